@@ -18,6 +18,7 @@
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/ParserLimits.h"
 #include "index/document/DocumentManager.h"
+#include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/VectorIndex.h"
 #include "index/vector/VectorStore.h"
@@ -40,6 +41,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <atomic>
 #include <ctime>
 #include <random>
 
@@ -102,12 +104,24 @@ double idleGapMs(int ms)
     return watch.longestGapMs;
 }
 
-/// Vectors of the brain's width, answered at once, so only the program's own work is measured.
+/// Vectors of the brain's width, answered at once, so only the program's own work is measured. Its
+/// first answer tells the pacer the service's limit (3,000 requests a minute), as the program's
+/// OpenAI client passes on a reply's "x-ratelimit-limit-requests"; untold, the pacer keeps its
+/// starting limit of 100 a minute, and 5,000 one-chunk notes (500 requests) would spend four of
+/// their minutes waiting for it.
 class InstantEmbedder : public Embedder
 {
 public:
-    QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
+    explicit InstantEmbedder(std::shared_ptr<EmbeddingRateLimiterManager> pacer)
+        : m_pacer(std::move(pacer))
+    { }
+
+    QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference preference, int) override
     {
+        if (!m_told.exchange(true)) {
+            m_pacer->updateRateLimitFromHeaders(
+                preference, { { QStringLiteral("x-ratelimit-limit-requests"), QStringLiteral("3000") } });
+        }
         EmbeddingResponse response { QStringLiteral("list"), {}, QStringLiteral("m"), { std::nullopt, texts.size() } };
         for (qsizetype i = 0; i < texts.size(); ++i) {
             QList<double> vector(dimension, double(i % 7) / 7.0);
@@ -115,7 +129,20 @@ public:
         }
         co_return response;
     }
+
+private:
+    std::shared_ptr<EmbeddingRateLimiterManager> m_pacer;
+    std::atomic<bool> m_told { false };
 };
+
+/// The sessions of the brains folder, with the program's pacer that the embedder feeds.
+std::shared_ptr<IndexingSessions> benchSessions(const QString& brains)
+{
+    auto pacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
+    auto embedder = std::make_shared<InstantEmbedder>(pacer);
+    return std::make_shared<IndexingSessions>(
+        brains, [embedder](const ModelPreference&) { return embedder; }, pacer);
+}
 
 /// A brain folder of `chunkCount` chunks of about 500 characters, as indexing leaves it.
 void makeBrain(const QString& folder)
@@ -163,8 +190,7 @@ QCoro::Task<void> keepResult(QCoro::Task<Result<IndexingReport>> task, std::opti
 /// The indexing services over the brains folder.
 IndexingRunServices brainServices(const QString& brains)
 {
-    auto embedder = std::make_shared<InstantEmbedder>();
-    auto sessions = std::make_shared<IndexingSessions>(brains, [embedder](const ModelPreference&) { return embedder; });
+    auto sessions = benchSessions(brains);
     auto scheduler = std::make_shared<ParseScheduler>();
     indexing::applyParserLimits(*scheduler, QThread::idealThreadCount());
     ParserServices parserServices;
@@ -179,8 +205,7 @@ IndexingRunServices brainServices(const QString& brains)
 IndexingRunServices largeBrainServices(const QString& brains, const ModelPreference& model)
 {
     makeBrain(brains + QStringLiteral("/big_faiss_index_corvane"));
-    auto embedder = std::make_shared<InstantEmbedder>();
-    auto sessions = std::make_shared<IndexingSessions>(brains, [embedder](const ModelPreference&) { return embedder; });
+    auto sessions = benchSessions(brains);
     // The first opening stamps a brain written before stamps; every run then opens a stamped one.
     (void)sessions->needsRebuild(QStringLiteral("big"), model);
     auto scheduler = std::make_shared<ParseScheduler>();
@@ -331,6 +356,9 @@ void IndexAFolderOf5000NotesFromTheBrainWindow(benchmark::State& state)
     }
     const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("bench-embedder") };
     auto services = std::make_shared<IndexingRunServices>(brainServices(brains));
+    // Where the first run's wall time goes: the wall time of each step of the run.
+    auto firstTimings = std::make_shared<IndexingTimings>();
+    services->timings = firstTimings;
     ObjectStore main { mainStoreDefinition(), mainStoreProfile(), root.path() };
     ObjectStore chat { StoreDefinition { QStringLiteral("BrainMessages"), { chatSchemaPart() } },
         StoreProfile { QStringLiteral("PersistenceControllerBrain"), QStringLiteral("Brain"), false }, root.path() };
@@ -353,21 +381,36 @@ void IndexAFolderOf5000NotesFromTheBrainWindow(benchmark::State& state)
     GuiWatch first;
     GuiWatch again;
     double runSeconds = 0;
+    double firstRunSeconds = 0;
     int iteration = 0;
     for (auto _ : state) {
-        GuiWatch& watch = iteration++ == 0 ? first : again;
+        GuiWatch& watch = iteration == 0 ? first : again;
         QElapsedTimer clock;
         clock.start();
         watch.start();
         const IndexingStartOutcome outcome = QCoro::waitFor(controller.startIndexing({ folder }));
         watch.stop();
-        runSeconds += double(clock.nsecsElapsed()) / 1e9;
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        runSeconds += seconds;
+        if (iteration++ == 0) {
+            firstRunSeconds = seconds;
+            services->timings = std::make_shared<IndexingTimings>();
+        }
         const std::optional<IndexingReport>& last = controller.lastReport.get();
         if (outcome.kind != IndexingStartOutcome::Kind::Started || !last || last->indexed + last->skipped < 5000) {
             state.SkipWithError("the folder was not indexed");
         }
     }
     state.counters["run_s"] = runSeconds / double(state.iterations());
+    state.counters["first_run_s"] = firstRunSeconds;
+    const auto seconds = [&firstTimings](IndexingPhase phase) {
+        return std::chrono::duration<double>(firstTimings->busy(phase)).count();
+    };
+    state.counters["first_collect_s"] = seconds(IndexingPhase::Collect);
+    state.counters["first_parse_s"] = seconds(IndexingPhase::Parse);
+    state.counters["first_embed_s"] = seconds(IndexingPhase::Index);
+    state.counters["first_record_s"] = seconds(IndexingPhase::Record);
+    state.counters["first_save_s"] = seconds(IndexingPhase::Save);
     state.counters["first_gui_longest_busy_ms"] = first.longestGapMs;
     state.counters["first_gui_longest_cpu_ms"] = first.longestCpuMs;
     state.counters["again_gui_longest_busy_ms"] = again.longestGapMs;

@@ -1,7 +1,7 @@
 // bench-deps: corvane_ingest
 // The document parsers on generated inputs (tests/ingest/make_fixtures.py --bench): PDF pages per
-// second against `pdftotext` on the same 300-page file, DOCX megabytes per second, and text
-// recognition seconds per page at 300 dpi against reading the same page's text layer.
+// second against `pdftotext` on the same 300-page file (with and without the page-reading helper), DOCX megabytes per
+// second, and text recognition seconds per page at 300 dpi against reading the same page's text layer.
 #include "ingest/OfficeDocuments.h"
 #include "ingest/ParserDispatch.h"
 #include "ingest/PdfReader.h"
@@ -55,19 +55,33 @@ double cpuMilliseconds(int who)
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+/// The 300-page file through the dispatch as the program composes it: arg 1 with the page-reading
+/// helper beside the program, arg 0 with every page read in this process. The processor time counts
+/// the helpers' too.
 void PdfToMarkdown(benchmark::State& state)
 {
     const QString path = input("pages300.pdf");
     const int pages = pdfPageCount(path);
-    const double cpuBefore = cpuMilliseconds(RUSAGE_SELF);
+    ParserServices services;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    if (state.range(0) == 1) {
+        services.pdfPageReader = QStringLiteral(CORVANE_PDF_PAGE_READER);
+    }
+    const ParserDispatch dispatch(services);
+    const double cpuBefore = cpuMilliseconds(RUSAGE_SELF) + cpuMilliseconds(RUSAGE_CHILDREN);
     for (auto _ : state) {
-        const ParseOutcome outcome = readPdf(path, {});
+        const ParseOutcome outcome = dispatch.parseFile(path);
+        if (!outcome.parsed()) {
+            state.SkipWithError("the PDF was not read");
+            break;
+        }
         benchmark::DoNotOptimize(outcome.text.size());
     }
     state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["cpu_ms_all_threads"] = (cpuMilliseconds(RUSAGE_SELF) - cpuBefore) / double(state.iterations());
+    state.counters["cpu_ms_all_threads"]
+        = (cpuMilliseconds(RUSAGE_SELF) + cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore) / double(state.iterations());
 }
-BENCHMARK(PdfToMarkdown)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(PdfToMarkdown)->ArgName("helper")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 void PdftotextSameFile(benchmark::State& state)
 {

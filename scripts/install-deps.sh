@@ -20,7 +20,7 @@ packages=(
   libatspi2.0-dev libx11-dev libxtst-dev libxi-dev
   libpoppler-qt6-dev
   # Document parsers: PDF text, text recognition, mail, Pages archives, old Word documents.
-  libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng libgmime-3.0-dev libsnappy-dev antiword
+  libpoppler-cpp-dev libfontconfig-dev libtesseract-dev tesseract-ocr-eng libgmime-3.0-dev libsnappy-dev antiword
   # Speech: decoding any audio or video file to 16 kHz mono, the built-in English recogniser, the microphone.
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   qt6-multimedia-dev

@@ -7,6 +7,7 @@
 #include "agent/tools/ReActFileReaderTool.h"
 #include "agent/tools/ReActWebTools.h"
 #include "ai/provider/BaseAIProvider.h"
+#include "brain/indexing/DocumentParsers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,22 +27,24 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
         services = std::make_shared<const AgentToolServices>();
     }
     auto pages = std::make_shared<WebPageBudget>();
+    // The pages are read by the web reader the workflows read with.
+    std::shared_ptr<ParserDispatch> reader = services->parsers ? services->parsers->dispatch() : nullptr;
     return [&http, settings = std::move(settings), grant = std::move(grant), provider = std::move(provider), services,
-               pages](const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
+               pages, reader](const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
         if (name == u"Calculator") {
             return std::make_shared<ReActCalculatorTool>();
         }
         if (name == u"DateTime") {
             return std::make_shared<ReActDateTimeTool>();
         }
-        if (name == u"WebFetch") {
+        if (name == u"WebFetch" && reader) {
             return std::make_shared<ReActWebFetchTool>(
-                WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel));
+                WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel, reader));
         }
         // The search engine is no service of the conversation's: the query goes with its placeholders,
         // so without a conversation nothing is searched.
         if (name == u"WebSearch" && provider) {
-            WebToolAccess access = WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel);
+            WebToolAccess access = WebToolAccess::forChat(http, settings, grant.typedText, pages, cancel, reader);
             access.redaction = serviceRedactionOf(*provider);
             return std::make_shared<ReActWebSearchTool>(std::move(access));
         }

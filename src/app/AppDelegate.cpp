@@ -179,9 +179,6 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(const AppEnvironme
     std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
     std::shared_ptr<UserDefaults> defaults = environment.defaults;
     services.chatModel = [synced, defaults] {
-        if (!synced) {
-            return ModelPreference();
-        }
         return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
     };
     services.isOfflineModelLoaded
@@ -189,11 +186,10 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(const AppEnvironme
               const std::shared_ptr<OfflineRuntime> runtime = offline.lock();
               return runtime && runtime->states && runtime->states->isModelLoaded(model);
           };
-    if (std::shared_ptr<AIProviderFactory> factory = environment.providerFactory) {
-        services.makeProvider = [factory](ModelPreference preference, QString prompt, double temperature) {
-            return factory->createAIProvider(std::move(preference), std::move(prompt), temperature);
-        };
-    }
+    services.makeProvider
+        = [factory = environment.providerFactory](ModelPreference preference, QString prompt, double temperature) {
+              return factory->createAIProvider(std::move(preference), std::move(prompt), temperature);
+          };
     std::shared_ptr<HttpClient> http = environment.http;
     services.makeAgent = [http, defaults, agentServices, tools](
                              std::shared_ptr<BaseAIProvider> provider, QString brain, int maxIterations) {
@@ -390,12 +386,35 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
 {
-    // Every writing command, the front-application tracker and the windows go through the one host:
-    // a program composed without it does not start.
-    if (!m_environment.writingHost) {
-        throw AppException(AppError(
-            QStringLiteral("Launch"), 1, QStringLiteral("The program was composed without its writing host.")));
+    // A service missing here would otherwise be a feature that quietly is not there: the program
+    // says which and does not start, before it opens anything.
+    if (const QStringList missing = m_environment.missingServices(); !missing.isEmpty()) {
+        throw AppException(AppError(QStringLiteral("Launch"), 1,
+            QStringLiteral("The program was composed without: %1.").arg(missing.join(QStringLiteral(", ")))));
     }
+    // Decided before any store or brain folder is resolved, since it says where brain data lives.
+    checkIcloudSaveoption();
+    makeStores();
+    makeInterfaceState();
+    makeSupport();
+    openStores();
+    // Workflows, snippets and the brain controller live in the main store: over a store that did
+    // not open they are not read or written, and stay absent until the next launch.
+    if (m_stores->main().isLoaded()) {
+        makeWorkflows();
+        makeBrains();
+    }
+    makeExports();
+    makeWriting();
+    makeChat();
+    makeOfflineOffers();
+    makeDataSensitivity();
+    makeUpdateChecks();
+    observeIndexingRuns();
+}
+
+void AppDelegate::makeStores()
+{
     StoreStacks::Options options;
     if (!m_environment.storeFolder.isEmpty()) {
         options.folder = m_environment.storeFolder;
@@ -411,21 +430,24 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
           };
     std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
     options.brainStorage = [defaults] {
-        return defaults && defaults->boolValue(QStringLiteral("brainStorage"));
+        return defaults->boolValue(QStringLiteral("brainStorage"));
     };
     options.mainParts = { workflowSchemaPart() };
     m_stores = std::make_unique<StoreStacks>(std::move(options));
     m_visibleModels = std::make_shared<VisibleModelStore>(*m_stores);
-    if (m_environment.sharedProviders) {
-        std::weak_ptr<VisibleModelStore> visible = m_visibleModels;
-        m_environment.sharedProviders->setVisibleModels([visible](const QString& provider) {
-            const std::shared_ptr<VisibleModelStore> store = visible.lock();
-            return store ? store->unselectedModels(provider) : std::nullopt;
-        });
-    }
+    std::weak_ptr<VisibleModelStore> visible = m_visibleModels;
+    m_environment.sharedProviders->setVisibleModels([visible](const QString& provider) {
+        const std::shared_ptr<VisibleModelStore> store = visible.lock();
+        return store ? store->unselectedModels(provider) : std::nullopt;
+    });
+}
 
+void AppDelegate::makeInterfaceState()
+{
     m_state = std::make_unique<AppState>();
     m_state->setKeyStores({ m_environment.platform.secrets, m_environment.defaults, m_environment.synced });
+    // System-wide shortcuts are absent by design on Wayland and without a display: the keys then
+    // report that they cannot be taken, so every entry still reaches its handler from the menus.
     std::shared_ptr<GlobalHotKeys> keys = m_environment.platform.hotKeys;
     if (!keys) {
         keys = std::make_shared<UnavailableHotKeys>();
@@ -434,25 +456,38 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     // The shortcuts and the status menu ask for a built-in action by its title.
     connect(this, &AppDelegate::writingActionRequested, this,
         [this](const QString& title) { runWritingAction(title, std::nullopt); });
+}
+
+void AppDelegate::makeSupport()
+{
+    m_survey = std::make_unique<engagement::CSATSurvey>(
+        m_environment.defaults, m_environment.synced, m_environment.platform.clock);
     // The program's one support conversation: every main window's support pane shows it.
-    if (m_environment.defaults && m_environment.platform.clock) {
-        m_survey = std::make_unique<engagement::CSATSurvey>(
-            m_environment.defaults, m_environment.synced, m_environment.platform.clock);
-    }
-    if ((m_supportChat = makeSupportChat(m_environment))) {
-        m_services.registerService<support::SupportChatManager>(m_supportChat);
-    }
+    m_supportChat = makeSupportChat(m_environment);
+    m_services.registerService<support::SupportChatManager>(m_supportChat);
+}
+
+void AppDelegate::makeExports()
+{
     m_exports = std::make_unique<ExportWiring>(*this);
+}
+
+void AppDelegate::makeUpdateChecks()
+{
+    UpdateChecks::Services services { m_environment.http, m_environment.defaults, m_environment.platform.clock,
+        QCoreApplication::applicationVersion(), isTovalo() };
+    m_updates = std::make_unique<UpdateChecks>(std::move(services));
+    connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, this, &AppDelegate::saveUserProfile);
+}
+
+void AppDelegate::observeIndexingRuns()
+{
     // The chat that started an indexing run, and the brain's notice, hear when it ends.
-    if (std::shared_ptr<NotificationCenter> notices = m_environment.notifications) {
-        notices->observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& brain) {
-            const QString name = brain.toString();
-            if (m_indexingNotifier) {
-                m_indexingNotifier->indexingRunEnded(name);
-            }
-            noticeIndexingEnded(name);
-        });
-    }
+    m_environment.notifications->observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& brain) {
+        const QString name = brain.toString();
+        m_indexingNotifier->indexingRunEnded(name);
+        noticeIndexingEnded(name);
+    });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -465,9 +500,6 @@ void AppDelegate::applicationDidFinishLaunching()
     m_launched = true;
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
-    // Decided before any brain folder is resolved, since it says where brain data lives.
-    checkIcloudSaveoption();
-    openMainStore();
     registerIndexingServices();
     const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
     if (!firstRun) {
@@ -475,39 +507,28 @@ void AppDelegate::applicationDidFinishLaunching()
         assistant::AssistantWelcomeCopy::armIntroForExistingUserIfNeeded(*m_environment.defaults);
     }
     // Before the first request or event that carries them.
-    if (m_environment.synced) {
-        ensureInstallationIds(*m_environment.defaults, *m_environment.synced, CorvaneAIProvider::uniqueKeyEntry,
-            m_environment.platform.clock ? m_environment.platform.clock->now() : QDateTime::currentDateTime());
-    }
+    ensureInstallationIds(*m_environment.defaults, *m_environment.synced, CorvaneAIProvider::uniqueKeyEntry,
+        m_environment.platform.clock->now());
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
     const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
     detach(prepareSettingsThenCheckProviders(keyStores, isTovalo(), m_environment.providerHealth.get()),
         QStringLiteral("Settings at launch"));
     // The adapters read their model lists from the catalogue, so they are set up after every
     // attempt to fetch it (successful or not), and once at launch without one.
-    std::function<void()> bootAdapters;
-    if (m_environment.sharedProviders) {
-        bootAdapters = [shared = m_environment.sharedProviders] {
-            detach(shared->boot(), QStringLiteral("Adapters set up"));
-        };
-    }
-    if (m_environment.modelCatalogue && m_environment.http) {
-        detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
-                   DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
-            QStringLiteral("Model catalogue"));
-    } else if (bootAdapters) {
-        bootAdapters();
-    }
-    if (m_environment.synced) {
+    std::function<void()> bootAdapters = [shared = m_environment.sharedProviders] {
+        detach(shared->boot(), QStringLiteral("Adapters set up"));
+    };
+    detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
+               DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
+        QStringLiteral("Model catalogue"));
+    {
         FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
         const modelMigrations::Stores stores { &storage, m_environment.defaults.get(), nullptr, isTovalo() };
         modelMigrations::runAtLaunch(stores);
         storage.validateAndResetIfNeeded();
         modelMigrations::intializeModels(stores);
     }
-    if (m_environment.offline) {
-        m_environment.offline->runAtLaunch();
-    }
+    m_environment.offline->runAtLaunch();
     runStoreLaunchJobs(firstRun);
     // One malformed built-in preset is skipped by the loader; a missing resource leaves the list
     // empty and the launch goes on, since nothing below depends on presets.
@@ -524,35 +545,35 @@ void AppDelegate::applicationDidFinishLaunching()
     Q_EMIT didFinishLaunching();
 }
 
-void AppDelegate::openMainStore()
+void AppDelegate::openStores()
 {
-    // A store that could not be opened has already told the user (its alert is on its way); the
-    // launch goes on without it, and everything that reads it meets a store that is not loaded.
-    const ObjectStore& main = m_stores->main();
-    if (!main.isLoaded()) {
+    // A store that could not be opened has already told the user (its alert, with "Try Again", is
+    // on its way); everything built over it meets a store that is not loaded until it opens.
+    if (!m_stores->main().isLoaded()) {
         print(QStringLiteral("The main store is not open at launch"));
-        // The chat store lies in the same folder: it is opened on first use rather than reported twice.
-        return;
     }
-    makeWorkflows();
-    chatThreads();
-    fetchSystemMessages();
-    chatSession();
+    // The chat store lies in the same folder: a failure there has been reported with the main one.
+    m_stores->chat();
 }
 
-chat::ChatThreads& AppDelegate::chatThreads()
+void AppDelegate::makeChat()
 {
-    if (m_chatThreads) {
-        return *m_chatThreads;
-    }
+    m_brainFileErrors = makeBrainFileErrorReporting();
+    m_chatThreads = makeChatThreads();
+    // The pickers offer what the stored threads carry from the first chat screen on.
+    adoptThreadSystemMessages(*this);
+    m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors);
+    makeComposerState(*m_chatSession);
+}
+
+std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads()
+{
     chat::ChatThreadServices services;
-    std::shared_ptr<AIProviderFactory> factory = m_environment.providerFactory;
-    if (factory) {
-        services.titles = std::make_shared<chat::ProviderTitleGenerator>(
-            [factory](ModelPreference preference, QString systemPrompt, double temperature) {
-                return factory->createAIProvider(std::move(preference), std::move(systemPrompt), temperature);
-            });
-    }
+    services.titles = std::make_shared<chat::ProviderTitleGenerator>(
+        [factory = m_environment.providerFactory](
+            ModelPreference preference, QString systemPrompt, double temperature) {
+            return factory->createAIProvider(std::move(preference), std::move(systemPrompt), temperature);
+        });
     StoreStacks* stores = m_stores.get();
     services.brainHeadline = [stores](const QString& brainName) -> std::optional<QString> {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
@@ -564,74 +585,125 @@ chat::ChatThreads& AppDelegate::chatThreads()
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
     services.defaultChatSystemMessage = [defaults = m_environment.defaults]() -> std::optional<QString> {
-        if (!defaults || !defaults->contains(QStringLiteral("systemMessageDefault"))) {
+        if (!defaults->contains(QStringLiteral("systemMessageDefault"))) {
             return std::nullopt;
         }
         return defaults->stringValue(QStringLiteral("systemMessageDefault"));
     };
+    // The session is made right after its threads, before either is asked anything.
     services.provider = [this]() -> chat::ConversationProvider* {
-        return m_chatSession ? m_chatSession->conversation() : nullptr;
+        return m_chatSession->conversation();
     };
     // A thread that opens with a model of its own switches the session to it.
     services.applyModel = [this](const ModelPreference& preference) {
-        if (m_chatSession) {
-            chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
-        }
+        chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
     };
-    m_chatThreads = std::make_unique<chat::ChatThreads>(m_stores->chat(), std::move(services));
-    return *m_chatThreads;
+    return std::make_unique<chat::ChatThreads>(m_stores->chat(), std::move(services));
 }
 
 QStringList AppDelegate::answerOutputFolders() const
 {
-    return m_environment.brainPaths ? agent::answerOutputFolders(m_environment.brainPaths->getAppDirectory())
-                                    : QStringList();
+    return agent::answerOutputFolders(m_environment.brainPaths->getAppDirectory());
 }
 
-chat::BrainFileErrorReporting& AppDelegate::brainFileErrorReporting()
+std::unique_ptr<chat::BrainFileErrorReporting> AppDelegate::makeBrainFileErrorReporting()
 {
-    if (m_brainFileErrors) {
-        return *m_brainFileErrors;
-    }
     chat::BrainFileErrorReportingServices services;
     services.defaults = m_environment.defaults;
-    if (m_environment.brainPaths) {
-        services.brainsDirectory = [paths = m_environment.brainPaths] {
-            return paths->getBrainsDirectory();
-        };
-    }
+    services.brainsDirectory = [paths = m_environment.brainPaths] {
+        return paths->getBrainsDirectory();
+    };
     StoreStacks* stores = m_stores.get();
     // Asked from the chat screen's background check too: the main store is read on its own thread.
     services.findBrain = [stores](const QString& safeName) -> std::optional<chat::BrainReadinessRecord> {
         return app_delegate_detail::brainReadiness(stores, safeName);
     };
-    m_brainFileErrors = std::make_unique<chat::BrainFileErrorReporting>(std::move(services));
-    connect(&stores->main(), &ObjectStore::didSave, m_brainFileErrors.get(),
-        [reporting = m_brainFileErrors.get()](const StoreChanges& changes) { reporting->contextDidSave(changes); });
-    return *m_brainFileErrors;
+    auto reporting = std::make_unique<chat::BrainFileErrorReporting>(std::move(services));
+    connect(&stores->main(), &ObjectStore::didSave, reporting.get(),
+        [reporting = reporting.get()](const StoreChanges& changes) { reporting->contextDidSave(changes); });
+    return reporting;
 }
 
-chat::ViewModel& AppDelegate::chatSession()
+std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main)
 {
-    if (m_chatSession) {
-        return *m_chatSession;
-    }
+    // Agent-mode questions run the reasoning loop; its tools search and fetch with the program's own
+    // client and the current search settings.
+    const QString brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    auto agentServices = std::make_shared<agent::ReActAgentServices>();
+    agentServices->brainsDirectory = brainsDirectory;
+    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    auto tools = std::make_shared<agent::AgentToolServices>();
+    auto brainRecords = std::make_shared<agent::ObjectStoreBrainTools>(main, brainsDirectory);
+    tools->brains.brains = brainRecords;
+    tools->isBrainFile = [brainRecords](const QString& path) {
+        return brainRecords->isBrainFile(path);
+    };
+    tools->brains.retrieve = [retrieval = m_environment.retrieval](RetrievalRequest request) {
+        return retrieval->askQuestion(std::move(request));
+    };
+    agentServices->classifyQuery = [classifier = m_environment.queryClassifier](QString question,
+                                       std::optional<ModelPreference> model) -> QCoro::Task<ClassifiedQueryType> {
+        return app_agent_tools_detail::classifiedQueryType(classifier, std::move(question), std::move(model));
+    };
+    tools->brains.classify = agentServices->classifyQuery;
+    tools->fileRecords = std::make_shared<StoreBrainFileRecords>(main);
+    tools->brains.activeBrainName = [defaults] {
+        return defaults->stringValue(QStringLiteral("activeBrainName"));
+    };
+    tools->parsers = m_environment.indexing->parsers;
+    // The image service is offered once its address is set; both keys stay in the secrets.
+    tools->imageService
+        = [defaults, secrets = m_environment.platform.secrets,
+              appDirectory
+              = m_environment.brainPaths->getAppDirectory()]() -> std::optional<agent::ImageServiceSettings> {
+        const QUrl endpoint(defaults->stringValue(QStringLiteral("imageGenerationEndpoint")), QUrl::StrictMode);
+        if (!endpoint.isValid() || endpoint.isRelative()) {
+            return std::nullopt;
+        }
+        agent::ImageServiceSettings image;
+        image.endpoint = endpoint;
+        image.appDirectory = appDirectory;
+        image.accessKey = [secrets] {
+            return app_agent_tools_detail::readAgentSecret(secrets, accessKeyCorvaneAIService, accessKeyCorvaneAI);
+        };
+        image.serviceKey = [secrets] {
+            return app_agent_tools_detail::readAgentSecret(
+                secrets, accessKeyCorvaneAIService, QStringLiteral("imageServiceKey"));
+        };
+        image.pngFromImage = &convertImageToPng;
+        return image;
+    };
+    // The agent exports as the reply's export sheet does: same exporters, same folder.
+    tools->exporter = std::make_shared<agent::ChatContentExporter>(m_exports->environment());
+    // The agent asks the support service through the one client the support screen uses.
+    tools->support = std::make_shared<AgentSupportChatClient>(m_supportChat->sharedApi());
+    tools->supportSite = !defaults->stringValue(QStringLiteral("supportSiteURL")).isEmpty()
+        ? defaults->stringValue(QStringLiteral("supportSiteURL"))
+        : QString::fromUtf16(AppURLs::supportSite);
+    m_ragQualityTester = app_agent_tools_detail::makeRAGQualityTester(m_environment, agentServices, tools);
+    return std::make_shared<AgentChatRoute>(
+        m_environment.http, [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
+        std::move(agentServices), std::move(tools));
+}
+
+std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
+    chat::ChatThreads& threads, chat::BrainFileErrorReporting& brainFiles)
+{
     chat::ViewModelServices services;
-    services.threads = &chatThreads();
+    services.threads = &threads;
     services.clock = m_environment.platform.clock;
     StoreStacks* stores = m_stores.get();
     services.checkBrainHasFiles = [stores](const QString& brainName) {
         return chat::checkBrainHasFiles(brainName, stores->main().viewContext());
     };
-    services.isInstructionOnlyBrain = [reporting = &brainFileErrorReporting()](const QString& brainName) {
+    services.isInstructionOnlyBrain = [reporting = &brainFiles](const QString& brainName) {
         return reporting->isInstructionOnlyBrain(brainName);
     };
-    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
-        // The session talks on a copy of the service's adapter, so its conversation is its own.
-        services.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
-            return shared->chatCopy(preference);
-        };
-    }
+    // The session talks on a copy of the service's adapter, so its conversation is its own.
+    services.providerFor = [shared = m_environment.sharedProviders](
+                               const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
+        return shared->chatCopy(preference);
+    };
     services.brainContext = m_environment.brainContext;
     services.brainRecord = [stores](const QString& brainName) -> std::optional<BrainItemNew> {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
@@ -640,82 +712,7 @@ chat::ViewModel& AppDelegate::chatSession()
     services.followUpNeedsSearch = [](QString query, QStringList recent, std::shared_ptr<BaseAIProvider> provider) {
         return app_delegate_detail::followUpNeedsSearch(std::move(query), std::move(recent), std::move(provider));
     };
-    if (m_environment.http) {
-        // Agent-mode questions run the reasoning loop; its tools search and fetch with the
-        // program's own client and the current search settings.
-        auto agentServices = std::make_shared<agent::ReActAgentServices>();
-        if (m_environment.brainPaths) {
-            agentServices->brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-        }
-        std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-        auto tools = std::make_shared<agent::AgentToolServices>();
-        if (m_environment.brainPaths) {
-            auto brainRecords = std::make_shared<agent::ObjectStoreBrainTools>(
-                stores->main(), m_environment.brainPaths->getBrainsDirectory());
-            tools->brains.brains = brainRecords;
-            tools->isBrainFile = [brainRecords](const QString& path) {
-                return brainRecords->isBrainFile(path);
-            };
-        }
-        if (std::shared_ptr<HybridRetrieval> retrieval = m_environment.retrieval) {
-            tools->brains.retrieve = [retrieval](RetrievalRequest request) {
-                return retrieval->askQuestion(std::move(request));
-            };
-        }
-        if (std::shared_ptr<QueryClassifier> classifier = m_environment.queryClassifier) {
-            agentServices->classifyQuery
-                = [classifier](
-                      QString question, std::optional<ModelPreference> model) -> QCoro::Task<ClassifiedQueryType> {
-                return app_agent_tools_detail::classifiedQueryType(classifier, std::move(question), std::move(model));
-            };
-        }
-        tools->brains.classify = agentServices->classifyQuery;
-        tools->fileRecords = std::make_shared<StoreBrainFileRecords>(stores->main());
-        tools->brains.activeBrainName = [defaults] {
-            return defaults ? defaults->stringValue(QStringLiteral("activeBrainName")) : QString();
-        };
-        if (m_environment.indexing) {
-            tools->parsers = m_environment.indexing->parsers;
-        }
-        // The image service is offered once its address is set; both keys stay in the secrets.
-        tools->imageService
-            = [defaults, secrets = m_environment.platform.secrets,
-                  appDirectory = m_environment.brainPaths ? m_environment.brainPaths->getAppDirectory()
-                                                          : QString()]() -> std::optional<agent::ImageServiceSettings> {
-            const QUrl endpoint(defaults ? defaults->stringValue(QStringLiteral("imageGenerationEndpoint")) : QString(),
-                QUrl::StrictMode);
-            if (!endpoint.isValid() || endpoint.isRelative()) {
-                return std::nullopt;
-            }
-            agent::ImageServiceSettings image;
-            image.endpoint = endpoint;
-            image.appDirectory = appDirectory;
-            image.accessKey = [secrets] {
-                return app_agent_tools_detail::readAgentSecret(secrets, accessKeyCorvaneAIService, accessKeyCorvaneAI);
-            };
-            image.serviceKey = [secrets] {
-                return app_agent_tools_detail::readAgentSecret(
-                    secrets, accessKeyCorvaneAIService, QStringLiteral("imageServiceKey"));
-            };
-            image.pngFromImage = &convertImageToPng;
-            return image;
-        };
-        // The agent exports as the reply's export sheet does: same exporters, same folder.
-        if (m_environment.brainPaths) {
-            tools->exporter = std::make_shared<agent::ChatContentExporter>(m_exports->environment());
-        }
-        // The agent asks the support service through the one client the support screen uses.
-        if (m_supportChat) {
-            tools->support = std::make_shared<AgentSupportChatClient>(m_supportChat->sharedApi());
-        }
-        tools->supportSite = defaults && !defaults->stringValue(QStringLiteral("supportSiteURL")).isEmpty()
-            ? defaults->stringValue(QStringLiteral("supportSiteURL"))
-            : QString::fromUtf16(AppURLs::supportSite);
-        m_ragQualityTester = app_agent_tools_detail::makeRAGQualityTester(m_environment, agentServices, tools);
-        services.agent = std::make_shared<AgentChatRoute>(
-            m_environment.http, [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
-            std::move(agentServices), std::move(tools));
-    }
+    services.agent = makeAgentRoute(stores->main());
     // Every message is first offered to the assistant actions; what they do not claim goes on to
     // the ordinary answer.
     AssistantActionsWiring actionWiring;
@@ -723,29 +720,28 @@ chat::ViewModel& AppDelegate::chatSession()
     actionWiring.controller = [this] {
         return m_brains.get();
     };
-    actionWiring.hub = m_environment.indexing ? m_environment.indexing->hub : nullptr;
+    actionWiring.hub = m_environment.indexing->hub;
     actionWiring.retrieval = m_environment.brainContext;
     actionWiring.http = m_environment.http;
     actionWiring.defaults = m_environment.defaults;
-    if (m_environment.brainPaths) {
-        actionWiring.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    }
+    actionWiring.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     actionWiring.openChatModel = [this] {
-        return m_chatSession && m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference();
+        return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference();
     };
-    actionWiring.supportAPI = m_supportChat ? m_supportChat->sharedApi() : nullptr;
+    actionWiring.supportAPI = m_supportChat->sharedApi();
     actionWiring.tovalo = isTovalo();
-    actionWiring.openUrl = m_openUrl;
+    // The shell sets the desktop's opener after the delegate is made: asked at the time of opening.
+    actionWiring.openUrl = [this](const QUrl& url) {
+        return openUrl(url);
+    };
     actionWiring.chooser = m_environment.platform.fileChooser;
     actionWiring.openBrainSettings = [this](const QUuid& brainId) {
         Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
         // The window's observer must exist before the notice is posted: it comes up first.
         std::shared_ptr<NotificationCenter> notices = m_environment.notifications;
         QTimer::singleShot(300, this, [notices, brainId] {
-            if (notices) {
-                notices->post(QStringLiteral("openBrainSettingsForBrain"),
-                    QVariantMap { { QStringLiteral("brainID"), QVariant::fromValue(brainId) } });
-            }
+            notices->post(QStringLiteral("openBrainSettingsForBrain"),
+                QVariantMap { { QStringLiteral("brainID"), QVariant::fromValue(brainId) } });
         });
     };
     actionWiring.openPreferences = [this](const QString& pane) {
@@ -753,14 +749,10 @@ chat::ViewModel& AppDelegate::chatSession()
     };
     actionWiring.switchChatModel = [this](const QString& provider, const QString& model) {
         const ModelPreference chosen { provider, model };
-        if (m_environment.synced) {
-            FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
-            storage.saveSelection(chosen, QStringLiteral("accuracyZazedEdod"));
-        }
-        if (m_chatSession && m_environment.sharedProviders) {
-            if (std::shared_ptr<BaseAIProvider> api = m_environment.sharedProviders->getProvider(chosen)) {
-                m_chatSession->updateChatViewModel(api);
-            }
+        FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
+        storage.saveSelection(chosen, QStringLiteral("accuracyZazedEdod"));
+        if (std::shared_ptr<BaseAIProvider> api = m_environment.sharedProviders->getProvider(chosen)) {
+            m_chatSession->updateChatViewModel(api);
         }
     };
     actionWiring.snippetsChanged = [this] {
@@ -768,9 +760,7 @@ chat::ViewModel& AppDelegate::chatSession()
     };
     // A chat switched to a tone by the assistant writes in it and keeps it with its thread.
     actionWiring.setOpenChatTone = [this](const QString& tone) {
-        if (m_chatSession) {
-            m_chatSession->onTapToneSettings(tone);
-        }
+        m_chatSession->onTapToneSettings(tone);
     };
     // The chat without a brain searches every brain, as the assistant's search action does.
     actionWiring.crossBrainSearch = makeCrossBrainSearch(actionWiring);
@@ -778,39 +768,31 @@ chat::ViewModel& AppDelegate::chatSession()
         return crossBrainChatContext(search, std::move(query), std::move(chatModel));
     };
     services.applyModel = [this](const ModelPreference& preference) {
-        if (m_chatSession) {
-            chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
-        }
+        chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
     services.brainInstructions = makeBrainInstructionsReader(stores);
     // Replies are read aloud when the desktop has a speech program.
     services.synthesizer = EspeakSpeechSynthesizer::find();
-    if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {
-        services.offlineReadiness = std::make_shared<chat::ChatOfflineReadiness>(
-            offlineReadinessServices(offline, m_environment.platform.alerts.get()));
-    }
-    if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
-        services.defaultChatModel = [synced, defaults = m_environment.defaults] {
-            return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
-        };
-    }
+    services.offlineReadiness = std::make_shared<OfflineModelReadiness>(
+        offlineReadinessServices(m_environment.offline, m_environment.platform.alerts.get()),
+        OfflineReadinessTexts::chat());
+    services.defaultChatModel = [synced = m_environment.synced, defaults = m_environment.defaults] {
+        return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
+    };
     std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores,
         m_environment.sharedProviders, m_environment.defaults, makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
     assistantRoute->setChatModel(
-        [this] {
-            return m_chatSession && m_chatSession->api() ? m_chatSession->api()->getModelPreference()
-                                                         : ModelPreference();
-        },
+        [this] { return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference(); },
         [this]() -> std::shared_ptr<assistant::ModelSender> {
-            std::shared_ptr<BaseAIProvider> api = m_chatSession ? m_chatSession->api() : nullptr;
+            std::shared_ptr<BaseAIProvider> api = m_chatSession->api();
             return api ? std::make_shared<assistant::ProviderModelSender>(api) : nullptr;
         });
     // The chat that started an indexing run hears when it ends.
-    auto notifier = std::make_shared<assistant::AssistantIndexingNotifier>(
-        stores ? &stores->main() : nullptr, m_environment.notifications);
+    auto notifier
+        = std::make_shared<assistant::AssistantIndexingNotifier>(&stores->main(), m_environment.notifications);
     assistantRoute->setIndexingNotifier(notifier);
     m_indexingNotifier = notifier;
     services.assistantActions = assistantRoute;
@@ -825,31 +807,27 @@ chat::ViewModel& AppDelegate::chatSession()
         return app_delegate_detail::classifyChatMessage(
             std::move(query), std::move(history), std::move(brain), std::move(provider), offline);
     };
-    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
-        services.isMessageSizeExceeded = [shared](const QString& text, const ModelPreference& preference) {
-            return app_delegate_detail::isMessageSizeExceeded(shared, text, preference);
-        };
-    }
-    if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
-        services.textFromFiles = [parsers](QStringList paths, CancelToken cancel) {
-            return corvane::textFromFiles([parsers](const QString& path) { return parsers->parseFile(path); },
-                std::move(paths), std::move(cancel));
-        };
-    }
-    if (m_environment.http) {
-        WebServices web;
-        web.http = m_environment.http;
-        services.fetchWebContent = [web](QStringList urls, CancelToken cancel) {
-            return corvane::fetchWebContent(web, std::move(urls), std::move(cancel));
-        };
-    }
+    services.isMessageSizeExceeded
+        = [shared = m_environment.sharedProviders](const QString& text, const ModelPreference& preference) {
+              return app_delegate_detail::isMessageSizeExceeded(shared, text, preference);
+          };
+    services.textFromFiles = [parsers = m_environment.parsers](QStringList paths, CancelToken cancel) {
+        return corvane::textFromFiles(
+            [parsers](const QString& path) { return parsers->parseFile(path); }, std::move(paths), std::move(cancel));
+    };
+    WebServices web;
+    web.http = m_environment.http;
+    services.fetchWebContent = [web](QStringList urls, CancelToken cancel) {
+        return corvane::fetchWebContent(web, std::move(urls), std::move(cancel));
+    };
     services.groundProductQuestion = [assistantRoute](const QString& question) {
         return assistantRoute->groundedQuestion(question);
     };
-    m_chatSession = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
-    // Every answer in a chat with a brain counts towards the satisfaction survey.
-    connect(m_chatSession.get(), &chat::ViewModel::answerFinished, this, [this](const QUuid&, const QUuid&) {
-        if (!m_survey || !m_brains || !m_brains->selectedBrain.get()) {
+    auto session = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
+    // Every answer in a chat with a brain counts towards the satisfaction survey. The brain
+    // controller is made with the launch jobs, over a main store that opened.
+    connect(session.get(), &chat::ViewModel::answerFinished, this, [this](const QUuid&, const QUuid&) {
+        if (!m_brains || !m_brains->selectedBrain.get()) {
             return;
         }
         const BrainItemNew& brain = *m_brains->selectedBrain.get();
@@ -858,16 +836,13 @@ chat::ViewModel& AppDelegate::chatSession()
             { QStringLiteral("brainId"),
                 brain.brainId ? brain.brainId->toString(QUuid::WithoutBraces).toUpper() : QString() } });
     });
-    return *m_chatSession;
+    return session;
 }
 
 void AppDelegate::injectAssistantIntroductionIfPending()
 {
-    if (!m_environment.defaults) {
-        return;
-    }
     // The connect action is offered in every edition but Tovalo.
-    corvane::injectAssistantIntroductionIfPending(chatThreads(), chatSession(), *m_environment.defaults, !isTovalo(),
+    corvane::injectAssistantIntroductionIfPending(*m_chatThreads, *m_chatSession, *m_environment.defaults, !isTovalo(),
         assistant::AssistantWelcomeCopy::loadStored(assistant::AssistantWelcomeCopy::promptDocumentPath()));
 }
 
@@ -915,6 +890,14 @@ QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, Q
 
 } // namespace app_delegate_detail
 
+void AppDelegate::makeBrains()
+{
+    m_snippets = std::make_unique<SnippetsManager>(m_stores->main());
+    m_snippets->snippetsFetch();
+    makeBrainController();
+    makeDynamicMenus();
+}
+
 void AppDelegate::makeBrainController()
 {
     BrainViewModelServices services = brainControllerServices();
@@ -929,24 +912,18 @@ void AppDelegate::makeBrainController()
             detach(app_delegate_detail::indexNotesInto(brains, brain, QStringList { path }),
                 QStringLiteral("Indexing a note"));
         });
-    if (m_environment.aiEntries) {
-        m_environment.aiEntries->startIndexing = [brains](BrainItemNew brain, QStringList paths) {
-            return app_delegate_detail::indexNotesInto(brains, brain.objectId, std::move(paths));
-        };
-    }
-    if (m_environment.indexing) {
-        AutoSyncService::Services sync;
-        sync.store = &m_stores->main();
-        sync.indexing = m_environment.indexing;
-        sync.listing = std::make_shared<DiskFolderListing>(
-            std::make_shared<UnavailableNotesSource>(), m_environment.integrationSources);
-        m_autoSyncRun = std::make_unique<AutoSyncService>(std::move(sync));
-        connect(this, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
-    }
+    m_environment.aiEntries->startIndexing = [brains](BrainItemNew brain, QStringList paths) {
+        return app_delegate_detail::indexNotesInto(brains, brain.objectId, std::move(paths));
+    };
+    AutoSyncService::Services sync;
+    sync.store = &m_stores->main();
+    sync.indexing = m_environment.indexing;
+    sync.listing = std::make_shared<DiskFolderListing>(
+        std::make_shared<UnavailableNotesSource>(), m_environment.integrationSources);
+    m_autoSyncRun = std::make_unique<AutoSyncService>(std::move(sync));
+    connect(this, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
     // Banners of on-device model downloads show on every brain surface.
-    if (m_environment.offline && m_environment.offline->downloads) {
-        m_brains->setupOfflineModelDownloadObservers(m_environment.offline->downloads.get());
-    }
+    m_brains->setupOfflineModelDownloadObservers(m_environment.offline->downloads.get());
 }
 
 BrainViewModelServices AppDelegate::brainControllerServices()
@@ -954,29 +931,25 @@ BrainViewModelServices AppDelegate::brainControllerServices()
     BrainViewModelServices services;
     services.store = &m_stores->main();
     services.chatStore = &m_stores->chat();
-    if (m_environment.brainPaths) {
-        services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    }
+    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
     QPointer<AppDelegate> self(this);
     services.filesUploadStarted = [self] {
-        if (self && self->m_brainNotices) {
+        if (self) {
             detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
         }
     };
     services.indexing = m_environment.indexing;
-    if (std::shared_ptr<PIIRedactor> redactor = m_environment.piiRedactor) {
-        services.forgetEntityMap = [redactor](const QString& brainId) {
-            redactor->forgetBrain(brainId);
-        };
-    }
-    if (std::shared_ptr<RedactionStatsManager> stats = m_environment.redactionStats) {
-        services.forgetStatistics = [stats](const QUuid& brainId) {
-            return stats->forget(brainId);
-        };
-    }
-    services.openUrl = m_openUrl;
+    services.forgetEntityMap = [redactor = m_environment.piiRedactor](const QString& brainId) {
+        redactor->forgetBrain(brainId);
+    };
+    services.forgetStatistics = [stats = m_environment.redactionStats](const QUuid& brainId) {
+        return stats->forget(brainId);
+    };
+    services.openUrl = [this](const QUrl& url) {
+        return openUrl(url);
+    };
     services.revealPath = [](const QString& path) {
         // The file managers' common interface selects the item in its folder.
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
@@ -986,39 +959,34 @@ BrainViewModelServices AppDelegate::brainControllerServices()
         return QDBusConnection::sessionBus().call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
     };
     services.redactionBrains = m_environment.redactionBrains;
-    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
-        // The pickers list what the services' adapters hold now, so a key saved a moment ago
-        // shows its models at once.
-        services.modelLists = [shared] {
-            return shared->modelListSources();
-        };
-    }
-    if (m_environment.http) {
-        WebServices web;
-        web.http = m_environment.http;
-        services.pageMeta = [web](QString address) {
-            return app_delegate_detail::fetchPageMeta(web, std::move(address));
-        };
-        services.childLinks = [web](QString address) {
-            return app_delegate_detail::fetchChildLinks(web, std::move(address));
-        };
-        services.sitemapURLs = [web](QString address) {
-            return app_delegate_detail::fetchSitemapPages(web, std::move(address));
-        };
-    }
-    if (std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced) {
-        std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-        services.featureModel = [synced, defaults](const QString& feature) {
-            FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
-            return storage.getSelection(feature);
-        };
-    }
+    // The pickers list what the services' adapters hold now, so a key saved a moment ago shows
+    // its models at once.
+    services.modelLists = [shared = m_environment.sharedProviders] {
+        return shared->modelListSources();
+    };
+    WebServices web;
+    web.http = m_environment.http;
+    services.pageMeta = [web](QString address) {
+        return app_delegate_detail::fetchPageMeta(web, std::move(address));
+    };
+    services.childLinks = [web](QString address) {
+        return app_delegate_detail::fetchChildLinks(web, std::move(address));
+    };
+    services.sitemapURLs = [web](QString address) {
+        return app_delegate_detail::fetchSitemapPages(web, std::move(address));
+    };
+    services.featureModel = [synced = m_environment.synced, defaults = m_environment.defaults](const QString& feature) {
+        FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+        return storage.getSelection(feature);
+    };
     services.fileChooser = m_environment.platform.fileChooser;
     services.secrets = m_environment.platform.secrets.get();
     services.openBrainChat = [this](const QString& brainName) {
         Q_EMIT brainChatRequested(brainName);
     };
     services.questions = m_questions;
+    // The menus are made right after the program's controller, over the same main store; the
+    // example brain's and the onboarding's controllers may save before that.
     services.buildBrains = [this] {
         if (m_menus) {
             m_menus->buildBrains();
@@ -1030,9 +998,7 @@ BrainViewModelServices AppDelegate::brainControllerServices()
 chat::QuestionSources AppDelegate::suggestedQuestionSources() const
 {
     chat::QuestionSources sources;
-    if (m_environment.defaults) {
-        sources.userRole = m_environment.defaults->stringValue(QStringLiteral("userRole"));
-    }
+    sources.userRole = m_environment.defaults->stringValue(QStringLiteral("userRole"));
     std::weak_ptr<ArcQuestionGenerator> questions = m_questions;
     QPointer<BrainViewModel> brains = m_brains.get();
     sources.cachedQuestions
@@ -1064,78 +1030,55 @@ std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator() const
 {
     ArcQuestionGeneratorServices services;
     services.defaults = m_environment.defaults;
-    if (m_environment.brainPaths) {
-        services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    }
+    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     services.analytics = m_environment.platform.analytics;
-    if (std::shared_ptr<AIProviderFactory> factory = m_environment.providerFactory) {
-        services.makeProvider = [factory](ModelPreference model, QString systemPrompt, double temperature) {
-            return factory->createAIProvider(std::move(model), std::move(systemPrompt), temperature);
-        };
-    }
-    std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced;
-    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-    if (synced) {
-        services.defaultChatModel = [synced, defaults] {
-            FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
-            const ModelPreference chosen = storage.getDefaultChatModel();
-            return chosen.model.isEmpty() || chosen.provider.isEmpty() ? storage.getDefaultModelPreference() : chosen;
-        };
-    }
+    services.makeProvider
+        = [factory = m_environment.providerFactory](ModelPreference model, QString systemPrompt, double temperature) {
+              return factory->createAIProvider(std::move(model), std::move(systemPrompt), temperature);
+          };
+    services.defaultChatModel = [synced = m_environment.synced, defaults = m_environment.defaults] {
+        FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
+        const ModelPreference chosen = storage.getDefaultChatModel();
+        return chosen.model.isEmpty() || chosen.provider.isEmpty() ? storage.getDefaultModelPreference() : chosen;
+    };
     return std::make_shared<ArcQuestionGenerator>(std::move(services));
 }
 
-std::shared_ptr<OfflineModelReadiness> AppDelegate::offlineModelOffers()
+void AppDelegate::makeOfflineOffers()
 {
-    if (!m_offlineOffers && m_environment.offline) {
-        m_offlineOffers = std::make_shared<OfflineModelReadiness>(
-            offlineReadinessServices(m_environment.offline, m_environment.platform.alerts.get()));
-    }
-    return m_offlineOffers;
+    m_offlineOffers = std::make_shared<OfflineModelReadiness>(
+        offlineReadinessServices(m_environment.offline, m_environment.platform.alerts.get()));
 }
 
 BrainSettingsServices AppDelegate::brainSettingsServices()
 {
     BrainSettingsServices services;
     services.brains = m_brains.get();
-    services.store = m_stores ? &m_stores->main() : nullptr;
-    if (m_environment.brainPaths) {
-        services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    }
-    std::shared_ptr<SyncedKeyValueStore> synced = m_environment.synced;
-    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-    services.engineFor = [synced, defaults](const QString& feature) {
-        if (!synced) {
-            return ModelPreference();
-        }
+    services.store = &m_stores->main();
+    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    services.engineFor = [synced = m_environment.synced, defaults = m_environment.defaults](const QString& feature) {
         FeatureModelStorage models(*synced, defaults.get(), isTovalo());
         return models.getSelection(feature).value_or(ModelPreference());
     };
-    if (std::shared_ptr<const RedactionSettings> redaction = m_environment.redactionSettings) {
-        services.globalRedactionEnabled = [redaction] {
-            return redaction->readEnabled();
-        };
-    }
-    if (std::shared_ptr<SharedProviders> shared = m_environment.sharedProviders) {
-        services.offlineEngineInstalled = [shared] {
-            return shared->modelListSources().offlineCorvaneAllowed;
-        };
-    }
-    services.openFolder = [openUrl = m_openUrl](const QString& folder) {
-        return openUrl && openUrl(QUrl::fromLocalFile(folder));
+    services.globalRedactionEnabled = [redaction = m_environment.redactionSettings] {
+        return redaction->readEnabled();
     };
-    if (std::shared_ptr<OfflineRuntime> offline = m_environment.offline) {
-        std::weak_ptr<OfflineRuntime> runtime = offline;
-        services.recommendedOfflineChatModel = [runtime]() -> std::optional<QString> {
-            const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-            if (!held || !held->states) {
-                return std::nullopt;
-            }
-            const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
-            return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
-        };
-        services.offlineReadiness = offlineModelOffers();
-    }
+    services.offlineEngineInstalled = [shared = m_environment.sharedProviders] {
+        return shared->modelListSources().offlineCorvaneAllowed;
+    };
+    services.openFolder = [this](const QString& folder) {
+        return openUrl(QUrl::fromLocalFile(folder));
+    };
+    std::weak_ptr<OfflineRuntime> runtime = m_environment.offline;
+    services.recommendedOfflineChatModel = [runtime]() -> std::optional<QString> {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        if (!held || !held->states) {
+            return std::nullopt;
+        }
+        const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
+        return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
+    };
+    services.offlineReadiness = m_offlineOffers;
     services.storeEdition = isTovalo();
     return services;
 }
@@ -1177,10 +1120,6 @@ void AppDelegate::runWritingAction(const QString& title, const std::optional<QSt
 {
     const std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
     const std::shared_ptr<WritingHost> host = m_environment.writingHost;
-    if (!entries || !host) {
-        print(QStringLiteral("Writing actions are not available: "), title);
-        return;
-    }
     if (text) {
         if (!text->isEmpty()) {
             detach(entries->engine().getCompletion(title, *text, WritingAction {}), QStringLiteral("Writing action"));
@@ -1200,15 +1139,12 @@ void AppDelegate::makeDynamicMenus()
     services.settings = m_environment.defaults.get();
     std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
     std::shared_ptr<WritingHost> host = m_environment.writingHost;
-    if (entries && host) {
-        services.runWritingAction = [entries, host](WritingAction action) {
-            detach(
-                app_delegate_detail::runOnSelection(entries, host, std::move(action)), QStringLiteral("Tone rewrite"));
-        };
-        services.runSnippet = [entries](QString title) {
-            detach(entries->snippets().snippetProcess(std::move(title)), QStringLiteral("Snippet"));
-        };
-    }
+    services.runWritingAction = [entries, host](WritingAction action) {
+        detach(app_delegate_detail::runOnSelection(entries, host, std::move(action)), QStringLiteral("Tone rewrite"));
+    };
+    services.runSnippet = [entries](QString title) {
+        detach(entries->snippets().snippetProcess(std::move(title)), QStringLiteral("Snippet"));
+    };
     m_menus = std::make_unique<DynamicMenus>(std::move(services));
     m_menus->buildAll();
 }
@@ -1217,20 +1153,13 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
 {
     const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
     installUsageLog(std::make_shared<UsageLog>([defaults] { return launchJobs::usageEventsAllowed(*defaults); },
-        [analytics = m_environment.platform.analytics](const QString& name, const UsageProperties& properties) {
-            if (analytics) {
-                analytics->send(name, properties);
-            }
-        }));
+        [analytics = m_environment.platform.analytics](
+            const QString& name, const UsageProperties& properties) { analytics->send(name, properties); }));
     identifyInstallation();
     ObjectStore& main = m_stores->main();
-    if (m_environment.redactionBrains) {
-        m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
-    }
-    if (m_environment.fileModifications) {
-        if (Result<void> read = m_environment.fileModifications->read(); !read) {
-            print("The file-modification list could not be read: ", read.error());
-        }
+    m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
+    if (Result<void> read = m_environment.fileModifications->read(); !read) {
+        print("The file-modification list could not be read: ", read.error());
     }
     // Everything below reads or rewrites the main store; a store that did not open has told the
     // user already, and its jobs run at the next launch.
@@ -1238,10 +1167,6 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         Q_EMIT launchJobsFinished();
         return;
     }
-    m_snippets = std::make_unique<SnippetsManager>(main);
-    m_snippets->snippetsFetch();
-    makeBrainController();
-    makeDynamicMenus();
 
     if (firstRun) {
         defaults->setValue(QStringLiteral("alreadyInstalled"), true);
@@ -1264,26 +1189,18 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     }
     launchJobs::callWhisperModelMigration(*defaults);
 
-    if (m_environment.synced) {
-        ++m_pendingJobs;
-        QTimer::singleShot(m_environment.initialDataLoadDelay, this, [this] {
-            print("Running initial data load");
-            detach(runInitialDataLoad(this, m_environment.synced), QStringLiteral("Initial data load"));
-        });
+    ++m_pendingJobs;
+    QTimer::singleShot(m_environment.initialDataLoadDelay, this, [this] {
+        print("Running initial data load");
+        detach(runInitialDataLoad(this, m_environment.synced), QStringLiteral("Initial data load"));
+    });
+    ++m_pendingJobs;
+    detach(moveTokens(this, &main, m_environment.platform.secrets), QStringLiteral("Integration tokens"));
+    // Brains made before every kind was listed gain the records they lack, once.
+    if (Result<int> added = IntegrationRegistry::ensureAll(main.viewContext(), *m_environment.synced); !added) {
+        print("The integrations of the brains were not completed: ", added.error());
     }
-    if (m_environment.platform.secrets) {
-        ++m_pendingJobs;
-        detach(moveTokens(this, &main, m_environment.platform.secrets), QStringLiteral("Integration tokens"));
-    }
-    if (m_environment.synced) {
-        // Brains made before every kind was listed gain the records they lack, once.
-        if (Result<int> added = IntegrationRegistry::ensureAll(main.viewContext(), *m_environment.synced); !added) {
-            print("The integrations of the brains were not completed: ", added.error());
-        }
-    }
-    if (m_environment.synced && m_environment.platform.clock) {
-        launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
-    }
+    launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
     if (m_pendingJobs == 0) {
         Q_EMIT launchJobsFinished();
     }
@@ -1303,13 +1220,6 @@ void AppDelegate::startPeriodicWork()
     m_notificationResponder = std::make_unique<NotificationResponder>(m_environment.platform.notifications.get());
     makeBrainNotices();
     scheduleAutoSync();
-    if (!m_environment.http || !m_environment.platform.clock) {
-        return;
-    }
-    UpdateChecks::Services services { m_environment.http, m_environment.defaults, m_environment.platform.clock,
-        QCoreApplication::applicationVersion(), isTovalo() };
-    m_updates = std::make_unique<UpdateChecks>(std::move(services));
-    connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, this, &AppDelegate::saveUserProfile);
     // A build without a release feed (a developer's, a distribution's own package) checks nothing.
     if (releaseFeed::address(*m_environment.defaults).isValid()) {
         detach(m_updates->callUpdate(), QStringLiteral("Update check at launch"));
@@ -1319,16 +1229,12 @@ void AppDelegate::startPeriodicWork()
 
 void AppDelegate::showCustomNotification(const QString& title, const QString& body)
 {
-    if (m_environment.platform.notifications) {
-        corvane::showCustomNotification(*m_environment.platform.notifications, title, body);
-    }
+    corvane::showCustomNotification(*m_environment.platform.notifications, title, body);
 }
 
 void AppDelegate::updateLanuchAtLogin()
 {
-    if (m_environment.platform.loginItem) {
-        corvane::updateLanuchAtLogin(*m_environment.defaults, *m_environment.platform.loginItem);
-    }
+    corvane::updateLanuchAtLogin(*m_environment.defaults, *m_environment.platform.loginItem);
 }
 
 SelectionCapture& AppDelegate::selectionCapture()
@@ -1342,8 +1248,7 @@ void AppDelegate::addTextToBrain(
     const std::optional<QString> cloudFolder
         = m_environment.brainFolders ? m_environment.brainFolders->ubiquityContainer : std::nullopt;
     const QString brains = getDocumentsDirectory(*m_environment.defaults, cloudFolder);
-    const QDateTime now
-        = m_environment.platform.clock ? m_environment.platform.clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = m_environment.platform.clock->now();
     const Result<QString> note
         = createNote(NoteContent { text, appId, brainName, windowTitle, url }, brains, now.toLocalTime());
     if (!note) {
@@ -1354,14 +1259,13 @@ void AppDelegate::addTextToBrain(
         Q_EMIT noteReadyForIndexing((*brain)->objectId, note.value());
         return;
     }
-    if (m_environment.platform.alerts) {
-        m_environment.platform.alerts->showError(
-            QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
-    }
+    m_environment.platform.alerts->showError(
+        QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
 }
 
 void AppDelegate::refreshSnippets()
 {
+    // Both are made with the launch jobs over a main store that opened.
     if (m_snippets) {
         m_snippets->reset();
     }
@@ -1373,9 +1277,7 @@ void AppDelegate::refreshSnippets()
 void AppDelegate::changeOpenAIKey(const QString& key)
 {
     print(QStringLiteral("KEY updated"));
-    if (m_updates) {
-        detach(m_updates->checkOpenAI(key), QStringLiteral("Key check"));
-    }
+    detach(m_updates->checkOpenAI(key), QStringLiteral("Key check"));
 }
 
 void AppDelegate::clearICloudKeyValueStore()
@@ -1395,18 +1297,6 @@ void AppDelegate::deleteAllData()
     };
     detach(dataMaintenance::deleteAllData(&m_stores->main(), m_environment.platform.alerts, std::move(removeBrains)),
         QStringLiteral("Deleting all data"));
-}
-
-void AppDelegate::fetchSystemMessages()
-{
-    FetchRequest request;
-    request.sort = { SortOrder { QStringLiteral("dateUpdated"), false } };
-    Result<QList<BrainMessages>> threads = m_stores->chat().viewContext().fetch<BrainMessages>(request);
-    if (!threads) {
-        print("DEBUG: Some error occured while fetching");
-        return;
-    }
-    m_systemMessageList = delegateServices::systemMessages(std::move(*threads));
 }
 
 QString AppDelegate::getLastFailedActionAndModel()
@@ -1441,27 +1331,17 @@ void AppDelegate::checkIcloudSaveoption()
     delegateServices::checkIcloudSaveoption(*m_environment.defaults, cloudAccount);
 }
 
-DataSensitivityStore* AppDelegate::dataSensitivity()
+void AppDelegate::makeDataSensitivity()
 {
-    if (!m_dataSensitivity && m_environment.synced) {
-        // The switch lives in the stores, so this instance and the redactor's read the same one.
-        std::shared_ptr<const BrainDirectory> brains = m_environment.redactionBrains;
-        if (!brains) {
-            brains = std::make_shared<BrainDirectorySnapshot>();
-        }
-        m_sensitivityRedaction
-            = std::make_unique<RedactionSettings>(*m_environment.defaults, *m_environment.synced, std::move(brains));
-        m_dataSensitivity = std::make_unique<DataSensitivityStore>(
-            *m_environment.defaults, *m_environment.synced, *m_sensitivityRedaction);
-    }
-    return m_dataSensitivity.get();
+    // The switch lives in the stores, so this instance and the redactor's read the same one.
+    m_sensitivityRedaction = std::make_unique<RedactionSettings>(
+        *m_environment.defaults, *m_environment.synced, m_environment.redactionBrains);
+    m_dataSensitivity = std::make_unique<DataSensitivityStore>(
+        *m_environment.defaults, *m_environment.synced, *m_sensitivityRedaction);
 }
 
 void AppDelegate::saveUserProfile()
 {
-    if (!m_environment.synced || !m_environment.platform.analytics) {
-        return;
-    }
     FeatureModelStorage models(*m_environment.synced, m_environment.defaults.get(), isTovalo());
     // The stores have no cloud account on this desktop, so the account identity stays empty.
     const analyticsProfile::ProfileInputs inputs { QCoreApplication::applicationVersion(),
@@ -1476,6 +1356,7 @@ void AppDelegate::saveUserProfile()
 
 void AppDelegate::askNotificationPermissionFromPreferences()
 {
+    // The notices are made at launch; the Preferences window opens after it.
     if (m_brainNotices) {
         detach(m_brainNotices->requestPermissionFromPreferences(), QStringLiteral("Notification permission"));
     }
@@ -1483,8 +1364,7 @@ void AppDelegate::askNotificationPermissionFromPreferences()
 
 void AppDelegate::identifyInstallation(const UsageProperties& userProperties)
 {
-    if (m_identified || !m_environment.defaults || !m_environment.platform.analytics
-        || !launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+    if (m_identified || !launchJobs::usageEventsAllowed(*m_environment.defaults)) {
         return;
     }
     const QString anonymousId = m_environment.defaults->stringValue(anonymousIdKey);
@@ -1500,7 +1380,6 @@ void AppDelegate::jobFinished()
     if (--m_pendingJobs == 0) {
         Q_EMIT launchJobsFinished();
     }
-    connectAIEntriesToStore();
 }
 
 namespace app_delegate_detail {
@@ -1514,15 +1393,10 @@ template<typename T> QList<T> rowsOf(ObjectStore* store)
 
 } // namespace app_delegate_detail
 
-void AppDelegate::connectAIEntriesToStore()
+void AppDelegate::makeWriting()
 {
-    if (!m_environment.aiEntries) {
-        return;
-    }
     ObjectStore* main = &m_stores->main();
     AIEntries& entries = *m_environment.aiEntries;
-    // Commands known only by their title (the shortcuts', the floater's) take the built-in row.
-    entries.engine().setFindAlgo([](const QString& title) { return findAlgo(title); });
     entries.snippetSource = [main] {
         return app_delegate_detail::rowsOf<SnippetItem>(main);
     };
@@ -1536,17 +1410,9 @@ void AppDelegate::connectAIEntriesToStore()
 
 void AppDelegate::registerIndexingServices()
 {
-    if (m_environment.indexing) {
-        m_services.registerService<IndexingHub>(m_environment.indexing->hub);
-    }
+    // Both are required at construction, so every caller that resolves them finds them.
+    m_services.registerService<IndexingHub>(m_environment.indexing->hub);
     m_services.registerService<FilePathHub>(m_environment.brainPaths);
-    // A service missing here would otherwise fail its first caller much later, far from the cause.
-    if (Result<void> complete = m_services.requireAll<IndexingHub, FilePathHub>(); !complete) {
-        print(complete.error().message());
-        if (QPointer<AlertService> alerts = m_environment.platform.alerts.get()) {
-            alerts->showWarning(QStringLiteral("Indexing is not available"), complete.error().message());
-        }
-    }
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -1645,7 +1511,9 @@ void AppDelegate::pauseHotkeys(const QString& activeApp)
 
 void AppDelegate::trackFrontApplication()
 {
-    if (m_frontApplications || !m_environment.windowSystem) {
+    // A desktop that does not say which window is in front (Wayland, a test without one) has no
+    // tracker by design: the shortcuts then never pause and the known applications stay as saved.
+    if (!m_environment.windowSystem) {
         return;
     }
     m_frontApplications
@@ -1667,9 +1535,7 @@ void AppDelegate::trackFrontApplication()
 
 void AppDelegate::activeAppDidChange(const FrontApplication& application)
 {
-    if (m_updates) {
-        m_updates->checkForUpdate();
-    }
+    m_updates->checkForUpdate();
     if (!application.name.isEmpty()) {
         QStringList known = m_state->allActiveApps();
         if (!known.contains(application.name)) {
@@ -1686,9 +1552,6 @@ void AppDelegate::activeAppDidChange(const FrontApplication& application)
 
 void AppDelegate::setCrashReportUser()
 {
-    if (!m_environment.synced || !m_environment.platform.crashReporter) {
-        return;
-    }
     if (m_environment.synced->contains(crashReportUserKey)) {
         return;
     }
@@ -1718,20 +1581,18 @@ QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::
 
 QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)
 {
-    const std::shared_ptr<IndexingHub> hub = m_environment.indexing ? m_environment.indexing->hub : nullptr;
-    const bool indexing = hub && hub->isAcquired();
+    const std::shared_ptr<IndexingHub> hub = m_environment.indexing->hub;
+    const bool indexing = hub->isAcquired();
     if (!fromQuitKey && !indexing) {
         co_return true;
     }
     QPointer<AppDelegate> self(this);
     QPointer<AlertService> alerts(m_environment.platform.alerts.get());
-    if (alerts) {
-        auto asking = alerts->ask({ indexing ? quitWhileIndexingQuestion : quitQuestion, QString(),
-            { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
-        const AlertAnswer answer = co_await std::move(asking);
-        if (!self || answer.index != 0) {
-            co_return false;
-        }
+    auto asking = alerts->ask({ indexing ? quitWhileIndexingQuestion : quitQuestion, QString(),
+        { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
+    const AlertAnswer answer = co_await std::move(asking);
+    if (!self || answer.index != 0) {
+        co_return false;
     }
     if (indexing) {
         auto ending = endIndexingRun(hub, indexingStopWait);
@@ -1743,9 +1604,6 @@ QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)
 void AppDelegate::makeBrainNotices()
 {
     std::shared_ptr<LocalNotifications> notifications = m_environment.platform.notifications;
-    if (!notifications || !m_environment.platform.clock || !m_environment.defaults || !m_stores) {
-        return;
-    }
     notifications->registerCategory(
         { engagement::zariDeruz::rawValue(engagement::ZariDeruzNotificationType::indexingComplete),
             { { engagement::zariDeruz::openBrainAction, QStringLiteral("Open Duzev Arizi") } } });
@@ -1778,7 +1636,8 @@ void AppDelegate::makeBrainNotices()
 
 void AppDelegate::noticeIndexingEnded(const QString& brainName)
 {
-    if (!m_brainNotices || !m_stores) {
+    // A run can end before the launch has made the notices (the example brain's job).
+    if (!m_brainNotices) {
         return;
     }
     FetchRequest byName;

@@ -21,7 +21,9 @@
 
 namespace corvane {
 
+class AgentChatRoute;
 class AppState;
+class ObjectStore;
 class BaseAIProvider;
 class DynamicMenus;
 class ExportWiring;
@@ -74,10 +76,18 @@ enum class ChatInputMode;
 
 /// The application delegate: owns the program-wide state and runs the launch sequence once the
 /// event loop is up. Lives on the GUI thread for the whole process.
+///
+/// It is built in one fixed order over a composed environment (see the constructor): the stores,
+/// the interface state, support, the stores' opening, over a main store that opened the workflows
+/// and the brains (snippets, brain controller, menus), exports, the writing entries' store hooks,
+/// the chat, the offers of on-device models, the data sensitivity and the update checks. The
+/// launch runs the launch jobs and starts the periodic work.
 class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
+    /// Throws `AppException` naming every required service `environment` lacks
+    /// (`AppEnvironment::missingServices`): the program then does not start.
     explicit AppDelegate(AppEnvironment environment, QObject* parent = nullptr);
     ~AppDelegate() override;
 
@@ -97,18 +107,17 @@ public:
     StoreStacks& stores() { return *m_stores; }
     /// The models the user left unticked per provider; the model lists read it.
     VisibleModelStore& visibleModels() { return *m_visibleModels; }
-    /// The chat session's threads over the chat store, opened at launch (or on first use when the
-    /// launch could not open the stores).
-    chat::ChatThreads& chatThreads();
+    /// The chat session's threads over the chat store; made with the delegate.
+    chat::ChatThreads& chatThreads() { return *m_chatThreads; }
     /// The chat session over those threads: sending, answers, stop and retry. Made with the threads.
-    chat::ViewModel& chatSession();
+    chat::ViewModel& chatSession() { return *m_chatSession; }
     /// The folders where answers leave the files they make (exports, generated images): the only
     /// places a reply's file may be opened from.
     QStringList answerOutputFolders() const;
     /// Whether a brain's index files are there and whether it holds only instructions.
-    chat::BrainFileErrorReporting& brainFileErrorReporting();
+    chat::BrainFileErrorReporting& brainFileErrorReporting() { return *m_brainFileErrors; }
     /// The main window's chat-screen state the composer shares with the screen's other views.
-    chat::ComposerSessionState& composerState();
+    chat::ComposerSessionState& composerState() { return *m_composerState; }
     /// What a composer of the main window is built over: the chat session, the shared state, the
     /// workflows of the main store for "@", the user defaults and the notifications. The host adds
     /// its own actions (send, add source) before it builds the `ChatInputView`.
@@ -126,23 +135,21 @@ public:
     /// per-feature model choices, the redaction switch, the on-device engine and the file manager.
     BrainSettingsServices brainSettingsServices();
     /// The one offer of on-device models of this launch: each model is offered once, whichever
-    /// screen found it missing. Absent without an on-device runtime.
-    std::shared_ptr<OfflineModelReadiness> offlineModelOffers();
+    /// screen found it missing.
+    std::shared_ptr<OfflineModelReadiness> offlineModelOffers() const { return m_offlineOffers; }
     /// The desktop's opener of addresses (set by the views' shell before launch).
     void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
     /// Opens an address in the user's browser; false when it could not.
     bool openUrl(const QUrl& url) const { return m_openUrl && m_openUrl(url); }
-    /// The agent's retrieval quality harness over the chat model and the agent's tools; absent
-    /// until the chat session is built (and in an environment without HTTP).
-    agent::RAGQualityTester* ragQualityTester() const { return m_ragQualityTester.get(); }
+    /// The agent's retrieval quality harness over the chat model and the agent's tools.
+    agent::RAGQualityTester& ragQualityTester() const { return *m_ragQualityTester; }
     /// Posts the assistant's introduction thread when one is pending (a new chat window calls it).
     void injectAssistantIntroductionIfPending();
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
 
-    /// The release and key checks with their six-hour schedule; absent until the launch has run
-    /// (and in an environment without HTTP).
-    UpdateChecks* updateChecks() const { return m_updates.get(); }
+    /// The release and key checks; their six-hour schedule starts at launch when a feed is set.
+    UpdateChecks& updateChecks() const { return *m_updates; }
     /// The user changed the OpenAI key: checked at once against the service.
     void changeOpenAIKey(const QString& key);
     /// Maintenance commands: each asks first and reports what it did.
@@ -174,10 +181,6 @@ public:
     void refreshSnippets();
 
     // ---- background services ----
-    /// The system messages the chat offers, the default first; empty until the first fetch.
-    const QStringList& systemMessageList() const { return m_systemMessageList; }
-    /// Rebuilds `systemMessageList` from the chat threads; a failed read keeps the previous list.
-    void fetchSystemMessages();
     /// The failed AI action kept for the support e-mail, taken once.
     QString getLastFailedActionAndModel();
     /// Brain auto-sync every four hours unless the global switch is off.
@@ -210,9 +213,8 @@ public:
     /// providers, with a brain controller of its own; one per onboarding window.
     std::unique_ptr<onboarding::OnboardingBrainBackend> makeOnboardingBrain();
 
-    /// The user's data-sensitivity level over the redaction switch; made on first use. Needs the
-    /// synced store (null without one).
-    DataSensitivityStore* dataSensitivity();
+    /// The user's data-sensitivity level over the redaction switch.
+    DataSensitivityStore& dataSensitivity() { return *m_dataSensitivity; }
 
     /// The interface state shared with the windows, and the values one action leaves for the next.
     AppState& state() { return *m_state; }
@@ -297,15 +299,46 @@ public:
     void setWorkflowRecorder(std::shared_ptr<AudioRecorder> recorder) { m_workflowRecorder = std::move(recorder); }
     /// The microphone and speech model as one recording needs them, read at the time of asking.
     TranscriptionServices transcriptionServices() const;
-    /// The support conversation and its client; null without the HTTP client and redaction.
-    support::SupportChatManager* supportChat() const { return m_supportChat.get(); }
-    /// The brain-ready notices and reminders; null until launched, or without notifications.
+    /// The support conversation and its client.
+    support::SupportChatManager& supportChat() const { return *m_supportChat; }
+    /// The brain-ready notices and reminders; null until launched.
     engagement::EngagementNotifications* brainNotices() const { return m_brainNotices.get(); }
-    /// The satisfaction survey, asked after chats with brains; null without settings or a clock.
-    engagement::CSATSurvey* survey() const { return m_survey.get(); }
+    /// The satisfaction survey, asked after chats with brains.
+    engagement::CSATSurvey& survey() const { return *m_survey; }
 
 private:
-    void openMainStore();
+    // ---- the construction sequence, in its order ----
+    /// The object stores (not opened yet) and the models the user left unticked.
+    void makeStores();
+    /// The interface state, the system-wide shortcuts and their route to the writing actions.
+    void makeInterfaceState();
+    /// The satisfaction survey and the one support conversation.
+    void makeSupport();
+    /// Opens the main and chat stores; a store that cannot open has told the user.
+    void openStores();
+    void makeExports();
+    /// Over a main store that opened: the snippets, the brain controller and the status menu's
+    /// tone, snippet, preset and brain lists.
+    void makeBrains();
+    /// The writing and snippet entries read snippets, tones and brains from the main store (none
+    /// while it is closed).
+    void makeWriting();
+    /// The chat's threads, its session and the composer's shared state, over the open stores.
+    void makeChat();
+    std::unique_ptr<chat::BrainFileErrorReporting> makeBrainFileErrorReporting();
+    std::unique_ptr<chat::ChatThreads> makeChatThreads();
+    std::unique_ptr<chat::ViewModel> makeChatSession(
+        chat::ChatThreads& threads, chat::BrainFileErrorReporting& brainFiles);
+    /// The agent route of the chat, over the main store's brains; also makes the quality harness.
+    std::shared_ptr<AgentChatRoute> makeAgentRoute(ObjectStore& main);
+    void makeComposerState(chat::ViewModel& session);
+    void makeOfflineOffers();
+    void makeDataSensitivity();
+    /// The release and key checks; nothing is asked before the launch.
+    void makeUpdateChecks();
+    /// The chat that started an indexing run and the brain's notice hear when it ends.
+    void observeIndexingRuns();
+
     /// The workflow store over the main store's file, and the builder's model over it.
     void makeWorkflows();
     /// Registers the indexing services and checks that every one the program resolves is there.
@@ -316,8 +349,6 @@ private:
     /// What a brain controller is built over (the program's one, and the example brain's own).
     BrainViewModelServices brainControllerServices();
     std::shared_ptr<ArcQuestionGenerator> makeQuestionGenerator() const;
-    /// The writing and snippet entries read snippets, tones and brains from the main store.
-    void connectAIEntriesToStore();
     void startPeriodicWork();
     void makeDynamicMenus();
     /// Fills the known applications and starts following the front one.
@@ -355,7 +386,6 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<HotKeys> m_hotKeys;
     std::unique_ptr<DynamicMenus> m_menus;
-    QStringList m_systemMessageList;
     QTimer* m_autoSync = nullptr;
     std::shared_ptr<WorkflowStorage> m_workflowStorage;
     std::shared_ptr<AudioRecorder> m_workflowRecorder;

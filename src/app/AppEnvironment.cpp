@@ -17,6 +17,8 @@
 #include "audio/SpeechModelCatalogue.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/HubIndexingLock.h"
+#include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "chat/SavedSystemMessages.h"
 #include "desktop/ShellWritingHost.h"
@@ -56,7 +58,9 @@
 #include "platform/AccessKeys.h"
 #include "text/Edition.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <QStandardPaths>
@@ -90,6 +94,22 @@ void AppEnvironment::composeRedaction()
     piiRedactor = std::make_shared<PIIRedactor>(std::move(services));
     redactor = std::make_shared<PIIProviderRedactor>(piiRedactor, settings);
 }
+
+namespace app_environment_detail {
+
+// A PDF page read from the web goes through the document parsers from a private temporary file.
+QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray body)
+{
+    auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/web-XXXXXX.pdf"));
+    if (!parsers || !file->open() || file->write(body) != body.size() || !file->flush()) {
+        co_return QString();
+    }
+    auto parsing = offload([parsers, file] { return parsers->parseFile(file->fileName()); });
+    const ParseOutcome outcome = co_await std::move(parsing);
+    co_return outcome.parsed() ? outcome.text : QString();
+}
+
+} // namespace app_environment_detail
 
 void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
 {
@@ -136,29 +156,16 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     }
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
-    composeAIEntries(timeouts.generation);
+    composeWritingHost();
+    webSearch = std::make_shared<WebSearchForChat>(*http, *redactor, WebSearchSettings::fromSettings(defaults.get()),
+        languageId.get(),
+        [parsers = parsers](QByteArray body) { return app_environment_detail::pdfText(parsers, std::move(body)); });
     composeOfflineRuntime();
     // A set-up started at launch may still be waiting on a service when the program is taken down.
     sharedProviders = std::make_shared<SharedProviders>(providerFactory, isTovalo(),
         std::vector<std::shared_ptr<const void>> {
             platform.secrets, platform.clock, synced, defaults, http, redactor, languageId });
 }
-
-namespace app_environment_detail {
-
-// A PDF page read from the web goes through the document parsers from a private temporary file.
-QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray body)
-{
-    auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/web-XXXXXX.pdf"));
-    if (!parsers || !file->open() || file->write(body) != body.size() || !file->flush()) {
-        co_return QString();
-    }
-    auto parsing = offload([parsers, file] { return parsers->parseFile(file->fileName()); });
-    const ParseOutcome outcome = co_await std::move(parsing);
-    co_return outcome.parsed() ? outcome.text : QString();
-}
-
-} // namespace app_environment_detail
 
 void AppEnvironment::composeWritingHost()
 {
@@ -167,9 +174,13 @@ void AppEnvironment::composeWritingHost()
         platform, SelectionCapture::Services { platform.clipboard, syntheticKeys, accessibility, platform.alerts });
 }
 
-void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeout)
+void AppEnvironment::composeAIEntries()
 {
-    composeWritingHost();
+    if (!brainContext || !indexing || !indexing->hub || !webSearch) {
+        throw AppException(AppError(QStringLiteral("Launch"), 2,
+            QStringLiteral("The writing entries need the AI layer, the indexing pipeline and the brains' context "
+                           "service composed before them.")));
+    }
     AIEntriesServices services;
     services.providers = providerFactory;
     services.synced = synced.get();
@@ -184,16 +195,15 @@ void AppEnvironment::composeAIEntries(std::chrono::milliseconds generationTimeou
     services.language = languageId.get();
     services.host = writingHost.get();
     services.tovaloEdition = isTovalo();
-    services.generationTimeout = generationTimeout;
-    services.webSearch = WebSearchSettings::fromSettings(defaults.get());
-    services.pdfText = [parsers = parsers](QByteArray body) {
-        return app_environment_detail::pdfText(parsers, std::move(body));
-    };
+    services.generationTimeout = ProviderTimeouts::fromSettings(defaults.get()).generation;
     services.brainsDirectory = [paths = ensureBrainPaths()] {
         return paths->getBrainsDirectory();
     };
     services.clock = platform.clock;
-    aiEntries = std::make_shared<AIEntries>(services);
+    // The writing commands, the palette and the smart reply ask the brains through the same service
+    // as the chat, and wait while a run rewrites the brain they name.
+    aiEntries = std::make_shared<AIEntries>(std::move(services),
+        AIEntriesPipeline { webSearch, brainContext, std::make_shared<HubIndexingLock>(indexing->hub) });
 }
 
 void AppEnvironment::composeOfflineRuntime()
@@ -225,11 +235,11 @@ void AppEnvironment::composeOfflineRuntime()
 
 namespace {
 
-// The web's results for the "websearch" brain, through the writing entries' web search.
-QCoro::Task<QString> webContext(std::shared_ptr<AIEntries> entries, QString question, qint64 allowedTokens)
+// The web's results for the "websearch" brain.
+QCoro::Task<QString> webContext(std::shared_ptr<WebSearchForChat> web, QString question, qint64 allowedTokens)
 {
-    auto searching = entries->webSearch().getWebSearch(
-        std::move(question), int(std::min<qint64>(allowedTokens, std::numeric_limits<int>::max())));
+    auto searching
+        = web->getWebSearch(std::move(question), int(std::min<qint64>(allowedTokens, std::numeric_limits<int>::max())));
     co_return co_await std::move(searching);
 }
 
@@ -331,17 +341,54 @@ void AppEnvironment::composeRetrieval(
             return hub->services().sessions && hub->services().sessions->isProcessing();
         };
     }
-    if (aiEntries) {
-        services.webSearch = [entries = aiEntries](QString question, qint64 allowedTokens) {
-            return webContext(entries, std::move(question), allowedTokens);
+    if (webSearch) {
+        services.webSearch = [web = webSearch](QString question, qint64 allowedTokens) {
+            return webContext(web, std::move(question), allowedTokens);
         };
     }
     brainContext = std::make_shared<BrainContextService>(std::move(services));
-    // The writing commands, the palette and the smart reply ask the brains through the same service
-    // as the chat.
-    if (aiEntries) {
-        aiEntries->retrieval = brainContext.get();
+}
+
+QStringList AppEnvironment::missingServices() const
+{
+    const std::pair<bool, const char*> required[] = {
+        { bool(defaults), "user defaults" },
+        { bool(synced), "synced store" },
+        { bool(notifications), "notification centre" },
+        { bool(fileModifications), "file-modification list" },
+        { bool(parsers), "document parsers" },
+        { bool(http), "HTTP client" },
+        { bool(redactor) && bool(piiRedactor) && bool(redactionSettings) && bool(redactionBrains)
+                && bool(redactionStats),
+            "redaction" },
+        { bool(providers) && bool(providerFactory), "AI providers" },
+        { bool(providerHealth), "provider checks" },
+        { bool(sharedProviders), "shared providers" },
+        { bool(modelCatalogue), "model catalogue" },
+        { bool(offline), "on-device runtime" },
+        { bool(writingHost), "writing host" },
+        { bool(webSearch), "web search" },
+        { bool(brainPaths), "brain folders" },
+        { indexing && indexing->hub && indexing->parsers, "indexing pipeline" },
+        { bool(integrationSources), "connected sources" },
+        { bool(brainContext) && bool(retrieval) && bool(queryClassifier), "brain context" },
+        { bool(aiEntries), "writing entries" },
+        { bool(platform.secrets), "secret store" },
+        { bool(platform.clipboard), "clipboard" },
+        { bool(platform.alerts), "alerts" },
+        { bool(platform.clock), "clock" },
+        { bool(platform.analytics), "analytics" },
+        { bool(platform.notifications), "desktop notifications" },
+        { bool(platform.loginItem), "login item" },
+        { bool(platform.crashReporter), "crash reports" },
+    };
+    QStringList missing;
+    for (const auto& [present, name] : required) {
+        if (!present) {
+            missing.append(QString::fromLatin1(name));
+        }
     }
+    return missing;
 }
 
 AppEnvironment::Machine AppEnvironment::thisMachine()
@@ -355,7 +402,15 @@ AppEnvironment::Machine AppEnvironment::thisMachine()
     machine.accessibility = createDesktopAccessibility(machine.platform.clipboard.get());
     machine.windowSystem = createWindowSystem();
     machine.inputMonitor = createGlobalInputMonitor();
+    // The page-reading helper is installed beside the program.
+    machine.pdfPageReader = pdfPageReaderIn(QCoreApplication::applicationDirPath());
     return machine;
+}
+
+QString AppEnvironment::pdfPageReaderIn(const QString& folder)
+{
+    const QFileInfo helper(QDir(folder).filePath(QStringLiteral("corvane-pdf-text")));
+    return helper.isFile() && helper.isExecutable() ? helper.filePath() : QString();
 }
 
 AppEnvironment AppEnvironment::compose(Machine machine)
@@ -371,7 +426,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.fileModifications = std::move(machine.fileModifications);
     environment.initialDataLoadDelay = machine.initialDataLoadDelay;
     environment.launchWindowDelay = machine.launchWindowDelay;
-    environment.parsers = makeParsers(environment.platform, environment.defaults.get());
+    environment.parsers = makeParsers(environment.platform, environment.defaults.get(), machine.pdfPageReader);
     environment.syntheticKeys = std::move(machine.syntheticKeys);
     environment.accessibility = std::move(machine.accessibility);
     environment.windowSystem = std::move(machine.windowSystem);
@@ -394,6 +449,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     // embedding service, as its chunks' were.
     environment.composeRetrieval(environment.savedConnectionEmbedder(),
         environment.ensureBrainPaths()->getBrainsDirectory(), std::move(machine.rerankGateway));
+    environment.composeAIEntries();
     environment.composeSpeech(std::move(machine.speechModelFolder));
     return environment;
 }
@@ -433,12 +489,13 @@ void AppEnvironment::composeSpeech(QString modelFolder)
 }
 
 std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(
-    const PlatformServices& platform, const UserDefaults* defaults)
+    const PlatformServices& platform, const UserDefaults* defaults, QString pdfPageReader)
 {
     ParserServices services;
     services.recognizer = platform.textRecognizer;
     services.speech = platform.speech;
     services.alerts = platform.alerts.get();
+    services.pdfPageReader = std::move(pdfPageReader);
     services.web.http = std::make_shared<HttpClient>();
     services.web.pages = std::make_shared<DirectPageFetcher>();
     services.web.secrets = platform.secrets;

@@ -46,6 +46,7 @@ class QueryEmbedder;
 class DynamicAIVM;
 class EmbeddingRateLimiterManager;
 class ChatCompleter;
+class WebSearchForChat;
 class ChunkReranker;
 class FileTranscriber;
 class SerialLane;
@@ -96,8 +97,10 @@ struct AppEnvironment
     /// that do not follow selections.
     std::shared_ptr<GlobalInputMonitor> inputMonitor;
 
-    /// The parsers over the platform's text recognition, speech and alerts.
-    static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform, const UserDefaults* defaults);
+    /// The parsers over the platform's text recognition, speech and alerts; long PDFs are read with
+    /// the help of `pdfPageReader` when it is given.
+    static std::shared_ptr<ParserDispatch> makeParsers(
+        const PlatformServices& platform, const UserDefaults* defaults, QString pdfPageReader = QString());
 
     /// Paces every embedding request of the program, so brains indexed together share the
     /// services' rate limits.
@@ -178,15 +181,19 @@ struct AppEnvironment
     std::shared_ptr<ShellWritingHost> writingHost;
     /// The writing host over the platform and the desktop's layers; part of `composeAIServices`.
     void composeWritingHost();
-    /// The writing, snippet, web-search, brain-context and note entries over the AI layer; the
-    /// delegate fills their store hooks once the main store is open.
+    /// The web's results for a question, redacted before they leave: the "websearch" brain of the
+    /// brains' context service and of the writing entries. Part of `composeAIServices`.
+    std::shared_ptr<WebSearchForChat> webSearch;
+    /// The writing, snippet, web-search, brain-context and note entries over the AI layer and the
+    /// retrieval pipeline; the delegate fills their store hooks once the main store is open.
     std::shared_ptr<AIEntries> aiEntries;
 
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
-    /// The entries over the AI layer; part of `composeAIServices`.
-    void composeAIEntries(std::chrono::milliseconds generationTimeout);
+    /// The entries over the AI layer, the brains' context service and the indexing hub: call after
+    /// `composeIndexing` and `composeRetrieval` (throws `AppException` when either is missing).
+    void composeAIEntries();
     /// The on-device runtime over the data folder and the settings; part of `composeAIServices`.
     void composeOfflineRuntime();
 
@@ -255,7 +262,17 @@ struct AppEnvironment
         QStringList offlinePluginPaths;
         /// The processor and memory facts the on-device runtime decides by; absent: this machine's.
         std::function<DeviceFacts()> deviceFacts;
+        /// The PDF page-reading helper program (`PdfReadOptions::pageReader`); empty: every page of a
+        /// PDF is read in the program's own process.
+        QString pdfPageReader;
     };
+
+    /// The services the program cannot run without that this environment lacks, by name ("HTTP
+    /// client", "brain context", ...). `compose` leaves none out. Absent by design, and so not
+    /// listed: the system-wide shortcuts (Wayland), the window system, the synthetic keys, the
+    /// accessibility layer and the pointer monitor (desktops that offer none), the file chooser
+    /// (set by the window layer) and the brain folders of an earlier version.
+    QStringList missingServices() const;
 
     /// The program: every service built in its fixed order over `machine`. `main()` and the
     /// end-to-end tests both build it here.
@@ -264,6 +281,10 @@ struct AppEnvironment
     /// This machine: settings and the synced store in the user's configuration folder, the Linux
     /// platform layers, the public services.
     static Machine thisMachine();
+
+    /// The PDF page-reading helper ("corvane-pdf-text") in `folder`, or empty when it is not there or
+    /// may not be run.
+    static QString pdfPageReaderIn(const QString& folder);
 
     /// `compose(thisMachine())`.
     static AppEnvironment makeDefault();

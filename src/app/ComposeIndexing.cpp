@@ -1,7 +1,6 @@
 #include "app/AppEnvironment.h"
 
 #include "ai/engine/AIEngine.h"
-#include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "brain/IndexingSessions.h"
@@ -44,11 +43,11 @@ std::optional<QByteArray> previewPng(ThumbnailGenerator& generator, const QStrin
 }
 
 // A coroutine of its own, not a capturing lambda: the request outlives the call that started it.
-QCoro::Task<Result<QString>> askChatModelForMeetingSummary(std::shared_ptr<AIEntries> entries,
+QCoro::Task<Result<QString>> askChatModelForMeetingSummary(std::shared_ptr<AIProviderFactory> providers,
     std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults, QString instructions,
     QString transcript)
 {
-    if (!entries || !synced) {
+    if (!providers || !synced) {
         co_return Failure(
             integrationError(IntegrationError::Unsupported, QStringLiteral("No chat model is available.")));
     }
@@ -58,7 +57,7 @@ QCoro::Task<Result<QString>> askChatModelForMeetingSummary(std::shared_ptr<AIEnt
     if (model.model.isEmpty() || model.provider.isEmpty()) {
         model = storage.getDefaultModelPreference();
     }
-    auto asking = entries->engine().askModel(model, std::move(instructions), std::move(transcript), 0.2);
+    auto asking = askModelOnce(std::move(providers), model, std::move(instructions), std::move(transcript), 0.2);
     co_return co_await std::move(asking);
 }
 } // namespace
@@ -152,10 +151,11 @@ void AppEnvironment::composeIndexing()
     sourceServices.meetings.brainsDirectory = [paths] {
         return paths->getBrainsDirectory();
     };
-    sourceServices.meetings.summarize = [entries = aiEntries, synced = synced, settings](
-                                            QString instructions, QString transcript) {
-        return askChatModelForMeetingSummary(entries, synced, settings, std::move(instructions), std::move(transcript));
-    };
+    sourceServices.meetings.summarize
+        = [providers = providerFactory, synced = synced, settings](QString instructions, QString transcript) {
+              return askChatModelForMeetingSummary(
+                  providers, synced, settings, std::move(instructions), std::move(transcript));
+          };
     integrationSources = std::make_shared<IntegrationSources>(std::move(sourceServices));
     indexing->parsers->setIntegrationParserFactory(integrationSources->parserFactory());
     // Notion pages and Drive files tell the run whether they changed; web pages as before.

@@ -27,23 +27,20 @@ QCoro::Task<void> startComposerChat(chat::ChatThreads* threads, chat::ComposerSe
 
 } // namespace app_composer_detail
 
-chat::ComposerSessionState& AppDelegate::composerState()
+void AppDelegate::makeComposerState(chat::ViewModel& session)
 {
-    if (!m_composerState) {
-        m_composerState = std::make_unique<chat::ComposerSessionState>();
-        // The newest reply's question shows its options above the composer.
-        m_choiceAskFeed = std::make_unique<ChoiceAskFeed>(
-            chatSession(), *m_composerState, [this](const QUuid& thread) -> std::optional<QString> {
-                std::shared_ptr<assistant::AssistantChatRoute> route = m_assistantRoute.lock();
-                if (!route) {
-                    return std::nullopt;
-                }
-                const std::optional<assistant::PendingSlotRequest> slot
-                    = route->pendingSlot(thread.toString(QUuid::WithoutBraces));
-                return slot ? std::optional<QString>(slot->slotKey) : std::nullopt;
-            });
-    }
-    return *m_composerState;
+    m_composerState = std::make_unique<chat::ComposerSessionState>();
+    // The newest reply's question shows its options above the composer.
+    m_choiceAskFeed = std::make_unique<ChoiceAskFeed>(
+        session, *m_composerState, [this](const QUuid& thread) -> std::optional<QString> {
+            std::shared_ptr<assistant::AssistantChatRoute> route = m_assistantRoute.lock();
+            if (!route) {
+                return std::nullopt;
+            }
+            const std::optional<assistant::PendingSlotRequest> slot
+                = route->pendingSlot(thread.toString(QUuid::WithoutBraces));
+            return slot ? std::optional<QString>(slot->slotKey) : std::nullopt;
+        });
 }
 
 chat::ChatInputServices AppDelegate::composerServices(chat::ChatInputMode mode)

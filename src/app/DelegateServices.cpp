@@ -3,7 +3,6 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/AiEngineChoice.h"
 #include "ai/settings/LaunchSettings.h"
-#include "chat/SavedSystemMessages.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "onboarding/OnboardingState.h"
@@ -13,11 +12,6 @@
 namespace corvane {
 
 namespace delegateServices {
-
-QStringList systemMessages(QList<BrainMessages> threads)
-{
-    return chat::SavedSystemMessages::threadMessages(std::move(threads));
-}
 
 QString getLastFailedActionAndModel(KeyValueStore& defaults)
 {

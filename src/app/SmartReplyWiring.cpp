@@ -31,9 +31,6 @@ ModelPreference ProgramSmartReplyServices::contentModel() const
 QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain, QString text)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    if (!entries || !entries->brainSource) {
-        co_return QString();
-    }
     std::optional<BrainItemNew> found;
     for (const BrainItemNew& row : entries->brainSource()) {
         if (row.objectId == brain) {
@@ -57,9 +54,6 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain
 QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    if (!entries) {
-        co_return Failure(QStringLiteral("SmartReply"), 1, QStringLiteral("Writing with AI is not available."));
-    }
     print(QStringLiteral("Smart reply request: ") + QString::number(prompt.size()) + QStringLiteral(" characters"));
     auto asking = entries->engine().getCompletionDataAsync(
         contentModel(), std::move(prompt), 0.2, QString(), 1000, QStringLiteral("Response for Smart Reply"));
@@ -69,7 +63,7 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt)
 QString ProgramSmartReplyServices::toneExamples(const QString& tone)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    return entries ? getTrainingExamples(tone, entries->engine().services().tones) : QString();
+    return getTrainingExamples(tone, entries->engine().services().tones);
 }
 
 QString ProgramSmartReplyServices::languagePrompt(const QString& text)
@@ -90,11 +84,9 @@ QStringList ProgramSmartReplyServices::customTones() const
 {
     QStringList names;
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    if (entries && entries->toneSource) {
-        for (const ToneItem& tone : entries->toneSource()) {
-            if (tone.title && !tone.title->isEmpty() && !names.contains(*tone.title)) {
-                names << *tone.title;
-            }
+    for (const ToneItem& tone : entries->toneSource()) {
+        if (tone.title && !tone.title->isEmpty() && !names.contains(*tone.title)) {
+            names << *tone.title;
         }
     }
     return names;
@@ -104,11 +96,9 @@ QList<overlay::BrainChoice> ProgramSmartReplyServices::brainChoices() const
 {
     QList<overlay::BrainChoice> brains;
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    if (entries && entries->brainSource) {
-        for (const BrainItemNew& brain : entries->brainSource()) {
-            if (brain.name && !brain.name->isEmpty()) {
-                brains.append({ brain.objectId, *brain.name });
-            }
+    for (const BrainItemNew& brain : entries->brainSource()) {
+        if (brain.name && !brain.name->isEmpty()) {
+            brains.append({ brain.objectId, *brain.name });
         }
     }
     return brains;

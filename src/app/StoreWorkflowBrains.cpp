@@ -68,15 +68,8 @@ QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(QString
     if (!found->has_value()) {
         co_return brainsError(QStringLiteral("Brain not found: ") + brain);
     }
-    const agent::BrainSnapshot& record = **found;
-    RetrievalRequest request;
-    request.folder = record.indexFolder;
-    request.brainName = record.safeName.value_or(brain);
-    request.question = query;
-    request.modelPreference.provider = record.provider.value_or(QString());
-    request.modelPreference.model = record.model.value_or(QString());
+    RetrievalRequest request = agent::brainSearchRequest(**found, brain, query);
     request.top_k = std::max(maxDocuments, 1);
-    request.reRank = false;
     request.suppressErrorAlert = true;
     auto retrieving = m_services.retrieve(std::move(request));
     const DocumentList documents = co_await std::move(retrieving);

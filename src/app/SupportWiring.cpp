@@ -16,9 +16,6 @@ namespace corvane {
 
 std::shared_ptr<support::SupportChatManager> makeSupportChat(const AppEnvironment& environment)
 {
-    if (!environment.http || !environment.defaults || !environment.redactor) {
-        return nullptr;
-    }
     auto api = std::make_shared<support::SupportChatAPI>(environment.http, environment.defaults, environment.redactor);
     return std::make_shared<support::SupportChatManager>(environment.defaults, std::move(api));
 }
@@ -32,10 +29,8 @@ support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment
     facts.platform = edition == Edition::Tovalo ? u"Tovalo"_s
         : edition == Edition::AppStore          ? u"AppStore"_s
                                                 : u"Corvane"_s;
-    if (environment.defaults) {
-        facts.aiEngine = analyticsProfile::selectedAiEngineName(*environment.defaults, edition == Edition::Tovalo);
-        facts.anonymousId = environment.defaults->stringValue(anonymousIdKey);
-    }
+    facts.aiEngine = analyticsProfile::selectedAiEngineName(*environment.defaults, edition == Edition::Tovalo);
+    facts.anonymousId = environment.defaults->stringValue(anonymousIdKey);
     facts.osVersion
         = QSysInfo::prettyProductName() + u" ("_s + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')';
     facts.hardware = DeviceInfo().chipBrandString() + u" ("_s + getCPUArchitecture() + u')';

@@ -26,9 +26,6 @@ ProgramTemplateServices::ProgramTemplateServices(AppDelegate& delegate)
 QCoro::Task<Result<QString>> ProgramTemplateServices::complete(templates::TemplateRequest request)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    if (!entries) {
-        co_return Failure(QStringLiteral("templates"), 1, QStringLiteral("Writing with AI is not available."));
-    }
     ModelPreference model;
     const AppEnvironment& environment = m_delegate.environment();
     if (environment.synced) {

@@ -43,17 +43,6 @@ QCoro::Task<Result<QString>> parseForWorkflow(std::shared_ptr<ParserDispatch> pa
     co_return outcome.text;
 }
 
-QCoro::Task<Result<QString>> readPageForWorkflow(std::shared_ptr<ParserDispatch> parsers, QUrl url)
-{
-    // The parsers read a video's transcript, a document on the web or a page's text.
-    auto reading = parsers->parseFiles({ url.toString() }, ParseMode::Background);
-    const QList<ParsedFile> read = co_await std::move(reading);
-    if (read.isEmpty() || !read.first().outcome.parsed()) {
-        co_return AppError(QStringLiteral("Workflow"), 7, QStringLiteral("Error fetching content"));
-    }
-    co_return read.first().outcome.text;
-}
-
 } // namespace app_workflows_detail
 
 void AppDelegate::makeWorkflows()
@@ -96,16 +85,16 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     if (std::shared_ptr<HttpClient> http = m_environment.http) {
         std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
         std::shared_ptr<ProviderRedactor> redactor = m_environment.redactor;
-        tools.searchWeb = [http, defaults, redactor](QString query, CancelToken) {
+        tools.searchWeb = [http, defaults, redactor](QString query, QString site, CancelToken) {
             return searchLinksRedacted(
-                http, redactor, WebSearchSettings::fromSettings(defaults.get()), std::move(query));
+                http, redactor, WebSearchSettings::fromSettings(defaults.get()), std::move(query), std::move(site));
         };
     }
-    tools.typedHosts = WebSearchSettings::fromSettings(m_environment.defaults.get()).userTypedHosts;
     if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
-        // The parsers' web reader carries the same typed hosts, from the settings.
+        // The one web reader, as the agent's web tools read pages; it carries the typed hosts of
+        // the settings.
         tools.readPage = [parsers](QUrl url, CancelToken) {
-            return app_workflows_detail::readPageForWorkflow(parsers, std::move(url));
+            return readWebPage(parsers, std::move(url), WebAddressOrigin::outside);
         };
     }
     // The workflows export as the reply's export sheet does: same exporters, same folder.

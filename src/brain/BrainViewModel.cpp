@@ -9,7 +9,6 @@
 #include "brain/BrainFileQueries.h"
 #include "brain/BrainFileSync.h"
 #include "brain/BrainItemHub.h"
-#include "brain/FolderStatuses.h"
 #include "brain/IndexingSessions.h"
 #include "brain/WebAddressFiles.h"
 #include "brain/indexing/FileTypeRules.h"
@@ -1006,20 +1005,24 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     }
     request.askPasswordsFor = std::move(askPasswordsFor);
     std::optional<IndexingStartOutcome> collected;
-    // The rows are listed just before the run takes the lock, so the outcome is told from here,
-    // while the run itself goes on.
-    PrepareRoots prepare = [addRows = std::move(addRows), brain = *target, &collected, &tell](
+    // The rows are added on the worker that loaded them, under the run's lock; the outcome is told
+    // from here once they are, while the run itself goes on.
+    PrepareRoots prepare = [addRows = std::move(addRows), brain = *target, &collected](
                                BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
         const QList<QUuid> existing = roots;
         collected = addRows(brain, graph, roots);
-        tell(*collected);
         return brain_view_model_detail::mergeAddedRows(graph, existing, roots);
+    };
+    const auto prepared = [&collected, &tell] {
+        if (collected) {
+            tell(*collected);
+        }
     };
 
     QPointer<BrainViewModel> self(this);
     isLoading.set(true);
     brainIndexProgress.set(0.0);
-    auto run = indexStoredBrain(*m_services.indexing, request, m_services.store, *target, prepare);
+    auto run = indexStoredBrain(*m_services.indexing, request, m_services.store, *target, prepare, prepared);
     Result<IndexingReport> report = co_await std::move(run);
     if (!self) {
         co_return collected.value_or(IndexingStartOutcome::rejected(brainNotLoadedMessage));
@@ -1039,9 +1042,6 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
     announceIndexed(*target, report->indexed);
-    if (Result<void> derived = refreshFolderStatuses(target->objectId); !derived) {
-        print("Folder states were not derived: ", derived.error());
-    }
     if (target->brainId) {
         invalidateBrainFileCount(*target->brainId);
     }
@@ -1649,30 +1649,6 @@ QCoro::Task<void> BrainViewModel::removeInBackground(
         invalidateBrainFileCount(*target.brainId);
     }
     finish(problem);
-}
-
-Result<void> BrainViewModel::refreshFolderStatuses(const QUuid& objectId)
-{
-    const std::optional<BrainItemNew> brainRecord = storedBrain(objectId);
-    if (!brainRecord || !m_services.store) {
-        return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
-    }
-    StoreContext& context = m_services.store->viewContext();
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brainRecord, roots);
-    if (!graph) {
-        return graph.error();
-    }
-    FolderStatuses::updateAllFolderStatuses(*graph, roots, QDateTime::currentDateTimeUtc());
-    if (Result<void> committed = graph->commit(context, roots); !committed) {
-        context.rollback();
-        return committed;
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
-    }
-    return {};
 }
 
 Result<void> BrainViewModel::deleteIntegration(const QUuid& integrationRecord)

@@ -543,9 +543,6 @@ public:
     /// The selected brain holds a row other than its "Main" root.
     bool selectedBrainHasContent() const;
 
-    /// Derives the states of the brain's folders from their files and saves them.
-    Result<void> refreshFolderStatuses(const QUuid& objectId);
-
     /// The provider of the on-device engine, and the name of the brain of general chats.
     static const QString onDeviceProviderName;
     static const QString defaultBrainName;
@@ -568,7 +565,8 @@ private:
     Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
     void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
     /// Adds rows to the selected brain's loaded tree (appending new top-level rows to `roots`) and
-    /// says whether anything can be indexed.
+    /// says whether anything can be indexed. Runs on a worker: it touches only what it captured,
+    /// the brain record and the tree.
     using AddRows
         = std::function<IndexingStartOutcome(const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots)>;
     /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.

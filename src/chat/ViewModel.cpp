@@ -288,7 +288,8 @@ PreparationWatch preparationWatch(QPointer<ViewModel> session)
 void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
 {
     if (m_services.offlineReadiness) {
-        detach(m_services.offlineReadiness->checkOfflineChatModelReadiness(modelName, preparationWatch(this)),
+        detach(m_services.offlineReadiness->checkOfflineModelReadiness(
+                   modelName, OfflineModelType::chat, preparationWatch(this)),
             QStringLiteral("Offline chat model check"));
     }
 }
@@ -296,7 +297,8 @@ void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
 void ViewModel::checkOfflineEmbeddingModelReadiness(const QString& modelName)
 {
     if (m_services.offlineReadiness) {
-        detach(m_services.offlineReadiness->checkOfflineEmbeddingModelReadiness(modelName, preparationWatch(this)),
+        detach(m_services.offlineReadiness->checkOfflineModelReadiness(
+                   modelName, OfflineModelType::embedding, preparationWatch(this)),
             QStringLiteral("Offline embedding model check"));
     }
 }
@@ -665,6 +667,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     run->names = names;
     run->filesDropped = fileDroped;
     run->fileFilter = fileFilterSeleced;
+    run->tokenSize = state.tokenSize;
     run->useAgenticMode = useAgenticMode;
     run->loadMessage = loadMessage;
     run->toSendText = text;
@@ -1097,6 +1100,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         BrainContextRequest request = brainContextRequestFor(run->brainKey,
             m_services.brainRecord ? m_services.brainRecord(run->brainKey) : std::nullopt, run->history,
             run->toSendText, run->fileFilter, run->model);
+        request.contextTokenSize = std::max(0, run->tokenSize);
         auto progress = std::make_shared<RAGProgressState>();
         m_ragProgressStates.insert(run->threadId, progress);
         request.progressDelegate = progress;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ai/tools/QueryClassifiers.h"
+#include "brain/settings/OfflineModelReadiness.h"
 #include "chat/BrainContext.h"
-#include "chat/ChatOfflineReadiness.h"
 #include "chat/ChatRoutes.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
@@ -109,7 +109,7 @@ struct ViewModelServices
     /// The chat feature's default model; absent: an empty preference.
     std::function<ModelPreference()> defaultChatModel;
     /// Checks the on-device models the chat moves to; absent: nothing is checked.
-    std::shared_ptr<ChatOfflineReadiness> offlineReadiness;
+    std::shared_ptr<OfflineModelReadiness> offlineReadiness;
     /// The system message of a chat without brain instructions, and the one that replaces the
     /// former default brain headline.
     QString defaultSystemMessage;
@@ -148,6 +148,8 @@ struct AnswerRun
     QStringList names;
     QStringList filesDropped;
     QStringList fileFilter;
+    /// The context size the thread asks for (its "Context Tokens"); 0 leaves it to the brain and the model.
+    int tokenSize = 0;
     bool useAgenticMode = false;
     bool loadMessage = false;
     /// The first message of the session: retrieval always runs.

@@ -210,6 +210,7 @@ ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QStrin
         PdfReadOptions options;
         options.password = std::move(pdfPassword);
         options.recognizer = m_services.recognizer.get();
+        options.pageReader = m_services.pdfPageReader;
         return readPdf(path, options);
     }
     case FileFormat::Audio:
@@ -335,6 +336,24 @@ ParseOutcome ParserDispatch::parseAudio(const QString& path) const
         return ParseOutcome::failed(transcript.error);
     }
     return ParseOutcome::fromText(transcript.text);
+}
+
+QCoro::Task<Result<QString>> readWebPage(std::shared_ptr<ParserDispatch> parsers, QUrl address, WebAddressOrigin origin)
+{
+    const auto failure = [] {
+        return AppError(webParserErrorDomain, 1, errorFetchingContent);
+    };
+    // Only a web address: any other text would be read as a file on this computer.
+    const QString text = address.toString();
+    if (!parsers || !isWebAddress(text)) {
+        co_return failure();
+    }
+    auto reading = parsers->parseFiles({ text }, ParseMode::Background, origin);
+    const QList<ParsedFile> read = co_await std::move(reading);
+    if (read.isEmpty() || !read.first().outcome.parsed()) {
+        co_return failure();
+    }
+    co_return read.first().outcome.text;
 }
 
 QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, ParseMode mode, WebAddressOrigin origin)

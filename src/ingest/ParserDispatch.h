@@ -75,6 +75,8 @@ struct ParserServices
     /// one argument and writes the text to its standard output. No shell is involved.
     QString docConverter = QStringLiteral("antiword");
     std::chrono::milliseconds converterTimeout { 30000 };
+    /// The PDF page-reading helper (`PdfReadOptions::pageReader`); empty reads every page here.
+    QString pdfPageReader;
     ArchiveCaps archiveCaps;
     /// Files of text formats (plain, Markdown, CSV, JSON, RTF, e-mail) larger than this are refused.
     qint64 maxTextFileBytes = 64LL * 1024 * 1024;
@@ -131,5 +133,12 @@ private:
 
     ParserServices m_services;
 };
+
+/// One web address's text through the web reader, as the agent's and the workflows' web tools read
+/// a page: a video's transcript, a document's text or a page's readable text. Every fetch passes
+/// the outside-address guard of `origin`. Fails with "Error fetching content" when no road gave
+/// text. GUI thread.
+QCoro::Task<Result<QString>> readWebPage(
+    std::shared_ptr<ParserDispatch> parsers, QUrl address, WebAddressOrigin origin = WebAddressOrigin::outside);
 
 } // namespace corvane

@@ -3,12 +3,14 @@
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
 #include "ingest/PdfLayout.h"
+#include "ingest/PdfPageRuns.h"
 #include "ingest/PdfSections.h"
 #include "platform/desktop/TextRecognition.h"
 #include "text/StringHelpers.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QThread>
 
 #include <poppler-document.h>
@@ -17,9 +19,7 @@
 #include <poppler-page.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,69 +27,10 @@ namespace corvane {
 
 namespace {
 
-void silencePoppler()
-{
-    static std::once_flag once;
-    // Poppler writes its complaints about damaged files to stderr; they say nothing a user can act on.
-    std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
-}
-
 QString fromUstring(const poppler::ustring& text)
 {
     const poppler::byte_array utf8 = text.to_utf8();
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-/// The text of a word as Qt holds it; Poppler's strings are UTF-16 already.
-QString fromUtf16(const poppler::ustring& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
-}
-
-/// Words of the text layer as runs, each followed by what separates it from the next word: a
-/// blank, a tab where a wide gap parts two cells of a table row, or line breaks.
-QList<PdfTextRun> pageRuns(const poppler::page& page)
-{
-    // Each document has its own text output; Poppler guards what documents share (its global
-    // parameters and caches) itself, so pages of different documents are read at the same time.
-    const std::vector<poppler::text_box> words = page.text_list(poppler::page::text_list_include_font);
-    QList<PdfTextRun> runs;
-    std::string runFont;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const poppler::text_box& word = words[i];
-        // Words under one font make one run, as a text layer's attribute runs are; a short word
-        // must not pass for a fragment of another font.
-        const std::string font = word.get_font_name();
-        const double size = word.get_font_size();
-        if (runs.isEmpty() || font != runFont || runs.back().fontSize != size) {
-            runs.append(PdfTextRun { QString(), QString::fromStdString(font), size });
-            runFont = font;
-        }
-        QString& text = runs.back().text;
-        text += fromUtf16(word.text());
-        if (i + 1 == words.size()) {
-            break;
-        }
-        const poppler::rectf here = word.bbox();
-        const poppler::rectf next = words[i + 1].bbox();
-        const double height = std::max(1.0, here.height());
-        const double drop = next.top() - here.top();
-        if (std::abs(drop) < height / 2) {
-            // Cells of a row sit far apart with no blank between them; run together they would
-            // make one word of the whole row.
-            const double gap = next.left() - here.right();
-            if (gap > height) {
-                text += u'\t';
-            } else if (word.has_space_after()) {
-                text += u' ';
-            }
-        } else if (drop > 1.9 * height || drop < 0) {
-            text += QStringLiteral("\n\n");
-        } else {
-            text += u'\n';
-        }
-    }
-    return runs;
 }
 
 QImage renderPage(const poppler::page& page, int dpi)
@@ -117,12 +58,6 @@ QStringList recognizePage(const poppler::page& page, TextRecognizer& recognizer,
     return text.ok() ? text.lines : QStringList();
 }
 
-std::unique_ptr<poppler::document> openDocument(const QString& path)
-{
-    silencePoppler();
-    return std::unique_ptr<poppler::document>(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
-}
-
 /// Pages a range holds at the least, so that a short document is read by one thread.
 constexpr int pagesPerRange = 24;
 
@@ -131,29 +66,33 @@ int rangeThreads()
     return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
 }
 
-/// True when the document is readable: not locked, or unlocked by the password.
-bool unlockWith(poppler::document& document, const std::optional<QString>& password)
+/// Reads `pages[first, last)` through the helper program; false, with `pages` untouched, when it
+/// did not give them all (it did not start, failed, took too long or answered something else).
+bool readPagesElsewhere(const QString& program, const QString& path, const std::optional<QString>& password, int first,
+    int last, PdfPageText* pages)
 {
-    if (!document.is_locked()) {
-        return true;
-    }
-    if (!password) {
+    QProcess helper;
+    helper.setProgram(program);
+    helper.setProcessChannelMode(QProcess::SeparateChannels);
+    // The helper's complaints are Poppler's, about damaged files; nothing reads them.
+    helper.setStandardErrorFile(QProcess::nullDevice());
+    helper.start();
+    if (!helper.waitForStarted(5000)) {
         return false;
     }
-    const std::string text = password->toStdString();
-    // Poppler answers true when the document stays locked.
-    return !document.unlock(text, text);
-}
-
-/// Fills `pages[first, last)` with the blocks of those pages; a page that does not open stays empty.
-void readPages(const poppler::document& document, int first, int last, PdfPageText* pages)
-{
-    for (int i = first; i < last; ++i) {
-        std::unique_ptr<poppler::page> page(document.create_page(i));
-        if (page) {
-            pages[i].blocks = buildTextBlocks(pageRuns(*page));
-        }
+    helper.write(encodePdfPageRequest({ path, password, first, last }));
+    helper.closeWriteChannel();
+    // Waiting reads the helper's output as it comes, so the helper never stalls on a full pipe.
+    const int allowedMs = 30000 + 2000 * (last - first);
+    if (!helper.waitForFinished(allowedMs)) {
+        helper.kill();
+        helper.waitForFinished(2000);
+        return false;
     }
+    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) {
+        return false;
+    }
+    return decodePdfPageReply(helper.readAllStandardOutput(), first, last, pages);
 }
 
 } // namespace
@@ -167,7 +106,7 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
     if (info.size() > options.maxFileBytes) {
         return ParseOutcome::refused(QStringLiteral("The file is larger than the program reads."));
     }
-    std::unique_ptr<poppler::document> document = openDocument(path);
+    std::unique_ptr<poppler::document> document = openPdfDocument(path);
     if (!document) {
         trackLog(QStringLiteral("Brain.Indexing.Error.PDFDocument"),
             { { QStringLiteral("info"), QStringLiteral("Could not create PDFDocument from file") } });
@@ -177,7 +116,7 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
         if (!options.password) {
             return ParseOutcome::refused(QString::fromUtf16(pdfLockedReason));
         }
-        if (!unlockWith(*document, options.password)) {
+        if (!unlockPdf(*document, options.password)) {
             return ParseOutcome::refused(QString::fromUtf16(pdfWrongPasswordReason));
         }
     }
@@ -186,19 +125,31 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
     // Each reader writes its own pages through this one pointer; the list is not touched meanwhile.
     PdfPageText* out = pages.data();
     // Pages are read in ranges side by side, each range through a document of its own (a document
-    // is not shared between threads); the first range is read here.
-    const int ranges = std::clamp(count / pagesPerRange, 1, rangeThreads());
+    // is not shared between threads). Poppler looks fonts up and converts each word's text under
+    // locks its whole process shares, so threads of one process stop gaining past two: with the
+    // helper, every range of a long document is read in a process of its own, and this thread
+    // only waits for the first.
+    const int ranges
+        = std::clamp(count / pagesPerRange, 1, options.pageRanges > 0 ? options.pageRanges : rangeThreads());
     const int span = (count + ranges - 1) / std::max(1, ranges);
+    const bool elsewhere = ranges > 1 && !options.pageReader.isEmpty();
     std::vector<std::thread> readers;
     for (int r = 1; r < ranges; ++r) {
-        readers.emplace_back([&path, &options, out, first = r * span, last = std::min(count, (r + 1) * span)] {
-            std::unique_ptr<poppler::document> own = openDocument(path);
-            if (own && unlockWith(*own, options.password)) {
-                readPages(*own, first, last, out);
-            }
-        });
+        readers.emplace_back(
+            [&path, &options, elsewhere, out, first = r * span, last = std::min(count, (r + 1) * span)] {
+                if (elsewhere && readPagesElsewhere(options.pageReader, path, options.password, first, last, out)) {
+                    return;
+                }
+                std::unique_ptr<poppler::document> own = openPdfDocument(path);
+                if (own && unlockPdf(*own, options.password)) {
+                    readPdfPageBlocks(*own, first, last, out);
+                }
+            });
     }
-    readPages(*document, 0, std::min(count, span), out);
+    const int firstEnd = std::min(count, span);
+    if (!elsewhere || !readPagesElsewhere(options.pageReader, path, options.password, 0, firstEnd, out)) {
+        readPdfPageBlocks(*document, 0, firstEnd, out);
+    }
     for (std::thread& reader : readers) {
         reader.join();
     }
@@ -217,7 +168,7 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
 
 QImage renderPdfPage(const QString& path, int pageIndex, int dotsPerInch)
 {
-    std::unique_ptr<poppler::document> document = openDocument(path);
+    std::unique_ptr<poppler::document> document = openPdfDocument(path);
     if (!document || document->is_locked() || pageIndex < 0 || pageIndex >= document->pages()) {
         return {};
     }
@@ -227,7 +178,7 @@ QImage renderPdfPage(const QString& path, int pageIndex, int dotsPerInch)
 
 QString processPDFDocOLD(const QString& path, TextRecognizer* recognizer, int dotsPerInch)
 {
-    std::unique_ptr<poppler::document> document = openDocument(path);
+    std::unique_ptr<poppler::document> document = openPdfDocument(path);
     if (!document || document->is_locked()) {
         print("NONE PDF");
         return {};
@@ -266,7 +217,7 @@ QString processPDFDocOLD(const QString& path, TextRecognizer* recognizer, int do
 
 int pdfPageCount(const QString& path)
 {
-    std::unique_ptr<poppler::document> document = openDocument(path);
+    std::unique_ptr<poppler::document> document = openPdfDocument(path);
     return document && !document->is_locked() ? document->pages() : -1;
 }
 

@@ -19,6 +19,13 @@ struct PdfReadOptions
     TextRecognizer* recognizer = nullptr;
     int recognitionDotsPerInch = 300;
     qint64 maxFileBytes = 512LL * 1024 * 1024;
+    /// The page-reading helper program ("corvane-pdf-text"): a document of more than one page range
+    /// has each range read by it, one process a range. Empty, or a helper that fails, reads them
+    /// on threads of this process instead, to the same text.
+    QString pageReader;
+    /// How many page ranges of a long document are read side by side; 0: half the processors, at
+    /// most 4. A range holds 24 pages at the least.
+    int pageRanges = 0;
 };
 
 /// Reasons a PDF is refused before its pages are read; the dispatch asks for a password on these.

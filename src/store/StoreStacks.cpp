@@ -35,9 +35,44 @@ ObjectStore& StoreStacks::ensure(
         stack.mirror = applyCloudKitOptionsIfAllowed(brainStorage, cloudContainerIdentifier);
         StoreDefinition full = definition();
         full.parts.append(extraParts);
-        stack.store = std::make_unique<ObjectStore>(std::move(full), profile(), m_options.folder, m_options.services);
+        stack.store = std::make_unique<ObjectStore>(std::move(full), profile(), m_options.folder, servicesFor(stack));
     });
     return *stack.store;
+}
+
+StoreServices StoreStacks::servicesFor(const Stack& stack)
+{
+    StoreServices services = m_options.services;
+    std::function<void(const QString&, const QString&, std::function<void()>)> ask = services.closedAlert;
+    if (!ask) {
+        return services;
+    }
+    if (&stack == &m_main) {
+        services.closedAlert
+            = [this, ask](const QString& message, const QString& informative, std::function<void()> tryAgain) {
+                  ask(message, informative, [this, tryAgain] {
+                      tryAgain();
+                      if (m_main.store && m_main.store->isLoaded()) {
+                          std::vector<std::function<void()>> waiting = std::move(m_waitingForMain);
+                          m_waitingForMain.clear();
+                          for (const std::function<void()>& retry : waiting) {
+                              retry();
+                          }
+                      }
+                  });
+              };
+        return services;
+    }
+    // One cause (a locked folder, a full disk) closes every store at once: the user is asked once.
+    services.closedAlert
+        = [this, ask](const QString& message, const QString& informative, std::function<void()> tryAgain) {
+              if (m_main.store && !m_main.store->isLoaded()) {
+                  m_waitingForMain.push_back(std::move(tryAgain));
+                  return;
+              }
+              ask(message, informative, std::move(tryAgain));
+          };
+    return services;
 }
 
 ObjectStore& StoreStacks::main()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -72,12 +73,18 @@ private:
     };
     ObjectStore& ensure(Stack& stack, StoreDefinition (*definition)(), StoreProfile (*profile)(),
         const QList<SchemaPart>& extraParts = {});
+    /// The options' services, with the closed-store question of the other stores standing behind
+    /// the main store's.
+    StoreServices servicesFor(const Stack& stack);
 
     Options m_options;
     Stack m_main;
     Stack m_prompts;
     Stack m_recents;
     Stack m_chat;
+    /// The other stores' "Try Again" while the main store is closed: they lie in its folder, so its
+    /// question stands for them and they try again once it has opened.
+    std::vector<std::function<void()>> m_waitingForMain;
 };
 
 } // namespace corvane

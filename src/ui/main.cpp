@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -23,9 +24,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    corvane::ui::ApplicationShell shell(application, corvane::AppEnvironment::makeDefault());
-    QObject::connect(&instance, &corvane::SingleInstance::requestReceived, &shell,
+    // A program composed without a service it needs says which and does not start, rather than
+    // running with that feature quietly missing.
+    std::unique_ptr<corvane::ui::ApplicationShell> shell;
+    try {
+        shell = std::make_unique<corvane::ui::ApplicationShell>(application, corvane::AppEnvironment::makeDefault());
+    } catch (const corvane::AppException& failure) {
+        std::fprintf(stderr, "Corvane cannot start: %s\n", qPrintable(failure.error().message()));
+        return 1;
+    }
+    QObject::connect(&instance, &corvane::SingleInstance::requestReceived, shell.get(),
         &corvane::ui::ApplicationShell::applicationShouldHandleReopen);
-    shell.start();
+    shell->start();
     return application.exec();
 }

@@ -35,11 +35,12 @@ class AgentChatRouteTest : public AgentFixture
 protected:
     AgentChatRoute route { std::make_shared<HttpClient>(), {}, nullptr };
 
-    /// A route whose file reader reads through the program's document parsers.
+    /// A route whose file reader and web tools read through the program's document parsers.
     static AgentChatRoute readingRoute()
     {
         ParserServices parserServices;
         parserServices.scheduler = std::make_shared<ParseScheduler>();
+        parserServices.web.http = std::make_shared<HttpClient>();
         auto tools = std::make_shared<agent::AgentToolServices>();
         tools->parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
         return AgentChatRoute(std::make_shared<HttpClient>(), {}, nullptr, tools);
@@ -211,6 +212,28 @@ TEST_F(AgentChatRouteTest, ADroppedFileWithSpacesAndAccentsIsReadAndAttached)
     const QString sent = sentMessages().join(u"\n---\n"_s);
     EXPECT_TRUE(sent.contains(u"Les ventes ont doublé en été."_s)) << sent.toStdString();
     EXPECT_EQ(reply.fileArtifacts, QStringList { dropped });
+}
+
+TEST_F(AgentChatRouteTest, AnAddressTheUserTypedIsReadByTheParsersWebReaderAndReachesTheModel)
+{
+    ScriptedResponse page;
+    page.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+    page.body = "<html><head><title>Tides</title></head><body><article><p>High water at noon, low water at six in "
+                "the evening.</p></article></body></html>";
+    server.on("GET", u"/tides"_s, page);
+    const QString address = server.url(u"/tides"_s).toString();
+    script({ selects("WebFetch"), chatReply(u"{\"urls\": [\""_s + address + u"\"]}"_s),
+        chatReply(u"{\"thought\": \"t\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s),
+        chatReply(u"High water is at noon."_s) });
+    chat::AgentTurnRequest request;
+    request.question = u"What does "_s + address + u" say about the tides?"_s;
+    request.typedTexts = { request.question };
+    answerReading(std::move(request));
+
+    EXPECT_EQ(server.requestsTo("GET", u"/tides"_s).size(), 1u);
+    const QString sent = sentMessages().join(u"\n---\n"_s);
+    EXPECT_TRUE(sent.contains(u"Web Fetch Results:"_s)) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(u"High water at noon, low water at six in the evening."_s)) << sent.toStdString();
 }
 
 TEST_F(AgentChatRouteTest, TheAgentsWebSearchSendsTheSearchEngineNoName)

@@ -27,7 +27,7 @@ TEST_F(AgentToolSetTest, OffersOnlyToolsWhoseServicesExist)
 {
     AgentToolMaker bare = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"question"_s, {} });
     for (const QString& name : { u"BrainSearch"_s, u"BrainFileReader"_s, u"BrainList"_s, u"FileReader"_s, u"Export"_s,
-             u"SupportChat"_s, u"ImageGenerator"_s, u"DiagramGenerator"_s, u"CoreDataQuery"_s }) {
+             u"SupportChat"_s, u"ImageGenerator"_s, u"DiagramGenerator"_s, u"CoreDataQuery"_s, u"WebFetch"_s }) {
         EXPECT_EQ(bare(name, CancelToken()), nullptr) << name.toStdString();
     }
     EXPECT_NE(bare(u"Calculator"_s, CancelToken()), nullptr);
@@ -41,6 +41,8 @@ TEST_F(AgentToolSetTest, OffersOnlyToolsWhoseServicesExist)
         = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"question"_s, {} }, nativeProvider(), services);
     EXPECT_EQ(full(u"DiagramGenerator"_s, CancelToken())->name(), u"DiagramGenerator"_s);
     EXPECT_EQ(full(u"FileReader"_s, CancelToken())->name(), u"FileReader"_s);
+    // The pages are read by the parsers' web reader.
+    EXPECT_EQ(full(u"WebFetch"_s, CancelToken())->name(), u"WebFetch"_s);
     EXPECT_EQ(full(u"CoreDataQuery"_s, CancelToken()), nullptr) << "no file records, no file queries";
     // The image tool waits for its service's address.
     EXPECT_EQ(full(u"ImageGenerator"_s, CancelToken()), nullptr);

@@ -2,7 +2,11 @@
 
 #include "agent/AgentToolSet.h"
 #include "agent/tools/ReActWebTools.h"
+#include "brain/indexing/DocumentParsers.h"
 #include "index/document/Document.h"
+#include "ingest/ParserDispatch.h"
+#include "platform/AccessKeys.h"
+#include "platform/InMemorySecretStore.h"
 
 using namespace corvane;
 using namespace corvane::agent;
@@ -25,12 +29,25 @@ ScriptedResponse page(const char* text)
 class ReActWebTools : public AgentFixture
 {
 protected:
+    /// The program's web reader, with no host typed in the settings.
+    std::shared_ptr<ParserDispatch> reader()
+    {
+        ParserServices services;
+        services.web.http = std::make_shared<HttpClient>();
+        return std::make_shared<ParserDispatch>(services);
+    }
+    std::shared_ptr<const AgentToolServices> readerServices()
+    {
+        auto services = std::make_shared<AgentToolServices>();
+        services->parsers = std::make_shared<ParserCaller>(reader());
+        return services;
+    }
     ReActToolResult fetch(const QString& userText, const QString& parameters)
     {
         WebSearchSettings settings;
         settings.resultsPage = server.url(u"/html"_s);
-        ReActWebFetchTool tool(
-            WebToolAccess::forChat(http, settings, userText, std::make_shared<WebPageBudget>(), CancelToken()));
+        ReActWebFetchTool tool(WebToolAccess::forChat(
+            http, settings, userText, std::make_shared<WebPageBudget>(), CancelToken(), reader()));
         auto result = async_test::awaitResult(tool.run(parameters));
         EXPECT_TRUE(result.ok());
         return result.ok() ? *result : ReActToolResult {};
@@ -61,6 +78,32 @@ TEST_F(ReActWebTools, FetchesAnAddressTheUserTyped)
     EXPECT_EQ(sources[0].toMap().value(u"url"_s).toString(), url);
 }
 
+// The agent reads pages with the web reader the workflows' web tools read with, so a video the
+// user gives is read as its transcript, not as the text of its watch page.
+TEST_F(ReActWebTools, AVideoTheUserGivesIsReadAsItsTranscript)
+{
+    auto secrets = std::make_shared<InMemorySecretStore>();
+    ASSERT_TRUE(
+        async_test::awaitResult(secrets->set(accessKeyCorvaneAIService, accessKeyCorvaneAI, SecretString(u"key-1"_s)))
+            .ok());
+    server.on("POST", u"/ai/youtube-transcript"_s, ScriptedResponse::json(R"({"message":"the tides, read aloud"})"));
+    ParserServices services;
+    services.web.http = std::make_shared<HttpClient>();
+    services.web.secrets = secrets;
+    services.web.transcriptGateway = server.baseUrl();
+    const QString video = u"https://www.youtube.com/watch?v=vid42"_s;
+    ReActWebFetchTool tool(WebToolAccess::forChat(http, WebSearchSettings {}, u"Summarise "_s + video,
+        std::make_shared<WebPageBudget>(), CancelToken(), std::make_shared<ParserDispatch>(services)));
+
+    auto result = async_test::awaitResult(tool.run(u"{\"urls\": [\""_s + video + u"\"]}"_s));
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result->content.contains(u"Domain: www.youtube.com\nContent: the tides, read aloud\n"_s))
+        << result->content.toStdString();
+    const auto sent = server.requestsTo("POST", u"/ai/youtube-transcript"_s);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent.front().body.contains("\"video_id\":\"vid42\""));
+}
+
 TEST_F(ReActWebTools, RefusesAddressesTheUserDidNotGiveOrThatAreNotWebPages)
 {
     server.on("GET", u"/page"_s, page("secret internal page"));
@@ -88,6 +131,22 @@ TEST_F(ReActWebTools, RefusesAddressesTheUserDidNotGiveOrThatAreNotWebPages)
     EXPECT_EQ(pageRequests(), 0);
 }
 
+// The settings are read at each turn: a host typed there after launch is read, though the reader was
+// made before.
+TEST_F(ReActWebTools, AHostTypedInTheSettingsIsRead)
+{
+    server.on("GET", u"/page"_s, page("The library opens at nine and closes at five on weekdays."));
+    const QString local = server.url(u"/page"_s).toString();
+    WebSearchSettings settings;
+    settings.userTypedHosts = { server.baseUrl().host() };
+    ReActWebFetchTool tool(WebToolAccess::forChat(
+        http, settings, u"When does the library open?"_s, std::make_shared<WebPageBudget>(), CancelToken(), reader()));
+    auto result = async_test::awaitResult(tool.run(u"{\"urls\": [\""_s + local + u"\"]}"_s));
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result->content.contains(u"The library opens at nine"_s)) << result->content.toStdString();
+    EXPECT_EQ(pageRequests(), 1);
+}
+
 TEST_F(ReActWebTools, ReadsTenPagesAtMost)
 {
     server.on("GET", u"/page"_s, page("Some readable text for the page, long enough to count as content here."));
@@ -113,7 +172,8 @@ TEST_F(ReActWebTools, OneRunReadsTenPagesAtMostOverAllItsCalls)
     WebSearchSettings settings;
     settings.resultsPage = server.url(u"/html"_s);
     // One maker per run: every tool it makes draws on the same pages.
-    AgentToolMaker maker = AgentToolSet::maker(http, settings, UserGrant { server.url(u"/"_s).toString(), {} });
+    AgentToolMaker maker = AgentToolSet::maker(
+        http, settings, UserGrant { server.url(u"/"_s).toString(), {} }, nullptr, readerServices());
     QStringList answers;
     for (int call = 0; call < 3; ++call) {
         std::shared_ptr<ReActTool> tool = maker(u"WebFetch"_s, CancelToken());
@@ -127,7 +187,8 @@ TEST_F(ReActWebTools, OneRunReadsTenPagesAtMostOverAllItsCalls)
         << answers[2].toStdString();
     EXPECT_EQ(pageRequests(), maxFetchedPages);
     // A new run starts with the whole budget again.
-    AgentToolMaker next = AgentToolSet::maker(http, settings, UserGrant { server.url(u"/"_s).toString(), {} });
+    AgentToolMaker next = AgentToolSet::maker(
+        http, settings, UserGrant { server.url(u"/"_s).toString(), {} }, nullptr, readerServices());
     auto again = async_test::awaitResult(next(u"WebFetch"_s, CancelToken())->run(parameters));
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(pageRequests(), maxFetchedPages + 6);
@@ -142,7 +203,8 @@ TEST_F(ReActWebTools, TypedHostsComeFromTheUsersOwnText)
 TEST_F(ReActWebTools, SearchReadsTheTopResultsAndKeepsSnippetsForTheRest)
 {
     WebToolAccess access;
-    access.search = [](QString) -> QCoro::Task<Result<QList<SearchHit>>> {
+    access.search
+        = [](QString, QString, std::shared_ptr<ConversationRedaction>) -> QCoro::Task<Result<QList<SearchHit>>> {
         co_return QList<SearchHit> { { u"One"_s, u"https://one.example/a"_s, u"first snippet"_s },
             { u"Two"_s, u"file:///etc/passwd"_s, u"second snippet"_s },
             { u"Three"_s, u"https://three.example"_s, u"x"_s } };
@@ -211,7 +273,7 @@ TEST_F(ReActWebTools, WithoutAConversationToRedactInNothingIsSearched)
     EXPECT_EQ(maker(u"WebSearch"_s, CancelToken()), nullptr);
 
     ReActWebSearchTool tool(
-        WebToolAccess::forChat(http, settings, QString(), std::make_shared<WebPageBudget>(), CancelToken()));
+        WebToolAccess::forChat(http, settings, QString(), std::make_shared<WebPageBudget>(), CancelToken(), reader()));
     auto result = async_test::awaitResult(tool.run(u"{\"query\": \"Where does Alice Moreau work now?\"}"_s));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result->content, u"Error: The search can't be sent without redaction."_s);

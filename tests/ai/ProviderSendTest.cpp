@@ -1,3 +1,4 @@
+#include "ProgramRedaction.h"
 #include "ProviderTestSupport.h"
 
 #include "AiTestSupport.h"
@@ -399,30 +400,6 @@ TEST_F(ProviderSend, SkipReasons)
 } // namespace
 
 namespace {
-
-/// The program's redaction core behind the providers' interface, its maps under `folder`.
-struct ProgramRedaction
-{
-    ProgramRedaction(const QString& folder, int maxCachedScopes)
-    {
-        for (const char* name : { "Alice", "Bob" }) {
-            tagger->script(QString::fromUtf8(name), { { NameTag::personalName, 0.95 } });
-        }
-        core = std::make_shared<PIIRedactor>(PIIRedactor::Services {
-            std::make_shared<PIIDetector>(tagger, std::make_shared<LanguageIdDouble>(QStringLiteral("en")), nullptr),
-            settings, brains, nullptr, EntityMapFiles(folder + QStringLiteral("/maps")), maxCachedScopes });
-        redactor = std::make_unique<PIIProviderRedactor>(core, settings);
-    }
-
-    std::shared_ptr<LanguageTaggerDouble> tagger = std::make_shared<LanguageTaggerDouble>();
-    std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
-    QTemporaryDir syncedDir;
-    SyncedKeyValueStore synced { syncedDir.filePath(QStringLiteral("synced.json")) };
-    std::shared_ptr<BrainDirectorySnapshot> brains = std::make_shared<BrainDirectorySnapshot>();
-    std::shared_ptr<RedactionSettings> settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
-    std::shared_ptr<PIIRedactor> core;
-    std::unique_ptr<PIIProviderRedactor> redactor;
-};
 
 // The real redaction core behind a provider: the server sees placeholders only, the user the names.
 TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)

@@ -124,6 +124,40 @@ TEST_F(SharedProvidersTest, AChatCopyTalksToTheChosenModelWithAHistoryOfItsOwn)
     EXPECT_FALSE(shared.chatCopy(ModelPreference { QStringLiteral("Claude"), QStringLiteral("claude-3") }));
 }
 
+TEST_F(SharedProvidersTest, EachServicesOwnAdapterStartsFromThatServicesModelAndPrompt)
+{
+    save(AIProviderEnum::openAI, ProviderMeta { QString(), QStringLiteral("sk-open") });
+    save(AIProviderEnum::claude, ProviderMeta { QString(), QStringLiteral("sk-ant") });
+    server.on("GET", QStringLiteral("/v1/models"), ScriptedResponse::json(modelList({ "gpt-4o" })));
+    server.on("GET", QStringLiteral("/claude/v1/models"), ScriptedResponse::json(modelList({ "claude-3" })));
+    EXPECT_TRUE(async_test::waitForOutcome(shared.boot()).value);
+
+    struct Case
+    {
+        const char* provider;
+        const char* model;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        { "OpenAI", "gpt-3.5-turbo", "You are a helpful assistant." },
+        // Before, the Anthropic adapter started on OpenAI's model id.
+        { "Claude", "claude-3-opus-20240229", "You are a helpful assistant, answer precisely." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.provider);
+        const std::shared_ptr<BaseAIProvider> adapter
+            = shared.getProvider(ModelPreference { QString::fromLatin1(c.provider), QString() });
+        ASSERT_TRUE(adapter);
+        EXPECT_EQ(adapter->model(), QString::fromLatin1(c.model));
+        EXPECT_EQ(adapter->systemMessage().content, QString::fromLatin1(c.prompt));
+        EXPECT_DOUBLE_EQ(adapter->temperature(), 0.5);
+        EXPECT_FALSE(adapter->hideFirst());
+    }
+    // The key is the saved one, not the defaults' empty key.
+    EXPECT_EQ(shared.getProvider(ModelPreference { QStringLiteral("Claude"), QString() })->apiKey(),
+        QStringLiteral("sk-ant"));
+}
+
 TEST_F(SharedProvidersTest, TheMakerServicesHaveNoConnectionToSave)
 {
     const ProviderMeta meta { QStringLiteral("https://example.invalid"), QStringLiteral("typed-key") };

@@ -31,6 +31,7 @@
 #include "store/StoreStacks.h"
 #include "store/StoreValue.h"
 #include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
 #include "support/ScriptedServer.h"
 #include "support/SupportChatAPI.h"
 
@@ -84,16 +85,14 @@ TEST(AppEnvironment, LaunchDownloadsTheCatalogueAndResetsChoicesOfTheOtherEditio
         test::ScriptedResponse::json(R"([{"providerName":"Claude","providerEndPointURL":"","models":[
             {"modelName":"claude-haiku","modelID":"h","modelMaxToken":1,"contextToken":2,"isChatModel":true}]}])"));
 
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.defaults->setValue(DynamicAIVM::addressKey, server.url(QStringLiteral("/catalogue.json")).toString());
-    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
-    environment.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyGrammar"),
+    AppEnvironment::Machine machine
+        = test::machineOverHome(folder, makeTestPlatformServices().services, server.baseUrl());
+    machine.defaults->setValue(DynamicAIVM::addressKey, server.url(QStringLiteral("/catalogue.json")).toString());
+    machine.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyGrammar"),
         ModelPreference { QStringLiteral("Tovalo"), QStringLiteral("openai/gpt-5-mini") }.toJson());
-    environment.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyZazedEdod"),
+    machine.synced->setValue(QStringLiteral("SelectedNestedArray_accuracyZazedEdod"),
         ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }.toJson());
-    environment.platform = makeTestPlatformServices().services;
-    environment.composeAIServices();
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
     const std::shared_ptr<DynamicAIVM> catalogue = environment.modelCatalogue;
     const std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
 
@@ -260,12 +259,9 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
         test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"From notes."}}]})"));
 
     TestPlatformServices platform = makeTestPlatformServices();
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
-    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
-    environment.platform = platform.services;
-    environment.composeAIServices({ { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } });
+    AppEnvironment::Machine machine = test::machineOverHome(folder, platform.services, server.baseUrl());
+    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
     ASSERT_TRUE(environment.aiEntries);
     ProviderMetaManager connections(
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
@@ -324,50 +320,81 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
     EXPECT_TRUE(withBrain[2].body.contains("Answer as the notes say.")) << withBrain[2].body.toStdString();
 }
 
-// The one writing host is required: a program composed without it stops before it opens anything.
-TEST(AppEnvironment, AProgramComposedWithoutItsWritingHostDoesNotStart)
+// Every service the program needs is required: a program composed without one says which and
+// stops before it opens anything.
+TEST(AppEnvironment, AProgramComposedWithoutARequiredServiceDoesNotStart)
 {
-    QTemporaryDir folder;
-    AppEnvironment bare;
-    bare.defaults = UserDefaults::createTemporary();
-    bare.platform = makeTestPlatformServices().services;
-    bare.storeFolder = folder.filePath(QStringLiteral("stores"));
-    EXPECT_THROW(AppDelegate delegate(std::move(bare)), AppException);
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("stores")))) << "no store was opened";
+    struct Case
+    {
+        const char* missing;
+        std::function<void(AppEnvironment&)> leaveOut;
+    };
+    const Case cases[] = {
+        { "writing host",
+            [](AppEnvironment& e) {
+                e.writingHost.reset();
+            } },
+        { "synced store",
+            [](AppEnvironment& e) {
+                e.synced.reset();
+            } },
+        { "HTTP client",
+            [](AppEnvironment& e) {
+                e.http.reset();
+            } },
+        { "indexing pipeline",
+            [](AppEnvironment& e) {
+                e.indexing->hub.reset();
+            } },
+        { "brain context",
+            [](AppEnvironment& e) {
+                e.brainContext.reset();
+            } },
+        { "writing entries",
+            [](AppEnvironment& e) {
+                e.aiEntries.reset();
+            } },
+        { "on-device runtime",
+            [](AppEnvironment& e) {
+                e.offline.reset();
+            } },
+        { "desktop notifications",
+            [](AppEnvironment& e) {
+                e.platform.notifications.reset();
+            } },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        AppEnvironment environment
+            = test::composeOffline(test::machineOverHome(folder, makeTestPlatformServices().services));
+        ASSERT_TRUE(environment.missingServices().isEmpty()) << environment.missingServices().join(u',').toStdString();
+        c.leaveOut(environment);
+        try {
+            AppDelegate delegate(std::move(environment));
+            ADD_FAILURE() << "started without the " << c.missing;
+        } catch (const AppException& refused) {
+            EXPECT_EQ(refused.error().message(),
+                QStringLiteral("The program was composed without: %1.").arg(QString::fromUtf8(c.missing)));
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("stores/BrainMessages.sqlite"))))
+            << "no store was opened without the " << c.missing;
+    }
 }
 
-TEST(AppEnvironment, LaunchRegistersTheIndexingServicesOrSaysWhichIsMissing)
+// The launch registers the indexing hub and the brain folders, so every caller that resolves them
+// reaches the program's own.
+TEST(AppEnvironment, LaunchRegistersTheIndexingServices)
 {
     QTemporaryDir folder;
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
     TestPlatformServices platform = makeTestPlatformServices();
-    environment.platform = platform.services;
-    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
-    environment.brainPaths
-        = std::make_shared<FilePathHub>(FilePathHub::Locations { folder.filePath(QStringLiteral("app")), {}, {} });
-    environment.parsers = AppEnvironment::makeParsers(environment.platform, nullptr);
-    environment.composeIndexing();
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
+    AppDelegate delegate(test::composeOffline(test::machineOverHome(folder, platform.services)));
     delegate.applicationDidFinishLaunching();
     Result<std::shared_ptr<IndexingHub>> hub = delegate.services().require<IndexingHub>();
     ASSERT_TRUE(hub.ok());
     EXPECT_EQ(hub->get(), delegate.environment().indexing->hub.get()) << "every caller reaches the one lock";
-    EXPECT_TRUE(delegate.services().require<FilePathHub>().ok());
-    EXPECT_TRUE(platform.alerts->banners().isEmpty());
-
-    AppEnvironment bare;
-    bare.defaults = UserDefaults::createTemporary();
-    TestPlatformServices barePlatform = makeTestPlatformServices();
-    bare.platform = barePlatform.services;
-    bare.storeFolder = folder.filePath(QStringLiteral("bare"));
-    bare.composeWritingHost();
-    AppDelegate incomplete(std::move(bare));
-    incomplete.applicationDidFinishLaunching();
-    ASSERT_EQ(barePlatform.alerts->banners().size(), 1);
-    EXPECT_EQ(barePlatform.alerts->banners().front().message, QStringLiteral("Dependency not registered: IndexingHub"));
+    Result<std::shared_ptr<FilePathHub>> paths = delegate.services().require<FilePathHub>();
+    ASSERT_TRUE(paths.ok());
+    EXPECT_EQ(paths->get(), delegate.environment().brainPaths.get());
 }
 
 namespace {
@@ -501,9 +528,10 @@ namespace corvane {
 namespace {
 
 /// The program as `main()` composes it, over a temporary home and the platform doubles.
-AppEnvironment composedAt(const QTemporaryDir& home, QUrl servicesBase = QUrl())
+AppEnvironment composedAt(const QTemporaryDir& home, QUrl servicesBase = QUrl(), QString pdfPageReader = QString())
 {
     AppEnvironment::Machine machine;
+    machine.pdfPageReader = std::move(pdfPageReader);
     if (servicesBase.isValid()) {
         machine.embeddingEndpoints.openAIBase = servicesBase;
     }
@@ -519,6 +547,23 @@ AppEnvironment composedAt(const QTemporaryDir& home, QUrl servicesBase = QUrl())
             } });
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
     return AppEnvironment::compose(std::move(machine));
+}
+
+TEST(AppEnvironment, TheProgramsParsersReadLongPdfsWithTheHelperBesideTheProgram)
+{
+    const QString built = QStringLiteral(CORVANE_PDF_PAGE_READER);
+    EXPECT_EQ(AppEnvironment::pdfPageReaderIn(QFileInfo(built).path()), built);
+    QTemporaryDir folder;
+    EXPECT_EQ(AppEnvironment::pdfPageReaderIn(folder.path()), QString()) << "no helper there";
+    QFile notRunnable(folder.filePath(QStringLiteral("corvane-pdf-text")));
+    ASSERT_TRUE(notRunnable.open(QIODevice::WriteOnly));
+    notRunnable.close();
+    EXPECT_EQ(AppEnvironment::pdfPageReaderIn(folder.path()), QString()) << "a helper that may not be run";
+
+    QTemporaryDir home;
+    const AppEnvironment environment = composedAt(home, QUrl(), built);
+    ASSERT_TRUE(environment.parsers);
+    EXPECT_EQ(environment.parsers->services().pdfPageReader, built);
 }
 
 TEST(AppEnvironment, TheComposedBrainContextWaitsOnlyForTheBrainWhoseIndexARunIsRewriting)
@@ -588,47 +633,48 @@ TEST(AppEnvironment, TheServicesOwnRateLimitPacesTheProgramsEmbeddings)
 
 // A snippet that names a brain, run by the program as it is composed: the brains' context service
 // finds the brain's passage and the snippet's request to the model carries it.
-TEST(AppEnvironment, ASnippetNamingABrainSendsTheBrainsPassageToTheModel)
+// The program as `compose` builds it, launched, with the brain "Garden" indexed for full-text
+// search (a passage on roses, one on taxes) and a snippet "Ask the garden" that names it.
+class GardenSnippetProgram
 {
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
-        return test::ScriptedResponse::json(
-            R"({"choices":[{"message":{"role":"assistant","content":"{\"queryType\":\"factual\",\"expandedQueries\":[]}"}}]})");
-    });
-    AppEnvironment::Machine machine;
-    machine.defaults = UserDefaults::createTemporary();
-    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
-    machine.platform = makeTestPlatformServices().services;
-    machine.storeFolder = home.filePath(QStringLiteral("stores"));
-    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
-    machine.brainPaths = std::make_shared<FilePathHub>(
-        FilePathHub::Locations { home.filePath(QStringLiteral("Corvane")), [] { return std::optional<QString>(); },
-            [] {
-                return false;
-            } });
-    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
-    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
-    machine.embeddingEndpoints.openAIBase = server.baseUrl();
-    machine.rerankGateway = server.baseUrl();
-    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
-    ProviderMetaManager connections(
-        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-    ASSERT_TRUE(awaitResult(
-        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
-
-    BrainItemNew garden;
-    garden.brainId = QUuid::createUuid();
-    garden.name = QStringLiteral("Garden");
-    garden.safeName = QStringLiteral("garden");
-    garden.provider = QStringLiteral("Corvane");
-    garden.model = QStringLiteral("bm25-full-text-search");
-    const std::optional<QString> folder
-        = BrainContextService::indexFolderOf(garden, environment.brainPaths->getBrainsDirectory());
-    ASSERT_TRUE(folder && QDir().mkpath(*folder));
+public:
+    GardenSnippetProgram()
     {
+        server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
+            return test::ScriptedResponse::json(
+                R"({"choices":[{"message":{"role":"assistant","content":"{\"queryType\":\"factual\",\"expandedQueries\":[]}"}}]})");
+        });
+        AppEnvironment::Machine machine;
+        machine.defaults = UserDefaults::createTemporary();
+        machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+        machine.platform = platform.services;
+        machine.storeFolder = home.filePath(QStringLiteral("stores"));
+        machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+        machine.brainPaths = std::make_shared<FilePathHub>(
+            FilePathHub::Locations { home.filePath(QStringLiteral("Corvane")), [] { return std::optional<QString>(); },
+                [] {
+                    return false;
+                } });
+        machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+        machine.embeddingEndpoints.openAIBase = server.baseUrl();
+        machine.rerankGateway = server.baseUrl();
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+        ProviderMetaManager connections(
+            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+        EXPECT_TRUE(awaitResult(connections.saveSelection(
+            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+
+        garden.brainId = QUuid::createUuid();
+        garden.name = QStringLiteral("Garden");
+        garden.safeName = QStringLiteral("garden");
+        garden.provider = QStringLiteral("Corvane");
+        garden.model = QStringLiteral("bm25-full-text-search");
+        const std::optional<QString> folder
+            = BrainContextService::indexFolderOf(garden, environment.brainPaths->getBrainsDirectory());
+        EXPECT_TRUE(folder && QDir().mkpath(*folder));
         BM25 fullText;
-        ASSERT_TRUE(fullText.initialize(*folder).ok());
+        EXPECT_TRUE(fullText.initialize(folder.value_or(QString())).ok());
         Document passage;
         passage.id = QStringLiteral("roses");
         passage.content.page_content = QStringLiteral("Prune the roses in early spring before new growth starts.");
@@ -637,32 +683,70 @@ TEST(AppEnvironment, ASnippetNamingABrainSendsTheBrainsPassageToTheModel)
         other.id = QStringLiteral("taxes");
         other.content.page_content = QStringLiteral("The tax return form is due in April.");
         other.content.metadata.source = QStringLiteral("/docs/taxes.md");
-        ASSERT_TRUE(fullText.insertDocuments({ passage, other }).ok());
+        EXPECT_TRUE(fullText.insertDocuments({ passage, other }).ok());
+
+        delegate = std::make_unique<AppDelegate>(std::move(environment));
+        delegate->applicationDidFinishLaunching();
+        StoreContext& context = delegate->stores().main().viewContext();
+        context.insert(garden);
+        SnippetItem ask;
+        ask.title = QStringLiteral("Ask the garden");
+        ask.instruction = QStringLiteral("Answer from the notes");
+        ask.modelPreference = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+        ask.brain = garden.brainId->toString(QUuid::WithoutBraces);
+        context.insert(ask);
+        EXPECT_TRUE(context.save());
     }
 
-    AppDelegate delegate(std::move(environment));
-    delegate.applicationDidFinishLaunching();
-    StoreContext& context = delegate.stores().main().viewContext();
-    context.insert(garden);
-    SnippetItem ask;
-    ask.title = QStringLiteral("Ask the garden");
-    ask.instruction = QStringLiteral("Answer from the notes");
-    ask.modelPreference = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
-    ask.brain = garden.brainId->toString(QUuid::WithoutBraces);
-    context.insert(ask);
-    ASSERT_TRUE(context.save());
+    /// Runs the snippet on a question about roses; the body of the last request to the model.
+    QByteArray askAboutRoses()
+    {
+        const std::shared_ptr<AIEntries> entries = delegate->environment().aiEntries;
+        const Result<QString> answer = awaitResult(entries->snippets().snippetCompletionProcess(
+            QStringLiteral("Ask the garden"), QStringLiteral("when do I prune the roses")));
+        EXPECT_TRUE(answer) << answer.error().message().toStdString();
+        const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        return sent.empty() ? QByteArray() : sent.back().body;
+    }
 
-    const std::shared_ptr<AIEntries> entries = delegate.environment().aiEntries;
-    ASSERT_TRUE(entries);
-    const Result<QString> answer = awaitResult(entries->snippets().snippetCompletionProcess(
-        QStringLiteral("Ask the garden"), QStringLiteral("when do I prune the roses")));
-    ASSERT_TRUE(answer) << answer.error().message().toStdString();
-    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
-    ASSERT_FALSE(sent.empty());
-    const QByteArray& snippetRequest = sent.back().body;
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices platform = makeTestPlatformServices();
+    BrainItemNew garden;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST(AppEnvironment, ASnippetNamingABrainSendsTheBrainsPassageToTheModel)
+{
+    GardenSnippetProgram program;
+    const QByteArray snippetRequest = program.askAboutRoses();
     EXPECT_TRUE(snippetRequest.contains("Answer from the notes")) << snippetRequest.toStdString();
     EXPECT_TRUE(snippetRequest.contains("Prune the roses in early spring")) << snippetRequest.toStdString();
     EXPECT_TRUE(snippetRequest.contains("Source: /docs/garden.md")) << snippetRequest.toStdString();
+}
+
+// While a run rewrites the brain a snippet names, the snippet asks the user to wait and sends none
+// of the half-written index; once the run lets go, the brain is read again.
+TEST(AppEnvironment, ASnippetWaitsWhileARunRewritesTheBrainItNames)
+{
+    GardenSnippetProgram program;
+    const std::shared_ptr<IndexingHub> hub = program.delegate->environment().indexing->hub;
+    Result<IndexingLease> lease = hub->acquireLockWithoutSession(storecodec::uuidText(*program.garden.brainId),
+        *program.garden.name, *program.garden.model, *program.garden.provider);
+    ASSERT_TRUE(lease.ok()) << lease.error().describe().toStdString();
+
+    const QByteArray whileIndexing = program.askAboutRoses();
+    EXPECT_FALSE(whileIndexing.contains("Prune the roses in early spring")) << whileIndexing.toStdString();
+    const QList<Banner>& banners = program.platform.alerts->banners();
+    ASSERT_FALSE(banners.isEmpty());
+    EXPECT_EQ(banners.last().title, u"Please wait");
+    EXPECT_EQ(banners.last().message, u"There is another process running on a brain, please wait till it completes.");
+
+    ASSERT_TRUE(lease->release().ok());
+    const qsizetype shown = banners.size();
+    const QByteArray afterwards = program.askAboutRoses();
+    EXPECT_TRUE(afterwards.contains("Prune the roses in early spring")) << afterwards.toStdString();
+    EXPECT_EQ(program.platform.alerts->banners().size(), shown);
 }
 
 // The end of an indexing run reaches what the delegate built after the pipeline: the brain's

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include "support/MachineOverHome.h"
+
 #include <gtest/gtest.h>
 
 namespace corvane {
@@ -19,12 +21,10 @@ struct LaunchedApp
 {
     LaunchedApp()
     {
-        AppEnvironment environment;
-        environment.defaults = UserDefaults::createTemporary();
-        environment.platform = makeTestPlatformServices().services;
-        environment.storeFolder = dir.path();
-        defaults = environment.defaults;
-        environment.composeWritingHost();
+        AppEnvironment::Machine machine = test::machineOverHome(dir, makeTestPlatformServices().services);
+        machine.storeFolder = dir.path();
+        defaults = machine.defaults;
+        AppEnvironment environment = test::composeOffline(std::move(machine));
         delegate = std::make_unique<AppDelegate>(std::move(environment));
         delegate->applicationDidFinishLaunching();
     }

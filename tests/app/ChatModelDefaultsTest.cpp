@@ -11,6 +11,8 @@
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 
+#include "support/MachineOverHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -26,12 +28,11 @@ TEST(ChatModelDefaultsTest, EachBrainIsFoundByItsIdWhateverItsNameAndTheGeneralC
     FeatureModelStorage(*synced, defaults.get(), false)
         .saveSelection(
             { QStringLiteral("Corvane"), QStringLiteral("corvane-fast") }, QStringLiteral("accuracyZazedEdod"));
-    AppEnvironment environment;
-    environment.defaults = defaults;
-    environment.synced = synced;
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
-    environment.composeWritingHost();
+    AppEnvironment::Machine machine = test::machineOverHome(folder, makeTestPlatformServices().services);
+    machine.defaults = defaults;
+    machine.synced = synced;
+    machine.storeFolder = folder.filePath(QStringLiteral("stores"));
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
 
     // Names in scripts that keep no letter of a file-safe name, which once made them one brain.

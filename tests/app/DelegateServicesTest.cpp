@@ -2,11 +2,14 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "app/AppDelegate.h"
+#include "chat/SavedSystemMessages.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
+
+#include "support/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +54,7 @@ TEST(SystemMessagesTest, TheDefaultComesFirstThenEachThreadsOwnOnceNewestFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(delegateServices::systemMessages(c.threads), c.expected);
+        EXPECT_EQ(chat::SavedSystemMessages::threadMessages(c.threads), c.expected);
     }
 }
 
@@ -120,13 +123,10 @@ TEST_F(AnalyticsProfileTest, SixBaseKeysAndOneKeyPerChosenFeatureModel)
 TEST_F(AnalyticsProfileTest, TheProfileIsSentOnlyWhileAnalyticsIsAllowed)
 {
     TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment;
-    environment.defaults = defaults;
-    environment.synced = synced;
-    environment.platform = doubles.services;
-    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
+    AppEnvironment::Machine machine = test::machineOverHome(folder, doubles.services);
+    machine.defaults = defaults;
+    machine.synced = synced;
+    AppDelegate delegate(test::composeOffline(std::move(machine)));
 
     delegate.saveUserProfile();
     ASSERT_EQ(doubles.analytics->eventNames(), QStringList { QStringLiteral("$set") });
@@ -141,12 +141,9 @@ TEST(DelegateAutoSyncTest, TheScheduleFollowsTheGlobalSwitch)
 {
     QTemporaryDir folder;
     std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
-    AppEnvironment environment;
-    environment.defaults = defaults;
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = folder.path();
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
+    AppEnvironment::Machine machine = test::machineOverHome(folder, makeTestPlatformServices().services);
+    machine.defaults = defaults;
+    AppDelegate delegate(test::composeOffline(std::move(machine)));
     defaults->setValue(delegateServices::autoSyncDisableKey, true);
     delegate.scheduleAutoSync();
     EXPECT_FALSE(delegate.isAutoSyncScheduled());

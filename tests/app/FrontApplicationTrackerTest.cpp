@@ -9,6 +9,8 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/desktop/PlatformServices.h"
 
+#include "support/MachineOverHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -93,17 +95,12 @@ protected:
         TestPlatformServices doubles = makeTestPlatformServices();
         keys = doubles.hotKeys;
         crashes = doubles.crashReporter;
-        AppEnvironment environment;
-        environment.defaults = UserDefaults::createTemporary();
-        environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
-        environment.platform = doubles.services;
-        environment.storeFolder = folder.path();
-        environment.windowSystem = windows;
-        host = std::make_shared<ShellWritingHost>(doubles.services,
-            SelectionCapture::Services { doubles.services.clipboard, nullptr, nullptr, doubles.services.alerts });
-        environment.writingHost = host;
-        defaults = environment.defaults;
-        synced = environment.synced;
+        AppEnvironment::Machine machine = test::machineOverHome(folder, doubles.services);
+        machine.windowSystem = windows;
+        defaults = machine.defaults;
+        synced = machine.synced;
+        AppEnvironment environment = test::composeOffline(std::move(machine));
+        host = environment.writingHost;
         delegate = std::make_unique<AppDelegate>(std::move(environment));
         delegate->setupHotKeys();
     }
@@ -173,19 +170,9 @@ TEST_F(DelegateAppSwitch, TheLaunchFollowsTheFrontApplicationAndKeepsTheCrashRep
     EXPECT_EQ(crashes->userChanges(), 1) << "written once per synced account";
 }
 
-TEST(CrashReportUser, NothingWithoutASyncedStoreAndTheLocalLogKeepsTheRecordPrivately)
+TEST(CrashReportUser, TheLocalLogKeepsTheRecordPrivately)
 {
     QTemporaryDir folder;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = doubles.services;
-    environment.storeFolder = folder.path();
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
-    delegate.setCrashReportUser();
-    EXPECT_EQ(doubles.crashReporter->userChanges(), 0);
-
     LocalCrashLog log(folder.filePath(QStringLiteral("reports")));
     ASSERT_TRUE(log.setUser({ { QStringLiteral("anonymousId"), QStringLiteral("anon") } }));
     QFile file(log.userFilePath());

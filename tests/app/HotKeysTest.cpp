@@ -6,6 +6,8 @@
 #include "platform/LocalNotifications.h"
 #include "platform/desktop/PlatformServices.h"
 
+#include "support/MachineOverHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -24,13 +26,11 @@ protected:
     {
         TestPlatformServices doubles = makeTestPlatformServices();
         keys = doubles.hotKeys;
-        AppEnvironment environment;
-        environment.defaults = UserDefaults::createTemporary();
-        environment.platform = doubles.services;
-        environment.storeFolder = folder.path();
-        defaults = environment.defaults;
+        AppEnvironment::Machine machine = test::machineOverHome(folder, doubles.services);
+        machine.storeFolder = folder.path();
+        defaults = machine.defaults;
         notifications = doubles.notifications;
-        environment.composeWritingHost();
+        AppEnvironment environment = test::composeOffline(std::move(machine));
         delegate = std::make_unique<AppDelegate>(std::move(environment));
         // The palette keys are taken only while something opens the palette.
         QObject::connect(delegate.get(), &AppDelegate::commandPaletteRequested, delegate.get(), [] {});
@@ -64,11 +64,9 @@ TEST(DelegateHotKeysWithoutPalette, ThePaletteKeysWaitForAPaletteAndHeldKeysAreR
     QTemporaryDir folder;
     TestPlatformServices doubles = makeTestPlatformServices();
     doubles.hotKeys->setTakenElsewhere({ QKeyCombination(controlCommandKeys, Qt::Key_G) });
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = doubles.services;
-    environment.storeFolder = folder.path();
-    environment.composeWritingHost();
+    AppEnvironment::Machine machine = test::machineOverHome(folder, doubles.services);
+    machine.storeFolder = folder.path();
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
     delegate.setupHotKeys();
     EXPECT_FALSE(doubles.hotKeys->isGrabbed(QStringLiteral("superCmdShortcut")));

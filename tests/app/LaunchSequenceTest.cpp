@@ -18,6 +18,7 @@
 #include "store/StoreStacks.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,9 @@ protected:
 
     AppEnvironment environment()
     {
-        AppEnvironment e;
+        AppEnvironment::Machine e = test::machineOverHome(home, doubles.services);
         e.defaults = defaults;
         e.synced = synced;
-        e.platform = doubles.services;
-        e.storeFolder = home.filePath(QStringLiteral("stores"));
         MigrationHub::AppContainerPaths paths;
         paths.documents = home.filePath(QStringLiteral("Documents"));
         paths.applicationSupport = home.filePath(QStringLiteral("Support"));
@@ -68,11 +67,7 @@ protected:
             return std::optional<qint64>(1);
         }; // room to move, not to copy
         e.brainFolders = paths;
-        e.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
-        e.initialDataLoadDelay = std::chrono::milliseconds(0);
-        e.redactionBrains = std::make_shared<BrainDirectorySnapshot>();
-        e.composeWritingHost();
-        return e;
+        return test::composeOffline(std::move(e));
     }
 
     /// Writes records straight into the main store, as an earlier version left them.

@@ -2,10 +2,13 @@
 #include "chat/ViewModel.h"
 
 #include "chat/ChatThreads.h"
+#include "chat/composer/ChatInputModel.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "store/Entities.h"
 #include "store/StoreStacks.h"
+
+#include "support/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +49,9 @@ public:
     }
 };
 
-// A main store that cannot be opened does not stop the launch: the user is told, the store stays
-// closed with nothing moved, and "Try Again" opens it once the cause is gone.
+// A main store that cannot be opened does not stop the launch: the user is told once for the stores
+// of that folder, they stay closed with nothing moved, and "Try Again" opens them once the cause
+// is gone.
 TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
 {
     QTemporaryDir dir;
@@ -71,13 +75,11 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
         QFile::remove(folder);
         return 0; // and again once it is gone
     };
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
-    environment.platform.alerts = alerts;
-    environment.storeFolder = folder;
-    environment.composeWritingHost();
-    AppDelegate delegate(std::move(environment));
+    PlatformServices platform = makeTestPlatformServices().services;
+    platform.alerts = alerts;
+    AppEnvironment::Machine machine = test::machineOverHome(dir, std::move(platform));
+    machine.storeFolder = folder;
+    AppDelegate delegate(test::composeOffline(std::move(machine)));
     QSignalSpy launched(&delegate, &AppDelegate::didFinishLaunching);
 
     delegate.applicationDidFinishLaunching();
@@ -95,6 +97,7 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
     EXPECT_EQ(alerts->questions.at(0).buttons, (QStringList { QStringLiteral("Try Again"), QStringLiteral("OK") }));
     EXPECT_EQ(blockerWhileAsked, QByteArray("mine")) << "nothing was moved or removed while the store was closed";
     EXPECT_EQ(main.viewContext().count<BrainItemNew>().valueOr(-1), 0);
+    EXPECT_TRUE(delegate.stores().chat().isLoaded()) << "the chat store, closed by the same cause, opened with it";
 }
 
 // The launch opens the chat store beside the main one; threads written through the session's
@@ -102,11 +105,9 @@ TEST(LaunchStoresTest, ClosedMainStoreIsReportedAndTheLaunchGoesOn)
 TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
 {
     QTemporaryDir dir;
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = dir.path();
-    environment.composeWritingHost();
+    AppEnvironment::Machine machine = test::machineOverHome(dir, makeTestPlatformServices().services);
+    machine.storeFolder = dir.path();
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
 
@@ -119,16 +120,30 @@ TEST(LaunchStoresTest, LaunchOpensTheChatStoreForTheSessionsThreads)
     EXPECT_EQ(delegate.stores().chat().viewContext().count<BrainMessages>().valueOr(-1), 1);
 }
 
+// The chat is made with the program, before its launch and before anything asks for it: the stores
+// are open, the session works over the one set of threads, and the composer shares its state.
+TEST(LaunchStoresTest, TheChatIsMadeWithTheProgramOverItsOpenStores)
+{
+    QTemporaryDir dir;
+    AppDelegate delegate(test::composeOffline(test::machineOverHome(dir, makeTestPlatformServices().services)));
+    EXPECT_FALSE(delegate.hasFinishedLaunching());
+    EXPECT_TRUE(delegate.stores().main().isLoaded());
+    EXPECT_TRUE(delegate.stores().chat().isLoaded());
+    chat::ViewModel& session = delegate.chatSession();
+    EXPECT_EQ(&session.session(), &delegate.chatThreads().session());
+    EXPECT_EQ(&delegate.chatSession(), &session) << "one session for the program's life";
+    EXPECT_EQ(delegate.composerServices(chat::ChatInputMode::chatListNewConversation).session, &session);
+    ASSERT_NE(delegate.workflowStorage(), nullptr) << "the workflows of the open main store";
+}
+
 // The launch makes the chat session over those threads. Without any AI service set up a message
 // still lands in a stored thread, with a readable error beside it.
 TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
 {
     QTemporaryDir dir;
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = dir.path();
-    environment.composeWritingHost();
+    AppEnvironment::Machine machine = test::machineOverHome(dir, makeTestPlatformServices().services);
+    machine.storeFolder = dir.path();
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
 

@@ -6,6 +6,8 @@
 #include "platform/LocalNotifications.h"
 #include "platform/LoginItem.h"
 
+#include "support/MachineOverHome.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -92,11 +94,9 @@ TEST(NotificationResponder, TheLaunchMakesTheDelegateAnswerClicksOnItsNotificati
 {
     QTemporaryDir home;
     TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = doubles.services;
-    environment.storeFolder = home.filePath(QStringLiteral("stores"));
-    environment.composeWritingHost();
+    AppEnvironment::Machine machine = test::machineOverHome(home, doubles.services);
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
     ASSERT_NE(delegate.notificationResponder(), nullptr);

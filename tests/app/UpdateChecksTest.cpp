@@ -7,6 +7,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -322,16 +323,12 @@ TEST(UpdateChecksAtLaunch, TheLaunchChecksTheConfiguredFeed)
     QTemporaryDir home;
     test::ScriptedServer server;
     server.on("GET", QStringLiteral("/appcast.xml"), xml(feed(QStringLiteral("99.0"))));
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.defaults->setValue(releaseFeed::addressKey, server.url(QStringLiteral("/appcast.xml")).toString());
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = home.filePath(QStringLiteral("stores"));
-    environment.http = std::make_shared<HttpClient>();
-    environment.composeWritingHost();
+    AppEnvironment::Machine machine = test::machineOverHome(home, makeTestPlatformServices().services);
+    machine.defaults->setValue(releaseFeed::addressKey, server.url(QStringLiteral("/appcast.xml")).toString());
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
     delegate.applicationDidFinishLaunching();
-    ASSERT_NE(delegate.updateChecks(), nullptr);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return delegate.updateChecks()->updateAvailable(); }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return delegate.updateChecks().updateAvailable(); }));
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/appcast.xml")).size(), 1u);
 }

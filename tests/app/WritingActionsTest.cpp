@@ -7,6 +7,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
 #include "support/ScriptedServer.h"
 #include "support/TextLists.h"
 
@@ -119,14 +120,11 @@ TEST(WritingActionsTest, AShortcutsActionRunsOnTheSelectionWithItsBuiltInInstruc
     QTemporaryDir folder;
     test::ScriptedServer server;
     TestPlatformServices platform = makeTestPlatformServices();
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
-    environment.storeFolder = folder.filePath(QStringLiteral("stores"));
-    environment.platform = platform.services;
+    AppEnvironment::Machine machine = test::machineOverHome(folder, platform.services, server.baseUrl());
     const QUrl endpoint = server.url(QStringLiteral("/v1/chat/completions"));
-    environment.composeAIServices({ { AIProviderEnum::openAI, endpoint }, { AIProviderEnum::corvane, endpoint },
-        { AIProviderEnum::tovalo, endpoint } });
+    machine.chatEndpoints = { { AIProviderEnum::openAI, endpoint }, { AIProviderEnum::corvane, endpoint },
+        { AIProviderEnum::tovalo, endpoint } };
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
     ASSERT_TRUE(environment.aiEntries);
     const std::shared_ptr<AIEntries> entries = environment.aiEntries;
     AppDelegate delegate(std::move(environment));
@@ -139,8 +137,17 @@ TEST(WritingActionsTest, AShortcutsActionRunsOnTheSelectionWithItsBuiltInInstruc
     selected.plainText = QStringLiteral("helo wrld");
     ASSERT_TRUE(platform.clipboard->write(selected, ClipboardMode::Selection));
     ASSERT_TRUE(platform.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_G)));
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !server.requests().empty(); }));
-    const QByteArray body = server.requests().front().body;
+    // Whichever service the default model names, the one request carries the selection.
+    auto commandRequest = [&]() -> std::optional<QByteArray> {
+        for (const test::RecordedRequest& request : server.requests()) {
+            if (request.body.contains("helo wrld")) {
+                return request.body;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return commandRequest().has_value(); }));
+    const QByteArray body = *commandRequest();
     EXPECT_TRUE(body.contains("Fix grammar mistakes")) << body.toStdString();
     EXPECT_TRUE(body.contains("helo wrld"));
 }

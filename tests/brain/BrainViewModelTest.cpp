@@ -1784,8 +1784,17 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     vm->onBrainFilesLoaded = [&] {
         ++loaded;
     };
+    // The loads run on the pool; with every pool thread held, the first cannot land before the
+    // second selection overtakes it (one that landed while its brain was still selected would
+    // rightly show, and the case would not be the one meant here).
+    const auto go = std::make_shared<QSemaphore>();
+    const int held = QThreadPool::globalInstance()->maxThreadCount();
+    for (int i = 0; i < held; ++i) {
+        QThreadPool::globalInstance()->start([go] { go->acquire(); });
+    }
     vm->selectBrain(first.objectId);
     vm->selectBrain(second.objectId);
+    go->release(held);
     settleLoads();
 
     EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { QStringLiteral("/second/b.txt") });

@@ -24,6 +24,9 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
 
 namespace corvane::indexing_pipeline_test {
 
@@ -374,6 +377,139 @@ TEST_F(IndexingPipelineTest, FilesOfABatchTheServiceRefusedAreStillReportedDone)
     index();
     EXPECT_EQ(last.value(QStringLiteral("notes.txt")), FileIndexingStage::indexingDone);
     EXPECT_EQ(last.value(QStringLiteral("guide.md")), FileIndexingStage::indexingDone);
+}
+
+} // namespace corvane::indexing_pipeline_test
+
+namespace corvane::indexing_pipeline_test {
+
+/// The brain's files as the rows in the store say them: indexed ones, and the folder's state.
+struct StoredRows
+{
+    QSet<QString> indexed;
+    std::optional<qint16> folderState;
+};
+
+StoredRows indexedRows(const BrainFileGraph& rows, const QList<QUuid>& roots)
+{
+    StoredRows found;
+    if (roots.isEmpty()) {
+        return found;
+    }
+    found.folderState = rows.row(roots.first()).isLoaded;
+    for (const QUuid& key : BrainFileHub::getBrainFileArray(rows, roots.first())) {
+        if (rows.row(key).isLoaded == rawValue(FileLoadedType::Indexed)) {
+            found.indexed.insert(rows.path(key).section(u'/', -1));
+        }
+    }
+    return found;
+}
+
+/// The names, sorted and joined, so a difference reads at a glance.
+std::string listed(const QSet<QString>& names)
+{
+    QStringList sorted(names.cbegin(), names.cend());
+    sorted.sort();
+    return sorted.join(QStringLiteral(", ")).toStdString();
+}
+
+StoredRows readStoredRows(ObjectStore& store, const BrainItemNew& brain)
+{
+    std::unique_ptr<StoreContext> context = store.newBackgroundContext();
+    QList<QUuid> roots;
+    Result<BrainFileGraph> rows = BrainFileGraph::loadBrain(*context, brain, roots);
+    return rows ? indexedRows(*rows, roots) : StoredRows();
+}
+
+TEST_F(IndexingPipelineTest, WhenTheLockIsFreedTheStoredRowsAlreadyAgreeWithTheBrainsFiles)
+{
+    ObjectStore store { mainStoreDefinition(), mainStoreProfile(), dir.filePath(QStringLiteral("stores")) };
+    BrainItemNew brain;
+    brain.name = QStringLiteral("Research!");
+    store.viewContext().insert(brain);
+    ASSERT_TRUE(store.viewContext().save().ok());
+    const QString folder = docs();
+    PrepareRoots addFolder = [folder](BrainFileGraph& rows, QList<QUuid> roots) -> QList<QUuid> {
+        if (!roots.isEmpty()) {
+            return roots;
+        }
+        auto entry = BrainFileHub::getAllLocalFiles(folder, {});
+        return { BrainFileHub::addLocalRows(rows, **entry, {}) };
+    };
+    const IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research!"), model };
+
+    // Whoever takes the lock the moment the run frees it (here a second run over the same brain,
+    // started from the hub's own "run ended" call) reads the rows as they are then.
+    std::optional<StoredRows> atRelease;
+    std::optional<StoredRows> secondRunSaw;
+    std::optional<QCoro::Task<Result<IndexingReport>>> second;
+    IndexingRunServices secondServices = services;
+    PrepareRoots noteWhatItSaw = [&secondRunSaw](BrainFileGraph& rows, QList<QUuid> roots) {
+        secondRunSaw = indexedRows(rows, roots);
+        return roots;
+    };
+    services.hub = std::make_shared<IndexingHub>(IndexingHubServices {
+        sessions, nullptr, [&](const QString&) {
+            if (!atRelease) {
+                atRelease = readStoredRows(store, brain);
+                second.emplace(indexStoredBrain(secondServices, request, &store, brain, noteWhatItSaw));
+            }
+        } });
+    secondServices.hub = services.hub;
+
+    Result<IndexingReport> first = awaitResult(indexStoredBrain(services, request, &store, brain, addFolder));
+    ASSERT_TRUE(first.ok()) << first.error().describe().toStdString();
+    ASSERT_EQ(first->indexed, 9);
+    ASSERT_TRUE(atRelease && second);
+    Result<IndexingReport> again = awaitResult(std::move(*second));
+    ASSERT_TRUE(again.ok()) << again.error().describe().toStdString();
+
+    const QSet<QString> inTheBrain = sources(*openConsistentBrain());
+    EXPECT_EQ(inTheBrain.size(), 9);
+    EXPECT_EQ(listed(atRelease->indexed), listed(inTheBrain)) << "rows written after the lock was freed";
+    // Two files failed, so the folder is partly indexed; its state is part of the same save.
+    EXPECT_EQ(atRelease->folderState, rawValue(FileLoadedType::PartiallyIndexed));
+    ASSERT_TRUE(secondRunSaw);
+    EXPECT_EQ(listed(secondRunSaw->indexed), listed(inTheBrain));
+    EXPECT_EQ(again->indexed, 0) << "the second run found the first run's files indexed";
+    EXPECT_EQ(listed(readStoredRows(store, brain).indexed), listed(inTheBrain))
+        << "the rows the second run saved agree with the brain";
+}
+
+} // namespace corvane::indexing_pipeline_test
+
+namespace corvane::indexing_pipeline_test {
+
+// Thousands of new rows are added on a worker, so the window stays live; whoever listens for the
+// outcome is told on the window's thread, before the run goes on.
+TEST_F(IndexingPipelineTest, TheRowsAreAddedOnAWorkerAndTheCallerIsToldOnItsOwnThread)
+{
+    ObjectStore store { mainStoreDefinition(), mainStoreProfile(), dir.filePath(QStringLiteral("stores")) };
+    BrainItemNew brain;
+    brain.name = QStringLiteral("Research!");
+    store.viewContext().insert(brain);
+    ASSERT_TRUE(store.viewContext().save().ok());
+    const QString folder = docs();
+    std::atomic<QThread*> addedOn = nullptr;
+    PrepareRoots addFolder = [folder, &addedOn](BrainFileGraph& rows, QList<QUuid>) -> QList<QUuid> {
+        addedOn = QThread::currentThread();
+        auto entry = BrainFileHub::getAllLocalFiles(folder, {});
+        return { BrainFileHub::addLocalRows(rows, **entry, {}) };
+    };
+    QThread* toldOn = nullptr;
+    bool acquiredWhenTold = false;
+    const auto told = [&] {
+        toldOn = QThread::currentThread();
+        acquiredWhenTold = services.hub->isAcquired();
+    };
+    const IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research!"), model };
+    Result<IndexingReport> report = awaitResult(indexStoredBrain(services, request, &store, brain, addFolder, told));
+    ASSERT_TRUE(report.ok()) << report.error().describe().toStdString();
+    EXPECT_EQ(report->indexed, 9);
+    ASSERT_NE(addedOn.load(), nullptr);
+    EXPECT_NE(addedOn.load(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(toldOn, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(acquiredWhenTold) << "the rows were added under the run's lock";
 }
 
 } // namespace corvane::indexing_pipeline_test

@@ -1,4 +1,4 @@
-#include "chat/ChatOfflineReadiness.h"
+#include "brain/settings/OfflineModelReadiness.h"
 
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
@@ -28,7 +28,8 @@ using namespace chat_offline_test_detail;
 class ChatOfflineReadinessTest : public ::testing::Test
 {
 protected:
-    ChatOfflineReadiness readiness()
+    /// The one readiness check with the chat's words.
+    OfflineModelReadiness readiness()
     {
         OfflineModelReadinessServices services;
         services.getAllModels = [](OfflineModelType type) {
@@ -49,7 +50,7 @@ protected:
             return fetch(std::move(m), std::move(progress));
         };
         services.alerts = &alerts;
-        return ChatOfflineReadiness(services);
+        return OfflineModelReadiness(services, OfflineReadinessTexts::chat());
     }
 
     // The download ends when the gate opens, having come half way first.
@@ -97,7 +98,7 @@ TEST_F(ChatOfflineReadinessTest, AMissingOrBrokenChatModelIsOfferedByIdOrName)
             alerts.setNextAnswer(QStringLiteral("Download & Start"));
             alerts.setNextAnswer(QStringLiteral("OK"));
             gate->open();
-            QCoro::waitFor(readiness().checkOfflineChatModelReadiness(asked));
+            QCoro::waitFor(readiness().checkOfflineModelReadiness(asked, OfflineModelType::chat));
 
             ASSERT_EQ(alerts.questions().size(), 2);
             const AlertQuestion& prompt = alerts.questions().at(0);
@@ -117,7 +118,7 @@ TEST_F(ChatOfflineReadinessTest, AMissingOrBrokenChatModelIsOfferedByIdOrName)
     alerts.clearRecords();
     downloaded.clear();
     alerts.setNextAnswer(QStringLiteral("Cancel"));
-    QCoro::waitFor(readiness().checkOfflineChatModelReadiness(QStringLiteral("llama-3b")));
+    QCoro::waitFor(readiness().checkOfflineModelReadiness(QStringLiteral("llama-3b"), OfflineModelType::chat));
     EXPECT_EQ(alerts.questions().size(), 1);
     EXPECT_TRUE(downloaded.isEmpty());
 }
@@ -164,10 +165,10 @@ TEST_F(ChatOfflineReadinessTest, AModelIsStartedOnlyAfterItsDownloadEnded)
         if (c.lastAlert != QStringLiteral("Download Started")) {
             alerts.setNextAnswer(QStringLiteral("OK"));
         }
-        ChatOfflineReadiness checks = readiness();
+        OfflineModelReadiness checks = readiness();
         auto checking = c.type == OfflineModelType::chat
-            ? checks.checkOfflineChatModelReadiness(QStringLiteral("llama-3b"), watch())
-            : checks.checkOfflineEmbeddingModelReadiness(QStringLiteral("mini-embed"), watch());
+            ? checks.checkOfflineModelReadiness(QStringLiteral("llama-3b"), OfflineModelType::chat, watch())
+            : checks.checkOfflineModelReadiness(QStringLiteral("mini-embed"), OfflineModelType::embedding, watch());
         // The download runs: nothing is started while it does, however long it takes.
         for (int turn = 0; turn < 20; ++turn) {
             QCoreApplication::processEvents();
@@ -208,7 +209,8 @@ TEST_F(ChatOfflineReadinessTest, AModelTheRuntimeFetchesItselfIsLoadedAtOnce)
     services.alerts = &alerts;
     alerts.setNextAnswer(QStringLiteral("Download & Start"));
     alerts.setNextAnswer(QStringLiteral("OK"));
-    QCoro::waitFor(ChatOfflineReadiness(services).checkOfflineChatModelReadiness(QStringLiteral("qwen"), watch()));
+    QCoro::waitFor(OfflineModelReadiness(services, OfflineReadinessTexts::chat())
+                       .checkOfflineModelReadiness(QStringLiteral("qwen"), OfflineModelType::chat, watch()));
     EXPECT_EQ(events, QStringList { QStringLiteral("load qwen") });
     EXPECT_EQ(steps, (QStringList { QStringLiteral("starting"), QStringLiteral("failed") }));
     ASSERT_EQ(alerts.questions().size(), 3);
@@ -243,18 +245,19 @@ TEST_F(ChatOfflineReadinessTest, EachStateGetsItsOwnAnswer)
         loaded.clear();
         states.insert(QStringLiteral("llama-3b"), c.state);
         states.insert(QStringLiteral("mini-embed"), c.state);
-        ChatOfflineReadiness checks = readiness();
+        OfflineModelReadiness checks = readiness();
         if (c.type == OfflineModelType::chat) {
-            QCoro::waitFor(checks.checkOfflineChatModelReadiness(QStringLiteral("llama-3b")));
+            QCoro::waitFor(checks.checkOfflineModelReadiness(QStringLiteral("llama-3b"), OfflineModelType::chat));
         } else {
-            QCoro::waitFor(checks.checkOfflineEmbeddingModelReadiness(QStringLiteral("Mini Embed")));
+            QCoro::waitFor(
+                checks.checkOfflineModelReadiness(QStringLiteral("Mini Embed"), OfflineModelType::embedding));
         }
         const QString shown = alerts.questions().isEmpty() ? QString() : alerts.questions().first().title;
-        EXPECT_EQ(shown, c.title) << ChatOfflineReadiness::stateLabel(c.state).toStdString();
-        EXPECT_EQ(loaded, c.loads) << ChatOfflineReadiness::stateLabel(c.state).toStdString();
+        EXPECT_EQ(shown, c.title) << offlineModelState::displayName(c.state).toStdString();
+        EXPECT_EQ(loaded, c.loads) << offlineModelState::displayName(c.state).toStdString();
     }
 
-    EXPECT_EQ(ChatOfflineReadiness::inProgressText(
+    EXPECT_EQ(OfflineReadinessTexts::chat().inProgressText(
                   QStringLiteral("Llama 3B"), OfflineModelType::chat, OfflineModelState::compiling),
         QStringLiteral("The chat model \"Llama 3B\" is currently compiling....\n\nYou can check the progress in "
                        "Preferences → Offline tab.\n\nPlease wait for the process to complete before starting a "
@@ -262,7 +265,7 @@ TEST_F(ChatOfflineReadinessTest, EachStateGetsItsOwnAnswer)
 
     // An unknown model shows nothing.
     alerts.clearRecords();
-    QCoro::waitFor(readiness().checkOfflineChatModelReadiness(QStringLiteral("gpt-4o")));
+    QCoro::waitFor(readiness().checkOfflineModelReadiness(QStringLiteral("gpt-4o"), OfflineModelType::chat));
     EXPECT_TRUE(alerts.questions().isEmpty());
 }
 
@@ -270,7 +273,7 @@ TEST_F(ChatOfflineReadinessTest, AnIndexingModelThatFailsToLoadIsReportedAsCriti
 {
     states.insert(QStringLiteral("mini-embed"), OfflineModelState::downloaded);
     loadSucceeds = false;
-    QCoro::waitFor(readiness().checkOfflineEmbeddingModelReadiness(QStringLiteral("mini-embed")));
+    QCoro::waitFor(readiness().checkOfflineModelReadiness(QStringLiteral("mini-embed"), OfflineModelType::embedding));
     ASSERT_EQ(alerts.questions().size(), 1);
     const AlertQuestion& failure = alerts.questions().first();
     EXPECT_EQ(failure.title, QStringLiteral("Embedding Model Loading Failed"));

@@ -1403,7 +1403,7 @@ TEST_F(ViewModelTest, MovingToABrainPicksItsModelUnlessTheUserJustChoseOne)
         return std::vector<OfflineModel> { m };
     };
     offline.alerts = &alerts;
-    services.offlineReadiness = std::make_shared<ChatOfflineReadiness>(offline);
+    services.offlineReadiness = std::make_shared<OfflineModelReadiness>(offline, OfflineReadinessTexts::chat());
     makeSession();
 
     BrainItemNew work;

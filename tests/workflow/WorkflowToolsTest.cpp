@@ -1,4 +1,5 @@
 #include "foundation/HttpClient.h"
+#include "ingest/ParserDispatch.h"
 #include "platform/InMemorySecretStore.h"
 #include "workflow/tools/AIToolLogic.h"
 #include "workflow/tools/APICallsToolLogic.h"
@@ -373,13 +374,30 @@ TEST_F(APIToolTest, SecretQueryValuesComeFromTheSecretStore)
     EXPECT_EQ(server.requests().size(), 1u) << "nothing is sent without the secret";
 }
 
+namespace web_tool_test_detail {
+
+/// The program's web reader as the workflows get it, with `typedHosts` typed in the settings.
+ToolServices readingServices(QStringList typedHosts = {})
+{
+    ParserServices parsers;
+    parsers.web.http = std::make_shared<HttpClient>();
+    parsers.web.typedHosts = std::move(typedHosts);
+    auto dispatch = std::make_shared<ParserDispatch>(parsers);
+    ToolServices services;
+    services.readPage = [dispatch](QUrl url, CancelToken) {
+        return readWebPage(dispatch, std::move(url), WebAddressOrigin::outside);
+    };
+    return services;
+}
+
+} // namespace web_tool_test_detail
+
 TEST(WebToolTest, PagesOnThisComputerOrBehindARedirectToItAreNotRead)
 {
     ScriptedServer server;
     server.on(
         "GET", QStringLiteral("/admin"), ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "token-7" });
-    HttpClient http;
-    WebToolLogic tool(ToolServices { nullptr, &http });
+    WebToolLogic tool(web_tool_test_detail::readingServices());
     const QString local = server.url(QStringLiteral("/admin")).toString();
     Agent agent = agentWith(AgentTool::webFetch, ActionType::get, {});
     auto result = awaitResult(tool.execute(
@@ -397,11 +415,8 @@ TEST(WebToolTest, LinesAreCheckedCappedAndReadInOrder)
         return ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "page a" };
     });
     server.on("GET", QStringLiteral("/b"), ScriptedResponse { 500, {}, "" });
-    HttpClient http;
-    ToolServices services { nullptr, &http };
     // The scripted server stands for a host the user typed in the settings.
-    services.typedHosts = { QStringLiteral("127.0.0.1") };
-    WebToolLogic tool(services);
+    WebToolLogic tool(web_tool_test_detail::readingServices({ QStringLiteral("127.0.0.1") }));
     const QString a = server.url(QStringLiteral("/a")).toString();
     const QString b = server.url(QStringLiteral("/b")).toString();
     Agent agent = agentWith(

@@ -45,8 +45,9 @@ struct ScriptedWeb
     ToolServices services()
     {
         ToolServices services;
-        services.searchWeb = [this](QString query, CancelToken) -> QCoro::Task<Result<QStringList>> {
-            queries.append(query);
+        services.searchWeb = [this](QString query, QString site, CancelToken) -> QCoro::Task<Result<QStringList>> {
+            // As the engine gets it.
+            queries.append(site.isEmpty() ? query : query + QStringLiteral(" site:") + site);
             if (searchFailure) {
                 // The task's return moves what it is given: hand over copies of the script.
                 co_return AppError(*searchFailure);

@@ -38,6 +38,18 @@ ObjectStoreBrainTools::ObjectStoreBrainTools(ObjectStore& store, QString brainsD
     , m_brainsDirectory(std::move(brainsDirectory))
 { }
 
+RetrievalRequest brainSearchRequest(const BrainSnapshot& brain, const QString& name, QString question)
+{
+    RetrievalRequest request;
+    request.folder = brain.indexFolder;
+    request.brainName = brain.safeName.value_or(name);
+    request.question = std::move(question);
+    request.modelPreference.provider = brain.provider.value_or(QString());
+    request.modelPreference.model = brain.model.value_or(QString());
+    request.reRank = false;
+    return request;
+}
+
 Result<std::optional<BrainSnapshot>> ObjectStoreBrainTools::findBrain(const QString& name)
 {
     std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();

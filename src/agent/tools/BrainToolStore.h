@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Result.h"
+#include "index/vector/HybridRetrieval.h"
 
 #include <QDateTime>
 #include <QList>
@@ -34,6 +35,12 @@ struct BrainSnapshot
     /// brain has no safe name.
     QString indexFolder;
 };
+
+/// The search of one brain for `question`, as the agent's and the workflows' brain tools ask the
+/// retrieval: the brain's index folder, its safe name (`name` when the record has none) and the
+/// embedding model it was indexed with, without re-ranking. Each tool sets its own counts and
+/// switches on it.
+RetrievalRequest brainSearchRequest(const BrainSnapshot& brain, const QString& name, QString question);
 
 /// The brain records as the agent's brain tools read them. Every call reads afresh on a context
 /// of its own; nothing is kept between calls.

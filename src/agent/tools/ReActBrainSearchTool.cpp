@@ -290,20 +290,10 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     if (!found->has_value()) {
         co_return ReActToolResult { notFoundText(brain, m_services.activeBrainName), std::nullopt };
     }
-    const BrainSnapshot& record = **found;
-    ModelPreference embedding;
-    embedding.provider = record.provider.value_or(QString());
-    embedding.model = record.model.value_or(QString());
-    const bool keywordOnly = modelPreference::isBM25Only(embedding);
+    RetrievalRequest request = brainSearchRequest(**found, safeName, input.query);
+    const bool keywordOnly = modelPreference::isBM25Only(request.modelPreference);
     const qint64 maxContexts = chunkCount(input.maxContexts, 30);
-
-    RetrievalRequest request;
-    request.folder = record.indexFolder;
-    request.brainName = record.safeName.value_or(safeName);
-    request.question = input.query;
-    request.modelPreference = embedding;
     request.filterFilePaths = input.filterFiles.value_or(QStringList());
-    request.reRank = false;
     request.useBM25 = true;
     request.allowedTokens = 0;
     request.chatModelPref = resolvedChatModelPreference();

@@ -2,10 +2,12 @@
 
 #include "agent/AgentTextHelpers.h"
 #include "agent/ReActStreamFormatter.h"
+#include "ai/engine/WebContext.h"
 #include "ai/provider/ConversationRedaction.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "index/document/Document.h"
+#include "ingest/ParserDispatch.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -62,6 +64,21 @@ Result<std::optional<qint64>> optionalCount(const Json& object, const char* key)
     return std::optional<qint64>(found->get<qint64>());
 }
 
+QCoro::Task<QString> readPage(std::shared_ptr<ParserDispatch> reader, QStringList typedHosts, QString url)
+{
+    const std::optional<QUrl> address = webPageAddress(url);
+    if (!reader || !address) {
+        co_return QString();
+    }
+    // An address whose host the user typed (in this chat or in the settings) may be on this
+    // computer; where it redirects, and every other address, passes the guard as outside text.
+    const WebAddressOrigin origin
+        = typedHosts.contains(address->host().toLower()) ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside;
+    auto reading = readWebPage(std::move(reader), *address, origin);
+    const Result<QString> text = co_await std::move(reading);
+    co_return text ? *text : QString();
+}
+
 } // namespace web_tools_detail
 
 using namespace web_tools_detail;
@@ -93,31 +110,26 @@ int WebPageBudget::take(int wanted)
 }
 
 WebToolAccess WebToolAccess::forChat(HttpClient& http, WebSearchSettings settings, const QString& typedText,
-    std::shared_ptr<WebPageBudget> pages, CancelToken cancel, PdfTextReader pdfText)
+    std::shared_ptr<WebPageBudget> pages, CancelToken cancel, std::shared_ptr<ParserDispatch> reader)
 {
-    settings.userTypedHosts.append(typedHosts(typedText));
-    auto parser = std::make_shared<SearchEngineParser>(http, settings, std::move(pdfText));
     WebToolAccess access;
     access.cancel = cancel;
     if (pages) {
         access.pages = std::move(pages);
     }
-    access.fetchPage = [parser](QString url) -> QCoro::Task<QString> {
-        auto keep = parser;
-        co_return co_await keep->fetchWebPage(std::move(url));
-    };
-    access.search = [parser](QString query) -> QCoro::Task<Result<QList<SearchHit>>> {
-        auto keep = parser;
-        Result<QList<SearchHit>> hits = co_await keep->searchDuckDuckGo(std::move(query));
-        if (hits.ok()) {
-            // The engine's links are its own redirects; the tools read and cite the destination.
-            for (SearchHit& hit : *hits) {
-                if (const QUrl target = hit.target(keep->settings().resultsPage); target.isValid()) {
-                    hit.url = target.toString();
-                }
-            }
+    // The settings are read at each turn, so a host typed there since launch counts too.
+    QStringList typed = typedHosts(typedText);
+    for (const QString& host : std::as_const(settings.userTypedHosts)) {
+        if (!typed.contains(host.toLower())) {
+            typed << host.toLower();
         }
-        co_return hits;
+    }
+    access.fetchPage = [reader, typed](QString url) {
+        return readPage(reader, typed, std::move(url));
+    };
+    HttpClient* client = &http;
+    access.search = [client, settings](QString query, QString site, std::shared_ptr<ConversationRedaction> redaction) {
+        return searchWebRedacted(client, settings, std::move(redaction), std::move(query), std::move(site));
     };
     return access;
 }
@@ -132,7 +144,8 @@ QCoro::Task<QMap<QString, QString>> fetchPageContents(WebToolAccess access, QStr
         }
         const QString label = hostLabel(urls[i]);
         co_await sendAction(status, label, i + 1, total, u"Fetching "_s + label);
-        contents.insert(urls[i], co_await access.fetchPage(urls[i]));
+        auto reading = access.fetchPage(urls[i]);
+        contents.insert(urls[i], co_await std::move(reading));
     }
     co_return contents;
 }
@@ -191,9 +204,7 @@ QStringList ReActWebFetchTool::validUrls(const QStringList& urls)
         if (url.startsWith(u"www."_s)) {
             url.prepend(u"https://"_s);
         }
-        const QUrl parsed(url, QUrl::StrictMode);
-        const QString scheme = parsed.scheme().toLower();
-        if (!parsed.isValid() || (scheme != u"http" && scheme != u"https") || parsed.host().isEmpty()) {
+        if (!webPageAddress(url)) {
             continue;
         }
         if (valid.size() == maxFetchedPages) {
@@ -320,22 +331,12 @@ QCoro::Task<Result<ReActToolResult>> ReActWebSearchTool::execute(WebSearchInput 
         co_return ReActToolResult { u"Error: The search can't be sent without redaction."_s, std::nullopt };
     }
     // The engine gets the conversation's placeholders; the status line the user reads keeps their words.
-    // A search engine on this computer still forwards the query, so it is redacted all the same.
-    const std::shared_ptr<ConversationRedaction> redaction = m_access.redaction;
-    QString searchText = redaction->redactForToolCalling(query, false);
-    if (input.siteFilter && !input.siteFilter->isEmpty()) {
-        searchText += u" site:"_s + *input.siteFilter;
-    }
     co_await sendAction(
         status, std::nullopt, 0, wanted, u"Searching web for '"_s + firstGraphemes(query, 30) + u"...'"_s);
-    Result<QList<SearchHit>> hits = co_await m_access.search(searchText);
+    auto searching = m_access.search(query, input.siteFilter.value_or(QString()), m_access.redaction);
+    Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits.ok()) {
         co_return ReActToolResult { u"Error performing web search: "_s + hits.error().message(), std::nullopt };
-    }
-    // Titles and snippets may echo the placeholders of the query: the user reads the names.
-    for (SearchHit& hit : *hits) {
-        hit.title = redaction->restore(hit.title, u"web search"_s);
-        hit.desc = redaction->restore(hit.desc, u"web search"_s);
     }
     print(u"web search react: "_s + QString::number(hits->size()) + u" hits"_s);
     if (hits->isEmpty()) {

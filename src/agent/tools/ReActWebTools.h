@@ -13,7 +13,8 @@
 
 namespace corvane {
 class ConversationRedaction;
-}
+class ParserDispatch;
+} // namespace corvane
 
 namespace corvane::agent {
 
@@ -29,13 +30,18 @@ struct WebPageBudget
     int take(int wanted);
 };
 
-/// How the web tools reach the network. The pages of a run are fetched through the program's
-/// guarded fetcher; local and private addresses only for hosts the user typed in this chat.
+/// How the web tools reach the network. The pages of a run are read by the program's web reader,
+/// the one the workflows' web tools read with; local and private addresses only for hosts the
+/// user typed in this chat or in the settings.
 struct WebToolAccess
 {
-    /// One page's readable text; empty when it cannot be read or the address is refused.
+    /// One page's text; empty when it cannot be read or the address is refused.
     std::function<QCoro::Task<QString>(QString url)> fetchPage;
-    std::function<QCoro::Task<Result<QList<SearchHit>>>(QString query)> search;
+    /// The program's web search (`searchWebRedacted`): the query leaves through the redaction,
+    /// the site restriction as given.
+    std::function<QCoro::Task<Result<QList<SearchHit>>>(
+        QString query, QString site, std::shared_ptr<ConversationRedaction> redaction)>
+        search;
     CancelToken cancel;
     /// Never null; shared by the tools of one run.
     std::shared_ptr<WebPageBudget> pages = std::make_shared<WebPageBudget>();
@@ -44,10 +50,11 @@ struct WebToolAccess
     /// one nothing is searched.
     std::shared_ptr<ConversationRedaction> redaction;
 
-    /// The program's fetcher and search engine; `typedText` is what the user typed in this chat,
-    /// whose hosts are the only local ones that may be fetched.
+    /// The program's web reader and search engine; `typedText` is what the user typed in this
+    /// chat, whose hosts may be local besides those of the settings. Without a reader no page is
+    /// read.
     static WebToolAccess forChat(HttpClient& http, WebSearchSettings settings, const QString& typedText,
-        std::shared_ptr<WebPageBudget> pages, CancelToken cancel, PdfTextReader pdfText = {});
+        std::shared_ptr<WebPageBudget> pages, CancelToken cancel, std::shared_ptr<ParserDispatch> reader);
     /// The hosts of the web addresses in `text`, lower-cased.
     static QStringList typedHosts(const QString& text);
 };

@@ -175,7 +175,12 @@ QCoro::Task<Result<QString>> AIEngine::returnChatResponse(
 QCoro::Task<Result<QString>> AIEngine::askModel(
     ModelPreference modelData, QString systemPrompt, QString prompt, double temp)
 {
-    std::shared_ptr<AIProviderFactory> factory = m_services.providers;
+    return askModelOnce(m_services.providers, std::move(modelData), std::move(systemPrompt), std::move(prompt), temp);
+}
+
+QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> factory, ModelPreference modelData,
+    QString systemPrompt, QString prompt, double temp)
+{
     auto creating = factory->createAIProvider(modelData, systemPrompt, temp);
     Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(creating);
     if (!provider) {

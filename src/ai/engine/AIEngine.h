@@ -127,11 +127,6 @@ public:
     ModelPreference defaultModelPreference() const;
 
     const AIEngineServices& services() const { return m_services; }
-    /// The table writing commands known only by their title are looked up in; the shell owns it.
-    void setFindAlgo(std::function<WritingAction(const QString& title)> findAlgo)
-    {
-        m_services.findAlgo = std::move(findAlgo);
-    }
     /// The text the last writing command worked on; the result windows' follow-ups start from it.
     const QString& currentPrompt() const { return m_currentPrompt; }
 
@@ -156,5 +151,11 @@ private:
     int m_busyCount = 0;
     QString m_currentPrompt;
 };
+
+/// One prompt to the preference's chat model with the given system prompt, under a redaction
+/// scope of its own ("default" and a fresh id): what `AIEngine::askModel` sends, for the services
+/// built before the engine (the meeting summaries of the indexing pipeline).
+QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> factory, ModelPreference modelData,
+    QString systemPrompt, QString prompt, double temp);
 
 } // namespace corvane

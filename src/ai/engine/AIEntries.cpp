@@ -1,30 +1,20 @@
 #include "ai/engine/AIEntries.h"
+#include "ai/engine/WritingActions.h"
 #include "ai/factory/AIProviderFactory.h"
 
 #include "store/BrainRecords.h"
 
 namespace corvane {
 
-/// Stand-ins that reach the hooks at call time, so owners may fill them after the entries exist.
-class AIEntries::Forwarders : public BrainContextSource, public IndexingLock, public ToneRepository
+/// Stand-ins that reach the store hooks at call time, so the stores' owner may fill them after the
+/// entries exist.
+class AIEntries::Forwarders : public ToneRepository
 {
 public:
     explicit Forwarders(AIEntries& entries)
         : m_entries(entries)
     { }
 
-    QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
-        BrainContextRequest request, CancelToken token) override
-    {
-        if (!m_entries.retrieval) {
-            return unavailable();
-        }
-        return m_entries.retrieval->getBrainContextEnhancedWithMetadata(std::move(request), std::move(token));
-    }
-    IndexingActivity current() const override
-    {
-        return m_entries.indexing ? m_entries.indexing->current() : IndexingActivity();
-    }
     std::optional<QStringList> examplesForTone(const QString& title) const override
     {
         if (!m_entries.toneSource) {
@@ -54,20 +44,18 @@ public:
     }
 
 private:
-    // Asked before the retrieval service was handed over: said, never answered as an empty brain.
-    static QCoro::Task<BrainContextResult> unavailable()
-    {
-        BrainContextResult result;
-        result.error = AppError(QStringLiteral("BrainContext"), 2, QStringLiteral("Brains cannot be asked yet."));
-        co_return result;
-    }
-
     AIEntries& m_entries;
 };
 
-AIEntries::AIEntries(AIEntriesServices services)
-    : m_forwarders(std::make_unique<Forwarders>(*this))
+AIEntries::AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline)
+    : m_pipeline(std::move(pipeline))
+    , m_forwarders(std::make_unique<Forwarders>(*this))
 {
+    if (!m_pipeline.webSearch || !m_pipeline.retrieval || !m_pipeline.indexing) {
+        throw AppException(AppError(QStringLiteral("AIEntries"), 1,
+            QStringLiteral("The writing entries were built without the web search, the brains' context service or "
+                           "the indexing lock.")));
+    }
     AIEngineServices engine;
     engine.providers = services.providers;
     engine.synced = services.synced;
@@ -76,12 +64,9 @@ AIEntries::AIEntries(AIEntriesServices services)
     engine.tones = m_forwarders.get();
     engine.language = services.language;
     engine.host = services.host;
-    // The writing-action table belongs to the shell; until it supplies one, a command runs with
-    // its title alone.
+    // Commands known only by their title (the shortcuts', the floater's) take the built-in row.
     engine.findAlgo = [](const QString& title) {
-        WritingAction action;
-        action.title = title;
-        return action;
+        return findAlgo(title);
     };
     engine.completionEndpoints = services.completionEndpoints;
     engine.secrets = services.secrets;
@@ -89,15 +74,12 @@ AIEntries::AIEntries(AIEntriesServices services)
     engine.generationTimeout = services.generationTimeout;
     m_engine = std::make_unique<AIEngine>(engine);
 
-    m_webSearch = std::make_unique<WebSearchForChat>(
-        *services.http, services.providers->redactor(), services.webSearch, services.language, services.pdfText);
-
     BrainContextEntry::Services context;
     context.providers = services.providers;
-    context.retrieval = m_forwarders.get();
-    context.indexing = m_forwarders.get();
+    context.retrieval = m_pipeline.retrieval.get();
+    context.indexing = m_pipeline.indexing.get();
     context.brainsDirectory = services.brainsDirectory;
-    context.web = m_webSearch.get();
+    context.web = m_pipeline.webSearch.get();
     context.host = services.host;
     m_brainContext = std::make_unique<BrainContextEntry>(context);
 
@@ -131,7 +113,7 @@ AIEntries::AIEntries(AIEntriesServices services)
         }
         return startIndexing(std::move(brain), std::move(paths));
     };
-    notes.indexing = m_forwarders.get();
+    notes.indexing = m_pipeline.indexing.get();
     notes.clock = services.clock;
     m_notes = std::make_unique<BrainNotes>(notes);
 }

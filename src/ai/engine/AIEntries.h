@@ -30,27 +30,35 @@ struct AIEntriesServices
     WritingHost* host = nullptr;
     bool tovaloEdition = false;
     std::chrono::milliseconds generationTimeout { std::chrono::seconds(300) };
-    WebSearchSettings webSearch;
-    PdfTextReader pdfText;
     std::function<QString()> brainsDirectory;
     std::shared_ptr<const Clock> clock;
 };
 
+/// What the entries ask that is built before them: the web search the brains' context service
+/// shares for the "websearch" brain, that service itself, and the indexing pipeline's lock.
+struct AIEntriesPipeline
+{
+    std::shared_ptr<WebSearchForChat> webSearch;
+    std::shared_ptr<BrainContextSource> retrieval;
+    std::shared_ptr<const IndexingLock> indexing;
+};
+
 /// The writing, snippet, web-search, brain-context and note entries of the program, built once
-/// over the AI services. What lives in the stores (snippets, tones, brains) and the retrieval
-/// pipeline are reached through the hooks below, which their owners fill once they are open;
-/// until then snippets and tones are none, brains are unknown and retrieval finds nothing.
-/// GUI thread.
+/// over the AI services and the retrieval pipeline. What lives in the stores (snippets, tones,
+/// brains) is reached through the hooks below, which the stores' owner fills once they are open;
+/// until then snippets and tones are none and brains are unknown. GUI thread.
 class AIEntries
 {
 public:
-    explicit AIEntries(AIEntriesServices services);
+    /// Throws `AppException` when a part of `pipeline` is missing: without it brains could not be
+    /// asked, or a brain being indexed would be read half-written.
+    AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline);
     ~AIEntries();
     AIEntries(const AIEntries&) = delete;
     AIEntries& operator=(const AIEntries&) = delete;
 
     AIEngine& engine() { return *m_engine; }
-    WebSearchForChat& webSearch() { return *m_webSearch; }
+    WebSearchForChat& webSearch() { return *m_pipeline.webSearch; }
     BrainContextEntry& brainContext() { return *m_brainContext; }
     SnippetCommands& snippets() { return *m_snippets; }
     BrainNotes& notes() { return *m_notes; }
@@ -60,15 +68,12 @@ public:
     std::function<QList<ToneItem>()> toneSource;
     std::function<QList<BrainItemNew>()> brainSource;
     std::function<QCoro::Task<bool>(BrainItemNew brain, QStringList paths)> startIndexing;
-    /// The brains' context service every writing entry asks (the retrieval pipeline's).
-    BrainContextSource* retrieval = nullptr;
-    const IndexingLock* indexing = nullptr;
 
 private:
     class Forwarders;
+    AIEntriesPipeline m_pipeline;
     std::unique_ptr<Forwarders> m_forwarders;
     std::unique_ptr<AIEngine> m_engine;
-    std::unique_ptr<WebSearchForChat> m_webSearch;
     std::unique_ptr<BrainContextEntry> m_brainContext;
     std::unique_ptr<SnippetCommands> m_snippets;
     std::unique_ptr<BrainNotes> m_notes;

@@ -129,11 +129,7 @@ QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, ProviderRedactor* r
 {
     SearchEngineParser parser(*http, settings, std::move(pdfText), std::move(resolver));
     print("allowedTokens", allowedTokens);
-    // The pages that come back are read here, so nothing needs the names put back; a search engine
-    // on this computer still forwards the query, so it is redacted all the same.
-    ConversationRedaction redaction(redactor);
-    const QString query = redaction.redactForToolCalling(question, false);
-    auto searching = parser.searchDuckDuckGo(query);
+    auto searching = searchWebRedacted(http, settings, std::make_shared<ConversationRedaction>(redactor), question);
     Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits) {
         print("Error: ", hits.error().message());
@@ -144,7 +140,7 @@ QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, ProviderRedactor* r
         if (urls.size() == qsizetype(web_context_detail::pagesUsed)) {
             break;
         }
-        urls.append(hit.target(settings.resultsPage).toString());
+        urls.append(hit.url);
     }
     auto fetching = parser.processURLs(urls);
     co_await std::move(fetching);
@@ -155,27 +151,54 @@ QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, ProviderRedactor* r
     co_return context;
 }
 
-QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient> http,
-    std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query)
+QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSearchSettings settings,
+    std::shared_ptr<ConversationRedaction> redaction, QString query, QString site)
 {
-    if (!http || !redactor) {
+    if (!http || !redaction) {
         co_return AppError(QStringLiteral("WebSearch"), 1, QStringLiteral("Web search is not available."));
     }
-    ConversationRedaction redaction(redactor.get());
-    const QString sent = redaction.redactForToolCalling(query, false);
+    // A search engine on this computer still forwards the query, so it is redacted all the same.
+    QString sent = redaction->redactForToolCalling(query, false);
+    if (!site.isEmpty()) {
+        sent += QStringLiteral(" site:") + site;
+    }
     SearchEngineParser parser(*http, settings);
     auto searching = parser.searchDuckDuckGo(sent);
     Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();
     }
-    QStringList links;
-    for (const SearchHit& hit : *hits) {
+    QList<SearchHit> found;
+    for (SearchHit hit : *hits) {
         // The engine's redirect links are followed to the page they stand for.
         const QUrl target = hit.target(settings.resultsPage);
-        if (target.isValid()) {
-            links.append(target.toString());
+        if (!target.isValid()) {
+            continue;
         }
+        hit.url = target.toString();
+        // Titles and snippets may echo the placeholders of the query: the user reads the names.
+        hit.title = redaction->restore(hit.title, QStringLiteral("web search"));
+        hit.desc = redaction->restore(hit.desc, QStringLiteral("web search"));
+        found.append(std::move(hit));
+    }
+    co_return found;
+}
+
+QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient> http,
+    std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query, QString site)
+{
+    if (!http || !redactor) {
+        co_return AppError(QStringLiteral("WebSearch"), 1, QStringLiteral("Web search is not available."));
+    }
+    auto searching = searchWebRedacted(http.get(), std::move(settings),
+        std::make_shared<ConversationRedaction>(redactor.get()), std::move(query), std::move(site));
+    Result<QList<SearchHit>> hits = co_await std::move(searching);
+    if (!hits) {
+        co_return hits.error();
+    }
+    QStringList links;
+    for (const SearchHit& hit : *hits) {
+        links.append(hit.url);
     }
     co_return links;
 }

@@ -31,11 +31,23 @@ QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString&
 /// estimates together stay within `allowedTokens`; the result trimmed of spaces and tabs.
 QString leadingSentencesWithin(const QString& text, int allowedTokens, const LanguageIdentifier* language);
 
+class ConversationRedaction;
+
+/// The search of the web tools: the hits the engine gives for `query`, each leading to its page.
+/// The query leaves through `redaction` (the search engine is none of the user's providers, so it
+/// gets the placeholders, never the names); `site`, when not empty, restricts the search as given.
+/// The engine's redirect links become the pages they stand for (a hit that leads nowhere is left
+/// out), and titles and snippets come back with the names put back. Fails without a redaction,
+/// before anything is sent. `http` must outlive the task (GUI thread).
+QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSearchSettings settings,
+    std::shared_ptr<ConversationRedaction> redaction, QString query, QString site = {});
+
 /// The pages a search engine gives for `query`, as links: the query leaves redacted through
-/// `redactor` in a scope of its own (a workflow step searches with what the user wrote). An error
-/// without a redactor, before anything is sent.
+/// `redactor` in a scope of its own (a workflow step searches with what the user wrote), the site
+/// restriction as given (a site is an address, which the redaction would take for personal
+/// data). An error without a redactor, before anything is sent.
 QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient> http,
-    std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query);
+    std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query, QString site = {});
 
 /// The web context of a chat question: a search, the first three hits fetched and read, laid out
 /// by `layoutWebContext`. A failed search gives the empty text. The search engine is none of the

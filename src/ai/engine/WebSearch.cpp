@@ -64,6 +64,15 @@ WebSearchSettings WebSearchSettings::fromSettings(const KeyValueStore* settings)
     return result;
 }
 
+std::optional<QUrl> webPageAddress(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        return std::nullopt;
+    }
+    return url;
+}
+
 // ---- hits ----
 
 QUrl SearchHit::target(const QUrl& resultsPage) const

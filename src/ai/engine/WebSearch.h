@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -67,6 +68,10 @@ struct WebSearchSettings
     /// not an https address keeps the default.
     static WebSearchSettings fromSettings(const KeyValueStore* settings);
 };
+
+/// The text as a web page's address: http or https with a host, parsed strictly; none for
+/// anything else (a file, a mail address, a bare word), which no web tool reads.
+std::optional<QUrl> webPageAddress(const QString& text);
 
 inline const QString webFetchErrorDomain = QStringLiteral("WebSearch");
 enum class WebFetchError

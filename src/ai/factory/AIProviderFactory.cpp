@@ -1,5 +1,6 @@
 #include "ai/factory/AIProviderFactory.h"
 
+#include "ai/cloud/CloudDefaults.h"
 #include "ai/cloud/CloudProviderMakers.h"
 #include "ai/factory/CompatibleChatProvider.h"
 #include "ai/local/LocalServerMakers.h"
@@ -199,6 +200,11 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::makeForC
     ProviderRecipe recipe;
     recipe.kind = type;
     recipe.environment = state->services.environment;
+    // The service's own adapter, before anyone picks a model on it, starts from that service's
+    // model and prompt rather than another service's.
+    if (std::optional<BaseAIProvider::Options> defaults = cloudDefaults::options(type)) {
+        recipe.options = std::move(*defaults);
+    }
     recipe.options.apiKey = meta.apiKey;
     recipe.savedConnection = std::move(meta);
     if (auto endpoint = state->services.endpoints.find(type); endpoint != state->services.endpoints.end()) {

@@ -130,6 +130,8 @@ public:
 
     /// The program's document parsers as a parser of the interface.
     std::shared_ptr<BaseParser> documentParser(ParseMode mode = ParseMode::Background) const;
+    /// The dispatch behind them, which also reads web addresses.
+    const std::shared_ptr<ParserDispatch>& dispatch() const { return m_parsers; }
 
 private:
     std::shared_ptr<ParserDispatch> m_parsers;

@@ -179,7 +179,7 @@ IndexingHub::IndexingHub(IndexingHubServices services)
 
 IndexingHub::~IndexingHub() = default;
 
-QCoro::Task<Result<void>> IndexingLease::releaseOffThread()
+QCoro::Task<Result<void>> IndexingLease::releaseOffThread(std::function<Result<void>()> whileHeld)
 {
     std::shared_ptr<LockState> state = std::move(m_state);
     m_state.reset();
@@ -187,8 +187,16 @@ QCoro::Task<Result<void>> IndexingLease::releaseOffThread()
         co_return Result<void>();
     }
     const quint64 token = m_token;
-    auto saving = offload([state, token, safeName = m_safeName, preference = m_preference] {
-        return state->saveSession(token, safeName, preference);
+    auto saving = offload([state, token, safeName = m_safeName, preference = m_preference, whileHeld] {
+        Result<void> saved = state->saveSession(token, safeName, preference);
+        if (!saved || !whileHeld) {
+            return saved;
+        }
+        if (!state->holds(token)) {
+            return Result<void>(AppError(
+                indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The lock is no longer held.")));
+        }
+        return whileHeld();
     });
     Result<void> saved = co_await std::move(saving);
     state->free(token);

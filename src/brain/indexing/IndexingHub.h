@@ -61,8 +61,10 @@ public:
     /// outcome; harmless when repeated (later calls do nothing and succeed).
     Result<void> release();
     /// As `release`, with the save on a worker thread so the window stays responsive while a
-    /// large brain is written; the lock is freed back on the calling (GUI) thread.
-    QCoro::Task<Result<void>> releaseOffThread();
+    /// large brain is written; the lock is freed back on the calling (GUI) thread. `whileHeld`,
+    /// when given, runs on that worker once the save succeeded and before the lock is freed (what
+    /// must agree with the saved files, such as the rows of the run); its failure is the outcome.
+    QCoro::Task<Result<void>> releaseOffThread(std::function<Result<void>()> whileHeld = {});
 
 private:
     friend class IndexingHub;

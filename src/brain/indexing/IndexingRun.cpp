@@ -632,7 +632,8 @@ QCoro::Task<Result<IndexingReport>> indexBrain(
 }
 
 QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices services, IndexingRequest request,
-    std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots, std::shared_ptr<IndexingLease> lease)
+    std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots, std::shared_ptr<IndexingLease> lease,
+    std::function<Result<void>()> whileHeld)
 {
     if (!lease || !lease->isHeld()) {
         co_return AppError(indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The lock is not held."));
@@ -642,7 +643,7 @@ QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices ser
     auto running = run.run(roots);
     IndexingReport report = co_await std::move(running);
     std::optional<PhaseTimer> timer(std::in_place, services.timings, IndexingPhase::Save);
-    auto saving = lease->releaseOffThread();
+    auto saving = lease->releaseOffThread(std::move(whileHeld));
     Result<void> saved = co_await std::move(saving);
     timer.reset();
     if (!saved) {

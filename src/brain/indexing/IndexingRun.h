@@ -193,8 +193,12 @@ Result<qsizetype> checkAndRemoveOldDocs(
 QCoro::Task<Result<IndexingReport>> indexBrain(
     IndexingRunServices services, IndexingRequest request, std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots);
 /// `indexBrain` for a caller that took the lock itself (and may have changed the rows under it
-/// first): the run, then the lease's release with the save of the brain's three files.
+/// first): the run, then the lease's release with the save of the brain's three files. `whileHeld`
+/// runs on the saving worker after the files are saved and before the lock is freed, so what it
+/// writes (the rows of the run) is never seen out of step with them by the next holder; it must
+/// not touch the GUI thread's objects, and its failure fails the run.
 QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices services, IndexingRequest request,
-    std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots, std::shared_ptr<IndexingLease> lease);
+    std::shared_ptr<BrainFileGraph> graph, QList<QUuid> roots, std::shared_ptr<IndexingLease> lease,
+    std::function<Result<void>()> whileHeld = {});
 
 } // namespace corvane

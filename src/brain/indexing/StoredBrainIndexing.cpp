@@ -1,5 +1,6 @@
 #include "brain/indexing/StoredBrainIndexing.h"
 
+#include "brain/FolderStatuses.h"
 #include "foundation/Tasks.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
@@ -16,66 +17,81 @@ struct LoadedRows
     QList<QUuid> roots;
 };
 
-LoadedRows loadRows(StoreContext& context, const BrainItemNew& brain)
+LoadedRows loadRows(StoreContext& context, const BrainItemNew& brain, const PrepareRoots& prepare)
 {
     QList<QUuid> roots;
     Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, brain, roots);
+    if (graph && prepare) {
+        roots = prepare(*graph, roots);
+    }
     return { std::move(graph), std::move(roots) };
 }
 
+/// The run's outcome in the rows: every folder's state derived from its files, then the rows and
+/// the brain's top-level rows in one save.
 Result<void> saveRows(
     StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain, const QList<QUuid>& roots)
 {
+    FolderStatuses::updateAllFolderStatuses(graph, roots, QDateTime::currentDateTimeUtc());
     if (Result<void> committed = graph.commit(context, roots); !committed) {
         context.rollback();
         return committed.error();
     }
     context.setRelated(relationships::brainFiles, brain.objectId, roots);
-    return context.save();
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
+}
+
+AppError storeClosed()
+{
+    return AppError(indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The store is closed."));
 }
 
 } // namespace
 
 QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices services, IndexingRequest request,
-    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare)
+    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare, std::function<void()> prepared)
 {
-    if (!store) {
-        co_return AppError(indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The store is closed."));
+    if (!store || !services.hub) {
+        co_return storeClosed();
     }
+    // The rows are read, changed and written under the lock, with the brain's three files saved
+    // before the rows and the lock freed only after them: a removal or another run that takes the
+    // lock next reads rows that agree with the files, never the state from before this run.
+    auto taking = services.hub->acquireLockOffThread(request.brainId, request.brainName, request.embedding.model,
+        request.embedding.provider, request.type == indexing::IndexingType::AutoSync);
+    Result<IndexingLease> taken = co_await std::move(taking);
+    if (!taken) {
+        co_return taken.error();
+    }
+    auto lease = std::make_shared<IndexingLease>(std::move(*taken));
     // A large brain's rows take a good part of a second to read and to write: both happen in
     // contexts of a worker's own (a context keeps to the thread that first uses it, and the pool
     // may give the save another), and the store tells the views of the save as of any save.
     std::shared_ptr<StoreContext> reading = store->newBackgroundContext();
-    auto loading = offload([reading, brain] { return loadRows(*reading, brain); });
+    auto loading = offload([reading, brain, prepare] { return loadRows(*reading, brain, prepare); });
     LoadedRows loaded = co_await std::move(loading);
-    if (!store) {
-        co_return AppError(indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The store is closed."));
-    }
-    if (!loaded.graph) {
-        co_return loaded.graph.error();
+    if (!store || !loaded.graph) {
+        auto releasing = lease->releaseOffThread();
+        co_await std::move(releasing);
+        co_return store ? loaded.graph.error() : storeClosed();
     }
     auto graph = std::make_shared<BrainFileGraph>(std::move(*loaded.graph));
     QList<QUuid> roots = std::move(loaded.roots);
-    if (prepare) {
-        roots = prepare(*graph, roots);
+    if (prepared) {
+        prepared();
     }
-    auto running = indexBrain(services, request, graph, roots);
-    Result<IndexingReport> report = co_await std::move(running);
-    if (!report) {
-        co_return report;
-    }
-    if (!store) {
-        co_return AppError(indexingErrorDomain, int(IndexingError::RunEnded),
-            QStringLiteral("The store closed before the run's outcome could be saved."));
-    }
-    // The run is over: nothing else reads or changes its rows while the worker writes them.
+    // The context is made here, on the store's thread; the run is over when the worker uses it, so
+    // nothing else reads or changes the rows meanwhile.
     std::shared_ptr<StoreContext> writing = store->newBackgroundContext();
-    auto saving = offload([writing, graph, brain, roots] { return saveRows(*writing, *graph, brain, roots); });
-    Result<void> saved = co_await std::move(saving);
-    if (!saved) {
-        co_return saved.error();
-    }
-    co_return report;
+    std::function<Result<void>()> writeRows = [writing, graph, brain, roots] {
+        return saveRows(*writing, *graph, brain, roots);
+    };
+    auto running = indexBrainUnderLease(services, request, graph, roots, lease, std::move(writeRows));
+    co_return co_await std::move(running);
 }
 
 } // namespace corvane

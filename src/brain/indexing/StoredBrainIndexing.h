@@ -12,15 +12,18 @@ namespace corvane {
 class ObjectStore;
 
 /// Lets the caller change a brain's top-level rows before the run (add what a folder gained since,
-/// the rows of a new source); gets the loaded rows and answers the rows to index.
+/// the rows of a new source); gets the loaded rows and answers the rows to index. It runs on the
+/// worker that loaded them (adding thousands of rows would hold the window), so it touches only
+/// what it captured and the rows.
 using PrepareRoots = std::function<QList<QUuid>(BrainFileGraph& graph, QList<QUuid> roots)>;
 
-/// The brain controller's entry: loads the brain's rows in a worker's context of the store, runs
-/// `indexBrain` over them (the lock, the collection, the triage and the save of the brain's three
-/// files), then writes every row's new state and the brain's top-level rows in one save from that
-/// context. A run refused or failed writes nothing. Started on the GUI thread (the store's), which
-/// also runs `prepare`.
+/// The brain controller's entry: takes the lock for the brain, loads its rows in a worker's context
+/// of the store, runs over them (the collection, the triage and the save of the brain's three
+/// files), then, still under the lock, derives every folder's state and writes every row's new
+/// state and the brain's top-level rows in one save from a worker's context. A run refused or
+/// failed writes nothing. Started on the GUI thread (the store's); `prepared` runs there once
+/// `prepare` has, before the run goes on.
 QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices services, IndexingRequest request,
-    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare = {});
+    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare = {}, std::function<void()> prepared = {});
 
 } // namespace corvane

@@ -17,14 +17,91 @@ AlertQuestion informational(QString title, QString message, QStringList buttons)
     return AlertQuestion { std::move(title), std::move(message), std::move(buttons), AlertStyle::Informational };
 }
 
+QString chatDownloadText(const OfflineModel& model, OfflineModelType type)
+{
+    return QStringLiteral("The ") + OfflineModelReadiness::kindWord(type) + QStringLiteral(" model ") + quote
+        + model.name + quote + QStringLiteral(" needs to be downloaded and started.\n\nThis model is approximately ")
+        + OfflineModelReadiness::sizeText(model.fileSizeBytes)
+        + QStringLiteral(" and will be downloaded to your local machine.\n\nYou can monitor the progress in "
+                         "Preferences → Offline tab.");
+}
+
+QString chatInProgressText(const QString& name, OfflineModelType type, OfflineModelState state)
+{
+    // The chat keeps the label's three dots, so its full stop makes a fourth.
+    const QString waitFor = type == OfflineModelType::chat ? QStringLiteral("starting a chat.")
+                                                           : QStringLiteral("using this brain for search.");
+    return QStringLiteral("The ") + OfflineModelReadiness::kindWord(type) + QStringLiteral(" model ") + quote + name
+        + quote + QStringLiteral(" is currently ") + offlineModelState::displayName(state).toLower()
+        + QStringLiteral(".\n\nYou can check the progress in Preferences → Offline tab.\n\nPlease wait for the "
+                         "process to complete before ")
+        + waitFor;
+}
+
+QString chatLoadFailedText(const QString& name, OfflineModelType type)
+{
+    // A chat model fails to start only after "Download & Start"; the embedding sentence is not its.
+    if (type == OfflineModelType::chat) {
+        return OfflineModelReadiness::loadFailedText(name, type);
+    }
+    return QStringLiteral("Failed to load the ") + OfflineModelReadiness::kindWord(type) + QStringLiteral(" model ")
+        + quote + name + quote
+        + QStringLiteral(".\n\nFailed to load the embedding model. Please try again or check Preferences → Offline "
+                         "tab.");
+}
+
+QString byKind(OfflineModelType type, const char* chat, const char* embedding)
+{
+    return QString::fromUtf8(type == OfflineModelType::chat ? chat : embedding);
+}
+
 } // namespace offline_readiness_detail
 
 using namespace offline_readiness_detail;
 
+OfflineReadinessTexts OfflineReadinessTexts::brainSettings()
+{
+    OfflineReadinessTexts texts;
+    texts.downloadTitle = [](OfflineModelType) {
+        return QStringLiteral("Offline Model Required");
+    };
+    texts.downloadText = &OfflineModelReadiness::downloadAlertText;
+    texts.inProgressTitle = [](OfflineModelType) {
+        return QStringLiteral("Model In Progress");
+    };
+    texts.inProgressText = &OfflineModelReadiness::inProgressText;
+    texts.loadFailedTitle = [](OfflineModelType) {
+        return QStringLiteral("Model Loading Failed");
+    };
+    texts.loadFailedText = &OfflineModelReadiness::loadFailedText;
+    return texts;
+}
+
+OfflineReadinessTexts OfflineReadinessTexts::chat()
+{
+    OfflineReadinessTexts texts;
+    texts.downloadTitle = [](OfflineModelType type) {
+        return byKind(type, "Offline Model Required", "Offline Embedding Model Required");
+    };
+    texts.downloadText = &chatDownloadText;
+    texts.inProgressTitle = [](OfflineModelType type) {
+        return byKind(type, "Model In Progress", "Embedding Model In Progress");
+    };
+    texts.inProgressText = &chatInProgressText;
+    texts.loadFailedTitle = [](OfflineModelType type) {
+        return byKind(type, "Model Loading Failed", "Embedding Model Loading Failed");
+    };
+    texts.loadFailedText = &chatLoadFailedText;
+    texts.namesTheEntry = false;
+    texts.loadsDownloadedChatModel = false;
+    return texts;
+}
+
 const QString OfflineModelReadiness::downloadButton = QStringLiteral("Download & Start");
 
-OfflineModelReadiness::OfflineModelReadiness(OfflineModelReadinessServices services)
+OfflineModelReadiness::OfflineModelReadiness(OfflineModelReadinessServices services, OfflineReadinessTexts texts)
     : m_services(std::move(services))
+    , m_texts(std::move(texts))
 { }
 
 QString OfflineModelReadiness::kindWord(OfflineModelType type)
@@ -228,7 +305,8 @@ QCoro::Task<void> OfflineModelReadiness::offerEmbeddingAction(EmbeddingReadiness
     }
 }
 
-QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString modelName, OfflineModelType modelType)
+QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(
+    QString modelName, OfflineModelType modelType, PreparationWatch watch)
 {
     std::optional<OfflineModel> found;
     const std::vector<OfflineModel> models
@@ -243,24 +321,25 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString mode
         print(QStringLiteral("Model ") + modelName + QStringLiteral(" not found in offline model configuration"));
         co_return;
     }
+    const QString shownName = m_texts.namesTheEntry ? modelName : found->name;
     const OfflineModelState state
         = m_services.getState ? m_services.getState(found->id) : OfflineModelState::notDownloaded;
     switch (state) {
     case OfflineModelState::notDownloaded:
     case OfflineModelState::error: {
         // A failed preparation is offered again, like a model that was never fetched.
-        auto asking = showModelDownloadAlert(*found, modelType);
+        auto asking = showModelDownloadAlert(*found, modelType, std::move(watch));
         co_await std::move(asking);
         co_return;
     }
     case OfflineModelState::downloaded: {
-        if (!m_services.loadModel) {
+        if (!m_services.loadModel || (modelType == OfflineModelType::chat && !m_texts.loadsDownloadedChatModel)) {
             co_return;
         }
         auto loading = m_services.loadModel(*found);
         const bool loaded = co_await std::move(loading);
         if (!loaded) {
-            auto telling = showModelLoadingAlert(modelName, modelType, true);
+            auto telling = showModelLoadingAlert(shownName, modelType, true);
             co_await std::move(telling);
         }
         co_return;
@@ -271,31 +350,33 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString mode
     case OfflineModelState::downloading:
     case OfflineModelState::compiling:
     case OfflineModelState::loading: {
-        auto telling = showModelInProgressAlert(modelName, modelType, state);
+        auto telling = showModelInProgressAlert(shownName, modelType, state);
         co_await std::move(telling);
         co_return;
     }
     }
 }
 
-QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(OfflineModel model, OfflineModelType modelType)
+QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(
+    OfflineModel model, OfflineModelType modelType, PreparationWatch watch)
 {
-    if (!m_services.alerts) {
+    // Copied: the download may outlast this check and the screen that asked for it.
+    const OfflineModelReadinessServices services = m_services;
+    const OfflineReadinessTexts texts = m_texts;
+    if (!services.alerts) {
         co_return;
     }
-    auto asking = m_services.alerts->ask(informational(QStringLiteral("Offline Model Required"),
-        downloadAlertText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
+    auto asking = services.alerts->ask(informational(texts.downloadTitle(modelType),
+        texts.downloadText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
     const AlertAnswer answer = co_await std::move(asking);
     if (answer.index != 0) {
         co_return;
     }
-    // The services are copied: the download may outlast this check.
-    const QPointer<AlertService> alerts = m_services.alerts;
-    auto preparing = fetchAndStart(m_services, model, modelType, {});
+    auto preparing = fetchAndStart(services, model, modelType, std::move(watch));
     const PreparationEnd end = co_await std::move(preparing);
     if (end == PreparationEnd::notStarted) {
-        auto telling = tell(alerts,
-            AlertQuestion { QStringLiteral("Model Loading Failed"), loadFailedText(model.name, modelType),
+        auto telling = tell(services.alerts,
+            AlertQuestion { texts.loadFailedTitle(modelType), texts.loadFailedText(model.name, modelType),
                 { QStringLiteral("OK") }, AlertStyle::Critical });
         co_await std::move(telling);
     }
@@ -317,8 +398,8 @@ QCoro::Task<void> OfflineModelReadiness::showModelInProgressAlert(
     if (!m_services.alerts) {
         co_return;
     }
-    auto asking = m_services.alerts->ask(informational(
-        QStringLiteral("Model In Progress"), inProgressText(modelName, modelType, state), { QStringLiteral("OK") }));
+    auto asking = m_services.alerts->ask(informational(m_texts.inProgressTitle(modelType),
+        m_texts.inProgressText(modelName, modelType, state), { QStringLiteral("OK") }));
     co_await std::move(asking);
 }
 
@@ -329,8 +410,8 @@ QCoro::Task<void> OfflineModelReadiness::showModelLoadingAlert(
     if (!m_services.alerts) {
         co_return;
     }
-    auto asking = m_services.alerts->ask(AlertQuestion { QStringLiteral("Model Loading Failed"),
-        loadFailedText(modelName, modelType), { QStringLiteral("OK") }, AlertStyle::Critical });
+    auto asking = m_services.alerts->ask(AlertQuestion { m_texts.loadFailedTitle(modelType),
+        m_texts.loadFailedText(modelName, modelType), { QStringLiteral("OK") }, AlertStyle::Critical });
     co_await std::move(asking);
 }
 

@@ -69,14 +69,39 @@ struct EmbeddingReadiness
     std::optional<OfflineModel> model;
 };
 
-/// Makes an on-device model chosen for a brain usable: a model that is not on this computer, or
-/// whose preparation failed, is offered for download with its size; a downloaded one is loaded;
-/// one still downloading, compiling or loading is explained. The choice itself never waits for
-/// any of it. GUI thread.
+/// What one screen's readiness alerts say. The brain screens and the chat word their alerts
+/// differently, and differ in three steps, so each hands its own to the one readiness check.
+struct OfflineReadinessTexts
+{
+    std::function<QString(OfflineModelType)> downloadTitle;
+    std::function<QString(const OfflineModel&, OfflineModelType)> downloadText;
+    std::function<QString(OfflineModelType)> inProgressTitle;
+    /// Only the three passing states reach this text.
+    std::function<QString(const QString& name, OfflineModelType, OfflineModelState)> inProgressText;
+    std::function<QString(OfflineModelType)> loadFailedTitle;
+    std::function<QString(const QString& name, OfflineModelType)> loadFailedText;
+    /// The in-progress and load-failure alerts name the model as the caller wrote it (id or name);
+    /// otherwise by its catalogue name.
+    bool namesTheEntry = true;
+    /// A downloaded chat model is loaded by the check (a downloaded indexing model always is).
+    bool loadsDownloadedChatModel = true;
+
+    /// The brain screens' model pickers.
+    static OfflineReadinessTexts brainSettings();
+    /// The chat, before it talks to an on-device chat model or searches a brain indexed by one; a
+    /// downloaded chat model is left for the chat to load when it first answers.
+    static OfflineReadinessTexts chat();
+};
+
+/// Makes an on-device model chosen for a brain or a chat usable: a model that is not on this
+/// computer, or whose preparation failed, is offered for download with its size; a downloaded one
+/// is loaded; one still downloading, compiling or loading is explained, in the words of the screen
+/// that asks. The choice itself never waits for any of it. GUI thread.
 class OfflineModelReadiness
 {
 public:
-    explicit OfflineModelReadiness(OfflineModelReadinessServices services);
+    explicit OfflineModelReadiness(
+        OfflineModelReadinessServices services, OfflineReadinessTexts texts = OfflineReadinessTexts::brainSettings());
 
     static const QString downloadButton;
 
@@ -117,10 +142,13 @@ public:
     QCoro::Task<void> offerEmbeddingAction(EmbeddingReadiness readiness);
 
     /// Looks the entry up by id or name among the models of `type` and acts on its state. Resolves
-    /// once the alert it showed is answered or the load it started has ended.
-    QCoro::Task<void> checkOfflineModelReadiness(QString modelName, OfflineModelType modelType);
+    /// once the alert it showed is answered or the load it started has ended. A model fetched
+    /// after "Download & Start" is started once its files are here; `watch` hears how that goes.
+    QCoro::Task<void> checkOfflineModelReadiness(
+        QString modelName, OfflineModelType modelType, PreparationWatch watch = {});
 
-    QCoro::Task<void> showModelDownloadAlert(OfflineModel model, OfflineModelType modelType);
+    QCoro::Task<void> showModelDownloadAlert(
+        OfflineModel model, OfflineModelType modelType, PreparationWatch watch = {});
     QCoro::Task<void> showModelDownloadInProgressAlert(QString modelName, OfflineModelType modelType);
     QCoro::Task<void> showModelInProgressAlert(QString modelName, OfflineModelType modelType, OfflineModelState state);
     QCoro::Task<void> showModelLoadingAlert(QString modelName, OfflineModelType modelType, bool isLoadError);
@@ -129,6 +157,7 @@ private:
     static QCoro::Task<void> tell(QPointer<AlertService> alerts, AlertQuestion question);
 
     OfflineModelReadinessServices m_services;
+    OfflineReadinessTexts m_texts;
     QSet<QString> m_offered;
 };
 

@@ -54,7 +54,7 @@ ErrorView* ProgramFirstGenerationViews::makeErrorView(const QString& imageName, 
 ExplainView* ProgramFirstGenerationViews::makeExplainView(const QString& instruction)
 {
     const std::shared_ptr<AIEntries>& entries = m_delegate.environment().aiEntries;
-    return new ExplainView(m_delegate.state(), entries ? &entries->engine() : nullptr, instruction);
+    return new ExplainView(m_delegate.state(), &entries->engine(), instruction);
 }
 
 QWidget* ProgramFirstGenerationViews::makePresetManager()

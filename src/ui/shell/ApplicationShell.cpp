@@ -776,10 +776,7 @@ void ApplicationShell::connectWritingHost()
 
 void ApplicationShell::followUpdateChecks()
 {
-    UpdateChecks* updates = m_delegate->updateChecks();
-    if (!updates) {
-        return;
-    }
+    UpdateChecks* updates = &m_delegate->updateChecks();
     connect(updates, &UpdateChecks::updateFound, this, [this] {
         if (m_statusBar) {
             m_statusBar->addUpdateAvailableEntry();

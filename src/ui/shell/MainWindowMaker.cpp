@@ -1133,9 +1133,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, view);
     followWhatsNew(*windowModel, environment.synced, view);
     followTipHeads(*windowModel, view);
-    if (engagement::CSATSurvey* survey = delegate.survey()) {
-        followSurvey(*survey, view);
-    }
+    followSurvey(delegate.survey(), view);
     // The window's views of the brains and the chat live and go with it.
     brainPort.release()->setParent(view);
     chatPort.release()->setParent(view);

@@ -146,12 +146,8 @@ private:
 
 QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host)
 {
-    DataSensitivityStore* sensitivity = delegate.dataSensitivity();
+    DataSensitivityStore* sensitivity = &delegate.dataSensitivity();
     const AppEnvironment& environment = delegate.environment();
-    if (!sensitivity || !environment.synced || !environment.redactionSettings || !environment.offline) {
-        print(QStringLiteral("[Onboarding] Not shown: the settings stores are missing"));
-        return nullptr;
-    }
     WindowSlots::Opening opening;
     opening.slot = onboardingWindowSlot;
     opening.reuse = WindowSlots::Reuse::Visible;

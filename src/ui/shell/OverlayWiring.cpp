@@ -64,10 +64,6 @@ void ShellOverlayRoutes::openChat(const QString&, const QString& content)
 void ShellOverlayRoutes::runWritingCommand(const WritingAction& action, const QString& text)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    if (!entries) {
-        print(QStringLiteral("Writing commands are not available"));
-        return;
-    }
     detach(entries->engine().getCompletion(QString(), text, action), QStringLiteral("Overlay writing command"));
 }
 
@@ -75,9 +71,6 @@ QCoro::Task<Result<QString>> ShellOverlayRoutes::writeOnly(WritingAction action,
 {
     const AppEnvironment& environment = m_delegate.environment();
     const std::shared_ptr<AIEntries> entries = environment.aiEntries;
-    if (!entries || !environment.synced) {
-        co_return Failure(QStringLiteral("Overlay"), 1, QStringLiteral("Writing commands are not available"));
-    }
     FeatureModelStorage models(*environment.synced, environment.defaults.get(), isTovalo());
     auto asking = entries->engine().getCompletionDataAsync(models.getDefaultContentModel(),
         action.prompt + text + action.out, action.temperature, action.title, action.maxTokens, action.title);

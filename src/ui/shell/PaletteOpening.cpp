@@ -241,12 +241,10 @@ bool PaletteOpening::ensureBuilt()
     services.preview.providers = environment.providerFactory;
     services.preview.synced = environment.synced.get();
     services.preview.defaults = environment.defaults.get();
-    if (environment.aiEntries) {
-        services.preview.brainContext = &environment.aiEntries->brainContext();
-        services.engine = &environment.aiEntries->engine();
-        services.snippets = &environment.aiEntries->snippets();
-        services.notes = &environment.aiEntries->notes();
-    }
+    services.preview.brainContext = &environment.aiEntries->brainContext();
+    services.engine = &environment.aiEntries->engine();
+    services.snippets = &environment.aiEntries->snippets();
+    services.notes = &environment.aiEntries->notes();
     services.mainStore = &m_delegate.stores().main();
     services.chatStore = &m_delegate.stores().chat();
     services.workflows = m_workflows.get();

@@ -111,9 +111,7 @@ void bringBack(AppDelegate& delegate, const std::optional<qint64>& window)
 
 void runSnippet(AppDelegate& delegate, const QString& name)
 {
-    if (const std::shared_ptr<AIEntries> entries = delegate.environment().aiEntries) {
-        detach(entries->snippets().snippetProcess(name), QStringLiteral("Quick action snippet"));
-    }
+    detach(delegate.environment().aiEntries->snippets().snippetProcess(name), QStringLiteral("Quick action snippet"));
 }
 
 } // namespace quick_actions_detail
@@ -219,21 +217,12 @@ void ShellQuickActions::callOpenAI(const QString& instruction, bool openWindow)
             QStringLiteral("Quick Actions"), QStringLiteral("Type an instruction for the selected text first."));
         return;
     }
-    if (environment.defaults) {
-        inplace::saveQuery(*environment.defaults, instruction, openWindow);
-    }
-    if (!environment.aiEntries || !environment.writingHost) {
-        print(QStringLiteral("Quick actions: writing commands are not available"));
-        return;
-    }
+    inplace::saveQuery(*environment.defaults, instruction, openWindow);
     print(QStringLiteral("Quick action of ") + QString::number(instruction.size()) + QStringLiteral(" characters"));
     if (!openWindow) {
         // The user's model for writing, as the overlay's writing commands use it.
-        std::optional<ModelPreference> model;
-        if (environment.synced) {
-            model = FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo())
-                        .getDefaultContentModel();
-        }
+        const std::optional<ModelPreference> model
+            = FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getDefaultContentModel();
         detach(quick_actions_detail::rewriteInPlace(environment.aiEntries, environment.writingHost,
                    quick_actions_detail::inPlaceAction(*command), model),
             QStringLiteral("Quick action"));

@@ -146,10 +146,7 @@ void placeSmartTipCard(AppDelegate& delegate, QWidget* host)
 
 QWidget* makeSupportScreen(AppDelegate& delegate, QWidget* parent)
 {
-    support::SupportChatManager* manager = delegate.supportChat();
-    if (!manager) {
-        return nullptr;
-    }
+    support::SupportChatManager& manager = delegate.supportChat();
     const AppEnvironment& environment = delegate.environment();
     SupportScreenServices services;
     services.defaults = environment.defaults;
@@ -160,12 +157,10 @@ QWidget* makeSupportScreen(AppDelegate& delegate, QWidget* parent)
     services.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
-    if (environment.defaults) {
-        services.docsUrl = environment.defaults->stringValue(supportPages::docsUrl);
-        services.videosUrl = environment.defaults->stringValue(supportPages::videosUrl);
-    }
+    services.docsUrl = environment.defaults->stringValue(supportPages::docsUrl);
+    services.videosUrl = environment.defaults->stringValue(supportPages::videosUrl);
     services.tovaloEdition = isTovalo();
-    return new SupportChatScreenView(*manager, windowContext(delegate), std::move(services), parent);
+    return new SupportChatScreenView(manager, windowContext(delegate), std::move(services), parent);
 }
 
 } // namespace corvane::ui

@@ -93,11 +93,9 @@ TranscriptActionServices transcriptActionServices(
     std::shared_ptr<AIEntries> entries = environment.aiEntries;
     std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
     std::shared_ptr<UserDefaults> defaults = environment.defaults;
-    if (entries && synced) {
-        services.complete = [entries, synced, defaults](QString prompt, double temperature, int tokens) {
-            return completeTranscript(entries, synced, defaults, std::move(prompt), temperature, tokens);
-        };
-    }
+    services.complete = [entries, synced, defaults](QString prompt, double temperature, int tokens) {
+        return completeTranscript(entries, synced, defaults, std::move(prompt), temperature, tokens);
+    };
     if (entries) {
         services.snippets = [entries] {
             QStringList titles;

@@ -85,17 +85,16 @@ struct ToolServices
     std::shared_ptr<PdfForms> pdfForms;
     std::shared_ptr<AudioRecorder> recorder;
     std::shared_ptr<WorkflowBrains> brains;
-    /// Reads a page's text for the web tools (HTML to text); plain fetch through `http` when unset.
-    /// Either road refuses pages on this computer or the local network, and redirects to them,
-    /// unless their host is in `typedHosts`.
+    /// Reads a page's text for the web tools through the program's web reader (`readWebPage`),
+    /// which refuses pages on this computer or the local network, and redirects to them, unless
+    /// the user typed their host in the settings. Unset: no page is read.
     std::function<QCoro::Task<Result<QString>>(QUrl, CancelToken)> readPage;
-    /// Hosts the user typed in the settings.
-    QStringList typedHosts;
     /// Reads a document into text through the program's parsers (an empty text: nothing found);
     /// files are read as UTF-8 text when unset.
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
-    /// The links of the web search engine's hits for `query`, in the order of its results page.
-    std::function<QCoro::Task<Result<QStringList>>(QString query, CancelToken)> searchWeb;
+    /// The links of the web search engine's hits for `query`, in the order of its results page;
+    /// `site`, when not empty, restricts the search to one site and is sent as given.
+    std::function<QCoro::Task<Result<QStringList>>(QString query, QString site, CancelToken)> searchWeb;
     /// What the export tool's exporters are made with (the chat export's; its folder empty: no
     /// export can be written).
     chat::ExportEnvironment exports;

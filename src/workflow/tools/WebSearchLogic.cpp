@@ -1,5 +1,6 @@
 #include "workflow/tools/WebSearchLogic.h"
 
+#include "ai/engine/WebSearch.h"
 #include "workflow/tools/WebToolLogic.h"
 
 namespace corvane {
@@ -46,7 +47,8 @@ QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
     const qint64 wanted
         = std::clamp<qint64>(configInt(configuration, QStringLiteral("maxArticles")).value_or(3), 0, maxArticlesCap);
 
-    auto searching = m_services.searchWeb(searchQuery(call.input, site), call.token);
+    // The site goes as configured: only the input is the user's words, which leave redacted.
+    auto searching = m_services.searchWeb(searchQuery(call.input, QString()), site, call.token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();
@@ -60,7 +62,7 @@ QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
     }
     QList<std::pair<QString, QString>> pages;
     for (const QString& link : links) {
-        const std::optional<QUrl> url = WebToolLogic::webAddress(link);
+        const std::optional<QUrl> url = webPageAddress(link);
         if (!url) {
             continue;
         }

@@ -1,7 +1,6 @@
 #include "workflow/tools/WebToolLogic.h"
 
-#include "foundation/HttpClient.h"
-#include "foundation/NetworkAddress.h"
+#include "ai/engine/WebSearch.h"
 
 #include <QRegularExpression>
 
@@ -15,33 +14,14 @@ QStringList WebToolLogic::getURLSAsArray(const QString& input, qint64 maxRows)
     return lines.mid(0, qsizetype(std::min<qint64>(limit, lines.size())));
 }
 
-std::optional<QUrl> WebToolLogic::webAddress(const QString& line)
-{
-    const QUrl url(line, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != u"http" && url.scheme() != u"https")) {
-        return std::nullopt;
-    }
-    return url;
-}
-
 QCoro::Task<QString> WebToolLogic::readPageText(ToolServices services, QUrl url, CancelToken token)
 {
-    if (services.readPage) {
-        auto reading = services.readPage(url, token);
-        Result<QString> page = co_await std::move(reading);
-        co_return page ? *page : fetchError;
+    if (!services.readPage) {
+        co_return fetchError;
     }
-    if (services.http) {
-        HttpRequest request = HttpRequest::get(url);
-        request.timeout = std::chrono::seconds(60);
-        request.maxResponseBytes = 8 * 1024 * 1024;
-        // The lines come from the workflow or another agent, never typed by the user.
-        auto sending
-            = fetchFromOutside(services.http, std::move(request), OutsideAddressGuard(services.typedHosts), token);
-        Result<HttpResponse> page = co_await std::move(sending);
-        co_return page && page->isSuccess() ? QString::fromUtf8(page->body) : fetchError;
-    }
-    co_return fetchError;
+    auto reading = services.readPage(url, token);
+    Result<QString> page = co_await std::move(reading);
+    co_return page ? *page : fetchError;
 }
 
 QCoro::Task<Result<ToolResult>> WebToolLogic::execute(ToolCall call)
@@ -49,7 +29,7 @@ QCoro::Task<Result<ToolResult>> WebToolLogic::execute(ToolCall call)
     const qint64 rows = configInt(firstConfiguration(call.agent), QStringLiteral("maxRowsToProcess")).value_or(10);
     QString content;
     for (const QString& line : getURLSAsArray(call.input, rows)) {
-        const std::optional<QUrl> url = webAddress(line);
+        const std::optional<QUrl> url = webPageAddress(line);
         if (!url) {
             const QUrl loose(line, QUrl::StrictMode);
             content += QStringLiteral("Refused: ") + (loose.scheme().isEmpty() ? line : loose.scheme())

@@ -17,10 +17,8 @@ public:
     static inline const qint64 hardRowCap = 50;
     static inline const QString fetchError = QStringLiteral("Error fetching content");
 
-    /// The line as an http or https address with a host, parsed strictly; none otherwise.
-    static std::optional<QUrl> webAddress(const QString& line);
-    /// A page's readable text through the services' reader (or a plain capped fetch), or
-    /// `fetchError` when it cannot be had.
+    /// A page's text through the services' reader (the program's web reader, which the agent's web
+    /// tools read with too), or `fetchError` when it cannot be had.
     static QCoro::Task<QString> readPageText(ToolServices services, QUrl url, CancelToken token);
 };
 

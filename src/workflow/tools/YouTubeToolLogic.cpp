@@ -1,5 +1,6 @@
 #include "workflow/tools/YouTubeToolLogic.h"
 
+#include "ai/engine/WebSearch.h"
 #include "workflow/tools/WebToolLogic.h"
 
 namespace corvane {
@@ -14,13 +15,13 @@ QString YouTubeToolLogic::getVideoData(const QList<std::pair<QString, QString>>&
     return content;
 }
 
-QCoro::Task<Result<QString>> YouTubeToolLogic::searchVideos(QString query, CancelToken token)
+QCoro::Task<Result<QString>> YouTubeToolLogic::searchVideos(QString query, QString site, CancelToken token)
 {
     if (!m_services.searchWeb) {
         co_return agentToolError(
             AgentToolErrorKind::toolUnavailable, QStringLiteral("Web search is not available in this version."));
     }
-    auto searching = m_services.searchWeb(std::move(query), token);
+    auto searching = m_services.searchWeb(std::move(query), std::move(site), token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();
@@ -33,7 +34,7 @@ QCoro::Task<QString> YouTubeToolLogic::readVideos(QString input, qint64 maxRows,
     QList<std::pair<QString, QString>> videos;
     for (const QString& line : WebToolLogic::getURLSAsArray(input, maxRows)) {
         // The lines may come from another agent: only web addresses are read.
-        const std::optional<QUrl> url = WebToolLogic::webAddress(line);
+        const std::optional<QUrl> url = webPageAddress(line);
         if (!url) {
             videos.append({ line, WebToolLogic::fetchError });
             continue;
@@ -50,8 +51,7 @@ QCoro::Task<Result<ToolResult>> YouTubeToolLogic::execute(ToolCall call)
     QStringList texts;
     for (const AgentAction& action : call.agent.actions) {
         if (action.type == ActionType::search) {
-            auto searching = searchVideos(
-                call.input + QStringLiteral(" site:") + m_services.videoHost + QStringLiteral("/watch"), call.token);
+            auto searching = searchVideos(call.input, m_services.videoHost + QStringLiteral("/watch"), call.token);
             Result<QString> links = co_await std::move(searching);
             if (!links) {
                 co_return links.error();

@@ -1,9 +1,12 @@
 #include "ai/engine/WebSearch.h"
+#include "../ProgramRedaction.h"
 #include "../ProviderTestSupport.h"
 #include "ai/engine/WebContext.h"
+#include "ai/provider/ConversationRedaction.h"
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
 #include "index/segments/TokenEstimate.h"
+#include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdDouble.h"
 
 #include "support/AsyncTestSupport.h"
@@ -380,6 +383,63 @@ TEST_F(WebSearchTest, AWorkflowSearchSendsPlaceholdersAndNeedsTheRedaction)
 
     EXPECT_FALSE(awaitResult(searchLinksRedacted(client, nullptr, settings(), QStringLiteral("Alice"))).ok());
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/html")).size(), 1u) << "nothing sent without the redaction";
+}
+
+// The search both families of web tools use: the agent's with its conversation's redaction, a
+// workflow's with one of its own.
+TEST_F(WebSearchTest, TheToolsSearchLeadsToThePagesAndGivesTheNamesBack)
+{
+    redactor.names = { QStringLiteral("Alice Moreau") };
+    const QByteArray page = server.url(QStringLiteral("/pages/one")).toString().toUtf8();
+    const QByteArray redirect = "/l/?uddg=" + page.toPercentEncoding() + "&amp;rut=x";
+    const auto hit = [](const QByteArray& link, const QByteArray& title, const QByteArray& snippet) -> QByteArray {
+        return "<div class=\"result results_links\"><h2><a class=\"result__a\" href=\"" + link + "\">" + title
+            + "</a></h2><a class=\"result__snippet\" href=\"" + link + "\">" + snippet + "</a></div>";
+    };
+    server.on("GET", QStringLiteral("/html"),
+        html("<html><body>" + hit(redirect, "PERSON_1 joins Hooli", "PERSON_1 was named director.")
+            + hit("https://[broken", "Nowhere", "A link that leads nowhere") + "</body></html>"));
+    auto redaction = std::make_shared<ConversationRedaction>(&redactor);
+
+    const Result<QList<SearchHit>> hits = awaitResult(searchWebRedacted(
+        &http, settings(), redaction, QStringLiteral("Alice Moreau new job"), QStringLiteral("news.example")));
+    ASSERT_TRUE(hits.ok()) << hits.error().message().toStdString();
+    ASSERT_EQ(hits->size(), 1);
+    EXPECT_EQ(hits->at(0).url, QString::fromUtf8(page));
+    EXPECT_EQ(hits->at(0).title, QStringLiteral("Alice Moreau joins Hooli"));
+    EXPECT_EQ(hits->at(0).desc, QStringLiteral("Alice Moreau was named director."));
+
+    const auto searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 1u);
+    const QString sent = QUrl::fromPercentEncoding(searches.front().query.toUtf8()).replace(u'+', u' ');
+    EXPECT_TRUE(sent.contains(QStringLiteral("PERSON_1"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Alice")) || sent.contains(QStringLiteral("Moreau")))
+        << sent.toStdString();
+    // The site restriction is the tool's, not the user's words: it goes as given.
+    EXPECT_TRUE(sent.contains(QStringLiteral(" site:news.example"))) << sent.toStdString();
+
+    EXPECT_FALSE(awaitResult(searchWebRedacted(&http, settings(), nullptr, QStringLiteral("Alice"))).ok());
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/html")).size(), 1u) << "nothing sent without the redaction";
+}
+
+// With the program's own redaction, which takes a site for a link: a workflow's video search and its
+// site restriction reach the engine as written, the user's words with their placeholders.
+TEST_F(WebSearchTest, AWorkflowsSiteRestrictionReachesTheEngineAsWritten)
+{
+    QTemporaryDir maps;
+    ProgramRedaction program(maps.path(), 16, std::make_shared<PatternDataDetector>());
+    server.on("GET", QStringLiteral("/html"), html(recordedResultsPage(server).toUtf8()));
+    const std::shared_ptr<HttpClient> client(std::shared_ptr<void>(), &http);
+    const std::shared_ptr<ProviderRedactor> redaction(std::shared_ptr<void>(), program.redactor.get());
+
+    const Result<QStringList> links = awaitResult(searchLinksRedacted(
+        client, redaction, settings(), QStringLiteral("talks by Alice"), QStringLiteral("www.youtube.com/watch")));
+    ASSERT_TRUE(links.ok()) << links.error().message().toStdString();
+    const auto searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 1u);
+    const QString sent = QUrl::fromPercentEncoding(searches.front().query.toUtf8()).replace(u'+', u' ');
+    EXPECT_TRUE(sent.contains(QStringLiteral("talks by PERSON_1 site:www.youtube.com/watch"))) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Alice"))) << sent.toStdString();
 }
 
 TEST_F(WebSearchTest, AFailedSearchGivesAnEmptyContext)

@@ -3,7 +3,11 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "vocabulary/UserDefaultsKey.h"
 
+#include "support/MachineOverHome.h"
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QStyle>
@@ -22,14 +26,12 @@ TEST(ApplicationShell, TheLookFollowsTheDesktopUnlessTheAppSettingSaysOtherwise)
     ASSERT_NE(application, nullptr);
     const QPalette before = QApplication::palette();
 
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
+    QTemporaryDir home;
+    AppEnvironment environment = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
     std::shared_ptr<UserDefaults> defaults = environment.defaults;
     auto source = std::make_unique<AppearanceSourceDouble>();
     AppearanceSourceDouble* desktop = source.get();
     auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
-    environment.composeWritingHost();
     ApplicationShell shell(*application, std::move(environment), std::move(appearance));
 
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));

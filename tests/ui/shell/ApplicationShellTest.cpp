@@ -4,8 +4,11 @@
 
 #include "foundation/DebugLog.h"
 #include "support/DebugLogRecorder.h"
+#include "support/MachineOverHome.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -19,11 +22,10 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
 
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("on"));
-    environment.platform = makeTestPlatformServices().services;
-    environment.composeWritingHost();
+    QTemporaryDir home;
+    AppEnvironment::Machine machine = test::machineOverHome(home, makeTestPlatformServices().services);
+    machine.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("on"));
+    AppEnvironment environment = test::composeOffline(std::move(machine));
     ApplicationShell shell(*application, std::move(environment));
     bool launched = false;
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application, [&] {
@@ -47,10 +49,8 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
 TEST(ApplicationShell, MakesTheBrainFileListOverTheLaunchedBrainController)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
-    environment.composeWritingHost();
+    QTemporaryDir home;
+    AppEnvironment environment = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
     ApplicationShell shell(*application, std::move(environment));
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application,
         [application] { QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); }); });

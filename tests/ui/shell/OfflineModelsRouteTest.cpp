@@ -6,6 +6,8 @@
 
 #include "ai/offline/OfflineRuntime.h"
 #include "app/AppDelegate.h"
+#include "chat/ViewModel.h"
+#include "platform/AlertService.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -377,6 +379,33 @@ TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownl
     }
     EXPECT_EQ(titles, (QStringList { u"Offline Model Required"_s, u"Download Started"_s }));
     EXPECT_TRUE(runtime.downloads->downloadErrors().empty()) << "a model the runtime fetches was sent to a download";
+}
+
+// The chat checks an on-device model with the readiness check the brain screens use, in the chat's
+// own words: moving to a brain that chats on a model not on this computer offers its download.
+TEST_F(OfflineModelsRoute, TheChatOffersTheDownloadOfABrainsOnDeviceModelInItsOwnWords)
+{
+    launch(true);
+    const std::shared_ptr<OfflineRuntime> runtime = shell->delegate().environment().offline;
+    ASSERT_NE(runtime, nullptr);
+    const std::vector<OfflineModel> models = runtime->catalogue.models(OfflineModelType::chat);
+    ASSERT_FALSE(models.empty());
+    const OfflineModel& model = models.front();
+
+    BrainItemNew brain;
+    brain.name = u"Local notes"_s;
+    brain.defaultChatProvider = aiProvider::rawValue(AIProviderEnum::corvaneOffline);
+    brain.defaultChatModel = model.id;
+    doubles.alerts->setNextAnswer(u"Cancel"_s);
+    shell->delegate().chatSession().updateChatViewModel(brain);
+
+    ASSERT_TRUE(processEventsUntil([&] { return !doubles.alerts->questions().isEmpty(); }));
+    const AlertQuestion& offer = doubles.alerts->questions().first();
+    EXPECT_EQ(offer.title, u"Offline Model Required"_s);
+    EXPECT_TRUE(offer.message.startsWith(u"The chat model \""_s + model.name + u"\" needs to be downloaded"_s))
+        << offer.message.toStdString();
+    EXPECT_EQ(offer.buttons, (QStringList { u"Download & Start"_s, u"Cancel"_s }));
+    EXPECT_EQ(runtime->states->getState(model.id), OfflineModelState::notDownloaded) << "Cancel downloads nothing";
 }
 
 } // namespace offline_models_route_test

@@ -9,6 +9,7 @@
 #include "store/MigrationHub.h"
 #include "store/PListManager.h"
 #include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
 #include "support/QuietSecrets.h"
 
 #include <QApplication>
@@ -18,36 +19,10 @@
 
 namespace corvane::ui::program_over_home {
 
-/// The machine a test's program runs on: its stores, brain folders, settings and indexing all
-/// inside `home`, the desktop given by `platform`, and every AI service (embeddings and the
-/// ranking gateway included), the Notion and Drive APIs and Google's token endpoint at `server`.
+/// The machine a test's program runs on (see `test::machineOverHome`).
 inline AppEnvironment::Machine machine(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
 {
-    AppEnvironment::Machine machine;
-    machine.defaults = UserDefaults::createTemporary();
-    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
-    machine.platform = std::move(platform);
-    machine.storeFolder = home.filePath(QStringLiteral("stores"));
-    MigrationHub::AppContainerPaths paths;
-    paths.documents = home.filePath(QStringLiteral("Documents"));
-    paths.applicationSupport = home.filePath(QStringLiteral("Support"));
-    machine.brainFolders = paths;
-    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
-    machine.initialDataLoadDelay = std::chrono::milliseconds(0);
-    machine.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations {
-        home.filePath(QStringLiteral("Support/Corvane")), [] { return std::optional<QString>(); },
-        [] {
-            return false;
-        } });
-    machine.embeddingEndpoints.openAIBase = server;
-    machine.rerankGateway = server;
-    machine.healthEndpoints.openAI = machine.healthEndpoints.voyage = machine.healthEndpoints.anthropic
-        = machine.healthEndpoints.gemini = server;
-    machine.notionBaseUrl = server;
-    machine.driveApiBase = server;
-    machine.driveTokenUrl = server.resolved(QUrl(QStringLiteral("/token")));
-    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
-    return machine;
+    return test::machineOverHome(home, std::move(platform), server);
 }
 
 /// The program as `main()` composes it over that machine.

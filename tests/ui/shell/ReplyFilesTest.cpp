@@ -7,6 +7,7 @@
 #include "app/ExportWiring.h"
 #include "brain/indexing/BrainPaths.h"
 #include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
 #include "ui/chat/render/FileArtifactsView.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/ExportToolLogic.h"
@@ -26,16 +27,7 @@ TEST(ReplyFilesTest, AFileTheProgramExportedOpensAndOneElsewhereDoesNot)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     QTemporaryDir home;
-    AppEnvironment environment;
-    environment.defaults = UserDefaults::createTemporary();
-    environment.platform = makeTestPlatformServices().services;
-    environment.storeFolder = home.filePath(QStringLiteral("stores"));
-    environment.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations {
-        home.filePath(QStringLiteral("Support/Corvane")), [] { return std::optional<QString>(); },
-        [] {
-            return false;
-        } });
-    environment.composeWritingHost();
+    AppEnvironment environment = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
     ApplicationShell shell(*application, std::move(environment));
     bool launched = false;
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application, [&] { launched = true; });

@@ -37,6 +37,7 @@
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/WindowOpeners.h"
 
+#include "support/MachineOverHome.h"
 #include "support/TextLists.h"
 
 #include <gtest/gtest.h>
@@ -152,15 +153,14 @@ protected:
         alerts = doubles.alerts;
         keys = doubles.hotKeys;
         capture = doubles.audioCapture;
-        AppEnvironment environment;
-        environment.defaults = UserDefaults::createTemporary();
-        environment.platform = doubles.services;
-        environment.storeFolder = home.path();
-        if (withIndexing) {
-            environment.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations { home.path(), {}, {} });
-            environment.composeIndexing();
-        }
-        environment.composeWritingHost();
+        AppEnvironment::Machine machine = test::machineOverHome(home, doubles.services);
+        machine.storeFolder = home.path();
+        // An existing user's launch: a first one shows the onboarding over everything these
+        // tests open. The main window is not opened after launch while they run.
+        machine.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        machine.launchWindowDelay = std::chrono::hours(1);
+        machine.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations { home.path(), {}, {} });
+        AppEnvironment environment = test::composeOffline(std::move(machine));
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();
@@ -362,21 +362,19 @@ protected:
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         TestPlatformServices doubles = makeTestPlatformServices();
         clipboard = doubles.clipboard;
-        AppEnvironment environment;
-        environment.defaults = UserDefaults::createTemporary();
-        environment.platform = doubles.services;
-        environment.storeFolder = home.path();
+        AppEnvironment::Machine machine = test::machineOverHome(home, doubles.services);
+        machine.storeFolder = home.path();
         // The classic menu: the one with the snippet and rewrite sub-menus.
-        environment.defaults->setValue(QStringLiteral("Modern"), false);
-        if (existingUser) {
-            environment.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
-            environment.launchWindowDelay = std::chrono::milliseconds(1000);
-        }
-        host = std::make_shared<ShellWritingHost>(doubles.services,
-            SelectionCapture::Services { doubles.services.clipboard, nullptr, nullptr, doubles.services.alerts });
-        environment.writingHost = host;
-        environment.windowSystem = windows;
-        environment.inputMonitor = input;
+        machine.defaults->setValue(QStringLiteral("Modern"), false);
+        // Every launch here is an existing user's (a first one shows the onboarding over what these
+        // tests open); only `existingUser` lets the main window open after launch while they run.
+        machine.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        machine.launchWindowDelay = existingUser ? std::chrono::milliseconds(1000) : std::chrono::hours(1);
+        machine.windowSystem = windows;
+        machine.inputMonitor = input;
+        // The writing host reads the selection from the clipboard double, without synthetic keys.
+        AppEnvironment environment = test::composeOffline(std::move(machine));
+        host = environment.writingHost;
         environment.accessibility = desktop;
         environment.syntheticKeys = std::make_shared<RecordingSyntheticKeys>();
         environment.languageId = std::make_shared<LanguageIdDouble>(QStringLiteral("en"));

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace corvane::test {
+
+/// A text PDF of `pages` pages in Helvetica, Helvetica-Bold, Helvetica-Oblique and a bold TrueType
+/// font it does not embed: each page a bold chapter heading, a numbered bold heading, body lines, an
+/// italic line, a table row whose cells sit far apart, a bullet and a line in the TrueType font;
+/// every seventh page has no text at all. Pages differ by their
+/// numbers, so a page read in the wrong place shows.
+QByteArray longPdf(int pages);
+
+} // namespace corvane::test

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ai/factory/DynamicAIVM.h"
+#include "app/AppEnvironment.h"
+#include "brain/indexing/BrainPaths.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
+#include "store/MigrationHub.h"
+#include "store/PListManager.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace corvane::test {
+
+/// The machine a test's program runs on: its stores, brain folders, settings and indexing all
+/// inside `home`, the desktop given by `platform`, and every AI service (embeddings and the
+/// ranking gateway included), the Notion and Drive APIs and Google's token endpoint at `server`.
+inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
+{
+    AppEnvironment::Machine machine;
+    machine.defaults = UserDefaults::createTemporary();
+    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
+    machine.platform = std::move(platform);
+    machine.storeFolder = home.filePath(QStringLiteral("stores"));
+    MigrationHub::AppContainerPaths paths;
+    paths.documents = home.filePath(QStringLiteral("Documents"));
+    paths.applicationSupport = home.filePath(QStringLiteral("Support"));
+    machine.brainFolders = paths;
+    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
+    machine.initialDataLoadDelay = std::chrono::milliseconds(0);
+    machine.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations {
+        home.filePath(QStringLiteral("Support/Corvane")), [] { return std::optional<QString>(); },
+        [] {
+            return false;
+        } });
+    machine.embeddingEndpoints.openAIBase = server;
+    machine.rerankGateway = server;
+    machine.healthEndpoints.openAI = machine.healthEndpoints.voyage = machine.healthEndpoints.anthropic
+        = machine.healthEndpoints.gemini = server;
+    machine.notionBaseUrl = server;
+    machine.driveApiBase = server;
+    machine.driveTokenUrl = server.resolved(QUrl(QStringLiteral("/token")));
+    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
+    return machine;
+}
+
+/// As above for a test that serves nothing: every service's address is a local port that refuses.
+inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, PlatformServices platform)
+{
+    return machineOverHome(home, std::move(platform), QUrl(QStringLiteral("http://127.0.0.1:9")));
+}
+
+/// The program over `machine` with its model catalogue asked at a local port that refuses too (the
+/// catalogue's address is a setting), so a launch never reaches out of the machine.
+inline AppEnvironment composeOffline(AppEnvironment::Machine machine)
+{
+    machine.defaults->setValue(DynamicAIVM::addressKey, QStringLiteral("http://127.0.0.1:9/catalogue.json"));
+    return AppEnvironment::compose(std::move(machine));
+}
+
+/// The program as `main()` composes it over that machine.
+inline AppEnvironment composedOverHome(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
+{
+    return AppEnvironment::compose(machineOverHome(home, std::move(platform), server));
+}
+
+} // namespace corvane::test
