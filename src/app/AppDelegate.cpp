@@ -560,7 +560,8 @@ void AppDelegate::makeChat()
 {
     m_brainFileErrors = makeBrainFileErrorReporting();
     m_chatThreads = makeChatThreads();
-    fetchSystemMessages();
+    // The pickers offer what the stored threads carry from the first chat screen on.
+    adoptThreadSystemMessages(*this);
     m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors);
     makeComposerState(*m_chatSession);
 }
@@ -1298,18 +1299,6 @@ void AppDelegate::deleteAllData()
     };
     detach(dataMaintenance::deleteAllData(&m_stores->main(), m_environment.platform.alerts, std::move(removeBrains)),
         QStringLiteral("Deleting all data"));
-}
-
-void AppDelegate::fetchSystemMessages()
-{
-    FetchRequest request;
-    request.sort = { SortOrder { QStringLiteral("dateUpdated"), false } };
-    Result<QList<BrainMessages>> threads = m_stores->chat().viewContext().fetch<BrainMessages>(request);
-    if (!threads) {
-        print("DEBUG: Some error occured while fetching");
-        return;
-    }
-    m_systemMessageList = delegateServices::systemMessages(std::move(*threads));
 }
 
 QString AppDelegate::getLastFailedActionAndModel()

@@ -181,10 +181,6 @@ public:
     void refreshSnippets();
 
     // ---- background services ----
-    /// The system messages the chat offers, the default first; empty until the first fetch.
-    const QStringList& systemMessageList() const { return m_systemMessageList; }
-    /// Rebuilds `systemMessageList` from the chat threads; a failed read keeps the previous list.
-    void fetchSystemMessages();
     /// The failed AI action kept for the support e-mail, taken once.
     QString getLastFailedActionAndModel();
     /// Brain auto-sync every four hours unless the global switch is off.
@@ -390,7 +386,6 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<HotKeys> m_hotKeys;
     std::unique_ptr<DynamicMenus> m_menus;
-    QStringList m_systemMessageList;
     QTimer* m_autoSync = nullptr;
     std::shared_ptr<WorkflowStorage> m_workflowStorage;
     std::shared_ptr<AudioRecorder> m_workflowRecorder;

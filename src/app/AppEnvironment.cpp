@@ -20,6 +20,7 @@
 #include "brain/indexing/HubIndexingLock.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
+#include "chat/SavedSystemMessages.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
@@ -417,6 +418,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
 {
     AppEnvironment environment;
     environment.defaults = std::move(machine.defaults);
+    environment.systemMessages = std::make_shared<chat::SavedSystemMessages>(environment.defaults);
     environment.synced = std::move(machine.synced);
     environment.platform = std::move(machine.platform);
     environment.notifications = std::make_shared<NotificationCenter>();

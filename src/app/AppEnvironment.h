@@ -21,6 +21,10 @@
 #include <memory>
 #include <optional>
 
+namespace corvane::chat {
+class SavedSystemMessages;
+}
+
 namespace corvane::mainwindow {
 class IndexingMenuModel;
 } // namespace corvane::mainwindow
@@ -169,6 +173,8 @@ struct AppEnvironment
     std::shared_ptr<DynamicAIVM> modelCatalogue;
     /// The on-device runtime ("Corvane Offline"): model states, downloads, crash recovery.
     std::shared_ptr<OfflineRuntime> offline;
+    /// The saved system messages the chat's pickers offer, in the user defaults.
+    std::shared_ptr<chat::SavedSystemMessages> systemMessages;
 
     /// The desktop's side of the writing features: the front application, its selection and the
     /// paste back into it, the busy indicators and the windows.

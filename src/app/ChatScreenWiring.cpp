@@ -10,9 +10,11 @@
 #include "brain/StorageFolders.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/BrainContext.h"
+#include "chat/SavedSystemMessages.h"
 #include "chat/ViewModel.h"
 #include "chat/screen/ChatModelSwitch.h"
 #include "chat/screen/ChatReadinessCheckers.h"
+#include "foundation/DebugLog.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
@@ -128,6 +130,22 @@ chat::ChatModelSwitchServices chatModelSwitchServices(AppDelegate& app)
     return switching;
 }
 
+void adoptThreadSystemMessages(AppDelegate& app)
+{
+    const std::shared_ptr<chat::SavedSystemMessages> saved = app.environment().systemMessages;
+    if (!saved) {
+        return;
+    }
+    FetchRequest request;
+    request.sort = { SortOrder { QStringLiteral("dateUpdated"), false } };
+    Result<QList<BrainMessages>> threads = app.stores().chat().viewContext().fetch<BrainMessages>(request);
+    if (!threads) {
+        print("DEBUG: Some error occured while fetching");
+        return;
+    }
+    saved->adoptThreadMessages(std::move(*threads));
+}
+
 chat::ChatScreenServices chatScreenServices(AppDelegate& app)
 {
     chat::ChatScreenServices services;
@@ -144,14 +162,16 @@ chat::ChatScreenServices chatScreenServices(AppDelegate& app)
     services.tones = [owner] {
         return owner && owner->dynamicMenus() ? owner->dynamicMenus()->tones() : QStringList();
     };
-    services.savedSystemMessages = [owner] {
-        return owner ? owner->systemMessageList() : QStringList();
+    // The saved instructions have a place of their own: one applied with no thread open is kept
+    // too. What the stored threads carry joins them.
+    adoptThreadSystemMessages(app);
+    std::shared_ptr<chat::SavedSystemMessages> saved = app.environment().systemMessages;
+    services.savedSystemMessages = [saved] {
+        return saved ? saved->list() : QStringList();
     };
-    // The saved instructions are those of the stored threads: an applied one is on its thread by
-    // now, so the list is read again from there.
-    services.setSavedSystemMessages = [owner](const QStringList&) {
-        if (owner) {
-            owner->fetchSystemMessages();
+    services.setSavedSystemMessages = [saved](const QStringList& messages) {
+        if (saved) {
+            saved->replace(messages);
         }
     };
     QPointer<BrainViewModel> controller(brains);

@@ -13,21 +13,6 @@ namespace corvane {
 
 namespace delegateServices {
 
-QStringList systemMessages(QList<BrainMessages> threads)
-{
-    std::stable_sort(threads.begin(), threads.end(), [](const BrainMessages& a, const BrainMessages& b) {
-        return a.dateUpdated.value_or(QDateTime()) > b.dateUpdated.value_or(QDateTime());
-    });
-    QStringList list { defaultSystemMessage };
-    for (const BrainMessages& thread : threads) {
-        const QString message = thread.systemMsg.value_or(QString());
-        if (!list.contains(message)) {
-            list.append(message);
-        }
-    }
-    return list;
-}
-
 QString getLastFailedActionAndModel(KeyValueStore& defaults)
 {
     return launchSettings::takeLastFailedActionAndModel(defaults).value_or(QString());

@@ -22,10 +22,6 @@ inline const QString brainStorageKey = QStringLiteral("brainStorage");
 /// Four hours between automatic brain syncs.
 inline constexpr int autoSyncIntervalSeconds = 14400;
 
-/// The system messages the chat offers: the default one first, then each thread's own, newest
-/// thread first, every text once (its first place kept). A thread without one gives the empty text.
-QStringList systemMessages(QList<BrainMessages> threads);
-
 /// The failed action kept for the support e-mail, taken once: empty when nothing is kept.
 QString getLastFailedActionAndModel(KeyValueStore& defaults);
 

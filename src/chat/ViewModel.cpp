@@ -272,10 +272,24 @@ void ViewModel::onTapModelSettings(const ModelPreference& value)
     announceModelIfChanged();
 }
 
+namespace view_model_detail {
+
+PreparationWatch preparationWatch(QPointer<ViewModel> session)
+{
+    return [session](const ModelPreparation& preparation) {
+        if (session) {
+            session->showModelPreparation(preparation);
+        }
+    };
+}
+
+} // namespace view_model_detail
+
 void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
 {
     if (m_services.offlineReadiness) {
-        detach(m_services.offlineReadiness->checkOfflineModelReadiness(modelName, OfflineModelType::chat),
+        detach(m_services.offlineReadiness->checkOfflineModelReadiness(
+                   modelName, OfflineModelType::chat, preparationWatch(this)),
             QStringLiteral("Offline chat model check"));
     }
 }
@@ -283,9 +297,52 @@ void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
 void ViewModel::checkOfflineEmbeddingModelReadiness(const QString& modelName)
 {
     if (m_services.offlineReadiness) {
-        detach(m_services.offlineReadiness->checkOfflineModelReadiness(modelName, OfflineModelType::embedding),
+        detach(m_services.offlineReadiness->checkOfflineModelReadiness(
+                   modelName, OfflineModelType::embedding, preparationWatch(this)),
             QStringLiteral("Offline embedding model check"));
     }
+}
+
+void ViewModel::showModelPreparation(const ModelPreparation& preparation)
+{
+    QString text;
+    switch (preparation.step) {
+    case ModelPreparation::Step::downloading:
+        text = QStringLiteral("Downloading ") + preparation.modelName + QStringLiteral("... ")
+            + QString::number(preparation.percent) + u'%';
+        break;
+    case ModelPreparation::Step::starting:
+        text = QStringLiteral("Starting ") + preparation.modelName + QStringLiteral("...");
+        break;
+    case ModelPreparation::Step::ready:
+    case ModelPreparation::Step::failed:
+        break;
+    }
+    sendWillChange();
+    const std::optional<QUuid> shown = m_preparationBanners.contains(preparation.modelName)
+        ? std::optional(m_preparationBanners.value(preparation.modelName))
+        : std::nullopt;
+    if (text.isEmpty()) {
+        // A failure is told by its alert; a model that is ready says so briefly.
+        if (shown) {
+            m_banners.removeIf([&shown](const ChatBanner& banner) { return banner.id == *shown; });
+            m_preparationBanners.remove(preparation.modelName);
+        }
+        if (preparation.step == ModelPreparation::Step::ready) {
+            m_banners.append(ChatBanner { QUuid::createUuid(), preparation.modelName + QStringLiteral(" is ready."),
+                false, std::chrono::seconds(5) });
+        }
+        return;
+    }
+    for (ChatBanner& banner : m_banners) {
+        if (shown && banner.id == *shown) {
+            banner.message = text;
+            return;
+        }
+    }
+    ChatBanner banner { QUuid::createUuid(), text, false, std::chrono::milliseconds(0) };
+    m_preparationBanners.insert(preparation.modelName, banner.id);
+    m_banners.append(banner);
 }
 
 void ViewModel::updateChatViewModel(const std::optional<BrainItemNew>& brain)

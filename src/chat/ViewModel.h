@@ -36,6 +36,7 @@ struct ChatBanner
     QUuid id = QUuid::createUuid();
     QString message;
     bool isWarning = true;
+    /// Zero: it stays until the session takes it down.
     std::chrono::milliseconds autoDismissAfter { 5000 };
 };
 
@@ -233,6 +234,8 @@ public:
     void checkOfflineChatModelReadiness(const QString& modelName);
     /// Checks the on-device model that indexed a brain before the chat searches it; returns at once.
     void checkOfflineEmbeddingModelReadiness(const QString& modelName);
+    /// Shows how a model fetched or started after its prompt is coming along, in one banner.
+    void showModelPreparation(const ModelPreparation& preparation);
     /// A tone for the chat: the provider writes in it from the next message, and the open thread
     /// keeps it. "default" is no tone.
     void onTapToneSettings(const QString& tone);
@@ -368,6 +371,8 @@ private:
     bool m_modelCheckQueued = false;
     std::optional<ModelPreference> m_announcedModel;
     QList<ChatBanner> m_banners;
+    /// The banner of each on-device model being fetched or started for the chat, by model name.
+    QHash<QString, QUuid> m_preparationBanners;
     /// The answer running for each thread.
     QHash<QUuid, std::shared_ptr<AnswerRun>> m_runs;
     QHash<QUuid, std::shared_ptr<RAGProgressState>> m_ragProgressStates;

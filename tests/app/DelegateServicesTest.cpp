@@ -2,6 +2,7 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "app/AppDelegate.h"
+#include "chat/SavedSystemMessages.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
@@ -46,13 +47,14 @@ TEST(SystemMessagesTest, TheDefaultComesFirstThenEachThreadsOwnOnceNewestFirst)
             { thread(QStringLiteral("Pirate"), 1), thread(QStringLiteral("Lawyer"), 2),
                 thread(QStringLiteral("Pirate"), 3) },
             { standard, QStringLiteral("Pirate"), QStringLiteral("Lawyer") } },
-        { "missing messages count once as empty", { thread(std::nullopt, 1), thread(std::nullopt, 2) },
-            { standard, QString() } },
+        { "threads without a message add no empty entry",
+            { thread(std::nullopt, 1), thread(QString(), 2), thread(QStringLiteral("Pirate"), 3) },
+            { standard, QStringLiteral("Pirate") } },
         { "the default is not repeated", { thread(standard, 5) }, { standard } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(delegateServices::systemMessages(c.threads), c.expected);
+        EXPECT_EQ(chat::SavedSystemMessages::threadMessages(c.threads), c.expected);
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "support/TestGate.h"
 
 #include <gtest/gtest.h>
 
 namespace corvane::chat::test {
+
+using namespace Qt::StringLiterals;
 
 namespace chat_offline_test_detail {
 
@@ -40,20 +43,48 @@ protected:
         };
         services.loadModel = [this](OfflineModel m) -> QCoro::Task<bool> {
             loaded.append(m.id);
+            events.append(QStringLiteral("load ") + m.id);
             co_return loadSucceeds;
         };
-        services.downloadModel = [this](const OfflineModel& m) {
-            downloaded.append(m.id);
+        services.fetchModel = [this](OfflineModel m, OfflineModelReadinessServices::FetchProgress progress) {
+            return fetch(std::move(m), std::move(progress));
         };
         services.alerts = &alerts;
         return OfflineModelReadiness(services, OfflineReadinessTexts::chat());
+    }
+
+    // The download ends when the gate opens, having come half way first.
+    QCoro::Task<std::optional<QString>> fetch(OfflineModel m, OfflineModelReadinessServices::FetchProgress progress)
+    {
+        downloaded.append(m.id);
+        events.append(QStringLiteral("fetch ") + m.id);
+        if (progress) {
+            progress(50);
+        }
+        auto waiting = gate->wait();
+        co_await std::move(waiting);
+        events.append(QStringLiteral("fetched ") + m.id);
+        co_return fetchFailure;
+    }
+
+    PreparationWatch watch()
+    {
+        return [this](const ModelPreparation& p) {
+            static const char* const names[] = { "downloading", "starting", "ready", "failed" };
+            steps.append(QString::fromLatin1(names[int(p.step)])
+                + (p.step == ModelPreparation::Step::downloading ? u' ' + QString::number(p.percent) : QString()));
+        };
     }
 
     ScriptedAlertService alerts;
     QHash<QString, OfflineModelState> states;
     QStringList loaded;
     QStringList downloaded;
+    QStringList events;
+    QStringList steps;
     bool loadSucceeds = true;
+    std::optional<QString> fetchFailure;
+    std::unique_ptr<corvane::test::TestGate> gate = std::make_unique<corvane::test::TestGate>();
 };
 
 TEST_F(ChatOfflineReadinessTest, AMissingOrBrokenChatModelIsOfferedByIdOrName)
@@ -66,6 +97,7 @@ TEST_F(ChatOfflineReadinessTest, AMissingOrBrokenChatModelIsOfferedByIdOrName)
             states.insert(QStringLiteral("llama-3b"), state);
             alerts.setNextAnswer(QStringLiteral("Download & Start"));
             alerts.setNextAnswer(QStringLiteral("OK"));
+            gate->open();
             QCoro::waitFor(readiness().checkOfflineModelReadiness(asked, OfflineModelType::chat));
 
             ASSERT_EQ(alerts.questions().size(), 2);
@@ -89,6 +121,104 @@ TEST_F(ChatOfflineReadinessTest, AMissingOrBrokenChatModelIsOfferedByIdOrName)
     QCoro::waitFor(readiness().checkOfflineModelReadiness(QStringLiteral("llama-3b"), OfflineModelType::chat));
     EXPECT_EQ(alerts.questions().size(), 1);
     EXPECT_TRUE(downloaded.isEmpty());
+}
+
+// A model fetched after its prompt is started only once its files are here; one that could not
+// be fetched is not started, and the user is told why.
+TEST_F(ChatOfflineReadinessTest, AModelIsStartedOnlyAfterItsDownloadEnded)
+{
+    struct Case
+    {
+        QString name;
+        OfflineModelType type;
+        std::optional<QString> fetchFailure;
+        bool loadSucceeds;
+        QStringList events;
+        QStringList steps;
+        QString lastAlert;
+    };
+    const QList<Case> cases {
+        { u"chat model fetched and started"_s, OfflineModelType::chat, std::nullopt, true,
+            { u"fetch llama-3b"_s, u"fetched llama-3b"_s, u"load llama-3b"_s },
+            { u"downloading 0"_s, u"downloading 50"_s, u"starting"_s, u"ready"_s }, u"Download Started"_s },
+        { u"indexing model fetched and started"_s, OfflineModelType::embedding, std::nullopt, true,
+            { u"fetch mini-embed"_s, u"fetched mini-embed"_s, u"load mini-embed"_s },
+            { u"downloading 0"_s, u"downloading 50"_s, u"starting"_s, u"ready"_s }, u"Download Started"_s },
+        { u"download failed"_s, OfflineModelType::chat, u"Not enough disk space available"_s, true,
+            { u"fetch llama-3b"_s, u"fetched llama-3b"_s }, { u"downloading 0"_s, u"downloading 50"_s, u"failed"_s },
+            u"Download Failed"_s },
+        { u"fetched, then failed to start"_s, OfflineModelType::embedding, std::nullopt, false,
+            { u"fetch mini-embed"_s, u"fetched mini-embed"_s, u"load mini-embed"_s },
+            { u"downloading 0"_s, u"downloading 50"_s, u"starting"_s, u"failed"_s },
+            u"Embedding Model Loading Failed"_s },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        alerts.clearRecords();
+        events.clear();
+        steps.clear();
+        fetchFailure = c.fetchFailure;
+        loadSucceeds = c.loadSucceeds;
+        gate = std::make_unique<corvane::test::TestGate>();
+        alerts.setNextAnswer(QStringLiteral("Download & Start"));
+        alerts.setNextAnswer(QStringLiteral("OK"));
+        if (c.lastAlert != QStringLiteral("Download Started")) {
+            alerts.setNextAnswer(QStringLiteral("OK"));
+        }
+        OfflineModelReadiness checks = readiness();
+        auto checking = c.type == OfflineModelType::chat
+            ? checks.checkOfflineModelReadiness(QStringLiteral("llama-3b"), OfflineModelType::chat, watch())
+            : checks.checkOfflineModelReadiness(QStringLiteral("mini-embed"), OfflineModelType::embedding, watch());
+        // The download runs: nothing is started while it does, however long it takes.
+        for (int turn = 0; turn < 20; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(events, QStringList { c.events.first() });
+        ASSERT_EQ(alerts.questions().size(), 2);
+        EXPECT_EQ(alerts.questions().at(1).title, QStringLiteral("Download Started"));
+        gate->open();
+        QCoro::waitFor(std::move(checking));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(alerts.questions().last().title, c.lastAlert);
+        if (c.fetchFailure) {
+            EXPECT_EQ(alerts.questions().last().style, AlertStyle::Critical);
+            EXPECT_EQ(alerts.questions().last().message,
+                QStringLiteral("The chat model \"Llama 3B\" could not be downloaded, so it was not started.\n\n"
+                               "Not enough disk space available"));
+        }
+    }
+}
+
+// A model the runtime keeps itself has no files of its own to fetch: loading it is what fetches it.
+TEST_F(ChatOfflineReadinessTest, AModelTheRuntimeFetchesItselfIsLoadedAtOnce)
+{
+    OfflineModelReadinessServices services;
+    services.getAllModels = [](OfflineModelType type) {
+        OfflineModel m = model(QStringLiteral("qwen"), QStringLiteral("Qwen"), type);
+        m.isMLXModel = true;
+        return std::vector<OfflineModel> { m };
+    };
+    services.loadModel = [this](OfflineModel m) -> QCoro::Task<bool> {
+        events.append(QStringLiteral("load ") + m.id);
+        co_return false;
+    };
+    services.fetchModel = [this](OfflineModel m, OfflineModelReadinessServices::FetchProgress progress) {
+        return fetch(std::move(m), std::move(progress));
+    };
+    services.alerts = &alerts;
+    alerts.setNextAnswer(QStringLiteral("Download & Start"));
+    alerts.setNextAnswer(QStringLiteral("OK"));
+    QCoro::waitFor(OfflineModelReadiness(services, OfflineReadinessTexts::chat())
+                       .checkOfflineModelReadiness(QStringLiteral("qwen"), OfflineModelType::chat, watch()));
+    EXPECT_EQ(events, QStringList { QStringLiteral("load qwen") });
+    EXPECT_EQ(steps, (QStringList { QStringLiteral("starting"), QStringLiteral("failed") }));
+    ASSERT_EQ(alerts.questions().size(), 3);
+    EXPECT_EQ(alerts.questions().at(1).title, QStringLiteral("Download Started"));
+    EXPECT_EQ(alerts.questions().at(2).title, QStringLiteral("Model Loading Failed"));
+    EXPECT_EQ(alerts.questions().at(2).message,
+        QStringLiteral("Failed to load the chat model \"Qwen\".\n\nPlease check Preferences → Offline tab for more "
+                       "details or try again."));
 }
 
 TEST_F(ChatOfflineReadinessTest, EachStateGetsItsOwnAnswer)

@@ -125,6 +125,26 @@ void OfflineRuntime::deleteModel(const OfflineModel& model)
     print(QStringLiteral("Model ") + model.id + QStringLiteral(" deleted and state reset"));
 }
 
+std::optional<QString> OfflineRuntime::startDownload(const OfflineModel& model)
+{
+    if (!downloads) {
+        return QStringLiteral("The download did not start.");
+    }
+    states->setState(OfflineModelState::downloading, model.id);
+    downloads->downloadModel(model);
+    if (downloads->isDownloading(model.id)) {
+        return std::nullopt;
+    }
+    const auto error = downloads->downloadErrors().find(model.id);
+    const QString reason = error != downloads->downloadErrors().end() ? error->second.description()
+                                                                      : QStringLiteral("The download did not start.");
+    states->refreshAllStates();
+    if (states->getState(model.id) == OfflineModelState::downloading) {
+        states->setState(OfflineModelState::notDownloaded, model.id);
+    }
+    return reason;
+}
+
 void OfflineRuntime::registerErrorHook()
 {
     if (m_errorHookRegistered) {

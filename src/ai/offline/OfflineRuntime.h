@@ -59,6 +59,9 @@ public:
     void runAtLaunch();
     /// Unloads the model if it is loaded, removes its files and marks it not downloaded.
     void deleteModel(const OfflineModel& model);
+    /// Marks the model downloading and starts fetching its files; the reason, with its state put
+    /// back, when the fetch was refused before it began (no room, already here, no downloads).
+    std::optional<QString> startDownload(const OfflineModel& model);
 
     DeviceInfo device;
     OfflineTelemetry telemetry;

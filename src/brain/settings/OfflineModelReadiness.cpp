@@ -40,6 +40,10 @@ QString chatInProgressText(const QString& name, OfflineModelType type, OfflineMo
 
 QString chatLoadFailedText(const QString& name, OfflineModelType type)
 {
+    // A chat model fails to start only after "Download & Start"; the embedding sentence is not its.
+    if (type == OfflineModelType::chat) {
+        return OfflineModelReadiness::loadFailedText(name, type);
+    }
     return QStringLiteral("Failed to load the ") + OfflineModelReadiness::kindWord(type) + QStringLiteral(" model ")
         + quote + name + quote
         + QStringLiteral(".\n\nFailed to load the embedding model. Please try again or check Preferences → Offline "
@@ -89,7 +93,6 @@ OfflineReadinessTexts OfflineReadinessTexts::chat()
     };
     texts.loadFailedText = &chatLoadFailedText;
     texts.namesTheEntry = false;
-    texts.loadsAfterDownload = true;
     texts.loadsDownloadedChatModel = false;
     return texts;
 }
@@ -151,6 +154,72 @@ QString OfflineModelReadiness::loadFailedText(const QString& name, OfflineModelT
 {
     return QStringLiteral("Failed to load the ") + kindWord(type) + QStringLiteral(" model ") + quote + name + quote
         + QStringLiteral(".\n\nPlease check Preferences → Offline tab for more details or try again.");
+}
+
+QString OfflineModelReadiness::downloadFailedText(const QString& name, OfflineModelType type, const QString& reason)
+{
+    return QStringLiteral("The ") + kindWord(type) + QStringLiteral(" model ") + quote + name + quote
+        + QStringLiteral(" could not be downloaded, so it was not started.\n\n") + reason;
+}
+
+QCoro::Task<void> OfflineModelReadiness::tell(QPointer<AlertService> alerts, AlertQuestion question)
+{
+    if (!alerts) {
+        co_return;
+    }
+    auto asking = alerts->ask(std::move(question));
+    co_await std::move(asking);
+}
+
+QCoro::Task<OfflineModelReadiness::PreparationEnd> OfflineModelReadiness::fetchAndStart(
+    OfflineModelReadinessServices services, OfflineModel model, OfflineModelType type, PreparationWatch watch)
+{
+    const auto report = [&watch, &model](ModelPreparation::Step step, int percent = 0) {
+        if (watch) {
+            watch(ModelPreparation { model.name, step, percent });
+        }
+    };
+    const AlertQuestion started = informational(
+        QStringLiteral("Download Started"), downloadStartedText(model.name, type), { QStringLiteral("OK") });
+    // A model the runtime keeps itself is fetched by loading it; any other is loaded only once
+    // its files are here, or a load would meet a model that is not on disk yet.
+    if (!model.isMLXModel) {
+        report(ModelPreparation::Step::downloading);
+        std::optional<QString> failure = QStringLiteral("The download did not start.");
+        if (services.fetchModel) {
+            OfflineModelReadinessServices::FetchProgress progress = [watch, name = model.name](int percent) {
+                if (watch) {
+                    watch(ModelPreparation { name, ModelPreparation::Step::downloading, percent });
+                }
+            };
+            // Running while the notice is read: an early end is not missed.
+            auto fetching = services.fetchModel(model, std::move(progress));
+            auto telling = tell(services.alerts, started);
+            co_await std::move(telling);
+            failure = co_await std::move(fetching);
+        }
+        if (failure) {
+            print(QStringLiteral("Model ") + model.id + QStringLiteral(" was not downloaded"));
+            report(ModelPreparation::Step::failed);
+            auto telling = tell(services.alerts,
+                AlertQuestion { QStringLiteral("Download Failed"), downloadFailedText(model.name, type, *failure),
+                    { QStringLiteral("OK") }, AlertStyle::Critical });
+            co_await std::move(telling);
+            co_return PreparationEnd::notDownloaded;
+        }
+    }
+    report(ModelPreparation::Step::starting);
+    bool loaded = false;
+    if (services.loadModel) {
+        auto loading = services.loadModel(model);
+        if (model.isMLXModel) {
+            auto telling = tell(services.alerts, started);
+            co_await std::move(telling);
+        }
+        loaded = co_await std::move(loading);
+    }
+    report(loaded ? ModelPreparation::Step::ready : ModelPreparation::Step::failed);
+    co_return loaded ? PreparationEnd::ready : PreparationEnd::notStarted;
 }
 
 const QString OfflineModelReadiness::runtimeUnavailableText
@@ -236,7 +305,8 @@ QCoro::Task<void> OfflineModelReadiness::offerEmbeddingAction(EmbeddingReadiness
     }
 }
 
-QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString modelName, OfflineModelType modelType)
+QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(
+    QString modelName, OfflineModelType modelType, PreparationWatch watch)
 {
     std::optional<OfflineModel> found;
     const std::vector<OfflineModel> models
@@ -258,7 +328,7 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString mode
     case OfflineModelState::notDownloaded:
     case OfflineModelState::error: {
         // A failed preparation is offered again, like a model that was never fetched.
-        auto asking = showModelDownloadAlert(*found, modelType);
+        auto asking = showModelDownloadAlert(*found, modelType, std::move(watch));
         co_await std::move(asking);
         co_return;
     }
@@ -287,26 +357,29 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(QString mode
     }
 }
 
-QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(OfflineModel model, OfflineModelType modelType)
+QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(
+    OfflineModel model, OfflineModelType modelType, PreparationWatch watch)
 {
-    if (!m_services.alerts) {
+    // Copied: the download may outlast this check and the screen that asked for it.
+    const OfflineModelReadinessServices services = m_services;
+    const OfflineReadinessTexts texts = m_texts;
+    if (!services.alerts) {
         co_return;
     }
-    auto asking = m_services.alerts->ask(informational(m_texts.downloadTitle(modelType),
-        m_texts.downloadText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
+    auto asking = services.alerts->ask(informational(texts.downloadTitle(modelType),
+        texts.downloadText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
     const AlertAnswer answer = co_await std::move(asking);
     if (answer.index != 0) {
         co_return;
     }
-    if (m_services.downloadModel) {
-        m_services.downloadModel(model);
+    auto preparing = fetchAndStart(services, model, modelType, std::move(watch));
+    const PreparationEnd end = co_await std::move(preparing);
+    if (end == PreparationEnd::notStarted) {
+        auto telling = tell(services.alerts,
+            AlertQuestion { texts.loadFailedTitle(modelType), texts.loadFailedText(model.name, modelType),
+                { QStringLiteral("OK") }, AlertStyle::Critical });
+        co_await std::move(telling);
     }
-    if (m_texts.loadsAfterDownload && m_services.loadModel) {
-        auto loading = m_services.loadModel(model);
-        co_await std::move(loading);
-    }
-    auto telling = showModelDownloadInProgressAlert(model.name, modelType);
-    co_await std::move(telling);
 }
 
 QCoro::Task<void> OfflineModelReadiness::showModelDownloadInProgressAlert(QString modelName, OfflineModelType modelType)

@@ -15,6 +15,7 @@
 namespace corvane {
 
 class AlertService;
+struct AlertQuestion;
 
 /// What the readiness check reaches of the on-device runtime; each may be absent in a test.
 struct OfflineModelReadinessServices
@@ -26,10 +27,32 @@ struct OfflineModelReadinessServices
     std::function<QCoro::Task<bool>(OfflineModel)> loadModel;
     /// Starts the model's download in the background and returns at once.
     std::function<void(const OfflineModel&)> downloadModel;
+    /// Hears how far a fetch has come, in whole percent.
+    using FetchProgress = std::function<void(int percent)>;
+    /// Fetches the model's files, or follows the fetch already running, and resolves once it
+    /// ended: nothing when the files are on this computer, else why they are not.
+    std::function<QCoro::Task<std::optional<QString>>(OfflineModel, FetchProgress)> fetchModel;
     QPointer<AlertService> alerts;
     /// The on-device runtime is installed on this computer; absent: it is not.
     std::function<bool()> runtimeAvailable;
 };
+
+/// How far a model fetched and started after "Download & Start" has come, for a screen to show.
+struct ModelPreparation
+{
+    enum class Step
+    {
+        downloading,
+        starting,
+        ready,
+        failed,
+    };
+    QString modelName;
+    Step step = Step::downloading;
+    /// While downloading: the share done, in whole percent.
+    int percent = 0;
+};
+using PreparationWatch = std::function<void(const ModelPreparation&)>;
 
 /// Whether a brain indexed on this computer can be used now, as the brain screens are told: no
 /// text when its own model is loaded, else the reason, and what would make it ready.
@@ -60,8 +83,6 @@ struct OfflineReadinessTexts
     /// The in-progress and load-failure alerts name the model as the caller wrote it (id or name);
     /// otherwise by its catalogue name.
     bool namesTheEntry = true;
-    /// An accepted download also loads the model before the download-started alert.
-    bool loadsAfterDownload = false;
     /// A downloaded chat model is loaded by the check (a downloaded indexing model always is).
     bool loadsDownloadedChatModel = true;
 
@@ -93,6 +114,20 @@ public:
     /// Only the three passing states reach this text.
     static QString inProgressText(const QString& name, OfflineModelType type, OfflineModelState state);
     static QString loadFailedText(const QString& name, OfflineModelType type);
+    static QString downloadFailedText(const QString& name, OfflineModelType type, const QString& reason);
+
+    enum class PreparationEnd
+    {
+        ready,
+        notDownloaded,
+        notStarted,
+    };
+    /// What follows "Download & Start": the model's files are fetched while the "Download Started"
+    /// notice is read (a model the runtime keeps itself is fetched by loading it), and only then is
+    /// the model started. A failed download is told and starts nothing; a failed start is told by
+    /// the caller, whose words those are. `watch` hears each step.
+    static QCoro::Task<PreparationEnd> fetchAndStart(
+        OfflineModelReadinessServices services, OfflineModel model, OfflineModelType type, PreparationWatch watch);
 
     static const QString runtimeUnavailableText;
     /// The brain-screen check of a brain indexed by the on-device model `brainModel` (its id).
@@ -107,15 +142,20 @@ public:
     QCoro::Task<void> offerEmbeddingAction(EmbeddingReadiness readiness);
 
     /// Looks the entry up by id or name among the models of `type` and acts on its state. Resolves
-    /// once the alert it showed is answered or the load it started has ended.
-    QCoro::Task<void> checkOfflineModelReadiness(QString modelName, OfflineModelType modelType);
+    /// once the alert it showed is answered or the load it started has ended. A model fetched
+    /// after "Download & Start" is started once its files are here; `watch` hears how that goes.
+    QCoro::Task<void> checkOfflineModelReadiness(
+        QString modelName, OfflineModelType modelType, PreparationWatch watch = {});
 
-    QCoro::Task<void> showModelDownloadAlert(OfflineModel model, OfflineModelType modelType);
+    QCoro::Task<void> showModelDownloadAlert(
+        OfflineModel model, OfflineModelType modelType, PreparationWatch watch = {});
     QCoro::Task<void> showModelDownloadInProgressAlert(QString modelName, OfflineModelType modelType);
     QCoro::Task<void> showModelInProgressAlert(QString modelName, OfflineModelType modelType, OfflineModelState state);
     QCoro::Task<void> showModelLoadingAlert(QString modelName, OfflineModelType modelType, bool isLoadError);
 
 private:
+    static QCoro::Task<void> tell(QPointer<AlertService> alerts, AlertQuestion question);
+
     OfflineModelReadinessServices m_services;
     OfflineReadinessTexts m_texts;
     QSet<QString> m_offered;

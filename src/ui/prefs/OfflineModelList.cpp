@@ -368,19 +368,8 @@ void OfflineModelCardView::act()
             detach(start(QPointer<OfflineModelCardView>(this), m_model), QStringLiteral("Starting a model"));
             break;
         }
-        runtime.states->setState(OfflineModelState::downloading, m_model.id);
-        runtime.downloads->downloadModel(m_model);
-        if (!runtime.downloads->isDownloading(m_model.id)) {
-            // Refused before it began (no room, already here): back to Download, with the reason.
-            const auto error = runtime.downloads->downloadErrors().find(m_model.id);
-            m_refusalText = error != runtime.downloads->downloadErrors().end()
-                ? error->second.description()
-                : QStringLiteral("The download did not start.");
-            runtime.states->refreshAllStates();
-            if (runtime.states->getState(m_model.id) == OfflineModelState::downloading) {
-                runtime.states->setState(OfflineModelState::notDownloaded, m_model.id);
-            }
-        }
+        // Refused before it began (no room, already here): back to Download, with the reason.
+        m_refusalText = runtime.startDownload(m_model).value_or(QString());
         break;
     case OfflineModelState::downloading:
         runtime.downloads->cancelDownload(m_model.id);

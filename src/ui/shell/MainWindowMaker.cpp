@@ -17,6 +17,7 @@
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
+#include "chat/SavedSystemMessages.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ChatFileFilterSelection.h"
 #include "chat/composer/ComposerTypes.h"
@@ -742,7 +743,12 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
             auto* sheet = new sources::AddSourcesSheet(std::move(services), tab, app, host->window());
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             *shown = sheet;
-            QObject::connect(sheet, &QDialog::finished, host, [owner] {
+            // A closed sheet is forgotten at once, not when it is deleted a turn later: a request
+            // made meanwhile (a quick reopen) gets a sheet of its own.
+            QObject::connect(sheet, &QDialog::finished, host, [owner, shown, closed = QPointer(sheet)] {
+                if (*shown == closed) {
+                    shown->clear();
+                }
                 if (owner && owner->shouldShowAddSourcesSheet.get()) {
                     owner->shouldShowAddSourcesSheet.set(false);
                 }
@@ -1156,10 +1162,9 @@ QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnM
     ChatMessageLumenoView* host
         = makeMainWindowChatHost(chatScreenServices(delegate), std::move(composer), std::move(render), view);
     auto* popover = new PopoverState(view);
-    QPointer<AppDelegate> owner(app);
+    std::shared_ptr<chat::SavedSystemMessages> saved = environment.systemMessages;
     auto* bar = new ChatTitleBar(
-        host->model(), *popover, [owner] { return owner ? owner->systemMessageList() : QStringList(); },
-        std::move(learnMore), view);
+        host->model(), *popover, [saved] { return saved ? saved->list() : QStringList(); }, std::move(learnMore), view);
     // The title bar is this window's header: the main window's own is not shown twice.
     if (auto* header = host->findChild<UnifiedChatHeaderView*>()) {
         header->hide();

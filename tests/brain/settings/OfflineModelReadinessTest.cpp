@@ -46,8 +46,17 @@ protected:
         s.downloadModel = [this](const OfflineModel& model) {
             downloads.append(model.id);
         };
+        s.fetchModel = [this](OfflineModel model, OfflineModelReadinessServices::FetchProgress) {
+            return fetch(std::move(model));
+        };
         s.alerts = &alerts;
         return s;
+    }
+
+    QCoro::Task<std::optional<QString>> fetch(OfflineModel model)
+    {
+        downloads.append(model.id);
+        co_return fetchFailure;
     }
 
     void check(const QString& entry, OfflineModelType type = OfflineModelType::chat)
@@ -72,6 +81,7 @@ protected:
     };
     QHash<QString, OfflineModelState> states;
     bool loadSucceeds = true;
+    std::optional<QString> fetchFailure;
     QStringList loads;
     QStringList downloads;
     ScriptedAlertService alerts;
@@ -100,8 +110,39 @@ TEST_F(OfflineModelReadinessTest, AModelNotOnThisComputerIsOfferedForDownloadWit
         EXPECT_TRUE(alerts.questions().at(1).message.startsWith(
             QStringLiteral("The chat model \"Qwen 1.5B\" is now downloading.")))
             << "the started alert names the catalogue model";
-        EXPECT_TRUE(loads.isEmpty());
+        EXPECT_EQ(loads, QStringList { QStringLiteral("qwen-1.5b") }) << "the model is started once it is here";
+        loads.clear();
     }
+
+    // A download that fails is told, and nothing is started.
+    alerts.clearRecords();
+    downloads.clear();
+    fetchFailure = QStringLiteral("Network error: gone");
+    alerts.setNextAnswer(OfflineModelReadiness::downloadButton);
+    check(QStringLiteral("qwen-1.5b"));
+    EXPECT_EQ(titles(),
+        (QStringList { QStringLiteral("Offline Model Required"), QStringLiteral("Download Started"),
+            QStringLiteral("Download Failed") }));
+    EXPECT_EQ(alerts.questions().last().style, AlertStyle::Critical);
+    EXPECT_EQ(alerts.questions().last().message,
+        QStringLiteral(
+            "The chat model \"Qwen 1.5B\" could not be downloaded, so it was not started.\n\nNetwork error: gone"));
+    EXPECT_TRUE(loads.isEmpty());
+    fetchFailure.reset();
+
+    // A model the runtime keeps itself is fetched by starting it: nothing is downloaded first.
+    catalogue[0].isMLXModel = true;
+    alerts.clearRecords();
+    downloads.clear();
+    loadSucceeds = false;
+    alerts.setNextAnswer(OfflineModelReadiness::downloadButton);
+    check(QStringLiteral("qwen-1.5b"));
+    EXPECT_TRUE(downloads.isEmpty());
+    EXPECT_EQ(loads, QStringList { QStringLiteral("qwen-1.5b") });
+    EXPECT_EQ(titles().last(), QStringLiteral("Model Loading Failed"));
+    catalogue[0].isMLXModel = false;
+    loadSucceeds = true;
+    loads.clear();
 
     // "Cancel" starts nothing.
     alerts.clearRecords();

@@ -28,6 +28,8 @@
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +358,30 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
         [&] { return list->grid() && list->grid()->isVisible() && list->grid()->cells().rowCount() == 3; }));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/add-files");
     EXPECT_TRUE(list->window()->grab().save(folder + QStringLiteral("/source-detail-grid.png")));
+
+    // The open sheet follows a switch of appearance, as the window behind it does, and back.
+    const QColor lightCard = sheet->palette().color(QPalette::Window);
+    const auto expectAppearance = [&] {
+        EXPECT_EQ(sheet->palette().color(QPalette::Window), AssetColor::contentCardLumeno().current());
+        EXPECT_EQ(sheet->addButton()->palette().color(QPalette::ButtonText), CorvaneTheme::Primary::p500().current());
+        EXPECT_TRUE(sheet->header()->syncButton()->styleSheet().contains(
+            CorvaneTheme::Primary::subtle().current().name(QColor::HexArgb)))
+            << sheet->header()->syncButton()->styleSheet().toStdString();
+        auto* footer = sheet->findChild<QWidget*>(QStringLiteral("footerBar"));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_TRUE(footer->styleSheet().contains(
+            withOpacity(AssetColor::LumenoBgColor().current(), 0.5).name(QColor::HexArgb)))
+            << footer->styleSheet().toStdString();
+    };
+    applyCorvaneTheme(*application, true);
+    QCoreApplication::processEvents();
+    EXPECT_NE(sheet->palette().color(QPalette::Window), lightCard) << "the sheet kept its light background";
+    expectAppearance();
+    EXPECT_TRUE(sheet->window()->grab().save(folder + QStringLiteral("/source-detail-dark.png")));
+    applyCorvaneTheme(*application, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->palette().color(QPalette::Window), lightCard);
+    expectAppearance();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddFilesRoutesTest,

@@ -9,11 +9,13 @@
 #include "ai/settings/LegacyKeyMigration.h"
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
+#include "app/ChatScreenWiring.h"
 #include "app/DynamicMenus.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
+#include "chat/SavedSystemMessages.h"
 #include "chat/ViewModel.h"
 #include "chat/render/ChatRenderModel.h"
 #include "chat/screen/ChatScreenModel.h"
@@ -126,6 +128,8 @@ protected:
         program_over_home::waitForQuietSecrets(*doubles.secrets);
         shell.reset();
     }
+
+    QStringList savedSystemMessages() const { return shell->delegate().environment().systemMessages->list(); }
 
     /// Triggers the entry at `path` of the status menu.
     void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->statusBar(), path); }
@@ -754,8 +758,8 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
     EXPECT_EQ(session.currentSystemMessage, typed);
     EXPECT_EQ(session.currentTitle, title);
-    ASSERT_TRUE(processEventsUntil([&] { return shell->delegate().systemMessageList().contains(typed); }))
-        << "the stored thread carries it, so the saved list does";
+    ASSERT_TRUE(processEventsUntil([&] { return savedSystemMessages().contains(typed); }))
+        << "an applied message is saved";
     ASSERT_TRUE(processEventsUntil([&] {
         return bar->systemMessageText().startsWith(u"Answer as a <b>ship's</b> & [");
     })) << "shown as plain text";
@@ -780,7 +784,7 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     ASSERT_TRUE(processEventsUntil([&] { return popup.isNull() && bar->picker() != nullptr; }));
     SystemMessagePickerView* picker = bar->picker();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
-    const QStringList saved = shell->delegate().systemMessageList();
+    const QStringList saved = savedSystemMessages();
     const qsizetype other = saved.indexOf(typed) == 0 ? 1 : 0;
     ASSERT_GT(saved.size(), other);
     for (qsizetype step = 0; step < other; ++step) {
@@ -843,11 +847,11 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnc
         ASSERT_TRUE(current.has_value());
         ops.updateSystemMsg(*current, QStringLiteral("Saved message %1").arg(thread));
     }
-    ASSERT_TRUE(processEventsUntil([&] {
-        shell->delegate().fetchSystemMessages();
-        return shell->delegate().systemMessageList().contains(QStringLiteral("Saved message 7"));
-    }));
-    const QStringList saved = shell->delegate().systemMessageList();
+    // Threads that carry messages of their own (as threads saved before the list had a place of its
+    // own do): the next chat window lists them.
+    adoptThreadSystemMessages(shell->delegate());
+    ASSERT_TRUE(savedSystemMessages().contains(QStringLiteral("Saved message 7")));
+    const QStringList saved = savedSystemMessages();
     ASSERT_GT(saved.size(), ChatTitleBar::recentCount);
 
     triggerMenu({ QStringLiteral("Classic Chat") });
@@ -866,8 +870,77 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnc
     ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
     chat::ChatSessionState& session = shell->delegate().chatSession().session();
     EXPECT_EQ(session.currentSystemMessage, saved[2]);
-    shell->delegate().fetchSystemMessages();
-    EXPECT_EQ(shell->delegate().systemMessageList().count(saved[2]), 1) << "a saved message is not listed twice";
+    adoptThreadSystemMessages(shell->delegate());
+    EXPECT_EQ(savedSystemMessages().count(saved[2]), 1) << "a saved message is not listed twice";
+}
+
+// A message applied while no thread is open is saved like any other: the classic chat's picker
+// lists it, and so does the picker of the program started again over the same settings.
+TEST_F(FirstGenerationRoutesTest, AMessageAppliedWithNoThreadIsSavedAndOfferedAfterARestart)
+{
+    const QString typed = QStringLiteral("Answer like a lighthouse keeper.");
+    const auto pickerList = [&]() -> QStringList {
+        triggerMenu({ QStringLiteral("Classic Chat") });
+        QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+        EXPECT_NE(window, nullptr);
+        if (!window || !QTest::qWaitForWindowExposed(window)) {
+            return {};
+        }
+        auto* bar = window->findChild<ChatTitleBar*>();
+        EXPECT_NE(bar, nullptr);
+        QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);
+        QPointer<SystemMessagePopup> popup = bar->popup();
+        EXPECT_NE(popup, nullptr);
+        if (!popup) {
+            return {};
+        }
+        QTest::mouseClick(popup->pickExistingButton(), Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([&] { return popup.isNull() && bar->picker() != nullptr; }));
+        SystemMessagePickerView* picker = bar->picker();
+        const QStringList listed = picker ? picker->listView()->list() : QStringList();
+        if (picker) {
+            picker->reject();
+        }
+        window->close();
+        return listed;
+    };
+
+    triggerMenu({ QStringLiteral("Classic Chat") });
+    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_FALSE(shell->delegate().chatSession().session().currentUUID.has_value()) << "a thread is open";
+    auto* bar = window->findChild<ChatTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);
+    QPointer<SystemMessagePopup> popup = bar->popup();
+    ASSERT_NE(popup, nullptr);
+    popup->editor()->setString(typed);
+    QTest::mouseClick(popup->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
+    EXPECT_EQ(shell->delegate().chatSession().session().currentSystemMessage, typed);
+    window->close();
+    QStringList listed = pickerList();
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first(), typed) << listed.join(u" | ").toStdString();
+    EXPECT_EQ(listed.count(QStringLiteral("You are a helpful assistant.")), 1);
+
+    // The program again, over the same settings.
+    const std::shared_ptr<UserDefaults> settings = shell->delegate().environment().defaults;
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+    shell.reset();
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.defaults = settings;
+    shell = std::make_unique<ApplicationShell>(
+        *qobject_cast<QApplication*>(QCoreApplication::instance()), AppEnvironment::compose(std::move(machine)));
+    QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+    QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+    shell->start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+    ASSERT_NE(shell->statusBar(), nullptr);
+    listed = pickerList();
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first(), typed) << listed.join(u" | ").toStdString();
 }
 
 // "Clear All" empties the open thread's conversation and its stored turns; the thread stays.

@@ -433,6 +433,37 @@ TEST(IntegrationsShellTest, TheIntegrationsSourceListsTheBrainsIntegrationsAndCo
     EXPECT_FALSE(offer->navigationState().integration.has_value());
 }
 
+// A user who closes the add-sources sheet and asks for it again at once gets it, though the closed
+// sheet is only deleted on a later turn of the event loop.
+TEST(IntegrationsShellTest, TheAddSourcesSheetReopensInTheTurnItClosed)
+{
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    mainwindow::MainWindowModel& window = program.main->model();
+    QPointer<sources::AddSourcesSheet> first(program.offer);
+    ASSERT_TRUE(window.shouldShowAddSourcesSheet.get());
+    QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.shouldShowAddSourcesSheet.get());
+    EXPECT_EQ(findVisibleAnywhere<sources::AddSourcesSheet>(), nullptr);
+
+    window.shouldShowAddSourcesSheet.set(true);
+    sources::AddSourcesSheet* second = findVisibleAnywhere<sources::AddSourcesSheet>();
+    ASSERT_NE(second, nullptr) << "the request made while the closed sheet was still there was dropped";
+    EXPECT_NE(second, first.data());
+    EXPECT_TRUE(window.shouldShowAddSourcesSheet.get());
+
+    // The closed sheet's deletion leaves the new one open, and the new one's close lowers the request.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    QPointer<sources::AddSourcesSheet> open(second);
+    ASSERT_TRUE(open && open->isVisible());
+    EXPECT_TRUE(window.shouldShowAddSourcesSheet.get());
+    program.screenshot(open, QStringLiteral("add-sources-reopened.png"));
+    QTest::mouseClick(open->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<sources::AddSourcesSheet>(); }));
+    EXPECT_FALSE(window.shouldShowAddSourcesSheet.get());
+}
+
 TEST(IntegrationsShellTest, AFolderOfMeetingsPickedFromTheZoomSheetIsSummarizedByTheChatModelAndIndexed)
 {
     Program program;

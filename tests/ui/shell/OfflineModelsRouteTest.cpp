@@ -1,6 +1,7 @@
 #include "ui/shell/ApplicationShell.h"
 
 #include "MainWindowLaunch.h"
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
 #include "ai/offline/OfflineRuntime.h"
@@ -10,6 +11,10 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/settings/BrainSettingsSections.h"
+#include "ui/brain/settings/ModelDropDown.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/prefs/OfflineAIPane.h"
@@ -21,6 +26,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -186,6 +193,192 @@ TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
     ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Not downloaded"_s; }))
         << card->statusText().toStdString();
     EXPECT_TRUE(card->deleteButton()->isHidden());
+}
+
+QByteArray packageArchive()
+{
+    QFile file(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/package.zip"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// An indexing model whose files the scripted server holds.
+OfflineModel servedModel(const QString& id, const test::ScriptedServer& server)
+{
+    OfflineModel model;
+    model.id = id;
+    model.name = u"Served "_s + id;
+    model.type = OfflineModelType::embedding;
+    model.modelFileName = u"pkg.mlpackage"_s;
+    model.modelDownloadURL = server.url(u"/"_s + id + u".zip"_s).toString();
+    model.vocabFileName = id + u".vocab"_s;
+    model.vocabDownloadURL = server.url(u"/"_s + id + u".vocab"_s).toString();
+    model.fileSizeBytes = 4096;
+    model.memoryUsageMB = 64;
+    return model;
+}
+
+// The chat offers a brain's missing on-device model: after "Download & Start" the chat shows the
+// download's progress and starts the model only once its files are here; a download that fails
+// says so and starts nothing.
+TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.deviceFacts = &capableMachine;
+    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+    main = main_window_launch::openPastRoleSheet(*shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 900);
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    // A new chat of the general chat, as its "New Chat" starts one.
+    ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
+    ChatMessageLumenoView* chat = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return (chat = main_window_steps::visibleIn<ChatMessageLumenoView>(main->window()));
+    })) << "the sidebar's chat row opens no chat";
+
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
+    models.push_back(servedModel(u"served"_s, server));
+    models.push_back(servedModel(u"missing"_s, server));
+    runtime.catalogue.setModels(models);
+    // The archive comes in four pieces a while apart: the chat shows how far it has come.
+    const QByteArray archive = packageArchive();
+    ASSERT_FALSE(archive.isEmpty());
+    test::ScriptedResponse slow;
+    slow.headers
+        = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(archive.size()) } };
+    const qsizetype quarter = archive.size() / 4;
+    for (int piece = 0; piece < 4; ++piece) {
+        slow.chunks.push_back(
+            { archive.mid(piece * quarter, piece == 3 ? -1 : quarter), std::chrono::milliseconds(250) });
+    }
+    server.on("GET", u"/served.zip"_s, slow);
+    server.on("GET", u"/served.vocab"_s, test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "v" });
+
+    // The chat moves to a brain indexed by the served model, as selecting it in the sidebar does.
+    BrainItemNew brain;
+    brain.name = u"Local"_s;
+    brain.provider = u"Corvane Offline"_s;
+    brain.model = u"served"_s;
+    doubles.alerts->clearRecords();
+    doubles.alerts->setNextAnswer(u"Download & Start"_s);
+    doubles.alerts->setNextAnswer(u"OK"_s);
+    doubles.alerts->setNextAnswer(u"OK"_s);
+    shell->delegate().chatSession().updateChatViewModel(brain);
+
+    QStringList seen;
+    QList<OfflineModelState> statesWhileDownloading;
+    const auto progressShown = [&] {
+        const QStringList texts = chat->bannerTexts();
+        for (const QString& text : texts) {
+            if (text.startsWith(u"Downloading Served served... "_s) && !seen.contains(text)) {
+                seen.append(text);
+                statesWhileDownloading.append(runtime.states->getState(u"served"_s));
+            }
+        }
+        return !seen.isEmpty() && seen.last() != u"Downloading Served served... 0%"_s;
+    };
+    ASSERT_TRUE(processEventsUntil(progressShown)) << chat->bannerTexts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(chat->findChild<QWidget*>(u"chatMessagesOverlay"_s)->isVisible());
+    // The banner is seen, not only written: the overlay is as tall as its wrapped words.
+    auto* overlay = chat->findChild<QWidget*>(u"chatMessagesOverlay"_s);
+    auto* banner = overlay->findChild<QLabel*>(u"sessionBanner"_s);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_GE(overlay->height(), banner->heightForWidth(overlay->width()));
+    EXPECT_GT(banner->height(), 0);
+    EXPECT_TRUE(main->window()->grab().save(artifact(u"chat-model-download-progress.png"_s)));
+    ASSERT_GE(doubles.alerts->questions().size(), 2);
+    EXPECT_EQ(doubles.alerts->questions().at(0).title, u"Offline Embedding Model Required"_s);
+    EXPECT_EQ(doubles.alerts->questions().at(1).title, u"Download Started"_s);
+    EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"served"_s)));
+
+    // Once the files are placed the model is started; this runtime has no indexing engine, so the
+    // start fails and says so, after the download and never before it.
+    ASSERT_TRUE(processEventsUntil([&] {
+        progressShown();
+        return doubles.alerts->questions().size() == 3;
+    })) << chat->bannerTexts().join(u" | "_s).toStdString();
+    EXPECT_EQ(doubles.alerts->questions().at(2).title, u"Embedding Model Loading Failed"_s);
+    EXPECT_TRUE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"served"_s)));
+    for (const OfflineModelState state : statesWhileDownloading) {
+        EXPECT_EQ(state, OfflineModelState::downloading);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return chat->bannerTexts().isEmpty(); }))
+        << chat->bannerTexts().join(u" | "_s).toStdString();
+
+    // The server has no files for the other model: the download fails, and nothing is started.
+    doubles.alerts->clearRecords();
+    doubles.alerts->setNextAnswer(u"Download & Start"_s);
+    doubles.alerts->setNextAnswer(u"OK"_s);
+    doubles.alerts->setNextAnswer(u"OK"_s);
+    brain.name = u"Other"_s;
+    brain.model = u"missing"_s;
+    shell->delegate().chatSession().updateChatViewModel(brain);
+    ASSERT_TRUE(processEventsUntil([&] { return doubles.alerts->questions().size() == 3; }));
+    const AlertQuestion failure = doubles.alerts->questions().at(2);
+    EXPECT_EQ(failure.title, u"Download Failed"_s);
+    EXPECT_EQ(failure.style, AlertStyle::Critical);
+    EXPECT_TRUE(failure.message.startsWith(
+        u"The indexing model \"Served missing\" could not be downloaded, so it was not started.\n\n"_s))
+        << failure.message.toStdString();
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(doubles.alerts->questions().size(), 3) << "a model that was not downloaded was started";
+    EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loaded);
+    EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"missing"_s)));
+    EXPECT_TRUE(processEventsUntil([&] { return chat->bannerTexts().isEmpty(); }));
+}
+
+// An on-device chat model chosen for a new brain and accepted with "Download & Start" is started,
+// which is how the runtime fetches its own models, rather than sent to a download it has no files
+// for.
+TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownloadAndStart)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.deviceFacts = &capableMachine;
+    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+    main = main_window_launch::openPastRoleSheet(*shell);
+    ASSERT_NE(main, nullptr);
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+    BrainSettingsLumenoView* settings = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (settings = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    QTest::mouseClick(settings->advancedToggle()->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return settings->advanced() && settings->advanced()->isVisible(); }))
+        << "the advanced settings do not open";
+    ExecutionModeSelectionView* mode = settings->advanced()->execution();
+    ASSERT_TRUE(mode->offlineOption()->isEnabled()) << "the engine is installed, yet Offline cannot be chosen";
+    QTest::mouseClick(mode->offlineOption(), Qt::LeftButton);
+    ModelDropDown* picker = mode->chatSection()->offlinePicker();
+    ASSERT_TRUE(processEventsUntil([&] { return picker->isVisible(); }))
+        << "the offline choice shows no on-device models";
+
+    doubles.alerts->clearRecords();
+    doubles.alerts->setNextAnswer(u"Download & Start"_s);
+    doubles.alerts->setNextAnswer(u"OK"_s);
+    QTest::mouseClick(picker->button(), Qt::LeftButton);
+    QAbstractButton* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (row = picker->row(u"Corvane Offline"_s, u"qwen2.5:1.5b"_s)); }))
+        << picker->sections().join(u", "_s).toStdString();
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return runtime.states->getState(u"qwen2.5:1.5b"_s) == OfflineModelState::loaded;
+    })) << offlineModelState::caseName(runtime.states->getState(u"qwen2.5:1.5b"_s)).toStdString();
+    QStringList titles;
+    for (const AlertQuestion& question : doubles.alerts->questions()) {
+        titles.append(question.title);
+    }
+    EXPECT_EQ(titles, (QStringList { u"Offline Model Required"_s, u"Download Started"_s }));
+    EXPECT_TRUE(runtime.downloads->downloadErrors().empty()) << "a model the runtime fetches was sent to a download";
 }
 
 // The chat checks an on-device model with the readiness check the brain screens use, in the chat's

@@ -39,6 +39,7 @@ QFrame* horizontalDivider()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(1);
+    line->setObjectName(QStringLiteral("fileListDivider"));
     line->setStyleSheet(QStringLiteral("color: %1;").arg(CorvaneTheme::border().current().name(QColor::HexArgb)));
     return line;
 }
@@ -244,8 +245,7 @@ BrainListViewLumeno::BrainListViewLumeno(
     m_footerBar = new QWidget;
     m_footerBar->setObjectName(QStringLiteral("footerBar"));
     m_footerBar->setAttribute(Qt::WA_StyledBackground);
-    m_footerBar->setStyleSheet(QStringLiteral("#footerBar { background: %1; }")
-                                   .arg(withOpacity(AssetColor::LumenoBgColor().current(), 0.5).name(QColor::HexArgb)));
+    applyColors();
     auto* footerRow = new QHBoxLayout(m_footerBar);
     footerRow->setContentsMargins(20, 12, 20, 12);
     m_footer = new FileCountFooter;
@@ -408,6 +408,30 @@ void BrainListViewLumeno::followDeletion()
     m_overlay->setVisible(deleting);
     if (deleting) {
         m_overlay->raise();
+    }
+}
+
+void BrainListViewLumeno::applyColors()
+{
+    const QString footer = QStringLiteral("#footerBar { background: %1; }")
+                               .arg(withOpacity(AssetColor::LumenoBgColor().current(), 0.5).name(QColor::HexArgb));
+    if (m_footerBar && m_footerBar->styleSheet() != footer) {
+        m_footerBar->setStyleSheet(footer);
+    }
+    const QString line = QStringLiteral("color: %1;").arg(CorvaneTheme::border().current().name(QColor::HexArgb));
+    for (QFrame* divider : findChildren<QFrame*>(QStringLiteral("fileListDivider"))) {
+        if (divider->styleSheet() != line) {
+            divider->setStyleSheet(line);
+        }
+    }
+}
+
+void BrainListViewLumeno::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A style sheet is only set again when its colour changed, so this never calls for itself.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        applyColors();
     }
 }
 

@@ -108,8 +108,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The footer's and the lines' colours of the current appearance, again after every switch.
+    void applyColors();
     void scheduleRebuild();
     void rebuildRows();
     void rebuildChrome();

@@ -20,6 +20,8 @@ QFrame* separator()
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(40);
+    // The file list repaints its lines in a new appearance by this name.
+    line->setObjectName(QStringLiteral("fileListDivider"));
     line->setStyleSheet(QStringLiteral("color: %1;").arg(CorvaneTheme::border().current().name(QColor::HexArgb)));
     return line;
 }

@@ -28,6 +28,21 @@ const QUrl UnifiedSourceDetailHeader::autoSyncHelp { QStringLiteral("https://hel
 
 namespace source_detail_detail {
 
+const char* const symbolProperty = "corvaneSymbol";
+
+// The symbol and words of a text button in the accent of the current appearance.
+void paintTextButton(QToolButton* button)
+{
+    const int iconSize = button->iconSize().width();
+    const QColor accent = CorvaneTheme::Primary::p500().current();
+    button->setIcon(symbolIcon(button->property(symbolProperty).toString(), accent, iconSize));
+    QPalette palette = button->palette();
+    if (palette.color(QPalette::ButtonText) != accent) {
+        palette.setColor(QPalette::ButtonText, accent);
+        button->setPalette(palette);
+    }
+}
+
 QToolButton* textButton(const QString& symbol, const QString& text, int iconSize, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -35,15 +50,18 @@ QToolButton* textButton(const QString& symbol, const QString& text, int iconSize
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    button->setIcon(symbolIcon(symbol, CorvaneTheme::Primary::p500().current(), iconSize));
+    button->setProperty(symbolProperty, symbol);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setText(text);
     QFont font = corvaneFont(TextStyleType::mediumText, 13);
     button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, CorvaneTheme::Primary::p500().current());
-    button->setPalette(palette);
+    paintTextButton(button);
     return button;
+}
+
+bool isAppearanceChange(const QEvent* event)
+{
+    return event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
 }
 
 } // namespace source_detail_detail
@@ -58,12 +76,10 @@ UnifiedSourceDetailHeader::UnifiedSourceDetailHeader(SourceDetailModel& model, Q
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 16, 20, 16);
     row->setSpacing(12);
-    auto* icon = new QLabel(this);
-    icon->setFixedSize(32, 32);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(symbolPixmap(
-        SourceDetailModel::symbol(model.kind()), CorvaneTheme::Primary::p500().current(), 20, devicePixelRatioF()));
-    row->addWidget(icon);
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(32, 32);
+    m_icon->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     m_title = new CorvaneText(
@@ -78,17 +94,12 @@ UnifiedSourceDetailHeader::UnifiedSourceDetailHeader(SourceDetailModel& model, Q
 
     m_help = textButton(QStringLiteral("info.circle"), QString(), 14, this);
     m_help->setObjectName(QStringLiteral("autoSyncHelp"));
-    m_help->setIcon(symbolIcon(QStringLiteral("info.circle"), CorvaneTheme::Text::tertiary().current(), 14));
     m_help->setToolTip(QStringLiteral("Learn more about Auto Sync"));
     connect(m_help, &QToolButton::clicked, this, &UnifiedSourceDetailHeader::helpRequested);
     row->addWidget(m_help);
     m_sync = textButton(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Sync Now"), 12, this);
     m_sync->setObjectName(QStringLiteral("syncNow"));
     m_sync->setToolTip(QStringLiteral("To sync new files in folder, enable Auto Sync"));
-    m_sync->setStyleSheet(QStringLiteral("QToolButton { padding: 8px 12px; border-radius: 8px; background: %1; }"
-                                         "QToolButton:hover { background: %2; }")
-                              .arg(CorvaneTheme::Primary::subtle().current().name(QColor::HexArgb),
-                                  withOpacity(CorvaneTheme::Primary::p500().current(), 0.18).name(QColor::HexArgb)));
     connect(m_sync, &QToolButton::clicked, this,
         [this] { detach(m_model.syncNow(), QStringLiteral("Sync Now of a source")); });
     row->addWidget(m_sync);
@@ -100,7 +111,32 @@ UnifiedSourceDetailHeader::UnifiedSourceDetailHeader(SourceDetailModel& model, Q
     row->addWidget(m_close);
 
     model.isSyncing.subscribe(this, [this](const bool&) { refresh(); });
+    applyColors();
     refresh();
+}
+
+void UnifiedSourceDetailHeader::applyColors()
+{
+    m_icon->setPixmap(symbolPixmap(
+        SourceDetailModel::symbol(m_model.kind()), CorvaneTheme::Primary::p500().current(), 20, devicePixelRatioF()));
+    paintTextButton(m_help);
+    m_help->setIcon(symbolIcon(QStringLiteral("info.circle"), CorvaneTheme::Text::tertiary().current(), 14));
+    paintTextButton(m_sync);
+    const QString sheet = QStringLiteral("QToolButton { padding: 8px 12px; border-radius: 8px; background: %1; }"
+                                         "QToolButton:hover { background: %2; }")
+                              .arg(CorvaneTheme::Primary::subtle().current().name(QColor::HexArgb),
+                                  withOpacity(CorvaneTheme::Primary::p500().current(), 0.18).name(QColor::HexArgb));
+    if (m_sync->styleSheet() != sheet) {
+        m_sync->setStyleSheet(sheet);
+    }
+}
+
+void UnifiedSourceDetailHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (isAppearanceChange(event) && m_sync) {
+        applyColors();
+    }
 }
 
 void UnifiedSourceDetailHeader::showIntegration(std::optional<ExternalIntegration> integration, BrainViewModel* brains)
@@ -145,9 +181,6 @@ SourceDetailSheetView::SourceDetailSheetView(
     setWindowTitle(SourceDetailModel::title(source.brainFileType));
     resize(960, 800);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AssetColor::contentCardLumeno().current());
-    setPalette(palette);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -162,9 +195,7 @@ SourceDetailSheetView::SourceDetailSheetView(
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::WindowText, CorvaneTheme::border().current());
-    divider->setPalette(line);
+    m_divider = divider;
     column->addWidget(divider);
 
     auto* actions = new QHBoxLayout;
@@ -182,6 +213,7 @@ SourceDetailSheetView::SourceDetailSheetView(
     m_add = add;
     actions->addWidget(add);
     column->addLayout(actions);
+    applyColors();
     m_column = column;
     if (source.brainFileType == BrainFileType::Integrations) {
         // No integration chosen yet: the brain's integrations, each leading to its own files.
@@ -205,6 +237,36 @@ SourceDetailSheetView::SourceDetailSheetView(
         });
         detach(brains->refreshSourceMetadata(source.brainFileType, std::nullopt),
             QStringLiteral("Source statistics of the detail sheet"));
+    }
+}
+
+QAbstractButton* SourceDetailSheetView::addButton() const
+{
+    return m_add;
+}
+
+void SourceDetailSheetView::applyColors()
+{
+    QPalette palette = this->palette();
+    const QColor card = AssetColor::contentCardLumeno().current();
+    if (palette.color(QPalette::Window) != card) {
+        palette.setColor(QPalette::Window, card);
+        setPalette(palette);
+    }
+    QPalette line = m_divider->palette();
+    const QColor border = CorvaneTheme::border().current();
+    if (line.color(QPalette::WindowText) != border) {
+        line.setColor(QPalette::WindowText, border);
+        m_divider->setPalette(line);
+    }
+    paintTextButton(m_add);
+}
+
+void SourceDetailSheetView::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (isAppearanceChange(event) && m_add) {
+        applyColors();
     }
 }
 

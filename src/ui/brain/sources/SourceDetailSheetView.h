@@ -69,16 +69,21 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The colours of the current appearance, again after every switch of it.
+    void applyColors();
+
     SourceDetailModel& m_model;
     std::optional<ExternalIntegration> m_integration;
     QPointer<BrainViewModel> m_brains;
-    QLabel* m_title;
-    QLabel* m_count;
-    QToolButton* m_help;
-    QToolButton* m_sync;
-    QAbstractButton* m_close;
+    QLabel* m_icon = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_count = nullptr;
+    QToolButton* m_help = nullptr;
+    QToolButton* m_sync = nullptr;
+    QAbstractButton* m_close = nullptr;
 };
 
 /// The sheet (960 × 800) with the detail of one connected source of the selected brain: its
@@ -94,22 +99,28 @@ public:
 
     SourceDetailModel& model() { return *m_model; }
     UnifiedSourceDetailHeader* header() const { return m_header; }
-    QAbstractButton* addButton() const { return m_add; }
+    QAbstractButton* addButton() const;
     QWidget* fileList() const { return m_files; }
     /// The integrations list of the integrations source, while no integration is chosen.
     IntegrationsSheetListView* integrationsList() const { return m_integrations; }
     QAbstractButton* backButton() const { return m_back; }
     const std::optional<ExternalIntegration>& selectedIntegration() const { return m_selected; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void addTapped();
     void chooseIntegration(const ExternalIntegration& integration);
     void backToIntegrations();
+    /// The colours of the current appearance, again after every switch of it.
+    void applyColors();
 
     std::unique_ptr<SourceDetailModel> m_model;
     SourceDetailSheetServices m_services;
     UnifiedSourceDetailHeader* m_header;
-    QAbstractButton* m_add;
+    QWidget* m_divider = nullptr;
+    QToolButton* m_add = nullptr;
     QAbstractButton* m_back = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_files = nullptr;

@@ -83,6 +83,15 @@ void ChatMessageLumenoView::refreshMessages()
         ids << banner.id;
     }
     if (ids == m_bannerIds) {
+        // The same banners, some perhaps with new words (a download's progress).
+        const QList<QLabel*> labels = m_messages->findChildren<QLabel*>(QStringLiteral("sessionBanner"));
+        const QList<chat::ChatBanner>& banners = m_model->session().errorListView();
+        for (qsizetype i = 0; i < labels.size() && i < banners.size(); ++i) {
+            if (labels[i]->text() != banners[i].message) {
+                labels[i]->setText(banners[i].message);
+            }
+        }
+        placeOverlays();
         return;
     }
     m_bannerIds = ids;
@@ -99,6 +108,9 @@ void ChatMessageLumenoView::refreshMessages()
             QStringLiteral("QLabel { background: %1; color: white; border-radius: 8px; padding: 8px 12px; }")
                 .arg(banner.isWarning ? QStringLiteral("#C2410C") : QStringLiteral("#6E6CA8")));
         m_messagesLayout->addWidget(label);
+        if (banner.autoDismissAfter <= std::chrono::milliseconds(0)) {
+            continue;
+        }
         const QUuid id = banner.id;
         QPointer<chat::ChatScreenModel> model = m_model;
         QTimer::singleShot(banner.autoDismissAfter, label, [model, id] {
@@ -108,7 +120,6 @@ void ChatMessageLumenoView::refreshMessages()
         });
     }
     m_messages->setVisible(!m_model->session().errorListView().isEmpty());
-    m_messages->adjustSize();
     placeOverlays();
 }
 
@@ -136,8 +147,10 @@ void ChatMessageLumenoView::placeOverlays()
     }
     m_messages->raise();
     const int width = std::min(480, std::max(0, this->width() - 40));
-    m_messages->setFixedWidth(width);
-    m_messages->adjustSize();
+    // Wrapped banners are as tall as their width makes them: a size hint alone gives them no height.
+    const int height = m_messagesLayout->hasHeightForWidth() ? m_messagesLayout->totalHeightForWidth(width)
+                                                             : m_messagesLayout->totalSizeHint().height();
+    m_messages->setFixedSize(width, std::max(0, height));
     m_messages->move((this->width() - width) / 2, 56);
 }
 
