@@ -24,8 +24,12 @@ CORVANE_SANITIZER_HOOK __lsan_default_options()
     return "suppressions=" CORVANE_SUPPRESSIONS_DIR "/lsan.supp:print_suppressions=0";
 }
 
+// die_after_fork is off: QProcess starts its child with clone(CLONE_VM | CLONE_VFORK), so the
+// child's ThreadSanitizer state is written into the parent's memory, and the parent's next new
+// thread (the desktop suite starts its peer application, then a monitor thread) was taken for a
+// thread started in a forked child and stopped the whole process.
 CORVANE_SANITIZER_HOOK __tsan_default_options()
 {
     return "halt_on_error=1:second_deadlock_stack=1:history_size=4:ignore_noninstrumented_modules=1"
-           ":suppressions=" CORVANE_SUPPRESSIONS_DIR "/tsan.supp:print_suppressions=0";
+           ":die_after_fork=0:suppressions=" CORVANE_SUPPRESSIONS_DIR "/tsan.supp:print_suppressions=0";
 }

@@ -12,6 +12,7 @@
 #include "ai/tools/ToolSchemas.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Sqlite.h"
+#include "foundation/Tasks.h"
 #include "foundation/Timeout.h"
 #include "foundation/UsageLog.h"
 #include "index/document/Document.h"
@@ -21,9 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoro/QCoroFuture>
 
 using namespace Qt::StringLiterals;
 
@@ -864,7 +862,7 @@ QCoro::Task<int> ReActAgent::getTotalChunkCount(QString brainsDirectory, QString
         print(u"getTotalChunkCount: no store for the brain"_s);
         co_return filePaths.size() >= 2 ? 100 : 0;
     }
-    auto future = QtConcurrent::run([path, filePaths]() -> int {
+    auto counting = offload([path, filePaths]() -> int {
         sqlite::OpenOptions options;
         options.readOnly = true;
         options.create = false;
@@ -893,7 +891,7 @@ QCoro::Task<int> ReActAgent::getTotalChunkCount(QString brainsDirectory, QString
         }
         return int(statement->int64(0));
     });
-    co_return co_await future;
+    co_return co_await std::move(counting);
 }
 
 } // namespace corvane::agent

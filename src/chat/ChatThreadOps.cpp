@@ -5,8 +5,8 @@
 #include "foundation/Tasks.h"
 #include "text/ModelReplyText.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPointer>
+#include <QTimer>
 
 namespace corvane::chat {
 
@@ -210,18 +210,19 @@ void ChatThreadOps::updateTheardTitle(QUuid thread, QString text, ModelPreferenc
     if (text.isEmpty() || !m_services.titles) {
         return;
     }
-    detach(titleTask(thread, std::move(text), std::move(modelPref)), QStringLiteral("Thread title"));
+    // The wait belongs to the session: a session that goes before it ends asks for nothing and
+    // holds nothing, where a suspended coroutine would keep the title services until the program
+    // ends.
+    QTimer::singleShot(
+        m_services.titleDelay, this, [this, thread, text = std::move(text), modelPref = std::move(modelPref)] {
+            detach(titleTask(thread, text, modelPref), QStringLiteral("Thread title"));
+        });
 }
 
 QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPreference modelPref)
 {
     QPointer<ChatThreadOps> self(this);
     std::shared_ptr<ThreadTitleGenerator> titles = m_services.titles;
-    auto waiting = QCoro::sleepFor(m_services.titleDelay);
-    co_await std::move(waiting);
-    if (!self) {
-        co_return;
-    }
     std::optional<BrainMessages> record = anyThread(thread);
     const QString brainKey = redactionScopeOf(
         record && record->selectedBrain ? *record->selectedBrain : QString(), record ? record->brainId : std::nullopt);

@@ -1,5 +1,7 @@
 #include "foundation/CancelToken.h"
 
+#include "foundation/MainThread.h"
+
 #include <QThread>
 
 #include <atomic>
@@ -36,7 +38,7 @@ static void runCancelCallback(QPointer<QObject> context, std::function<void()> f
     } else {
         // A queued call to a destroyed context is discarded by Qt, which keeps the "never after the
         // context died" promise across threads.
-        QMetaObject::invokeMethod(target, std::move(fn), Qt::QueuedConnection);
+        postToThreadOf(target, std::move(fn));
     }
 }
 

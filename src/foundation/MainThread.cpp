@@ -14,8 +14,7 @@ void detail::ResumeOnMainAwaiter::await_suspend(std::coroutine_handle<> handle) 
 {
     // The application object lives as long as the event loop that would run the coroutine, so it
     // is the one context that cannot die before the resumption.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    postToThreadOf(QCoreApplication::instance(), [handle] { handle.resume(); });
 }
 
 } // namespace corvane

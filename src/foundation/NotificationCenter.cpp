@@ -1,5 +1,7 @@
 #include "foundation/NotificationCenter.h"
 
+#include "foundation/MainThread.h"
+
 #include <QThread>
 
 namespace corvane {
@@ -14,8 +16,7 @@ void NotificationCenter::post(const QString& name, const QVariant& object)
         Q_EMIT posted(name, object);
         return;
     }
-    QMetaObject::invokeMethod(
-        this, [this, name, object] { Q_EMIT posted(name, object); }, Qt::QueuedConnection);
+    postToThreadOf(this, [this, name, object] { Q_EMIT posted(name, object); });
 }
 
 } // namespace corvane

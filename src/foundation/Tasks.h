@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ThreadHandover.h"
+
 #include <QFutureInterface>
 #include <QString>
 #include <QThreadPool>
@@ -34,16 +36,6 @@ template<typename R> struct OffloadOutcome
     /// Held by the worker while it fills the outcome, taken by the awaiting side once done.
     std::mutex filling;
 };
-
-/// Qt's thread pool passes work to its threads, and QFuture the end back, through locks inside
-/// Qt's own libraries that ThreadSanitizer cannot see, so every hand-over would read as a race and
-/// hide the real ones. Whoever gives work to the pool holds this lock while doing so, and the work
-/// passes through it before it starts; it is held only while the pool accepts the work.
-inline std::mutex& poolHandover()
-{
-    static std::mutex gate;
-    return gate;
-}
 
 } // namespace detail
 

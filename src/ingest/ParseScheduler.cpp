@@ -1,6 +1,7 @@
 #include "ingest/ParseScheduler.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 
 #include <QThreadPool>
 
@@ -43,7 +44,13 @@ QFuture<ParseOutcome> ParseScheduler::run(const QString& kind, Job job)
 
 void ParseScheduler::start(const QString& kind, Pending pending)
 {
+    // The job crosses to the pool through the hand-over lock, so ThreadSanitizer sees the worker
+    // start after the job was written (a job is often started by another job's worker).
+    std::lock_guard submitting(detail::poolHandover());
     m_pool->start([this, kind, pending = std::move(pending)]() mutable {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
         ParseOutcome outcome;
         try {
             outcome = pending.job();

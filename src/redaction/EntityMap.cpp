@@ -64,6 +64,15 @@ std::optional<QString> EntityMap::resolve(const QString& placeholder) const
     return *it;
 }
 
+EntityMap EntityMap::unsharedCopy() const
+{
+    EntityMap copy(*this);
+    copy.m_mappings.detach();
+    copy.m_reverseMap.detach();
+    copy.m_counters.detach();
+    return copy;
+}
+
 void EntityMap::reset()
 {
     m_mappings.clear();

@@ -59,6 +59,11 @@ public:
     /// Fails on malformed JSON, a missing key, an unknown kind or an odd-length "counters" array.
     static Result<EntityMap> fromJson(const QByteArray& json);
 
+    /// A copy that shares no table with this map, for a save on another thread. A plain copy
+    /// shares the tables until one side writes, and the owner's next write then decides whether to
+    /// copy by a reference count that the other thread's release does not order before it.
+    EntityMap unsharedCopy() const;
+
     bool operator==(const EntityMap&) const = default;
 
 private:

@@ -461,7 +461,7 @@ void PIIRedactor::persist(const std::shared_ptr<Scope>& s)
 {
     // Called with the scope locked: the snapshot and its generation are consistent.
     const quint64 generation = ++s->generation;
-    EntityMap snapshot = s->map;
+    EntityMap snapshot = s->map.unsharedCopy();
     {
         std::lock_guard lock(m_writes->mutex);
         ++m_writes->pending;

@@ -1,6 +1,7 @@
 #include "store/ObjectStore.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/MainThread.h"
 #include "foundation/UsageLog.h"
 #include "store/StoreCore.h"
 
@@ -137,9 +138,9 @@ void StoreCore::announce(StoreChanges changes)
         return;
     }
     // Posting is safe while the lock keeps the store from going; a store that goes before the
-    // event is delivered takes the event with it. The call is posted by name so that the copy of
-    // the changes belongs to the event alone and is released on the store's thread.
-    QMetaObject::invokeMethod(store, "emitDidSave", Qt::QueuedConnection, Q_ARG(corvane::StoreChanges, changes));
+    // event is delivered takes the event with it. The changes belong to the event alone and are
+    // released on the store's thread.
+    postToThreadOf(store, [store, changes = std::move(changes)] { Q_EMIT store->didSave(changes); });
 }
 
 } // namespace store_detail
@@ -177,11 +178,6 @@ ObjectStore::State ObjectStore::state() const
 bool ObjectStore::isLoaded() const
 {
     return m_core->isLoaded();
-}
-
-void ObjectStore::emitDidSave(const corvane::StoreChanges& changes)
-{
-    Q_EMIT didSave(changes);
 }
 
 void ObjectStore::setState(State state)

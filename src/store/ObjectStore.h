@@ -84,8 +84,6 @@ Q_SIGNALS:
 
 private:
     friend class StoreContext;
-    /// The saves of contexts on other threads arrive here, on the store's thread.
-    Q_INVOKABLE void emitDidSave(const corvane::StoreChanges& changes);
 
     enum class FailureKind
     {

@@ -156,6 +156,20 @@ TEST_F(ChatThreadOpsTest, RenameStoresTheTypedTitleAndALateGeneratedTitleDoesNot
     EXPECT_EQ(stored(id)->title, QStringLiteral("My own title"));
 }
 
+// The title waits on the session: a session that goes first asks for no title and leaves nothing
+// holding the title services (a suspended wait would keep them, and what they hold, until exit).
+TEST_F(ChatThreadOpsTest, ASessionThatGoesBeforeTheTitleIsAskedAsksNothingAndHoldsNothing)
+{
+    const QUuid id = QUuid::createUuid();
+    ASSERT_TRUE(ops->createTheards(untitledThreadTitle, id, gpt, QString()).ok());
+    ops->updateTheardTitle(id, QStringLiteral("question"), gpt);
+    ops.reset();
+    EXPECT_EQ(titles.use_count(), 1) << "only the test still holds the title services";
+    drainEvents();
+    EXPECT_EQ(titles->requests, 0);
+    EXPECT_EQ(stored(id)->title, untitledThreadTitle);
+}
+
 TEST_F(ChatThreadOpsTest, ChipsStoredTwiceKeepOnlyTheNewestList)
 {
     const BrainMessages thread = addThread(QStringLiteral("default"), QStringLiteral("t"));

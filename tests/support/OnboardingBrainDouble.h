@@ -51,6 +51,21 @@ public:
     QTemporaryDir data;
     ScriptedFileChooser chooser;
 
+    ScriptedOnboardingBrain() = default;
+    ScriptedOnboardingBrain(const ScriptedOnboardingBrain&) = delete;
+    ScriptedOnboardingBrain& operator=(const ScriptedOnboardingBrain&) = delete;
+    /// Runs still held when the test is over end here (a run the test never finished ends empty):
+    /// each suspended run holds itself, and a gate opened just before the end would only let its
+    /// waiter go on an event-loop turn that never comes.
+    ~ScriptedOnboardingBrain() override
+    {
+        // A run's waiter may finish the run and drop its hold while the list is walked.
+        const std::vector<std::shared_ptr<Run>> held = runs;
+        for (const std::shared_ptr<Run>& run : held) {
+            run->gate->release();
+        }
+    }
+
     bool isBrainNameFree(const QString& name, const std::optional<QUuid>& except) const override
     {
         for (const QString& other : otherBrainNames) {

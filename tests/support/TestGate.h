@@ -20,6 +20,14 @@ public:
         QMetaObject::invokeMethod(this, &TestGate::opened, Qt::QueuedConnection);
     }
     bool isOpen() const { return m_open; }
+    /// Opens the gate and lets the waiters go before this returns: for a test that ends while a
+    /// scripted answer is still held (or its opening still queued), whose waiters would otherwise
+    /// stay suspended past the event loop's last turn and never free their frames.
+    void release()
+    {
+        m_open = true;
+        Q_EMIT opened();
+    }
 
     /// Ends at once when the gate is open, else once it opens.
     QCoro::Task<void> wait()

@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/MainThread.h"
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
 
@@ -155,8 +156,7 @@ void OfflineRuntime::registerErrorHook()
     OfflineTelemetry* trail = &telemetry;
     // The runtime reports on its own threads; the record is made on the GUI thread.
     runtime.setErrorSink([coordinator, trail](QString message) {
-        QMetaObject::invokeMethod(
-            coordinator.data() ? static_cast<QObject*>(coordinator.data()) : QCoreApplication::instance(),
+        postToThreadOf(coordinator.data() ? static_cast<QObject*>(coordinator.data()) : QCoreApplication::instance(),
             [coordinator, trail, message] {
                 const QString text = message.isEmpty() ? QStringLiteral("<no message>") : message;
                 UsageProperties props;
@@ -168,8 +168,7 @@ void OfflineRuntime::registerErrorHook()
                 if (coordinator) {
                     coordinator->reportInSessionError(text);
                 }
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ai/offline/RuntimeModelRunner.h"
 #include "foundation/DebugLog.h"
+#include "foundation/MainThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,8 +118,7 @@ void passChunk(void* context, const char* chunk, int finished, const char* error
         // The queued call owns it, so it is freed even when the call never runs (the program
         // quits first and drops its pending events).
         std::shared_ptr<StreamContext> owned(stream);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [owned = std::move(owned)] { Q_UNUSED(owned); }, Qt::QueuedConnection);
+        postToMain(QCoreApplication::instance(), [owned = std::move(owned)] { Q_UNUSED(owned); });
     }
 }
 

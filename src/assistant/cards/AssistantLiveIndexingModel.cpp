@@ -1,5 +1,7 @@
 #include "assistant/cards/AssistantLiveIndexingModel.h"
 
+#include "foundation/MainThread.h"
+#include "foundation/Tasks.h"
 #include "store/ObjectStore.h"
 
 #include <QPointer>
@@ -76,20 +78,21 @@ void AssistantLiveIndexingModel::refresh()
     std::shared_ptr<const IndexingStatusSource> source = m_source;
     QPointer<AssistantLiveIndexingModel> self(this);
     std::shared_ptr<bool> alive = m_alive;
+    std::lock_guard submitting(detail::poolHandover());
     QThreadPool::globalInstance()->start([self, alive, sequence, brain, source] {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
         // The lock is read before counting: a run that ends during the count leaves it unsettled,
         // and the release itself asks for one more count.
         const bool lockHeld = source->isIndexing();
         const BrainFileQuery::NotIndexedSummary summary = BrainFileQuery::summarize(source->breakdown(brain));
         const bool exists = summary.total() > 0 || source->brainExists(brain);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, alive, sequence, summary, lockHeld, exists] {
-                if (*alive && self) {
-                    self->apply(sequence, summary, lockHeld, exists);
-                }
-            },
-            Qt::QueuedConnection);
+        postToMain(qApp, [self, alive, sequence, summary, lockHeld, exists] {
+            if (*alive && self) {
+                self->apply(sequence, summary, lockHeld, exists);
+            }
+        });
     });
 }
 

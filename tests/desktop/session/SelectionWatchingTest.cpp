@@ -59,6 +59,8 @@ TEST_F(SelectionWatchingTest, ADragThatSelectsTextInAnotherApplicationIsSeenToIt
     x11::shiftKey(true);
     ASSERT_TRUE(waitUntil([this] { return !shifts.isEmpty(); }));
     x11::shiftKey(false);
+    // Seen here, so a slow server cannot hand the release to the next test's monitor.
+    ASSERT_TRUE(waitUntil([this] { return shifts.size() >= 2; }));
     EXPECT_EQ(drags, dragsSoFar);
     EXPECT_EQ(ups.size(), 1);
 }

@@ -89,8 +89,10 @@ TEST(WindowSlots, VisibleWindowIsReusedHiddenOneReplaced)
 
     first->close();
     EXPECT_EQ(slots.window(QStringLiteral("emailWindow")), first) << "a closed window stays in its slot";
+    // Watched rather than compared by address: the new window may be given the freed one's memory.
+    QPointer<QWidget> closed(first);
     QWidget* second = slots.open(email);
-    EXPECT_NE(second, first);
+    EXPECT_TRUE(closed.isNull()) << "the hidden window is replaced";
     EXPECT_TRUE(second->isVisible());
 
     const WindowSlots::Opening presets { QStringLiteral("presetWindow"), WindowSlots::Reuse::Existing,

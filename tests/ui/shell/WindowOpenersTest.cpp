@@ -281,8 +281,12 @@ TEST_F(WindowOpenersTest, TheReplyPanelIsAlwaysNewAndTheBookWindowKeptWhileVisib
     QWidget* book = openers->openBookWindow(QString(), QString());
     EXPECT_EQ(book->windowTitle(), u"Corvane - Read a book");
     EXPECT_EQ(openers->openBookWindow(QString(), QString()), book);
+    // Watched rather than compared by address: a new window may be given the freed one's memory.
+    QPointer<QWidget> closedBook(book);
     book->close();
-    EXPECT_NE(openers->openBookWindow(QString(), QString()), book);
+    QWidget* reopened = openers->openBookWindow(QString(), QString());
+    EXPECT_TRUE(closedBook.isNull()) << "a closed book window is replaced, not shown again";
+    EXPECT_TRUE(reopened->isVisible());
 }
 
 TEST_F(WindowOpenersTest, TheTryWindowOpensOnceAndHelpFollowsItsSetting)

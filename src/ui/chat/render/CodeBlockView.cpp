@@ -1,6 +1,7 @@
 #include "ui/chat/render/CodeBlockView.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "platform/Clipboard.h"
 #include "text/CodeHighlighter.h"
 #include "ui/kit/AttributedTextDocument.h"
@@ -11,12 +12,12 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace corvane::ui {
 
@@ -96,13 +97,8 @@ CodeBlockView::CodeBlockView(
     layout->addWidget(m_view);
 }
 
-CodeBlockView::~CodeBlockView()
-{
-    if (m_watcher) {
-        // The worker holds only its own copies; its result is simply dropped.
-        m_watcher->disconnect(this);
-    }
-}
+// The worker holds only its own copies; a result that arrives after the block is gone is dropped.
+CodeBlockView::~CodeBlockView() = default;
 
 QString CodeBlockView::languageLabel() const
 {
@@ -126,11 +122,20 @@ void CodeBlockView::startHighlighting()
         Q_EMIT highlighted();
         return;
     }
-    m_watcher = new QFutureWatcher<AttributedText>(this);
-    connect(
-        m_watcher, &QFutureWatcher<AttributedText>::finished, this, [this] { applyHighlighting(m_watcher->result()); });
-    m_watcher->setFuture(
-        QtConcurrent::run(code_block_detail::highlightOffThread, m_code, *m_language, codeThemeName(m_dark)));
+    detach(highlight(m_code, *m_language, codeThemeName(m_dark)), QStringLiteral("Code highlighting"));
+}
+
+QCoro::Task<void> CodeBlockView::highlight(QString code, QString language, QString theme)
+{
+    QPointer<CodeBlockView> self(this);
+    auto colouring = offload([code = std::move(code), language = std::move(language), theme = std::move(theme)] {
+        return code_block_detail::highlightOffThread(code, language, theme);
+    });
+    const AttributedText text = co_await std::move(colouring);
+    if (!self) {
+        co_return;
+    }
+    self->applyHighlighting(text);
 }
 
 void CodeBlockView::applyHighlighting(const AttributedText& text)

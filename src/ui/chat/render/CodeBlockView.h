@@ -3,8 +3,8 @@
 #include "text/AttributedText.h"
 #include "ui/chat/render/RenderCommon.h"
 
+#include <QCoro/QCoroTask>
 #include <QFrame>
-#include <QFutureWatcher>
 
 #include <optional>
 
@@ -45,6 +45,7 @@ protected:
 
 private:
     void startHighlighting();
+    QCoro::Task<void> highlight(QString code, QString language, QString theme);
     void applyHighlighting(const AttributedText& text);
     void refreshCopyIcon();
 
@@ -58,7 +59,6 @@ private:
     bool m_copyConfirmed = false;
     QToolButton* m_copy = nullptr;
     AutoHeightTextView* m_view = nullptr;
-    QFutureWatcher<AttributedText>* m_watcher = nullptr;
 };
 
 } // namespace corvane::ui

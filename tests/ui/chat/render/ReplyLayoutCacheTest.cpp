@@ -255,7 +255,8 @@ TEST(GrowingReplyChangesTest, AnEarlierChangeOrAShorterTextIsBuiltAgainFromBefor
     GrowingReply growing(theme);
     const QString first = QStringLiteral("Alpha.\n\nBeta.\n\n```\ncode\n```\n\nGamma.\n\nDelta.");
     growing.update(first);
-    const QTextDocument* firstDocument = growing.blocks().first().document.get();
+    // Held, so a document built again cannot take the first one's address.
+    const auto firstDocument = growing.blocks().first().document;
     for (const QString& next : { QStringLiteral("Alpha.\n\nBeta.\n\n```\ncode\n```\n\nGamma changed.\n\nDelta."),
              QStringLiteral("Alpha.\n\nBeta."), QStringLiteral("Alpha.\n\n- Beta.\n\n- Gamma."),
              QStringLiteral("Omega.\n\nBeta.") }) {
@@ -264,7 +265,7 @@ TEST(GrowingReplyChangesTest, AnEarlierChangeOrAShorterTextIsBuiltAgainFromBefor
         expectSame(growing.blocks(), buildReplyBlocks(next, theme), next);
     }
     // A change in the first line leaves nothing to keep.
-    EXPECT_NE(growing.blocks().first().document.get(), firstDocument);
+    EXPECT_NE(growing.blocks().first().document, firstDocument);
     EXPECT_EQ(growing.update(QStringLiteral("Omega.\n\nBeta.")), growing.blocks().size());
 }
 
