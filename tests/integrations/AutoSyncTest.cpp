@@ -364,5 +364,64 @@ TEST_F(AutoSyncServiceTest, SyncNowSyncsOneBrainAndKeepsEveryTopLevelRow)
     EXPECT_EQ(refused.skipped, QList<QUuid> { brain.objectId });
 }
 
+/// Every row's state by file (or folder) name, as a worker's fresh context of the store reads it.
+QHash<QString, qint16> storedStates(ObjectStore& store)
+{
+    QHash<QString, qint16> byName;
+    std::unique_ptr<StoreContext> context = store.newBackgroundContext();
+    const Result<QList<BrainFiles>> all = context->fetch<BrainFiles>();
+    for (const BrainFiles& row : all.value()) {
+        byName.insert(row.path.value_or(QString()).section(u'/', -1), row.isLoaded);
+    }
+    return byName;
+}
+
+// Whoever takes the lock the moment a pass frees it (here a run from the brain window, started from
+// the hub's own "run ended" call) reads the pass's outcome, never the rows from before it.
+TEST_F(AutoSyncServiceTest, WhenAPassFreesTheLockTheStoredRowsAlreadyHoldItsOutcome)
+{
+    ASSERT_TRUE(QFile::remove(docs() + QStringLiteral("/b.txt")));
+    indexingtest::writeFile(docs() + QStringLiteral("/c.txt"), "Gamma notes about the attic.\n");
+    std::optional<QHash<QString, qint16>> atRelease;
+    std::optional<QHash<QString, qint16>> secondRunSaw;
+    std::optional<QCoro::Task<Result<IndexingReport>>> second;
+    IndexingRunServices secondServices = *indexing;
+    PrepareRoots noteWhatItSaw = [&secondRunSaw](BrainFileGraph& graph, QList<QUuid> roots) {
+        QHash<QString, qint16> seen;
+        for (const QUuid& key : graph.keys()) {
+            seen.insert(graph.path(key).section(u'/', -1), graph.row(key).isLoaded);
+        }
+        secondRunSaw = seen;
+        return roots;
+    };
+    const IndexingRequest request { storecodec::uuidText(*brain.brainId), *brain.safeName, model };
+    indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices {
+        sessions, nullptr, [&](const QString&) {
+            if (!atRelease) {
+                atRelease = storedStates(store);
+                second.emplace(indexStoredBrain(secondServices, request, &store, brain, noteWhatItSaw));
+            }
+        } });
+    secondServices.hub = indexing->hub;
+    AutoSyncService sync = service(std::make_shared<DiskFolderListing>(nullptr), std::chrono::seconds(30));
+
+    const AutoSyncReport report = awaitResult(sync.syncFolders(brain.objectId));
+
+    EXPECT_EQ(report.synced, QList<QUuid> { brain.objectId });
+    ASSERT_TRUE(atRelease && second);
+    const Result<IndexingReport> again = awaitResult(std::move(*second));
+    ASSERT_TRUE(again.ok()) << again.error().describe().toStdString();
+    const QString folder = QDir(docs()).dirName();
+    for (const QHash<QString, qint16>& seen : { *atRelease, secondRunSaw.value_or(QHash<QString, qint16>()) }) {
+        EXPECT_EQ(seen.value(QStringLiteral("a.txt")), brainfile::indexed);
+        EXPECT_EQ(seen.value(QStringLiteral("c.txt")), brainfile::indexed) << "the new file's row was written late";
+        EXPECT_EQ(seen.value(QStringLiteral("b.txt")), brainfile::deletedInAutoSync)
+            << "the gone file's row was written late";
+        EXPECT_EQ(seen.value(folder), brainfile::indexed) << "the folder's state is part of the same save";
+    }
+    EXPECT_EQ(again->indexed, 0) << "the next run found the pass's new file indexed";
+    EXPECT_FALSE(indexing->hub->isAcquired());
+}
+
 } // namespace
 } // namespace corvane

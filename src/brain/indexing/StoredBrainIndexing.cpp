@@ -27,9 +27,14 @@ LoadedRows loadRows(StoreContext& context, const BrainItemNew& brain, const Prep
     return { std::move(graph), std::move(roots) };
 }
 
-/// The run's outcome in the rows: every folder's state derived from its files, then the rows and
-/// the brain's top-level rows in one save.
-Result<void> saveRows(
+AppError storeClosed()
+{
+    return AppError(indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The store is closed."));
+}
+
+} // namespace
+
+Result<void> saveIndexedRows(
     StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain, const QList<QUuid>& roots)
 {
     FolderStatuses::updateAllFolderStatuses(graph, roots, QDateTime::currentDateTimeUtc());
@@ -44,13 +49,6 @@ Result<void> saveRows(
     }
     return {};
 }
-
-AppError storeClosed()
-{
-    return AppError(indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The store is closed."));
-}
-
-} // namespace
 
 QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices services, IndexingRequest request,
     QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare, std::function<void()> prepared)
@@ -88,7 +86,7 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
     // nothing else reads or changes the rows meanwhile.
     std::shared_ptr<StoreContext> writing = store->newBackgroundContext();
     std::function<Result<void>()> writeRows = [writing, graph, brain, roots] {
-        return saveRows(*writing, *graph, brain, roots);
+        return saveIndexedRows(*writing, *graph, brain, roots);
     };
     auto running = indexBrainUnderLease(services, request, graph, roots, lease, std::move(writeRows));
     co_return co_await std::move(running);

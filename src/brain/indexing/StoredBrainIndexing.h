@@ -17,6 +17,13 @@ class ObjectStore;
 /// what it captured and the rows.
 using PrepareRoots = std::function<QList<QUuid>(BrainFileGraph& graph, QList<QUuid> roots)>;
 
+/// A run's outcome in the rows: every folder's state derived from its files, then every row's
+/// state and the brain's top-level rows in one save of `context`. Meant for a lease's `whileHeld`
+/// step (on the saving worker, in a context made for it), so the next holder of the lock reads
+/// rows that agree with the brain's three files. A failed save is rolled back.
+Result<void> saveIndexedRows(
+    StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain, const QList<QUuid>& roots);
+
 /// The brain controller's entry: takes the lock for the brain, loads its rows in a worker's context
 /// of the store, runs over them (the collection, the triage and the save of the brain's three
 /// files), then, still under the lock, derives every folder's state and writes every row's new

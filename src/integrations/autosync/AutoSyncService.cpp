@@ -1,12 +1,12 @@
 #include "integrations/autosync/AutoSyncService.h"
 
 #include "brain/BrainItemHub.h"
+#include "brain/indexing/StoredBrainIndexing.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/Timeout.h"
 #include "foundation/UsageLog.h"
 #include "store/ObjectStore.h"
-#include "store/Relationships.h"
 #include "store/StoreValue.h"
 
 #include <QElapsedTimer>
@@ -163,29 +163,23 @@ QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<Aut
         ++report->listingSaves;
     }
 
-    // The pipeline takes in what changed and takes out what is gone, under the same lock.
-    auto indexing = indexBrainUnderLease(*services.indexing, request, graph, roots, lease);
+    // The pipeline takes in what changed and takes out what is gone, under the same lock. Its
+    // outcome in the rows (the folders' states with it) is saved on the worker before the lock is
+    // freed: a run or a removal that takes the lock next reads rows that agree with the brain's
+    // three files. The context is made here, on the store's thread, and used only by that worker.
+    std::shared_ptr<StoreContext> writing = services.store->newBackgroundContext();
+    std::function<Result<void>()> writeRows = [writing, graph, brain, roots] {
+        return saveIndexedRows(*writing, *graph, brain, roots);
+    };
+    auto indexing = indexBrainUnderLease(*services.indexing, request, graph, roots, lease, std::move(writeRows));
     Result<IndexingReport> indexed = co_await std::move(indexing);
     if (!self || !services.store) {
         co_return;
     }
     if (!indexed) {
-        print("Auto sync indexing did not run: ", indexed.error());
+        print("Auto sync could not index or keep a brain's files: ", indexed.error());
         report->skipped.append(brainKey);
         co_return;
-    }
-    if (Result<void> committed = graph->commit(context, roots); !committed) {
-        context.rollback();
-        print("Auto sync could not keep the indexing outcome: ", committed.error());
-        co_return;
-    }
-    if (context.hasChanges()) {
-        context.setRelated(relationships::brainFiles, brain.objectId, roots);
-        if (Result<void> saved = context.save(); !saved) {
-            context.rollback();
-            print("Auto sync could not keep the indexing outcome: ", saved.error());
-            co_return;
-        }
     }
     print("brain files processed");
     report->synced.append(brainKey);
