@@ -922,9 +922,6 @@ void AppDelegate::makeBrainController()
             detach(app_delegate_detail::indexNotesInto(brains, brain, QStringList { path }),
                 QStringLiteral("Indexing a note"));
         });
-    m_environment.aiEntries->startIndexing = [brains](BrainItemNew brain, QStringList paths) {
-        return app_delegate_detail::indexNotesInto(brains, brain.objectId, std::move(paths));
-    };
     AutoSyncService::Services sync;
     sync.store = &m_stores->main();
     sync.indexing = m_environment.indexing;
@@ -1417,6 +1414,27 @@ void AppDelegate::makeWriting()
     entries.brainSource = [main] {
         return app_delegate_detail::rowsOf<BrainItemNew>(main);
     };
+    // Notes go through the brain controller's indexing like files the user adds; without a main
+    // store there is no controller and a note is refused.
+    BrainNotes::Services notes;
+    notes.engine = &entries.engine();
+    notes.brainsDirectory = [paths = m_environment.brainPaths] {
+        return paths->getBrainsDirectory();
+    };
+    notes.findBrain = [main](const QString& name) -> std::optional<BrainItemNew> {
+        for (const BrainItemNew& brain : app_delegate_detail::rowsOf<BrainItemNew>(main)) {
+            if (brain.name == name) {
+                return brain;
+            }
+        }
+        return std::nullopt;
+    };
+    notes.startIndexing = [brains = QPointer<BrainViewModel>(m_brains.get())](BrainItemNew brain, QStringList paths) {
+        return app_delegate_detail::indexNotesInto(brains, brain.objectId, std::move(paths));
+    };
+    notes.indexing = &entries.indexingLock();
+    notes.clock = m_environment.platform.clock;
+    m_notes = std::make_unique<BrainNotes>(std::move(notes));
 }
 
 void AppDelegate::registerIndexingServices()
