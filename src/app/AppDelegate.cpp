@@ -272,6 +272,18 @@ std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, co
     }
     return record;
 }
+
+// The user's unticked models, read from the main store at each call; nothing is hidden once the
+// store has gone with the program.
+std::function<std::optional<QStringList>(const QString&)> unselectedModelsIn(
+    const std::shared_ptr<VisibleModelStore>& models)
+{
+    std::weak_ptr<VisibleModelStore> visible = models;
+    return [visible](const QString& provider) {
+        const std::shared_ptr<VisibleModelStore> store = visible.lock();
+        return store ? store->unselectedModels(provider) : std::nullopt;
+    };
+}
 } // namespace app_delegate_detail
 
 namespace {
@@ -435,11 +447,6 @@ void AppDelegate::makeStores()
     options.mainParts = { workflowSchemaPart() };
     m_stores = std::make_unique<StoreStacks>(std::move(options));
     m_visibleModels = std::make_shared<VisibleModelStore>(*m_stores);
-    std::weak_ptr<VisibleModelStore> visible = m_visibleModels;
-    m_environment.sharedProviders->setVisibleModels([visible](const QString& provider) {
-        const std::shared_ptr<VisibleModelStore> store = visible.lock();
-        return store ? store->unselectedModels(provider) : std::nullopt;
-    });
 }
 
 void AppDelegate::makeInterfaceState()
@@ -784,7 +791,8 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
         return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
     };
     std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores,
-        m_environment.sharedProviders, m_environment.defaults, makeBrainAssistantActions(std::move(actionWiring)));
+        m_environment.sharedProviders, m_environment.defaults, app_delegate_detail::unselectedModelsIn(m_visibleModels),
+        makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
     assistantRoute->setChatModel(
         [this] { return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference(); },
@@ -914,9 +922,6 @@ void AppDelegate::makeBrainController()
             detach(app_delegate_detail::indexNotesInto(brains, brain, QStringList { path }),
                 QStringLiteral("Indexing a note"));
         });
-    m_environment.aiEntries->startIndexing = [brains](BrainItemNew brain, QStringList paths) {
-        return app_delegate_detail::indexNotesInto(brains, brain.objectId, std::move(paths));
-    };
     AutoSyncService::Services sync;
     sync.store = &m_stores->main();
     sync.indexing = m_environment.indexing;
@@ -963,8 +968,9 @@ BrainViewModelServices AppDelegate::brainControllerServices()
     services.redactionBrains = m_environment.redactionBrains;
     // The pickers list what the services' adapters hold now, so a key saved a moment ago shows
     // its models at once.
-    services.modelLists = [shared = m_environment.sharedProviders] {
-        return shared->modelListSources();
+    services.modelLists = [shared = m_environment.sharedProviders,
+                              unselected = app_delegate_detail::unselectedModelsIn(m_visibleModels)] {
+        return shared->modelListSources(unselected);
     };
     WebServices web;
     web.http = m_environment.http;
@@ -1408,6 +1414,27 @@ void AppDelegate::makeWriting()
     entries.brainSource = [main] {
         return app_delegate_detail::rowsOf<BrainItemNew>(main);
     };
+    // Notes go through the brain controller's indexing like files the user adds; without a main
+    // store there is no controller and a note is refused.
+    BrainNotes::Services notes;
+    notes.engine = &entries.engine();
+    notes.brainsDirectory = [paths = m_environment.brainPaths] {
+        return paths->getBrainsDirectory();
+    };
+    notes.findBrain = [main](const QString& name) -> std::optional<BrainItemNew> {
+        for (const BrainItemNew& brain : app_delegate_detail::rowsOf<BrainItemNew>(main)) {
+            if (brain.name == name) {
+                return brain;
+            }
+        }
+        return std::nullopt;
+    };
+    notes.startIndexing = [brains = QPointer<BrainViewModel>(m_brains.get())](BrainItemNew brain, QStringList paths) {
+        return app_delegate_detail::indexNotesInto(brains, brain.objectId, std::move(paths));
+    };
+    notes.indexing = &entries.indexingLock();
+    notes.clock = m_environment.platform.clock;
+    m_notes = std::make_unique<BrainNotes>(std::move(notes));
 }
 
 void AppDelegate::registerIndexingServices()

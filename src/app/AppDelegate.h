@@ -31,6 +31,7 @@ class FrontApplicationTracker;
 struct FrontApplication;
 class HotKeys;
 class ArcQuestionGenerator;
+class BrainNotes;
 class BrainViewModel;
 struct BrainViewModelServices;
 class AutoSyncService;
@@ -107,6 +108,9 @@ public:
     StoreStacks& stores() { return *m_stores; }
     /// The models the user left unticked per provider; the model lists read it.
     VisibleModelStore& visibleModels() { return *m_visibleModels; }
+    /// Files text into a brain of the main store as a dated note and indexes it through the brain
+    /// controller (refused while the main store has not opened).
+    BrainNotes& brainNotes() { return *m_notes; }
     /// The chat session's threads over the chat store; made with the delegate.
     chat::ChatThreads& chatThreads() { return *m_chatThreads; }
     /// The chat session over those threads: sending, answers, stop and retry. Made with the threads.
@@ -374,6 +378,7 @@ private:
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;
     std::unique_ptr<BrainViewModel> m_brains;
+    std::unique_ptr<BrainNotes> m_notes;
     std::shared_ptr<OfflineModelReadiness> m_offlineOffers;
     /// Runs when `autoSyncDue` fires.
     std::unique_ptr<AutoSyncService> m_autoSyncRun;

@@ -184,7 +184,7 @@ struct AppEnvironment
     /// The web's results for a question, redacted before they leave: the "websearch" brain of the
     /// brains' context service and of the writing entries. Part of `composeAIServices`.
     std::shared_ptr<WebSearchForChat> webSearch;
-    /// The writing, snippet, web-search, brain-context and note entries over the AI layer and the
+    /// The writing, snippet, web-search and brain-context entries over the AI layer and the
     /// retrieval pipeline; the delegate fills their store hooks once the main store is open.
     std::shared_ptr<AIEntries> aiEntries;
 

@@ -18,6 +18,7 @@ QList<assistant::AssistantActionPtr> assistantActionList()
 
 std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
     std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults,
+    std::function<std::optional<QStringList>(const QString&)> unselectedModels,
     QList<assistant::AssistantActionPtr> actions)
 {
     assistant::AssistantBridgeServices services;
@@ -44,10 +45,11 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* s
         return brain && brain->has_value();
     };
     if (providers) {
-        services.modelCatalog = [providers] {
+        // Models the user unticked are not offered to the assistant either.
+        services.modelCatalog = [providers, unselectedModels] {
             QMap<QString, QStringList> catalog;
             for (const auto& [provider, models] :
-                modelLists::getAllSaveModels(providers->modelListSources(), ModelType::chatModel)) {
+                modelLists::getAllSaveModels(providers->modelListSources(unselectedModels), ModelType::chatModel)) {
                 catalog.insert(provider, models);
             }
             return catalog;

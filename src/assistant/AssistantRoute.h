@@ -2,7 +2,11 @@
 
 #include "assistant/AssistantChatRoute.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -15,9 +19,11 @@ QList<assistant::AssistantActionPtr> assistantActionList();
 
 /// The chat session's route into the assistant actions, reading brains from the main store and
 /// the chat models from the services' adapters.
+/// `unselectedModels` reads the models the user unticked, which the catalogue leaves out.
 /// `actions` join the registry beside `assistantActionList()`.
 std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
     std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults,
+    std::function<std::optional<QStringList>(const QString&)> unselectedModels,
     QList<assistant::AssistantActionPtr> actions = {});
 
 } // namespace corvane

@@ -28,8 +28,6 @@ public:
         return std::nullopt;
     }
 
-    static QCoro::Task<bool> refused() { co_return false; }
-
     std::optional<BrainItemNew> brainWhere(const std::function<bool(const BrainItemNew&)>& matches) const
     {
         if (!m_entries.brainSource) {
@@ -100,22 +98,6 @@ AIEntries::AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline)
     };
     snippets.brainContext = m_brainContext.get();
     m_snippets = std::make_unique<SnippetCommands>(snippets);
-
-    BrainNotes::Services notes;
-    notes.engine = m_engine.get();
-    notes.brainsDirectory = services.brainsDirectory;
-    notes.findBrain = [this](const QString& name) {
-        return m_forwarders->brainWhere([&name](const BrainItemNew& brain) { return brain.name == name; });
-    };
-    notes.startIndexing = [this](BrainItemNew brain, QStringList paths) -> QCoro::Task<bool> {
-        if (!startIndexing) {
-            return Forwarders::refused();
-        }
-        return startIndexing(std::move(brain), std::move(paths));
-    };
-    notes.indexing = m_pipeline.indexing.get();
-    notes.clock = services.clock;
-    m_notes = std::make_unique<BrainNotes>(notes);
 }
 
 AIEntries::~AIEntries() = default;

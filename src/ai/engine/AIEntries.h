@@ -2,7 +2,6 @@
 
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/BrainContext.h"
-#include "ai/engine/BrainNotes.h"
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/WebContext.h"
 #include "ai/provider/ProviderEnvironment.h"
@@ -43,8 +42,8 @@ struct AIEntriesPipeline
     std::shared_ptr<const IndexingLock> indexing;
 };
 
-/// The writing, snippet, web-search, brain-context and note entries of the program, built once
-/// over the AI services and the retrieval pipeline. What lives in the stores (snippets, tones,
+/// The writing, snippet, web-search and brain-context entries of the program, built once over the
+/// AI services and the retrieval pipeline. What lives in the stores (snippets, tones,
 /// brains) is reached through the hooks below, which the stores' owner fills once they are open;
 /// until then snippets and tones are none and brains are unknown. GUI thread.
 class AIEntries
@@ -61,13 +60,14 @@ public:
     WebSearchForChat& webSearch() { return *m_pipeline.webSearch; }
     BrainContextEntry& brainContext() { return *m_brainContext; }
     SnippetCommands& snippets() { return *m_snippets; }
-    BrainNotes& notes() { return *m_notes; }
+    /// The indexing pipeline's lock the brain context waits on; notes filed into a brain wait on
+    /// the same one.
+    const IndexingLock& indexingLock() const { return *m_pipeline.indexing; }
 
     // ---- hooks ----
     std::function<QList<SnippetItem>()> snippetSource;
     std::function<QList<ToneItem>()> toneSource;
     std::function<QList<BrainItemNew>()> brainSource;
-    std::function<QCoro::Task<bool>(BrainItemNew brain, QStringList paths)> startIndexing;
 
 private:
     class Forwarders;
@@ -76,7 +76,6 @@ private:
     std::unique_ptr<AIEngine> m_engine;
     std::unique_ptr<BrainContextEntry> m_brainContext;
     std::unique_ptr<SnippetCommands> m_snippets;
-    std::unique_ptr<BrainNotes> m_notes;
 };
 
 } // namespace corvane

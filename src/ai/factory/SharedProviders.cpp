@@ -20,7 +20,6 @@ struct SharedProviders::State
     /// Whether the last saved OpenAI connection carried a key; the embedding lists offer OpenAI's
     /// models only then.
     bool openAIKeyKnown = false;
-    std::function<std::optional<QStringList>(const QString&)> unselected;
 };
 
 namespace {
@@ -216,16 +215,11 @@ ModelListSources SharedProviders::modelListSources(
         const auto* local = as<LocalServerProvider>(adapterOf(kind));
         return local ? local->models() : QStringList();
     };
-    sources.unselectedModels = unselected ? std::move(unselected) : m_state->unselected;
+    sources.unselectedModels = std::move(unselected);
     sources.openAIKeyKnown = m_state->openAIKeyKnown;
     sources.tovaloEdition = m_state->tovaloEdition;
     sources.offlineCorvaneAllowed = m_state->factory->isOfflineCorvaneAllowed();
     return sources;
-}
-
-void SharedProviders::setVisibleModels(std::function<std::optional<QStringList>(const QString&)> unselected)
-{
-    m_state->unselected = std::move(unselected);
 }
 
 EmbedDimensionSources SharedProviders::embedDimensionSources(std::shared_ptr<const DynamicAIVM> catalogue) const

@@ -46,11 +46,9 @@ public:
     std::shared_ptr<BaseAIProvider> chatCopy(const ModelPreference& preference) const;
 
     /// The model-list sources read from the adapters at each call. `unselected` is the user's
-    /// unticked models; whether an OpenAI key is known is taken as it is now.
-    /// Without `unselected`, the reader given to `setVisibleModels` (nothing hidden without one).
+    /// unticked models (nothing hidden without it); whether an OpenAI key is known is taken as it
+    /// is now.
     ModelListSources modelListSources(std::function<std::optional<QStringList>(const QString&)> unselected = {}) const;
-    /// Where the user's unticked models are read, once the stores are open.
-    void setVisibleModels(std::function<std::optional<QStringList>(const QString&)> unselected);
 
     /// Where the width of a model's vectors is learnt besides the built-in answers: the local
     /// servers' probed widths, the on-device catalogue and the remote model catalogue (may be

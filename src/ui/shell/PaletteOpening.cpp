@@ -1,6 +1,7 @@
 #include "ui/shell/PaletteOpening.h"
 
 #include "ai/engine/AIEntries.h"
+#include "ai/engine/BrainNotes.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "app/AppDelegate.h"
@@ -246,7 +247,7 @@ bool PaletteOpening::ensureBuilt()
     services.preview.brainContext = &environment.aiEntries->brainContext();
     services.engine = &environment.aiEntries->engine();
     services.snippets = &environment.aiEntries->snippets();
-    services.notes = &environment.aiEntries->notes();
+    services.notes = &m_delegate.brainNotes();
     services.mainStore = &m_delegate.stores().main();
     services.chatStore = &m_delegate.stores().chat();
     services.workflows = m_workflows.get();

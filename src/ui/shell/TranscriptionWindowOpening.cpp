@@ -111,8 +111,8 @@ TranscriptActionServices transcriptActionServices(
         services.runSnippet = [entries](QString title, QString text) {
             return entries->snippets().snippetCompletionProcess(title, text);
         };
-        services.addToBrain = [entries](QString brain, QString text, QString source) {
-            return entries->notes().brainAddTextWithSource(brain, text, source);
+        services.addToBrain = [notes = &delegate.brainNotes()](QString brain, QString text, QString source) {
+            return notes->brainAddTextWithSource(brain, text, source);
         };
     }
     AppDelegate* owner = &delegate;

@@ -3,6 +3,7 @@
 #include "ProgramOverHome.h"
 
 #include "ai/engine/AIEntries.h"
+#include "ai/engine/BrainNotes.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
@@ -134,11 +135,11 @@ TEST_F(BrainNotesAndSyncTest, CapturedTextAndWorkflowNotesAreIndexedIntoTheirBra
         << "a captured note was never indexed";
     EXPECT_TRUE(indexedText().contains(QStringLiteral("main hall")));
 
-    // The palette's route, through the engine's notes. A run lets go of the brain only after its rows
+    // The palette's route, through the program's notes. A run lets go of the brain only after its rows
     // are written, and a note asked for while a brain is held is refused with "please wait".
     IndexingHub& hub = *delegate.environment().indexing->hub;
     ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
-    detach(delegate.environment().aiEntries->notes().brainAddTextWithSource(
+    detach(delegate.brainNotes().brainAddTextWithSource(
                QStringLiteral("Orion"), QStringLiteral("Catering is booked with Sal e Pimenta."), QString()),
         QStringLiteral("palette note"));
     ASSERT_TRUE(processEventsUntil([&] { return indexedText().contains(QStringLiteral("Sal e Pimenta")); }))
