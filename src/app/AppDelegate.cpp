@@ -300,30 +300,6 @@ QCoro::Task<void> prepareSettingsThenCheckProviders(
     co_await std::move(checking);
 }
 
-QCoro::Task<void> showStoreAlert(QPointer<AlertService> alerts, QString message, QString informative)
-{
-    if (!alerts) {
-        co_return;
-    }
-    auto asking = alerts->ask({ message, informative, { QStringLiteral("OK") }, AlertStyle::Informational });
-    co_await std::move(asking);
-}
-
-// A store that stays closed offers to try again: the other program may have quit, or space been
-// freed, while the alert was up.
-QCoro::Task<void> showClosedStoreAlert(
-    QPointer<AlertService> alerts, QString message, QString informative, std::function<void()> tryAgain)
-{
-    if (!alerts) {
-        co_return;
-    }
-    auto asking = alerts->ask(
-        { message, informative, { QStringLiteral("Try Again"), QStringLiteral("OK") }, AlertStyle::Warning });
-    const AlertAnswer answer = co_await std::move(asking);
-    if (answer.index == 0 && tryAgain) {
-        tryAgain();
-    }
-}
 QCoro::Task<void> checkBrainMigrationNotice(
     QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub, std::shared_ptr<UserDefaults> defaults)
 {
@@ -406,13 +382,13 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     }
     // Decided before any store or brain folder is resolved, since it says where brain data lives.
     checkIcloudSaveoption();
-    makeStores();
+    makeVisibleModels();
     makeInterfaceState();
     makeSupport();
     openStores();
     // Workflows, snippets and the brain controller live in the main store: over a store that did
     // not open they are not read or written, and stay absent until the next launch.
-    if (m_stores->main().isLoaded()) {
+    if (m_environment.stores->main().isLoaded()) {
         makeWorkflows();
         makeBrains();
     }
@@ -425,28 +401,9 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     observeIndexingRuns();
 }
 
-void AppDelegate::makeStores()
+void AppDelegate::makeVisibleModels()
 {
-    StoreStacks::Options options;
-    if (!m_environment.storeFolder.isEmpty()) {
-        options.folder = m_environment.storeFolder;
-    }
-    QPointer<AlertService> alerts(m_environment.platform.alerts.get());
-    options.services.alert = [alerts](const QString& message, const QString& informative) {
-        detach(showStoreAlert(alerts, message, informative), QStringLiteral("store alert"));
-    };
-    options.services.closedAlert
-        = [alerts](const QString& message, const QString& informative, std::function<void()> tryAgain) {
-              detach(showClosedStoreAlert(alerts, message, informative, std::move(tryAgain)),
-                  QStringLiteral("closed store alert"));
-          };
-    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-    options.brainStorage = [defaults] {
-        return defaults->boolValue(QStringLiteral("brainStorage"));
-    };
-    options.mainParts = { workflowSchemaPart() };
-    m_stores = std::make_unique<StoreStacks>(std::move(options));
-    m_visibleModels = std::make_shared<VisibleModelStore>(*m_stores);
+    m_visibleModels = std::make_shared<VisibleModelStore>(*m_environment.stores);
 }
 
 void AppDelegate::makeInterfaceState()
@@ -556,11 +513,11 @@ void AppDelegate::openStores()
 {
     // A store that could not be opened has already told the user (its alert, with "Try Again", is
     // on its way); everything built over it meets a store that is not loaded until it opens.
-    if (!m_stores->main().isLoaded()) {
+    if (!m_environment.stores->main().isLoaded()) {
         print(QStringLiteral("The main store is not open at launch"));
     }
     // The chat store lies in the same folder: a failure there has been reported with the main one.
-    m_stores->chat();
+    m_environment.stores->chat();
 }
 
 void AppDelegate::makeChat()
@@ -581,7 +538,7 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads()
             ModelPreference preference, QString systemPrompt, double temperature) {
             return factory->createAIProvider(std::move(preference), std::move(systemPrompt), temperature);
         });
-    StoreStacks* stores = m_stores.get();
+    StoreStacks* stores = m_environment.stores.get();
     services.brainHeadline = [stores](const QString& brainName) -> std::optional<QString> {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
         if (!brain || !brain->has_value()) {
@@ -605,7 +562,7 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads()
     services.applyModel = [this](const ModelPreference& preference) {
         chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
     };
-    return std::make_unique<chat::ChatThreads>(m_stores->chat(), std::move(services));
+    return std::make_unique<chat::ChatThreads>(m_environment.stores->chat(), std::move(services));
 }
 
 QStringList AppDelegate::answerOutputFolders() const
@@ -620,7 +577,7 @@ std::unique_ptr<chat::BrainFileErrorReporting> AppDelegate::makeBrainFileErrorRe
     services.brainsDirectory = [paths = m_environment.brainPaths] {
         return paths->getBrainsDirectory();
     };
-    StoreStacks* stores = m_stores.get();
+    StoreStacks* stores = m_environment.stores.get();
     // Asked from the chat screen's background check too: the main store is read on its own thread.
     services.findBrain = [stores](const QString& safeName) -> std::optional<chat::BrainReadinessRecord> {
         return app_delegate_detail::brainReadiness(stores, safeName);
@@ -701,7 +658,7 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
     chat::ViewModelServices services;
     services.threads = &threads;
     services.clock = m_environment.platform.clock;
-    StoreStacks* stores = m_stores.get();
+    StoreStacks* stores = m_environment.stores.get();
     services.checkBrainHasFiles = [stores](const QString& brainName) {
         return chat::checkBrainHasFiles(brainName, stores->main().viewContext());
     };
@@ -902,7 +859,7 @@ QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, Q
 
 void AppDelegate::makeBrains()
 {
-    m_snippets = std::make_unique<SnippetsManager>(m_stores->main());
+    m_snippets = std::make_unique<SnippetsManager>(m_environment.stores->main());
     m_snippets->snippetsFetch();
     makeBrainController();
     makeDynamicMenus();
@@ -923,7 +880,7 @@ void AppDelegate::makeBrainController()
                 QStringLiteral("Indexing a note"));
         });
     AutoSyncService::Services sync;
-    sync.store = &m_stores->main();
+    sync.store = &m_environment.stores->main();
     sync.indexing = m_environment.indexing;
     sync.listing = std::make_shared<DiskFolderListing>(
         std::make_shared<UnavailableNotesSource>(), m_environment.integrationSources);
@@ -936,8 +893,8 @@ void AppDelegate::makeBrainController()
 BrainViewModelServices AppDelegate::brainControllerServices()
 {
     BrainViewModelServices services;
-    services.store = &m_stores->main();
-    services.chatStore = &m_stores->chat();
+    services.store = &m_environment.stores->main();
+    services.chatStore = &m_environment.stores->chat();
     services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
@@ -1062,7 +1019,7 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
 {
     BrainSettingsServices services;
     services.brains = m_brains.get();
-    services.store = &m_stores->main();
+    services.store = &m_environment.stores->main();
     services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     services.engineFor = [synced = m_environment.synced, defaults = m_environment.defaults](const QString& feature) {
         FeatureModelStorage models(*synced, defaults.get(), isTovalo());
@@ -1141,7 +1098,7 @@ void AppDelegate::runWritingAction(const QString& title, const std::optional<QSt
 void AppDelegate::makeDynamicMenus()
 {
     DynamicMenus::Services services;
-    services.store = &m_stores->main();
+    services.store = &m_environment.stores->main();
     services.state = m_state.get();
     services.hotKeys = m_hotKeys.get();
     services.settings = m_environment.defaults.get();
@@ -1164,7 +1121,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         [analytics = m_environment.platform.analytics](
             const QString& name, const UsageProperties& properties) { analytics->send(name, properties); }));
     identifyInstallation();
-    ObjectStore& main = m_stores->main();
+    ObjectStore& main = m_environment.stores->main();
     m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
     if (Result<void> read = m_environment.fileModifications->read(); !read) {
         print("The file-modification list could not be read: ", read.error());
@@ -1262,7 +1219,7 @@ void AppDelegate::addTextToBrain(
     if (!note) {
         print("Error writing markdown file: ", note.error());
     }
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_stores->main().viewContext());
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_environment.stores->main().viewContext());
     if (note && brain && brain->has_value() && !(*brain)->sharedByOther) {
         Q_EMIT noteReadyForIndexing((*brain)->objectId, note.value());
         return;
@@ -1303,7 +1260,8 @@ void AppDelegate::deleteAllData()
         }
         return brains->deleteAllBrains();
     };
-    detach(dataMaintenance::deleteAllData(&m_stores->main(), m_environment.platform.alerts, std::move(removeBrains)),
+    detach(dataMaintenance::deleteAllData(
+               &m_environment.stores->main(), m_environment.platform.alerts, std::move(removeBrains)),
         QStringLiteral("Deleting all data"));
 }
 
@@ -1390,30 +1348,9 @@ void AppDelegate::jobFinished()
     }
 }
 
-namespace app_delegate_detail {
-
-// A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
-template<typename T> QList<T> rowsOf(ObjectStore* store)
-{
-    Result<QList<T>> rows = store->viewContext().fetch<T>();
-    return rows ? *rows : QList<T>();
-}
-
-} // namespace app_delegate_detail
-
 void AppDelegate::makeWriting()
 {
-    ObjectStore* main = &m_stores->main();
     AIEntries& entries = *m_environment.aiEntries;
-    entries.snippetSource = [main] {
-        return app_delegate_detail::rowsOf<SnippetItem>(main);
-    };
-    entries.toneSource = [main] {
-        return app_delegate_detail::rowsOf<ToneItem>(main);
-    };
-    entries.brainSource = [main] {
-        return app_delegate_detail::rowsOf<BrainItemNew>(main);
-    };
     // Notes go through the brain controller's indexing like files the user adds; without a main
     // store there is no controller and a note is refused.
     BrainNotes::Services notes;
@@ -1421,8 +1358,8 @@ void AppDelegate::makeWriting()
     notes.brainsDirectory = [paths = m_environment.brainPaths] {
         return paths->getBrainsDirectory();
     };
-    notes.findBrain = [main](const QString& name) -> std::optional<BrainItemNew> {
-        for (const BrainItemNew& brain : app_delegate_detail::rowsOf<BrainItemNew>(main)) {
+    notes.findBrain = [entries = m_environment.aiEntries](const QString& name) -> std::optional<BrainItemNew> {
+        for (const BrainItemNew& brain : entries->storedBrains()) {
             if (brain.name == name) {
                 return brain;
             }
@@ -1642,7 +1579,7 @@ void AppDelegate::makeBrainNotices()
     m_brainNotices = std::make_unique<engagement::EngagementNotifications>(m_environment.defaults, notifications,
         m_environment.platform.clock,
         std::make_shared<StoreBrainEngagementLookup>(
-            [this] { return &m_stores->main(); }, [this] { return &m_stores->chat(); }));
+            [this] { return &m_environment.stores->main(); }, [this] { return &m_environment.stores->chat(); }));
     engagement::EngagementNotifications* notices = m_brainNotices.get();
     notices->setAlerts(m_environment.platform.alerts.get());
     m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
@@ -1653,7 +1590,7 @@ void AppDelegate::makeBrainNotices()
         FetchRequest byId;
         byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
         byId.limit = 1;
-        Result<QList<BrainItemNew>> found = m_stores->main().viewContext().fetch<BrainItemNew>(byId);
+        Result<QList<BrainItemNew>> found = m_environment.stores->main().viewContext().fetch<BrainItemNew>(byId);
         const QString name = found && !found->isEmpty() ? found->first().name.value_or(QString()) : QString();
         if (name.isEmpty()) {
             Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
@@ -1672,7 +1609,7 @@ void AppDelegate::noticeIndexingEnded(const QString& brainName)
     FetchRequest byName;
     byName.predicate = Predicate::equals(QStringLiteral("name"), brainName);
     byName.limit = 1;
-    Result<QList<BrainItemNew>> found = m_stores->main().viewContext().fetch<BrainItemNew>(byName);
+    Result<QList<BrainItemNew>> found = m_environment.stores->main().viewContext().fetch<BrainItemNew>(byName);
     if (!found || found->isEmpty() || !found->first().brainId) {
         return;
     }

@@ -78,11 +78,12 @@ enum class ChatInputMode;
 /// The application delegate: owns the program-wide state and runs the launch sequence once the
 /// event loop is up. Lives on the GUI thread for the whole process.
 ///
-/// It is built in one fixed order over a composed environment (see the constructor): the stores,
-/// the interface state, support, the stores' opening, over a main store that opened the workflows
-/// and the brains (snippets, brain controller, menus), exports, the writing entries' store hooks,
-/// the chat, the offers of on-device models, the data sensitivity and the update checks. The
-/// launch runs the launch jobs and starts the periodic work.
+/// It is built in one fixed order over a composed environment (see the constructor): where brain
+/// data lives, the models the user left unticked, the interface state, support, the stores'
+/// opening, over a main store that opened the workflows and the brains (snippets, brain
+/// controller, menus), exports, the notes filed into brains, the chat, the offers of on-device
+/// models, the data sensitivity and the update checks. The launch runs the launch jobs and starts
+/// the periodic work.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -104,8 +105,8 @@ public:
     /// Counts down to `launchWindowDue` (an existing user's launch without a brain notice).
     void scheduleLaunchWindow();
     const AppEnvironment& environment() const { return m_environment; }
-    /// The object stores; each opens on first use (the main one during the launch).
-    StoreStacks& stores() { return *m_stores; }
+    /// The program's object stores; the delegate opens the main and chat stores as it is made.
+    StoreStacks& stores() { return *m_environment.stores; }
     /// The models the user left unticked per provider; the model lists read it.
     VisibleModelStore& visibleModels() { return *m_visibleModels; }
     /// Files text into a brain of the main store as a dated note and indexes it through the brain
@@ -312,8 +313,8 @@ public:
 
 private:
     // ---- the construction sequence, in its order ----
-    /// The object stores (not opened yet) and the models the user left unticked.
-    void makeStores();
+    /// The models the user left unticked, over the stores (not opened yet).
+    void makeVisibleModels();
     /// The interface state, the system-wide shortcuts and their route to the writing actions.
     void makeInterfaceState();
     /// The satisfaction survey and the one support conversation.
@@ -324,8 +325,7 @@ private:
     /// Over a main store that opened: the snippets, the brain controller and the status menu's
     /// tone, snippet, preset and brain lists.
     void makeBrains();
-    /// The writing and snippet entries read snippets, tones and brains from the main store (none
-    /// while it is closed).
+    /// The notes the palette and the transcription window file into a brain.
     void makeWriting();
     /// The chat's threads, its session and the composer's shared state, over the open stores.
     void makeChat();
@@ -363,7 +363,6 @@ private:
     void noticeIndexingEnded(const QString& brainName);
 
     AppEnvironment m_environment;
-    std::unique_ptr<StoreStacks> m_stores;
     std::shared_ptr<VisibleModelStore> m_visibleModels;
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;

@@ -268,7 +268,7 @@ std::unique_ptr<onboarding::OnboardingBrainBackend> AppDelegate::makeOnboardingB
 {
     AppOnboardingBrainServices services;
     services.controller = std::make_shared<BrainViewModel>(brainControllerServices());
-    services.store = &m_stores->main();
+    services.store = &m_environment.stores->main();
     if (m_environment.brainPaths) {
         services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
         services.dataFolder = m_environment.brainPaths->getAppDirectory();

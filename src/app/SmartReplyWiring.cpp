@@ -32,7 +32,7 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
     std::optional<BrainItemNew> found;
-    for (const BrainItemNew& row : entries->brainSource()) {
+    for (const BrainItemNew& row : entries->storedBrains()) {
         if (row.objectId == brain) {
             found = row;
             break;
@@ -84,7 +84,7 @@ QStringList ProgramSmartReplyServices::customTones() const
 {
     QStringList names;
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    for (const ToneItem& tone : entries->toneSource()) {
+    for (const ToneItem& tone : entries->storedTones()) {
         if (tone.title && !tone.title->isEmpty() && !names.contains(*tone.title)) {
             names << *tone.title;
         }
@@ -96,7 +96,7 @@ QList<overlay::BrainChoice> ProgramSmartReplyServices::brainChoices() const
 {
     QList<overlay::BrainChoice> brains;
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    for (const BrainItemNew& brain : entries->brainSource()) {
+    for (const BrainItemNew& brain : entries->storedBrains()) {
         if (brain.name && !brain.name->isEmpty()) {
             brains.append({ brain.objectId, *brain.name });
         }

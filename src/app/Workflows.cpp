@@ -47,7 +47,7 @@ QCoro::Task<Result<QString>> parseForWorkflow(std::shared_ptr<ParserDispatch> pa
 
 void AppDelegate::makeWorkflows()
 {
-    const QString file = m_stores->main().filePath();
+    const QString file = m_environment.stores->main().filePath();
     m_workflowStorage = std::make_shared<SqliteWorkflowStorage>(file);
     WorkflowViewModel::Services services;
     services.storage = m_workflowStorage;
@@ -73,7 +73,7 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
         return run;
     }
     run.workflows = m_workflowStorage;
-    run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_stores->main().filePath());
+    run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_environment.stores->main().filePath());
     run.alerts = m_environment.platform.alerts.get();
     ToolServices tools;
     if (model) {
@@ -100,7 +100,7 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     // The workflows export as the reply's export sheet does: same exporters, same folder.
     tools.exports = m_exports->environment();
     StoreWorkflowBrains::Services brains;
-    brains.store = &m_stores->main();
+    brains.store = &m_environment.stores->main();
     if (m_environment.brainPaths) {
         brains.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     }

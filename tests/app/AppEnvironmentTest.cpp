@@ -336,6 +336,10 @@ TEST(AppEnvironment, AProgramComposedWithoutARequiredServiceDoesNotStart)
             [](AppEnvironment& e) {
                 e.writingHost.reset();
             } },
+        { "object stores",
+            [](AppEnvironment& e) {
+                e.stores.reset();
+            } },
         { "synced store",
             [](AppEnvironment& e) {
                 e.synced.reset();

@@ -99,11 +99,9 @@ TranscriptActionServices transcriptActionServices(
     if (entries) {
         services.snippets = [entries] {
             QStringList titles;
-            if (entries->snippetSource) {
-                for (const SnippetItem& snippet : entries->snippetSource()) {
-                    if (snippet.title && !snippet.title->isEmpty()) {
-                        titles << *snippet.title;
-                    }
+            for (const SnippetItem& snippet : entries->storedSnippets()) {
+                if (snippet.title && !snippet.title->isEmpty()) {
+                    titles << *snippet.title;
                 }
             }
             return titles;
