@@ -387,7 +387,10 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     // not open they are not read or written, and stay absent until the next launch.
     if (ObjectStore& main = e.stores->main(); main.isLoaded()) {
         makeWorkflows(main, *e.platform.secrets);
-        makeBrains(main, e.indexing, e.integrationSources, *e.offline,
+        makeBrains(brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
+                       e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
+                       *e.platform.secrets),
+            main, e.indexing, e.integrationSources, *e.offline,
             makeQuestionGenerator(e.defaults, e.synced, *e.brainPaths, e.platform.analytics, e.providerFactory));
         makeDynamicMenus(main, *e.defaults, e.aiEntries, e.writingHost);
     }
@@ -870,20 +873,20 @@ QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, Q
 
 } // namespace app_delegate_detail
 
-void AppDelegate::makeBrains(ObjectStore& main, std::shared_ptr<IndexingRunServices> indexing,
-    std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
+void AppDelegate::makeBrains(BrainViewModelServices controller, ObjectStore& main,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
     std::shared_ptr<ArcQuestionGenerator> questions)
 {
     m_snippets = std::make_unique<SnippetsManager>(main);
     m_snippets->snippetsFetch();
-    makeBrainController(main, std::move(indexing), std::move(sources), offline, std::move(questions));
+    makeBrainController(
+        std::move(controller), main, std::move(indexing), std::move(sources), offline, std::move(questions));
 }
 
-void AppDelegate::makeBrainController(ObjectStore& main, std::shared_ptr<IndexingRunServices> indexing,
-    std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
+void AppDelegate::makeBrainController(BrainViewModelServices services, ObjectStore& main,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
     std::shared_ptr<ArcQuestionGenerator> questions)
 {
-    BrainViewModelServices services = brainControllerServices();
     services.questions = std::move(questions);
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
@@ -907,10 +910,23 @@ void AppDelegate::makeBrainController(ObjectStore& main, std::shared_ptr<Indexin
 
 BrainViewModelServices AppDelegate::brainControllerServices()
 {
+    const AppEnvironment& e = m_environment;
+    return brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
+        e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
+        *e.platform.secrets);
+}
+
+BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<PIIRedactor> redactor,
+    std::shared_ptr<RedactionStatsManager> stats, std::shared_ptr<BrainDirectorySnapshot> redactionBrains,
+    std::shared_ptr<SharedProviders> shared, std::shared_ptr<HttpClient> http,
+    std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<FileChooser> chooser, SecretStore& secrets)
+{
     BrainViewModelServices services;
-    services.store = &m_environment.stores->main();
-    services.chatStore = &m_environment.stores->chat();
-    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    services.store = &stores.main();
+    services.chatStore = &stores.chat();
+    services.brainsDirectory = paths.getBrainsDirectory();
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
     QPointer<AppDelegate> self(this);
@@ -919,11 +935,11 @@ BrainViewModelServices AppDelegate::brainControllerServices()
             detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
         }
     };
-    services.indexing = m_environment.indexing;
-    services.forgetEntityMap = [redactor = m_environment.piiRedactor](const QString& brainId) {
+    services.indexing = std::move(indexing);
+    services.forgetEntityMap = [redactor = std::move(redactor)](const QString& brainId) {
         redactor->forgetBrain(brainId);
     };
-    services.forgetStatistics = [stats = m_environment.redactionStats](const QUuid& brainId) {
+    services.forgetStatistics = [stats = std::move(stats)](const QUuid& brainId) {
         return stats->forget(brainId);
     };
     services.openUrl = [this](const QUrl& url) {
@@ -937,15 +953,15 @@ BrainViewModelServices AppDelegate::brainControllerServices()
         call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
         return QDBusConnection::sessionBus().call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
     };
-    services.redactionBrains = m_environment.redactionBrains;
+    services.redactionBrains = std::move(redactionBrains);
     // The pickers list what the services' adapters hold now, so a key saved a moment ago shows
     // its models at once.
-    services.modelLists = [shared = m_environment.sharedProviders,
-                              unselected = app_delegate_detail::unselectedModelsIn(m_visibleModels)] {
-        return shared->modelListSources(unselected);
-    };
+    services.modelLists
+        = [shared = std::move(shared), unselected = app_delegate_detail::unselectedModelsIn(m_visibleModels)] {
+              return shared->modelListSources(unselected);
+          };
     WebServices web;
-    web.http = m_environment.http;
+    web.http = std::move(http);
     services.pageMeta = [web](QString address) {
         return app_delegate_detail::fetchPageMeta(web, std::move(address));
     };
@@ -955,12 +971,12 @@ BrainViewModelServices AppDelegate::brainControllerServices()
     services.sitemapURLs = [web](QString address) {
         return app_delegate_detail::fetchSitemapPages(web, std::move(address));
     };
-    services.featureModel = [synced = m_environment.synced, defaults = m_environment.defaults](const QString& feature) {
+    services.featureModel = [synced = std::move(synced), defaults = std::move(defaults)](const QString& feature) {
         FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
         return storage.getSelection(feature);
     };
-    services.fileChooser = m_environment.platform.fileChooser;
-    services.secrets = m_environment.platform.secrets.get();
+    services.fileChooser = std::move(chooser);
+    services.secrets = &secrets;
     services.openBrainChat = [this](const QString& brainName) {
         Q_EMIT brainChatRequested(brainName);
     };

@@ -341,14 +341,14 @@ private:
     void openStores(StoreStacks& stores);
     /// The workflow store over the main store's file, and the builder's model over it.
     void makeWorkflows(ObjectStore& main, SecretStore& secrets);
-    /// Over a main store that opened: the snippets and the brain controller.
-    void makeBrains(ObjectStore& main, std::shared_ptr<IndexingRunServices> indexing,
+    /// Over a main store that opened: the snippets and the brain controller over `controller`.
+    void makeBrains(BrainViewModelServices controller, ObjectStore& main, std::shared_ptr<IndexingRunServices> indexing,
         std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
         std::shared_ptr<ArcQuestionGenerator> questions);
     /// The brain controller and the folder sync of its brains.
-    void makeBrainController(ObjectStore& main, std::shared_ptr<IndexingRunServices> indexing,
-        std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
-        std::shared_ptr<ArcQuestionGenerator> questions);
+    void makeBrainController(BrainViewModelServices services, ObjectStore& main,
+        std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources,
+        OfflineRuntime& offline, std::shared_ptr<ArcQuestionGenerator> questions);
     std::shared_ptr<ArcQuestionGenerator> makeQuestionGenerator(std::shared_ptr<UserDefaults> defaults,
         std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths, std::shared_ptr<Analytics> analytics,
         std::shared_ptr<AIProviderFactory> factory);
@@ -397,7 +397,14 @@ private:
     /// Registers the indexing services and checks that every one the program resolves is there.
     void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
-    /// What a brain controller is built over (the program's one, and the example brain's own).
+    /// What a brain controller is built over (the program's one, and the example brain's and the
+    /// onboarding's own, which take the environment's services).
+    BrainViewModelServices brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
+        std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<PIIRedactor> redactor,
+        std::shared_ptr<RedactionStatsManager> stats, std::shared_ptr<BrainDirectorySnapshot> redactionBrains,
+        std::shared_ptr<SharedProviders> shared, std::shared_ptr<HttpClient> http,
+        std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults,
+        std::shared_ptr<FileChooser> chooser, SecretStore& secrets);
     BrainViewModelServices brainControllerServices();
     void startPeriodicWork();
     /// Fills the known applications and starts following the front one.
