@@ -22,9 +22,6 @@ ProgramSmartReplyServices::ProgramSmartReplyServices(AppDelegate& delegate)
 ModelPreference ProgramSmartReplyServices::contentModel() const
 {
     const AppEnvironment& environment = m_delegate.environment();
-    if (!environment.synced) {
-        return ModelPreference();
-    }
     return FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getDefaultContentModel();
 }
 
