@@ -22,9 +22,6 @@ ProgramSmartReplyServices::ProgramSmartReplyServices(AppDelegate& delegate)
 ModelPreference ProgramSmartReplyServices::contentModel() const
 {
     const AppEnvironment& environment = m_delegate.environment();
-    if (!environment.synced) {
-        return ModelPreference();
-    }
     return FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getDefaultContentModel();
 }
 
@@ -32,7 +29,7 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
     std::optional<BrainItemNew> found;
-    for (const BrainItemNew& row : entries->brainSource()) {
+    for (const BrainItemNew& row : entries->storedBrains()) {
         if (row.objectId == brain) {
             found = row;
             break;
@@ -84,7 +81,7 @@ QStringList ProgramSmartReplyServices::customTones() const
 {
     QStringList names;
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    for (const ToneItem& tone : entries->toneSource()) {
+    for (const ToneItem& tone : entries->storedTones()) {
         if (tone.title && !tone.title->isEmpty() && !names.contains(*tone.title)) {
             names << *tone.title;
         }
@@ -96,7 +93,7 @@ QList<overlay::BrainChoice> ProgramSmartReplyServices::brainChoices() const
 {
     QList<overlay::BrainChoice> brains;
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    for (const BrainItemNew& brain : entries->brainSource()) {
+    for (const BrainItemNew& brain : entries->storedBrains()) {
         if (brain.name && !brain.name->isEmpty()) {
             brains.append({ brain.objectId, *brain.name });
         }
