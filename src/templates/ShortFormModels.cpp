@@ -1,4 +1,4 @@
-#include "app/templates/ShortFormModels.h"
+#include "templates/ShortFormModels.h"
 
 #include "foundation/KeyValueStore.h"
 

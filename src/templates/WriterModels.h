@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/templates/TemplateForms.h"
-#include "app/templates/TemplateRuns.h"
+#include "templates/TemplateForms.h"
+#include "templates/TemplateRuns.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "app/templates/TemplateRuns.h"
+#include "templates/TemplateRuns.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"

@@ -1,5 +1,5 @@
-#include "app/templates/ShortFormModels.h"
-#include "app/templates/WriterModels.h"
+#include "templates/ShortFormModels.h"
+#include "templates/WriterModels.h"
 
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedTemplateServices.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/templates/TemplatePrompts.h"
 #include "foundation/Result.h"
+#include "templates/TemplatePrompts.h"
 
 #include <QObject>
 #include <QPointer>

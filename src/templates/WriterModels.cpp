@@ -1,4 +1,4 @@
-#include "app/templates/WriterModels.h"
+#include "templates/WriterModels.h"
 
 #include "foundation/KeyValueStore.h"
 

@@ -1,5 +1,5 @@
-#include "app/templates/TemplatePrompts.h"
-#include "app/templates/TemplateForms.h"
+#include "templates/TemplatePrompts.h"
+#include "templates/TemplateForms.h"
 
 #include "ai/engine/Presentation.h"
 #include "foundation/UserDefaults.h"

@@ -1,8 +1,8 @@
-#include "app/templates/TemplatePrompts.h"
+#include "templates/TemplatePrompts.h"
 
 #include "ai/engine/Presentation.h"
-#include "app/templates/TemplateForms.h"
 #include "foundation/DebugLog.h"
+#include "templates/TemplateForms.h"
 
 #include <QRegularExpression>
 

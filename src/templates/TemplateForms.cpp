@@ -1,4 +1,4 @@
-#include "app/templates/TemplateForms.h"
+#include "templates/TemplateForms.h"
 
 #include "foundation/KeyValueStore.h"
 
