@@ -1,6 +1,6 @@
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "app/AppDelegate.h"
-#include "app/InstallationIds.h"
+#include "shell/InstallationIds.h"
 
 #include "ai/settings/LegacyKeyMigration.h"
 #include "app/LaunchJobs.h"

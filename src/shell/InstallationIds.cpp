@@ -1,4 +1,4 @@
-#include "app/InstallationIds.h"
+#include "shell/InstallationIds.h"
 
 #include "foundation/KeyValueStore.h"
 

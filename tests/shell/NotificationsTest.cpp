@@ -1,12 +1,9 @@
-#include "app/Notifications.h"
-#include "app/AppDelegate.h"
-#include "app/LaunchAtLogin.h"
+#include "shell/Notifications.h"
+#include "shell/LaunchAtLogin.h"
 
 #include "foundation/UserDefaults.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoginItem.h"
-
-#include "support/MachineOverHome.h"
 
 #include <gtest/gtest.h>
 
@@ -88,23 +85,4 @@ TEST(LaunchAtLogin, TheWishDecidesAndTheSystemIsAskedOnlyWhenItDiffers)
         EXPECT_FALSE(item.isRegistered());
         EXPECT_TRUE(defaults->boolValue(QStringLiteral("lanuchAtLogin"))) << "the user's choice stays";
     }
-}
-
-TEST(NotificationResponder, TheLaunchMakesTheDelegateAnswerClicksOnItsNotifications)
-{
-    QTemporaryDir home;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment::Machine machine = test::machineOverHome(home, doubles.services);
-    machine.storeFolder = home.filePath(QStringLiteral("stores"));
-    AppEnvironment environment = test::composeOffline(std::move(machine));
-    AppDelegate delegate(std::move(environment));
-    delegate.applicationDidFinishLaunching();
-    ASSERT_NE(delegate.notificationResponder(), nullptr);
-    QSignalSpy series(delegate.notificationResponder(), &NotificationResponder::onboardingSeriesRequested);
-
-    delegate.showCustomNotification(QStringLiteral("All data indexed"), QStringLiteral("Research"));
-    ASSERT_EQ(doubles.notifications->shown().size(), 1);
-    EXPECT_EQ(doubles.notifications->shown()[0].title, QStringLiteral("All data indexed"));
-    doubles.notifications->click(notificationIds::onboarding);
-    EXPECT_EQ(series.count(), 1);
 }

@@ -1,4 +1,4 @@
-#include "app/UpdateChecks.h"
+#include "shell/UpdateChecks.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"

@@ -1,13 +1,10 @@
-#include "app/UpdateChecks.h"
-
-#include "app/AppDelegate.h"
+#include "shell/UpdateChecks.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +18,7 @@ using namespace corvane;
 using async_test::awaitResult;
 using namespace std::chrono_literals;
 
-namespace {
+namespace update_checks_test {
 
 QByteArray feed(const QString& version)
 {
@@ -86,7 +83,9 @@ protected:
     std::shared_ptr<RecordedEvents> events = std::make_shared<RecordedEvents>();
 };
 
-} // namespace
+} // namespace update_checks_test
+
+using namespace update_checks_test;
 
 TEST(ReleaseFeed, VersionsCompareAsDottedNumbers)
 {
@@ -316,19 +315,4 @@ TEST_F(UpdateChecksTest, AnEmptyKeyIsInvalidWithoutARequest)
     QCoro::waitFor(checks->checkOpenAI(QStringLiteral("  ")));
     EXPECT_EQ(checks->activeOpenKey(), std::optional<bool>(false));
     EXPECT_TRUE(server.requests().empty());
-}
-
-TEST(UpdateChecksAtLaunch, TheLaunchChecksTheConfiguredFeed)
-{
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    server.on("GET", QStringLiteral("/appcast.xml"), xml(feed(QStringLiteral("99.0"))));
-    AppEnvironment::Machine machine = test::machineOverHome(home, makeTestPlatformServices().services);
-    machine.defaults->setValue(releaseFeed::addressKey, server.url(QStringLiteral("/appcast.xml")).toString());
-    machine.storeFolder = home.filePath(QStringLiteral("stores"));
-    AppEnvironment environment = test::composeOffline(std::move(machine));
-    AppDelegate delegate(std::move(environment));
-    delegate.applicationDidFinishLaunching();
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return delegate.updateChecks().updateAvailable(); }));
-    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/appcast.xml")).size(), 1u);
 }

@@ -1,4 +1,4 @@
-#include "app/Notifications.h"
+#include "shell/Notifications.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
