@@ -1,12 +1,12 @@
 #include "ui/shell/PreferencesWiring.h"
 
 #include "ai/offline/OfflineRuntime.h"
+#include "ai/settings/SyncedKeyValues.h"
 #include "app/AppDelegate.h"
 #include "app/AppEnvironment.h"
 #include "app/AppState.h"
 #include "app/DynamicMenus.h"
 #include "app/SettingsToneShortcuts.h"
-#include "app/SyncedKeyValues.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"

@@ -3,9 +3,9 @@
 
 #include "FirstGenTestSupport.h"
 #include "app/AppState.h"
-#include "app/InstallationMail.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/InstallationMail.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 

@@ -1,4 +1,4 @@
-#include "app/DataMaintenance.h"
+#include "store/DataMaintenance.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"

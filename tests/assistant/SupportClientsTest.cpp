@@ -1,6 +1,6 @@
 // The agent's support questions and the assistant's tickets go through the support service's one
 // client: its address, headers and strict replies, against a scripted service on 127.0.0.1.
-#include "app/SupportClients.h"
+#include "assistant/SupportClients.h"
 
 #include "ai/provider/ProviderRedactor.h"
 #include "foundation/HttpClient.h"

@@ -1,4 +1,4 @@
-#include "app/ChoiceAskFeed.h"
+#include "assistant/ChoiceAskFeed.h"
 
 #include "assistant/ActionCard.h"
 #include "assistant/cards/ChoiceDock.h"

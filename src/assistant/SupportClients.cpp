@@ -1,4 +1,4 @@
-#include "app/SupportClients.h"
+#include "assistant/SupportClients.h"
 
 #include "support/SupportChatAPI.h"
 

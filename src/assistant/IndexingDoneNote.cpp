@@ -1,4 +1,4 @@
-#include "app/IndexingDoneNote.h"
+#include "assistant/IndexingDoneNote.h"
 
 #include "assistant/AssistantIndexingNotifier.h"
 #include "chat/ChatThreads.h"

@@ -1,4 +1,4 @@
-#include "app/SyncedKeyValues.h"
+#include "ai/settings/SyncedKeyValues.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/Secret.h"

@@ -1,4 +1,4 @@
-#include "app/AssistantIntroduction.h"
+#include "assistant/AssistantIntroduction.h"
 
 #include "ai/provider/BaseAIProvider.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"

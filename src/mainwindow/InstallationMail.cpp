@@ -1,4 +1,4 @@
-#include "app/InstallationMail.h"
+#include "mainwindow/InstallationMail.h"
 
 #include "ai/offline/DeviceInfo.h"
 #include "foundation/KeyValueStore.h"

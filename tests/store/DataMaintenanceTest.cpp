@@ -1,4 +1,4 @@
-#include "app/DataMaintenance.h"
+#include "store/DataMaintenance.h"
 
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/AlertService.h"

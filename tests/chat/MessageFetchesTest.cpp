@@ -1,4 +1,4 @@
-#include "app/MessageFetches.h"
+#include "chat/MessageFetches.h"
 
 #include "chat/MessageAttachments.h"
 #include "foundation/Graphemes.h"

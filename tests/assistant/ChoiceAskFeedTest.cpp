@@ -1,5 +1,5 @@
-#include "app/ChoiceAskFeed.h"
-#include "app/IndexingDoneNote.h"
+#include "assistant/ChoiceAskFeed.h"
+#include "assistant/IndexingDoneNote.h"
 
 #include "assistant/ActionCard.h"
 #include "chat/composer/MentionEditorModel.h"
