@@ -5,8 +5,6 @@
 #include "engagement/TipEngine.h"
 #include "ui/engagement/TipBubble.h"
 
-#include "app/AppState.h"
-#include "app/DynamicMenus.h"
 #include "app/SmartReplyWiring.h"
 #include "app/TemplateWiring.h"
 #include "brain/BrainViewModel.h"
@@ -24,6 +22,8 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/GlobalInput.h"
+#include "shell/AppState.h"
+#include "shell/DynamicMenus.h"
 #include "shell/Notifications.h"
 #include "shell/UpdateChecks.h"
 #include "store/ObjectStore.h"

@@ -1,7 +1,6 @@
 #include "ui/shell/MainWindowMaker.h"
 
 #include "app/AppDelegate.h"
-#include "app/AppState.h"
 #include "app/ChatScreenWiring.h"
 #include "app/DelegateServices.h"
 #include "app/ExportWiring.h"
@@ -37,6 +36,7 @@
 #include "platform/Clipboard.h"
 #include "platform/CloudDatabase.h"
 #include "platform/FileChooser.h"
+#include "shell/AppState.h"
 #include "store/ObjectStore.h"
 #include "store/ParticipantListModel.h"
 #include "store/StoreStacks.h"

@@ -1,6 +1,6 @@
 #include "ui/shell/WindowOpeners.h"
 
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "templates/ShortFormModels.h"
 #include "ui/firstgen/CorvaneTryView.h"
 #include "ui/firstgen/ErrorWindows.h"

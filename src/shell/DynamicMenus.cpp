@@ -1,11 +1,11 @@
-#include "app/DynamicMenus.h"
+#include "shell/DynamicMenus.h"
 
 #include "ai/completions/OpenAIWrapper.h"
-#include "app/AppState.h"
 #include "brain/BrainItemHub.h"
 #include "desktop/HotKeys.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
+#include "shell/AppState.h"
 #include "store/ObjectStore.h"
 
 namespace corvane {

@@ -1,4 +1,4 @@
-#include "app/Presets.h"
+#include "shell/Presets.h"
 
 #include "foundation/DebugLog.h"
 #include "store/Entities.h"

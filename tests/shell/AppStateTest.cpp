@@ -1,5 +1,6 @@
-#include "app/AppState.h"
+#include "shell/AppState.h"
 
+#include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "app/DynamicMenus.h"
+#include "shell/DynamicMenus.h"
 
-#include "app/AppState.h"
 #include "desktop/HotKeys.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/UserDefaults.h"
 #include "platform/GlobalHotKeys.h"
+#include "shell/AppState.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 

@@ -2,7 +2,7 @@
 
 #include "ai/engine/WritingActions.h"
 #include "ai/settings/LegacyKeyMigration.h"
-#include "app/Presets.h"
+#include "shell/Presets.h"
 
 #include <QObject>
 #include <QPointF>
