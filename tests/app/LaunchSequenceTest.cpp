@@ -3,12 +3,12 @@
 #include "shell/InstallationIds.h"
 
 #include "ai/settings/LegacyKeyMigration.h"
-#include "app/LaunchJobs.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LoginItem.h"
+#include "shell/LaunchJobs.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/Entities.h"
 #include "store/IntegrationTokens.h"

@@ -1,4 +1,4 @@
-#include "app/LaunchJobs.h"
+#include "shell/LaunchJobs.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"

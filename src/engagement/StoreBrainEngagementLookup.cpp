@@ -1,4 +1,4 @@
-#include "app/EngagementNotifyWiring.h"
+#include "engagement/StoreBrainEngagementLookup.h"
 
 #include "store/Entities.h"
 #include "store/ObjectStore.h"

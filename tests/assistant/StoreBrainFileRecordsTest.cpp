@@ -1,4 +1,4 @@
-#include "app/StoreBrainFileRecords.h"
+#include "assistant/queries/StoreBrainFileRecords.h"
 
 #include "agent/AgentTestSupport.h"
 #include "assistant/BrainStoreTestSupport.h"

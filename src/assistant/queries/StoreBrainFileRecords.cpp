@@ -1,4 +1,4 @@
-#include "app/StoreBrainFileRecords.h"
+#include "assistant/queries/StoreBrainFileRecords.h"
 
 #include "assistant/queries/BrainFileQuery.h"
 #include "store/ObjectStore.h"
