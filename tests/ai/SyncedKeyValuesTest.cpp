@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 namespace corvane {
-namespace {
+namespace synced_key_values_test {
 
 class SyncedValues : public ::testing::Test
 {
@@ -50,5 +50,5 @@ TEST_F(SyncedValues, ClearCopyLeftByAnEarlierVersionIsStillRead)
     EXPECT_EQ(async_test::awaitResult(values.getKeyValue(QStringLiteral("claudeAIKey"))), QStringLiteral("old-key"));
 }
 
-} // namespace
+} // namespace synced_key_values_test
 } // namespace corvane

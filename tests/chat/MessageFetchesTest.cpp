@@ -13,7 +13,7 @@
 #include <mutex>
 
 namespace corvane {
-namespace {
+namespace message_fetches_test {
 
 using async_test::awaitResult;
 using async_test::processEventsUntil;
@@ -138,5 +138,5 @@ TEST_F(PageFetchTest, APageComesWithItsHeaderAndAtMostFiveThousandCharacters)
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n")));
 }
 
-} // namespace
+} // namespace message_fetches_test
 } // namespace corvane

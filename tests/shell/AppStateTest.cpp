@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 
 namespace corvane {
-namespace {
+namespace app_state_test {
 
 using test::texts;
 
@@ -59,5 +59,5 @@ TEST(AppState, OpenAIKeyIsReadFromTheSecretStoreEachTime)
     EXPECT_EQ(async_test::awaitResult(state.openApiKey()).value(), QStringLiteral("sk-test"));
 }
 
-} // namespace
+} // namespace app_state_test
 } // namespace corvane

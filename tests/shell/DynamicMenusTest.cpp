@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 
 namespace corvane {
-namespace {
+namespace dynamic_menus_test {
 
 // The menus' lists over a real main store in a temporary folder and the key-grab double.
 class DynamicMenusTest : public ::testing::Test
@@ -222,5 +222,5 @@ TEST_F(DynamicMenusTest, AStoreThatCannotBeReadLeavesTheListsAsTheyWere)
     EXPECT_TRUE(state.brainsState().contains(QStringLiteral("Web Search")));
 }
 
-} // namespace
+} // namespace dynamic_menus_test
 } // namespace corvane

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace corvane {
-namespace {
+namespace presets_test {
 
 TEST(Presets, DecodesElementsInFileOrderIgnoringExtraMembers)
 {
@@ -103,5 +103,5 @@ TEST(Presets, FindingPrefersTheBuiltInOneThenTheUsersOwnWithAnInstruction)
     EXPECT_EQ(findPreset(builtIn, custom, QStringLiteral("Bio"))->type, QStringLiteral("fill"));
 }
 
-} // namespace
+} // namespace presets_test
 } // namespace corvane

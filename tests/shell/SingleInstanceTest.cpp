@@ -10,7 +10,7 @@
 #include <thread>
 
 namespace corvane {
-namespace {
+namespace single_instance_test {
 
 // The second launch runs on a thread of its own, as another process would: the first must keep
 // its event loop turning to answer.
@@ -68,5 +68,5 @@ TEST(SingleInstance, HandingOverWithNobodyListeningFails)
     EXPECT_FALSE(lonely.handOver("anything", 200));
 }
 
-} // namespace
+} // namespace single_instance_test
 } // namespace corvane

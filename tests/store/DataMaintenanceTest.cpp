@@ -16,7 +16,7 @@ using namespace corvane;
 using async_test::awaitResult;
 using dataMaintenance::WipeOutcome;
 
-namespace {
+namespace data_maintenance_test {
 
 class SyncedWipe : public ::testing::Test
 {
@@ -64,7 +64,9 @@ TEST(DeleteAllData, BrainsGoThroughTheControllerOnlyOnceConfirmedAndItsFailureIs
     EXPECT_EQ(alerts->banners().last().kind, BannerKind::Error);
 }
 
-} // namespace
+} // namespace data_maintenance_test
+
+using namespace data_maintenance_test;
 
 TEST_F(SyncedWipe, AskingFirstSaysItReachesOtherComputersAndCancelKeepsEverything)
 {
