@@ -2,7 +2,7 @@
 
 #include "ai/offline/DeviceInfo.h"
 #include "app/AppEnvironment.h"
-#include "app/DelegateServices.h"
+#include "shell/DelegateServices.h"
 #include "shell/InstallationIds.h"
 #include "text/Edition.h"
 #include "text/MachineInfo.h"

@@ -1,11 +1,11 @@
 #include "ui/firstgen/ErrorWindows.h"
 
 #include "ai/engine/AIEngine.h"
-#include "app/DelegateServices.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "mainwindow/InstallationMail.h"
 #include "shell/AppState.h"
+#include "shell/DelegateServices.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"

@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
-#include "app/DelegateServices.h"
 #include "app/ExportWiring.h"
 #include "app/StoreWorkflowBrains.h"
 #include "assistant/ActionCard.h"
@@ -37,6 +36,7 @@
 #include "platform/CloudDatabase.h"
 #include "platform/FileChooser.h"
 #include "shell/AppState.h"
+#include "shell/DelegateServices.h"
 #include "store/ObjectStore.h"
 #include "store/ParticipantListModel.h"
 #include "store/StoreStacks.h"

@@ -1,4 +1,4 @@
-#include "app/DelegateServices.h"
+#include "shell/DelegateServices.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/AiEngineChoice.h"
