@@ -132,7 +132,9 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
                     u"richtung standort ortsteil stadtteil bahnhof hauptbahnhof kleinstadt kreisstadt großstadt "
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
-                    u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle"),
+                    u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
+                    u"halbinsel "
+                    u"nordseeinsel ostseeinsel"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -698,11 +700,19 @@ private:
             for (qsizetype c = extended; c < k; ++c) {
                 particlesOnly = particlesOnly && !conjunctions.contains(lower(m_words[c]));
             }
-            const bool town = particlesOnly && end - k == 1 && extended - i == 1 && i > 0
+            // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
+            const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
+                && germanPlacePrefixes().contains(lower(m_words[i]));
+            // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
+            // or a region, not the spot in town where one meets.
+            const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(lower(m_words[k]))
+                || (!looksLikeNoun(m_words[k]) && !isBareGermanNoun(lower(m_words[k])) && !isStop(m_words[k])
+                    && !townSpots().contains(lower(m_words[k])));
+            const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
                 && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
                 && !isOrganizationHead(lower(m_words[i])) && !isStreetName(m_words[k])
-                && !seas().contains(lower(m_words[k]))
+                && !seas().contains(lower(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(lower(m_words[k])));
             if (organisation || town || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
@@ -759,8 +769,10 @@ private:
         }
         // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && !isKnown(phrase(from, j)) && !hasOrganizationHead(from, j)
-            && !endsWithSuffix(from, j)) {
+        // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
+        const bool oneTown = townWithParticle && !isKnown(lower(m_words[j - 1]));
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnown(phrase(from, j))
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             const bool afterTownPreposition
                 = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
             for (qsizetype k = j - 1; k > from; --k) {
@@ -780,6 +792,12 @@ private:
         }
         // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
         bool afterPlaceCue = false;
+        // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
+        if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnown(lower(m_words[from]))
+            && m_profile->placeCues.contains(lower(m_words[from + 1]))
+            && !m_profile->placeCues.contains(lower(m_words[from]))) {
+            ++from;
+        }
         if (!m_profile->capitalsMarkNames && j - from >= 2 && m_profile->placeCues.contains(lower(m_words[from]))) {
             ++from;
             afterPlaceCue = true;
@@ -845,7 +863,8 @@ private:
         }
         // "in der Gartenstraße", "am Lindenplatz": a street named without its number still says where.
         if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart
-            && (streetFollowsPreposition(from) || lakeFollowsPreposition(from) || regionFollowsPreposition(from))) {
+            && (streetFollowsPreposition(from) || lakeFollowsPreposition(from) || regionFollowsPreposition(from)
+                || mountainFollowsPreposition(from))) {
             out.append({ first.start, first.end, { { NameTag::placeName, 0.8 } } });
             return j;
         }
@@ -889,6 +908,10 @@ private:
             && !l.organizations.contains(joined)) {
             // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
             hypotheses = { { NameTag::placeName, 0.88 } };
+        } else if (!m_profile->capitalsMarkNames && n == 2 && !sentenceStart
+            && (namesAStreet(from) || namesALandmark(from)) && !l.organizations.contains(joined)) {
+            // "in der Freiburger Straße", "am Rosenthaler Platz", "Schloss Neuschwanstein".
+            hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (!m_profile->capitalsMarkNames && n == 2 && !sentenceStart && namesALandscape(from)
             && !l.organizations.contains(joined)) {
             // "die Lüneburger Heide", "im Bayerischen Wald", "am Starnberger See": an adjective keeps its
@@ -1042,6 +1065,16 @@ private:
             && !m_words[from - 2].capitalised && verbs.contains(lower(m_words[from - 2]));
     }
 
+    /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
+    static const QSet<QString>& townSpots()
+    {
+        static const QSet<QString> set = wordSet(u"bahnhof hauptbahnhof markt marktplatz rathaus hafen flughafen "
+                                                 u"wochenende abend morgen nachmittag vormittag mittag ende anfang "
+                                                 u"rand stadtrand ortsrand ufer strand platz eingang ausgang tor "
+                                                 u"zentrum telefon schalter kiosk café hotel büro");
+        return set;
+    }
+
     /// Seas and lakes that a town is "an der" or "am" without being named after ("Kühlungsborn an der Ostsee").
     static const QSet<QString>& seas()
     {
@@ -1081,12 +1114,102 @@ private:
             return false;
         }
         static const QSet<QString> joined = wordSet(u"am im zur");
-        static const QSet<QString> articles = wordSet(u"der dem");
+        static const QSet<QString> articles = wordSet(u"der dem die");
         static const QSet<QString> ahead = wordSet(u"in an auf aus von bis ecke");
         const QString& before = lower(m_words[k - 1]);
+        // "In der Goethestraße" opens its sentence with the preposition.
         return joined.contains(before)
-            || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised
+            || (k >= 2 && articles.contains(before) && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && ahead.contains(lower(m_words[k - 2])));
+    }
+
+    /// "Freiburger Straße", "Schönhauser Allee", "Rosenthaler Platz", "Lange Gasse": words `k` and `k + 1` are
+    /// an adjective, which keeps its capital in German only as part of a name, and the kind of way or square.
+    bool namesAStreet(qsizetype k) const
+    {
+        static const QSet<QString> ways = wordSet(u"straße strasse str. allee platz weg ring damm ufer chaussee gasse "
+                                                  u"steig steg brücke tor markt graben wall promenade");
+        static const QSet<QString> adjectives = wordSet(u"alte alten neue neuen lange langen breite breiten hohe "
+                                                        u"hohen große großen kleine kleinen obere oberen untere "
+                                                        u"unteren krumme krummen schöne schönen");
+        if (k + 1 >= m_words.size() || !ways.contains(lower(m_words[k + 1]))) {
+            return false;
+        }
+        const QString& adjective = lower(m_words[k]);
+        return adjectives.contains(adjective)
+            || (adjective.size() >= 5 && adjective.endsWith(u"er"_qs) && !isKnown(adjective)
+                && !germanTimeNouns().contains(adjective));
+    }
+
+    /// "Schloss Neuschwanstein", "Kloster Andechs", "Burg Eltz": a landmark named with its kind.
+    bool namesALandmark(qsizetype k) const
+    {
+        static const QSet<QString> kinds
+            = wordSet(u"schloss schloß burg burgruine kloster abtei stift festung zitadelle");
+        if (k + 1 >= m_words.size() || !kinds.contains(lower(m_words[k]))) {
+            return false;
+        }
+        const Word& name = m_words[k + 1];
+        const QString& word = lower(name);
+        const bool bareNoun
+            = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
+        return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun && !germanTimeNouns().contains(word)
+            && !lexicon().given.contains(word) && !lexicon().organizations.contains(word)
+            && (lexicon().places.contains(word) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
+    }
+
+    /// "auf den Wendelstein", "zum Nebelhorn", "auf die Hochplatte": a mountain after the words that climb one,
+    /// in a sentence about hiking or climbing, minus the nouns with a mountain's ending ("Meilenstein").
+    bool mountainFollowsPreposition(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        const QString& word = lower(w);
+        if (k < 1 || w.possessive || isKnown(word) || m_words[k - 1].capitalised) {
+            return false;
+        }
+        static const QSet<QString> joined = wordSet(u"zum vom am");
+        static const QSet<QString> articles = wordSet(u"den die das dem");
+        const QString& before = lower(m_words[k - 1]);
+        const bool placed = joined.contains(before)
+            || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"auf");
+        if (!placed) {
+            return false;
+        }
+        static const QStringList endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
+            u"kofel"_qs, u"joch"_qs, u"platte"_qs, u"wand"_qs };
+        static const QSet<QString> kinds = wordSet(
+            u"eis schulden müll wein haus arbeits grund meilen eck grab prüf edel back pflaster stolper kiesel "
+            u"feuer gallen nieren blasen zahn kalk ziegel grenz mauer bau spiel berg hinter dick quer holz trotz "
+            u"wasser glatz kohl schlaf tabellen konzern partei messer unternehmens verbands vereins führungs "
+            u"landes bundes welt stadt spitzen leistungs füll signal alp wald nas jagd post schreib tisch herd "
+            u"kochplatte fest ess schall lein trenn stell leit schrank mess glas fels stahl gips");
+        for (const QString& end : endings) {
+            if (word.endsWith(end)) {
+                const QString stem = word.chopped(end.size());
+                if (stem.size() < 3 || kinds.contains(stem) || kinds.contains(stem.chopped(1))) {
+                    return false;
+                }
+                break;
+            }
+        }
+        const bool mountainLike
+            = std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); })
+            || lexicon().placeWords.contains(word);
+        if (!mountainLike) {
+            return false;
+        }
+        // The sentence says someone climbs, hikes or looks out.
+        static const QSet<QString> cues = wordSet(
+            u"wandern wandert wanderte wanderten gewandert wanderung wanderer hinauf herauf hoch steigen stieg "
+            u"stiegen gestiegen steigt besteigen bestieg bestiegen besteigung klettern klettert kletterte "
+            u"kletterten geklettert aufstieg abstieg gipfel seilbahn gondel bergbahn zahnradbahn sessellift "
+            u"ausflug bergtour tour blick aussicht fotos hütte");
+        for (qsizetype b = std::max<qsizetype>(0, k - 8); b < std::min<qsizetype>(m_words.size(), k + 6); ++b) {
+            if (b != k && cues.contains(lower(m_words[b]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// A known town, a hyphen and a district's name ("Hamburg-Altona", "Hannover-Kleefeld", "Berlin-Mitte").
@@ -1308,6 +1431,63 @@ private:
         return verbs.contains(next) || looksLikeParticiple(next);
     }
 
+    /// "zog nach Kandern", "stammt aus Benediktbeuern", "nach Laichingen gezogen": where someone moves to, comes
+    /// from or lives is a town, though its name ends like a plural ("Fehlern", "Tüten"); nouns made with a
+    /// suffix ("Richtung", "Freiheit") and those German uses without an article ("nach Jahren") stay nouns.
+    bool townAfterMovingVerb(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        const QString& word = lower(w);
+        static const QStringList plurals { u"gen"_qs, u"ten"_qs, u"nen"_qs, u"ern"_qs };
+        static const QStringList suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+            u"ment"_qs, u"tum"_qs, u"nis"_qs, u"nisse"_qs };
+        const auto endsWithAny = [&word](const QStringList& list, const QString& more) {
+            return std::any_of(
+                list.begin(), list.end(), [&word, &more](const QString& end) { return word.endsWith(end + more); });
+        };
+        if (k < 1 || word.size() < 5 || w.possessive || !endsWithAny(plurals, QString()) || endsWithAny(suffixes, {})
+            || endsWithAny(suffixes, u"en"_qs) || isBareGermanNoun(word) || isKnown(word) || isStop(w)
+            || germanTimeNouns().contains(word) || nextIsNumber(k)) {
+            return false;
+        }
+        static const QSet<QString> prepositions = wordSet(u"in nach aus von über bei");
+        static const QSet<QString> verbs = wordSet(
+            u"zog zogen zieht ziehen ziehe umziehen stammt stammen stammte stammten stamme kommt kommen kam kamen "
+            u"komme wohnt wohnen wohnte wohnten wohne lebt leben lebte lebten lebe geboren aufgewachsen reist reisen "
+            u"reiste reisten fährt fahren fuhr fuhren fahre fliegt fliegen flog flogen pendelt pendeln pendelte "
+            u"pendelten wechselt wechselte wechselten floh flohen flieht übersiedelt übersiedelte gebürtig");
+        static const QSet<QString> participles = wordSet(
+            u"gezogen umgezogen gefahren gereist geflogen gekommen geboren aufgewachsen gewohnt gelebt zurückgekehrt "
+            u"ausgewandert eingewandert geflohen gependelt versetzt gewechselt gegangen aufgebrochen abgereist "
+            u"angekommen übergesiedelt umziehen ziehen fahren reisen fliegen pendeln zurück");
+        if (m_words[k - 1].capitalised || !prepositions.contains(lower(m_words[k - 1]))) {
+            return false;
+        }
+        if (participles.contains(lowerAfter(k))) {
+            return true;
+        }
+        // The verb may stand further back when the town closes the sentence ("zog nach dem Studium nach Kandern.").
+        const qsizetype after = w.writtenEnd;
+        const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!';
+        for (qsizetype b = k - 2; b >= std::max<qsizetype>(0, k - (closes ? 10 : 4)); --b) {
+            if (!m_words[b].capitalised && verbs.contains(lower(m_words[b]))) {
+                return true;
+            }
+            if (m_words[b].sentenceStart) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// Whether a genitive article follows word `k` with only a blank between ("Abschluss des Studiums").
+    bool followedByGenitive(qsizetype k) const
+    {
+        static const QSet<QString> articles = wordSet(u"des der eines einer");
+        return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && articles.contains(lowerAfter(k));
+    }
+
     /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
     static const QSet<QString>& germanTownOnlyPrepositions()
     {
@@ -1380,10 +1560,16 @@ private:
         if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return false;
         }
+        // "nach Abschluss des Studiums", "in Anwesenheit der Eltern": a noun takes a genitive, a town does not.
+        // "aus Omas Küche": a name's genitive and the noun it owns.
+        if (followedByGenitive(to - 1) || (to - from == 2 && lower(m_words[from]).endsWith(u's'))) {
+            return false;
+        }
         // A surname alone after a preposition names no one ("in Kessel"); two words make a town's
         // double name ("in Schwäbisch Hall") only when neither is a noun.
         for (qsizetype k = from; k < to; ++k) {
-            const bool town = mayBeGermanTown(k) || (to - from == 1 && townDespiteNounEnding(k));
+            const bool town
+                = mayBeGermanTown(k) || (to - from == 1 && (townDespiteNounEnding(k) || townAfterMovingVerb(k)));
             if (!town || (to - from == 2 && lexicon().family.contains(lower(m_words[k])))) {
                 return false;
             }
@@ -1492,17 +1678,26 @@ private:
             u"rath"_qs, u"scheid"_qs, u"hofen"_qs, u"kirch"_qs, u"zell"_qs, u"wald"_qs, u"horst"_qs, u"lohe"_qs,
             u"mar"_qs, u"lar"_qs, u"beck"_qs, u"bek"_qs, u"kamp"_qs, u"trup"_qs, u"stein"_qs, u"fels"_qs, u"brunn"_qs,
             u"bronn"_qs, u"münster"_qs, u"weil"_qs, u"ried"_qs, u"reuth"_qs, u"grün"_qs, u"hain"_qs, u"heide"_qs,
-            u"wangen"_qs, u"stetten"_qs, u"bruck"_qs, u"mund"_qs, u"gau"_qs, u"hude"_qs };
+            u"wangen"_qs, u"stetten"_qs, u"bruck"_qs, u"mund"_qs, u"gau"_qs, u"hude"_qs, u"beuern"_qs, u"schwand"_qs,
+            u"egg"_qs };
         static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
             u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
         const QString& word = lower(w);
-        const auto ends = [&word](const QStringList& list, qsizetype before) {
-            return std::any_of(list.begin(), list.end(), [&word, before](const QString& end) {
-                return word.size() >= end.size() + before && word.endsWith(end);
-            });
+        // The length of the longest ending of `list` that the word has, with `before` letters ahead of it.
+        const auto ending = [&word](const QStringList& list, qsizetype before) {
+            qsizetype longest = 0;
+            for (const QString& end : list) {
+                if (word.size() >= end.size() + before && word.endsWith(end)) {
+                    longest = std::max(longest, end.size());
+                }
+            }
+            return longest;
         };
-        // "Ebingen", "Owingen": the commonest ending needs less before it.
-        if ((ends(endings, 3) || (word.size() >= 7 && word.endsWith(u"ingen"_qs))) && !ends(nounEndings, 0)) {
+        // "Ebingen", "Owingen": the commonest ending needs less before it. A town's ending that holds a
+        // noun's ("Holzkirchen" ends like "Mädchen") is the town's.
+        const qsizetype townEnding
+            = std::max(ending(endings, 3), word.size() >= 7 && word.endsWith(u"ingen"_qs) ? qsizetype(5) : 0);
+        if (townEnding > 0 && townEnding >= ending(nounEndings, 0)) {
             return true;
         }
         // "Neuenkirchen-Vörden": a double name has the ending on either part.
