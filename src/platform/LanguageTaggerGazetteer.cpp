@@ -120,11 +120,13 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"bei"),
             wordSet(u"an und mit laut für von kollegin kollege fragte fragen trafen getroffen"),
             wordSet(u"der des und für am im an ob unter vor"),
-            wordSet(u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
-                    u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
-                    u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
-                    u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
-                    u"unterlagen betrag woche deutsch englisch französisch spanisch straße"),
+            wordSet(
+                u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
+                u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
+                u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
+                u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
+                u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
+                u"vergangenen kommenden diesen jeden"),
             false,
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
@@ -134,7 +136,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
                     u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
                     u"halbinsel "
-                    u"nordseeinsel ostseeinsel"),
+                    u"nordseeinsel ostseeinsel werk lager"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -714,7 +716,10 @@ private:
                 && !isOrganizationHead(lower(m_words[i])) && !isStreetName(m_words[k])
                 && !seas().contains(lower(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
-                    || l.places.contains(lower(m_words[k])));
+                    || l.places.contains(lower(m_words[k])))
+                // "im Urlaub im Ötztal": a noun and the place it was spent in.
+                && (m_profile->capitalsMarkNames || prefixed || l.places.contains(lower(m_words[i]))
+                    || mayBeGermanTown(i));
             if (organisation || town || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
                 townWithParticle = town && !organisation;
                 extended = end;
@@ -898,11 +903,10 @@ private:
         } else if (l.places.contains(joined) || (townWithParticle && from == i)) {
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
-            && (afterPreposition
-                || (!m_profile->capitalsMarkNames ? placeWordsBefore() : QSet<QString>())
-                       .contains(lower(m_words[from - 1])))
+            && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(lower(m_words[from - 1])))
             && !nextIsNumber(j - 1)) {
-            // "in Essen", "to Reading"; but "in Halle 2" is a hall.
+            // "in Essen", "to Reading"; but "in Halle 2" is a hall, and "im Hof" a yard: a German preposition
+            // that carries its article takes the noun.
             hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(lower(first))
             && !l.organizations.contains(joined)) {
@@ -966,8 +970,8 @@ private:
             // "Aoife Brennan said", "Ximena Olazábal trabaja": what the two words do is what people do.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
-            && placeWordsBefore().contains(lower(m_words[from - 1])) && looksLikeGermanPlace(first)
-            && !l.bareNounsGerman.contains(lower(first))) {
+            && (placeWordsBefore().contains(lower(m_words[from - 1])) || lower(m_words[from - 1]) == u"zu")
+            && looksLikeGermanPlace(first) && !l.bareNounsGerman.contains(lower(first))) {
             // "aus Trossingen", "nach Wittenhagen": German nouns have capitals too, but town names have
             // endings of their own.
             hypotheses = { { NameTag::placeName, 0.8 } };
@@ -989,9 +993,20 @@ private:
             // An unknown capitalised word after "in", "à", "en": most often a place.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
+        if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
+            && mayBeGermanTown(from) && !isKnown(lower(first)) && townAfterFirm(from, out)) {
+            // "die Rechnung der Brandt GmbH, Wesselsdorf, ist da": a firm's or a person's town after a comma.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // German nouns have capitals, so after "Hohenwarth, " a noun may follow ("Beginn im Juli"): a listed
+        // town needs a town's ending or a conjunction next to it.
+        static const QSet<QString> listConjunctions = wordSet(u"und oder sowie");
+        const bool listedInGerman = looksLikeGermanPlace(last)
+            || (!looksLikeNoun(last) && mayBeGermanTown(j - 1)
+                && (listConjunctions.contains(lowerAfter(j - 1))
+                    || (from >= 1 && listConjunctions.contains(lower(m_words[from - 1])))));
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && !isStop(first)
-            && (m_profile->capitalsMarkNames || !looksLikeNoun(last) || looksLikeGermanPlace(last))
-            && followsPlaceInList(from, out)) {
+            && (m_profile->capitalsMarkNames || listedInGerman) && followsPlaceInList(from, out)) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -1040,6 +1055,24 @@ private:
         const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
         const QString gap = m_text.mid(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd).trimmed();
         return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
+    }
+
+    /// Whether word `from` stands between commas (or a comma and the sentence's end) right after a firm or a
+    /// person just tagged.
+    bool townAfterFirm(qsizetype from, const QList<NameToken>& out) const
+    {
+        if (out.isEmpty() || from < 1 || out.last().hypotheses.isEmpty()
+            || out.last().hypotheses.first().tag == NameTag::placeName) {
+            return false;
+        }
+        const Word& before = m_words[from - 1];
+        if (before.end != out.last().end && before.writtenEnd != out.last().end) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).mid(before.writtenEnd, m_words[from].start - before.writtenEnd);
+        const qsizetype after = m_words[from].writtenEnd;
+        const QChar next = after < m_text.size() ? m_text[after] : u'.';
+        return gap.trimmed() == u"," && (next == u',' || next == u'.' || next == u';' || next == u')');
     }
 
     /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
@@ -1249,8 +1282,10 @@ private:
     bool regionFollowsPreposition(qsizetype k) const
     {
         const QString& word = lower(m_words[k]);
-        // A district of two places joined by hyphens is never a common noun.
-        if (word.endsWith(u"-kreis"_qs) && word.size() > 10) {
+        // A district or an area named after places joined by hyphens is never a common noun
+        // ("im Rhein-Sieg-Kreis", "im Rhein-Main-Gebiet").
+        if ((word.endsWith(u"-kreis"_qs) || word.endsWith(u"-gebiet"_qs) || word.endsWith(u"-region"_qs))
+            && word.size() > 10) {
             return true;
         }
         static const QSet<QString> before = wordSet(u"im ins vom zum durchs dem das");
@@ -1323,18 +1358,29 @@ private:
         if (from == 0) {
             return false;
         }
+        // German labels of a place in a form: "Lieferort", "Einsatzort", "Firmensitz", "Treffpunkt".
+        static const QSet<QString> germanLabels = wordSet(u"treffpunkt wohnsitz firmensitz hauptsitz herkunft "
+                                                          u"filiale niederlassung region bundesland kanton "
+                                                          u"landkreis gemeinde ortschaft ortsteil stadtteil");
         const Word& label = m_words[from - 1];
         const QStringView gap
             = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
-        return gap == u":" && labels.contains(lower(label));
+        const QString& word = lower(label);
+        return gap == u":"
+            && (labels.contains(word)
+                || (!m_profile->capitalsMarkNames
+                    && (germanLabels.contains(word) || (word.size() >= 6 && word.endsWith(u"ort"_qs)))));
     }
 
+    /// Whether word `from` opens a line or follows a colon ("Ort und Datum: Kandern, 3. Mai").
     bool opensLine(qsizetype from) const
     {
-        return from == 0
-            || QStringView(m_text)
-                   .mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd)
-                   .contains(u'\n');
+        if (from == 0) {
+            return true;
+        }
+        const QStringView gap
+            = QStringView(m_text).mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
+        return gap.contains(u'\n') || gap.trimmed() == u":";
     }
 
     /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
@@ -1592,7 +1638,11 @@ private:
                                                     u"verschlafenen nahen benachbarten nahegelegenen kleinen "
                                                     u"großen alten fernen hübschen ruhigen ländlichen historischen "
                                                     u"romantischen verträumten wunderschönen");
-        if (from >= 2 && praise.contains(before) && !m_words[from - 2].capitalised) {
+        // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
+        const bool praised = praise.contains(before)
+            || (before.size() >= 5 && before.endsWith(u"en"_qs) && to - from == 1
+                && looksLikeGermanPlace(m_words[from]));
+        if (from >= 2 && praised && !m_words[from - 2].capitalised) {
             static const QSet<QString> joined = wordSet(u"im vom beim");
             static const QSet<QString> articles = wordSet(u"dem der");
             static const QSet<QString> ahead = wordSet(u"in aus nach von bei");
