@@ -799,11 +799,10 @@ private:
         bool afterPlaceCue = false;
         // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
         if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnown(lower(m_words[from]))
-            && m_profile->placeCues.contains(lower(m_words[from + 1]))
-            && !m_profile->placeCues.contains(lower(m_words[from]))) {
+            && isPlaceCue(lower(m_words[from + 1])) && !isPlaceCue(lower(m_words[from]))) {
             ++from;
         }
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && m_profile->placeCues.contains(lower(m_words[from]))) {
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && isPlaceCue(lower(m_words[from]))) {
             ++from;
             afterPlaceCue = true;
             afterDeterminer = false;
@@ -1057,6 +1056,31 @@ private:
         return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
     }
 
+    /// Nouns that say a town's name follows; German makes more of them by compounding ("die Universitätsstadt
+    /// Tübingen", "die Nachbargemeinde Welzach", "der Luftkurort Hinterzarten").
+    bool isPlaceCue(const QString& lower) const
+    {
+        if (m_profile->placeCues.contains(lower)) {
+            return true;
+        }
+        if (m_profile->capitalsMarkNames) {
+            return false;
+        }
+        // The kinds of town before "-stadt", "-gemeinde", "-ort" and "-dorf"; "Darmstadt" and "Weinstadt" are towns.
+        static const QSet<QString> kinds = wordSet(
+            u"universitäts residenz bischofs kur messe berg grenz hafen industrie dom fachwerk barock kaiser "
+            u"festspiel studenten bäder garnisons handels reichs bezirks provinz orts verbands samt stadt land "
+            u"einheits wohn geburts heimat luftkur ferien urlaubs wallfahrts nachbar ausflugs bade küsten "
+            u"fischer winzer");
+        for (const QString& end : { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs }) {
+            if (lower.endsWith(end)) {
+                const QString stem = lower.chopped(end.size());
+                return kinds.contains(stem) && !lexicon().places.contains(lower);
+            }
+        }
+        return false;
+    }
+
     /// Whether word `from` stands between commas (or a comma and the sentence's end) right after a firm or a
     /// person just tagged.
     bool townAfterFirm(qsizetype from, const QList<NameToken>& out) const
@@ -1161,7 +1185,7 @@ private:
     bool namesAStreet(qsizetype k) const
     {
         static const QSet<QString> ways = wordSet(u"straße strasse str. allee platz weg ring damm ufer chaussee gasse "
-                                                  u"steig steg brücke tor markt graben wall promenade");
+                                                  u"steig steg brücke tor markt graben wall promenade dom münster");
         static const QSet<QString> adjectives = wordSet(u"alte alten neue neuen lange langen breite breiten hohe "
                                                         u"hohen große großen kleine kleinen obere oberen untere "
                                                         u"unteren krumme krummen schöne schönen");
@@ -1326,7 +1350,8 @@ private:
     bool afterGermanContraction(qsizetype k) const
     {
         static const QSet<QString> set = wordSet(u"im am zum zur vom beim ins ans");
-        return !m_profile->capitalsMarkNames && k >= 1 && !m_words[k - 1].capitalised
+        // "Im Winter" opens its sentence with the preposition.
+        return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
             && set.contains(lower(m_words[k - 1]));
     }
 
