@@ -188,17 +188,20 @@ Stretches numberRuns(const QString& text)
     auto isSeparator = [](QChar c) {
         return c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')' || c == u'+' || c.isSpace();
     };
+    const QChar* const units = text.constData();
+    const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (!isDigitUnit(c) && c != u'+' && c != u'(') {
+    while (i < size) {
+        // Letters are most of a text: an ASCII letter is never a digit, a sign or a surrogate.
+        const char16_t u = units[i].unicode();
+        if (u < 0x80 ? !((u >= u'0' && u <= u'9') || u == u'+' || u == u'(') : !isDigitUnit(units[i])) {
             ++i;
             continue;
         }
         qsizetype end = i;
         qsizetype lastDigit = -1;
-        while (end < text.size() && (isDigitUnit(text[end]) || isSeparator(text[end]))) {
-            if (isDigitUnit(text[end])) {
+        while (end < size && (isDigitUnit(units[end]) || isSeparator(units[end]))) {
+            if (isDigitUnit(units[end])) {
                 lastDigit = end;
             }
             ++end;
@@ -245,13 +248,52 @@ const WordTrie& keywordTrie()
     return trie;
 }
 
+/// Whether `word` ends with the lower-case `ending`, in either case.
+bool endsWithFolded(QStringView word, QStringView ending)
+{
+    if (word.size() < ending.size()) {
+        return false;
+    }
+    const qsizetype offset = word.size() - ending.size();
+    for (qsizetype k = ending.size() - 1; k >= 0; --k) {
+        const QChar c = word[offset + k];
+        if (c != ending[k] && c.toLower() != ending[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isGermanStreetWord(QStringView word)
 {
-    static constexpr QStringView endings[]
-        = { u"straße", u"strasse", u"str", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" };
-    return word.size() >= 3 && std::any_of(std::begin(endings), std::end(endings), [word](QStringView ending) {
-        return word.endsWith(ending, Qt::CaseInsensitive);
-    });
+    if (word.size() < 3) {
+        return false;
+    }
+    // Most words are told apart by their last letter, so only the endings that share it are compared.
+    switch (word.back().toLower().unicode()) {
+    case u'e':
+        return endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse") || endsWithFolded(word, u"allee")
+            || endsWithFolded(word, u"gasse");
+    case u'r':
+        return endsWithFolded(word, u"str");
+    case u'g':
+        return endsWithFolded(word, u"weg") || endsWithFolded(word, u"ring");
+    case u'z':
+        return endsWithFolded(word, u"platz");
+    case u'm':
+        return endsWithFolded(word, u"damm");
+    default:
+        return false;
+    }
+}
+
+/// "Am Kreuzacker 9": the prepositions that start a German street's name, as written.
+bool isStreetPreposition(QStringView word)
+{
+    static constexpr QStringView prepositions[]
+        = { u"Am", u"Im", u"An", u"Auf", u"Zum", u"Zur", u"In", u"Unter", u"Hinter" };
+    return word.size() >= 2 && word.size() <= 6 && word.front().isUpper()
+        && std::find(std::begin(prepositions), std::end(prepositions), word) != std::end(prepositions);
 }
 
 Keywords keywords(const QString& text)
@@ -277,18 +319,11 @@ Keywords keywords(const QString& text)
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
-        // "Am Kreuzacker 9": the preposition that starts a German street name, as written.
-        static const QSet<QString> streetPrepositions { u"Am"_qs, u"Im"_qs, u"An"_qs, u"Auf"_qs, u"Zum"_qs, u"Zur"_qs,
-            u"In"_qs, u"Unter"_qs, u"Hinter"_qs };
-        if (end - i <= 6 && streetPrepositions.contains(word.toString())) {
+        if (isStreetPreposition(word)) {
             found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
         }
-        const QChar last = text[end - 1];
-        if (last == u'e' || last == u'r' || last == u'g' || last == u'z' || last == u'm' || last == u'E' || last == u'R'
-            || last == u'G' || last == u'Z' || last == u'M') {
-            if (isGermanStreetWord(word)) {
-                found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
-            }
+        if (isGermanStreetWord(word)) {
+            found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
         }
         i = end;
     }
@@ -328,8 +363,12 @@ Stretches linkStarts(const QString& text)
 {
     Stretches out;
     const qsizetype size = text.size();
+    const QChar* const units = text.constData();
     for (qsizetype i = 0; i + 3 < size; ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = units[i].unicode();
+        if (c != u':' && c != u'w' && c != u'W') {
+            continue;
+        }
         qsizetype start = -1;
         if (c == u':' && text[i + 1] == u'/' && text[i + 2] == u'/') {
             start = std::max<qsizetype>(0, i - 5);

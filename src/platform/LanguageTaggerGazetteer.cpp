@@ -289,7 +289,7 @@ const Lexicon& lexicon()
 
 /// "St.", "Hann.": the abbreviated first words of the places in the gazetteers ("hann. münden"), whose full
 /// stop ends no sentence.
-bool isPlaceAbbreviation(const QString& lower)
+const QSet<QString>& placeAbbreviations()
 {
     static const QSet<QString> set = [] {
         QSet<QString> found { u"st."_qs };
@@ -301,7 +301,36 @@ bool isPlaceAbbreviation(const QString& lower)
         }
         return found;
     }();
-    return set.contains(lower);
+    return set;
+}
+
+bool isPlaceAbbreviation(const QString& lower)
+{
+    return placeAbbreviations().contains(lower);
+}
+
+/// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
+/// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
+bool mayBeAbbreviation(const QString& lower)
+{
+    static const QSet<QString> stems = [] {
+        QSet<QString> found;
+        const auto add = [&found](const QSet<QString>& set) {
+            for (const QString& entry : set) {
+                if (entry.endsWith(u'.')) {
+                    found.insert(entry.chopped(1).toLower());
+                }
+            }
+        };
+        for (const Profile& profile : profiles()) {
+            add(profile.titles);
+        }
+        add(organizationSuffixes());
+        add(organizationHeads());
+        add(placeAbbreviations());
+        return found;
+    }();
+    return stems.contains(lower);
 }
 
 struct Word
@@ -323,12 +352,12 @@ struct Word
     bool materialised = true;
 };
 
-bool isApostrophe(QChar c)
+inline bool isApostrophe(QChar c)
 {
     return c == u'\'' || c == u'’';
 }
 
-bool isWordCharacter(QChar c)
+inline bool isWordCharacter(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80) {
@@ -410,8 +439,9 @@ QList<Word> words(const QString& text, const Profile& profile)
         if (j < text.size() && text[j] == u'.') {
             const bool abbreviation = w.text.contains(u'.');
             const bool initial = w.text.size() == 1 && c.isUpper();
-            const bool known = profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
-                || organizationHeads().contains(w.lower + u'.') || isPlaceAbbreviation(w.lower + u'.');
+            const bool known = mayBeAbbreviation(w.lower)
+                && (profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
+                    || organizationHeads().contains(w.lower + u'.') || isPlaceAbbreviation(w.lower + u'.'));
             if (abbreviation || initial || known) {
                 dotIsPartOfWord = true;
                 w.initial = initial && !profile.titles.contains(w.lower + u'.');
