@@ -270,10 +270,12 @@ bool isGermanStreetWord(QStringView word)
         return false;
     }
     // Most words are told apart by their last letter, so only the endings that share it are compared.
-    switch (word.back().toLower().unicode()) {
+    const char16_t last = word.back().unicode();
+    switch (last < 0x80 ? char16_t(last | 0x20) : QChar::toLower(last)) {
     case u'e':
-        return endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse") || endsWithFolded(word, u"allee")
-            || endsWithFolded(word, u"gasse");
+        return word.size() >= 5
+            && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse") || endsWithFolded(word, u"allee")
+                || endsWithFolded(word, u"gasse"));
     case u'r':
         return endsWithFolded(word, u"str");
     case u'g':
@@ -292,13 +294,15 @@ bool isStreetPreposition(QStringView word)
 {
     static constexpr QStringView prepositions[]
         = { u"Am", u"Im", u"An", u"Auf", u"Zum", u"Zur", u"In", u"Unter", u"Hinter" };
-    return word.size() >= 2 && word.size() <= 6 && word.front().isUpper()
+    const char16_t first = word.front().unicode();
+    return word.size() >= 2 && word.size() <= 6 && first >= u'A' && first <= u'Z'
         && std::find(std::begin(prepositions), std::end(prepositions), word) != std::end(prepositions);
 }
 
 Keywords keywords(const QString& text)
 {
     Keywords found;
+    const WordTrie& trie = keywordTrie();
     qsizetype i = 0;
     while (i < text.size()) {
         if (!text[i].isLetter()) {
@@ -310,7 +314,7 @@ Keywords keywords(const QString& text)
             ++end;
         }
         const QStringView word = QStringView(text).mid(i, end - i);
-        const int anchor = keywordTrie().find(word);
+        const int anchor = trie.find(word);
         if (anchor >= 0) {
             found.byAnchor[size_t(anchor)].append({ i, end });
         }
@@ -363,27 +367,28 @@ Stretches linkStarts(const QString& text)
 {
     Stretches out;
     const qsizetype size = text.size();
-    const QChar* const units = text.constData();
-    for (qsizetype i = 0; i + 3 < size; ++i) {
-        const char16_t c = units[i].unicode();
-        if (c != u':' && c != u'w' && c != u'W') {
-            continue;
-        }
-        qsizetype start = -1;
-        if (c == u':' && text[i + 1] == u'/' && text[i + 2] == u'/') {
-            start = std::max<qsizetype>(0, i - 5);
-        } else if ((c == u'w' || c == u'W') && (text[i + 1] == u'w' || text[i + 1] == u'W')
-            && (text[i + 2] == u'w' || text[i + 2] == u'W') && text[i + 3] == u'.') {
-            start = i;
-        }
-        if (start < 0) {
-            continue;
-        }
-        qsizetype end = i;
+    const auto addFrom = [&](qsizetype start, qsizetype at) {
+        qsizetype end = at;
         while (end < size && !text[end].isSpace()) {
             ++end;
         }
         out.append({ start, end });
+    };
+    const auto isW = [&text](qsizetype k) {
+        return text[k] == u'w' || text[k] == u'W';
+    };
+    // "://" and "www." hang on a colon and a full stop: searching for those characters is quicker than
+    // looking at every one.
+    for (qsizetype i = text.indexOf(u':'); i >= 0 && i + 3 < size; i = text.indexOf(u':', i + 1)) {
+        if (text[i + 1] == u'/' && text[i + 2] == u'/') {
+            addFrom(std::max<qsizetype>(0, i - 5), i);
+        }
+    }
+    for (qsizetype dot = text.indexOf(u'.', 3); dot >= 0; dot = text.indexOf(u'.', dot + 1)) {
+        const qsizetype i = dot - 3;
+        if (isW(i) && isW(i + 1) && isW(i + 2)) {
+            addFrom(i, i);
+        }
     }
     return mergedStretches(std::move(out));
 }

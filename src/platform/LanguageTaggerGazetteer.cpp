@@ -374,7 +374,7 @@ QList<Word> words(const QString& text, const Profile& profile)
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
-        if (!isWordCharacter(c) || c.category() == QChar::Mark_NonSpacing) {
+        if (!isWordCharacter(c) || (c.unicode() >= 0x80 && c.category() == QChar::Mark_NonSpacing)) {
             if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u':' || c == u';' || c == u'"' || c == u'('
                 || c == u'¡' || c == u'¿') {
                 sentenceStart = true;
