@@ -25,6 +25,8 @@ enum class Anchor
     frenchStreet,
     spanishStreet,
     month,
+    /// Not a row's anchor: where a date row's match may start before its digits.
+    weekday,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -217,7 +219,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 6> byAnchor;
+    std::array<Stretches, 7> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -243,6 +245,10 @@ const WordTrie& keywordTrie()
             u"may mai jun june juni juin jul july juli juil juillet aug august août sep sept september septembre oct "
             u"october octobre okt oktober nov november novembre dec december dez dezember déc décembre enero "
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
+        add(Anchor::weekday,
+            u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
+            u"samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miércoles miercoles "
+            u"jueves viernes sábado sabado domingo");
         return t;
     }();
     return trie;
@@ -418,6 +424,14 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
     auto stretches = [&](const datadetector::Row& row) {
+        if (row.anchor == datadetector::Anchor::digits && row.before > 2) {
+            // A date row reaches back only for the weekday its match may start with ("Monday, 03/03/2025"):
+            // without one, the match starts at its digits.
+            datadetector::Stretches reach = datadetector::around(
+                text, anchors.byAnchor[size_t(datadetector::Anchor::weekday)], 0, row.before, true);
+            reach += datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], 0, row.after, false);
+            return mergedStretches(std::move(reach));
+        }
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
             row.anchor != datadetector::Anchor::digits);
     };
