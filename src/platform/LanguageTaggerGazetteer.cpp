@@ -1717,7 +1717,11 @@ private:
                                                              u"innenstadt altstadt zentrum rathaus hafen bahnhof "
                                                              u"umgehung ortsumgehung ortseingang ortsausgang "
                                                              u"nordöstlich nordwestlich südöstlich südwestlich "
-                                                             u"außerhalb oberhalb unterhalb kilometer km");
+                                                             u"außerhalb oberhalb unterhalb kilometer km "
+                                                             u"norden süden osten westen nordosten nordwesten "
+                                                             u"südosten südwesten vorort vororte stadtteil "
+                                                             u"ortsteil ortskern marktplatz gegend bewohner "
+                                                             u"bewohnerin bürger gemeinderat stadtrat");
             return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(lower(m_words[from - 2])));
         }
         if (before == u"bei") {

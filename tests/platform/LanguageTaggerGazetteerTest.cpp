@@ -188,6 +188,8 @@ const TaggerCase taggerCases[] = {
     { "a town after a compound that names its kind", "de",
         "Die Universitätsstadt Welzach liegt nahe der Nachbargemeinde Hohenwarth, der Urlaub in Darmstadt war kurz.",
         { "place:Welzach", "place:Hohenwarth", "place:Darmstadt" } },
+    { "a direction is no town, the town after it is", "de", "Sie wohnt im Norden von Kalzen, er in Norden.",
+        { "place:Kalzen", "place:Norden" } },
     { "an area named after places", "de", "Die Firma sitzt im Rhein-Main-Gebiet.", { "place:Rhein-Main-Gebiet" } },
     { "an elided article before a firm's kind", "fr", "L'entreprise Pradeau a gagné.", { "org:Pradeau" } },
     { "a trade closes a French firm", "fr", "Nous travaillons avec Rabier Ingénierie.", { "org:Rabier Ingénierie" } },
