@@ -1111,8 +1111,8 @@ private:
         return false;
     }
 
-    /// Whether word `from` stands between commas (or a comma and the sentence's end) right after a firm or a
-    /// person just tagged.
+    /// Whether word `from` stands between commas (or a comma and the sentence's end), or in brackets, right after
+    /// a firm or a person just tagged.
     bool townAfterFirm(qsizetype from, const QList<NameToken>& out) const
     {
         if (out.isEmpty() || from < 1 || out.last().hypotheses.isEmpty()
@@ -1126,7 +1126,9 @@ private:
         const QStringView gap = QStringView(m_text).mid(before.writtenEnd, m_words[from].start - before.writtenEnd);
         const qsizetype after = m_words[from].writtenEnd;
         const QChar next = after < m_text.size() ? m_text[after] : u'.';
-        return gap.trimmed() == u"," && (next == u',' || next == u'.' || next == u';' || next == u')');
+        // "die Brandt GmbH (Ebersdorf)" puts it in brackets.
+        return (gap.trimmed() == u"," && (next == u',' || next == u'.' || next == u';' || next == u')'))
+            || (gap.trimmed() == u"(" && next == u')');
     }
 
     /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
