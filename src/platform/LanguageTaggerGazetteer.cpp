@@ -929,7 +929,8 @@ private:
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
-        } else if (l.places.contains(joined) || (townWithParticle && from == i)) {
+        } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
+            // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
             && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(lower(m_words[from - 1])))

@@ -174,6 +174,8 @@ const TaggerCase taggerCases[] = {
     { "a town and its river as one name", "de", "Sie lebt in Mühldorf am Inn.", { "place:Mühldorf am Inn" } },
     { "a town and the spot to meet there", "de", "Wir treffen uns in Zürich-Oerlikon am Bahnhof.",
         { "place:Zürich-Oerlikon" } },
+    { "a town's name after a title is someone's", "de", "Frau Hagen aus Minden hat angerufen.",
+        { "person:Hagen", "place:Minden" } },
     { "a place cue after another noun", "de", "Der Zug Richtung Horb fällt aus.", { "place:Horb" } },
     { "a yard after a preposition with its article, the town after one without", "de",
         "Die Kinder spielen im Hof, die Messe ist in Hof.", { "place:Hof" } },
