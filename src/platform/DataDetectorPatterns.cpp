@@ -25,6 +25,8 @@ enum class Anchor
     frenchStreet,
     spanishStreet,
     month,
+    /// Not a row's anchor: where a date row's match may start before its digits.
+    weekday,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -188,17 +190,20 @@ Stretches numberRuns(const QString& text)
     auto isSeparator = [](QChar c) {
         return c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')' || c == u'+' || c.isSpace();
     };
+    const QChar* const units = text.constData();
+    const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (!isDigitUnit(c) && c != u'+' && c != u'(') {
+    while (i < size) {
+        // Letters are most of a text: an ASCII letter is never a digit, a sign or a surrogate.
+        const char16_t u = units[i].unicode();
+        if (u < 0x80 ? !((u >= u'0' && u <= u'9') || u == u'+' || u == u'(') : !isDigitUnit(units[i])) {
             ++i;
             continue;
         }
         qsizetype end = i;
         qsizetype lastDigit = -1;
-        while (end < text.size() && (isDigitUnit(text[end]) || isSeparator(text[end]))) {
-            if (isDigitUnit(text[end])) {
+        while (end < size && (isDigitUnit(units[end]) || isSeparator(units[end]))) {
+            if (isDigitUnit(units[end])) {
                 lastDigit = end;
             }
             ++end;
@@ -214,7 +219,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 6> byAnchor;
+    std::array<Stretches, 7> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -240,23 +245,70 @@ const WordTrie& keywordTrie()
             u"may mai jun june juni juin jul july juli juil juillet aug august août sep sept september septembre oct "
             u"october octobre okt oktober nov november novembre dec december dez dezember déc décembre enero "
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
+        add(Anchor::weekday,
+            u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
+            u"samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miércoles miercoles "
+            u"jueves viernes sábado sabado domingo");
         return t;
     }();
     return trie;
 }
 
+/// Whether `word` ends with the lower-case `ending`, in either case.
+bool endsWithFolded(QStringView word, QStringView ending)
+{
+    if (word.size() < ending.size()) {
+        return false;
+    }
+    const qsizetype offset = word.size() - ending.size();
+    for (qsizetype k = ending.size() - 1; k >= 0; --k) {
+        const QChar c = word[offset + k];
+        if (c != ending[k] && c.toLower() != ending[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isGermanStreetWord(QStringView word)
 {
-    static constexpr QStringView endings[]
-        = { u"straße", u"strasse", u"str", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" };
-    return word.size() >= 3 && std::any_of(std::begin(endings), std::end(endings), [word](QStringView ending) {
-        return word.endsWith(ending, Qt::CaseInsensitive);
-    });
+    if (word.size() < 3) {
+        return false;
+    }
+    // Most words are told apart by their last letter, so only the endings that share it are compared.
+    const char16_t last = word.back().unicode();
+    switch (last < 0x80 ? char16_t(last | 0x20) : QChar::toLower(last)) {
+    case u'e':
+        return word.size() >= 5
+            && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse") || endsWithFolded(word, u"allee")
+                || endsWithFolded(word, u"gasse"));
+    case u'r':
+        return endsWithFolded(word, u"str");
+    case u'g':
+        return endsWithFolded(word, u"weg") || endsWithFolded(word, u"ring");
+    case u'z':
+        return endsWithFolded(word, u"platz");
+    case u'm':
+        return endsWithFolded(word, u"damm");
+    default:
+        return false;
+    }
+}
+
+/// "Am Kreuzacker 9": the prepositions that start a German street's name, as written.
+bool isStreetPreposition(QStringView word)
+{
+    static constexpr QStringView prepositions[]
+        = { u"Am", u"Im", u"An", u"Auf", u"Zum", u"Zur", u"In", u"Unter", u"Hinter" };
+    const char16_t first = word.front().unicode();
+    return word.size() >= 2 && word.size() <= 6 && first >= u'A' && first <= u'Z'
+        && std::find(std::begin(prepositions), std::end(prepositions), word) != std::end(prepositions);
 }
 
 Keywords keywords(const QString& text)
 {
     Keywords found;
+    const WordTrie& trie = keywordTrie();
     qsizetype i = 0;
     while (i < text.size()) {
         if (!text[i].isLetter()) {
@@ -268,7 +320,7 @@ Keywords keywords(const QString& text)
             ++end;
         }
         const QStringView word = QStringView(text).mid(i, end - i);
-        const int anchor = keywordTrie().find(word);
+        const int anchor = trie.find(word);
         if (anchor >= 0) {
             found.byAnchor[size_t(anchor)].append({ i, end });
         }
@@ -277,18 +329,11 @@ Keywords keywords(const QString& text)
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
-        // "Am Kreuzacker 9": the preposition that starts a German street name, as written.
-        static const QSet<QString> streetPrepositions { u"Am"_qs, u"Im"_qs, u"An"_qs, u"Auf"_qs, u"Zum"_qs, u"Zur"_qs,
-            u"In"_qs, u"Unter"_qs, u"Hinter"_qs };
-        if (end - i <= 6 && streetPrepositions.contains(word.toString())) {
+        if (isStreetPreposition(word)) {
             found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
         }
-        const QChar last = text[end - 1];
-        if (last == u'e' || last == u'r' || last == u'g' || last == u'z' || last == u'm' || last == u'E' || last == u'R'
-            || last == u'G' || last == u'Z' || last == u'M') {
-            if (isGermanStreetWord(word)) {
-                found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
-            }
+        if (isGermanStreetWord(word)) {
+            found.byAnchor[size_t(Anchor::germanStreet)].append({ i, end });
         }
         i = end;
     }
@@ -328,23 +373,28 @@ Stretches linkStarts(const QString& text)
 {
     Stretches out;
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i + 3 < size; ++i) {
-        const char16_t c = text[i].unicode();
-        qsizetype start = -1;
-        if (c == u':' && text[i + 1] == u'/' && text[i + 2] == u'/') {
-            start = std::max<qsizetype>(0, i - 5);
-        } else if ((c == u'w' || c == u'W') && (text[i + 1] == u'w' || text[i + 1] == u'W')
-            && (text[i + 2] == u'w' || text[i + 2] == u'W') && text[i + 3] == u'.') {
-            start = i;
-        }
-        if (start < 0) {
-            continue;
-        }
-        qsizetype end = i;
+    const auto addFrom = [&](qsizetype start, qsizetype at) {
+        qsizetype end = at;
         while (end < size && !text[end].isSpace()) {
             ++end;
         }
         out.append({ start, end });
+    };
+    const auto isW = [&text](qsizetype k) {
+        return text[k] == u'w' || text[k] == u'W';
+    };
+    // "://" and "www." hang on a colon and a full stop: searching for those characters is quicker than
+    // looking at every one.
+    for (qsizetype i = text.indexOf(u':'); i >= 0 && i + 3 < size; i = text.indexOf(u':', i + 1)) {
+        if (text[i + 1] == u'/' && text[i + 2] == u'/') {
+            addFrom(std::max<qsizetype>(0, i - 5), i);
+        }
+    }
+    for (qsizetype dot = text.indexOf(u'.', 3); dot >= 0; dot = text.indexOf(u'.', dot + 1)) {
+        const qsizetype i = dot - 3;
+        if (isW(i) && isW(i + 1) && isW(i + 2)) {
+            addFrom(i, i);
+        }
     }
     return mergedStretches(std::move(out));
 }
@@ -374,6 +424,14 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
     auto stretches = [&](const datadetector::Row& row) {
+        if (row.anchor == datadetector::Anchor::digits && row.before > 2) {
+            // A date row reaches back only for the weekday its match may start with ("Monday, 03/03/2025"):
+            // without one, the match starts at its digits.
+            datadetector::Stretches reach = datadetector::around(
+                text, anchors.byAnchor[size_t(datadetector::Anchor::weekday)], 0, row.before, true);
+            reach += datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], 0, row.after, false);
+            return mergedStretches(std::move(reach));
+        }
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
             row.anchor != datadetector::Anchor::digits);
     };

@@ -120,11 +120,13 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"bei"),
             wordSet(u"an und mit laut für von kollegin kollege fragte fragen trafen getroffen"),
             wordSet(u"der des und für am im an ob unter vor"),
-            wordSet(u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
-                    u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
-                    u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
-                    u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
-                    u"unterlagen betrag woche deutsch englisch französisch spanisch straße"),
+            wordSet(
+                u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
+                u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
+                u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
+                u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
+                u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
+                u"vergangenen kommenden diesen jeden"),
             false,
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
@@ -132,7 +134,9 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
                     u"richtung standort ortsteil stadtteil bahnhof hauptbahnhof kleinstadt kreisstadt großstadt "
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
-                    u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle"),
+                    u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
+                    u"halbinsel "
+                    u"nordseeinsel ostseeinsel werk lager"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -285,7 +289,7 @@ const Lexicon& lexicon()
 
 /// "St.", "Hann.": the abbreviated first words of the places in the gazetteers ("hann. münden"), whose full
 /// stop ends no sentence.
-bool isPlaceAbbreviation(const QString& lower)
+const QSet<QString>& placeAbbreviations()
 {
     static const QSet<QString> set = [] {
         QSet<QString> found { u"st."_qs };
@@ -297,7 +301,36 @@ bool isPlaceAbbreviation(const QString& lower)
         }
         return found;
     }();
-    return set.contains(lower);
+    return set;
+}
+
+bool isPlaceAbbreviation(const QString& lower)
+{
+    return placeAbbreviations().contains(lower);
+}
+
+/// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
+/// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
+bool mayBeAbbreviation(const QString& lower)
+{
+    static const QSet<QString> stems = [] {
+        QSet<QString> found;
+        const auto add = [&found](const QSet<QString>& set) {
+            for (const QString& entry : set) {
+                if (entry.endsWith(u'.')) {
+                    found.insert(entry.chopped(1).toLower());
+                }
+            }
+        };
+        for (const Profile& profile : profiles()) {
+            add(profile.titles);
+        }
+        add(organizationSuffixes());
+        add(organizationHeads());
+        add(placeAbbreviations());
+        return found;
+    }();
+    return stems.contains(lower);
 }
 
 struct Word
@@ -319,12 +352,12 @@ struct Word
     bool materialised = true;
 };
 
-bool isApostrophe(QChar c)
+inline bool isApostrophe(QChar c)
 {
     return c == u'\'' || c == u'’';
 }
 
-bool isWordCharacter(QChar c)
+inline bool isWordCharacter(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80) {
@@ -341,7 +374,7 @@ QList<Word> words(const QString& text, const Profile& profile)
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text[i];
-        if (!isWordCharacter(c) || c.category() == QChar::Mark_NonSpacing) {
+        if (!isWordCharacter(c) || (c.unicode() >= 0x80 && c.category() == QChar::Mark_NonSpacing)) {
             if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u':' || c == u';' || c == u'"' || c == u'('
                 || c == u'¡' || c == u'¿') {
                 sentenceStart = true;
@@ -406,8 +439,9 @@ QList<Word> words(const QString& text, const Profile& profile)
         if (j < text.size() && text[j] == u'.') {
             const bool abbreviation = w.text.contains(u'.');
             const bool initial = w.text.size() == 1 && c.isUpper();
-            const bool known = profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
-                || organizationHeads().contains(w.lower + u'.') || isPlaceAbbreviation(w.lower + u'.');
+            const bool known = mayBeAbbreviation(w.lower)
+                && (profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
+                    || organizationHeads().contains(w.lower + u'.') || isPlaceAbbreviation(w.lower + u'.'));
             if (abbreviation || initial || known) {
                 dotIsPartOfWord = true;
                 w.initial = initial && !profile.titles.contains(w.lower + u'.');
@@ -698,13 +732,24 @@ private:
             for (qsizetype c = extended; c < k; ++c) {
                 particlesOnly = particlesOnly && !conjunctions.contains(lower(m_words[c]));
             }
-            const bool town = particlesOnly && end - k == 1 && extended - i == 1 && i > 0
+            // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
+            const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
+                && germanPlacePrefixes().contains(lower(m_words[i]));
+            // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
+            // or a region, not the spot in town where one meets.
+            const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(lower(m_words[k]))
+                || (!looksLikeNoun(m_words[k]) && !isBareGermanNoun(lower(m_words[k])) && !isStop(m_words[k])
+                    && !townSpots().contains(lower(m_words[k])));
+            const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
                 && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
                 && !isOrganizationHead(lower(m_words[i])) && !isStreetName(m_words[k])
-                && !seas().contains(lower(m_words[k]))
+                && !seas().contains(lower(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
-                    || l.places.contains(lower(m_words[k])));
+                    || l.places.contains(lower(m_words[k])))
+                // "im Urlaub im Ötztal": a noun and the place it was spent in.
+                && (m_profile->capitalsMarkNames || prefixed || l.places.contains(lower(m_words[i]))
+                    || mayBeGermanTown(i));
             if (organisation || town || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
                 townWithParticle = town && !organisation;
                 extended = end;
@@ -759,8 +804,10 @@ private:
         }
         // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && !isKnown(phrase(from, j)) && !hasOrganizationHead(from, j)
-            && !endsWithSuffix(from, j)) {
+        // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
+        const bool oneTown = townWithParticle && !isKnown(lower(m_words[j - 1]));
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnown(phrase(from, j))
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             const bool afterTownPreposition
                 = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
             for (qsizetype k = j - 1; k > from; --k) {
@@ -780,7 +827,12 @@ private:
         }
         // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
         bool afterPlaceCue = false;
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && m_profile->placeCues.contains(lower(m_words[from]))) {
+        // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
+        if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnown(lower(m_words[from]))
+            && isPlaceCue(lower(m_words[from + 1])) && !isPlaceCue(lower(m_words[from]))) {
+            ++from;
+        }
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && isPlaceCue(lower(m_words[from]))) {
             ++from;
             afterPlaceCue = true;
             afterDeterminer = false;
@@ -845,7 +897,8 @@ private:
         }
         // "in der Gartenstraße", "am Lindenplatz": a street named without its number still says where.
         if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart
-            && (streetFollowsPreposition(from) || lakeFollowsPreposition(from) || regionFollowsPreposition(from))) {
+            && (streetFollowsPreposition(from) || lakeFollowsPreposition(from) || regionFollowsPreposition(from)
+                || mountainFollowsPreposition(from))) {
             out.append({ first.start, first.end, { { NameTag::placeName, 0.8 } } });
             return j;
         }
@@ -876,19 +929,23 @@ private:
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
-        } else if (l.places.contains(joined) || (townWithParticle && from == i)) {
+        } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
+            // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
-            && (afterPreposition
-                || (!m_profile->capitalsMarkNames ? placeWordsBefore() : QSet<QString>())
-                       .contains(lower(m_words[from - 1])))
+            && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(lower(m_words[from - 1])))
             && !nextIsNumber(j - 1)) {
-            // "in Essen", "to Reading"; but "in Halle 2" is a hall.
+            // "in Essen", "to Reading"; but "in Halle 2" is a hall, and "im Hof" a yard: a German preposition
+            // that carries its article takes the noun.
             hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(lower(first))
             && !l.organizations.contains(joined)) {
             // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
             hypotheses = { { NameTag::placeName, 0.88 } };
+        } else if (!m_profile->capitalsMarkNames && n == 2 && !sentenceStart
+            && (namesAStreet(from) || namesALandmark(from)) && !l.organizations.contains(joined)) {
+            // "in der Freiburger Straße", "am Rosenthaler Platz", "Schloss Neuschwanstein".
+            hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (!m_profile->capitalsMarkNames && n == 2 && !sentenceStart && namesALandscape(from)
             && !l.organizations.contains(joined)) {
             // "die Lüneburger Heide", "im Bayerischen Wald", "am Starnberger See": an adjective keeps its
@@ -943,8 +1000,8 @@ private:
             // "Aoife Brennan said", "Ximena Olazábal trabaja": what the two words do is what people do.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
-            && placeWordsBefore().contains(lower(m_words[from - 1])) && looksLikeGermanPlace(first)
-            && !l.bareNounsGerman.contains(lower(first))) {
+            && (placeWordsBefore().contains(lower(m_words[from - 1])) || lower(m_words[from - 1]) == u"zu")
+            && looksLikeGermanPlace(first) && !l.bareNounsGerman.contains(lower(first))) {
             // "aus Trossingen", "nach Wittenhagen": German nouns have capitals too, but town names have
             // endings of their own.
             hypotheses = { { NameTag::placeName, 0.8 } };
@@ -966,9 +1023,20 @@ private:
             // An unknown capitalised word after "in", "à", "en": most often a place.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
+        if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
+            && mayBeGermanTown(from) && !isKnown(lower(first)) && townAfterFirm(from, out)) {
+            // "die Rechnung der Brandt GmbH, Wesselsdorf, ist da": a firm's or a person's town after a comma.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // German nouns have capitals, so after "Hohenwarth, " a noun may follow ("Beginn im Juli"): a listed
+        // town needs a town's ending or a conjunction next to it.
+        static const QSet<QString> listConjunctions = wordSet(u"und oder sowie");
+        const bool listedInGerman = looksLikeGermanPlace(last)
+            || (!looksLikeNoun(last) && mayBeGermanTown(j - 1)
+                && (listConjunctions.contains(lowerAfter(j - 1))
+                    || (from >= 1 && listConjunctions.contains(lower(m_words[from - 1])))));
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && !isStop(first)
-            && (m_profile->capitalsMarkNames || !looksLikeNoun(last) || looksLikeGermanPlace(last))
-            && followsPlaceInList(from, out)) {
+            && (m_profile->capitalsMarkNames || listedInGerman) && followsPlaceInList(from, out)) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -1019,6 +1087,51 @@ private:
         return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
     }
 
+    /// Nouns that say a town's name follows; German makes more of them by compounding ("die Universitätsstadt
+    /// Tübingen", "die Nachbargemeinde Welzach", "der Luftkurort Hinterzarten").
+    bool isPlaceCue(const QString& lower) const
+    {
+        if (m_profile->placeCues.contains(lower)) {
+            return true;
+        }
+        if (m_profile->capitalsMarkNames) {
+            return false;
+        }
+        // The kinds of town before "-stadt", "-gemeinde", "-ort" and "-dorf"; "Darmstadt" and "Weinstadt" are towns.
+        static const QSet<QString> kinds = wordSet(
+            u"universitäts residenz bischofs kur messe berg grenz hafen industrie dom fachwerk barock kaiser "
+            u"festspiel studenten bäder garnisons handels reichs bezirks provinz orts verbands samt stadt land "
+            u"einheits wohn geburts heimat luftkur ferien urlaubs wallfahrts nachbar ausflugs bade küsten "
+            u"fischer winzer");
+        for (const QString& end : { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs }) {
+            if (lower.endsWith(end)) {
+                const QString stem = lower.chopped(end.size());
+                return kinds.contains(stem) && !lexicon().places.contains(lower);
+            }
+        }
+        return false;
+    }
+
+    /// Whether word `from` stands between commas (or a comma and the sentence's end), or in brackets, right after
+    /// a firm or a person just tagged.
+    bool townAfterFirm(qsizetype from, const QList<NameToken>& out) const
+    {
+        if (out.isEmpty() || from < 1 || out.last().hypotheses.isEmpty()
+            || out.last().hypotheses.first().tag == NameTag::placeName) {
+            return false;
+        }
+        const Word& before = m_words[from - 1];
+        if (before.end != out.last().end && before.writtenEnd != out.last().end) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).mid(before.writtenEnd, m_words[from].start - before.writtenEnd);
+        const qsizetype after = m_words[from].writtenEnd;
+        const QChar next = after < m_text.size() ? m_text[after] : u'.';
+        // "die Brandt GmbH (Ebersdorf)" puts it in brackets.
+        return (gap.trimmed() == u"," && (next == u',' || next == u'.' || next == u';' || next == u')'))
+            || (gap.trimmed() == u"(" && next == u')');
+    }
+
     /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
     bool looksLikeAdjective(const Word& w) const
     {
@@ -1040,6 +1153,16 @@ private:
             u"trabajó trabajo empleado empleada contratado contratada");
         return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(lower(m_words[from - 1]))
             && !m_words[from - 2].capitalised && verbs.contains(lower(m_words[from - 2]));
+    }
+
+    /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
+    static const QSet<QString>& townSpots()
+    {
+        static const QSet<QString> set = wordSet(u"bahnhof hauptbahnhof markt marktplatz rathaus hafen flughafen "
+                                                 u"wochenende abend morgen nachmittag vormittag mittag ende anfang "
+                                                 u"rand stadtrand ortsrand ufer strand platz eingang ausgang tor "
+                                                 u"zentrum telefon schalter kiosk café hotel büro");
+        return set;
     }
 
     /// Seas and lakes that a town is "an der" or "am" without being named after ("Kühlungsborn an der Ostsee").
@@ -1081,12 +1204,102 @@ private:
             return false;
         }
         static const QSet<QString> joined = wordSet(u"am im zur");
-        static const QSet<QString> articles = wordSet(u"der dem");
+        static const QSet<QString> articles = wordSet(u"der dem die");
         static const QSet<QString> ahead = wordSet(u"in an auf aus von bis ecke");
         const QString& before = lower(m_words[k - 1]);
+        // "In der Goethestraße" opens its sentence with the preposition.
         return joined.contains(before)
-            || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised
+            || (k >= 2 && articles.contains(before) && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && ahead.contains(lower(m_words[k - 2])));
+    }
+
+    /// "Freiburger Straße", "Schönhauser Allee", "Rosenthaler Platz", "Lange Gasse": words `k` and `k + 1` are
+    /// an adjective, which keeps its capital in German only as part of a name, and the kind of way or square.
+    bool namesAStreet(qsizetype k) const
+    {
+        static const QSet<QString> ways = wordSet(u"straße strasse str. allee platz weg ring damm ufer chaussee gasse "
+                                                  u"steig steg brücke tor markt graben wall promenade dom münster");
+        static const QSet<QString> adjectives = wordSet(u"alte alten neue neuen lange langen breite breiten hohe "
+                                                        u"hohen große großen kleine kleinen obere oberen untere "
+                                                        u"unteren krumme krummen schöne schönen");
+        if (k + 1 >= m_words.size() || !ways.contains(lower(m_words[k + 1]))) {
+            return false;
+        }
+        const QString& adjective = lower(m_words[k]);
+        return adjectives.contains(adjective)
+            || (adjective.size() >= 5 && adjective.endsWith(u"er"_qs) && !isKnown(adjective)
+                && !germanTimeNouns().contains(adjective));
+    }
+
+    /// "Schloss Neuschwanstein", "Kloster Andechs", "Burg Eltz": a landmark named with its kind.
+    bool namesALandmark(qsizetype k) const
+    {
+        static const QSet<QString> kinds
+            = wordSet(u"schloss schloß burg burgruine kloster abtei stift festung zitadelle");
+        if (k + 1 >= m_words.size() || !kinds.contains(lower(m_words[k]))) {
+            return false;
+        }
+        const Word& name = m_words[k + 1];
+        const QString& word = lower(name);
+        const bool bareNoun
+            = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
+        return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun && !germanTimeNouns().contains(word)
+            && !lexicon().given.contains(word) && !lexicon().organizations.contains(word)
+            && (lexicon().places.contains(word) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
+    }
+
+    /// "auf den Wendelstein", "zum Nebelhorn", "auf die Hochplatte": a mountain after the words that climb one,
+    /// in a sentence about hiking or climbing, minus the nouns with a mountain's ending ("Meilenstein").
+    bool mountainFollowsPreposition(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        const QString& word = lower(w);
+        if (k < 1 || w.possessive || isKnown(word) || m_words[k - 1].capitalised) {
+            return false;
+        }
+        static const QSet<QString> joined = wordSet(u"zum vom am");
+        static const QSet<QString> articles = wordSet(u"den die das dem");
+        const QString& before = lower(m_words[k - 1]);
+        const bool placed = joined.contains(before)
+            || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"auf");
+        if (!placed) {
+            return false;
+        }
+        static const QStringList endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
+            u"kofel"_qs, u"joch"_qs, u"platte"_qs, u"wand"_qs };
+        static const QSet<QString> kinds = wordSet(
+            u"eis schulden müll wein haus arbeits grund meilen eck grab prüf edel back pflaster stolper kiesel "
+            u"feuer gallen nieren blasen zahn kalk ziegel grenz mauer bau spiel berg hinter dick quer holz trotz "
+            u"wasser glatz kohl schlaf tabellen konzern partei messer unternehmens verbands vereins führungs "
+            u"landes bundes welt stadt spitzen leistungs füll signal alp wald nas jagd post schreib tisch herd "
+            u"kochplatte fest ess schall lein trenn stell leit schrank mess glas fels stahl gips");
+        for (const QString& end : endings) {
+            if (word.endsWith(end)) {
+                const QString stem = word.chopped(end.size());
+                if (stem.size() < 3 || kinds.contains(stem) || kinds.contains(stem.chopped(1))) {
+                    return false;
+                }
+                break;
+            }
+        }
+        const bool mountainLike
+            = std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); })
+            || lexicon().placeWords.contains(word);
+        if (!mountainLike) {
+            return false;
+        }
+        // The sentence says someone climbs, hikes or looks out.
+        static const QSet<QString> cues = wordSet(
+            u"wandern wandert wanderte wanderten gewandert wanderung wanderer hinauf herauf hoch steigen stieg "
+            u"stiegen gestiegen steigt besteigen bestieg bestiegen besteigung klettern klettert kletterte "
+            u"kletterten geklettert aufstieg abstieg gipfel seilbahn gondel bergbahn zahnradbahn sessellift "
+            u"ausflug bergtour tour blick aussicht fotos hütte");
+        for (qsizetype b = std::max<qsizetype>(0, k - 8); b < std::min<qsizetype>(m_words.size(), k + 6); ++b) {
+            if (b != k && cues.contains(lower(m_words[b]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// A known town, a hyphen and a district's name ("Hamburg-Altona", "Hannover-Kleefeld", "Berlin-Mitte").
@@ -1126,8 +1339,10 @@ private:
     bool regionFollowsPreposition(qsizetype k) const
     {
         const QString& word = lower(m_words[k]);
-        // A district of two places joined by hyphens is never a common noun.
-        if (word.endsWith(u"-kreis"_qs) && word.size() > 10) {
+        // A district or an area named after places joined by hyphens is never a common noun
+        // ("im Rhein-Sieg-Kreis", "im Rhein-Main-Gebiet").
+        if ((word.endsWith(u"-kreis"_qs) || word.endsWith(u"-gebiet"_qs) || word.endsWith(u"-region"_qs))
+            && word.size() > 10) {
             return true;
         }
         static const QSet<QString> before = wordSet(u"im ins vom zum durchs dem das");
@@ -1168,7 +1383,8 @@ private:
     bool afterGermanContraction(qsizetype k) const
     {
         static const QSet<QString> set = wordSet(u"im am zum zur vom beim ins ans");
-        return !m_profile->capitalsMarkNames && k >= 1 && !m_words[k - 1].capitalised
+        // "Im Winter" opens its sentence with the preposition.
+        return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
             && set.contains(lower(m_words[k - 1]));
     }
 
@@ -1200,18 +1416,29 @@ private:
         if (from == 0) {
             return false;
         }
+        // German labels of a place in a form: "Lieferort", "Einsatzort", "Firmensitz", "Treffpunkt".
+        static const QSet<QString> germanLabels = wordSet(u"treffpunkt wohnsitz firmensitz hauptsitz herkunft "
+                                                          u"filiale niederlassung region bundesland kanton "
+                                                          u"landkreis gemeinde ortschaft ortsteil stadtteil");
         const Word& label = m_words[from - 1];
         const QStringView gap
             = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
-        return gap == u":" && labels.contains(lower(label));
+        const QString& word = lower(label);
+        return gap == u":"
+            && (labels.contains(word)
+                || (!m_profile->capitalsMarkNames
+                    && (germanLabels.contains(word) || (word.size() >= 6 && word.endsWith(u"ort"_qs)))));
     }
 
+    /// Whether word `from` opens a line or follows a colon ("Ort und Datum: Kandern, 3. Mai").
     bool opensLine(qsizetype from) const
     {
-        return from == 0
-            || QStringView(m_text)
-                   .mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd)
-                   .contains(u'\n');
+        if (from == 0) {
+            return true;
+        }
+        const QStringView gap
+            = QStringView(m_text).mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
+        return gap.contains(u'\n') || gap.trimmed() == u":";
     }
 
     /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
@@ -1308,6 +1535,63 @@ private:
         return verbs.contains(next) || looksLikeParticiple(next);
     }
 
+    /// "zog nach Kandern", "stammt aus Benediktbeuern", "nach Laichingen gezogen": where someone moves to, comes
+    /// from or lives is a town, though its name ends like a plural ("Fehlern", "Tüten"); nouns made with a
+    /// suffix ("Richtung", "Freiheit") and those German uses without an article ("nach Jahren") stay nouns.
+    bool townAfterMovingVerb(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        const QString& word = lower(w);
+        static const QStringList plurals { u"gen"_qs, u"ten"_qs, u"nen"_qs, u"ern"_qs };
+        static const QStringList suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+            u"ment"_qs, u"tum"_qs, u"nis"_qs, u"nisse"_qs };
+        const auto endsWithAny = [&word](const QStringList& list, const QString& more) {
+            return std::any_of(
+                list.begin(), list.end(), [&word, &more](const QString& end) { return word.endsWith(end + more); });
+        };
+        if (k < 1 || word.size() < 5 || w.possessive || !endsWithAny(plurals, QString()) || endsWithAny(suffixes, {})
+            || endsWithAny(suffixes, u"en"_qs) || isBareGermanNoun(word) || isKnown(word) || isStop(w)
+            || germanTimeNouns().contains(word) || nextIsNumber(k)) {
+            return false;
+        }
+        static const QSet<QString> prepositions = wordSet(u"in nach aus von über bei");
+        static const QSet<QString> verbs = wordSet(
+            u"zog zogen zieht ziehen ziehe umziehen stammt stammen stammte stammten stamme kommt kommen kam kamen "
+            u"komme wohnt wohnen wohnte wohnten wohne lebt leben lebte lebten lebe geboren aufgewachsen reist reisen "
+            u"reiste reisten fährt fahren fuhr fuhren fahre fliegt fliegen flog flogen pendelt pendeln pendelte "
+            u"pendelten wechselt wechselte wechselten floh flohen flieht übersiedelt übersiedelte gebürtig");
+        static const QSet<QString> participles = wordSet(
+            u"gezogen umgezogen gefahren gereist geflogen gekommen geboren aufgewachsen gewohnt gelebt zurückgekehrt "
+            u"ausgewandert eingewandert geflohen gependelt versetzt gewechselt gegangen aufgebrochen abgereist "
+            u"angekommen übergesiedelt umziehen ziehen fahren reisen fliegen pendeln zurück");
+        if (m_words[k - 1].capitalised || !prepositions.contains(lower(m_words[k - 1]))) {
+            return false;
+        }
+        if (participles.contains(lowerAfter(k))) {
+            return true;
+        }
+        // The verb may stand further back when the town closes the sentence ("zog nach dem Studium nach Kandern.").
+        const qsizetype after = w.writtenEnd;
+        const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!';
+        for (qsizetype b = k - 2; b >= std::max<qsizetype>(0, k - (closes ? 10 : 4)); --b) {
+            if (!m_words[b].capitalised && verbs.contains(lower(m_words[b]))) {
+                return true;
+            }
+            if (m_words[b].sentenceStart) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// Whether a genitive article follows word `k` with only a blank between ("Abschluss des Studiums").
+    bool followedByGenitive(qsizetype k) const
+    {
+        static const QSet<QString> articles = wordSet(u"des der eines einer");
+        return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && articles.contains(lowerAfter(k));
+    }
+
     /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
     static const QSet<QString>& germanTownOnlyPrepositions()
     {
@@ -1380,10 +1664,16 @@ private:
         if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return false;
         }
+        // "nach Abschluss des Studiums", "in Anwesenheit der Eltern": a noun takes a genitive, a town does not.
+        // "aus Omas Küche": a name's genitive and the noun it owns.
+        if (followedByGenitive(to - 1) || (to - from == 2 && lower(m_words[from]).endsWith(u's'))) {
+            return false;
+        }
         // A surname alone after a preposition names no one ("in Kessel"); two words make a town's
         // double name ("in Schwäbisch Hall") only when neither is a noun.
         for (qsizetype k = from; k < to; ++k) {
-            const bool town = mayBeGermanTown(k) || (to - from == 1 && townDespiteNounEnding(k));
+            const bool town
+                = mayBeGermanTown(k) || (to - from == 1 && (townDespiteNounEnding(k) || townAfterMovingVerb(k)));
             if (!town || (to - from == 2 && lexicon().family.contains(lower(m_words[k])))) {
                 return false;
             }
@@ -1406,7 +1696,11 @@ private:
                                                     u"verschlafenen nahen benachbarten nahegelegenen kleinen "
                                                     u"großen alten fernen hübschen ruhigen ländlichen historischen "
                                                     u"romantischen verträumten wunderschönen");
-        if (from >= 2 && praise.contains(before) && !m_words[from - 2].capitalised) {
+        // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
+        const bool praised = praise.contains(before)
+            || (before.size() >= 5 && before.endsWith(u"en"_qs) && to - from == 1
+                && looksLikeGermanPlace(m_words[from]));
+        if (from >= 2 && praised && !m_words[from - 2].capitalised) {
             static const QSet<QString> joined = wordSet(u"im vom beim");
             static const QSet<QString> articles = wordSet(u"dem der");
             static const QSet<QString> ahead = wordSet(u"in aus nach von bei");
@@ -1426,7 +1720,11 @@ private:
                                                              u"innenstadt altstadt zentrum rathaus hafen bahnhof "
                                                              u"umgehung ortsumgehung ortseingang ortsausgang "
                                                              u"nordöstlich nordwestlich südöstlich südwestlich "
-                                                             u"außerhalb oberhalb unterhalb kilometer km");
+                                                             u"außerhalb oberhalb unterhalb kilometer km "
+                                                             u"norden süden osten westen nordosten nordwesten "
+                                                             u"südosten südwesten vorort vororte stadtteil "
+                                                             u"ortsteil ortskern marktplatz gegend bewohner "
+                                                             u"bewohnerin bürger gemeinderat stadtrat");
             return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(lower(m_words[from - 2])));
         }
         if (before == u"bei") {
@@ -1492,17 +1790,26 @@ private:
             u"rath"_qs, u"scheid"_qs, u"hofen"_qs, u"kirch"_qs, u"zell"_qs, u"wald"_qs, u"horst"_qs, u"lohe"_qs,
             u"mar"_qs, u"lar"_qs, u"beck"_qs, u"bek"_qs, u"kamp"_qs, u"trup"_qs, u"stein"_qs, u"fels"_qs, u"brunn"_qs,
             u"bronn"_qs, u"münster"_qs, u"weil"_qs, u"ried"_qs, u"reuth"_qs, u"grün"_qs, u"hain"_qs, u"heide"_qs,
-            u"wangen"_qs, u"stetten"_qs, u"bruck"_qs, u"mund"_qs, u"gau"_qs, u"hude"_qs };
+            u"wangen"_qs, u"stetten"_qs, u"bruck"_qs, u"mund"_qs, u"gau"_qs, u"hude"_qs, u"beuern"_qs, u"schwand"_qs,
+            u"egg"_qs };
         static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
             u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
         const QString& word = lower(w);
-        const auto ends = [&word](const QStringList& list, qsizetype before) {
-            return std::any_of(list.begin(), list.end(), [&word, before](const QString& end) {
-                return word.size() >= end.size() + before && word.endsWith(end);
-            });
+        // The length of the longest ending of `list` that the word has, with `before` letters ahead of it.
+        const auto ending = [&word](const QStringList& list, qsizetype before) {
+            qsizetype longest = 0;
+            for (const QString& end : list) {
+                if (word.size() >= end.size() + before && word.endsWith(end)) {
+                    longest = std::max(longest, end.size());
+                }
+            }
+            return longest;
         };
-        // "Ebingen", "Owingen": the commonest ending needs less before it.
-        if ((ends(endings, 3) || (word.size() >= 7 && word.endsWith(u"ingen"_qs))) && !ends(nounEndings, 0)) {
+        // "Ebingen", "Owingen": the commonest ending needs less before it. A town's ending that holds a
+        // noun's ("Holzkirchen" ends like "Mädchen") is the town's.
+        const qsizetype townEnding
+            = std::max(ending(endings, 3), word.size() >= 7 && word.endsWith(u"ingen"_qs) ? qsizetype(5) : 0);
+        if (townEnding > 0 && townEnding >= ending(nounEndings, 0)) {
             return true;
         }
         // "Neuenkirchen-Vörden": a double name has the ending on either part.

@@ -62,6 +62,41 @@ bool isNumberPunctuation(char32_t c)
     }
 }
 
+/// Whether the unit at `i` may be a letter of a code under case-insensitive matching: an ASCII letter, or any
+/// unit beyond ASCII ("ſ" and the Kelvin sign fold to ASCII letters).
+bool mayBeCodeLetter(const QString& text, qsizetype i)
+{
+    const char16_t u = text[i].unicode();
+    return u >= 0x80 || isAsciiLetter(u);
+}
+
+/// Whether the run of digits that starts at `i` can belong to a code that mixes letters and digits: one
+/// whose letters come right before its digits ("GB82…", "AB123456C", "ABCDE1234F"), one whose two-letter
+/// word comes a blank before them ("AB 12 34 56 C"), or one whose letters follow two digits ("27ABCDE…").
+/// Phone numbers, cards and amounts, mere digits after a word, open no code.
+bool mayStartCode(const QString& text, qsizetype i)
+{
+    const qsizetype size = text.size();
+    if (i >= 1 && mayBeCodeLetter(text, i - 1)) {
+        return true;
+    }
+    if (i >= 3 && text[i - 1] == u' ' && mayBeCodeLetter(text, i - 2) && mayBeCodeLetter(text, i - 3)) {
+        const char16_t before = i >= 4 ? text[i - 4].unicode() : u' ';
+        if (!(isAsciiAlnum(before) || before == u'_')) {
+            return true;
+        }
+    }
+    if (i + 2 < size) {
+        const char16_t next = text[i + 1].unicode();
+        const bool digitNext = next >= 0x80 || (next >= u'0' && next <= u'9');
+        if (digitNext && mayBeCodeLetter(text, i + 2)) {
+            return true;
+        }
+    }
+    // A digit beyond ASCII may be the first of a pair whose second unit is a surrogate.
+    return text[i].unicode() >= 0x80;
+}
+
 std::pair<qsizetype, qsizetype> clamped(const QString& text, qsizetype start, qsizetype end)
 {
     return { std::max<qsizetype>(0, start), std::min(text.size(), end) };
@@ -152,7 +187,7 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
             }
             hexStart = -1;
         }
-        if ((flags & digit) && !previousAsciiDigit) {
+        if ((flags & digit) && !previousAsciiDigit && mayStartCode(text, i)) {
             // Letters before the digits are single code units in every code pattern.
             m_codes.append(clamped(text, i - 6, i + 72));
         }

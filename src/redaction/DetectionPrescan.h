@@ -23,8 +23,9 @@ public:
     /// Runs of digits, blanks and the punctuation numbers are written with ("()+-./,$") that hold a
     /// digit or "$": phone numbers, cards, amounts and the like consist of nothing else.
     const TextStretches& numbers() const { return m_numbers; }
-    /// Around the start of every run of digits, reaching back over a few letters: codes that mix
-    /// letters and digits (IBAN, national insurance, PAN, GSTIN).
+    /// Around the start of every run of digits that letters touch (right before it, as a two-letter word
+    /// before it, or after its first two digits), reaching back over a few letters: codes that mix
+    /// letters and digits (IBAN, national insurance, PAN, GSTIN, passports).
     const TextStretches& codes() const { return m_codes; }
     /// Around every ":" that follows a digit: court case numbers such as "2:19-cv-01234".
     const TextStretches& clockColons() const { return m_clockColons; }

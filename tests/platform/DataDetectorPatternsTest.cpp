@@ -71,6 +71,8 @@ const DetectorCase detectorCases[] = {
     { "French weekday date", "La réunion aura lieu le lundi 10 mars 2025.", { "date:lundi 10 mars 2025" } },
     { "Spanish weekday date", "La cita es el martes, 11 de marzo de 2025.", { "date:martes, 11 de marzo de 2025" } },
     { "hyphenated date", "The contract expires on 7-11-2025 unless renewed.", { "date:7-11-2025" } },
+    { "weekday before a numeric date", "Due on Tuesday, 04/03/2025, or Freitag, den 7.3.2025, or 2025-03-09.",
+        { "date:Tuesday, 04/03/2025", "date:Freitag, den 7.3.2025", "date:2025-03-09" } },
     { "version is no date", "The firmware version 7.1.5.83 fixes it.", {} },
     // Addresses end before the sentence's full stop and take a suite or flat number.
     { "suite", "Send it to 1600 Pennsylvania Avenue, Suite 210 by Friday.",

@@ -118,6 +118,9 @@ TEST(DetectionPrescan, StretchesAreMergedAndCoverOnlyPlacesWhereAPatternCanMatch
     EXPECT_EQ(
         text.mid(prescan.atSigns()[0].first, prescan.atSigns()[0].second - prescan.atSigns()[0].first), u"a@b.org"_qs);
     EXPECT_TRUE(prescan.afterWords({ u"account"_qs }, 100).isEmpty());
+    EXPECT_TRUE(prescan.codes().isEmpty()) << "no letter touches the phone number";
+    const QString codes = u"IBAN GB82 WEST 1234, NI AB 12 34 56 C, GSTIN 27ABCDE1234F1Z5"_qs;
+    EXPECT_EQ(DetectionPrescan(codes, {}).codes(), (TextStretches { { 1, codes.size() } }));
     EXPECT_EQ(mergedStretches({ { 5, 9 }, { 0, 3 }, { 3, 4 }, { 8, 12 }, { 20, 20 } }),
         (TextStretches { { 0, 4 }, { 5, 12 } }));
 }
