@@ -87,10 +87,20 @@ struct Score
     }
 };
 
+/// How much of a missed span still left the text: redaction replaces the characters of every detected span,
+/// so a span another kind's detection covers is redacted even though it is counted as missed.
+struct Misses
+{
+    int covered = 0;
+    int partly = 0;
+    int untouched = 0;
+};
+
 struct Measurement
 {
     /// By kind, then by language.
     std::map<QString, std::map<QString, Score>> scores;
+    std::map<QString, std::map<QString, Misses>> misses;
     int lookalikes = 0;
     int lookalikesFlagged = 0;
 
@@ -151,6 +161,13 @@ Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
             }
         }
         for (const GoldSpan& g : unmatched) {
+            qsizetype inside = 0;
+            for (qsizetype at = g.start; at < g.end; ++at) {
+                inside += std::any_of(found.begin(), found.end(),
+                    [at](const DetectedPIIEntity& e) { return e.start <= at && at < e.end; });
+            }
+            Misses& miss = m.misses[g.kind][s.language];
+            (inside == g.end - g.start ? miss.covered : inside > 0 ? miss.partly : miss.untouched) += 1;
             if (listMistakes) {
                 std::printf("  missed %s «%s» in: %s\n", qPrintable(g.kind), qPrintable(g.text), qPrintable(s.text));
             }
@@ -182,6 +199,12 @@ void print(const char* title, const Measurement& m)
         const Score s = m.kind(kind);
         std::printf("%-20s %-4s %5d %5d %6.1f%% %6.1f%% %7.3f\n", qPrintable(kind), "all", s.gold, s.found,
             100 * s.recall(), 100 * s.precision(), s.f2());
+    }
+    for (const auto& [kind, byLanguage] : m.misses) {
+        for (const auto& [language, miss] : byLanguage) {
+            std::printf("missed %-13s %-4s inside another span %d, partly redacted %d, left whole %d\n",
+                qPrintable(kind), qPrintable(language), miss.covered, miss.partly, miss.untouched);
+        }
     }
     const Score all = m.overall();
     std::printf("overall: recall %.1f%%, precision %.1f%%, F2 %.3f; look-alikes flagged %d of %d (%.1f%%)\n",
