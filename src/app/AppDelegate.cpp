@@ -731,6 +731,7 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
     };
     actionWiring.hub = m_environment.indexing->hub;
     actionWiring.retrieval = m_environment.brainContext;
+    actionWiring.redaction = m_environment.redactor.get();
     actionWiring.http = m_environment.http;
     actionWiring.defaults = m_environment.defaults;
     actionWiring.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
