@@ -155,7 +155,7 @@ void AppEnvironment::composeIndexing()
     };
     // A transcript is the brain's text: it leaves under that brain's redaction setting.
     sourceServices.meetings.summarize = [providers = providerFactory, synced = synced, settings](
-                                            QString instructions, QString transcript, IndexedBrain brain) {
+                                            QString instructions, QString transcript, ActiveBrain brain) {
         return askChatModelForMeetingSummary(providers, synced, settings, std::move(instructions),
             std::move(transcript), redactionScopeOf(brain.name, brain.id));
     };

@@ -46,7 +46,7 @@ DriveCredentialStore IntegrationSources::driveCredentials(const QString& connect
 }
 
 std::shared_ptr<IntegrationSource> IntegrationSources::make(
-    IntegrationType type, SecretString token, std::optional<QString> connectionId, IndexedBrain brain) const
+    IntegrationType type, SecretString token, std::optional<QString> connectionId, ActiveBrain brain) const
 {
     switch (type) {
     case IntegrationType::Notion:
@@ -85,11 +85,10 @@ ParserCaller::IntegrationFactory IntegrationSources::parserFactory() const
 {
     // A copy of the sources: the factory outlives nothing it needs.
     auto sources = std::make_shared<IntegrationSources>(*this);
-    return
-        [sources](IntegrationType type, SecretString token, std::optional<QString> connectionId, IndexedBrain brain) {
-            return std::make_shared<IntegrationParser>(
-                type, sources->make(type, std::move(token), connectionId, std::move(brain)), connectionId);
-        };
+    return [sources](IntegrationType type, SecretString token, std::optional<QString> connectionId, ActiveBrain brain) {
+        return std::make_shared<IntegrationParser>(
+            type, sources->make(type, std::move(token), connectionId, std::move(brain)), connectionId);
+    };
 }
 
 } // namespace corvane

@@ -42,7 +42,7 @@ public:
     /// integration record's key and the brain it reads for. Never null: a kind this system cannot
     /// read gets a source that refuses every item with the reason.
     std::shared_ptr<IntegrationSource> make(indexing::IntegrationType type, SecretString token,
-        std::optional<QString> connectionId, IndexedBrain brain = {}) const;
+        std::optional<QString> connectionId, ActiveBrain brain = {}) const;
 
     /// The parser factory the indexing pipeline's dispatcher is given.
     ParserCaller::IntegrationFactory parserFactory() const;

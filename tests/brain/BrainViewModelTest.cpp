@@ -1188,7 +1188,7 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
     QList<std::optional<QUuid>> readFor;
     indexing->parsers->setIntegrationParserFactory(
         [&tokens, &readFor](
-            indexing::IntegrationType type, SecretString token, std::optional<QString>, IndexedBrain indexed) {
+            indexing::IntegrationType type, SecretString token, std::optional<QString>, ActiveBrain indexed) {
             EXPECT_EQ(type, indexing::IntegrationType::Notion);
             tokens.append(token.reveal());
             readFor.append(indexed.id);

@@ -268,7 +268,7 @@ TEST_F(IndexingTriageTest, TheExaminationAndTheParsingReadAConnectedSourcesToken
     QStringList parserTokens;
     services.parsers->setIntegrationParserFactory(
         [&parserTokens](
-            IntegrationType, SecretString token, std::optional<QString>, IndexedBrain) -> std::shared_ptr<BaseParser> {
+            IntegrationType, SecretString token, std::optional<QString>, ActiveBrain) -> std::shared_ptr<BaseParser> {
             parserTokens.append(token.reveal());
             return std::make_shared<ScriptedParser>();
         });

@@ -64,7 +64,7 @@ struct MeetingFixture : ::testing::Test
     {
         MeetingSummaryServices meetings;
         std::shared_ptr<ModelLog> model = log;
-        meetings.summarize = [model](QString instructions, QString transcript, IndexedBrain brain) {
+        meetings.summarize = [model](QString instructions, QString transcript, ActiveBrain brain) {
             model->brains << brain.name + u' ' + (brain.id ? brain.id->toString(QUuid::WithoutBraces) : QString());
             return answer(model, std::move(instructions), std::move(transcript));
         };
@@ -92,7 +92,7 @@ struct MeetingFixture : ::testing::Test
         std::shared_ptr<IntegrationSource> source
             = IntegrationSources(std::move(sources))
                   .make(IntegrationType::Zoom, SecretString(), QStringLiteral("z"),
-                      IndexedBrain { QStringLiteral("orionnotes"), brainId });
+                      ActiveBrain { QStringLiteral("orionnotes"), brainId });
         EXPECT_EQ(source->typeName(), QStringLiteral("ZoomParser"));
         return async_test::awaitResult(source->fetchItems(items));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/tools/ActiveBrain.h"
 #include "brain/indexing/FileMetadata.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/Secret.h"
@@ -11,7 +12,6 @@
 
 #include <QHash>
 #include <QStringList>
-#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -84,14 +84,6 @@ public:
     QCoro::Task<DocumentList> processHTMLWithHierarchy(QStringList paths) const;
 };
 
-/// The brain a connected source's items are indexed for: its folder name and, when stored, its id.
-/// What a source sends a model on the items' behalf leaves under that brain's redaction setting.
-struct IndexedBrain
-{
-    QString name;
-    std::optional<QUuid> id;
-};
-
 /// One item of a connected source handed to its integration parser.
 struct IntegrationUploadInfo
 {
@@ -101,7 +93,9 @@ struct IntegrationUploadInfo
     /// The integration record's key, as text.
     std::optional<QString> integrationID;
     std::optional<QString> integrationName;
-    IndexedBrain brain;
+    /// The brain the item is indexed for (its folder name and id): what a source sends a model on
+    /// the item's behalf leaves under that brain's redaction setting.
+    ActiveBrain brain;
 };
 
 /// The parser and what it gave for one dispatched batch.
@@ -123,7 +117,7 @@ public:
     /// Makes the parser of one connected source with its token (empty when none is stored), the
     /// integration record's key and the brain its items are indexed for.
     using IntegrationFactory = std::function<std::shared_ptr<BaseParser>(
-        indexing::IntegrationType type, SecretString token, std::optional<QString> connectionId, IndexedBrain brain)>;
+        indexing::IntegrationType type, SecretString token, std::optional<QString> connectionId, ActiveBrain brain)>;
 
     explicit ParserCaller(std::shared_ptr<ParserDispatch> parsers);
 

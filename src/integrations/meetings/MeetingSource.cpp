@@ -13,7 +13,7 @@ namespace {
 
 // Params by value: the summaries run side by side, each outliving the loop that started it.
 QCoro::Task<ParseOutcome> summarizeMeeting(
-    MeetingSummaryServices services, QString path, QString transcript, IndexedBrain brain)
+    MeetingSummaryServices services, QString path, QString transcript, ActiveBrain brain)
 {
     if (!services.summarize || !services.brainsDirectory) {
         co_return ParseOutcome::failed(QStringLiteral("Meeting summaries are not available."));
@@ -58,7 +58,7 @@ bool isMeetingFile(FileFormat format)
 } // namespace
 
 MeetingSource::MeetingSource(
-    std::shared_ptr<ParserDispatch> parsers, MeetingSummaryServices services, IndexedBrain brain)
+    std::shared_ptr<ParserDispatch> parsers, MeetingSummaryServices services, ActiveBrain brain)
     : m_parsers(std::move(parsers))
     , m_services(std::move(services))
     , m_brain(std::move(brain))

@@ -20,7 +20,7 @@ struct MeetingSummaryServices
     /// message of the request, so it travels once and through the request's redaction, under the
     /// setting of the brain it is indexed for.
     using Summarize
-        = std::function<QCoro::Task<Result<QString>>(QString instructions, QString transcript, IndexedBrain brain)>;
+        = std::function<QCoro::Task<Result<QString>>(QString instructions, QString transcript, ActiveBrain brain)>;
     Summarize summarize;
     /// The brains directory, read at each use; summaries live in its "CorvaneZoomFiles".
     std::function<QString()> brainsDirectory;
@@ -39,7 +39,7 @@ class MeetingSource final : public IntegrationSource
 {
 public:
     /// `brain`: the brain the meetings are indexed for.
-    MeetingSource(std::shared_ptr<ParserDispatch> parsers, MeetingSummaryServices services, IndexedBrain brain = {});
+    MeetingSource(std::shared_ptr<ParserDispatch> parsers, MeetingSummaryServices services, ActiveBrain brain = {});
 
     QString typeName() const override { return QStringLiteral("ZoomParser"); }
     /// Nothing to sign in to.
@@ -52,7 +52,7 @@ public:
 private:
     std::shared_ptr<ParserDispatch> m_parsers;
     MeetingSummaryServices m_services;
-    IndexedBrain m_brain;
+    ActiveBrain m_brain;
 };
 
 } // namespace corvane
