@@ -142,9 +142,6 @@ namespace app_agent_tools_detail {
 
 QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, QString service, QString account)
 {
-    if (!secrets) {
-        co_return SecretString();
-    }
     auto reading = secrets->get(std::move(service), std::move(account));
     Result<std::optional<SecretString>> key = co_await std::move(reading);
     co_return key.ok() && key->has_value() ? **key : SecretString();
@@ -171,26 +168,24 @@ QCoro::Task<ClassifiedQueryType> classifiedQueryType(std::shared_ptr<QueryClassi
 }
 
 /// The quality harness asks through the same tools as the chat's agent, on the chat model.
-std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(const AppEnvironment& environment,
+std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(std::shared_ptr<SyncedKeyValueStore> synced,
+    std::shared_ptr<UserDefaults> defaults, std::shared_ptr<HttpClient> http,
+    std::shared_ptr<AIProviderFactory> factory, const std::shared_ptr<OfflineRuntime>& offline,
     std::shared_ptr<const agent::ReActAgentServices> agentServices,
     std::shared_ptr<const agent::AgentToolServices> tools)
 {
     agent::RAGQualityTester::Services services;
-    std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
-    std::shared_ptr<UserDefaults> defaults = environment.defaults;
     services.chatModel = [synced, defaults] {
         return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
     };
-    services.isOfflineModelLoaded
-        = [offline = std::weak_ptr<OfflineRuntime>(environment.offline)](const QString& model) {
-              const std::shared_ptr<OfflineRuntime> runtime = offline.lock();
-              return runtime && runtime->states && runtime->states->isModelLoaded(model);
-          };
+    services.isOfflineModelLoaded = [offline = std::weak_ptr<OfflineRuntime>(offline)](const QString& model) {
+        const std::shared_ptr<OfflineRuntime> runtime = offline.lock();
+        return runtime && runtime->states->isModelLoaded(model);
+    };
     services.makeProvider
-        = [factory = environment.providerFactory](ModelPreference preference, QString prompt, double temperature) {
+        = [factory = std::move(factory)](ModelPreference preference, QString prompt, double temperature) {
               return factory->createAIProvider(std::move(preference), std::move(prompt), temperature);
           };
-    std::shared_ptr<HttpClient> http = environment.http;
     services.makeAgent = [http, defaults, agentServices, tools](
                              std::shared_ptr<BaseAIProvider> provider, QString brain, int maxIterations) {
         const WebSearchSettings settings = WebSearchSettings::fromSettings(defaults.get());
@@ -300,30 +295,6 @@ QCoro::Task<void> prepareSettingsThenCheckProviders(
     co_await std::move(checking);
 }
 
-QCoro::Task<void> showStoreAlert(QPointer<AlertService> alerts, QString message, QString informative)
-{
-    if (!alerts) {
-        co_return;
-    }
-    auto asking = alerts->ask({ message, informative, { QStringLiteral("OK") }, AlertStyle::Informational });
-    co_await std::move(asking);
-}
-
-// A store that stays closed offers to try again: the other program may have quit, or space been
-// freed, while the alert was up.
-QCoro::Task<void> showClosedStoreAlert(
-    QPointer<AlertService> alerts, QString message, QString informative, std::function<void()> tryAgain)
-{
-    if (!alerts) {
-        co_return;
-    }
-    auto asking = alerts->ask(
-        { message, informative, { QStringLiteral("Try Again"), QStringLiteral("OK") }, AlertStyle::Warning });
-    const AlertAnswer answer = co_await std::move(asking);
-    if (answer.index == 0 && tryAgain) {
-        tryAgain();
-    }
-}
 QCoro::Task<void> checkBrainMigrationNotice(
     QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub, std::shared_ptr<UserDefaults> defaults)
 {
@@ -404,93 +375,101 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         throw AppException(AppError(QStringLiteral("Launch"), 1,
             QStringLiteral("The program was composed without: %1.").arg(missing.join(QStringLiteral(", ")))));
     }
+    // Every service below has been checked just now: each step is handed the ones it uses.
+    const AppEnvironment& e = m_environment;
     // Decided before any store or brain folder is resolved, since it says where brain data lives.
     checkIcloudSaveoption();
-    makeStores();
-    makeInterfaceState();
-    makeSupport();
-    openStores();
+    makeVisibleModels(*e.stores);
+    makeInterfaceState({ e.platform.secrets, e.defaults, e.synced }, e.platform.hotKeys);
+    makeSupport(e.defaults, e.synced, e.platform.clock, e.http, e.redactor);
+    openStores(*e.stores);
     // Workflows, snippets and the brain controller live in the main store: over a store that did
     // not open they are not read or written, and stay absent until the next launch.
-    if (m_stores->main().isLoaded()) {
-        makeWorkflows();
-        makeBrains();
+    if (ObjectStore& main = e.stores->main(); main.isLoaded()) {
+        makeWorkflows(main, *e.platform.secrets);
+        makeBrains(brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
+                       e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
+                       *e.platform.secrets),
+            main, e.indexing, e.integrationSources, *e.offline,
+            makeQuestionGenerator(e.defaults, e.synced, *e.brainPaths, e.platform.analytics, e.providerFactory));
+        makeDynamicMenus(main, *e.defaults, e.aiEntries, e.writingHost);
     }
-    makeExports();
-    makeWriting();
-    makeChat();
-    makeOfflineOffers();
-    makeDataSensitivity();
-    makeUpdateChecks();
-    observeIndexingRuns();
+    makeExports(e.aiEntries, e.brainPaths, e.languageId, e.platform.clipboard, e.platform.alerts);
+    makeWriting(e.aiEntries, e.brainPaths, e.platform.clock);
+    // The chat: its threads, its session and the composer's shared state, over the open stores.
+    m_brainFileErrors = makeBrainFileErrorReporting(*e.stores, e.defaults, e.brainPaths);
+    m_chatThreads = makeChatThreads(*e.stores, e.providerFactory, e.defaults);
+    // The pickers offer what the stored threads carry from the first chat screen on.
+    adoptThreadSystemMessages(*this);
+    std::shared_ptr<AgentChatRoute> agent = makeAgentRoute(e.stores->main(), *e.brainPaths, e.defaults, e.synced,
+        e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
+    m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
+        e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, *e.brainPaths,
+        e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser, e.redactor.get());
+    makeComposerState(*m_chatSession);
+    makeOfflineOffers(e.offline, e.platform.alerts);
+    makeDataSensitivity(*e.defaults, *e.synced, e.redactionBrains);
+    makeUpdateChecks(e.http, e.defaults, e.platform.clock);
+    observeIndexingRuns(*e.notifications);
 }
 
-void AppDelegate::makeStores()
+void AppDelegate::makeVisibleModels(StoreStacks& stores)
 {
-    StoreStacks::Options options;
-    if (!m_environment.storeFolder.isEmpty()) {
-        options.folder = m_environment.storeFolder;
-    }
-    QPointer<AlertService> alerts(m_environment.platform.alerts.get());
-    options.services.alert = [alerts](const QString& message, const QString& informative) {
-        detach(showStoreAlert(alerts, message, informative), QStringLiteral("store alert"));
-    };
-    options.services.closedAlert
-        = [alerts](const QString& message, const QString& informative, std::function<void()> tryAgain) {
-              detach(showClosedStoreAlert(alerts, message, informative, std::move(tryAgain)),
-                  QStringLiteral("closed store alert"));
-          };
-    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-    options.brainStorage = [defaults] {
-        return defaults->boolValue(QStringLiteral("brainStorage"));
-    };
-    options.mainParts = { workflowSchemaPart() };
-    m_stores = std::make_unique<StoreStacks>(std::move(options));
-    m_visibleModels = std::make_shared<VisibleModelStore>(*m_stores);
+    m_visibleModels = std::make_shared<VisibleModelStore>(stores);
 }
 
-void AppDelegate::makeInterfaceState()
+void AppDelegate::makeInterfaceState(ApiKeyStores keyStores, std::shared_ptr<GlobalHotKeys> systemKeys)
 {
     m_state = std::make_unique<AppState>();
-    m_state->setKeyStores({ m_environment.platform.secrets, m_environment.defaults, m_environment.synced });
+    m_state->setKeyStores(keyStores);
     // System-wide shortcuts are absent by design on Wayland and without a display: the keys then
     // report that they cannot be taken, so every entry still reaches its handler from the menus.
-    std::shared_ptr<GlobalHotKeys> keys = m_environment.platform.hotKeys;
+    std::shared_ptr<GlobalHotKeys> keys = std::move(systemKeys);
     if (!keys) {
         keys = std::make_shared<UnavailableHotKeys>();
     }
-    m_hotKeys = std::make_unique<HotKeys>(std::move(keys), m_environment.defaults);
+    m_hotKeys = std::make_unique<HotKeys>(std::move(keys), keyStores.defaults);
     // The shortcuts and the status menu ask for a built-in action by its title.
     connect(this, &AppDelegate::writingActionRequested, this,
         [this](const QString& title) { runWritingAction(title, std::nullopt); });
 }
 
-void AppDelegate::makeSupport()
+void AppDelegate::makeSupport(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<SyncedKeyValueStore> synced,
+    std::shared_ptr<Clock> clock, std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderRedactor> redactor)
 {
-    m_survey = std::make_unique<engagement::CSATSurvey>(
-        m_environment.defaults, m_environment.synced, m_environment.platform.clock);
+    m_survey = std::make_unique<engagement::CSATSurvey>(defaults, std::move(synced), std::move(clock));
     // The program's one support conversation: every main window's support pane shows it.
-    m_supportChat = makeSupportChat(m_environment);
+    m_supportChat = makeSupportChat(std::move(http), std::move(defaults), std::move(redactor));
     m_services.registerService<support::SupportChatManager>(m_supportChat);
 }
 
-void AppDelegate::makeExports()
+void AppDelegate::makeExports(std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths,
+    std::shared_ptr<const LanguageIdentifier> language, std::shared_ptr<Clipboard> clipboard,
+    std::shared_ptr<AlertService> alerts)
 {
-    m_exports = std::make_unique<ExportWiring>(*this);
+    // The sheet's answers come from the chat session's model and go back through the writing host's
+    // paste; both are asked when an export runs, after the chat has been made.
+    ExportWiring::Services services { std::move(entries), std::move(paths), std::move(language), std::move(clipboard),
+        std::move(alerts), [this] { return m_chatSession->getDefaultChatModel(); },
+        [this](const QString& text) {
+            return selectionCapture().pasteBack(text);
+        } };
+    m_exports = std::make_unique<ExportWiring>(std::move(services));
 }
 
-void AppDelegate::makeUpdateChecks()
+void AppDelegate::makeUpdateChecks(
+    std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<Clock> clock)
 {
-    UpdateChecks::Services services { m_environment.http, m_environment.defaults, m_environment.platform.clock,
+    UpdateChecks::Services services { std::move(http), std::move(defaults), std::move(clock),
         QCoreApplication::applicationVersion(), isTovalo() };
     m_updates = std::make_unique<UpdateChecks>(std::move(services));
     connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, this, &AppDelegate::saveUserProfile);
 }
 
-void AppDelegate::observeIndexingRuns()
+void AppDelegate::observeIndexingRuns(NotificationCenter& notifications)
 {
     // The chat that started an indexing run, and the brain's notice, hear when it ends.
-    m_environment.notifications->observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& brain) {
+    notifications.observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& brain) {
         const QString name = brain.toString();
         m_indexingNotifier->indexingRunEnded(name);
         noticeIndexingEnded(name);
@@ -552,38 +531,28 @@ void AppDelegate::applicationDidFinishLaunching()
     Q_EMIT didFinishLaunching();
 }
 
-void AppDelegate::openStores()
+void AppDelegate::openStores(StoreStacks& stores)
 {
     // A store that could not be opened has already told the user (its alert, with "Try Again", is
     // on its way); everything built over it meets a store that is not loaded until it opens.
-    if (!m_stores->main().isLoaded()) {
+    if (!stores.main().isLoaded()) {
         print(QStringLiteral("The main store is not open at launch"));
     }
     // The chat store lies in the same folder: a failure there has been reported with the main one.
-    m_stores->chat();
+    stores.chat();
 }
 
-void AppDelegate::makeChat()
-{
-    m_brainFileErrors = makeBrainFileErrorReporting();
-    m_chatThreads = makeChatThreads();
-    // The pickers offer what the stored threads carry from the first chat screen on.
-    adoptThreadSystemMessages(*this);
-    m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors);
-    makeComposerState(*m_chatSession);
-}
-
-std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads()
+std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads(
+    StoreStacks& stores, std::shared_ptr<AIProviderFactory> factory, std::shared_ptr<UserDefaults> defaults)
 {
     chat::ChatThreadServices services;
     services.titles = std::make_shared<chat::ProviderTitleGenerator>(
-        [factory = m_environment.providerFactory](
-            ModelPreference preference, QString systemPrompt, double temperature) {
+        [factory = std::move(factory)](ModelPreference preference, QString systemPrompt, double temperature) {
             return factory->createAIProvider(std::move(preference), std::move(systemPrompt), temperature);
         });
-    StoreStacks* stores = m_stores.get();
-    services.brainHeadline = [stores](const QString& brainName) -> std::optional<QString> {
-        Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
+    StoreStacks* held = &stores;
+    services.brainHeadline = [held](const QString& brainName) -> std::optional<QString> {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, held->main().viewContext());
         if (!brain || !brain->has_value()) {
             return std::nullopt;
         }
@@ -591,7 +560,7 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads()
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
-    services.defaultChatSystemMessage = [defaults = m_environment.defaults]() -> std::optional<QString> {
+    services.defaultChatSystemMessage = [defaults = std::move(defaults)]() -> std::optional<QString> {
         if (!defaults->contains(QStringLiteral("systemMessageDefault"))) {
             return std::nullopt;
         }
@@ -605,7 +574,7 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads()
     services.applyModel = [this](const ModelPreference& preference) {
         chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
     };
-    return std::make_unique<chat::ChatThreads>(m_stores->chat(), std::move(services));
+    return std::make_unique<chat::ChatThreads>(stores.chat(), std::move(services));
 }
 
 QStringList AppDelegate::answerOutputFolders() const
@@ -613,43 +582,48 @@ QStringList AppDelegate::answerOutputFolders() const
     return agent::answerOutputFolders(m_environment.brainPaths->getAppDirectory());
 }
 
-std::unique_ptr<chat::BrainFileErrorReporting> AppDelegate::makeBrainFileErrorReporting()
+std::unique_ptr<chat::BrainFileErrorReporting> AppDelegate::makeBrainFileErrorReporting(
+    StoreStacks& stores, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<FilePathHub> paths)
 {
     chat::BrainFileErrorReportingServices services;
-    services.defaults = m_environment.defaults;
-    services.brainsDirectory = [paths = m_environment.brainPaths] {
+    services.defaults = std::move(defaults);
+    services.brainsDirectory = [paths = std::move(paths)] {
         return paths->getBrainsDirectory();
     };
-    StoreStacks* stores = m_stores.get();
+    StoreStacks* held = &stores;
     // Asked from the chat screen's background check too: the main store is read on its own thread.
-    services.findBrain = [stores](const QString& safeName) -> std::optional<chat::BrainReadinessRecord> {
-        return app_delegate_detail::brainReadiness(stores, safeName);
+    services.findBrain = [held](const QString& safeName) -> std::optional<chat::BrainReadinessRecord> {
+        return app_delegate_detail::brainReadiness(held, safeName);
     };
     auto reporting = std::make_unique<chat::BrainFileErrorReporting>(std::move(services));
-    connect(&stores->main(), &ObjectStore::didSave, reporting.get(),
+    connect(&stores.main(), &ObjectStore::didSave, reporting.get(),
         [reporting = reporting.get()](const StoreChanges& changes) { reporting->contextDidSave(changes); });
     return reporting;
 }
 
-std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main)
+std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, const FilePathHub& paths,
+    std::shared_ptr<UserDefaults> defaults, std::shared_ptr<SyncedKeyValueStore> synced,
+    std::shared_ptr<HttpClient> http, std::shared_ptr<HybridRetrieval> retrieval,
+    std::shared_ptr<QueryClassifier> classifier, std::shared_ptr<ParserCaller> parsers,
+    std::shared_ptr<SecretStore> secrets, std::shared_ptr<AIProviderFactory> factory,
+    std::shared_ptr<OfflineRuntime> offline)
 {
     // Agent-mode questions run the reasoning loop; its tools search and fetch with the program's own
     // client and the current search settings.
-    const QString brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    const QString brainsDirectory = paths.getBrainsDirectory();
     auto agentServices = std::make_shared<agent::ReActAgentServices>();
     agentServices->brainsDirectory = brainsDirectory;
-    std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
     auto tools = std::make_shared<agent::AgentToolServices>();
     auto brainRecords = std::make_shared<agent::ObjectStoreBrainTools>(main, brainsDirectory);
     tools->brains.brains = brainRecords;
     tools->isBrainFile = [brainRecords](const QString& path) {
         return brainRecords->isBrainFile(path);
     };
-    tools->brains.retrieve = [retrieval = m_environment.retrieval](RetrievalRequest request) {
+    tools->brains.retrieve = [retrieval = std::move(retrieval)](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
     };
     agentServices->classifyQuery
-        = [classifier = m_environment.queryClassifier](QString question, std::optional<ModelPreference> model,
+        = [classifier = std::move(classifier)](QString question, std::optional<ModelPreference> model,
               std::optional<QString> redactionScope) -> QCoro::Task<ClassifiedQueryType> {
         return app_agent_tools_detail::classifiedQueryType(
             classifier, std::move(question), std::move(model), std::move(redactionScope));
@@ -659,12 +633,10 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main)
     tools->brains.activeBrainName = [defaults] {
         return defaults->stringValue(QStringLiteral("activeBrainName"));
     };
-    tools->parsers = m_environment.indexing->parsers;
+    tools->parsers = std::move(parsers);
     // The image service is offered once its address is set; both keys stay in the secrets.
-    tools->imageService
-        = [defaults, secrets = m_environment.platform.secrets,
-              appDirectory
-              = m_environment.brainPaths->getAppDirectory()]() -> std::optional<agent::ImageServiceSettings> {
+    tools->imageService = [defaults, secrets = std::move(secrets),
+                              appDirectory = paths.getAppDirectory()]() -> std::optional<agent::ImageServiceSettings> {
         const QUrl endpoint(defaults->stringValue(QStringLiteral("imageGenerationEndpoint")), QUrl::StrictMode);
         if (!endpoint.isValid() || endpoint.isRelative()) {
             return std::nullopt;
@@ -689,19 +661,27 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main)
     tools->supportSite = !defaults->stringValue(QStringLiteral("supportSiteURL")).isEmpty()
         ? defaults->stringValue(QStringLiteral("supportSiteURL"))
         : QString::fromUtf16(AppURLs::supportSite);
-    m_ragQualityTester = app_agent_tools_detail::makeRAGQualityTester(m_environment, agentServices, tools);
+    m_ragQualityTester = app_agent_tools_detail::makeRAGQualityTester(
+        std::move(synced), defaults, http, std::move(factory), offline, agentServices, tools);
     return std::make_shared<AgentChatRoute>(
-        m_environment.http, [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
+        std::move(http), [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
         std::move(agentServices), std::move(tools));
 }
 
-std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
-    chat::ChatThreads& threads, chat::BrainFileErrorReporting& brainFiles)
+std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads& threads,
+    chat::BrainFileErrorReporting& brainFiles, std::shared_ptr<AgentChatRoute> agent, StoreStacks& storeStacks,
+    std::shared_ptr<Clock> clock, std::shared_ptr<SharedProviders> shared,
+    std::shared_ptr<BrainContextService> brainContext, std::shared_ptr<IndexingHub> hub,
+    std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths,
+    std::shared_ptr<NotificationCenter> notifications, std::shared_ptr<OfflineRuntime> offline,
+    std::shared_ptr<AlertService> alerts, std::shared_ptr<ParserDispatch> parsers, std::shared_ptr<FileChooser> chooser,
+    const ProviderRedactor* redactor)
 {
     chat::ViewModelServices services;
     services.threads = &threads;
-    services.clock = m_environment.platform.clock;
-    StoreStacks* stores = m_stores.get();
+    services.clock = std::move(clock);
+    StoreStacks* stores = &storeStacks;
     services.checkBrainHasFiles = [stores](const QString& brainName) {
         return chat::checkBrainHasFiles(brainName, stores->main().viewContext());
     };
@@ -709,11 +689,10 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
         return reporting->isInstructionOnlyBrain(brainName);
     };
     // The session talks on a copy of the service's adapter, so its conversation is its own.
-    services.providerFor = [shared = m_environment.sharedProviders](
-                               const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
+    services.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
         return shared->chatCopy(preference);
     };
-    services.brainContext = m_environment.brainContext;
+    services.brainContext = brainContext;
     services.brainRecord = [stores](const QString& brainName) -> std::optional<BrainItemNew> {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
         return brain ? *brain : std::nullopt;
@@ -721,7 +700,7 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
     services.followUpNeedsSearch = [](QString query, QStringList recent, std::shared_ptr<BaseAIProvider> provider) {
         return app_delegate_detail::followUpNeedsSearch(std::move(query), std::move(recent), std::move(provider));
     };
-    services.agent = makeAgentRoute(stores->main());
+    services.agent = std::move(agent);
     // Every message is first offered to the assistant actions; what they do not claim goes on to
     // the ordinary answer.
     AssistantActionsWiring actionWiring;
@@ -729,12 +708,12 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
     actionWiring.controller = [this] {
         return m_brains.get();
     };
-    actionWiring.hub = m_environment.indexing->hub;
-    actionWiring.retrieval = m_environment.brainContext;
-    actionWiring.redaction = m_environment.redactor.get();
-    actionWiring.http = m_environment.http;
-    actionWiring.defaults = m_environment.defaults;
-    actionWiring.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    actionWiring.hub = std::move(hub);
+    actionWiring.retrieval = std::move(brainContext);
+    actionWiring.redaction = redactor;
+    actionWiring.http = http;
+    actionWiring.defaults = defaults;
+    actionWiring.brainsDirectory = paths.getBrainsDirectory();
     actionWiring.openChatModel = [this] {
         return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference();
     };
@@ -744,11 +723,10 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
     actionWiring.openUrl = [this](const QUrl& url) {
         return openUrl(url);
     };
-    actionWiring.chooser = m_environment.platform.fileChooser;
-    actionWiring.openBrainSettings = [this](const QUuid& brainId) {
+    actionWiring.chooser = std::move(chooser);
+    actionWiring.openBrainSettings = [this, notices = notifications](const QUuid& brainId) {
         Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
         // The window's observer must exist before the notice is posted: it comes up first.
-        std::shared_ptr<NotificationCenter> notices = m_environment.notifications;
         QTimer::singleShot(300, this, [notices, brainId] {
             notices->post(QStringLiteral("openBrainSettingsForBrain"),
                 QVariantMap { { QStringLiteral("brainID"), QVariant::fromValue(brainId) } });
@@ -757,11 +735,11 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
     actionWiring.openPreferences = [this](const QString& pane) {
         Q_EMIT preferencesRequested(pane);
     };
-    actionWiring.switchChatModel = [this](const QString& provider, const QString& model) {
+    actionWiring.switchChatModel = [this, synced, defaults, shared](const QString& provider, const QString& model) {
         const ModelPreference chosen { provider, model };
-        FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
+        FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
         storage.saveSelection(chosen, QStringLiteral("accuracyZazedEdod"));
-        if (std::shared_ptr<BaseAIProvider> api = m_environment.sharedProviders->getProvider(chosen)) {
+        if (std::shared_ptr<BaseAIProvider> api = shared->getProvider(chosen)) {
             m_chatSession->updateChatViewModel(api);
         }
     };
@@ -786,14 +764,12 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
     // Replies are read aloud when the desktop has a speech program.
     services.synthesizer = EspeakSpeechSynthesizer::find();
     services.offlineReadiness = std::make_shared<OfflineModelReadiness>(
-        offlineReadinessServices(m_environment.offline, m_environment.platform.alerts.get()),
-        OfflineReadinessTexts::chat());
-    services.defaultChatModel = [synced = m_environment.synced, defaults = m_environment.defaults] {
+        offlineReadinessServices(std::move(offline), alerts.get()), OfflineReadinessTexts::chat());
+    services.defaultChatModel = [synced, defaults] {
         return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
     };
-    std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores,
-        m_environment.sharedProviders, m_environment.defaults, app_delegate_detail::unselectedModelsIn(m_visibleModels),
-        makeBrainAssistantActions(std::move(actionWiring)));
+    std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores, shared, defaults,
+        app_delegate_detail::unselectedModelsIn(m_visibleModels), makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
     assistantRoute->setChatModel(
         [this] { return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference(); },
@@ -802,8 +778,7 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
             return api ? std::make_shared<assistant::ProviderModelSender>(api) : nullptr;
         });
     // The chat that started an indexing run hears when it ends.
-    auto notifier
-        = std::make_shared<assistant::AssistantIndexingNotifier>(&stores->main(), m_environment.notifications);
+    auto notifier = std::make_shared<assistant::AssistantIndexingNotifier>(&stores->main(), std::move(notifications));
     assistantRoute->setIndexingNotifier(notifier);
     m_indexingNotifier = notifier;
     services.assistantActions = assistantRoute;
@@ -818,16 +793,15 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(
         return app_delegate_detail::classifyChatMessage(
             std::move(query), std::move(history), std::move(brain), std::move(provider), offline);
     };
-    services.isMessageSizeExceeded
-        = [shared = m_environment.sharedProviders](const QString& text, const ModelPreference& preference) {
-              return app_delegate_detail::isMessageSizeExceeded(shared, text, preference);
-          };
-    services.textFromFiles = [parsers = m_environment.parsers](QStringList paths, CancelToken cancel) {
+    services.isMessageSizeExceeded = [shared](const QString& text, const ModelPreference& preference) {
+        return app_delegate_detail::isMessageSizeExceeded(shared, text, preference);
+    };
+    services.textFromFiles = [parsers = std::move(parsers)](QStringList paths, CancelToken cancel) {
         return corvane::textFromFiles(
             [parsers](const QString& path) { return parsers->parseFile(path); }, std::move(paths), std::move(cancel));
     };
     WebServices web;
-    web.http = m_environment.http;
+    web.http = std::move(http);
     services.fetchWebContent = [web](QStringList urls, CancelToken cancel) {
         return corvane::fetchWebContent(web, std::move(urls), std::move(cancel));
     };
@@ -901,18 +875,21 @@ QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, Q
 
 } // namespace app_delegate_detail
 
-void AppDelegate::makeBrains()
+void AppDelegate::makeBrains(BrainViewModelServices controller, ObjectStore& main,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
+    std::shared_ptr<ArcQuestionGenerator> questions)
 {
-    m_snippets = std::make_unique<SnippetsManager>(m_stores->main());
+    m_snippets = std::make_unique<SnippetsManager>(main);
     m_snippets->snippetsFetch();
-    makeBrainController();
-    makeDynamicMenus();
+    makeBrainController(
+        std::move(controller), main, std::move(indexing), std::move(sources), offline, std::move(questions));
 }
 
-void AppDelegate::makeBrainController()
+void AppDelegate::makeBrainController(BrainViewModelServices services, ObjectStore& main,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
+    std::shared_ptr<ArcQuestionGenerator> questions)
 {
-    BrainViewModelServices services = brainControllerServices();
-    services.questions = makeQuestionGenerator();
+    services.questions = std::move(questions);
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
     // Notes written outside the window (captured text, a workflow's notes, the palette's text) go
@@ -924,22 +901,34 @@ void AppDelegate::makeBrainController()
                 QStringLiteral("Indexing a note"));
         });
     AutoSyncService::Services sync;
-    sync.store = &m_stores->main();
-    sync.indexing = m_environment.indexing;
-    sync.listing = std::make_shared<DiskFolderListing>(
-        std::make_shared<UnavailableNotesSource>(), m_environment.integrationSources);
+    sync.store = &main;
+    sync.indexing = std::move(indexing);
+    sync.listing = std::make_shared<DiskFolderListing>(std::make_shared<UnavailableNotesSource>(), std::move(sources));
     m_autoSyncRun = std::make_unique<AutoSyncService>(std::move(sync));
     connect(this, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
     // Banners of on-device model downloads show on every brain surface.
-    m_brains->setupOfflineModelDownloadObservers(m_environment.offline->downloads.get());
+    m_brains->setupOfflineModelDownloadObservers(offline.downloads.get());
 }
 
 BrainViewModelServices AppDelegate::brainControllerServices()
 {
+    const AppEnvironment& e = m_environment;
+    return brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
+        e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
+        *e.platform.secrets);
+}
+
+BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
+    std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<PIIRedactor> redactor,
+    std::shared_ptr<RedactionStatsManager> stats, std::shared_ptr<BrainDirectorySnapshot> redactionBrains,
+    std::shared_ptr<SharedProviders> shared, std::shared_ptr<HttpClient> http,
+    std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<FileChooser> chooser, SecretStore& secrets)
+{
     BrainViewModelServices services;
-    services.store = &m_stores->main();
-    services.chatStore = &m_stores->chat();
-    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    services.store = &stores.main();
+    services.chatStore = &stores.chat();
+    services.brainsDirectory = paths.getBrainsDirectory();
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
     QPointer<AppDelegate> self(this);
@@ -948,11 +937,11 @@ BrainViewModelServices AppDelegate::brainControllerServices()
             detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
         }
     };
-    services.indexing = m_environment.indexing;
-    services.forgetEntityMap = [redactor = m_environment.piiRedactor](const QString& brainId) {
+    services.indexing = std::move(indexing);
+    services.forgetEntityMap = [redactor = std::move(redactor)](const QString& brainId) {
         redactor->forgetBrain(brainId);
     };
-    services.forgetStatistics = [stats = m_environment.redactionStats](const QUuid& brainId) {
+    services.forgetStatistics = [stats = std::move(stats)](const QUuid& brainId) {
         return stats->forget(brainId);
     };
     services.openUrl = [this](const QUrl& url) {
@@ -966,15 +955,15 @@ BrainViewModelServices AppDelegate::brainControllerServices()
         call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
         return QDBusConnection::sessionBus().call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
     };
-    services.redactionBrains = m_environment.redactionBrains;
+    services.redactionBrains = std::move(redactionBrains);
     // The pickers list what the services' adapters hold now, so a key saved a moment ago shows
     // its models at once.
-    services.modelLists = [shared = m_environment.sharedProviders,
-                              unselected = app_delegate_detail::unselectedModelsIn(m_visibleModels)] {
-        return shared->modelListSources(unselected);
-    };
+    services.modelLists
+        = [shared = std::move(shared), unselected = app_delegate_detail::unselectedModelsIn(m_visibleModels)] {
+              return shared->modelListSources(unselected);
+          };
     WebServices web;
-    web.http = m_environment.http;
+    web.http = std::move(http);
     services.pageMeta = [web](QString address) {
         return app_delegate_detail::fetchPageMeta(web, std::move(address));
     };
@@ -984,12 +973,12 @@ BrainViewModelServices AppDelegate::brainControllerServices()
     services.sitemapURLs = [web](QString address) {
         return app_delegate_detail::fetchSitemapPages(web, std::move(address));
     };
-    services.featureModel = [synced = m_environment.synced, defaults = m_environment.defaults](const QString& feature) {
+    services.featureModel = [synced = std::move(synced), defaults = std::move(defaults)](const QString& feature) {
         FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
         return storage.getSelection(feature);
     };
-    services.fileChooser = m_environment.platform.fileChooser;
-    services.secrets = m_environment.platform.secrets.get();
+    services.fileChooser = std::move(chooser);
+    services.secrets = &secrets;
     services.openBrainChat = [this](const QString& brainName) {
         Q_EMIT brainChatRequested(brainName);
     };
@@ -1035,17 +1024,19 @@ chat::QuestionSources AppDelegate::suggestedQuestionSources() const
     return sources;
 }
 
-std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator() const
+std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator(std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths, std::shared_ptr<Analytics> analytics,
+    std::shared_ptr<AIProviderFactory> factory)
 {
     ArcQuestionGeneratorServices services;
-    services.defaults = m_environment.defaults;
-    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    services.analytics = m_environment.platform.analytics;
+    services.defaults = defaults;
+    services.brainsDirectory = paths.getBrainsDirectory();
+    services.analytics = std::move(analytics);
     services.makeProvider
-        = [factory = m_environment.providerFactory](ModelPreference model, QString systemPrompt, double temperature) {
+        = [factory = std::move(factory)](ModelPreference model, QString systemPrompt, double temperature) {
               return factory->createAIProvider(std::move(model), std::move(systemPrompt), temperature);
           };
-    services.defaultChatModel = [synced = m_environment.synced, defaults = m_environment.defaults] {
+    services.defaultChatModel = [synced = std::move(synced), defaults] {
         FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
         const ModelPreference chosen = storage.getDefaultChatModel();
         return chosen.model.isEmpty() || chosen.provider.isEmpty() ? storage.getDefaultModelPreference() : chosen;
@@ -1053,17 +1044,17 @@ std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator() const
     return std::make_shared<ArcQuestionGenerator>(std::move(services));
 }
 
-void AppDelegate::makeOfflineOffers()
+void AppDelegate::makeOfflineOffers(std::shared_ptr<OfflineRuntime> offline, std::shared_ptr<AlertService> alerts)
 {
-    m_offlineOffers = std::make_shared<OfflineModelReadiness>(
-        offlineReadinessServices(m_environment.offline, m_environment.platform.alerts.get()));
+    m_offlineOffers
+        = std::make_shared<OfflineModelReadiness>(offlineReadinessServices(std::move(offline), alerts.get()));
 }
 
 BrainSettingsServices AppDelegate::brainSettingsServices()
 {
     BrainSettingsServices services;
     services.brains = m_brains.get();
-    services.store = &m_stores->main();
+    services.store = &m_environment.stores->main();
     services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     services.engineFor = [synced = m_environment.synced, defaults = m_environment.defaults](const QString& feature) {
         FeatureModelStorage models(*synced, defaults.get(), isTovalo());
@@ -1081,7 +1072,7 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
     std::weak_ptr<OfflineRuntime> runtime = m_environment.offline;
     services.recommendedOfflineChatModel = [runtime]() -> std::optional<QString> {
         const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-        if (!held || !held->states) {
+        if (!held) {
             return std::nullopt;
         }
         const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
@@ -1139,15 +1130,14 @@ void AppDelegate::runWritingAction(const QString& title, const std::optional<QSt
         app_delegate_detail::runOnSelection(entries, host, WritingAction {}, title), QStringLiteral("Writing action"));
 }
 
-void AppDelegate::makeDynamicMenus()
+void AppDelegate::makeDynamicMenus(
+    ObjectStore& main, UserDefaults& settings, std::shared_ptr<AIEntries> entries, std::shared_ptr<WritingHost> host)
 {
     DynamicMenus::Services services;
-    services.store = &m_stores->main();
+    services.store = &main;
     services.state = m_state.get();
     services.hotKeys = m_hotKeys.get();
-    services.settings = m_environment.defaults.get();
-    std::shared_ptr<AIEntries> entries = m_environment.aiEntries;
-    std::shared_ptr<WritingHost> host = m_environment.writingHost;
+    services.settings = &settings;
     services.runWritingAction = [entries, host](WritingAction action) {
         detach(app_delegate_detail::runOnSelection(entries, host, std::move(action)), QStringLiteral("Tone rewrite"));
     };
@@ -1165,7 +1155,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         [analytics = m_environment.platform.analytics](
             const QString& name, const UsageProperties& properties) { analytics->send(name, properties); }));
     identifyInstallation();
-    ObjectStore& main = m_stores->main();
+    ObjectStore& main = m_environment.stores->main();
     m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
     if (Result<void> read = m_environment.fileModifications->read(); !read) {
         print("The file-modification list could not be read: ", read.error());
@@ -1227,7 +1217,8 @@ void AppDelegate::scheduleLaunchWindow()
 void AppDelegate::startPeriodicWork()
 {
     m_notificationResponder = std::make_unique<NotificationResponder>(m_environment.platform.notifications.get());
-    makeBrainNotices();
+    makeBrainNotices(m_environment.defaults, m_environment.platform.notifications, m_environment.platform.clock,
+        *m_environment.stores, *m_environment.platform.alerts);
     scheduleAutoSync();
     // A build without a release feed (a developer's, a distribution's own package) checks nothing.
     if (releaseFeed::address(*m_environment.defaults).isValid()) {
@@ -1263,7 +1254,7 @@ void AppDelegate::addTextToBrain(
     if (!note) {
         print("Error writing markdown file: ", note.error());
     }
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_stores->main().viewContext());
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_environment.stores->main().viewContext());
     if (note && brain && brain->has_value() && !(*brain)->sharedByOther) {
         Q_EMIT noteReadyForIndexing((*brain)->objectId, note.value());
         return;
@@ -1304,7 +1295,8 @@ void AppDelegate::deleteAllData()
         }
         return brains->deleteAllBrains();
     };
-    detach(dataMaintenance::deleteAllData(&m_stores->main(), m_environment.platform.alerts, std::move(removeBrains)),
+    detach(dataMaintenance::deleteAllData(
+               &m_environment.stores->main(), m_environment.platform.alerts, std::move(removeBrains)),
         QStringLiteral("Deleting all data"));
 }
 
@@ -1340,13 +1332,12 @@ void AppDelegate::checkIcloudSaveoption()
     delegateServices::checkIcloudSaveoption(*m_environment.defaults, cloudAccount);
 }
 
-void AppDelegate::makeDataSensitivity()
+void AppDelegate::makeDataSensitivity(
+    UserDefaults& defaults, SyncedKeyValueStore& synced, std::shared_ptr<BrainDirectorySnapshot> brains)
 {
     // The switch lives in the stores, so this instance and the redactor's read the same one.
-    m_sensitivityRedaction = std::make_unique<RedactionSettings>(
-        *m_environment.defaults, *m_environment.synced, m_environment.redactionBrains);
-    m_dataSensitivity = std::make_unique<DataSensitivityStore>(
-        *m_environment.defaults, *m_environment.synced, *m_sensitivityRedaction);
+    m_sensitivityRedaction = std::make_unique<RedactionSettings>(defaults, synced, std::move(brains));
+    m_dataSensitivity = std::make_unique<DataSensitivityStore>(defaults, synced, *m_sensitivityRedaction);
 }
 
 void AppDelegate::saveUserProfile()
@@ -1391,39 +1382,18 @@ void AppDelegate::jobFinished()
     }
 }
 
-namespace app_delegate_detail {
-
-// A store that failed to read gives no rows: the entries then find no snippet, tone or brain.
-template<typename T> QList<T> rowsOf(ObjectStore* store)
+void AppDelegate::makeWriting(
+    std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths, std::shared_ptr<Clock> clock)
 {
-    Result<QList<T>> rows = store->viewContext().fetch<T>();
-    return rows ? *rows : QList<T>();
-}
-
-} // namespace app_delegate_detail
-
-void AppDelegate::makeWriting()
-{
-    ObjectStore* main = &m_stores->main();
-    AIEntries& entries = *m_environment.aiEntries;
-    entries.snippetSource = [main] {
-        return app_delegate_detail::rowsOf<SnippetItem>(main);
-    };
-    entries.toneSource = [main] {
-        return app_delegate_detail::rowsOf<ToneItem>(main);
-    };
-    entries.brainSource = [main] {
-        return app_delegate_detail::rowsOf<BrainItemNew>(main);
-    };
     // Notes go through the brain controller's indexing like files the user adds; without a main
     // store there is no controller and a note is refused.
     BrainNotes::Services notes;
-    notes.engine = &entries.engine();
-    notes.brainsDirectory = [paths = m_environment.brainPaths] {
+    notes.engine = &entries->engine();
+    notes.brainsDirectory = [paths = std::move(paths)] {
         return paths->getBrainsDirectory();
     };
-    notes.findBrain = [main](const QString& name) -> std::optional<BrainItemNew> {
-        for (const BrainItemNew& brain : app_delegate_detail::rowsOf<BrainItemNew>(main)) {
+    notes.findBrain = [entries](const QString& name) -> std::optional<BrainItemNew> {
+        for (const BrainItemNew& brain : entries->storedBrains()) {
             if (brain.name == name) {
                 return brain;
             }
@@ -1433,8 +1403,8 @@ void AppDelegate::makeWriting()
     notes.startIndexing = [brains = QPointer<BrainViewModel>(m_brains.get())](BrainItemNew brain, QStringList paths) {
         return app_delegate_detail::indexNotesInto(brains, brain.objectId, std::move(paths));
     };
-    notes.indexing = &entries.indexingLock();
-    notes.clock = m_environment.platform.clock;
+    notes.indexing = &entries->indexingLock();
+    notes.clock = std::move(clock);
     m_notes = std::make_unique<BrainNotes>(std::move(notes));
 }
 
@@ -1631,37 +1601,39 @@ QCoro::Task<bool> AppDelegate::applicationShouldTerminate(bool fromQuitKey)
     co_return true;
 }
 
-void AppDelegate::makeBrainNotices()
+void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<LocalNotifications> notifications, std::shared_ptr<Clock> clock, StoreStacks& stores,
+    AlertService& alerts)
 {
-    std::shared_ptr<LocalNotifications> notifications = m_environment.platform.notifications;
     notifications->registerCategory(
         { engagement::zariDeruz::rawValue(engagement::ZariDeruzNotificationType::indexingComplete),
             { { engagement::zariDeruz::openBrainAction, QStringLiteral("Open Duzev Arizi") } } });
     notifications->registerCategory(
         { engagement::zariDeruz::rawValue(engagement::ZariDeruzNotificationType::engagementReminder),
             { { engagement::zariDeruz::chatNowAction, QStringLiteral("Chat Now") } } });
-    m_brainNotices = std::make_unique<engagement::EngagementNotifications>(m_environment.defaults, notifications,
-        m_environment.platform.clock,
-        std::make_shared<StoreBrainEngagementLookup>(
-            [this] { return &m_stores->main(); }, [this] { return &m_stores->chat(); }));
+    m_brainNotices
+        = std::make_unique<engagement::EngagementNotifications>(std::move(defaults), notifications, std::move(clock),
+            std::make_shared<StoreBrainEngagementLookup>(
+                [held = &stores] { return &held->main(); }, [held = &stores] { return &held->chat(); }));
     engagement::EngagementNotifications* notices = m_brainNotices.get();
-    notices->setAlerts(m_environment.platform.alerts.get());
+    notices->setAlerts(&alerts);
     m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
         return notices->handleResponse(requestId, actionId);
     });
     // A click names the brain by id; the window opens it under the name it has now.
-    connect(notices, &engagement::EngagementNotifications::brainChatRequested, this, [this](const QUuid& brainId) {
-        FetchRequest byId;
-        byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
-        byId.limit = 1;
-        Result<QList<BrainItemNew>> found = m_stores->main().viewContext().fetch<BrainItemNew>(byId);
-        const QString name = found && !found->isEmpty() ? found->first().name.value_or(QString()) : QString();
-        if (name.isEmpty()) {
-            Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
-        } else {
-            Q_EMIT brainChatRequested(name);
-        }
-    });
+    connect(notices, &engagement::EngagementNotifications::brainChatRequested, this,
+        [this, held = &stores](const QUuid& brainId) {
+            FetchRequest byId;
+            byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+            byId.limit = 1;
+            Result<QList<BrainItemNew>> found = held->main().viewContext().fetch<BrainItemNew>(byId);
+            const QString name = found && !found->isEmpty() ? found->first().name.value_or(QString()) : QString();
+            if (name.isEmpty()) {
+                Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
+            } else {
+                Q_EMIT brainChatRequested(name);
+            }
+        });
 }
 
 void AppDelegate::noticeIndexingEnded(const QString& brainName)
@@ -1673,7 +1645,7 @@ void AppDelegate::noticeIndexingEnded(const QString& brainName)
     FetchRequest byName;
     byName.predicate = Predicate::equals(QStringLiteral("name"), brainName);
     byName.limit = 1;
-    Result<QList<BrainItemNew>> found = m_stores->main().viewContext().fetch<BrainItemNew>(byName);
+    Result<QList<BrainItemNew>> found = m_environment.stores->main().viewContext().fetch<BrainItemNew>(byName);
     if (!found || found->isEmpty() || !found->first().brainId) {
         return;
     }

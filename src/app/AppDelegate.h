@@ -22,7 +22,21 @@
 namespace corvane {
 
 class AgentChatRoute;
+class AlertService;
+class Analytics;
+struct ApiKeyStores;
 class AppState;
+class Clipboard;
+class Clock;
+class FileChooser;
+class GlobalHotKeys;
+class HttpClient;
+class IndexingHub;
+class LocalNotifications;
+class ParserCaller;
+class ProviderRedactor;
+class SecretStore;
+class WritingHost;
 class ObjectStore;
 class BaseAIProvider;
 class DynamicMenus;
@@ -78,11 +92,12 @@ enum class ChatInputMode;
 /// The application delegate: owns the program-wide state and runs the launch sequence once the
 /// event loop is up. Lives on the GUI thread for the whole process.
 ///
-/// It is built in one fixed order over a composed environment (see the constructor): the stores,
-/// the interface state, support, the stores' opening, over a main store that opened the workflows
-/// and the brains (snippets, brain controller, menus), exports, the writing entries' store hooks,
-/// the chat, the offers of on-device models, the data sensitivity and the update checks. The
-/// launch runs the launch jobs and starts the periodic work.
+/// It is built in one fixed order over a composed environment (see the constructor): where brain
+/// data lives, the models the user left unticked, the interface state, support, the stores'
+/// opening, over a main store that opened the workflows and the brains (snippets, brain
+/// controller, menus), exports, the notes filed into brains, the chat, the offers of on-device
+/// models, the data sensitivity and the update checks. The launch runs the launch jobs and starts
+/// the periodic work.
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -104,8 +119,8 @@ public:
     /// Counts down to `launchWindowDue` (an existing user's launch without a brain notice).
     void scheduleLaunchWindow();
     const AppEnvironment& environment() const { return m_environment; }
-    /// The object stores; each opens on first use (the main one during the launch).
-    StoreStacks& stores() { return *m_stores; }
+    /// The program's object stores; the delegate opens the main and chat stores as it is made.
+    StoreStacks& stores() { return *m_environment.stores; }
     /// The models the user left unticked per provider; the model lists read it.
     VisibleModelStore& visibleModels() { return *m_visibleModels; }
     /// Files text into a brain of the main store as a dated note and indexes it through the brain
@@ -312,58 +327,96 @@ public:
 
 private:
     // ---- the construction sequence, in its order ----
-    /// The object stores (not opened yet) and the models the user left unticked.
-    void makeStores();
-    /// The interface state, the system-wide shortcuts and their route to the writing actions.
-    void makeInterfaceState();
+    // Each step is handed the services it uses; the constructor's check has found every required
+    // one, so a step never asks whether one is there.
+    /// The models the user left unticked, over the stores (not opened yet).
+    void makeVisibleModels(StoreStacks& stores);
+    /// The interface state, the system-wide shortcuts (absent on Wayland: `systemKeys` may be null)
+    /// and their route to the writing actions.
+    void makeInterfaceState(ApiKeyStores keyStores, std::shared_ptr<GlobalHotKeys> systemKeys);
     /// The satisfaction survey and the one support conversation.
-    void makeSupport();
+    void makeSupport(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<SyncedKeyValueStore> synced,
+        std::shared_ptr<Clock> clock, std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderRedactor> redactor);
     /// Opens the main and chat stores; a store that cannot open has told the user.
-    void openStores();
-    void makeExports();
-    /// Over a main store that opened: the snippets, the brain controller and the status menu's
-    /// tone, snippet, preset and brain lists.
-    void makeBrains();
-    /// The writing and snippet entries read snippets, tones and brains from the main store (none
-    /// while it is closed).
-    void makeWriting();
-    /// The chat's threads, its session and the composer's shared state, over the open stores.
-    void makeChat();
-    std::unique_ptr<chat::BrainFileErrorReporting> makeBrainFileErrorReporting();
-    std::unique_ptr<chat::ChatThreads> makeChatThreads();
-    std::unique_ptr<chat::ViewModel> makeChatSession(
-        chat::ChatThreads& threads, chat::BrainFileErrorReporting& brainFiles);
-    /// The agent route of the chat, over the main store's brains; also makes the quality harness.
-    std::shared_ptr<AgentChatRoute> makeAgentRoute(ObjectStore& main);
-    void makeComposerState(chat::ViewModel& session);
-    void makeOfflineOffers();
-    void makeDataSensitivity();
-    /// The release and key checks; nothing is asked before the launch.
-    void makeUpdateChecks();
-    /// The chat that started an indexing run and the brain's notice hear when it ends.
-    void observeIndexingRuns();
-
+    void openStores(StoreStacks& stores);
     /// The workflow store over the main store's file, and the builder's model over it.
-    void makeWorkflows();
+    void makeWorkflows(ObjectStore& main, SecretStore& secrets);
+    /// Over a main store that opened: the snippets and the brain controller over `controller`.
+    void makeBrains(BrainViewModelServices controller, ObjectStore& main, std::shared_ptr<IndexingRunServices> indexing,
+        std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
+        std::shared_ptr<ArcQuestionGenerator> questions);
+    /// The brain controller and the folder sync of its brains.
+    void makeBrainController(BrainViewModelServices services, ObjectStore& main,
+        std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources,
+        OfflineRuntime& offline, std::shared_ptr<ArcQuestionGenerator> questions);
+    std::shared_ptr<ArcQuestionGenerator> makeQuestionGenerator(std::shared_ptr<UserDefaults> defaults,
+        std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths, std::shared_ptr<Analytics> analytics,
+        std::shared_ptr<AIProviderFactory> factory);
+    /// The status menu's tone, snippet, preset and brain lists over the main store.
+    void makeDynamicMenus(ObjectStore& main, UserDefaults& settings, std::shared_ptr<AIEntries> entries,
+        std::shared_ptr<WritingHost> host);
+    void makeExports(std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths,
+        std::shared_ptr<const LanguageIdentifier> language, std::shared_ptr<Clipboard> clipboard,
+        std::shared_ptr<AlertService> alerts);
+    /// The notes the palette and the transcription window file into a brain.
+    void makeWriting(
+        std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths, std::shared_ptr<Clock> clock);
+    // The chat: its threads, its session and the composer's shared state, over the open stores.
+    std::unique_ptr<chat::BrainFileErrorReporting> makeBrainFileErrorReporting(
+        StoreStacks& stores, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<FilePathHub> paths);
+    std::unique_ptr<chat::ChatThreads> makeChatThreads(
+        StoreStacks& stores, std::shared_ptr<AIProviderFactory> factory, std::shared_ptr<UserDefaults> defaults);
+    /// The agent route of the chat, over the main store's brains; also makes the quality harness.
+    std::shared_ptr<AgentChatRoute> makeAgentRoute(ObjectStore& main, const FilePathHub& paths,
+        std::shared_ptr<UserDefaults> defaults, std::shared_ptr<SyncedKeyValueStore> synced,
+        std::shared_ptr<HttpClient> http, std::shared_ptr<HybridRetrieval> retrieval,
+        std::shared_ptr<QueryClassifier> classifier, std::shared_ptr<ParserCaller> parsers,
+        std::shared_ptr<SecretStore> secrets, std::shared_ptr<AIProviderFactory> factory,
+        std::shared_ptr<OfflineRuntime> offline);
+    /// The chat session; `chooser` is absent until the window layer sets one. `redactor` decides
+    /// which brains the chat without a brain may search.
+    std::unique_ptr<chat::ViewModel> makeChatSession(chat::ChatThreads& threads,
+        chat::BrainFileErrorReporting& brainFiles, std::shared_ptr<AgentChatRoute> agent, StoreStacks& storeStacks,
+        std::shared_ptr<Clock> clock, std::shared_ptr<SharedProviders> shared,
+        std::shared_ptr<BrainContextService> brainContext, std::shared_ptr<IndexingHub> hub,
+        std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults,
+        std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths,
+        std::shared_ptr<NotificationCenter> notifications, std::shared_ptr<OfflineRuntime> offline,
+        std::shared_ptr<AlertService> alerts, std::shared_ptr<ParserDispatch> parsers,
+        std::shared_ptr<FileChooser> chooser, const ProviderRedactor* redactor);
+    void makeComposerState(chat::ViewModel& session);
+    void makeOfflineOffers(std::shared_ptr<OfflineRuntime> offline, std::shared_ptr<AlertService> alerts);
+    void makeDataSensitivity(
+        UserDefaults& defaults, SyncedKeyValueStore& synced, std::shared_ptr<BrainDirectorySnapshot> brains);
+    /// The release and key checks; nothing is asked before the launch.
+    void makeUpdateChecks(
+        std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<Clock> clock);
+    /// The chat that started an indexing run and the brain's notice hear when it ends.
+    void observeIndexingRuns(NotificationCenter& notifications);
+
+    // ---- the launch ----
     /// Registers the indexing services and checks that every one the program resolves is there.
     void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
-    /// The brain controller; also keeps the redaction directory in step with the brain records.
-    void makeBrainController();
-    /// What a brain controller is built over (the program's one, and the example brain's own).
+    /// What a brain controller is built over (the program's one, and the example brain's and the
+    /// onboarding's own, which take the environment's services).
+    BrainViewModelServices brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
+        std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<PIIRedactor> redactor,
+        std::shared_ptr<RedactionStatsManager> stats, std::shared_ptr<BrainDirectorySnapshot> redactionBrains,
+        std::shared_ptr<SharedProviders> shared, std::shared_ptr<HttpClient> http,
+        std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults,
+        std::shared_ptr<FileChooser> chooser, SecretStore& secrets);
     BrainViewModelServices brainControllerServices();
-    std::shared_ptr<ArcQuestionGenerator> makeQuestionGenerator() const;
     void startPeriodicWork();
-    void makeDynamicMenus();
     /// Fills the known applications and starts following the front one.
     void trackFrontApplication();
     /// The brain notices over the platform's notifications; clicks on them open the brain's chat.
-    void makeBrainNotices();
+    void makeBrainNotices(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<LocalNotifications> notifications,
+        std::shared_ptr<Clock> clock, StoreStacks& stores, AlertService& alerts);
     /// An indexing run of the brain of that name ended: its brain-ready notice.
     void noticeIndexingEnded(const QString& brainName);
 
     AppEnvironment m_environment;
-    std::unique_ptr<StoreStacks> m_stores;
     std::shared_ptr<VisibleModelStore> m_visibleModels;
     ServiceRegistry m_services;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;

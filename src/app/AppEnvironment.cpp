@@ -50,9 +50,12 @@
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
+#include "store/Entities.h"
+#include "store/ObjectStore.h"
 #include "store/PListManager.h"
 #include "store/StoreStacks.h"
 #include "store/StoreValue.h"
+#include "workflow/WorkflowSchema.h"
 
 #include "brain/StorageFolders.h"
 #include "platform/AccessKeys.h"
@@ -61,6 +64,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryFile>
 
 #include <QStandardPaths>
@@ -96,6 +100,45 @@ void AppEnvironment::composeRedaction()
 }
 
 namespace app_environment_detail {
+
+QCoro::Task<void> showStoreAlert(QPointer<AlertService> alerts, QString message, QString informative)
+{
+    if (!alerts) {
+        co_return;
+    }
+    auto asking = alerts->ask({ message, informative, { QStringLiteral("OK") }, AlertStyle::Informational });
+    co_await std::move(asking);
+}
+
+// A store that stays closed offers to try again: the other program may have quit, or space been
+// freed, while the alert was up.
+QCoro::Task<void> showClosedStoreAlert(
+    QPointer<AlertService> alerts, QString message, QString informative, std::function<void()> tryAgain)
+{
+    if (!alerts) {
+        co_return;
+    }
+    auto asking = alerts->ask(
+        { message, informative, { QStringLiteral("Try Again"), QStringLiteral("OK") }, AlertStyle::Warning });
+    const AlertAnswer answer = co_await std::move(asking);
+    if (answer.index == 0 && tryAgain) {
+        tryAgain();
+    }
+}
+
+// The user's rows of the main store, read when asked. Before the delegate has opened the store
+// there is nothing to read (and asking does not open it); a store that failed to read, or that
+// has gone with the program, gives none.
+template<typename T> QList<T> mainStoreRows(const std::weak_ptr<StoreStacks>& stores)
+{
+    const std::shared_ptr<StoreStacks> held = stores.lock();
+    ObjectStore* main = held ? held->mainIfMade() : nullptr;
+    if (!main) {
+        return {};
+    }
+    Result<QList<T>> rows = main->viewContext().fetch<T>();
+    return rows ? *rows : QList<T>();
+}
 
 // A PDF page read from the web goes through the document parsers from a private temporary file.
 QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray body)
@@ -174,12 +217,36 @@ void AppEnvironment::composeWritingHost()
         platform, SelectionCapture::Services { platform.clipboard, syntheticKeys, accessibility, platform.alerts });
 }
 
+void AppEnvironment::composeStores()
+{
+    StoreStacks::Options options;
+    if (!storeFolder.isEmpty()) {
+        options.folder = storeFolder;
+    }
+    QPointer<AlertService> alerts(platform.alerts.get());
+    options.services.alert = [alerts](const QString& message, const QString& informative) {
+        detach(app_environment_detail::showStoreAlert(alerts, message, informative), QStringLiteral("store alert"));
+    };
+    options.services.closedAlert
+        = [alerts](const QString& message, const QString& informative, std::function<void()> tryAgain) {
+              detach(app_environment_detail::showClosedStoreAlert(alerts, message, informative, std::move(tryAgain)),
+                  QStringLiteral("closed store alert"));
+          };
+    // Read when a store is first opened, after the delegate has settled it.
+    std::shared_ptr<UserDefaults> settings = defaults;
+    options.brainStorage = [settings] {
+        return settings->boolValue(QStringLiteral("brainStorage"));
+    };
+    options.mainParts = { workflowSchemaPart() };
+    stores = std::make_shared<StoreStacks>(std::move(options));
+}
+
 void AppEnvironment::composeAIEntries()
 {
-    if (!brainContext || !indexing || !indexing->hub || !webSearch) {
+    if (!brainContext || !indexing || !indexing->hub || !webSearch || !stores) {
         throw AppException(AppError(QStringLiteral("Launch"), 2,
-            QStringLiteral("The writing entries need the AI layer, the indexing pipeline and the brains' context "
-                           "service composed before them.")));
+            QStringLiteral("The writing entries need the AI layer, the indexing pipeline, the brains' context "
+                           "service and the stores composed before them.")));
     }
     AIEntriesServices services;
     services.providers = providerFactory;
@@ -202,8 +269,21 @@ void AppEnvironment::composeAIEntries()
     services.clock = platform.clock;
     // The writing commands, the palette and the smart reply ask the brains through the same service
     // as the chat, and wait while a run rewrites the brain they name.
+    // The entries may outlive the stores in a command still running when the program goes.
+    const std::weak_ptr<StoreStacks> rowsIn = stores;
+    AIEntriesRows rows;
+    rows.snippets = [rowsIn] {
+        return app_environment_detail::mainStoreRows<SnippetItem>(rowsIn);
+    };
+    rows.tones = [rowsIn] {
+        return app_environment_detail::mainStoreRows<ToneItem>(rowsIn);
+    };
+    rows.brains = [rowsIn] {
+        return app_environment_detail::mainStoreRows<BrainItemNew>(rowsIn);
+    };
     aiEntries = std::make_shared<AIEntries>(std::move(services),
-        AIEntriesPipeline { webSearch, brainContext, std::make_shared<HubIndexingLock>(indexing->hub) });
+        AIEntriesPipeline { webSearch, brainContext, std::make_shared<HubIndexingLock>(indexing->hub) },
+        std::move(rows));
 }
 
 void AppEnvironment::composeOfflineRuntime()
@@ -357,6 +437,7 @@ QStringList AppEnvironment::missingServices() const
         { bool(synced), "synced store" },
         { bool(notifications), "notification centre" },
         { bool(fileModifications), "file-modification list" },
+        { bool(stores), "object stores" },
         { bool(parsers), "document parsers" },
         { bool(http), "HTTP client" },
         { bool(redactor) && bool(piiRedactor) && bool(redactionSettings) && bool(redactionBrains)
@@ -443,6 +524,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     ReadIndex::setCacheBudget(ReadIndex::cacheBudgetForMemory(DeviceInfo().memoryInfo().totalMemoryBytes));
     environment.m_offlinePluginPaths = std::move(machine.offlinePluginPaths);
     environment.m_deviceFacts = std::move(machine.deviceFacts);
+    environment.composeStores();
     environment.composeRedaction();
     environment.composeAIServices(std::move(machine.chatEndpoints));
     environment.composeIndexing();

@@ -51,6 +51,7 @@ class ChunkReranker;
 class FileTranscriber;
 class SerialLane;
 class SpeechModelCatalogue;
+class StoreStacks;
 class HttpClient;
 class LanguageIdentifier;
 class NotificationCenter;
@@ -76,6 +77,12 @@ struct AppEnvironment
     std::shared_ptr<NotificationCenter> notifications;
     /// Where the object stores are kept; empty means the application's data folder.
     QString storeFolder;
+    /// The object stores, made by `composeStores` and not opened there: the delegate opens them
+    /// once it has settled where brain data lives. A store that cannot open tells the user
+    /// through the platform's alerts and offers to try again.
+    std::shared_ptr<StoreStacks> stores;
+    /// The stores in `storeFolder` over the platform's alerts; needs `defaults`.
+    void composeStores();
     /// Where brain folders were and are kept; the user's own folders when absent.
     std::optional<MigrationHub::AppContainerPaths> brainFolders;
     /// What brain sync last saw of each indexed file; read at launch.
@@ -184,15 +191,16 @@ struct AppEnvironment
     /// The web's results for a question, redacted before they leave: the "websearch" brain of the
     /// brains' context service and of the writing entries. Part of `composeAIServices`.
     std::shared_ptr<WebSearchForChat> webSearch;
-    /// The writing, snippet, web-search and brain-context entries over the AI layer and the
-    /// retrieval pipeline; the delegate fills their store hooks once the main store is open.
+    /// The writing, snippet, web-search and brain-context entries over the AI layer, the
+    /// retrieval pipeline and the user's rows in the main store (none while it is not open).
     std::shared_ptr<AIEntries> aiEntries;
 
     /// Builds the AI layer over the stores and platform services above. `endpoints` replaces the
     /// public chat addresses of services (tests point them at a local server).
     void composeAIServices(std::map<AIProviderEnum, QUrl> endpoints = {});
-    /// The entries over the AI layer, the brains' context service and the indexing hub: call after
-    /// `composeIndexing` and `composeRetrieval` (throws `AppException` when either is missing).
+    /// The entries over the AI layer, the brains' context service, the indexing hub and the stores:
+    /// call after `composeStores`, `composeIndexing` and `composeRetrieval` (throws `AppException`
+    /// when one is missing).
     void composeAIEntries();
     /// The on-device runtime over the data folder and the settings; part of `composeAIServices`.
     void composeOfflineRuntime();

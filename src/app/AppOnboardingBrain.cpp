@@ -268,14 +268,10 @@ std::unique_ptr<onboarding::OnboardingBrainBackend> AppDelegate::makeOnboardingB
 {
     AppOnboardingBrainServices services;
     services.controller = std::make_shared<BrainViewModel>(brainControllerServices());
-    services.store = &m_stores->main();
-    if (m_environment.brainPaths) {
-        services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-        services.dataFolder = m_environment.brainPaths->getAppDirectory();
-    }
-    if (m_environment.indexing) {
-        services.hub = m_environment.indexing->hub;
-    }
+    services.store = &m_environment.stores->main();
+    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    services.dataFolder = m_environment.brainPaths->getAppDirectory();
+    services.hub = m_environment.indexing->hub;
     services.progress = m_environment.indexingProgress;
     services.context = m_environment.brainContext;
     services.questions = m_questions;

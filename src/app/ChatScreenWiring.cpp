@@ -45,9 +45,6 @@ ModelPreference defaultChatModel(AppDelegate& app)
         }
     }
     const AppEnvironment& environment = app.environment();
-    if (!environment.synced) {
-        return {};
-    }
     FeatureModelStorage storage(*environment.synced, environment.defaults.get(), isTovalo());
     return storage.getDefaultChatModel();
 }
@@ -81,9 +78,7 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
 {
     const AppEnvironment& environment = app.environment();
     ChatReadinessSources sources;
-    if (environment.brainPaths) {
-        sources.brainsDirectory = environment.brainPaths->getBrainsDirectory();
-    }
+    sources.brainsDirectory = environment.brainPaths->getBrainsDirectory();
     StoreStacks* stores = &app.stores();
     chat::ViewModel* session = &app.chatSession();
     sources.isGeneralChat = [session](const QString& brainName) {
@@ -103,9 +98,6 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
     };
     sources.offline = offlineReadinessServices(environment.offline, environment.platform.alerts.get());
     sources.offers = app.offlineModelOffers();
-    if (!environment.providerHealth) {
-        return nullptr;
-    }
     return std::make_shared<ChatReadinessCheckers>(std::move(sources), *environment.providerHealth);
 }
 
@@ -116,12 +108,11 @@ using namespace chat_screen_wiring_detail;
 chat::ChatModelSwitchServices chatModelSwitchServices(AppDelegate& app)
 {
     chat::ChatModelSwitchServices switching;
-    if (std::shared_ptr<SharedProviders> shared = app.environment().sharedProviders) {
-        // The adapter is made the way the session makes its first one: a copy of the service's own.
-        switching.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
-            return shared->chatCopy(preference);
-        };
-    }
+    // The adapter is made the way the session makes its first one: a copy of the service's own.
+    switching.providerFor = [shared = app.environment().sharedProviders](
+                                const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
+        return shared->chatCopy(preference);
+    };
     switching.tovaloEdition = isTovalo();
     QPointer<AppDelegate> owner(&app);
     switching.defaultChatModel = [owner] {

@@ -49,7 +49,7 @@ chat::ChatInputServices AppDelegate::composerServices(chat::ChatInputMode mode)
     services.session = &chatSession();
     services.shared = &composerState();
     services.mode = mode;
-    services.workflows = std::make_shared<chat::SqliteWorkflowLookup>(m_stores->main().filePath());
+    services.workflows = std::make_shared<chat::SqliteWorkflowLookup>(m_environment.stores->main().filePath());
     services.defaults = m_environment.defaults.get();
     services.notifications = m_environment.notifications.get();
     if (mode == chat::ChatInputMode::chatListNewConversation) {

@@ -58,10 +58,10 @@ QCoro::Task<void> addDemoPages(QPointer<AppDelegate> delegate, std::shared_ptr<B
 void AppDelegate::createDemoSupportBrainIfNeeded()
 {
     const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-    if (defaults->boolValue(demoSupportBrainCreatedKey) || !m_stores->main().isLoaded()) {
+    if (defaults->boolValue(demoSupportBrainCreatedKey) || !m_environment.stores->main().isLoaded()) {
         return;
     }
-    StoreContext& context = m_stores->main().viewContext();
+    StoreContext& context = m_environment.stores->main().viewContext();
     Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
     if (!brains) {
         print(QStringLiteral("[Onboarding] Demo support brain: the brains could not be read"));

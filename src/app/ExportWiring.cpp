@@ -2,10 +2,10 @@
 
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/Presentation.h"
-#include "app/AppDelegate.h"
 #include "brain/indexing/BrainPaths.h"
-#include "chat/ViewModel.h"
-#include "desktop/SelectionCapture.h"
+#include "platform/AlertService.h"
+#include "platform/Clipboard.h"
+#include "platform/LanguageId.h"
 #include "platform/desktop/TextPdfWriter.h"
 
 #include <QDir>
@@ -68,10 +68,9 @@ public:
 
 } // namespace
 
-ExportWiring::ExportWiring(AppDelegate& delegate)
-    : m_delegate(delegate)
-    , m_model(std::make_unique<ChatExportModel>(
-          delegate.environment().aiEntries, [app = &delegate] { return app->chatSession().getDefaultChatModel(); }))
+ExportWiring::ExportWiring(Services services)
+    : m_services(std::move(services))
+    , m_model(std::make_unique<ChatExportModel>(m_services.entries, m_services.chatModel))
     , m_pdf(std::make_unique<LetterPdfWriter>())
     , m_presentations(std::make_unique<PptxPresentationWriter>())
 { }
@@ -80,29 +79,24 @@ ExportWiring::~ExportWiring() = default;
 
 chat::ExportEnvironment ExportWiring::environment() const
 {
-    const AppEnvironment& environment = m_delegate.environment();
     chat::ExportEnvironment exports;
-    if (environment.brainPaths && !environment.brainPaths->getAppDirectory().isEmpty()) {
-        exports.exportsFolder = QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports"));
+    if (const QString appDirectory = m_services.paths->getAppDirectory(); !appDirectory.isEmpty()) {
+        exports.exportsFolder = QDir(appDirectory).filePath(QStringLiteral("exports"));
     }
     exports.model = m_model.get();
     exports.pdf = m_pdf.get();
     exports.presentations = m_presentations.get();
-    exports.language = environment.languageId.get();
+    exports.language = m_services.language.get();
     return exports;
 }
 
 chat::ExportSheetServices ExportWiring::sheetServices() const
 {
-    const AppEnvironment& environment = m_delegate.environment();
     chat::ExportSheetServices services;
-    services.environment = this->environment();
-    services.clipboard = environment.platform.clipboard.get();
-    services.alerts = environment.platform.alerts.get();
-    AppDelegate* app = &m_delegate;
-    services.pasteBack = [app](const QString& text) {
-        return app->selectionCapture().pasteBack(text);
-    };
+    services.environment = environment();
+    services.clipboard = m_services.clipboard.get();
+    services.alerts = m_services.alerts.get();
+    services.pasteBack = m_services.pasteBack;
     return services;
 }
 

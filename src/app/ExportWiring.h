@@ -2,11 +2,16 @@
 
 #include "chat/export/ExportViewModel.h"
 
+#include <functional>
 #include <memory>
 
 namespace corvane {
 
-class AppDelegate;
+class AIEntries;
+class AlertService;
+class Clipboard;
+class FilePathHub;
+class LanguageIdentifier;
 class PdfDocumentWriter;
 
 /// What the program's exports are made with: the user's chat model (redacted requests through the
@@ -15,7 +20,21 @@ class PdfDocumentWriter;
 class ExportWiring
 {
 public:
-    explicit ExportWiring(AppDelegate& delegate);
+    struct Services
+    {
+        std::shared_ptr<AIEntries> entries;
+        /// The exports folder lies in the application folder, which follows the storage setting.
+        std::shared_ptr<FilePathHub> paths;
+        std::shared_ptr<const LanguageIdentifier> language;
+        std::shared_ptr<Clipboard> clipboard;
+        std::shared_ptr<AlertService> alerts;
+        /// The user's chat model, asked at each export.
+        std::function<ModelPreference()> chatModel;
+        /// Pastes into the application the user was working in; false where it could not.
+        std::function<bool(const QString&)> pasteBack;
+    };
+
+    explicit ExportWiring(Services services);
     ~ExportWiring();
 
     /// The environment exporters are made with; its pointers live as long as this wiring.
@@ -25,7 +44,7 @@ public:
     chat::ExportSheetServices sheetServices() const;
 
 private:
-    AppDelegate& m_delegate;
+    Services m_services;
     std::unique_ptr<chat::ExportModel> m_model;
     std::unique_ptr<PdfDocumentWriter> m_pdf;
     std::unique_ptr<chat::PresentationWriter> m_presentations;

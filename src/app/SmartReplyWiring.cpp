@@ -23,9 +23,6 @@ ProgramSmartReplyServices::ProgramSmartReplyServices(AppDelegate& delegate)
 ModelPreference ProgramSmartReplyServices::contentModel() const
 {
     const AppEnvironment& environment = m_delegate.environment();
-    if (!environment.synced) {
-        return ModelPreference();
-    }
     return FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getDefaultContentModel();
 }
 
@@ -33,7 +30,7 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
     std::optional<BrainItemNew> found;
-    for (const BrainItemNew& row : entries->brainSource()) {
+    for (const BrainItemNew& row : entries->storedBrains()) {
         if (row.objectId == brain) {
             found = row;
             break;
@@ -59,7 +56,7 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt,
     // The brain's passages in the prompt leave under that brain's own setting, found by its id.
     std::optional<QString> redactionBrain;
     if (brain) {
-        for (const BrainItemNew& row : entries->brainSource()) {
+        for (const BrainItemNew& row : entries->storedBrains()) {
             if (row.objectId == *brain) {
                 redactionBrain = redactionScopeOf(row.name.value_or(QString()), row.brainId.value_or(row.objectId));
                 break;
@@ -95,7 +92,7 @@ QStringList ProgramSmartReplyServices::customTones() const
 {
     QStringList names;
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    for (const ToneItem& tone : entries->toneSource()) {
+    for (const ToneItem& tone : entries->storedTones()) {
         if (tone.title && !tone.title->isEmpty() && !names.contains(*tone.title)) {
             names << *tone.title;
         }
@@ -107,7 +104,7 @@ QList<overlay::BrainChoice> ProgramSmartReplyServices::brainChoices() const
 {
     QList<overlay::BrainChoice> brains;
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    for (const BrainItemNew& brain : entries->brainSource()) {
+    for (const BrainItemNew& brain : entries->storedBrains()) {
         if (brain.name && !brain.name->isEmpty()) {
             brains.append({ brain.objectId, *brain.name });
         }

@@ -14,10 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace corvane {
 
-std::shared_ptr<support::SupportChatManager> makeSupportChat(const AppEnvironment& environment)
+std::shared_ptr<support::SupportChatManager> makeSupportChat(std::shared_ptr<HttpClient> http,
+    std::shared_ptr<UserDefaults> defaults, std::shared_ptr<ProviderRedactor> redactor)
 {
-    auto api = std::make_shared<support::SupportChatAPI>(environment.http, environment.defaults, environment.redactor);
-    return std::make_shared<support::SupportChatManager>(environment.defaults, std::move(api));
+    auto api = std::make_shared<support::SupportChatAPI>(std::move(http), defaults, std::move(redactor));
+    return std::make_shared<support::SupportChatManager>(std::move(defaults), std::move(api));
 }
 
 support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment)

@@ -8,10 +8,13 @@
 namespace corvane {
 
 struct AppEnvironment;
+class HttpClient;
+class ProviderRedactor;
+class UserDefaults;
 
-/// The support conversation over the program's HTTP client, settings and redaction; null when the
-/// environment has no HTTP client, settings or redaction (tests of other parts).
-std::shared_ptr<support::SupportChatManager> makeSupportChat(const AppEnvironment& environment);
+/// The support conversation over the program's HTTP client, settings and redaction.
+std::shared_ptr<support::SupportChatManager> makeSupportChat(std::shared_ptr<HttpClient> http,
+    std::shared_ptr<UserDefaults> defaults, std::shared_ptr<ProviderRedactor> redactor);
 
 /// The installation facts the support texts name, read now: version, edition, AI engine,
 /// anonymous id, system and processor.

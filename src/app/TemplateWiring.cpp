@@ -17,22 +17,18 @@ ProgramTemplateServices::ProgramTemplateServices(AppDelegate& delegate)
 {
     const AppEnvironment& environment = delegate.environment();
     // Decks are exports of the program: they go beside the chats' and workflows' exports.
-    if (environment.brainPaths) {
-        environment.writingHost->setPresentationFolder(
-            QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports")));
-    }
+    environment.writingHost->setPresentationFolder(
+        QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports")));
 }
 
 QCoro::Task<Result<QString>> ProgramTemplateServices::complete(templates::TemplateRequest request)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    ModelPreference model;
     const AppEnvironment& environment = m_delegate.environment();
-    if (environment.synced) {
-        FeatureModelStorage storage(*environment.synced, environment.defaults.get(), isTovalo());
-        model = request.feature == templates::TemplateFeature::utility ? storage.getDefaultUtilityModel()
-                                                                       : storage.getDefaultContentModel();
-    }
+    FeatureModelStorage storage(*environment.synced, environment.defaults.get(), isTovalo());
+    const ModelPreference model = request.feature == templates::TemplateFeature::utility
+        ? storage.getDefaultUtilityModel()
+        : storage.getDefaultContentModel();
     // The frame holds the entries, so they stay while the request runs.
     auto asking = entries->engine().getCompletionDataAsync(
         model, request.prompt, request.temperature, request.type, request.tokens, request.title);

@@ -45,13 +45,13 @@ QCoro::Task<Result<QString>> parseForWorkflow(std::shared_ptr<ParserDispatch> pa
 
 } // namespace app_workflows_detail
 
-void AppDelegate::makeWorkflows()
+void AppDelegate::makeWorkflows(ObjectStore& main, SecretStore& secrets)
 {
-    const QString file = m_stores->main().filePath();
+    const QString file = main.filePath();
     m_workflowStorage = std::make_shared<SqliteWorkflowStorage>(file);
     WorkflowViewModel::Services services;
     services.storage = m_workflowStorage;
-    services.secrets = m_environment.platform.secrets.get();
+    services.secrets = &secrets;
     QPointer<AppDelegate> self(this);
     services.runServices = [self] {
         return self ? self->workflowRunServices() : WorkflowRunServices {};
@@ -62,8 +62,7 @@ void AppDelegate::makeWorkflows()
 WorkflowRunServices AppDelegate::workflowRunServices() const
 {
     // A copy made now: the run never changes the provider the chat uses.
-    return workflowRunServices(
-        m_environment.sharedProviders ? m_environment.sharedProviders->getProvider(ModelPreference()) : nullptr);
+    return workflowRunServices(m_environment.sharedProviders->getProvider(ModelPreference()));
 }
 
 WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvider> model) const
@@ -73,7 +72,7 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
         return run;
     }
     run.workflows = m_workflowStorage;
-    run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_stores->main().filePath());
+    run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_environment.stores->main().filePath());
     run.alerts = m_environment.platform.alerts.get();
     ToolServices tools;
     if (model) {
@@ -82,33 +81,25 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
             return model->getTrainingExamples(tone);
         };
     }
-    if (std::shared_ptr<HttpClient> http = m_environment.http) {
-        std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-        std::shared_ptr<ProviderRedactor> redactor = m_environment.redactor;
-        tools.searchWeb = [http, defaults, redactor](QString query, QString site, CancelToken) {
-            return searchLinksRedacted(
-                http, redactor, WebSearchSettings::fromSettings(defaults.get()), std::move(query), std::move(site));
-        };
-    }
-    if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
-        // The one web reader, as the agent's web tools read pages; it carries the typed hosts of
-        // the settings.
-        tools.readPage = [parsers](QUrl url, CancelToken) {
-            return readWebPage(parsers, std::move(url), WebAddressOrigin::outside);
-        };
-    }
+    tools.searchWeb = [http = m_environment.http, defaults = m_environment.defaults, redactor = m_environment.redactor](
+                          QString query, QString site, CancelToken) {
+        return searchLinksRedacted(
+            http, redactor, WebSearchSettings::fromSettings(defaults.get()), std::move(query), std::move(site));
+    };
+    const std::shared_ptr<ParserDispatch> parsers = m_environment.parsers;
+    // The one web reader, as the agent's web tools read pages; it carries the typed hosts of the
+    // settings.
+    tools.readPage = [parsers](QUrl url, CancelToken) {
+        return readWebPage(parsers, std::move(url), WebAddressOrigin::outside);
+    };
     // The workflows export as the reply's export sheet does: same exporters, same folder.
     tools.exports = m_exports->environment();
     StoreWorkflowBrains::Services brains;
-    brains.store = &m_stores->main();
-    if (m_environment.brainPaths) {
-        brains.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    }
-    if (std::shared_ptr<HybridRetrieval> retrieval = m_environment.retrieval) {
-        brains.retrieve = [retrieval](RetrievalRequest request) {
-            return retrieval->askQuestion(std::move(request));
-        };
-    }
+    brains.store = &m_environment.stores->main();
+    brains.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
+    brains.retrieve = [retrieval = m_environment.retrieval](RetrievalRequest request) {
+        return retrieval->askQuestion(std::move(request));
+    };
     QPointer<AppDelegate> owner(const_cast<AppDelegate*>(this));
     brains.addNote = [owner](QUuid brainId, QString brainName, QString text, QString label) {
         return owner ? owner->addWorkflowNote(brainId, brainName, text, label)
@@ -121,11 +112,9 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     tools.alerts = m_environment.platform.alerts.get();
     tools.secrets = m_environment.platform.secrets.get();
     tools.pdfForms = std::make_shared<QpdfForms>();
-    if (std::shared_ptr<ParserDispatch> parsers = m_environment.parsers) {
-        tools.parseFile = [parsers](QString path) {
-            return app_workflows_detail::parseForWorkflow(parsers, std::move(path));
-        };
-    }
+    tools.parseFile = [parsers](QString path) {
+        return app_workflows_detail::parseForWorkflow(parsers, std::move(path));
+    };
     run.tools = std::make_shared<const AgentToolFactory>(std::move(tools));
     return run;
 }
@@ -133,14 +122,10 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
 Result<void> AppDelegate::addWorkflowNote(
     const QUuid& brainId, const QString& brainName, const QString& text, const QString& label)
 {
-    if (!m_environment.defaults) {
-        return AppError(QStringLiteral("Workflow"), 9, QStringLiteral("The brains folder is not set up"));
-    }
     const std::optional<QString> cloudFolder
         = m_environment.brainFolders ? m_environment.brainFolders->ubiquityContainer : std::nullopt;
     const QString brains = getDocumentsDirectory(*m_environment.defaults, cloudFolder);
-    const QDateTime now
-        = m_environment.platform.clock ? m_environment.platform.clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = m_environment.platform.clock->now();
     Result<QString> note
         = createNote(NoteContent { text, QStringLiteral("Workflow"), brainName, label.trimmed(), QString() }, brains,
             now.toLocalTime());

@@ -36,6 +36,7 @@ ObjectStore& StoreStacks::ensure(
         StoreDefinition full = definition();
         full.parts.append(extraParts);
         stack.store = std::make_unique<ObjectStore>(std::move(full), profile(), m_options.folder, servicesFor(stack));
+        stack.made.store(stack.store.get(), std::memory_order_release);
     });
     return *stack.store;
 }

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,9 @@ public:
     ~StoreStacks();
 
     ObjectStore& main();
+    /// The main store once its first use has made it (open or closed), else none: asking never
+    /// makes it, so a reader built before the store's location is settled cannot open it early.
+    ObjectStore* mainIfMade() const { return m_main.made.load(std::memory_order_acquire); }
     ObjectStore& prompts();
     ObjectStore& recents();
     /// The chat store (`PersistenceControllerBrain`).
@@ -69,6 +73,7 @@ private:
     {
         std::once_flag once;
         std::unique_ptr<ObjectStore> store;
+        std::atomic<ObjectStore*> made { nullptr };
         CloudMirrorOptions mirror;
     };
     ObjectStore& ensure(Stack& stack, StoreDefinition (*definition)(), StoreProfile (*profile)(),

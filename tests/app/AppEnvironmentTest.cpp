@@ -197,7 +197,8 @@ TEST(AppEnvironment, TheSupportServiceReceivesTheQuestionRedactedByTheProgramsOw
     environment.defaults->setValue(support::supportSettings::accessValue, QStringLiteral("ACCESSVA"));
     environment.defaults->setValue(support::supportSettings::tokenPrefix, QStringLiteral("CORVAN:"));
     environment.defaults->setValue(support::supportSettings::tokenSalt, QStringLiteral("saltsaltsaltsaltX"));
-    std::shared_ptr<support::SupportChatManager> chat = makeSupportChat(environment);
+    std::shared_ptr<support::SupportChatManager> chat
+        = makeSupportChat(environment.http, environment.defaults, environment.redactor);
     ASSERT_TRUE(chat);
 
     ASSERT_TRUE(chat->send(QStringLiteral("Sync fails for jane.roe@example.org, call +44 20 7946 0958"),
@@ -335,6 +336,10 @@ TEST(AppEnvironment, AProgramComposedWithoutARequiredServiceDoesNotStart)
         { "writing host",
             [](AppEnvironment& e) {
                 e.writingHost.reset();
+            } },
+        { "object stores",
+            [](AppEnvironment& e) {
+                e.stores.reset();
             } },
         { "synced store",
             [](AppEnvironment& e) {

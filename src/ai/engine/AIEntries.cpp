@@ -6,21 +6,17 @@
 
 namespace corvane {
 
-/// Stand-ins that reach the store hooks at call time, so the stores' owner may fill them after the
-/// entries exist.
-class AIEntries::Forwarders : public ToneRepository
+/// The tones the writing prompts take their examples from: the user's, read at each ask.
+class AIEntries::StoredTones : public ToneRepository
 {
 public:
-    explicit Forwarders(AIEntries& entries)
+    explicit StoredTones(const AIEntries& entries)
         : m_entries(entries)
     { }
 
     std::optional<QStringList> examplesForTone(const QString& title) const override
     {
-        if (!m_entries.toneSource) {
-            return std::nullopt;
-        }
-        for (const ToneItem& tone : m_entries.toneSource()) {
+        for (const ToneItem& tone : m_entries.storedTones()) {
             if (tone.title && *tone.title == title) {
                 return tone.examples.value_or(QStringList());
             }
@@ -28,38 +24,41 @@ public:
         return std::nullopt;
     }
 
-    std::optional<BrainItemNew> brainWhere(const std::function<bool(const BrainItemNew&)>& matches) const
-    {
-        if (!m_entries.brainSource) {
-            return std::nullopt;
-        }
-        for (const BrainItemNew& brain : m_entries.brainSource()) {
-            if (matches(brain)) {
-                return brain;
-            }
-        }
-        return std::nullopt;
-    }
-
 private:
-    AIEntries& m_entries;
+    const AIEntries& m_entries;
 };
 
-AIEntries::AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline)
+std::optional<BrainItemNew> AIEntries::brainWhere(const std::function<bool(const BrainItemNew&)>& matches) const
+{
+    for (const BrainItemNew& brain : storedBrains()) {
+        if (matches(brain)) {
+            return brain;
+        }
+    }
+    return std::nullopt;
+}
+
+AIEntries::AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline, AIEntriesRows rows)
     : m_pipeline(std::move(pipeline))
-    , m_forwarders(std::make_unique<Forwarders>(*this))
+    , m_rows(std::move(rows))
+    , m_tones(std::make_unique<StoredTones>(*this))
 {
     if (!m_pipeline.webSearch || !m_pipeline.retrieval || !m_pipeline.indexing) {
         throw AppException(AppError(QStringLiteral("AIEntries"), 1,
             QStringLiteral("The writing entries were built without the web search, the brains' context service or "
                            "the indexing lock.")));
     }
+    if (!m_rows.snippets || !m_rows.tones || !m_rows.brains) {
+        throw AppException(AppError(QStringLiteral("AIEntries"), 2,
+            QStringLiteral("The writing entries were built without the readers of the user's snippets, tones and "
+                           "brains.")));
+    }
     AIEngineServices engine;
     engine.providers = services.providers;
     engine.synced = services.synced;
     engine.defaults = services.defaults;
     engine.http = services.http;
-    engine.tones = m_forwarders.get();
+    engine.tones = m_tones.get();
     engine.language = services.language;
     engine.host = services.host;
     // Commands known only by their title (the shortcuts', the floater's) take the built-in row.
@@ -84,15 +83,15 @@ AIEntries::AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline)
     SnippetCommands::Services snippets;
     snippets.engine = m_engine.get();
     snippets.snippets = [this] {
-        return snippetSource ? snippetSource() : QList<SnippetItem>();
+        return storedSnippets();
     };
     snippets.findBrain = [this](const QString& stored) {
         const QUuid id(stored);
         if (!id.isNull()) {
-            return m_forwarders->brainWhere([&id](const BrainItemNew& brain) { return brain.brainId == id; });
+            return brainWhere([&id](const BrainItemNew& brain) { return brain.brainId == id; });
         }
         const QString uniqueName = removeSpecialCharsFromString(stored);
-        return m_forwarders->brainWhere([&uniqueName](const BrainItemNew& brain) {
+        return brainWhere([&uniqueName](const BrainItemNew& brain) {
             return brain.safeName.value_or(removeSpecialCharsFromString(brain.name.value_or(QString()))) == uniqueName;
         });
     };

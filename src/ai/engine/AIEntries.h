@@ -42,16 +42,24 @@ struct AIEntriesPipeline
     std::shared_ptr<const IndexingLock> indexing;
 };
 
+/// The user's rows the entries read from the stores: asked at each use, so a snippet, tone or brain
+/// saved a moment ago is found. A store that is not open gives none.
+struct AIEntriesRows
+{
+    std::function<QList<SnippetItem>()> snippets;
+    std::function<QList<ToneItem>()> tones;
+    std::function<QList<BrainItemNew>()> brains;
+};
+
 /// The writing, snippet, web-search and brain-context entries of the program, built once over the
-/// AI services and the retrieval pipeline. What lives in the stores (snippets, tones,
-/// brains) is reached through the hooks below, which the stores' owner fills once they are open;
-/// until then snippets and tones are none and brains are unknown. GUI thread.
+/// AI services, the retrieval pipeline and the readers of the user's rows. GUI thread.
 class AIEntries
 {
 public:
-    /// Throws `AppException` when a part of `pipeline` is missing: without it brains could not be
-    /// asked, or a brain being indexed would be read half-written.
-    AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline);
+    /// Throws `AppException` when a part of `pipeline` or a reader of `rows` is missing: without
+    /// them brains could not be asked, a brain being indexed would be read half-written, or the
+    /// user's snippets, tones and brains would quietly be none.
+    AIEntries(AIEntriesServices services, AIEntriesPipeline pipeline, AIEntriesRows rows);
     ~AIEntries();
     AIEntries(const AIEntries&) = delete;
     AIEntries& operator=(const AIEntries&) = delete;
@@ -64,15 +72,18 @@ public:
     /// the same one.
     const IndexingLock& indexingLock() const { return *m_pipeline.indexing; }
 
-    // ---- hooks ----
-    std::function<QList<SnippetItem>()> snippetSource;
-    std::function<QList<ToneItem>()> toneSource;
-    std::function<QList<BrainItemNew>()> brainSource;
+    /// The user's snippets, tones and brains as the stores hold them now.
+    QList<SnippetItem> storedSnippets() const { return m_rows.snippets(); }
+    QList<ToneItem> storedTones() const { return m_rows.tones(); }
+    QList<BrainItemNew> storedBrains() const { return m_rows.brains(); }
 
 private:
-    class Forwarders;
+    class StoredTones;
+    std::optional<BrainItemNew> brainWhere(const std::function<bool(const BrainItemNew&)>& matches) const;
+
     AIEntriesPipeline m_pipeline;
-    std::unique_ptr<Forwarders> m_forwarders;
+    AIEntriesRows m_rows;
+    std::unique_ptr<StoredTones> m_tones;
     std::unique_ptr<AIEngine> m_engine;
     std::unique_ptr<BrainContextEntry> m_brainContext;
     std::unique_ptr<SnippetCommands> m_snippets;

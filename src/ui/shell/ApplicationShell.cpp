@@ -413,10 +413,8 @@ void ApplicationShell::trackSelections()
         return;
     }
     const AppEnvironment& environment = m_delegate->environment();
-    // Switch-offs expire by the wall clock; a composition without one uses the system's.
-    static SystemClock systemClock;
-    const Clock& clock = environment.platform.clock ? *environment.platform.clock : systemClock;
-    m_pausedFloaterApps = std::make_unique<ExpiringFlags>(*environment.defaults, clock);
+    // Switch-offs expire by the wall clock.
+    m_pausedFloaterApps = std::make_unique<ExpiringFlags>(*environment.defaults, *environment.platform.clock);
     m_floaterLists = std::make_unique<ShellFloaterLists>(*m_delegate);
     m_floaterPanels
         = std::make_unique<FloaterPanelWindows>(*environment.defaults, *m_pausedFloaterApps, *m_floaterLists);
@@ -495,7 +493,7 @@ void ApplicationShell::trackOverlay()
                              "applications"));
         // Said once, so that a missing badge is not taken for a fault.
         const QString told = QStringLiteral("overlayUnavailableNoticeShown");
-        if (environment.defaults && !environment.defaults->boolValue(told)) {
+        if (!environment.defaults->boolValue(told)) {
             environment.defaults->setValue(told, true);
             m_delegate->showCustomNotification(QStringLiteral("Text-field overlay is off"),
                 QStringLiteral("This desktop does not let Corvane place its badge over other applications' text "

@@ -137,7 +137,7 @@ std::shared_ptr<dashboard::ActivitySource> activitySource(const AppEnvironment& 
     std::shared_ptr<const Clock> clock = environment.platform.clock;
     const UserDefaults& defaults = *environment.defaults;
     const QUrl base(defaults.stringValue(dashboardSettings::analyticsBaseUrl), QUrl::StrictMode);
-    if (!base.isEmpty() && base.isValid() && base.scheme() == u"https" && environment.http) {
+    if (!base.isEmpty() && base.isValid() && base.scheme() == u"https") {
         dashboard::RemoteAnalyticsSettings settings;
         settings.baseUrl = base;
         settings.queryEndpoint = QUrl(defaults.stringValue(dashboardSettings::analyticsQueryUrl), QUrl::StrictMode);

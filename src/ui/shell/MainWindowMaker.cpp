@@ -100,16 +100,12 @@ filelist::BrainFileListServices brainFileListServices(AppDelegate& delegate, std
     }
     const AppEnvironment& environment = delegate.environment();
     services.store = &delegate.stores().main();
-    if (environment.indexing) {
-        services.hub = environment.indexing->hub;
-    }
-    if (std::shared_ptr<Clipboard> clipboard = environment.platform.clipboard) {
-        services.copyText = [clipboard](const QString& text) {
-            if (Result<void> copied = clipboard->setText(text); !copied) {
-                print("The path was not copied: ", copied.error());
-            }
-        };
-    }
+    services.hub = environment.indexing->hub;
+    services.copyText = [clipboard = environment.platform.clipboard](const QString& text) {
+        if (Result<void> copied = clipboard->setText(text); !copied) {
+            print("The path was not copied: ", copied.error());
+        }
+    };
     services.openAudioModelWindow = std::move(openAudioModelWindow);
     services.storeEdition = isTovalo();
     return services;
@@ -236,9 +232,9 @@ private:
 ActionCardViewFactory assistantCardFactory(AppDelegate& delegate)
 {
     const AppEnvironment& environment = delegate.environment();
-    std::shared_ptr<IndexingHub> hub = environment.indexing ? environment.indexing->hub : nullptr;
+    std::shared_ptr<IndexingHub> hub = environment.indexing->hub;
     auto source = std::make_shared<const assistant::StoreIndexingStatusSource>(
-        &delegate.stores().main(), [hub] { return hub && hub->isAcquired(); });
+        &delegate.stores().main(), [hub] { return hub->isAcquired(); });
     return [source](const QByteArray& json, int fontSize, std::function<void(const QString&)> onCommand,
                QWidget* parent) -> QWidget* {
         Result<assistant::ActionCardPayload> card = assistant::ActionCardPayload::decode(json);
@@ -276,7 +272,7 @@ QWidget* withIndexingCard(QWidget* files, AppDelegate* delegate, QPointer<BrainV
     if (!progress) {
         return files;
     }
-    std::shared_ptr<IndexingHub> hub = environment.indexing ? environment.indexing->hub : nullptr;
+    std::shared_ptr<IndexingHub> hub = environment.indexing->hub;
     auto* column = new QWidget(parent);
     column->setObjectName(QStringLiteral("knowledgeBaseFiles"));
     auto* layout = new QVBoxLayout(column);

@@ -199,8 +199,7 @@ std::optional<PreferencesServices> PreferencesWiring::services()
         m_adapters->shortcuts
             = std::make_unique<SettingsToneShortcuts>(*environment.defaults, environment.platform.hotKeys);
         m_adapters->progress = std::make_unique<BrainControllerProgress>(delegate.brains());
-        m_adapters->exclusion = std::make_unique<HubExclusion>(
-            environment.indexing ? environment.indexing->hub : std::shared_ptr<IndexingHub>());
+        m_adapters->exclusion = std::make_unique<HubExclusion>(environment.indexing->hub);
     }
     return PreferencesServices { *environment.defaults, *environment.synced, environment.providerFactory,
         *environment.sharedProviders, *environment.redactionSettings, *environment.platform.alerts,

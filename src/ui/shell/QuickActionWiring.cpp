@@ -209,8 +209,7 @@ void ShellQuickActions::callOpenAI(const QString& instruction, bool openWindow)
 {
     const AppEnvironment& environment = m_delegate.environment();
     const std::optional<inplace::QuickInstruction> command = inplace::quickInstruction(instruction,
-        inplace::isSpreadsheet(environment.writingHost ? environment.writingHost->activeApp() : QString(),
-            environment.writingHost ? environment.writingHost->activeUrl() : QString()));
+        inplace::isSpreadsheet(environment.writingHost->activeApp(), environment.writingHost->activeUrl()));
     if (!command) {
         // A blank instruction would send the bare selection: nothing runs, and the user hears why.
         m_delegate.showCustomNotification(

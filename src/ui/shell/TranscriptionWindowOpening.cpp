@@ -14,7 +14,6 @@
 #include "brain/StorageFolders.h"
 #include "desktop/SelectionCapture.h"
 #include "foundation/UserDefaults.h"
-#include "platform/Clipboard.h"
 #include "store/Entities.h"
 #include "text/Edition.h"
 #include "ui/audio/TranscriptionWindow.h"
@@ -96,34 +95,28 @@ TranscriptActionServices transcriptActionServices(
     services.complete = [entries, synced, defaults](QString prompt, double temperature, int tokens) {
         return completeTranscript(entries, synced, defaults, std::move(prompt), temperature, tokens);
     };
-    if (entries) {
-        services.snippets = [entries] {
-            QStringList titles;
-            if (entries->snippetSource) {
-                for (const SnippetItem& snippet : entries->snippetSource()) {
-                    if (snippet.title && !snippet.title->isEmpty()) {
-                        titles << *snippet.title;
-                    }
-                }
+    services.snippets = [entries] {
+        QStringList titles;
+        for (const SnippetItem& snippet : entries->storedSnippets()) {
+            if (snippet.title && !snippet.title->isEmpty()) {
+                titles << *snippet.title;
             }
-            return titles;
-        };
-        services.runSnippet = [entries](QString title, QString text) {
-            return entries->snippets().snippetCompletionProcess(title, text);
-        };
-        services.addToBrain = [notes = &delegate.brainNotes()](QString brain, QString text, QString source) {
-            return notes->brainAddTextWithSource(brain, text, source);
-        };
-    }
+        }
+        return titles;
+    };
+    services.runSnippet = [entries](QString title, QString text) {
+        return entries->snippets().snippetCompletionProcess(title, text);
+    };
+    services.addToBrain = [notes = &delegate.brainNotes()](QString brain, QString text, QString source) {
+        return notes->brainAddTextWithSource(brain, text, source);
+    };
     AppDelegate* owner = &delegate;
     services.brains = [owner] {
         return owner->state().brainsState();
     };
-    if (std::shared_ptr<Clipboard> clipboard = environment.platform.clipboard) {
-        services.copyText = [owner](QString text) {
-            owner->selectionCapture().writeInForm(text);
-        };
-    }
+    services.copyText = [owner](QString text) {
+        owner->selectionCapture().writeInForm(text);
+    };
     std::shared_ptr<WritingHost> host = environment.writingHost;
     QPointer<AppDelegate> guarded(&delegate);
     services.pasteToSource = [guarded, host, window, sourceApp](QString text) {

@@ -21,9 +21,11 @@
 #include "platform/InMemoryClipboard.h"
 #include "platform/LanguageIdDouble.h"
 #include "platform/SyntheticKeys.h"
+#include "store/Entities.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreStacks.h"
+#include "ui/audio/TransTitleBar.h"
 #include "ui/audio/TranscriptionWindow.h"
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
@@ -196,6 +198,42 @@ TEST_F(ShellLaunch, TheRecordNotesRequestOpensTheTranscriptionWindowAndClosingIt
     QWidget* again = shell->windows().window(QStringLiteral("audioCaptureWindow"));
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
+}
+
+// The transcription window's Snippets menu offers what the user keeps in the main store, read as
+// the menu opens: a snippet saved while the window is up shows the next time.
+TEST_F(ShellLaunch, TheTranscriptionWindowOffersTheSnippetsOfTheMainStore)
+{
+    StoreContext& context = shell->delegate().stores().main().viewContext();
+    SnippetItem shorten;
+    shorten.title = QStringLiteral("Shorten");
+    shorten.instruction = QStringLiteral("Make it shorter");
+    context.insert(shorten);
+    ASSERT_TRUE(context.save());
+    Q_EMIT shell->delegate().transcribeWindowRequested();
+    QWidget* window = shell->windows().window(QStringLiteral("audioCaptureWindow"));
+    ASSERT_NE(window, nullptr);
+    auto* transcription = window->findChild<TranscriptionWindow*>();
+    ASSERT_NE(transcription, nullptr);
+    TransTitleBar& bar = *transcription->titleBar();
+    const auto offered = [&bar] {
+        QMenu* menu = bar.button(TransTitleBar::Menu::Snippets)->menu();
+        menu->popup(bar.mapToGlobal(QPoint(0, bar.height())));
+        const QStringList titles = bar.items(TransTitleBar::Menu::Snippets);
+        menu->hide();
+        return titles;
+    };
+    EXPECT_EQ(offered(), QStringList { QStringLiteral("Shorten") });
+
+    SnippetItem reply;
+    reply.title = QStringLiteral("Reply politely");
+    reply.instruction = QStringLiteral("Reply to this");
+    context.insert(reply);
+    ASSERT_TRUE(context.save());
+    const QStringList now = offered();
+    EXPECT_EQ(now.size(), 2);
+    EXPECT_TRUE(now.contains(QStringLiteral("Reply politely"))) << now.join(QStringLiteral(", ")).toStdString();
+    window->close();
 }
 
 TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
