@@ -40,6 +40,7 @@
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 
 #include <atomic>
 #include <ctime>
@@ -104,16 +105,17 @@ double idleGapMs(int ms)
     return watch.longestGapMs;
 }
 
-/// Vectors of the brain's width, answered at once, so only the program's own work is measured. Its
-/// first answer tells the pacer the service's limit (3,000 requests a minute), as the program's
-/// OpenAI client passes on a reply's "x-ratelimit-limit-requests"; untold, the pacer keeps its
-/// starting limit of 100 a minute, and 5,000 one-chunk notes (500 requests) would spend four of
-/// their minutes waiting for it.
+/// Vectors of the brain's width, answered at once (so only the program's own work is measured) or
+/// after a service's round trip of `latency`. Its first answer tells the pacer the service's limit
+/// (3,000 requests a minute), as the program's OpenAI client passes on a reply's
+/// "x-ratelimit-limit-requests"; untold, the pacer keeps its starting limit of 100 a minute, and
+/// 5,000 one-chunk notes (500 requests) would spend four of their minutes waiting for it.
 class InstantEmbedder : public Embedder
 {
 public:
-    explicit InstantEmbedder(std::shared_ptr<EmbeddingRateLimiterManager> pacer)
+    explicit InstantEmbedder(std::shared_ptr<EmbeddingRateLimiterManager> pacer, std::chrono::milliseconds latency = {})
         : m_pacer(std::move(pacer))
+        , m_latency(latency)
     { }
 
     QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference preference, int) override
@@ -121,6 +123,10 @@ public:
         if (!m_told.exchange(true)) {
             m_pacer->updateRateLimitFromHeaders(
                 preference, { { QStringLiteral("x-ratelimit-limit-requests"), QStringLiteral("3000") } });
+        }
+        if (m_latency.count() > 0) {
+            auto answering = QCoro::sleepFor(m_latency);
+            co_await std::move(answering);
         }
         EmbeddingResponse response { QStringLiteral("list"), {}, QStringLiteral("m"), { std::nullopt, texts.size() } };
         for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -132,14 +138,15 @@ public:
 
 private:
     std::shared_ptr<EmbeddingRateLimiterManager> m_pacer;
+    std::chrono::milliseconds m_latency;
     std::atomic<bool> m_told { false };
 };
 
 /// The sessions of the brains folder, with the program's pacer that the embedder feeds.
-std::shared_ptr<IndexingSessions> benchSessions(const QString& brains)
+std::shared_ptr<IndexingSessions> benchSessions(const QString& brains, std::chrono::milliseconds latency = {})
 {
     auto pacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
-    auto embedder = std::make_shared<InstantEmbedder>(pacer);
+    auto embedder = std::make_shared<InstantEmbedder>(pacer, latency);
     return std::make_shared<IndexingSessions>(
         brains, [embedder](const ModelPreference&) { return embedder; }, pacer);
 }
@@ -188,9 +195,9 @@ QCoro::Task<void> keepResult(QCoro::Task<Result<IndexingReport>> task, std::opti
 }
 
 /// The indexing services over the brains folder.
-IndexingRunServices brainServices(const QString& brains)
+IndexingRunServices brainServices(const QString& brains, std::chrono::milliseconds latency = {})
 {
-    auto sessions = benchSessions(brains);
+    auto sessions = benchSessions(brains, latency);
     auto scheduler = std::make_shared<ParseScheduler>();
     indexing::applyParserLimits(*scheduler, QThread::idealThreadCount());
     ParserServices parserServices;
@@ -339,9 +346,11 @@ BENCHMARK(RemoveOneFileFromALargeBrain)->Unit(benchmark::kMillisecond)->UseRealT
 /// A folder of 5,000 notes chosen in the brain window, as "add folder" runs it through the brain
 /// controller: the folder is walked, the brain's rows read, every file checked on disk, parsed and
 /// embedded, the brain saved and the rows written. The first iteration indexes every note; the
-/// later ones find them all unchanged (the rows, the disk checks and the hashes only).
+/// later ones find them all unchanged (the rows, the disk checks and the hashes only). Argument:
+/// the embedding service's round trip in milliseconds (0: it answers at once).
 void IndexAFolderOf5000NotesFromTheBrainWindow(benchmark::State& state)
 {
+    const std::chrono::milliseconds latency(state.range(0));
     QTemporaryDir root;
     const QString brains = root.filePath(QStringLiteral("brains"));
     const QString folder = root.filePath(QStringLiteral("notes"));
@@ -355,7 +364,7 @@ void IndexAFolderOf5000NotesFromTheBrainWindow(benchmark::State& state)
                        .toUtf8());
     }
     const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("bench-embedder") };
-    auto services = std::make_shared<IndexingRunServices>(brainServices(brains));
+    auto services = std::make_shared<IndexingRunServices>(brainServices(brains, latency));
     // Where the first run's wall time goes: the wall time of each step of the run.
     auto firstTimings = std::make_shared<IndexingTimings>();
     services->timings = firstTimings;
@@ -417,7 +426,12 @@ void IndexAFolderOf5000NotesFromTheBrainWindow(benchmark::State& state)
     state.counters["again_gui_longest_cpu_ms"] = again.longestCpuMs;
     state.counters["gui_longest_idle_gap_ms"] = idleGapMs(1000);
 }
-BENCHMARK(IndexAFolderOf5000NotesFromTheBrainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(IndexAFolderOf5000NotesFromTheBrainWindow)
+    ->Arg(0)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace
 

@@ -178,8 +178,8 @@ QCoro::Task<int> run(Options options)
     // Paced as the program paces: the service's rate-limit headers set the pace.
     auto pacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     EmbeddingEndpoints endpoints;
-    endpoints.rateLimitFeed = [pacer](const ModelPreference& fed, QMap<QString, QString> headers) {
-        pacer->updateRateLimitFromHeaders(fed, headers);
+    endpoints.rateLimitFeed = [pacer](const ModelPreference& fed, QMap<QString, QString> headers, bool local) {
+        pacer->updateRateLimitFromHeaders(fed, headers, local);
     };
     endpoints.openAIBase = QUrl(options.url);
     endpoints.customRoot = options.url;

@@ -1,6 +1,6 @@
 #include "app/AssistantActionsWiring.h"
 
-#include "app/SupportClients.h"
+#include "assistant/SupportClients.h"
 #include "assistant/actions/ShareAndPickActions.h"
 #include "assistant/actions/StandardActions.h"
 #include "assistant/queries/BrainInstructions.h"

@@ -106,8 +106,8 @@ void AppEnvironment::composeIndexing()
     // The service's own limit paces the brain's batches, not the cautious default; set before the
     // embedder copies the endpoints.
     embeddingEndpoints.rateLimitFeed
-        = [pacer = embeddingPacer](const ModelPreference& preference, QMap<QString, QString> headers) {
-              pacer->updateRateLimitFromHeaders(preference, headers);
+        = [pacer = embeddingPacer](const ModelPreference& preference, QMap<QString, QString> headers, bool local) {
+              pacer->updateRateLimitFromHeaders(preference, headers, local);
           };
     std::shared_ptr<Embedder> embedder = savedConnectionEmbedder();
     auto sessions = std::make_shared<IndexingSessions>(

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/ChoiceAskFeed.h"
 #include "assistant/AssistantChatRoute.h"
+#include "assistant/ChoiceAskFeed.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ChatInputModel.h"

@@ -10,30 +10,10 @@
 #include "vocabulary/ModelPreference.h"
 
 #include <QPointer>
-#include <QUrl>
 
 namespace corvane {
 
 namespace demo_brain_detail {
-
-/// The support pages on the host of `hostSetting` (scheme, host and port), or as they are when the
-/// setting is empty or no address.
-QStringList onHost(const QStringList& addresses, const QString& hostSetting)
-{
-    const QUrl host(hostSetting, QUrl::StrictMode);
-    if (hostSetting.isEmpty() || !host.isValid() || host.host().isEmpty()) {
-        return addresses;
-    }
-    QStringList moved;
-    for (const QString& address : addresses) {
-        QUrl url(address);
-        url.setScheme(host.scheme());
-        url.setHost(host.host());
-        url.setPort(host.port());
-        moved.append(url.toString());
-    }
-    return moved;
-}
 
 QCoro::Task<void> addDemoPages(QPointer<AppDelegate> delegate, std::shared_ptr<BrainViewModel> controller,
     QStringList urls, QString mainDomain, std::shared_ptr<UserDefaults> defaults)
@@ -84,8 +64,8 @@ void AppDelegate::createDemoSupportBrainIfNeeded()
         return;
     }
     const QString host = defaults->stringValue(demoSupportHostKey);
-    QStringList urls = demo_brain_detail::onHost(DemoSupportBrain::urls(), host);
-    const QString mainDomain = demo_brain_detail::onHost({ DemoSupportBrain::mainDomain() }, host).value(0);
+    QStringList urls = DemoSupportBrain::onHost(DemoSupportBrain::urls(), host);
+    const QString mainDomain = DemoSupportBrain::onHost({ DemoSupportBrain::mainDomain() }, host).value(0);
     detach(demo_brain_detail::addDemoPages(
                QPointer<AppDelegate>(this), std::move(controller), std::move(urls), mainDomain, defaults),
         QStringLiteral("Demo support brain"));

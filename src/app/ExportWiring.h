@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/export/ExportViewModel.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <functional>
 #include <memory>

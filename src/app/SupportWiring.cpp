@@ -2,8 +2,8 @@
 
 #include "ai/offline/DeviceInfo.h"
 #include "app/AppEnvironment.h"
-#include "app/DelegateServices.h"
-#include "app/InstallationIds.h"
+#include "shell/DelegateServices.h"
+#include "shell/InstallationIds.h"
 #include "text/Edition.h"
 #include "text/MachineInfo.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/templates/TemplateRuns.h"
+#include "templates/TemplateRuns.h"
 
 namespace corvane {
 

@@ -2,6 +2,8 @@
 
 #include "store/BrainRecords.h"
 
+#include <QUrl>
+
 namespace corvane::DemoSupportBrain {
 
 QString name()
@@ -21,6 +23,23 @@ QStringList urls()
         QStringLiteral("https://help.corvane.app/articles/connecting-obsidian-and-devonthink"),
         QStringLiteral("https://help.corvane.app/articles/adding-files-to-a-brain"),
     };
+}
+
+QStringList onHost(const QStringList& addresses, const QString& hostSetting)
+{
+    const QUrl host(hostSetting, QUrl::StrictMode);
+    if (hostSetting.isEmpty() || !host.isValid() || host.host().isEmpty()) {
+        return addresses;
+    }
+    QStringList moved;
+    for (const QString& address : addresses) {
+        QUrl url(address);
+        url.setScheme(host.scheme());
+        url.setHost(host.host());
+        url.setPort(host.port());
+        moved.append(url.toString());
+    }
+    return moved;
 }
 
 QList<TryAskingQuestion> tryAskingQuestions()

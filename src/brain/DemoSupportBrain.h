@@ -24,6 +24,9 @@ QString name();
 QString mainDomain();
 /// The articles: connecting Apple Notes, connecting Obsidian and DEVONthink, adding files.
 QStringList urls();
+/// `addresses` moved to the scheme, host and port of `hostSetting` (the setting that points the
+/// demo brain at another support site), or as they are when the setting is empty or no address.
+QStringList onHost(const QStringList& addresses, const QString& hostSetting);
 /// What the chat offers under "try asking" while this brain is selected.
 QList<TryAskingQuestion> tryAskingQuestions();
 

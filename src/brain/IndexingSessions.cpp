@@ -226,8 +226,8 @@ Result<void> IndexingSessions::endSession(const QString& folderName, const Model
     return saved;
 }
 
-QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
-    QString folderName, ModelPreference preference, QList<FileMetadata> files, Splitter splitter, CancelToken stop)
+QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(QString folderName, ModelPreference preference,
+    QList<FileMetadata> files, Splitter splitter, CancelToken stop, std::shared_ptr<TurnOrder::Place> turn)
 {
     RunningCall running(m_running);
     IndexBatchResult result;
@@ -269,7 +269,7 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(
     }
     std::shared_ptr<VectorStore> store = current->store;
     std::shared_ptr<Embedder> embedder = m_embedders ? m_embedders(preference) : nullptr;
-    auto adding = store->addDocumentsBatch(bySource, embedder, store->skipsVectors(), stop);
+    auto adding = store->addDocumentsBatch(bySource, embedder, store->skipsVectors(), stop, std::move(turn));
     Result<AddOutcome> added = co_await adding;
     if (!added) {
         result.error = added.error().message();

@@ -78,9 +78,11 @@ public:
     /// Splits and indexes one batch of parsed files into the session's brain. Files whose parse
     /// gave no text keep what was indexed before; any text is content, whatever it reads like
     /// (failed parses are told by their outcome and never given here). Always reports every key.
-    /// Once `stop` is cancelled, the batch's chunks are no longer committed.
+    /// Once `stop` is cancelled, the batch's chunks are no longer committed. With a `turn`, the
+    /// chunks go into the brain once every earlier place in its line is given back.
     QCoro::Task<IndexBatchResult> indexBatch(QString folderName, ModelPreference preference, QList<FileMetadata> files,
-        Splitter splitter = defaultSplit, CancelToken stop = CancelToken());
+        Splitter splitter = defaultSplit, CancelToken stop = CancelToken(),
+        std::shared_ptr<TurnOrder::Place> turn = nullptr);
 
     /// Parses the files through `parsers` (each under its format's limit, off the GUI thread) and
     /// indexes those that gave text with `formatSplit`. The others are reported in `failed` and keep

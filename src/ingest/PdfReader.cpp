@@ -8,6 +8,7 @@
 #include "platform/desktop/TextRecognition.h"
 #include "text/StringHelpers.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -66,10 +67,18 @@ int rangeThreads()
     return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
 }
 
+/// Stops a helper that is not to be heard any further.
+void stopHelper(QProcess& helper)
+{
+    helper.kill();
+    helper.waitForFinished(2000);
+}
+
 /// Reads `pages[first, last)` through the helper program; false, with `pages` untouched, when it
-/// did not give them all (it did not start, failed, took too long or answered something else).
-bool readPagesElsewhere(const QString& program, const QString& path, const std::optional<QString>& password, int first,
-    int last, PdfPageText* pages)
+/// did not give them all (it did not start, failed, took too long, said more than the pages can
+/// hold or answered something else).
+bool readPagesElsewhere(
+    const QString& program, const QString& path, const PdfReadOptions& options, int first, int last, PdfPageText* pages)
 {
     QProcess helper;
     helper.setProgram(program);
@@ -80,19 +89,35 @@ bool readPagesElsewhere(const QString& program, const QString& path, const std::
     if (!helper.waitForStarted(5000)) {
         return false;
     }
-    helper.write(encodePdfPageRequest({ path, password, first, last }));
+    helper.write(encodePdfPageRequest({ path, options.password, first, last }));
     helper.closeWriteChannel();
-    // Waiting reads the helper's output as it comes, so the helper never stalls on a full pipe.
-    const int allowedMs = 30000 + 2000 * (last - first);
-    if (!helper.waitForFinished(allowedMs)) {
-        helper.kill();
-        helper.waitForFinished(2000);
-        return false;
+    // The output is taken as it comes, so the helper never stalls on a full pipe, and the helper
+    // is stopped as soon as it says more than its pages can hold.
+    const qint64 allowedMs = 30000 + 2000 * qint64(last - first);
+    const qint64 cap = 64 + qint64(last - first) * std::max<qint64>(1, options.pageReplyBytesPerPage);
+    QByteArray reply;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        reply += helper.readAllStandardOutput();
+        if (reply.size() > cap) {
+            stopHelper(helper);
+            return false;
+        }
+        if (helper.state() == QProcess::NotRunning) {
+            break;
+        }
+        const qint64 left = allowedMs - clock.elapsed();
+        if (left <= 0) {
+            stopHelper(helper);
+            return false;
+        }
+        helper.waitForReadyRead(int(std::min<qint64>(left, 1000)));
     }
     if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) {
         return false;
     }
-    return decodePdfPageReply(helper.readAllStandardOutput(), first, last, pages);
+    return decodePdfPageReply(reply, first, last, pages);
 }
 
 } // namespace
@@ -137,7 +162,7 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
     for (int r = 1; r < ranges; ++r) {
         readers.emplace_back(
             [&path, &options, elsewhere, out, first = r * span, last = std::min(count, (r + 1) * span)] {
-                if (elsewhere && readPagesElsewhere(options.pageReader, path, options.password, first, last, out)) {
+                if (elsewhere && readPagesElsewhere(options.pageReader, path, options, first, last, out)) {
                     return;
                 }
                 std::unique_ptr<poppler::document> own = openPdfDocument(path);
@@ -147,7 +172,7 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
             });
     }
     const int firstEnd = std::min(count, span);
-    if (!elsewhere || !readPagesElsewhere(options.pageReader, path, options.password, 0, firstEnd, out)) {
+    if (!elsewhere || !readPagesElsewhere(options.pageReader, path, options, 0, firstEnd, out)) {
         readPdfPageBlocks(*document, 0, firstEnd, out);
     }
     for (std::thread& reader : readers) {

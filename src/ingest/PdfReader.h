@@ -23,6 +23,10 @@ struct PdfReadOptions
     /// has each range read by it, one process a range. Empty, or a helper that fails, reads them
     /// on threads of this process instead, to the same text.
     QString pageReader;
+    /// The most the helper's reply may take per page of its range. A page packed with the smallest
+    /// print a reader can make out holds some 50,000 characters, a few hundred kilobytes with their
+    /// font names; a helper that says more is treated as one that failed.
+    qint64 pageReplyBytesPerPage = 1LL << 20;
     /// How many page ranges of a long document are read side by side; 0: half the processors, at
     /// most 4. A range holds 24 pages at the least.
     int pageRanges = 0;

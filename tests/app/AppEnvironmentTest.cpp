@@ -710,6 +710,45 @@ TEST(AppEnvironment, TheServicesOwnRateLimitPacesTheProgramsEmbeddings)
         << "the pacer of every brain's batches heard the service's limit";
 }
 
+// The user's own OpenAI-style server on this computer paces the program's embeddings by the limit
+// it tells, and when it tells none, not by the minute at all.
+TEST(AppEnvironment, AServerOnThisComputerPacesTheProgramsEmbeddingsByItsOwnLimitOrNotAtAll)
+{
+    const struct
+    {
+        const char* name;
+        const char* limit;
+        bool paced;
+        std::optional<int> heard;
+    } cases[] = {
+        { "a limit told", "700", true, 700 },
+        { "no limit told", nullptr, false, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        test::ScriptedServer server;
+        test::ScriptedResponse vectors = test::ScriptedResponse::json(
+            R"({"object":"list","data":[{"object":"embedding","index":0,"embedding":[0.25,0.5]}],"model":"m","usage":{"prompt_tokens":1,"total_tokens":1}})");
+        if (c.limit) {
+            vectors.headers.push_back({ "x-ratelimit-limit-requests", c.limit });
+        }
+        server.on("POST", QStringLiteral("/v1/embeddings"), vectors);
+        AppEnvironment environment = composedAt(home);
+        ProviderMetaManager connections(
+            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+        ASSERT_TRUE(awaitResult(connections.saveSelection(
+            ProviderMeta { server.url(QStringLiteral("/v1/chat/completions")).toString(), QString() },
+            aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        const ModelPreference model { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("nomic-embed") };
+        ASSERT_TRUE(
+            awaitResult(environment.savedConnectionEmbedder()->embedBatch({ QStringLiteral("a chunk") }, model, 2)));
+        ASSERT_EQ(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size(), 1u);
+        EXPECT_EQ(environment.embeddingPacer->isPacedByTheMinute(model), c.paced);
+        EXPECT_EQ(environment.embeddingPacer->limitFor(model), c.heard);
+    }
+}
+
 // A snippet that names a brain, run by the program as it is composed: the brains' context service
 // finds the brain's passage and the snippet's request to the model carries it.
 // The program as `compose` builds it, launched, with the brain "Garden" indexed for full-text

@@ -1,4 +1,4 @@
-#include "app/AssistantIntroduction.h"
+#include "assistant/AssistantIntroduction.h"
 #include "app/AppDelegate.h"
 #include "assistant/ActionCard.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"

@@ -1,8 +1,8 @@
 #include "desktop/FrontApplicationTracker.h"
 #include "app/AppDelegate.h"
-#include "app/AppState.h"
 #include "desktop/HotKeys.h"
 #include "desktop/ShellWritingHost.h"
+#include "shell/AppState.h"
 
 #include "platform/Automation.h"
 #include "platform/CrashReporter.h"

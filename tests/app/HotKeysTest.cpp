@@ -1,6 +1,6 @@
 #include "desktop/HotKeys.h"
 #include "app/AppDelegate.h"
-#include "app/AppState.h"
+#include "shell/AppState.h"
 
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"

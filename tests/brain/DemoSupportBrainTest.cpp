@@ -40,4 +40,35 @@ TEST(DemoSupportBrain, ArticlesShareTheMainDomainsHost)
     EXPECT_EQ(DemoSupportBrain::tryAskingQuestions().size(), 3);
 }
 
+TEST(DemoSupportBrain, TheHostSettingMovesOnlySchemeHostAndPort)
+{
+    const QStringList articles { QStringLiteral(
+        "https://help.corvane.app/articles/adding-files-to-a-brain?ref=app#top") };
+    struct Case
+    {
+        QString setting;
+        QString expected;
+    };
+    const Case cases[] = {
+        { QString(), articles[0] },
+        { QStringLiteral("not an address"), articles[0] },
+        { QStringLiteral("http://"), articles[0] },
+        { QStringLiteral("http://127.0.0.1:8123"),
+            QStringLiteral("http://127.0.0.1:8123/articles/adding-files-to-a-brain?ref=app#top") },
+        // The setting's own path and query are not the articles'.
+        { QStringLiteral("http://localhost:9000/elsewhere?x=1"),
+            QStringLiteral("http://localhost:9000/articles/adding-files-to-a-brain?ref=app#top") },
+        { QStringLiteral("https://support.example.org"),
+            QStringLiteral("https://support.example.org/articles/adding-files-to-a-brain?ref=app#top") },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DemoSupportBrain::onHost(articles, c.setting), QStringList { c.expected }) << c.setting.toStdString();
+    }
+    const QStringList all = DemoSupportBrain::onHost(DemoSupportBrain::urls(), QStringLiteral("http://127.0.0.1:8123"));
+    ASSERT_EQ(all.size(), DemoSupportBrain::urls().size());
+    for (const QString& address : all) {
+        EXPECT_TRUE(address.startsWith(QStringLiteral("http://127.0.0.1:8123/articles/"))) << address.toStdString();
+    }
+}
+
 } // namespace corvane::demo_support_brain_test

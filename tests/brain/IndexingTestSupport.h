@@ -60,7 +60,7 @@ inline std::shared_ptr<Embedder> scriptedEmbedder(
     endpoints.providerKey = [](AIProviderEnum) {
         return SecretString(QStringLiteral("sk-test"));
     };
-    endpoints.rateLimitFeed = [](const ModelPreference&, QMap<QString, QString>) {
+    endpoints.rateLimitFeed = [](const ModelPreference&, QMap<QString, QString>, bool) {
     };
     return std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, endpoints));
 }

@@ -269,21 +269,37 @@ TEST_F(EmbeddingClientTest, GatewayRequestCarriesTheAccountKeyAndARandomRoute)
     EXPECT_TRUE(r == u"1" || r == u"2") << r.toStdString();
 }
 
-TEST_F(EmbeddingClientTest, RateLimitHeadersAreFedOncePerClient)
+// Every OpenAI-style service may tell its limit, a user's own server as much as OpenAI; the feed
+// also hears that this one runs on this computer.
+TEST_F(EmbeddingClientTest, RateLimitHeadersOfEveryOpenAIStyleServiceAreFedOncePerClient)
 {
-    ScriptedResponse answer = ScriptedResponse::json(openAIAnswer(1));
-    answer.headers.push_back({ "x-ratelimit-limit-requests", "3000" });
-    server.on("POST", QStringLiteral("/v1/embeddings"), answer);
-    int feeds = 0;
-    EmbeddingEndpoints e = endpoints();
-    e.rateLimitFeed = [&feeds](const ModelPreference&, QMap<QString, QString> headers) {
-        ++feeds;
-        EXPECT_EQ(headers.value(QStringLiteral("x-ratelimit-limit-requests")), QStringLiteral("3000"));
+    const struct
+    {
+        const char* provider;
+        const char* path;
+    } cases[] = {
+        { "OpenAI", "/v1/embeddings" },
+        { "Custom AI", "/custom/v1/embeddings" },
+        { "Offline AI", "/offline/v1/embeddings" },
+        { "VoyageAI", "/v1/embeddings" },
     };
-    OpenAIAPI api = client(QStringLiteral("OpenAI"), QStringLiteral("m"), e);
-    ASSERT_TRUE(batch(api, QStringLiteral("OpenAI"), QStringLiteral("m"), { QStringLiteral("a") }).ok());
-    ASSERT_TRUE(batch(api, QStringLiteral("OpenAI"), QStringLiteral("m"), { QStringLiteral("b") }).ok());
-    EXPECT_EQ(feeds, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        ScriptedResponse answer = ScriptedResponse::json(openAIAnswer(1));
+        answer.headers.push_back({ "x-ratelimit-limit-requests", "3000" });
+        server.on("POST", QString::fromUtf8(c.path), answer);
+        QStringList fed;
+        EmbeddingEndpoints e = endpoints();
+        e.rateLimitFeed = [&fed](const ModelPreference& preference, QMap<QString, QString> headers, bool local) {
+            fed.append(preference.provider + u' ' + headers.value(QStringLiteral("x-ratelimit-limit-requests"))
+                + (local ? QStringLiteral(" here") : QStringLiteral(" away")));
+        };
+        const QString provider = QString::fromUtf8(c.provider);
+        OpenAIAPI api = client(provider, QStringLiteral("m"), e);
+        ASSERT_TRUE(batch(api, provider, QStringLiteral("m"), { QStringLiteral("a") }).ok());
+        ASSERT_TRUE(batch(api, provider, QStringLiteral("m"), { QStringLiteral("b") }).ok());
+        EXPECT_EQ(fed, QStringList { provider + QStringLiteral(" 3000 here") });
+    }
 }
 
 TEST_F(EmbeddingClientTest, RetiredAdaInTheTovaloEditionFailsWithoutARequest)
@@ -390,8 +406,8 @@ TEST_F(EmbeddingClientTest, ARateLimitedBatchIsRetriedAndTheAnswerSetsTheModelsL
     auto pacer = std::make_shared<EmbeddingRateLimiterManager>(
         EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
     EmbeddingEndpoints e = endpoints();
-    e.rateLimitFeed = [pacer](const ModelPreference& fed, QMap<QString, QString> headers) {
-        pacer->updateRateLimitFromHeaders(fed, headers);
+    e.rateLimitFeed = [pacer](const ModelPreference& fed, QMap<QString, QString> headers, bool local) {
+        pacer->updateRateLimitFromHeaders(fed, headers, local);
     };
     auto embedder = std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, e));
     QTemporaryDir dir;

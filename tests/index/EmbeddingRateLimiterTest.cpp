@@ -191,6 +191,56 @@ TEST_F(EmbeddingRateLimiterTest, TheLimitFollowsAWholeNumberInTheRequestsHeaderO
     }
 }
 
+// A user's own server on this computer keeps no quota: unless it tells a limit, it is not held to
+// a cloud service's pace, only to the four requests at a time of the gate. The same server moved
+// elsewhere is paced again.
+TEST_F(EmbeddingRateLimiterTest, AServerOnThisComputerThatTellsNoLimitIsNotPacedByTheMinute)
+{
+    const QMap<QString, QString> none { { QStringLiteral("content-type"), QStringLiteral("application/json") } };
+    const QMap<QString, QString> told { { QStringLiteral("x-ratelimit-limit-requests"), QStringLiteral("700") } };
+    struct Step
+    {
+        const char* name;
+        const QMap<QString, QString>* headers;
+        bool here;
+        bool paced;
+        std::optional<int> limit;
+    };
+    const Step steps[] = {
+        { "here, no limit told", &none, true, false, std::nullopt },
+        { "here, a limit told", &told, true, true, 700 },
+        { "here again, none told", &none, true, false, std::nullopt },
+        { "moved elsewhere, none told", &none, false, true, 50 },
+        { "elsewhere, a limit told", &told, false, true, 700 },
+        { "elsewhere, none told again", &none, false, true, 700 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        pacer->updateRateLimitFromHeaders(customAI, *step.headers, step.here);
+        EXPECT_EQ(pacer->isPacedByTheMinute(customAI), step.paced);
+        EXPECT_EQ(pacer->limitFor(customAI), step.limit);
+    }
+    EXPECT_TRUE(pacer->isPacedByTheMinute(customAIOther)) << "another model of the server keeps its own pace";
+
+    // Unpaced: a hundred requests in the same instant all go ahead, four at a time.
+    pacer->updateRateLimitFromHeaders(customAI, none, true);
+    runRequests(customAI, 100);
+    for (const std::chrono::milliseconds delay : scheduler->delays()) {
+        EXPECT_EQ(delay, 600s) << "a request slept for the window";
+    }
+    std::vector<std::shared_ptr<std::optional<bool>>> waits;
+    for (int i = 0; i < 5; ++i) {
+        waits.push_back(startWait(customAI));
+    }
+    EXPECT_EQ(pacer->waitingAtGate(), 1);
+    EXPECT_FALSE(waits.back()->has_value());
+    pacer->finishEmbeddingRequest();
+    EXPECT_EQ(*waits.back(), std::optional<bool>(true));
+    for (int i = 0; i < 4; ++i) {
+        pacer->finishEmbeddingRequest();
+    }
+}
+
 TEST_F(EmbeddingRateLimiterTest, TheBlockingWaitReturnsOnceAPlaceFreesUp)
 {
     for (int i = 0; i < 4; ++i) {

@@ -101,6 +101,9 @@ TEST_F(PdfPageReaderTest, ALongDocumentReadsTheSameWhateverTheHelperDoes)
         { "a helper that echoes its request", script(QStringLiteral("echoes.sh"), QStringLiteral("exec cat")), 3 },
         { "a helper that stops halfway", script(QStringLiteral("cut.sh"), helper + QStringLiteral(" | head -c 3000")),
             3 },
+        // Without a bound it would be heard until its time ran out, gigabytes later.
+        { "a helper that never stops talking",
+            script(QStringLiteral("talks.sh"), QStringLiteral("cat > /dev/null\nexec cat /dev/zero")), 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +149,44 @@ TEST_F(PdfPageReaderTest, TheHelpersPagesTakeTheirPlacesInTheDocument)
     EXPECT_FALSE(text.contains(u"# Chapter 39\n"));
     EXPECT_LT(text.indexOf(u"# Chapter 38\n"), text.indexOf(u"Served page 39\n"));
     EXPECT_LT(text.indexOf(u"Served page 39\n"), text.indexOf(u"Served page 75"));
+}
+
+// A reply can hold no more than its pages do: one that says more is a failed helper's, whatever
+// it reads like, and its range is read here.
+TEST_F(PdfPageReaderTest, AReplyLongerThanItsPagesCanHoldIsNotTaken)
+{
+    QList<PdfPageText> served(75);
+    for (int i = 38; i < 75; ++i) {
+        served[i].blocks.append(makeTextBlock(
+            QStringLiteral("Served page %1 ").arg(i + 1) + QString(3000, u'x'), QStringLiteral("Helvetica"), 10));
+    }
+    QFile canned(dir.filePath(QStringLiteral("long-reply.bin")));
+    ASSERT_TRUE(canned.open(QIODevice::WriteOnly));
+    canned.write(encodePdfPageReply({ longPath(), std::nullopt, 38, 75 }, served.constData()));
+    canned.close();
+    const QString program
+        = script(QStringLiteral("canned.sh"), QStringLiteral("cat > /dev/null\ncat '%1'").arg(canned.fileName()));
+    const struct
+    {
+        const char* name;
+        qint64 bytesPerPage;
+        bool served;
+    } cases[] = {
+        { "within what its pages hold", 8192, true },
+        { "more than its pages hold", 4096, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfReadOptions options;
+        options.pageRanges = 2;
+        options.pageReader = program;
+        options.pageReplyBytesPerPage = c.bytesPerPage;
+        const ParseOutcome outcome = readPdf(longPath(), options);
+        ASSERT_TRUE(outcome.parsed());
+        EXPECT_EQ(outcome.text.contains(u"Served page 39 "), c.served);
+        EXPECT_EQ(outcome.text.contains(u"# Chapter 39\n"), !c.served) << "the range was not read here instead";
+        EXPECT_TRUE(outcome.text.contains(u"# Chapter 38\n"));
+    }
 }
 
 TEST_F(PdfPageReaderTest, TheHelperUnlocksWithThePasswordItIsGivenAndNothingElse)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/templates/TemplateRuns.h"
 #include "foundation/UserDefaults.h"
 #include "support/TestGate.h"
+#include "templates/TemplateRuns.h"
 
 #include <deque>
 #include <memory>

@@ -98,6 +98,9 @@ struct Batch
     /// Cancelled with `ended`: an indexing call still waiting for its vectors then commits nothing,
     /// since its files are already marked as not indexed.
     CancelToken stop;
+    /// The batch's place among the batches triaged side by side: its chunks go into the brain
+    /// after those of the batches before it. None for a batch triaged on its own.
+    std::shared_ptr<TurnOrder::Place> turn;
 };
 
 const QString failedToParse = QStringLiteral("Failed to parse file content.");
@@ -286,7 +289,8 @@ QCoro::Task<void> indexGroup(
         std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Index);
         auto indexing = state->services.hub->services().sessions->indexBatch(
             state->lease->safeName(), state->lease->preference(), files,
-            [parser](const FileMetadata& file) { return parser->split_text_with_metadata(file); }, batch->stop);
+            [parser](const FileMetadata& file) { return parser->split_text_with_metadata(file); }, batch->stop,
+            batch->turn);
         const IndexBatchResult result = co_await std::move(indexing);
         timer.reset();
         if (batch->ended) {
@@ -450,9 +454,11 @@ IndexingRun::IndexingRun(IndexingRunServices services, std::shared_ptr<IndexingL
     m_state->report = m_report;
 }
 
-QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
+namespace indexingrun_triage {
+
+QCoro::Task<QList<QUuid>> triage(
+    std::shared_ptr<IndexingRun::State> state, QList<QUuid> batchKeys, std::shared_ptr<TurnOrder::Place> turn)
 {
-    std::shared_ptr<State> state = m_state;
     BrainFileGraph& graph = *state->graph;
     const bool autoSync = state->request.type == IndexingType::AutoSync;
     QMap<UploadType, QList<QUuid>> groups;
@@ -528,6 +534,7 @@ QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
     }
     reportStage(*state, pending, FileIndexingStage::beginIndexing);
     auto batch = std::make_shared<Batch>();
+    batch->turn = std::move(turn);
     std::vector<QCoro::Task<void>> work;
     if (!gone.isEmpty()) {
         work.push_back(removeGone(state, gone, batch));
@@ -562,6 +569,31 @@ QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
     co_return batchKeys;
 }
 
+/// One batch of a run, in its place among the batches triaged side by side; the place is given
+/// back once the batch ends, whatever still runs of it after its deadline.
+QCoro::Task<void> triageInTurn(std::shared_ptr<IndexingRun::State> state, std::shared_ptr<TurnOrder> line,
+    std::shared_ptr<bool> paused, QList<QUuid> batchKeys)
+{
+    // Taken before the first wait, so places follow the order the batches start in.
+    std::shared_ptr<TurnOrder::Place> turn = line->take();
+    if (*paused || state->services.hub->isPaused()) {
+        if (!std::exchange(*paused, true)) {
+            print("Indexing paused");
+        }
+        co_return;
+    }
+    auto triaging = triage(state, std::move(batchKeys), turn);
+    co_await std::move(triaging);
+    turn->giveBack();
+}
+
+} // namespace indexingrun_triage
+
+QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
+{
+    return triage(m_state, std::move(batchKeys), nullptr);
+}
+
 QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
 {
     std::shared_ptr<State> state = m_state;
@@ -578,14 +610,19 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
         }
     }
     const int size = std::max(1, state->request.batchSize);
+    QList<QList<QUuid>> batches;
     for (qsizetype start = 0; start < collection.toIndex.size(); start += size) {
-        if (state->services.hub->isPaused()) {
-            print("Indexing paused");
-            break;
-        }
-        auto triage = preIndex(collection.toIndex.mid(start, size));
-        co_await std::move(triage);
+        batches.append(collection.toIndex.mid(start, size));
     }
+    // Batches of small files each make one short request: side by side they keep the pacer's
+    // places busy instead of waiting on one round trip after another. A server of the user's own
+    // answers one request at a time, so its batches go one after another.
+    const int atOnce = embedsOneRequestAtATime(state->lease->preference()) ? 1 : state->request.batchesAtOnce;
+    auto line = std::make_shared<TurnOrder>();
+    auto paused = std::make_shared<bool>(false);
+    auto triaging = forEachLimited(batches, atOnce,
+        [state, line, paused](QList<QUuid> keys) { return triageInTurn(state, line, paused, std::move(keys)); });
+    co_await std::move(triaging);
     IndexingReport& report = *state->report;
     report.skipped = state->examined - int(collection.toIndex.size());
     for (const QUuid& key : collection.toIndex) {

@@ -114,6 +114,9 @@ struct IndexingRequest
     indexing::IndexingType type = indexing::IndexingType::Manual;
     /// Files handed to the triage at a time (10; 25 for full-text-only brains).
     int batchSize = 10;
+    /// Batches triaged side by side (as many as the pacer lets requests run at once); their chunks
+    /// go into the brain in the order of the batches.
+    int batchesAtOnce = 4;
     /// How long the parsing and indexing of one batch may take; late results are dropped.
     std::chrono::milliseconds batchDeadline { std::chrono::seconds(6000) };
     /// The files and folders the user added by hand with this request. A locked PDF at or under
@@ -168,7 +171,8 @@ public:
     /// running is dropped (marked failed, nothing written later). The batch's rows.
     QCoro::Task<QList<QUuid>> preIndex(QList<QUuid> batch);
 
-    /// The whole road: collection, then the triage batch after batch. Counts of what happened.
+    /// The whole road: collection, then the triage of the batches, several side by side. Counts of
+    /// what happened.
     QCoro::Task<IndexingReport> run(QList<QUuid> roots);
 
     const IndexingReport& report() const { return *m_report; }

@@ -287,21 +287,39 @@ QCoro::Task<void> OfflineModelReadiness::offerEmbeddingAction(EmbeddingReadiness
         co_return;
     }
     m_offered.insert(readiness.model->id);
+    // Copied: the model's download may outlast this offer and the screen that asked for it.
+    const OfflineModelReadinessServices services = m_services;
+    const OfflineReadinessTexts texts = m_texts;
+    const OfflineModel model = *readiness.model;
+    const OfflineModelType type = OfflineModelType::embedding;
     const bool start = readiness.action == EmbeddingReadiness::Action::startModel;
-    auto asking = m_services.alerts->ask(informational(QStringLiteral("Indexing Model Required"),
-        indexingModelActionText(*readiness.model, readiness.action),
-        { start ? QStringLiteral("Start") : QStringLiteral("Download"), QStringLiteral("Cancel") }));
+    auto asking = services.alerts->ask(
+        informational(QStringLiteral("Indexing Model Required"), indexingModelActionText(model, readiness.action),
+            { start ? QStringLiteral("Start") : QStringLiteral("Download"), QStringLiteral("Cancel") }));
     const AlertAnswer answer = co_await std::move(asking);
     if (answer.index != 0) {
         co_return;
     }
+    bool started = false;
     if (start) {
-        if (m_services.loadModel) {
-            auto loading = m_services.loadModel(*readiness.model);
-            co_await std::move(loading);
+        if (services.loadModel) {
+            auto loading = services.loadModel(model);
+            started = co_await std::move(loading);
         }
-    } else if (m_services.downloadModel) {
-        m_services.downloadModel(*readiness.model);
+    } else {
+        // The offer promises to download and run the model: it is started once its files are here.
+        auto preparing = fetchAndStart(services, model, type, {});
+        const PreparationEnd end = co_await std::move(preparing);
+        if (end == PreparationEnd::notDownloaded) {
+            co_return;
+        }
+        started = end == PreparationEnd::ready;
+    }
+    if (!started) {
+        auto telling = tell(services.alerts,
+            AlertQuestion { texts.loadFailedTitle(type), texts.loadFailedText(model.name, type),
+                { QStringLiteral("OK") }, AlertStyle::Critical });
+        co_await std::move(telling);
     }
 }
 

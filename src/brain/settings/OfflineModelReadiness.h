@@ -25,8 +25,6 @@ struct OfflineModelReadinessServices
     std::function<OfflineModelState(const QString& modelId)> getState;
     /// Loads a model that is on this computer; true when it ended loaded.
     std::function<QCoro::Task<bool>(OfflineModel)> loadModel;
-    /// Starts the model's download in the background and returns at once.
-    std::function<void(const OfflineModel&)> downloadModel;
     /// Hears how far a fetch has come, in whole percent.
     using FetchProgress = std::function<void(int percent)>;
     /// Fetches the model's files, or follows the fetch already running, and resolves once it
@@ -137,8 +135,9 @@ public:
         const OfflineModelReadinessServices& services, const std::optional<QString>& brainModel);
     /// The "Indexing Model Required" text offering the action for the model.
     static QString indexingModelActionText(const OfflineModel& model, EmbeddingReadiness::Action action);
-    /// Offers the readiness's action through the alert service and runs it when accepted. Each
-    /// model is offered once per launch, however often its check repeats.
+    /// Offers the readiness's action through the alert service and runs it when accepted: a model
+    /// to download is fetched and then started; a start that fails is told. Each model is offered
+    /// once per launch, however often its check repeats.
     QCoro::Task<void> offerEmbeddingAction(EmbeddingReadiness readiness);
 
     /// Looks the entry up by id or name among the models of `type` and acts on its state. Resolves

@@ -154,11 +154,6 @@ OfflineModelReadinessServices offlineReadinessServices(std::weak_ptr<OfflineRunt
         auto loading = held->states->loadModel(std::move(model));
         co_return co_await std::move(loading);
     };
-    readiness.downloadModel = [runtime](const OfflineModel& model) {
-        if (const std::shared_ptr<OfflineRuntime> held = runtime.lock(); held && held->downloads) {
-            held->downloads->downloadModel(model);
-        }
-    };
     readiness.fetchModel = [runtime](OfflineModel model, OfflineModelReadinessServices::FetchProgress progress) {
         return fetchModelFiles(runtime, std::move(model), std::move(progress));
     };

@@ -56,12 +56,19 @@ std::shared_ptr<SlidingWindowLimiter> EmbeddingRateLimiterManager::limiter(const
 
 std::optional<int> EmbeddingRateLimiterManager::limitFor(const ModelPreference& modelPreference) const
 {
+    const QString key = limiterKey(modelPreference);
     std::lock_guard lock(m_mutex);
-    const auto found = m_limiters.constFind(limiterKey(modelPreference));
-    if (found == m_limiters.constEnd()) {
+    const auto found = m_limiters.constFind(key);
+    if (found == m_limiters.constEnd() || m_unpaced.contains(key)) {
         return std::nullopt;
     }
     return (*found)->maxPerMinute();
+}
+
+bool EmbeddingRateLimiterManager::isPacedByTheMinute(const ModelPreference& modelPreference) const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_unpaced.contains(limiterKey(modelPreference));
 }
 
 int EmbeddingRateLimiterManager::freeGateSlots() const
@@ -88,7 +95,7 @@ void EmbeddingRateLimiterManager::waitForEmbeddingRequest(
             (*answer)(false);
         }
     });
-    limiter(modelPreference)->acquire([gate = m_gate, answered, answer] {
+    auto atTheGate = [gate = m_gate, answered, answer] {
         print("🔄 Acquiring concurrency slot (max 4 concurrent requests)");
         gate->acquire([answered, answer] {
             if (!answered->exchange(true)) {
@@ -96,7 +103,12 @@ void EmbeddingRateLimiterManager::waitForEmbeddingRequest(
                 (*answer)(true);
             }
         });
-    });
+    };
+    if (!isPacedByTheMinute(modelPreference)) {
+        atTheGate();
+        return;
+    }
+    limiter(modelPreference)->acquire(std::move(atTheGate));
 }
 
 QCoro::Task<bool> EmbeddingRateLimiterManager::waitForEmbeddingRequest(ModelPreference modelPreference)
@@ -127,17 +139,32 @@ void EmbeddingRateLimiterManager::finishEmbeddingRequestSync()
 }
 
 void EmbeddingRateLimiterManager::updateRateLimitFromHeaders(
-    const ModelPreference& modelPreference, const QMap<QString, QString>& headers)
+    const ModelPreference& modelPreference, const QMap<QString, QString>& headers, bool fromThisComputer)
 {
-    print(QStringLiteral("updateRateLimitFromHeaders called with modelPreference: ") + limiterKey(modelPreference));
+    const QString key = limiterKey(modelPreference);
+    print(QStringLiteral("updateRateLimitFromHeaders called with modelPreference: ") + key);
     std::optional<int> limit;
     for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
         if (it.key().toLower() == u"x-ratelimit-limit-requests") {
             limit = parseInt(it.value());
         }
     }
+    bool lifted = false;
+    {
+        std::lock_guard lock(m_mutex);
+        lifted = m_unpaced.contains(key);
+        if (limit || !fromThisComputer) {
+            m_unpaced.remove(key);
+        } else {
+            m_unpaced.insert(key);
+        }
+    }
     if (limit) {
         limiter(modelPreference)->update(*limit);
+    } else if (fromThisComputer) {
+        print(QStringLiteral("Embedding requests to a server on this computer are not paced by the minute: ") + key);
+    } else if (lifted) {
+        limiter(modelPreference)->update(defaultRPM(modelPreference));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -51,17 +52,24 @@ public:
     /// The release takes only a short lock, so this never comes near its 5-second bound.
     void finishEmbeddingRequestSync();
 
-    /// Reads "x-ratelimit-limit-requests" (names in any letter case): a whole decimal number
-    /// becomes that model's limit, clamped to 1 … 5,000. Anything else changes nothing.
-    void updateRateLimitFromHeaders(const ModelPreference& modelPreference, const QMap<QString, QString>& headers);
+    /// Reads "x-ratelimit-limit-requests" (names in any letter case) of a service's reply: a whole
+    /// decimal number becomes that model's limit, clamped to 1 … 5,000. A server on this computer
+    /// that tells no limit has no quota to keep, so its requests are not paced by the minute (the
+    /// gate still holds them to 4 at a time); a server elsewhere that tells none keeps the limit it
+    /// had, or the preference's default where a server on this computer had lifted it.
+    void updateRateLimitFromHeaders(
+        const ModelPreference& modelPreference, const QMap<QString, QString>& headers, bool fromThisComputer = false);
 
     /// Requests per minute of a new limiter for the preference.
     static int defaultRPM(const ModelPreference& modelPreference);
     /// "<provider>-<model>".
     static QString limiterKey(const ModelPreference& modelPreference);
 
-    /// The current limit of the preference's limiter; nothing when none was made yet.
+    /// The current limit of the preference's limiter; nothing when none was made yet, or when its
+    /// requests are not paced by the minute.
     std::optional<int> limitFor(const ModelPreference& modelPreference) const;
+    /// Whether the preference's requests wait for room in a requests-per-minute window.
+    bool isPacedByTheMinute(const ModelPreference& modelPreference) const;
     /// Free places at the gate (more than 4 after a finish without a wait).
     int freeGateSlots() const;
     /// Requests admitted by their window and waiting at the gate.
@@ -76,6 +84,7 @@ private:
     std::shared_ptr<AsyncSemaphore> m_gate;
     mutable std::mutex m_mutex;
     QHash<QString, std::shared_ptr<SlidingWindowLimiter>> m_limiters;
+    QSet<QString> m_unpaced;
 };
 
 } // namespace corvane

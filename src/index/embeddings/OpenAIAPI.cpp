@@ -1,6 +1,7 @@
 #include "index/embeddings/OpenAIAPI.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/UsageLog.h"
 #include "index/embeddings/EmbeddingRoute.h"
 
@@ -418,14 +419,14 @@ QCoro::Task<Result<EmbeddingResponse>> standardCall(std::shared_ptr<OpenAIAPI::S
     if (!reply) {
         co_return reply.error();
     }
-    if (batch && reply->status == 200 && modelPreference::isOpenAI(preference) && state->endpoints.rateLimitFeed
-        && !state->rateLimitUpdated.exchange(true)) {
+    // Every OpenAI-style service may tell its limit (a user's own server too), so every one is read.
+    if (batch && reply->status == 200 && state->endpoints.rateLimitFeed && !state->rateLimitUpdated.exchange(true)) {
         QMap<QString, QString> headers;
         for (const auto& [name, value] : reply->headers) {
             headers.insert(QString::fromUtf8(name), QString::fromUtf8(value));
         }
         print("Updating rate limit headers");
-        state->endpoints.rateLimitFeed(preference, headers);
+        state->endpoints.rateLimitFeed(preference, headers, isLoopbackHost(request.url.host()));
     }
     co_return OpenAIAPI::handleStandardResponse(*reply, batch);
 }

@@ -44,9 +44,10 @@ struct EmbeddingEndpoints
     /// The Azure embeddings request for a deployment (URL, "api-key" header), or nothing when the
     /// saved Azure settings make none.
     std::function<std::optional<HttpRequest>(QString deployment)> azureRequest;
-    /// Receives the response headers of the first successful OpenAI batch of a client; whoever
-    /// builds the client connects it to the pacer its batches wait on.
-    std::function<void(const ModelPreference&, QMap<QString, QString>)> rateLimitFeed;
+    /// Receives the response headers of a client's first successful batch from an OpenAI-style
+    /// service, and whether that service runs on this computer; whoever builds the client connects
+    /// it to the pacer its batches wait on.
+    std::function<void(const ModelPreference&, QMap<QString, QString> headers, bool fromThisComputer)> rateLimitFeed;
     /// The on-device model runner: one vector per text, in order. Absent: no engine on this machine.
     std::function<QCoro::Task<Result<QList<QList<float>>>>(QStringList texts, QString modelId, QString queryType)>
         onDevice;

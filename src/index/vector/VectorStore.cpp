@@ -147,9 +147,8 @@ QCoro::Task<std::vector<BatchReply>> runBatches(std::shared_ptr<Embedder> embedd
     std::shared_ptr<EmbeddingRateLimiterManager> pacer, std::shared_ptr<PassState> pass, QList<QStringList> texts,
     QList<qsizetype> starts, ModelPreference preference, int dimension, bool firstPass, bool cloudStorage)
 {
-    const bool local = modelPreference::isCustomAI(preference) || modelPreference::isOfflineAI(preference);
     std::vector<BatchReply> replies;
-    if (local) {
+    if (embedsOneRequestAtATime(preference)) {
         for (qsizetype i = 0; i < texts.size(); ++i) {
             auto batch = embedOneBatch(
                 embedder, pacer, pass, texts[i], preference, dimension, starts[i], firstPass, cloudStorage);
@@ -192,6 +191,11 @@ bool isStorageFullError(const AppError& error)
     // are how this system's file calls report it (ENOSPC, EDQUOT).
     return text.contains(u"cannot allocate memory") || text.contains(u"no space left on device")
         || text.contains(u"disk quota exceeded");
+}
+
+bool embedsOneRequestAtATime(const ModelPreference& preference)
+{
+    return modelPreference::isCustomAI(preference) || modelPreference::isOfflineAI(preference);
 }
 
 QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr<Embedder> embedder,
@@ -560,7 +564,7 @@ Result<AddOutcome> VectorStore::commitBatch(const BatchPlan& plan, EmbeddedPass 
 }
 
 QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, DocumentList> documentsBySource,
-    std::shared_ptr<Embedder> embedder, bool skipEmbeddings, CancelToken stop)
+    std::shared_ptr<Embedder> embedder, bool skipEmbeddings, CancelToken stop, std::shared_ptr<TurnOrder::Place> turn)
 {
     Result<BatchPlan> plan = planBatch(documentsBySource);
     if (!plan) {
@@ -570,6 +574,10 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, Doc
     Result<EmbeddedPass> embedded = co_await std::move(embedding);
     if (!embedded) {
         co_return embedded.error();
+    }
+    if (turn) {
+        auto waiting = turn->reached();
+        co_await std::move(waiting);
     }
     // Appending to a large brain may move the whole vector index and chunk list in memory: done on
     // a worker (under the store's lock), so the window stays live.

@@ -2,6 +2,7 @@
 
 #include "foundation/CancelToken.h"
 #include "foundation/Result.h"
+#include "foundation/TurnOrder.h"
 #include "index/document/DocumentManager.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
@@ -65,6 +66,10 @@ struct EmbeddedPass
     std::vector<QList<float>> vectors;
     qint64 tokens = 0;
 };
+
+/// Whether the preference's embedding requests go one after another: a server of the user's own
+/// (Custom AI, Offline AI) answers one at a time.
+bool embedsOneRequestAtATime(const ModelPreference& preference);
 
 /// Embeds `chunks` in batches (30; 10 for a local server, one at a time; 100 for the contextual
 /// model), each paced by `pacer` unless the model runs on this machine. Cloud batches overlap. A
@@ -137,9 +142,12 @@ public:
     /// all under one lock. A failed pass fails the call with nothing changed. Chunks with empty
     /// text are dropped. A call whose `stop` is cancelled by the time its vectors arrive changes
     /// nothing either: whoever cancelled it has told the files' records they were not indexed.
-    /// The commit runs on a worker; the caller keeps the store alive until the call returns.
+    /// With a `turn`, the rows go in only once every earlier place in its line is given back, so
+    /// calls embedding side by side keep the order they started in. The commit runs on a worker;
+    /// the caller keeps the store alive until the call returns.
     QCoro::Task<Result<AddOutcome>> addDocumentsBatch(QMap<QString, DocumentList> documentsBySource,
-        std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false, CancelToken stop = CancelToken());
+        std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false, CancelToken stop = CancelToken(),
+        std::shared_ptr<TurnOrder::Place> turn = nullptr);
 
     /// Removes every chunk of the sources from the three stores: at once from the index and the
     /// chunk store in memory, and from the full-text store at the next save, which writes all three.

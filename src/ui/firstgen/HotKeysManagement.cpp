@@ -1,8 +1,8 @@
 #include "ui/firstgen/HotKeysManagement.h"
 
-#include "app/AppState.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
+#include "shell/AppState.h"
 #include "ui/kit/CorvaneText.h"
 
 #include <QCheckBox>

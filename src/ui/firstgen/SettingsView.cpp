@@ -4,12 +4,12 @@
 
 #include "ai/completions/OpenAIWrapper.h"
 #include "ai/settings/LegacyKeyMigration.h"
-#include "app/AppState.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "platform/SecretStore.h"
 #include "prefs/PrivacySetting.h"
+#include "shell/AppState.h"
 #include "text/AppURLs.h"
 #include "ui/firstgen/FirstGenControls.h"
 #include "ui/kit/CorvaneText.h"

@@ -1,10 +1,10 @@
 #include "ui/shell/FloaterWiring.h"
 
 #include "app/AppDelegate.h"
-#include "app/AppState.h"
-#include "app/DynamicMenus.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "foundation/DebugLog.h"
+#include "shell/AppState.h"
+#include "shell/DynamicMenus.h"
 
 namespace corvane::ui {
 

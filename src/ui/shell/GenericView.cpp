@@ -1,6 +1,6 @@
 #include "ui/shell/GenericView.h"
 
-#include "app/AppState.h"
+#include "shell/AppState.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/TextFields.h"
 #include "ui/shell/MyLoadingPanel.h"

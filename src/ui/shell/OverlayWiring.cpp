@@ -4,10 +4,10 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "app/AppDelegate.h"
-#include "app/DynamicMenus.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "palette/SuperCommandVM.h"
+#include "shell/DynamicMenus.h"
 #include "text/Edition.h"
 #include "ui/shell/PaletteOpening.h"
 

@@ -2,9 +2,9 @@
 #include "ui/shell/UpdateMenuEntry.h"
 
 #include "ai/engine/WritingActions.h"
-#include "app/AppState.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
+#include "shell/AppState.h"
 #include "ui/theme/IconTable.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "ui/shell/SupportRouteWiring.h"
 
 #include "app/AppDelegate.h"
-#include "app/DynamicMenus.h"
 #include "app/SupportWiring.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
@@ -9,6 +8,7 @@
 #include "engagement/TipEngine.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "shell/DynamicMenus.h"
 #include "support/SmartTips.h"
 #include "text/Edition.h"
 #include "ui/chat/screen/SpotlightAnchor.h"

@@ -1,9 +1,9 @@
 #include "ui/shell/WindowOpeners.h"
 
-#include "app/AppState.h"
-#include "app/templates/ShortFormModels.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/DebugLog.h"
+#include "shell/AppState.h"
+#include "templates/ShortFormModels.h"
 #include "ui/firstgen/CorvaneTryView.h"
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/FirstGenerationViews.h"

@@ -1,6 +1,6 @@
 #include "ui/templates/ShortFormViews.h"
 
-#include "app/templates/ShortFormModels.h"
+#include "templates/ShortFormModels.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SegmentView.h"

@@ -1,6 +1,6 @@
 #include "ui/templates/TemplateViews.h"
 
-#include "app/templates/ShortFormModels.h"
+#include "templates/ShortFormModels.h"
 #include "ui/templates/ShortFormViews.h"
 #include "ui/templates/WriterViews.h"
 

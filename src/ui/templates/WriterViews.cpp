@@ -1,6 +1,6 @@
 #include "ui/templates/WriterViews.h"
 
-#include "app/templates/WriterModels.h"
+#include "templates/WriterModels.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SegmentView.h"

@@ -43,9 +43,6 @@ protected:
             loads.append(model.id);
             co_return loadSucceeds;
         };
-        s.downloadModel = [this](const OfflineModel& model) {
-            downloads.append(model.id);
-        };
         s.fetchModel = [this](OfflineModel model, OfflineModelReadinessServices::FetchProgress) {
             return fetch(std::move(model));
         };
@@ -345,6 +342,55 @@ TEST_F(OfflineModelReadinessTest, TheModelActionIsOfferedOncePerModelPerLaunch)
     ASSERT_EQ(alerts.questions().size(), 2);
     EXPECT_TRUE(alerts.questions().last().message.contains(QStringLiteral("Size: 1.5 GB\nMemory Usage: 0 MB")));
     EXPECT_TRUE(downloads.isEmpty());
+}
+
+// "Download" promises to download and run the model: it is started once fetched; a failed
+// download starts nothing, and a failed start is told.
+TEST_F(OfflineModelReadinessTest, AModelDownloadedFromTheIndexingOfferIsStartedOnceItIsHere)
+{
+    OfflineModelReadinessServices s = services();
+    s.runtimeAvailable = [] {
+        return true;
+    };
+    const struct
+    {
+        const char* what;
+        std::optional<QString> fetchFailure;
+        bool loadSucceeds;
+        QStringList titles;
+        QStringList loads;
+    } cases[] = {
+        { "fetched and started", std::nullopt, true,
+            { QStringLiteral("Indexing Model Required"), QStringLiteral("Download Started") },
+            { QStringLiteral("minilm") } },
+        { "not fetched", QStringLiteral("Network error: gone"), true,
+            { QStringLiteral("Indexing Model Required"), QStringLiteral("Download Started"),
+                QStringLiteral("Download Failed") },
+            {} },
+        { "fetched, not started", std::nullopt, false,
+            { QStringLiteral("Indexing Model Required"), QStringLiteral("Download Started"),
+                QStringLiteral("Model Loading Failed") },
+            { QStringLiteral("minilm") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clearRecords();
+        downloads.clear();
+        loads.clear();
+        fetchFailure = c.fetchFailure;
+        loadSucceeds = c.loadSucceeds;
+        alerts.setNextAnswer(QStringLiteral("Download"));
+        OfflineModelReadiness readiness(s);
+        EXPECT_FALSE(waitForOutcome(
+            readiness.offerEmbeddingAction(OfflineModelReadiness::embeddingReadiness(s, QStringLiteral("minilm"))))
+                         .failed());
+        EXPECT_EQ(titles(), c.titles);
+        EXPECT_EQ(downloads, QStringList { QStringLiteral("minilm") });
+        EXPECT_EQ(loads, c.loads);
+    }
+    EXPECT_EQ(alerts.questions().last().message,
+        QStringLiteral("Failed to load the indexing model \"MiniLM\".\n\nPlease check Preferences → Offline tab for "
+                       "more details or try again."));
 }
 
 } // namespace corvane::offline_readiness_test

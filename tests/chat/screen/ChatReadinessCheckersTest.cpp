@@ -21,6 +21,11 @@ using async_test::awaitResult;
 
 namespace readiness_checkers_test_detail {
 
+QCoro::Task<std::optional<QString>> failedFetch()
+{
+    co_return QStringLiteral("gone");
+}
+
 /// The checks over a temporary brains folder, scripted saved connections and temporary defaults,
 /// at a fixed time.
 class ChatReadinessCheckersTest : public ::testing::Test
@@ -164,19 +169,22 @@ TEST_F(ChatReadinessCheckersTest, AMissingOnDeviceModelIsOfferedOncePerLaunch)
     offline.getState = [](const QString&) {
         return OfflineModelState::notDownloaded;
     };
-    offline.downloadModel = [&downloads](const OfflineModel& chosen) {
+    offline.fetchModel = [&downloads](OfflineModel chosen, OfflineModelReadinessServices::FetchProgress) {
         downloads.append(chosen.id);
+        return failedFetch();
     };
     offline.alerts = &alerts;
     auto offers = std::make_shared<OfflineModelReadiness>(offline);
     alerts.setNextAnswer(QStringLiteral("Download"));
+    alerts.setNextAnswer(QStringLiteral("OK"));
+    alerts.setNextAnswer(QStringLiteral("OK"));
     auto checkers = make(false, {}, offline, offers);
     const QString raw = aiProvider::rawValue(AIProviderEnum::corvaneOffline);
     EXPECT_EQ(awaitResult(checkers->embeddingProvider(raw, model.id)),
         QStringLiteral("Offline embedding model 'Mini Embed' is not downloaded."));
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !downloads.isEmpty(); }));
-    ASSERT_EQ(alerts.questions().size(), 1);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return alerts.questions().size() == 3; }));
     EXPECT_EQ(alerts.questions().first().title, QStringLiteral("Indexing Model Required"));
+    EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Download Failed"));
     EXPECT_EQ(downloads, QStringList { model.id });
 
     // Another screen's checkers share the launch's offer: the text again, the question not.
@@ -184,7 +192,7 @@ TEST_F(ChatReadinessCheckersTest, AMissingOnDeviceModelIsOfferedOncePerLaunch)
     EXPECT_EQ(awaitResult(again->recheckEmbeddingProvider(raw, model.id)),
         QStringLiteral("Offline embedding model 'Mini Embed' is not downloaded."));
     QCoreApplication::processEvents();
-    EXPECT_EQ(alerts.questions().size(), 1);
+    EXPECT_EQ(alerts.questions().size(), 3);
 }
 
 TEST_F(ChatReadinessCheckersTest, ProviderVerdictsAreTheProviderChecks)

@@ -2,10 +2,10 @@
 #include "ui/firstgen/CorvaneTryView.h"
 
 #include "FirstGenTestSupport.h"
-#include "app/AppState.h"
-#include "app/InstallationMail.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/InstallationMail.h"
+#include "shell/AppState.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 

@@ -1,7 +1,7 @@
 #include "ui/firstgen/HotKeysManagement.h"
 
-#include "app/AppState.h"
 #include "foundation/UserDefaults.h"
+#include "shell/AppState.h"
 
 #include <gtest/gtest.h>
 

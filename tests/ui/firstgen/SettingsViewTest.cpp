@@ -4,9 +4,9 @@
 
 #include "FirstGenTestSupport.h"
 #include "ai/settings/LegacyKeyMigration.h"
-#include "app/AppState.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
+#include "shell/AppState.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/kit/SubmitButtonView.h"
 

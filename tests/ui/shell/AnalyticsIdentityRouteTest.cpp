@@ -6,10 +6,10 @@
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
-#include "app/InstallationIds.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
+#include "shell/InstallationIds.h"
 #include "support/ScriptedServer.h"
 
 #include <QApplication>

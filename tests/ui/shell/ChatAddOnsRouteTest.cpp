@@ -9,6 +9,9 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "brain/BrainFileGraph.h"
+#include "brain/BrainFileHub.h"
+#include "brain/BrainFileSync.h"
 #include "brain/BrainViewModel.h"
 #include "brain/StorageFolders.h"
 #include "chat/BrainFileErrorReporting.h"
@@ -16,6 +19,8 @@
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "platform/FileChooser.h"
+#include "store/BrainRecords.h"
+#include "store/Relationships.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -30,6 +35,8 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/ChatBrainErrorView.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -361,6 +368,74 @@ TEST_F(ChatAddOnsRouteTest, AQuestionInABrainNamedDefaultReachesTheAgentAsThatBr
         << sent.left(4000).toStdString();
     EXPECT_FALSE(sent.contains(QStringLiteral("Brain Mode: Default")));
     EXPECT_FALSE(sent.contains(QStringLiteral("IMPORTANT: Choose your approach")));
+}
+
+// A brain whose index is missing from the disk says so over its chat, with the program's own
+// brain-file check behind the banner's Retry: while the index is missing the message stays, and
+// once the files are back Retry takes the banner away.
+TEST_F(ChatAddOnsRouteTest, TheBrainFileBannersRetryAsksTheProgramsCheckAgain)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    shell = std::make_unique<ApplicationShell>(
+        *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    main_window_steps::openMainWindow(*shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    main->window()->resize(1200, 800);
+    openNewBrain(QStringLiteral("Atlas"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    // A brain with no files has no index to miss; this one holds a note whose index has gone from
+    // the disk, and its next chat checks its files.
+    StoreContext& context = shell->delegate().stores().main().viewContext();
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(QStringLiteral("Atlas"), context);
+    ASSERT_TRUE(brain && brain->has_value());
+    BrainFileHub::LocalEntry notes { home.filePath(QStringLiteral("Notes")), std::nullopt, false, {} };
+    notes.children.append({ home.filePath(QStringLiteral("Notes/plan.txt")), std::nullopt, true, {} });
+    BrainFileGraph graph;
+    const QUuid top = BrainFileHub::addLocalRows(graph, notes, {});
+    const QList<QUuid> files = *graph.children(top);
+    for (const QUuid& key : files) {
+        graph.edit(key).isLoaded = brainfile::indexed;
+    }
+    ASSERT_TRUE(graph.commit(context, { top }).ok());
+    context.setRelated(relationships::brainFiles, (*brain)->objectId, QList<QUuid> { top });
+    ASSERT_TRUE(context.save().ok());
+    shell->delegate().brainFileErrorReporting().clearCache(QStringLiteral("Atlas"));
+    ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
+    ChatBrainErrorView* banner = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        ChatGPTContentView* content = visibleIn<ChatGPTContentView>(main->window());
+        banner = content ? content->brainErrorBanner() : nullptr;
+        return banner && banner->isVisible();
+    })) << "the brain's chat shows no banner for its missing index";
+    const QString missing = QStringLiteral("Brain directory is missing. Please re-index this brain.");
+    EXPECT_EQ(banner->messageText(), missing);
+    EXPECT_TRUE(banner->retryButton()->isVisible());
+    EXPECT_TRUE(banner->downloadButton()->isHidden()) << "nothing is waiting in cloud storage";
+    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("brain-file-banner.png"))));
+
+    banner->setDelays(0, 0);
+    QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
+    EXPECT_FALSE(banner->retryButton()->isEnabled()) << "a second Retry while the check runs";
+    ASSERT_TRUE(processEventsUntil([&] { return banner->retryButton()->isEnabled(); }));
+    EXPECT_EQ(banner->messageText(), missing);
+
+    const QString folder = QDir(shell->delegate().environment().brainPaths->getBrainsDirectory())
+                               .filePath(brainIndexFolderName(removeSpecialCharsFromString(QStringLiteral("Atlas"))));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : { "index.faiss", "index.json", "docs.sqlite" }) {
+        QFile file(QDir(folder).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QPointer<ChatBrainErrorView> shown(banner);
+    QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !shown || !shown->isVisible(); }))
+        << (shown ? shown->messageText().toStdString() : std::string());
+    EXPECT_TRUE(shell->delegate().chatSession().session().selectedBrainId.has_value());
 }
 
 } // namespace corvane::ui::chat_add_ons_route_test

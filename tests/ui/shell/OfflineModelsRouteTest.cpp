@@ -6,6 +6,7 @@
 
 #include "ai/offline/OfflineRuntime.h"
 #include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/desktop/PlatformServices.h"
@@ -14,9 +15,12 @@
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
 #include "ui/brain/settings/ModelDropDown.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
 #include "ui/prefs/OfflineAIPane.h"
 #include "ui/prefs/OfflineModelList.h"
 #include "ui/prefs/PreferencesRoute.h"
@@ -406,6 +410,152 @@ TEST_F(OfflineModelsRoute, TheChatOffersTheDownloadOfABrainsOnDeviceModelInItsOw
         << offer.message.toStdString();
     EXPECT_EQ(offer.buttons, (QStringList { u"Download & Start"_s, u"Cancel"_s }));
     EXPECT_EQ(runtime->states->getState(model.id), OfflineModelState::notDownloaded) << "Cancel downloads nothing";
+}
+
+// A brain indexed by an on-device model that is not on this computer: opening the brain offers
+// the model, and "Download" fetches it and starts it once its files are here, as the offer says.
+// A download that fails says so and starts nothing.
+TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceItsFilesAreHere)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.deviceFacts = &capableMachine;
+    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+    main = main_window_launch::openPastRoleSheet(*shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 900);
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
+    models.push_back(servedModel(u"served"_s, server));
+    models.push_back(servedModel(u"missing"_s, server));
+    runtime.catalogue.setModels(models);
+    const QByteArray archive = packageArchive();
+    ASSERT_FALSE(archive.isEmpty());
+    test::ScriptedResponse slow;
+    slow.headers
+        = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(archive.size()) } };
+    const qsizetype half = archive.size() / 2;
+    slow.chunks.push_back({ archive.left(half), std::chrono::milliseconds(300) });
+    slow.chunks.push_back({ archive.mid(half), std::chrono::milliseconds(300) });
+    server.on("GET", u"/served.zip"_s, slow);
+    server.on("GET", u"/served.vocab"_s, test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "v" });
+
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    const auto storeBrain = [&](const QString& name, const QString& model) {
+        brains->addNewBrain();
+        BrainItemNew draft = *brains->selectedBrain.get();
+        draft.name = name;
+        draft.provider = u"Corvane Offline"_s;
+        draft.model = model;
+        ASSERT_TRUE(brains->saveBrain(draft).ok());
+    };
+    const auto openBrain = [&](const QString& name) {
+        SidebarItemView* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (SidebarItemView* shown : main->sidebar()->brainRows()) {
+                row = shown->isVisible() && shown->content().title == name ? shown : row;
+            }
+            return row != nullptr;
+        })) << "the sidebar shows no row for the brain";
+        QTest::mouseClick(row, Qt::LeftButton);
+    };
+    // The chat asks about the brain's model too, in its own words and in no fixed order with the
+    // brain screen's offer. It offers no "Download" button, so the scripted "Download" turns it
+    // down, and the questions of the brain screen's offer are followed apart from it.
+    const QString chatOffer = u"Offline Embedding Model Required"_s;
+    const auto offerTitles = [&] {
+        QStringList seen;
+        for (const AlertQuestion& question : doubles.alerts->questions()) {
+            if (question.title != chatOffer) {
+                seen.append(question.title);
+            }
+        }
+        return seen;
+    };
+    const auto question = [&](const QString& title) {
+        for (const AlertQuestion& asked : doubles.alerts->questions()) {
+            if (asked.title == title) {
+                return asked;
+            }
+        }
+        return AlertQuestion {};
+    };
+    const auto answerOffers = [&] {
+        doubles.alerts->clearRecords();
+        // One answer for each of the four questions, whatever their order.
+        for (const char* answer : { "Download", "Download", "OK", "OK" }) {
+            doubles.alerts->setNextAnswer(QString::fromUtf8(answer));
+        }
+    };
+    // When the model is started, and whether its files were here by then.
+    QList<std::pair<OfflineModelState, bool>> servedStates;
+    QObject::connect(runtime.states.get(), &OfflineModelStateManager::stateChanged, main,
+        [&](const QString& id, OfflineModelState state) {
+            if (id == u"served"_s) {
+                servedStates.append({ state, runtime.catalogue.isDownloaded(*runtime.catalogue.model(id)) });
+            }
+        });
+
+    answerOffers();
+    storeBrain(u"Local"_s, u"served"_s);
+    openBrain(u"Local"_s);
+    ChatListLumenoView* screen = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        return screen && screen->embeddingBanner()->isVisible();
+    })) << "the brain's screen shows no banner for its missing model";
+    EXPECT_EQ(screen->embeddingBanner()->message(), u"Offline embedding model 'Served served' is not downloaded."_s);
+    ASSERT_TRUE(processEventsUntil([&] { return offerTitles().size() >= 2; }))
+        << offerTitles().join(u", "_s).toStdString();
+    EXPECT_EQ(offerTitles().mid(0, 2), (QStringList { u"Indexing Model Required"_s, u"Download Started"_s }));
+    const AlertQuestion offer = question(u"Indexing Model Required"_s);
+    EXPECT_EQ(offer.buttons, (QStringList { u"Download"_s, u"Cancel"_s }));
+    EXPECT_TRUE(offer.message.startsWith(u"In order to index your data, we need to download and run"_s));
+    // The archive is still on its way: nothing is started before its files are here.
+    EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"served"_s)));
+    EXPECT_EQ(runtime.states->getState(u"served"_s), OfflineModelState::downloading);
+
+    // Once the files are placed the model is started. This runtime has no indexing engine, so the
+    // start fails, and says so after the download.
+    ASSERT_TRUE(processEventsUntil([&] { return offerTitles().size() == 3; }))
+        << offerTitles().join(u", "_s).toStdString();
+    const AlertQuestion failedStart = question(u"Model Loading Failed"_s);
+    EXPECT_EQ(offerTitles().last(), failedStart.title);
+    EXPECT_EQ(failedStart.style, AlertStyle::Critical);
+    EXPECT_TRUE(failedStart.message.startsWith(u"Failed to load the indexing model \"Served served\"."_s))
+        << failedStart.message.toStdString();
+    EXPECT_TRUE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"served"_s)));
+    const auto started = std::find_if(servedStates.cbegin(), servedStates.cend(),
+        [](const std::pair<OfflineModelState, bool>& seen) { return seen.first == OfflineModelState::loading; });
+    ASSERT_NE(started, servedStates.cend()) << "the downloaded model was never started";
+    EXPECT_TRUE(started->second) << "the model was started before its files were here";
+    EXPECT_EQ(doubles.alerts->questions().count(), 4) << "the chat's own offer is asked once";
+
+    // The server has no files for the other brain's model: the download fails, says so, and
+    // nothing is started.
+    answerOffers();
+    storeBrain(u"Other"_s, u"missing"_s);
+    openBrain(u"Other"_s);
+    ASSERT_TRUE(processEventsUntil([&] { return offerTitles().size() == 3; }))
+        << offerTitles().join(u", "_s).toStdString();
+    EXPECT_EQ(
+        offerTitles(), (QStringList { u"Indexing Model Required"_s, u"Download Started"_s, u"Download Failed"_s }));
+    const AlertQuestion failedDownload = question(u"Download Failed"_s);
+    EXPECT_EQ(failedDownload.style, AlertStyle::Critical);
+    EXPECT_TRUE(failedDownload.message.startsWith(
+        u"The indexing model \"Served missing\" could not be downloaded, so it was not started.\n\n"_s))
+        << failedDownload.message.toStdString();
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(offerTitles().size(), 3) << "a model that was not downloaded was started";
+    EXPECT_EQ(doubles.alerts->questions().count(), 4);
+    EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"missing"_s)));
+    EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loading);
+    EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loaded);
 }
 
 } // namespace offline_models_route_test

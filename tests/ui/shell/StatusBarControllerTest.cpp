@@ -1,7 +1,7 @@
 #include "ui/shell/StatusBarController.h"
 
-#include "app/AppState.h"
 #include "desktop/ShortcutNames.h"
+#include "shell/AppState.h"
 
 #include "support/TextLists.h"
 

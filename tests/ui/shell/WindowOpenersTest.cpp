@@ -1,7 +1,7 @@
 #include "ui/shell/WindowOpeners.h"
 
-#include "app/AppState.h"
-#include "app/templates/ShortFormModels.h"
+#include "shell/AppState.h"
+#include "templates/ShortFormModels.h"
 #include "ui/firstgen/CorvaneTryView.h"
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/FirstGenerationViews.h"

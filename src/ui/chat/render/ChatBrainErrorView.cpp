@@ -1,28 +1,27 @@
 #include "ui/chat/render/ChatBrainErrorView.h"
 
+#include "foundation/Tasks.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
-#include <QtConcurrent>
 
 namespace corvane::ui {
 
 BrainFileChecker::~BrainFileChecker() = default;
 
 ChatBrainErrorView::ChatBrainErrorView(
-    BrainErrorBinding binding, QString brainName, BrainFileChecker* checker, QWidget* parent)
+    BrainErrorBinding binding, QString brainName, std::shared_ptr<BrainFileChecker> checker, QWidget* parent)
     : QFrame(parent)
     , m_binding(std::move(binding))
     , m_brainName(std::move(brainName))
-    , m_checker(checker)
+    , m_checker(std::move(checker))
 {
     setObjectName(QStringLiteral("brainErrorBanner"));
     const bool dark = darkAppearance();
@@ -105,23 +104,27 @@ void ChatBrainErrorView::downloadFiles()
     }
     m_downloading = true;
     updateButtons();
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
-        const bool accepted = watcher->result();
-        watcher->deleteLater();
-        QTimer::singleShot(m_afterDownloadMs, this, [this, accepted] {
-            m_downloading = false;
-            updateButtons();
-            if (!accepted) {
-                write(QStringLiteral("Failed to trigger file download. Please check your iCloud settings."));
-                return;
-            }
-            QTimer::singleShot(m_settleMs, this, &ChatBrainErrorView::refreshBrain);
-        });
+    detach(askForDownload(), QStringLiteral("brain-file download"));
+}
+
+QCoro::Task<void> ChatBrainErrorView::askForDownload()
+{
+    QPointer<ChatBrainErrorView> self(this);
+    // The checker blocks while it asks, so it is asked off the GUI thread.
+    auto asking = offload([checker = m_checker, brain = m_brainName] { return checker->downloadBrainFiles(brain); });
+    const bool accepted = co_await std::move(asking);
+    if (!self) {
+        co_return;
+    }
+    QTimer::singleShot(m_afterDownloadMs, this, [this, accepted] {
+        m_downloading = false;
+        updateButtons();
+        if (!accepted) {
+            write(QStringLiteral("Failed to trigger file download. Please check your iCloud settings."));
+            return;
+        }
+        QTimer::singleShot(m_settleMs, this, &ChatBrainErrorView::refreshBrain);
     });
-    BrainFileChecker* checker = m_checker;
-    watcher->setFuture(
-        QtConcurrent::run([checker, brain = m_brainName] { return checker->downloadBrainFiles(brain); }));
 }
 
 void ChatBrainErrorView::refreshBrain()
@@ -131,19 +134,23 @@ void ChatBrainErrorView::refreshBrain()
     }
     m_refreshing = true;
     updateButtons();
-    auto* watcher = new QFutureWatcher<std::optional<QString>>(this);
-    connect(watcher, &QFutureWatcher<std::optional<QString>>::finished, this, [this, watcher] {
-        const std::optional<QString> message = watcher->result();
-        watcher->deleteLater();
-        write(message.value_or(QString()));
-        QTimer::singleShot(m_settleMs, this, [this] {
-            m_refreshing = false;
-            updateButtons();
-        });
+    detach(checkAgain(), QStringLiteral("brain-file check"));
+}
+
+QCoro::Task<void> ChatBrainErrorView::checkAgain()
+{
+    QPointer<ChatBrainErrorView> self(this);
+    auto checking
+        = offload([checker = m_checker, brain = m_brainName] { return checker->validateBrainFilesSync(brain, true); });
+    const std::optional<QString> message = co_await std::move(checking);
+    if (!self) {
+        co_return;
+    }
+    write(message.value_or(QString()));
+    QTimer::singleShot(m_settleMs, this, [this] {
+        m_refreshing = false;
+        updateButtons();
     });
-    BrainFileChecker* checker = m_checker;
-    watcher->setFuture(
-        QtConcurrent::run([checker, brain = m_brainName] { return checker->validateBrainFilesSync(brain, true); }));
 }
 
 void ChatBrainErrorView::paintEvent(QPaintEvent*)

@@ -3,7 +3,10 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -39,8 +42,9 @@ class ChatBrainErrorView : public QFrame
 {
     Q_OBJECT
 public:
-    ChatBrainErrorView(
-        BrainErrorBinding binding, QString brainName, BrainFileChecker* checker, QWidget* parent = nullptr);
+    /// The checker is shared with the checks under way, which may outlast the banner.
+    ChatBrainErrorView(BrainErrorBinding binding, QString brainName, std::shared_ptr<BrainFileChecker> checker,
+        QWidget* parent = nullptr);
 
     /// Delays of the two settling steps (2 s after a download request, 1 s before the re-check and
     /// after it); shortened by tests.
@@ -62,13 +66,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QCoro::Task<void> askForDownload();
+    QCoro::Task<void> checkAgain();
     /// Writes the message unless the chat screen has moved on to another brain.
     void write(const QString& message);
     void updateButtons();
 
     BrainErrorBinding m_binding;
     QString m_brainName;
-    BrainFileChecker* m_checker;
+    std::shared_ptr<BrainFileChecker> m_checker;
     bool m_downloading = false;
     bool m_refreshing = false;
     int m_afterDownloadMs = 2000;

@@ -407,7 +407,7 @@ void ChatGPTContentView::refreshBanners()
             binding.selectedBrain = [model] {
                 return model ? model->selectedBrain() : QString();
             };
-            m_brainError = new ChatBrainErrorView(std::move(binding), brain, m_render.brainFiles.get(), this);
+            m_brainError = new ChatBrainErrorView(std::move(binding), brain, m_render.brainFiles, this);
             m_brainError->setProperty("brain", brain);
             m_brainErrorHolder->addWidget(m_brainError);
         }

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
+
 using namespace corvane;
 using namespace corvane::ui;
 using corvane::ui::viewtest::processEventsUntil;
@@ -685,8 +687,13 @@ public:
     std::optional<QString> validateBrainFilesSync(const QString&, bool) override
     {
         checks.fetchAndAddRelaxed(1);
+        if (held) {
+            held->acquire();
+        }
         return verdict;
     }
+    /// Holds each check until the test releases it.
+    QSemaphore* held = nullptr;
     bool accept = true;
     std::optional<QString> verdict;
     QAtomicInt downloads;
@@ -705,8 +712,9 @@ TEST(ChatBrainErrorViewTest, ButtonsFollowTheMessageAndResultsForAnotherBrainAre
         [&] {
             return selected;
         } };
-    ScriptedBrainChecker checker;
-    ChatBrainErrorView banner(binding, QStringLiteral("Work"), &checker);
+    auto shared = std::make_shared<ScriptedBrainChecker>();
+    ScriptedBrainChecker& checker = *shared;
+    ChatBrainErrorView banner(binding, QStringLiteral("Work"), shared);
     banner.setDelays(20, 10);
     banner.show();
     EXPECT_FALSE(banner.downloadButton()->isHidden());
@@ -748,8 +756,11 @@ TEST(ChatBrainErrorViewTest, ButtonsFollowTheMessageAndResultsForAnotherBrainAre
     // brain's message.
     checker.verdict = QStringLiteral("Brain directory is missing. Please re-index this brain.");
     message = QStringLiteral("Another brain's problem");
+    QSemaphore held;
+    checker.held = &held;
     banner.refreshBrain();
     selected = QStringLiteral("Personal");
+    held.release();
     ASSERT_TRUE(processEventsUntil([&] { return !banner.isRefreshing(); }));
     EXPECT_EQ(message, QStringLiteral("Another brain's problem"));
 

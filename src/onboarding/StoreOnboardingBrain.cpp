@@ -1,0 +1,237 @@
+#include "onboarding/StoreOnboardingBrain.h"
+
+#include "brain/ArcQuestionGenerator.h"
+#include "brain/BrainFileGraph.h"
+#include "brain/BrainFileQueries.h"
+#include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
+#include "index/fulltext/BM25.h"
+#include "ingest/PdfReader.h"
+#include "rag/BrainContext.h"
+#include "store/ObjectStore.h"
+#include "store/StoreValue.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <chrono>
+
+namespace corvane::onboarding {
+
+namespace store_onboarding_brain_detail {
+
+OnboardingBrainRecord recordOf(const BrainItemNew& brain)
+{
+    return { brain.objectId, storecodec::uuidText(brain.brainId.value_or(brain.objectId)),
+        brain.name.value_or(QString()), brain.systemIconBrain.value_or(QString()) };
+}
+
+} // namespace store_onboarding_brain_detail
+
+using store_onboarding_brain_detail::recordOf;
+
+StoreOnboardingBrain::StoreOnboardingBrain(StoreOnboardingBrainServices services)
+    : m_services(std::move(services))
+{ }
+
+std::optional<BrainItemNew> StoreOnboardingBrain::storedBrain(const QUuid& objectId) const
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return std::nullopt;
+    }
+    Result<std::optional<BrainItemNew>> found = m_services.store->viewContext().fetchObject<BrainItemNew>(objectId);
+    return found ? *found : std::nullopt;
+}
+
+bool StoreOnboardingBrain::isBrainNameFree(const QString& name, const std::optional<QUuid>& except) const
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return false;
+    }
+    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
+    if (!all) {
+        return false;
+    }
+    const QString safe = BrainItemHub::removeSpecialCharsFromString(name);
+    for (const BrainItemNew& other : *all) {
+        if (except && other.objectId == *except) {
+            continue;
+        }
+        const bool sameName = other.name && other.name->compare(name, Qt::CaseInsensitive) == 0;
+        const bool sameFolder
+            = !safe.isEmpty() && other.safeName && other.safeName->compare(safe, Qt::CaseInsensitive) == 0;
+        if (sameName || sameFolder) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<OnboardingBrainRecord> StoreOnboardingBrain::createBrain(const QString& name, const QString& icon)
+{
+    BrainItemNew record
+        = BrainItemHub::getNewBrain(name, ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
+    record.systemIconBrain = icon;
+    if (Result<void> saved = m_services.controller->saveBrain(record); !saved) {
+        print(QStringLiteral("[Onboarding] Brain not saved: "), saved.error().code());
+        return std::nullopt;
+    }
+    const std::optional<BrainItemNew>& selected = m_services.controller->selectedBrain.get();
+    if (!selected) {
+        return std::nullopt;
+    }
+    return recordOf(*selected);
+}
+
+bool StoreOnboardingBrain::saveIdentity(const OnboardingBrainRecord& brain)
+{
+    std::optional<BrainItemNew> record = storedBrain(brain.objectId);
+    if (!record) {
+        return false;
+    }
+    // The folder keeps its name: only what the user sees changes.
+    record->name = brain.name;
+    record->systemIconBrain = brain.icon;
+    m_services.controller->selectBrain(brain.objectId);
+    return bool(m_services.controller->saveBrain(*record));
+}
+
+QCoro::Task<IntakeRunOutcome> StoreOnboardingBrain::indexFiles(OnboardingBrainRecord brain, QStringList paths)
+{
+    using namespace std::chrono_literals;
+    const int files = int(paths.size());
+    const std::shared_ptr<BrainViewModel> controller = m_services.controller;
+    const std::shared_ptr<IndexingHub> hub = m_services.hub;
+    // One brain is indexed at a time: a batch waits for the run before it (ours or another
+    // brain's) rather than being refused.
+    while (hub && hub->isAcquired()) {
+        co_await QCoro::sleepFor(250ms);
+    }
+    controller->selectBrain(brain.objectId);
+    auto indexing = controller->startIndexing(std::move(paths));
+    const IndexingStartOutcome outcome = co_await std::move(indexing);
+    const std::optional<IndexingReport>& report = controller->lastReport.get();
+    if (outcome.kind != IndexingStartOutcome::Kind::Started || !report) {
+        co_return IntakeRunOutcome { 0, files };
+    }
+    co_return IntakeRunOutcome { report->indexed, report->failed };
+}
+
+QList<OnboardingBrainFile> StoreOnboardingBrain::brainFiles(const OnboardingBrainRecord& brain) const
+{
+    const std::optional<BrainItemNew> record = storedBrain(brain.objectId);
+    if (!record) {
+        return {};
+    }
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(m_services.store->viewContext(), *record, roots);
+    if (!graph) {
+        return {};
+    }
+    QList<OnboardingBrainFile> files;
+    for (const QUuid& key : BrainFileHub::getAllFile(*graph, roots)) {
+        const BrainFiles& row = graph->row(key);
+        const QString path = graph->path(key);
+        // A plain file row records its kind as "file": the document's kind is then its extension.
+        std::optional<QString> kind = row.type;
+        if (kind && kind->compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+            kind.reset();
+        }
+        files.append({ path, QFileInfo(path).fileName(), kind, row.createdTime });
+    }
+    return files;
+}
+
+QList<OnboardingIntegration> StoreOnboardingBrain::integrations(const OnboardingBrainRecord& brain) const
+{
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        return {};
+    }
+    Result<QList<ExternalIntegration>> all = m_services.store->viewContext().fetch<ExternalIntegration>();
+    if (!all) {
+        return {};
+    }
+    QList<OnboardingIntegration> found;
+    for (const ExternalIntegration& integration : *all) {
+        if (integration.brainItemNew == brain.objectId) {
+            found.append({ integration.title, integration.integrationType, integration.isActive });
+        }
+    }
+    return found;
+}
+
+QCoro::Task<qint64> StoreOnboardingBrain::documentCount(OnboardingBrainRecord brain)
+{
+    const std::optional<BrainItemNew> record = storedBrain(brain.objectId);
+    if (!record) {
+        co_return 0;
+    }
+    const std::optional<QString> folder = BrainContextService::indexFolderOf(*record, m_services.brainsDirectory);
+    if (!folder) {
+        co_return 0;
+    }
+    auto counting = offload([folder = *folder]() -> qint64 {
+        if (!QFileInfo(folder).isDir()) {
+            return 0;
+        }
+        BM25 store;
+        if (!store.initialize(folder)) {
+            return 0;
+        }
+        return store.getDocumentCount();
+    });
+    co_return co_await std::move(counting);
+}
+
+QCoro::Task<int> StoreOnboardingBrain::pdfPageCount(QString path)
+{
+    auto counting = offload([path]() { return std::max(0, corvane::pdfPageCount(path)); });
+    co_return co_await std::move(counting);
+}
+
+BrainViewModel* StoreOnboardingBrain::brainController(const OnboardingBrainRecord& brain)
+{
+    m_services.controller->selectBrain(brain.objectId);
+    return m_services.controller.get();
+}
+
+QCoro::Task<QString> StoreOnboardingBrain::brainContext(
+    OnboardingBrainRecord brain, QString question, ModelPreference model)
+{
+    const std::shared_ptr<BrainContextService> context = m_services.context;
+    const std::optional<BrainItemNew> record = storedBrain(brain.objectId);
+    if (!context || !record) {
+        co_return QString();
+    }
+    BrainContextRequest request;
+    request.brainName = record->safeName.value_or(record->name.value_or(QString()));
+    request.textSelected = question;
+    request.modelPref = model;
+    request.brainItem = record;
+    auto asking = context->getBrainContextEnhancedWithMetadata(std::move(request));
+    const BrainContextResult result = co_await std::move(asking);
+    if (result.error) {
+        print(QStringLiteral("[TryWithFile] Context fetch failed"));
+    }
+    co_return QString(result.context);
+}
+
+QCoro::Task<QList<GeneratedQuestion>> StoreOnboardingBrain::cloudQuestions(
+    OnboardingBrainRecord brain, QStringList fileNames)
+{
+    const std::shared_ptr<ArcQuestionGenerator> questions = m_services.questions;
+    if (!questions) {
+        co_return ArcQuestionGenerator::fallbackQuestions;
+    }
+    auto asking = questions->generateQuestionsForOnboarding(
+        brain.objectId, brain.name.isEmpty() ? QStringLiteral("Unknown") : brain.name, std::move(fileNames));
+    co_return co_await std::move(asking);
+}
+
+} // namespace corvane::onboarding

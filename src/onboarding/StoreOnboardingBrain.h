@@ -1,0 +1,68 @@
+#pragma once
+
+#include "onboarding/OnboardingBrainBackend.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace corvane {
+
+class ArcQuestionGenerator;
+class BrainContextService;
+class BrainViewModel;
+class FileChooser;
+class IndexingHub;
+class ObjectStore;
+struct BrainItemNew;
+
+namespace onboarding {
+
+/// What the onboarding brain reaches in the program's stores, indexing and retrieval.
+struct StoreOnboardingBrainServices
+{
+    /// A brain controller of the onboarding's own, so the program's selected brain stays put.
+    std::shared_ptr<BrainViewModel> controller;
+    QPointer<ObjectStore> store;
+    QString brainsDirectory;
+    QString dataFolder;
+    std::shared_ptr<IndexingHub> hub;
+    std::shared_ptr<BrainContextService> context;
+    std::shared_ptr<ArcQuestionGenerator> questions;
+    std::shared_ptr<FileChooser> chooser;
+};
+
+/// The onboarding brain over the program's brain controller, main store, indexing pipeline,
+/// retrieval and providers. Runs it starts hold what they need, so they finish after the onboarding
+/// has gone. Where the progress card's files come from is the program's to say.
+class StoreOnboardingBrain : public OnboardingBrainBackend
+{
+public:
+    explicit StoreOnboardingBrain(StoreOnboardingBrainServices services);
+
+    bool isBrainNameFree(const QString& name, const std::optional<QUuid>& except) const override;
+    std::optional<OnboardingBrainRecord> createBrain(const QString& name, const QString& icon) override;
+    bool saveIdentity(const OnboardingBrainRecord& brain) override;
+    QCoro::Task<IntakeRunOutcome> indexFiles(OnboardingBrainRecord brain, QStringList paths) override;
+    QList<OnboardingBrainFile> brainFiles(const OnboardingBrainRecord& brain) const override;
+    QList<OnboardingIntegration> integrations(const OnboardingBrainRecord& brain) const override;
+    QCoro::Task<qint64> documentCount(OnboardingBrainRecord brain) override;
+    QCoro::Task<int> pdfPageCount(QString path) override;
+    QString dataFolder() const override { return m_services.dataFolder; }
+    FileChooser& fileChooser() override { return *m_services.chooser; }
+    BrainViewModel* brainController(const OnboardingBrainRecord& brain) override;
+    QCoro::Task<QString> brainContext(OnboardingBrainRecord brain, QString question, ModelPreference model) override;
+    QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord brain, QStringList fileNames) override;
+
+protected:
+    const StoreOnboardingBrainServices& services() const { return m_services; }
+
+private:
+    std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
+
+    StoreOnboardingBrainServices m_services;
+};
+
+} // namespace onboarding
+
+} // namespace corvane

@@ -1,0 +1,248 @@
+#include "IndexingTestSupport.h"
+
+#include "brain/BrainFileHub.h"
+#include "brain/BrainFileSync.h"
+#include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingRun.h"
+#include "foundation/CallbackAwaitable.h"
+#include "foundation/Tasks.h"
+#include "index/embeddings/EmbeddingRateLimiter.h"
+#include "index/vector/VectorStore.h"
+#include "ingest/ParserDispatch.h"
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace corvane::indexing_batches_test {
+
+using async_test::processEventsUntil;
+using namespace indexing;
+
+/// An embeddings service whose answers the test gives, in whatever order it likes: each request
+/// waits until the test answers it with vectors or with a failure.
+class HeldEmbedder : public Embedder
+{
+public:
+    struct Request
+    {
+        QStringList texts;
+        Completion<Result<EmbeddingResponse>> answer;
+    };
+
+    QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
+    {
+        ++inFlight;
+        mostInFlight = std::max(mostInFlight, inFlight);
+        auto answered
+            = awaitCallback<Result<EmbeddingResponse>>([this, texts](Completion<Result<EmbeddingResponse>> done) {
+                  waiting.push_back({ texts, std::move(done) });
+              });
+        Result<EmbeddingResponse> reply = co_await std::move(answered);
+        --inFlight;
+        co_return reply;
+    }
+
+    /// Answers the waiting request at `index` (0: the oldest).
+    void answer(size_t index, bool fails = false)
+    {
+        Request request = std::move(waiting.at(index));
+        waiting.erase(waiting.begin() + qsizetype(index));
+        if (fails) {
+            request.answer(AppError(QStringLiteral("API"), 500, QStringLiteral("The service failed.")));
+            return;
+        }
+        EmbeddingResponse response { QStringLiteral("list"), {}, QStringLiteral("m"), { std::nullopt, 1 } };
+        for (qsizetype i = 0; i < request.texts.size(); ++i) {
+            response.data.append({ QStringLiteral("embedding"), i, QList<double>(8, 0.125 * double(i + 1)) });
+        }
+        request.answer(response);
+    }
+
+    std::vector<Request> waiting;
+    int inFlight = 0;
+    int mostInFlight = 0;
+};
+
+QCoro::Task<void> keep(
+    QCoro::Task<Result<IndexingReport>> task, std::shared_ptr<std::optional<Result<IndexingReport>>> out)
+{
+    out->emplace(co_await std::move(task));
+}
+
+/// A folder of one-line notes, one chunk each, indexed with batches of one file, so that every
+/// note is a batch of its own and makes one request.
+class IndexingBatchesTest : public ::testing::Test
+{
+protected:
+    IndexingBatchesTest()
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("notes")));
+        for (int i = 0; i < 8; ++i) {
+            indexingtest::writeFile(dir.filePath(QStringLiteral("notes/note%1.txt").arg(i)),
+                QStringLiteral("Note %1 about the roadmap.").arg(i).toUtf8());
+        }
+    }
+
+    /// Starts the run over the notes for `provider`'s model.
+    void start(const QString& provider)
+    {
+        model = ModelPreference { provider, QStringLiteral("small-embedder") };
+        sessions = std::make_shared<IndexingSessions>(
+            dir.filePath(QStringLiteral("brains")), [embedder = embedder](const ModelPreference&) { return embedder; },
+            std::make_shared<EmbeddingRateLimiterManager>(
+                EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+        ParserServices parserServices;
+        parserServices.scheduler = std::make_shared<ParseScheduler>();
+        services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+        services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+        auto entry = BrainFileHub::getAllLocalFiles(dir.filePath(QStringLiteral("notes")), {});
+        ASSERT_TRUE(entry.ok() && entry->has_value());
+        root = BrainFileHub::addLocalRows(*graph, **entry, {});
+        IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Notes"), model };
+        request.batchSize = 1;
+        detach(keep(indexBrain(services, request, graph, { root }), report), QStringLiteral("indexing run"));
+    }
+
+    /// The note a request is for.
+    static int noteOf(const HeldEmbedder::Request& request)
+    {
+        return request.texts.join(u' ').section(u' ', 1, 1).toInt();
+    }
+
+    /// The notes the brain holds, in the order of its rows.
+    QList<int> notesInTheBrain() const
+    {
+        VectorStore::Options options;
+        options.preference = model;
+        auto store = VectorStore::open(sessions->brainFolder(QStringLiteral("notes")), options);
+        QList<int> notes;
+        for (const Document& chunk : store->documents()) {
+            notes.append(chunk.text().section(u' ', 1, 1).toInt());
+        }
+        return notes;
+    }
+
+    /// The notes in the order the run took them up (the order of its batches).
+    QList<int> notesInRunOrder() const
+    {
+        QList<int> notes;
+        if (report->has_value() && report->value().ok()) {
+            for (const QUuid& key : report->value()->toIndex) {
+                notes.append(graph->path(key).section(QStringLiteral("note"), -1).section(u'.', 0, 0).toInt());
+            }
+        }
+        return notes;
+    }
+
+    qint16 status(int note) const
+    {
+        for (const QUuid& key : BrainFileHub::getBrainFileArray(*graph, root)) {
+            if (graph->path(key).endsWith(QStringLiteral("/note%1.txt").arg(note))) {
+                return graph->row(key).isLoaded;
+            }
+        }
+        ADD_FAILURE() << "no row for note " << note;
+        return -1;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<HeldEmbedder> embedder = std::make_shared<HeldEmbedder>();
+    ModelPreference model;
+    std::shared_ptr<IndexingSessions> sessions;
+    IndexingRunServices services;
+    std::shared_ptr<BrainFileGraph> graph = std::make_shared<BrainFileGraph>();
+    QUuid root;
+    std::shared_ptr<std::optional<Result<IndexingReport>>> report
+        = std::make_shared<std::optional<Result<IndexingReport>>>();
+};
+
+// Notes of one chunk each are embedded four batches at a time, as many requests as the pacer lets
+// run at once; answered in any order, they go into the brain in the order of the files, and a
+// request that fails marks its own note only.
+TEST_F(IndexingBatchesTest, SmallNotesAreEmbeddedSideBySideAndGoIntoTheBrainInTheirOrder)
+{
+    start(QStringLiteral("OpenAI"));
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waiting.size() == 4; }));
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(embedder->waiting.size(), 4u) << "more batches ran at once than requests may";
+    QList<int> first;
+    for (const HeldEmbedder::Request& request : embedder->waiting) {
+        first.append(noteOf(request));
+    }
+
+    // The latest first; note 2's service fails.
+    while (!report->has_value()) {
+        if (embedder->waiting.empty()) {
+            QCoreApplication::processEvents();
+            continue;
+        }
+        const size_t last = embedder->waiting.size() - 1;
+        embedder->answer(last, noteOf(embedder->waiting[last]) == 2);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(report->value().ok()) << report->value().error().describe().toStdString();
+    EXPECT_EQ(report->value()->indexed, 7);
+    EXPECT_EQ(report->value()->failed, 1);
+    EXPECT_EQ(embedder->mostInFlight, 4);
+    const QList<int> order = notesInRunOrder();
+    ASSERT_EQ(order.size(), 8);
+    std::sort(first.begin(), first.end());
+    QList<int> firstBatches = order.mid(0, 4);
+    std::sort(firstBatches.begin(), firstBatches.end());
+    EXPECT_EQ(first, firstBatches) << "the first requests are not those of the first batches";
+    QList<int> expected = order;
+    expected.removeAll(2);
+    EXPECT_EQ(notesInTheBrain(), expected);
+    for (int note = 0; note < 8; ++note) {
+        SCOPED_TRACE(note);
+        EXPECT_EQ(status(note), rawValue(note == 2 ? FileLoadedType::BackEndIssue : FileLoadedType::Indexed));
+    }
+}
+
+// A server of the user's own answers one request at a time: its batches go one after another.
+TEST_F(IndexingBatchesTest, ALocalServersBatchesGoOneAfterAnother)
+{
+    start(QStringLiteral("Custom AI"));
+    while (!report->has_value()) {
+        if (!embedder->waiting.empty()) {
+            EXPECT_EQ(embedder->waiting.size(), 1u);
+            embedder->answer(0);
+        }
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(report->value().ok());
+    EXPECT_EQ(report->value()->indexed, 8);
+    EXPECT_EQ(embedder->mostInFlight, 1);
+    EXPECT_EQ(notesInTheBrain(), notesInRunOrder());
+}
+
+// A pause lets the batches under way end and starts no other.
+TEST_F(IndexingBatchesTest, APauseStartsNoFurtherBatch)
+{
+    start(QStringLiteral("OpenAI"));
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waiting.size() == 4; }));
+    ASSERT_TRUE(services.hub->pause());
+    while (!report->has_value()) {
+        if (!embedder->waiting.empty()) {
+            embedder->answer(0);
+        }
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(report->value().ok());
+    EXPECT_EQ(report->value()->indexed, 4);
+    const QList<int> order = notesInRunOrder();
+    ASSERT_EQ(order.size(), 8);
+    EXPECT_EQ(notesInTheBrain(), order.mid(0, 4));
+    for (const int note : order.mid(4)) {
+        SCOPED_TRACE(note);
+        EXPECT_EQ(status(note), rawValue(FileLoadedType::NotIndexed));
+    }
+}
+
+} // namespace corvane::indexing_batches_test

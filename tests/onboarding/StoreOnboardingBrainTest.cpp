@@ -1,0 +1,113 @@
+#include "onboarding/StoreOnboardingBrain.h"
+
+#include "brain/BrainFileGraph.h"
+#include "brain/BrainItemHub.h"
+#include "store/ObjectStore.h"
+#include "store/Relationships.h"
+#include "store/StoreSchemas.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace corvane::onboarding::store_onboarding_brain_test {
+
+/// The progress card's files are the program's to give; these tests ask for none.
+class NoProgressBrain final : public StoreOnboardingBrain
+{
+public:
+    using StoreOnboardingBrain::StoreOnboardingBrain;
+    QList<OnboardingProgressEntry> progressEntries() const override { return {}; }
+};
+
+class StoreOnboardingBrainTest : public ::testing::Test
+{
+protected:
+    BrainItemNew savedBrain(const QString& name)
+    {
+        BrainItemNew record = BrainItemHub::getNewBrain(name, { QStringLiteral("Corvane"), QStringLiteral("bm25") });
+        EXPECT_TRUE(BrainItemHub::saveBrain(record, main.viewContext()).ok());
+        return record;
+    }
+
+    std::unique_ptr<StoreOnboardingBrain> backend(ObjectStore* store)
+    {
+        StoreOnboardingBrainServices services;
+        services.store = store;
+        services.brainsDirectory = dir.filePath(QStringLiteral("brains"));
+        return std::make_unique<NoProgressBrain>(std::move(services));
+    }
+
+    QTemporaryDir dir;
+    ObjectStore main { mainStoreDefinition(), mainStoreProfile(), dir.path() };
+};
+
+TEST_F(StoreOnboardingBrainTest, ANameIsTakenByTheSameNameOrTheSameFolderButNotByTheBrainItself)
+{
+    const BrainItemNew research = savedBrain(QStringLiteral("Research Notes"));
+    savedBrain(QStringLiteral("Travel"));
+    const std::unique_ptr<StoreOnboardingBrain> brains = backend(&main);
+    struct Case
+    {
+        QString name;
+        std::optional<QUuid> except;
+        bool free;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Cooking"), std::nullopt, true },
+        { QStringLiteral("research notes"), std::nullopt, false },
+        // Another brain would be filed in the same folder.
+        { QStringLiteral("research-notes!"), std::nullopt, false },
+        { QStringLiteral("Research Notes"), research.objectId, true },
+        { QStringLiteral("TRAVEL"), research.objectId, false },
+        // A name without one letter a folder keeps clashes only by its name.
+        { QStringLiteral("!!!"), std::nullopt, true },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(brains->isBrainNameFree(c.name, c.except), c.free) << c.name.toStdString();
+    }
+}
+
+TEST_F(StoreOnboardingBrainTest, WithoutAnOpenStoreNoNameIsFreeAndNothingIsListed)
+{
+    const std::unique_ptr<StoreOnboardingBrain> brains = backend(nullptr);
+    EXPECT_FALSE(brains->isBrainNameFree(QStringLiteral("Cooking"), std::nullopt));
+    const OnboardingBrainRecord unknown { QUuid::createUuid(), QString(), QStringLiteral("Cooking"), QString() };
+    EXPECT_TRUE(brains->brainFiles(unknown).isEmpty());
+    EXPECT_TRUE(brains->integrations(unknown).isEmpty());
+    EXPECT_FALSE(brains->saveIdentity(unknown));
+}
+
+TEST_F(StoreOnboardingBrainTest, TheBrainsFilesAreListedWithTheDocumentsKindOnlyWhereTheRowNamesOne)
+{
+    const BrainItemNew research = savedBrain(QStringLiteral("Research"));
+    BrainFileGraph graph;
+    auto leaf = [&graph](const QString& path, const QString& type) {
+        BrainFiles row;
+        row.id = QUuid::createUuid();
+        row.path = path;
+        row.isFile = true;
+        row.type = type;
+        return graph.add(row);
+    };
+    const QList<QUuid> roots { leaf(QStringLiteral("/docs/plan.pdf"), QStringLiteral("File")),
+        leaf(QStringLiteral("https://example.org/page"), QStringLiteral("web")) };
+    StoreContext& context = main.viewContext();
+    ASSERT_TRUE(graph.commit(context, roots).ok());
+    context.setRelated(relationships::brainFiles, research.objectId, roots);
+    ASSERT_TRUE(context.save().ok());
+
+    const std::unique_ptr<StoreOnboardingBrain> brains = backend(&main);
+    const OnboardingBrainRecord record { research.objectId, QString(), QStringLiteral("Research"), QString() };
+    QList<OnboardingBrainFile> files = brains->brainFiles(record);
+    ASSERT_EQ(files.size(), 2);
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    EXPECT_EQ(files[0].id, QStringLiteral("/docs/plan.pdf"));
+    EXPECT_EQ(files[0].title, QStringLiteral("plan.pdf"));
+    EXPECT_EQ(files[0].type, std::nullopt);
+    EXPECT_EQ(files[1].type, std::optional<QString>(QStringLiteral("web")));
+}
+
+} // namespace corvane::onboarding::store_onboarding_brain_test

@@ -1,0 +1,226 @@
+#include "shell/DynamicMenus.h"
+
+#include "desktop/HotKeys.h"
+#include "desktop/ShortcutNames.h"
+#include "foundation/UserDefaults.h"
+#include "platform/GlobalHotKeys.h"
+#include "shell/AppState.h"
+#include "store/ObjectStore.h"
+#include "store/StoreSchemas.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace corvane {
+namespace dynamic_menus_test {
+
+// The menus' lists over a real main store in a temporary folder and the key-grab double.
+class DynamicMenusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store = std::make_unique<ObjectStore>(mainStoreDefinition(), mainStoreProfile(), folder.path());
+        ASSERT_TRUE(store->isLoaded());
+        keys = std::make_shared<RecordingHotKeys>();
+        hotKeys = std::make_unique<HotKeys>(keys, defaults);
+        menus = make(*store);
+    }
+
+    std::unique_ptr<DynamicMenus> make(ObjectStore& over)
+    {
+        DynamicMenus::Services services;
+        services.store = &over;
+        services.state = &state;
+        services.hotKeys = hotKeys.get();
+        services.settings = defaults.get();
+        services.runWritingAction = [this](WritingAction action) {
+            actions.append(action);
+        };
+        services.runSnippet = [this](QString title) {
+            snippetsRun.append(title);
+        };
+        return std::make_unique<DynamicMenus>(std::move(services));
+    }
+
+    void addTone(std::optional<QString> title, bool rewrite, std::optional<QStringList> examples = {})
+    {
+        ToneItem tone;
+        tone.title = std::move(title);
+        tone.showAsRewrite = rewrite;
+        tone.examples = std::move(examples);
+        store->viewContext().insert(tone);
+        ASSERT_TRUE(store->viewContext().save());
+    }
+
+    void addSnippet(const QString& title, bool reply)
+    {
+        SnippetItem snippet;
+        snippet.title = title;
+        snippet.isReply = reply;
+        snippet.instruction = QStringLiteral("Do it");
+        store->viewContext().insert(snippet);
+        ASSERT_TRUE(store->viewContext().save());
+    }
+
+    void addBrain(const QString& name)
+    {
+        BrainItemNew brain;
+        brain.objectId = QUuid::createUuid();
+        brain.name = name;
+        store->viewContext().insert(brain);
+        ASSERT_TRUE(store->viewContext().save());
+    }
+
+    void recordKey(const QString& name, QKeyCombination combination)
+    {
+        ShortcutName { name, name, QKeyCombination(), {} }.record(*defaults, combination);
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    std::unique_ptr<ObjectStore> store;
+    std::shared_ptr<RecordingHotKeys> keys;
+    std::unique_ptr<HotKeys> hotKeys;
+    AppState state;
+    QList<WritingAction> actions;
+    QStringList snippetsRun;
+    std::unique_ptr<DynamicMenus> menus;
+};
+
+TEST_F(DynamicMenusTest, TonesFollowTheStoreAndOnlyTitledRewriteTonesGetAnItem)
+{
+    addTone(QStringLiteral("Formal"), true, QStringList { QStringLiteral("Dear Sir,") });
+    addTone(QStringLiteral("Casual"), false);
+    addTone(QString(), true);
+    QSignalSpy rewrite(menus.get(), &DynamicMenus::rewriteTonesChanged);
+    menus->buildTones();
+
+    EXPECT_EQ(menus->tones(), (QStringList { QStringLiteral("Formal"), QStringLiteral("Casual") }));
+    EXPECT_EQ(state.tonesState(), menus->tones());
+    EXPECT_EQ(menus->rewriteTones().size(), 2) << "the untitled rewrite tone is kept for its examples";
+    ASSERT_EQ(rewrite.size(), 1);
+    EXPECT_EQ(rewrite.front().front().toStringList(), QStringList { QStringLiteral("Formal") });
+}
+
+TEST_F(DynamicMenusTest, AToneRewriteSendsTheExamplesAndTwoTonesAlikeRunTwice)
+{
+    addTone(QStringLiteral("Mine"), true, QStringList { QStringLiteral("Hi all"), QStringLiteral("Cheers") });
+    addTone(QStringLiteral("Mine"), true);
+    addTone(QStringLiteral("Other"), true);
+    menus->buildTones();
+    menus->toneRewriteClicked(QStringLiteral("Mine"));
+
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0].prompt,
+        u"I want you to rephrase exactly in my writing style. Here are some examples of my writing,\n"
+        u"Example 1 :Hi all\nExample 2 :Cheers\n\nInput:");
+    EXPECT_EQ(actions[1].prompt,
+        u"I want you to rephrase exactly in my writing style. Here are some examples of my writing,\n\nInput:");
+    EXPECT_EQ(actions[0].title, u"Tone rewrite");
+    EXPECT_EQ(actions[0].out, u"\nRephrased (in my writing style):");
+    EXPECT_DOUBLE_EQ(actions[0].temperature, 0.2);
+    EXPECT_EQ(actions[0].maxTokens, 2500);
+}
+
+TEST_F(DynamicMenusTest, ARecordedToneOrSnippetKeyIsRegisteredOnceAndRunsItsItem)
+{
+    addTone(QStringLiteral("Formal"), true);
+    addTone(QStringLiteral("Plain"), true);
+    addSnippet(QStringLiteral("Sign-off"), false);
+    const QKeyCombination toneKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_F);
+    const QKeyCombination snippetKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S);
+    recordKey(DynamicMenus::toneHotkeyName(QStringLiteral("Formal")), toneKey);
+    recordKey(DynamicMenus::snippetHotkeyName(QStringLiteral("Sign-off")), snippetKey);
+    menus->buildAll();
+    menus->buildAll();
+
+    EXPECT_EQ(keys->grabs().value(QStringLiteral("Formal-toneRewriteHotkey")), toneKey);
+    EXPECT_EQ(keys->grabs().value(QStringLiteral("Sign-off-snippethotkey")), snippetKey);
+    EXPECT_FALSE(hotKeys->hasHandler(QStringLiteral("Plain-toneRewriteHotkey"))) << "no key recorded for it";
+
+    EXPECT_TRUE(keys->press(toneKey));
+    EXPECT_TRUE(keys->press(snippetKey));
+    EXPECT_EQ(actions.size(), 1) << "the handler was registered once";
+    EXPECT_EQ(snippetsRun, QStringList { QStringLiteral("Sign-off") });
+}
+
+TEST_F(DynamicMenusTest, AToneOrSnippetThatGoesLetsGoOfItsKey)
+{
+    addTone(QStringLiteral("Formal"), true);
+    addSnippet(QStringLiteral("Sign-off"), false);
+    const QKeyCombination toneKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_F);
+    const QKeyCombination snippetKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S);
+    // The keys stay recorded: only the items go (a rename leaves the old name's key behind).
+    recordKey(DynamicMenus::toneHotkeyName(QStringLiteral("Formal")), toneKey);
+    recordKey(DynamicMenus::snippetHotkeyName(QStringLiteral("Sign-off")), snippetKey);
+    menus->buildAll();
+    ASSERT_TRUE(keys->grabs().contains(QStringLiteral("Formal-toneRewriteHotkey")));
+    ASSERT_TRUE(keys->grabs().contains(QStringLiteral("Sign-off-snippethotkey")));
+
+    StoreContext& context = store->viewContext();
+    for (const ToneItem& tone : context.fetch<ToneItem>().valueOr({})) {
+        context.remove(tone);
+    }
+    for (const SnippetItem& snippet : context.fetch<SnippetItem>().valueOr({})) {
+        context.remove(snippet);
+    }
+    ASSERT_TRUE(context.save());
+    menus->buildAll();
+    EXPECT_FALSE(hotKeys->hasHandler(QStringLiteral("Formal-toneRewriteHotkey")));
+    EXPECT_FALSE(hotKeys->hasHandler(QStringLiteral("Sign-off-snippethotkey")));
+    EXPECT_TRUE(keys->grabs().isEmpty()) << "the combinations go back to the other applications";
+    EXPECT_FALSE(keys->press(toneKey));
+    EXPECT_TRUE(actions.isEmpty());
+}
+
+TEST_F(DynamicMenusTest, SnippetsKeepTheirRepliesApart)
+{
+    addSnippet(QStringLiteral("Thanks"), true);
+    addSnippet(QStringLiteral("Summary"), false);
+    QSignalSpy changed(menus.get(), &DynamicMenus::snippetsChanged);
+    menus->buildCustomSnippetsMenu();
+    EXPECT_EQ(menus->getSnipps(), (QStringList { QStringLiteral("Thanks"), QStringLiteral("Summary") }));
+    EXPECT_EQ(menus->getReplySnipps(), QStringList { QStringLiteral("Thanks") });
+    EXPECT_EQ(changed.size(), 1);
+}
+
+TEST_F(DynamicMenusTest, BrainsStartWithWebSearchAndSkipPlaceholders)
+{
+    menus->buildBrains();
+    EXPECT_EQ(state.brainsState(), QStringList { QStringLiteral("Web Search") });
+
+    addBrain(QStringLiteral("Research"));
+    addBrain(QStringLiteral("CHANGE ME"));
+    addBrain(QStringLiteral("xautoInbox"));
+    menus->buildBrains();
+    EXPECT_TRUE(state.brainsState().contains(QStringLiteral("Research")));
+    EXPECT_FALSE(state.brainsState().contains(QStringLiteral("CHANGE ME")));
+    EXPECT_FALSE(menus->getValidBrains().contains(QStringLiteral("xautoInbox")));
+    EXPECT_EQ(menus->getValidBrains().front(), QStringLiteral("Web Search"));
+}
+
+TEST_F(DynamicMenusTest, AStoreThatCannotBeReadLeavesTheListsAsTheyWere)
+{
+    addTone(QStringLiteral("Formal"), true);
+    addSnippet(QStringLiteral("Thanks"), false);
+    menus->buildAll();
+
+    QTemporaryDir other;
+    const QString blocked = other.filePath(QStringLiteral("blocked"));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    ObjectStore closed(mainStoreDefinition(), mainStoreProfile(), blocked);
+    std::unique_ptr<DynamicMenus> failing = make(closed);
+    failing->buildTones();
+    failing->buildCustomSnippetsMenu();
+    failing->buildBrains();
+    EXPECT_EQ(state.tonesState(), QStringList { QStringLiteral("Formal") });
+    EXPECT_TRUE(failing->getSnipps().isEmpty());
+    EXPECT_TRUE(state.brainsState().contains(QStringLiteral("Web Search")));
+}
+
+} // namespace dynamic_menus_test
+} // namespace corvane
