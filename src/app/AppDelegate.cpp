@@ -405,7 +405,7 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
     m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
         e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, *e.brainPaths,
-        e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser);
+        e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser, e.redactor.get());
     makeComposerState(*m_chatSession);
     makeOfflineOffers(e.offline, e.platform.alerts);
     makeDataSensitivity(*e.defaults, *e.synced, e.redactionBrains);
@@ -675,7 +675,8 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
     std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults,
     std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths,
     std::shared_ptr<NotificationCenter> notifications, std::shared_ptr<OfflineRuntime> offline,
-    std::shared_ptr<AlertService> alerts, std::shared_ptr<ParserDispatch> parsers, std::shared_ptr<FileChooser> chooser)
+    std::shared_ptr<AlertService> alerts, std::shared_ptr<ParserDispatch> parsers, std::shared_ptr<FileChooser> chooser,
+    const ProviderRedactor* redactor)
 {
     chat::ViewModelServices services;
     services.threads = &threads;
@@ -709,6 +710,7 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
     };
     actionWiring.hub = std::move(hub);
     actionWiring.retrieval = std::move(brainContext);
+    actionWiring.redaction = redactor;
     actionWiring.http = http;
     actionWiring.defaults = defaults;
     actionWiring.brainsDirectory = paths.getBrainsDirectory();

@@ -373,7 +373,8 @@ private:
         std::shared_ptr<QueryClassifier> classifier, std::shared_ptr<ParserCaller> parsers,
         std::shared_ptr<SecretStore> secrets, std::shared_ptr<AIProviderFactory> factory,
         std::shared_ptr<OfflineRuntime> offline);
-    /// The chat session; `chooser` is absent until the window layer sets one.
+    /// The chat session; `chooser` is absent until the window layer sets one. `redactor` decides
+    /// which brains the chat without a brain may search.
     std::unique_ptr<chat::ViewModel> makeChatSession(chat::ChatThreads& threads,
         chat::BrainFileErrorReporting& brainFiles, std::shared_ptr<AgentChatRoute> agent, StoreStacks& storeStacks,
         std::shared_ptr<Clock> clock, std::shared_ptr<SharedProviders> shared,
@@ -382,7 +383,7 @@ private:
         std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths,
         std::shared_ptr<NotificationCenter> notifications, std::shared_ptr<OfflineRuntime> offline,
         std::shared_ptr<AlertService> alerts, std::shared_ptr<ParserDispatch> parsers,
-        std::shared_ptr<FileChooser> chooser);
+        std::shared_ptr<FileChooser> chooser, const ProviderRedactor* redactor);
     void makeComposerState(chat::ViewModel& session);
     void makeOfflineOffers(std::shared_ptr<OfflineRuntime> offline, std::shared_ptr<AlertService> alerts);
     void makeDataSensitivity(

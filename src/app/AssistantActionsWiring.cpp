@@ -23,15 +23,16 @@ std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantAct
 {
     ObjectStore* main = wiring.stores ? &wiring.stores->main() : nullptr;
     std::shared_ptr<IndexingHub> hub = wiring.hub;
-    return std::make_shared<CrossBrainSearchService>(
-        CrossBrainSearchServices { main, std::make_shared<IndexBrainRetriever>(wiring.retrieval, main),
-            [hub]() -> std::optional<QString> {
-                if (hub && hub->isAcquired()) {
-                    return hub->getBrainName();
-                }
-                return std::nullopt;
-            },
-            wiring.brainsDirectory });
+    CrossBrainSearchServices services { main, std::make_shared<IndexBrainRetriever>(wiring.retrieval, main),
+        [hub]() -> std::optional<QString> {
+            if (hub && hub->isAcquired()) {
+                return hub->getBrainName();
+            }
+            return std::nullopt;
+        },
+        wiring.brainsDirectory };
+    services.redaction = wiring.redaction;
+    return std::make_shared<CrossBrainSearchService>(std::move(services));
 }
 
 std::function<std::optional<QString>(const QString& brainName)> makeBrainInstructionsReader(StoreStacks* stores)

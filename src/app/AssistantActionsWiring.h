@@ -19,6 +19,7 @@ namespace corvane {
 class BrainContextService;
 class BrainViewModel;
 class CrossBrainSearchService;
+class ProviderRedactor;
 class FileChooser;
 class HttpClient;
 class IndexingHub;
@@ -56,6 +57,8 @@ struct AssistantActionsWiring
     std::shared_ptr<support::SupportChatAPI> supportAPI;
     /// The search across brains the actions use; made from the fields above when absent.
     std::shared_ptr<CrossBrainSearchService> crossBrainSearch;
+    /// The program's redaction, which decides the brains the search across brains may use.
+    const ProviderRedactor* redaction = nullptr;
 };
 
 /// The search across all brains, over the main store and the program's retrieval.

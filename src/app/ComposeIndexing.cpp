@@ -16,6 +16,7 @@
 #include "integrations/IntegrationSources.h"
 #include "mainwindow/IndexingMenuModel.h"
 #include "platform/desktop/Thumbnail.h"
+#include "redaction/BrainDirectory.h"
 #include "store/IntegrationTokens.h"
 #include "text/Edition.h"
 
@@ -45,7 +46,7 @@ std::optional<QByteArray> previewPng(ThumbnailGenerator& generator, const QStrin
 // A coroutine of its own, not a capturing lambda: the request outlives the call that started it.
 QCoro::Task<Result<QString>> askChatModelForMeetingSummary(std::shared_ptr<AIProviderFactory> providers,
     std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults, QString instructions,
-    QString transcript)
+    QString transcript, QString redactionBrain)
 {
     if (!providers || !synced) {
         co_return Failure(
@@ -57,7 +58,8 @@ QCoro::Task<Result<QString>> askChatModelForMeetingSummary(std::shared_ptr<AIPro
     if (model.model.isEmpty() || model.provider.isEmpty()) {
         model = storage.getDefaultModelPreference();
     }
-    auto asking = askModelOnce(std::move(providers), model, std::move(instructions), std::move(transcript), 0.2);
+    auto asking = askModelOnce(
+        std::move(providers), model, std::move(instructions), std::move(transcript), 0.2, std::move(redactionBrain));
     co_return co_await std::move(asking);
 }
 } // namespace
@@ -151,11 +153,12 @@ void AppEnvironment::composeIndexing()
     sourceServices.meetings.brainsDirectory = [paths] {
         return paths->getBrainsDirectory();
     };
-    sourceServices.meetings.summarize
-        = [providers = providerFactory, synced = synced, settings](QString instructions, QString transcript) {
-              return askChatModelForMeetingSummary(
-                  providers, synced, settings, std::move(instructions), std::move(transcript));
-          };
+    // A transcript is the brain's text: it leaves under that brain's redaction setting.
+    sourceServices.meetings.summarize = [providers = providerFactory, synced = synced, settings](
+                                            QString instructions, QString transcript, ActiveBrain brain) {
+        return askChatModelForMeetingSummary(providers, synced, settings, std::move(instructions),
+            std::move(transcript), redactionScopeOf(brain.name, brain.id));
+    };
     integrationSources = std::make_shared<IntegrationSources>(std::move(sourceServices));
     indexing->parsers->setIntegrationParserFactory(integrationSources->parserFactory());
     // Notion pages and Drive files tell the run whether they changed; web pages as before.

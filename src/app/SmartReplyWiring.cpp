@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "foundation/DebugLog.h"
 #include "platform/LanguageId.h"
+#include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "text/Edition.h"
 
@@ -48,12 +49,22 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt)
+QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt, std::optional<QUuid> brain)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
     print(QStringLiteral("Smart reply request: ") + QString::number(prompt.size()) + QStringLiteral(" characters"));
-    auto asking = entries->engine().getCompletionDataAsync(
-        contentModel(), std::move(prompt), 0.2, QString(), 1000, QStringLiteral("Response for Smart Reply"));
+    // The brain's passages in the prompt leave under that brain's own setting, found by its id.
+    std::optional<QString> redactionBrain;
+    if (brain) {
+        for (const BrainItemNew& row : entries->storedBrains()) {
+            if (row.objectId == *brain) {
+                redactionBrain = redactionScopeOf(row.name.value_or(QString()), row.brainId.value_or(row.objectId));
+                break;
+            }
+        }
+    }
+    auto asking = entries->engine().getCompletionDataAsync(contentModel(), std::move(prompt), 0.2, QString(), 1000,
+        QStringLiteral("Response for Smart Reply"), std::move(redactionBrain));
     co_return co_await std::move(asking);
 }
 

@@ -18,7 +18,7 @@ public:
     explicit ProgramSmartReplyServices(AppDelegate& delegate);
 
     QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text) override;
-    QCoro::Task<Result<QString>> complete(QString prompt) override;
+    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain) override;
     QString toneExamples(const QString& tone) override;
     QString languagePrompt(const QString& text) override;
 

@@ -1,9 +1,9 @@
 #include "dashboard/DashboardPrivacy.h"
 
+#include "foundation/NetworkAddress.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QHash>
-#include <QHostAddress>
 #include <QUrl>
 
 #include <algorithm>
@@ -91,8 +91,7 @@ bool isOnThisMachine(const QString& serverAddress)
         return true;
     }
     const QUrl url(address, QUrl::StrictMode);
-    const QString host = url.host().toLower();
-    return url.isValid() && (host == u"localhost" || QHostAddress(host).isLoopback());
+    return url.isValid() && isLoopbackHost(url.host());
 }
 
 namespace protectionRow {

@@ -46,7 +46,7 @@ DriveCredentialStore IntegrationSources::driveCredentials(const QString& connect
 }
 
 std::shared_ptr<IntegrationSource> IntegrationSources::make(
-    IntegrationType type, SecretString token, std::optional<QString> connectionId) const
+    IntegrationType type, SecretString token, std::optional<QString> connectionId, ActiveBrain brain) const
 {
     switch (type) {
     case IntegrationType::Notion:
@@ -70,7 +70,7 @@ std::shared_ptr<IntegrationSource> IntegrationSources::make(
         }
         return std::make_shared<DriveSource>(driveClient(*connectionId), m_services.parsers);
     case IntegrationType::Zoom:
-        return std::make_shared<MeetingSource>(m_services.parsers, m_services.meetings);
+        return std::make_shared<MeetingSource>(m_services.parsers, m_services.meetings, std::move(brain));
     }
     return std::make_shared<UnavailableSource>(
         QStringLiteral("IntegrationParser"), QStringLiteral("The connected source is not known."));
@@ -85,9 +85,9 @@ ParserCaller::IntegrationFactory IntegrationSources::parserFactory() const
 {
     // A copy of the sources: the factory outlives nothing it needs.
     auto sources = std::make_shared<IntegrationSources>(*this);
-    return [sources](IntegrationType type, SecretString token, std::optional<QString> connectionId) {
+    return [sources](IntegrationType type, SecretString token, std::optional<QString> connectionId, ActiveBrain brain) {
         return std::make_shared<IntegrationParser>(
-            type, sources->make(type, std::move(token), connectionId), connectionId);
+            type, sources->make(type, std::move(token), connectionId, std::move(brain)), connectionId);
     };
 }
 

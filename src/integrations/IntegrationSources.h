@@ -38,11 +38,11 @@ class IntegrationSources
 public:
     explicit IntegrationSources(IntegrationSourceServices services);
 
-    /// The source of `type` with the integration's token (empty when none is stored) and the
-    /// integration record's key. Never null: a kind this system cannot read gets a source that
-    /// refuses every item with the reason.
-    std::shared_ptr<IntegrationSource> make(
-        indexing::IntegrationType type, SecretString token, std::optional<QString> connectionId) const;
+    /// The source of `type` with the integration's token (empty when none is stored), the
+    /// integration record's key and the brain it reads for. Never null: a kind this system cannot
+    /// read gets a source that refuses every item with the reason.
+    std::shared_ptr<IntegrationSource> make(indexing::IntegrationType type, SecretString token,
+        std::optional<QString> connectionId, ActiveBrain brain = {}) const;
 
     /// The parser factory the indexing pipeline's dispatcher is given.
     ParserCaller::IntegrationFactory parserFactory() const;

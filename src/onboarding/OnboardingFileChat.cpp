@@ -7,6 +7,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "onboarding/DemoChat.h"
+#include "redaction/ProgramText.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QFileInfo>
@@ -110,16 +111,19 @@ QList<GeneratedQuestion> OnboardingState::localQuestions(const QStringList& sort
 
 QString OnboardingState::fileChatSystemPrompt(const QStringList& names)
 {
-    const QString label = names.size() == 1
-        ? QString(QStringLiteral("a source called \"") + names.first() + u'"')
-        : QString(QString::number(names.size()) + QStringLiteral(" sources: ") + names.join(QStringLiteral(", ")));
-    return QStringLiteral("You are a helpful AI assistant. The user has indexed ") + label
-        + QStringLiteral(" into their Duzev Arizi.\n\nInstructions:\n"
-                         "- Answer questions about the documents helpfully based on the provided context\n"
-                         "- Keep responses concise (2-3 sentences) since this is a demo\n"
-                         "- If the context doesn't contain specific information, acknowledge that and provide a "
-                         "helpful general response\n"
-                         "- Demonstrate the value of having AI chat with documents");
+    // The sources' names are the user's (a file may be named after a person): only the program's
+    // words are marked, so redaction rewrites the names when the system text leaves.
+    using programText::ours;
+    const QString label = names.size() == 1 ? QString(ours(u"a source called \"") + names.first() + ours(u"\""))
+                                            : QString(ours(QString::number(names.size()) + QStringLiteral(" sources: "))
+                                                + names.join(ours(QStringLiteral(", "))));
+    return ours(u"You are a helpful AI assistant. The user has indexed ") + label
+        + ours(QStringLiteral(" into their Duzev Arizi.\n\nInstructions:\n"
+                              "- Answer questions about the documents helpfully based on the provided context\n"
+                              "- Keep responses concise (2-3 sentences) since this is a demo\n"
+                              "- If the context doesn't contain specific information, acknowledge that and provide a "
+                              "helpful general response\n"
+                              "- Demonstrate the value of having AI chat with documents"));
 }
 
 QString OnboardingState::fileChatPrompt(const QString& context, const QString& question)

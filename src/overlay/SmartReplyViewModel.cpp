@@ -211,7 +211,7 @@ QCoro::Task<void> SmartReplyViewModel::generate(bool insert)
         QStringLiteral("replyInsert"), choices.insert ? QStringLiteral("yes") : QStringLiteral("no"));
     const QString prompt = smartReplyPrompt(choices, toneBlock, context,
         choices.threadText.isEmpty() ? QString() : services.languagePrompt(choices.threadText));
-    auto completing = services.complete(prompt);
+    auto completing = services.complete(prompt, choices.brain);
     const Result<QString> answer = co_await std::move(completing);
     if (!self) {
         co_return;

@@ -44,8 +44,9 @@ public:
     /// The context the brain holds for `text` ("" when none), or why the brain could not be asked.
     virtual QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text) = 0;
     /// One answer of the content model to `prompt` at temperature 0.2, 1000 tokens; the prompt
-    /// passes the redaction like every request. The answer or the error, never an error as text.
-    virtual QCoro::Task<Result<QString>> complete(QString prompt) = 0;
+    /// passes the redaction like every request, under the setting of `brain` when it holds that
+    /// brain's context. The answer or the error, never an error as text.
+    virtual QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain) = 0;
     /// The instruction for a built-in tone, the style sample block of the user's own, or "".
     virtual QString toneExamples(const QString& tone) = 0;
     /// "Write it in {language}." filled with the language of `text`.

@@ -4,10 +4,10 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/SharedProviders.h"
 #include "foundation/DebugLog.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/Tasks.h"
 #include "prefs/NewPreferencesVM.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 namespace corvane {
@@ -15,15 +15,6 @@ namespace corvane {
 namespace provider_connection_detail {
 
 constexpr int shortestKey = 5;
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0) {
-        return true;
-    }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 // What a checked adapter serves, chat and embedding models alike, each once.
 QStringList offeredBy(const BaseAIProvider& adapter)
@@ -113,7 +104,7 @@ bool ProviderConnectionModel::maySend(const ProviderMeta& meta)
             return false;
         }
         const QUrl url(meta.chatURL, QUrl::StrictMode);
-        plainToAnother = !meta.apiKey.isEmpty() && url.scheme().toLower() == u"http" && !isLoopbackHost(url.host());
+        plainToAnother = !meta.apiKey.isEmpty() && !keyMayTravelTo(url);
     }
     if (plainHttpWarning.get() != plainToAnother) {
         plainHttpWarning.set(plainToAnother);

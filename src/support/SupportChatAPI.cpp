@@ -190,7 +190,10 @@ QCoro::Task<Result<SupportAnswer>> SupportChatAPI::sendMessage(SupportQuestion q
 {
     const qsizetype length = question.message.size();
     ConversationRedaction redaction = sessionRedaction(m_redactor.get(), question.sessionId);
-    question.message = redactedForService(redaction, question.message);
+    // As the start of a send, so the answer is restored in the session's scope even when this
+    // message named nobody: the service's thread holds the placeholders of the earlier ones.
+    question.message
+        = programText::unmarked(redaction.redactOutbound(question.message, u"support"_s, u"support"_s, false).text);
     auto posting = post(u"chat"_s, questionBody(question));
     Result<QByteArray> body = co_await std::move(posting);
     if (!body) {

@@ -350,11 +350,15 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
     const ReActToolResult answered
         = runServiceTool(*help, u"{\"question\": \"How does Bob Lister share a brain with Alice Moreau?\"}"_s);
     EXPECT_EQ(answered.content, u"Corvane Support: Bob Lister can share the brain with Alice Moreau."_s);
+    // An answer naming someone of the conversation the question did not name is restored too.
+    support->reply = u"Ask PERSON_1 to accept the invitation."_s;
+    EXPECT_EQ(runServiceTool(*help, u"{\"question\": \"Why is the invitation pending?\"}"_s).content,
+        u"Corvane Support: Ask Alice Moreau to accept the invitation."_s);
 
     const auto images = server.requestsTo("POST", u"/images"_s);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(images.front().body.toStdString())["prompt"], "PERSON_1 at her desk");
-    ASSERT_EQ(support->requests.size(), 1);
+    ASSERT_EQ(support->requests.size(), 2);
     EXPECT_EQ(support->requests.front().message, u"How does PERSON_2 share a brain with PERSON_1?"_s);
     EXPECT_EQ(support->requests.front().currentPane, u"Zazed Edod"_s) << "the program's words leave as written";
     for (const RecordedRequest& request : server.requests()) {
@@ -369,5 +373,5 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
     const std::shared_ptr<ReActTool> offline = alone(u"SupportChat"_s, CancelToken());
     ASSERT_NE(offline, nullptr);
     runServiceTool(*offline, u"{\"question\": \"Alice Moreau\"}"_s);
-    EXPECT_EQ(support->requests.size(), 1);
+    EXPECT_EQ(support->requests.size(), 2);
 }

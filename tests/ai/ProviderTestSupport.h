@@ -159,12 +159,15 @@ public:
     }
     ~ProviderFixtureBase() { installUsageLog(nullptr); }
 
-    std::shared_ptr<TestProvider> provider(
-        AIProviderEnum kind = AIProviderEnum::openAI, QString model = QStringLiteral("gpt-4o"))
+    std::shared_ptr<TestProvider> provider(AIProviderEnum kind = AIProviderEnum::openAI,
+        QString model = QStringLiteral("gpt-4o"), std::optional<QString> systemPrompt = std::nullopt)
     {
         BaseAIProvider::Options options;
         options.apiKey = QStringLiteral("  sk-test  ");
         options.model = model;
+        if (systemPrompt) {
+            options.systemPrompt = *systemPrompt;
+        }
         options.modelPreference = ModelPreference { aiProvider::rawValue(kind), model };
         return std::make_shared<TestProvider>(
             environment, options, kind, server.url(QStringLiteral("/v1/chat/completions")));

@@ -563,6 +563,15 @@ TEST(AppEnvironment, AFullTextBrainsQuestionIsClassifiedUnderTheBrainsOwnSetting
         request.modelPreference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
         request.chatModelPref = { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") };
         awaitResult(environment.retrieval->askQuestion(request));
+        // Every model call of the brain's search (the classification, the search terms) goes under
+        // the brain's setting, not only the first.
+        if (id) {
+            const auto asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+            EXPECT_GE(asked.size(), 2u);
+            for (const test::RecordedRequest& sent : asked) {
+                EXPECT_FALSE(sent.body.contains("Schneider")) << sent.body.toStdString();
+            }
+        }
     }
     QMutexLocker locker(&seen);
     ASSERT_EQ(classified.size(), 2) << classified.join(QStringLiteral("\n---\n")).toStdString();

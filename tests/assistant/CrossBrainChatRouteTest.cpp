@@ -131,8 +131,10 @@ protected:
 
     void ask(const QString& question)
     {
-        auto search = std::make_shared<const CrossBrainSearchService>(CrossBrainSearchServices { &main, retriever,
-            [] { return std::optional<QString>(); }, brainsDirectory(), std::chrono::milliseconds(60) });
+        CrossBrainSearchServices searchServices { &main, retriever, [] { return std::optional<QString>(); },
+            brainsDirectory(), std::chrono::milliseconds(60) };
+        searchServices.redaction = &redactor;
+        auto search = std::make_shared<const CrossBrainSearchService>(std::move(searchServices));
         chat::ViewModelServices services;
         services.threads = threads.get();
         services.crossBrainSearch = [search](QString query, ModelPreference chatModel) {
@@ -187,6 +189,47 @@ TEST_F(CrossBrainChatRouteTest, TheAnswerIsGroundedInEveryBrainAndAStalledBrainI
     EXPECT_EQ(row.responseText, QStringLiteral("It is in the finance sheet."));
     ASSERT_TRUE(row.cachedContext().has_value());
     EXPECT_TRUE(row.cachedContext()->contains(QStringLiteral("[Brain: Slow]")));
+}
+
+// What the search finds goes out with the chat's own text, under its setting: a brain set to redact
+// while that chat does not is left out, so its passages never leave unredacted; once the chat
+// redacts too, every brain joins and no name leaves.
+TEST_F(CrossBrainChatRouteTest, ABrainThatRedactsWhereTheChatDoesNotIsLeftOut)
+{
+    redactor.policy = { false, QStringLiteral("global-off") };
+    server.on("POST", chatPath, streamReply("Noted."));
+    searchable(QStringLiteral("Legal"), {});
+    searchable(QStringLiteral("Notes"), {});
+    const Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(main.viewContext());
+    ASSERT_TRUE(brains.ok());
+    for (const BrainItemNew& brain : *brains) {
+        if (brain.name == u"Legal") {
+            redactor.brainPolicies[brain.brainId.value_or(brain.objectId).toString(QUuid::WithoutBraces)]
+                = { true, QStringLiteral("brain-on") };
+        }
+    }
+    retriever->vectorAnswers.insert(QStringLiteral("Legal"),
+        { passage(QStringLiteral("l1"), QStringLiteral("Alice signed the settlement."), QStringLiteral("/f/L.txt")) });
+    retriever->vectorAnswers.insert(QStringLiteral("Notes"),
+        { passage(
+            QStringLiteral("n1"), QStringLiteral("The settlement talks went well."), QStringLiteral("/f/N.txt")) });
+    threads->session().currentModel = { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+
+    ask(QStringLiteral("How did the settlement go?"));
+    ASSERT_EQ(server.requestsTo("POST", chatPath).size(), 1u);
+    const QString withheld = lastUserText(server.requestsTo("POST", chatPath).at(0));
+    EXPECT_TRUE(withheld.contains(QStringLiteral("[Brain: Notes] The settlement talks went well.")))
+        << withheld.toStdString();
+    EXPECT_FALSE(withheld.contains(QStringLiteral("[Brain: Legal]")) || withheld.contains(QStringLiteral("Alice")))
+        << withheld.toStdString();
+
+    redactor.policy = { true, QStringLiteral("global-on") };
+    ask(QStringLiteral("How did the settlement go?"));
+    ASSERT_EQ(server.requestsTo("POST", chatPath).size(), 2u);
+    const QString joined = lastUserText(server.requestsTo("POST", chatPath).at(1));
+    EXPECT_TRUE(joined.contains(QStringLiteral("[Brain: Legal] PERSON_1 signed the settlement.")))
+        << joined.toStdString();
+    EXPECT_TRUE(joined.contains(QStringLiteral("[Brain: Notes]")));
 }
 
 TEST_F(CrossBrainChatRouteTest, AnOfflineChatSearchesOnlyTheFullTextStores)

@@ -1185,10 +1185,13 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
     vm = std::make_unique<BrainViewModel>(s);
     indexing->credentials = std::make_shared<IntegrationCredentials>(&secrets);
     QStringList tokens;
+    QList<std::optional<QUuid>> readFor;
     indexing->parsers->setIntegrationParserFactory(
-        [&tokens](indexing::IntegrationType type, SecretString token, std::optional<QString>) {
+        [&tokens, &readFor](
+            indexing::IntegrationType type, SecretString token, std::optional<QString>, ActiveBrain indexed) {
             EXPECT_EQ(type, indexing::IntegrationType::Notion);
             tokens.append(token.reveal());
+            readFor.append(indexed.id);
             return std::make_shared<NotionPageParser>();
         });
     const BrainItemNew brain = created(QStringLiteral("Notion"));
@@ -1234,6 +1237,8 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
     tokens.append(checks->tokens);
     EXPECT_EQ(tokens.size(), 3) << "the check of each page and the reading";
     EXPECT_TRUE(std::all_of(tokens.cbegin(), tokens.cend(), [](const QString& t) { return t == u"secret-token"; }));
+    // The source is made for the brain its pages are indexed into, known by its id.
+    EXPECT_EQ(readFor, QList<std::optional<QUuid>> { brain.brainId.value_or(brain.objectId) });
 }
 
 TEST_F(BrainViewModelTest, AppleNotesSaysItIsUnavailableAndChangesNothing)

@@ -267,7 +267,8 @@ TEST_F(IndexingTriageTest, TheExaminationAndTheParsingReadAConnectedSourcesToken
             SecretString(QStringLiteral("secret-notion-token")))));
     QStringList parserTokens;
     services.parsers->setIntegrationParserFactory(
-        [&parserTokens](IntegrationType, SecretString token, std::optional<QString>) -> std::shared_ptr<BaseParser> {
+        [&parserTokens](
+            IntegrationType, SecretString token, std::optional<QString>, ActiveBrain) -> std::shared_ptr<BaseParser> {
             parserTokens.append(token.reveal());
             return std::make_shared<ScriptedParser>();
         });

@@ -189,6 +189,7 @@ TEST(DashboardRecordsTest, OnlyLoopbackAddressesAreOnThisMachine)
         { "http://localhost:1234/v1", true },
         { "http://[::1]:8080", true },
         { "http://10.0.0.5:1234", false },
+        { "http://0.0.0.0:1234", false },
         { "https://llm.example.com", false },
         { "not an address", false },
     };

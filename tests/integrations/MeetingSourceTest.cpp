@@ -20,6 +20,8 @@ using indexing::IntegrationType;
 struct ModelLog
 {
     std::vector<std::pair<QString, QString>> asked;
+    /// The brain each summary was asked for, as "name id".
+    QStringList brains;
     int inFlight = 0;
     int mostInFlight = 0;
 };
@@ -45,6 +47,7 @@ struct MeetingFixture : ::testing::Test
 {
     QTemporaryDir home;
     std::shared_ptr<ModelLog> log = std::make_shared<ModelLog>();
+    const QUuid brainId = QUuid::createUuid();
     std::shared_ptr<ParserDispatch> documents = std::make_shared<ParserDispatch>(ParserServices {});
 
     QString brains() const { return home.filePath(QStringLiteral("Brains")); }
@@ -61,7 +64,8 @@ struct MeetingFixture : ::testing::Test
     {
         MeetingSummaryServices meetings;
         std::shared_ptr<ModelLog> model = log;
-        meetings.summarize = [model](QString instructions, QString transcript) {
+        meetings.summarize = [model](QString instructions, QString transcript, ActiveBrain brain) {
+            model->brains << brain.name + u' ' + (brain.id ? brain.id->toString(QUuid::WithoutBraces) : QString());
             return answer(model, std::move(instructions), std::move(transcript));
         };
         meetings.brainsDirectory = [folder = brains()] {
@@ -86,7 +90,9 @@ struct MeetingFixture : ::testing::Test
         IntegrationSourceServices sources { nullptr, documents };
         sources.meetings = std::move(meetings);
         std::shared_ptr<IntegrationSource> source
-            = IntegrationSources(std::move(sources)).make(IntegrationType::Zoom, SecretString(), QStringLiteral("z"));
+            = IntegrationSources(std::move(sources))
+                  .make(IntegrationType::Zoom, SecretString(), QStringLiteral("z"),
+                      ActiveBrain { QStringLiteral("orionnotes"), brainId });
         EXPECT_EQ(source->typeName(), QStringLiteral("ZoomParser"));
         return async_test::awaitResult(source->fetchItems(items));
     }
@@ -110,6 +116,9 @@ TEST_F(MeetingFixture, EachTranscriptIsSummarizedOnceKeptUnderItsMeetingAndIndex
 
     ASSERT_EQ(texts.size(), 2);
     ASSERT_EQ(log->asked.size(), 2u) << "each file once, however often it is handed in";
+    // Each transcript leaves under the setting of the brain it is indexed for.
+    const QString brain = QStringLiteral("orionnotes ") + brainId.toString(QUuid::WithoutBraces);
+    EXPECT_EQ(log->brains, (QStringList { brain, brain }));
     for (const auto& [instructions, transcript] : log->asked) {
         EXPECT_EQ(instructions, MeetingSource::instructions(QDate(2026, 3, 5)));
         EXPECT_FALSE(instructions.contains(transcript.left(20))) << "the transcript travels once, as the message";

@@ -1,9 +1,11 @@
 #include "support/OnboardingFixture.h"
 
 #include "ai/ProviderTestSupport.h"
+#include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -186,8 +188,10 @@ protected:
 
     void SetUp() override
     {
+        // The provider carries the system text it was asked with, as the program's do.
         stores.host.noProviders.provider = [this] {
-            return ai.provider();
+            return ai.provider(
+                AIProviderEnum::openAI, QStringLiteral("gpt-4o"), stores.host.noProviders.systemPrompts.last());
         };
         road.context = u"Alice owns the launch plan."_qs;
         state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
@@ -221,13 +225,38 @@ TEST_F(OnboardingFileChatTest, QuestionsWaitForTheIndexAndOneAnswerRunsAtATime)
     EXPECT_TRUE(sent.contains("<Context>"));
     EXPECT_FALSE(sent.contains("Alice")) << "the context is redacted before it leaves";
     ASSERT_EQ(stores.host.noProviders.systemPrompts.size(), 1);
-    EXPECT_TRUE(stores.host.noProviders.systemPrompts[0].contains(u"a source called \"launch-plan.md\""_qs));
+    EXPECT_TRUE(programText::unmarked(stores.host.noProviders.systemPrompts[0])
+                    .contains(u"a source called \"launch-plan.md\""_qs));
+    EXPECT_TRUE(sent.contains("a source called \\\"launch-plan.md\\\"")) << "the program's words as written";
     // The provider fixture's log is the one installed last.
     const auto sentEvents = ai.eventsNamed(u"User.Onboarding.TryWithFile.MessageSent"_qs);
     ASSERT_EQ(sentEvents.size(), 1u);
     const auto type = sentEvents[0].properties.constFind(u"message_type"_qs);
     ASSERT_NE(type, sentEvents[0].properties.constEnd());
     EXPECT_EQ(type->toString(), u"preloaded_question"_qs);
+}
+
+// The system text names the user's sources, and a file may be named after a person: the names leave
+// redacted like the rest of the user's text.
+TEST_F(OnboardingFileChatTest, TheSourcesNamesInTheSystemTextLeaveRedacted)
+{
+    dropAndIndex({ u"Bob interview.md"_qs, u"Alice notes.md"_qs });
+    ai.server.on("POST", u"/v1/chat/completions"_qs,
+        test::ScriptedResponse::eventStream({ test::sseChunk("Ask PERSON_1."), test::sseDone() }));
+    ASSERT_TRUE(state->sendFileMessage(u"Who was interviewed?"_qs));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !state->isLoadingFileResponse.get(); }));
+
+    ASSERT_EQ(ai.server.requestsTo("POST", u"/v1/chat/completions"_qs).size(), 1u);
+    const nlohmann::json body
+        = nlohmann::json::parse(ai.server.requestsTo("POST", u"/v1/chat/completions"_qs)[0].body.toStdString());
+    const QString system = QString::fromStdString(body["messages"][0]["content"].get<std::string>());
+    EXPECT_FALSE(system.contains(u"Alice"_qs) || system.contains(u"Bob"_qs)) << system.toStdString();
+    EXPECT_TRUE(system.startsWith(u"You are a helpful AI assistant. The user has indexed 2 sources: "_qs))
+        << system.toStdString();
+    EXPECT_TRUE(system.contains(u" interview.md, "_qs)) << system.toStdString();
+    const QList<OnboardingChatMessage> messages = state->fileIndexingChatMessages.get();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_FALSE(messages[1].text.contains(u"PERSON_"_qs)) << messages[1].text.toStdString();
 }
 
 TEST_F(OnboardingFileChatTest, AFailedAnswerSaysSoAndPrivateModeWaitsForTheModel)

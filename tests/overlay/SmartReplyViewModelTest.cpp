@@ -25,9 +25,10 @@ public:
         Q_UNUSED(text);
         co_return context;
     }
-    QCoro::Task<Result<QString>> complete(QString prompt) override
+    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain) override
     {
         prompts.append(prompt);
+        completedFor.append(brain);
         // The answer comes later, as a model's does: a second click can land meanwhile.
         bool ready = false;
         QTimer::singleShot(20, qApp, [&ready] { ready = true; });
@@ -40,6 +41,7 @@ public:
     QString languagePrompt(const QString&) override { return QStringLiteral("Write it in German."); }
 
     QList<QUuid> contextAsked;
+    QList<std::optional<QUuid>> completedFor;
     QString context = QStringLiteral("brain facts");
     QStringList prompts;
     Result<QString> answer = QStringLiteral("Happy to join!");
@@ -179,6 +181,8 @@ TEST_F(SmartReplyTest, AGenerateDeliversOnceWithTheChoicesItStartedWith)
     EXPECT_EQ(services.prompts.size(), 1) << "one run at a time";
     EXPECT_TRUE(services.prompts.first().startsWith(u"[style of Professional]"));
     EXPECT_EQ(services.contextAsked, QList<QUuid> { work }) << "the brain by its id";
+    // The prompt carries the brain's context, so it is sent under that brain's setting.
+    EXPECT_EQ(services.completedFor, QList<std::optional<QUuid>> { work });
     EXPECT_EQ(model->outputText.get(), QStringLiteral("Happy to join!"));
     EXPECT_EQ(clipboard.text(), QStringLiteral("Happy to join!"));
     EXPECT_FALSE(model->templateLoading.get());
@@ -203,6 +207,7 @@ TEST_F(SmartReplyTest, NoBrainMeansNoRetrievalAndAmbiguousNamesFailClosed)
         EXPECT_FALSE(services.prompts.last().contains(u"<Context>"));
     }
     EXPECT_TRUE(services.contextAsked.isEmpty());
+    EXPECT_EQ(services.completedFor, QList<std::optional<QUuid>>(3, std::nullopt));
 }
 
 TEST_F(SmartReplyTest, AnErrorIsShownAndNeitherCopiedNorPasted)

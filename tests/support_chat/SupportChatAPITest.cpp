@@ -106,6 +106,26 @@ TEST(SupportChatAPI, AContinuedThreadIsSentBack)
     EXPECT_EQ(bodyOf(service.server.requestsTo("POST", u"/support/chat"_s).front())["threadId"], "T-1");
 }
 
+// The service's thread keeps the session's earlier messages, so an answer may name someone the new
+// message does not: it comes back with the name all the same.
+TEST(SupportChatAPI, AnAnswerRepeatingAnEarlierMessagesPlaceholderShowsTheName)
+{
+    SupportService service;
+    service.server.on("POST", u"/support/chat"_s,
+        corvane::test::ScriptedResponse::json(R"({"threadId":"T-1","output":"Hello PERSON_1."})"));
+    service.server.on("POST", u"/support/chat"_s,
+        corvane::test::ScriptedResponse::json(R"({"threadId":"T-1","output":"PERSON_1, open Export."})"));
+    ASSERT_TRUE(awaitResult(service.api.sendMessage(service.question(u"I am Alice Moreau"_s))).ok());
+    const Result<SupportAnswer> later
+        = awaitResult(service.api.sendMessage(service.question(u"And the export?"_s, u"T-1"_s)));
+    ASSERT_TRUE(later.ok());
+    EXPECT_EQ(later->output, u"Alice Moreau, open Export.");
+    const auto requests = service.server.requestsTo("POST", u"/support/chat"_s);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(bodyOf(requests[0])["message"], "I am PERSON_1");
+    EXPECT_EQ(bodyOf(requests[1])["message"], "And the export?");
+}
+
 TEST(SupportChatAPI, OnlyAWholeReplyWithStatus200IsAnAnswer)
 {
     struct Case

@@ -271,7 +271,9 @@ QCoro::Task<Result<ReActToolResult>> ReActSupportChatTool::run(QString parameter
         }
         if (statusWorked && m_client && m_redaction) {
             SupportChatRequest request;
-            request.message = m_redaction->redactForToolCalling(input->question, false);
+            // As the start of a send, so the answer is restored in the conversation's scope even when
+            // the question itself named nobody.
+            request.message = m_redaction->redactOutbound(input->question, u"support"_s, u"support"_s, false).text;
             request.currentPane = u"Zazed Edod"_s;
             request.timestamp = QDateTime::currentDateTimeUtc();
             request.sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

@@ -39,10 +39,10 @@ CompletionsSession sessionFor(const CompletionsClientSetup& setup)
 class RequestRedaction
 {
 public:
-    explicit RequestRedaction(ProviderRedactor* redactor)
+    RequestRedaction(ProviderRedactor* redactor, const QString& brain)
         : m_redaction(redactor)
     {
-        m_redaction.setBrainId(QStringLiteral("default"));
+        m_redaction.setBrainId(brain);
     }
 
     QString out(const QString& text, const QString& label)
@@ -227,7 +227,7 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completion
     LegacyCompletionRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("completions");
-    completions_client_detail::RequestRedaction redaction(m_redactor);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
     print("Engine", request.engine.description().size());
     print("Completions request", request.prompt ? request.prompt->size() : -1, request.suffix.has_value());
     if (request.prompt) {
@@ -264,7 +264,7 @@ QCoro::Task<Result<std::vector<completionApi::Edit>>> CompletionsClient::edit(
     completionApi::EditRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("edit");
-    completions_client_detail::RequestRedaction redaction(m_redactor);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
     print("Edit request", request.input.size(), request.instruction.size());
     request.input = redaction.out(request.input, label);
     request.instruction = redaction.out(request.instruction, label);
@@ -291,7 +291,7 @@ QCoro::Task<Result<std::vector<completionApi::SearchResult>>> CompletionsClient:
     completionApi::SearchRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("search");
-    completions_client_detail::RequestRedaction redaction(m_redactor);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
     request.query = redaction.out(request.query, label);
     if (QStringList* documents = std::get_if<QStringList>(&request.over)) {
         *documents = redaction.out(*documents, label);
@@ -312,7 +312,7 @@ QCoro::Task<Result<completionApi::Classification>> CompletionsClient::classify(
     completionApi::ClassifyRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("classify");
-    completions_client_detail::RequestRedaction redaction(m_redactor);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
     request.query = redaction.out(request.query, label);
     if (auto* pairs = std::get_if<std::vector<std::pair<QString, QString>>>(&request.examples)) {
         *pairs = redaction.out(*pairs, label);
@@ -340,7 +340,7 @@ QCoro::Task<Result<completionApi::Answers>> CompletionsClient::answer(
     completionApi::AnswerRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("answer");
-    completions_client_detail::RequestRedaction redaction(m_redactor);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
     request.question = redaction.out(request.question, label);
     request.examplesContext = redaction.out(request.examplesContext, label);
     request.examples = redaction.out(request.examples, label);
@@ -403,7 +403,7 @@ QCoro::Task<Result<void>> CompletionsClient::deleteFile(QString id, CancelToken 
 
 QCoro::Task<Result<completionApi::File>> CompletionsClient::upload(Upload part, CancelToken token) const
 {
-    completions_client_detail::RequestRedaction redaction(m_redactor);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
     print("Upload", part.data.size());
     const completionApi::MultipartBody body
         = completionApi::multipartUpload(part.purpose, completions_client_detail::redactedUpload(part.data, redaction),

@@ -56,6 +56,9 @@ struct CompletionsClientSetup
     std::chrono::milliseconds transferTimeout { std::chrono::seconds(180) };
     /// Longest whole exchange.
     std::chrono::milliseconds resourceTimeout { std::chrono::seconds(240) };
+    /// The setting the requests' text is redacted under: the brain's key (`redactionScopeOf`) when a
+    /// brain's text is in them, else the general chat's.
+    QString redactionBrain { QStringLiteral("default") };
 };
 
 /// The client of the legacy completion-style interface: completions, edits, engines, search,

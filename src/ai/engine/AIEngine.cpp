@@ -202,7 +202,7 @@ QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> fac
 }
 
 QCoro::Task<Result<QString>> AIEngine::completionResponse(
-    ModelPreference modelData, QString prompt, double temperature, int tokens)
+    ModelPreference modelData, QString prompt, double temperature, int tokens, std::optional<QString> redactionBrain)
 {
     const std::optional<AIProviderEnum> kind = modelData.providerKind();
     // Tovalo's key belongs to Tovalo's service; outside its edition no session may carry it elsewhere.
@@ -226,6 +226,7 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
     setup.provider = modelData.provider;
     setup.tovaloEdition = m_services.tovaloEdition;
     setup.endpoints = m_services.completionEndpoints;
+    setup.redactionBrain = redactionBrain.value_or(QStringLiteral("default"));
     CompletionsClient client(*m_services.http, m_services.providers->redactor(), *m_services.secrets, setup);
     auto sending = AIProviderFactory::createAIRegularProvider(modelData, prompt, temperature, tokens, client);
     Result<std::vector<LegacyCompletion>> completions = co_await std::move(sending);
@@ -297,12 +298,13 @@ QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<
     }
     const bool chat = AIProviderFactory::isChatModel(command->preference);
     Result<QString> answer = QString();
+    const std::optional<QString> redactionBrain = redactionBrainOf(command->action);
     if (chat) {
-        auto asking = self->returnChatResponse(command->preference, command->prompt, title, 0.5);
+        auto asking = self->returnChatResponse(command->preference, command->prompt, title, 0.5, redactionBrain);
         answer = co_await std::move(asking);
     } else {
         auto asking = self->completionResponse(
-            command->preference, command->prompt, command->action.temperature, command->tokenLimit);
+            command->preference, command->prompt, command->action.temperature, command->tokenLimit, redactionBrain);
         answer = co_await std::move(asking);
     }
     if (!self) {
@@ -323,7 +325,8 @@ QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<
 QCoro::Task<void> AIEngine::runEdit(QPointer<AIEngine> self, std::shared_ptr<Command> command)
 {
     const QString prompt = QStringLiteral("Replace [] with suitable content.\n\n") + command->text;
-    auto asking = self->returnChatResponse(command->preference, prompt, command->title, 0.7);
+    auto asking
+        = self->returnChatResponse(command->preference, prompt, command->title, 0.7, redactionBrainOf(command->action));
     Result<QString> answer = co_await std::move(asking);
     if (!self) {
         co_return;
@@ -382,8 +385,8 @@ void AIEngine::placeAnswer(Command& command, const QString& answer)
     }
 }
 
-QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(
-    ModelPreference modelPref, QString prompt, double temp, QString type, double tokens, QString)
+QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(ModelPreference modelPref, QString prompt, double temp,
+    QString type, double tokens, QString, std::optional<QString> redactionBrain)
 {
     BusyTicket busy = beginBusy();
     if (!type.isEmpty()) {
@@ -391,10 +394,10 @@ QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(
     }
     Result<QString> answer = QString();
     if (AIProviderFactory::isChatModel(modelPref)) {
-        auto asking = returnChatResponse(modelPref, prompt, QString(), temp);
+        auto asking = returnChatResponse(modelPref, prompt, QString(), temp, redactionBrain);
         answer = co_await std::move(asking);
     } else {
-        auto asking = completionResponse(modelPref, prompt, 0.5, int(tokens));
+        auto asking = completionResponse(modelPref, prompt, 0.5, int(tokens), std::move(redactionBrain));
         answer = co_await std::move(asking);
     }
     if (!answer) {

@@ -106,17 +106,18 @@ public:
     QCoro::Task<Result<QString>> askModel(ModelPreference modelData, QString systemPrompt, QString prompt, double temp,
         std::optional<QString> redactionBrain = std::nullopt);
 
-    /// One prompt to the completion-style interface of the preference's service. A service without
-    /// that interface is an error.
-    QCoro::Task<Result<QString>> completionResponse(
-        ModelPreference modelData, QString prompt, double temperature, int tokens);
+    /// One prompt to the completion-style interface of the preference's service, redacted under
+    /// `redactionBrain` as in `askModel`. A service without that interface is an error.
+    QCoro::Task<Result<QString>> completionResponse(ModelPreference modelData, QString prompt, double temperature,
+        int tokens, std::optional<QString> redactionBrain = std::nullopt);
 
     // ---- classic completion calls ----
     /// One answer to the caller, or the error (never an error message as if it were the answer).
     /// A non-empty `type` names the usage event recorded for the request ("EmailTemplate" for
-    /// "email"); `tokens` limits completion-style models, which always run at 0.5.
-    QCoro::Task<Result<QString>> getCompletionDataAsync(
-        ModelPreference modelPref, QString prompt, double temp, QString type, double tokens, QString title);
+    /// "email"); `tokens` limits completion-style models, which always run at 0.5. `redactionBrain` as
+    /// in `askModel`.
+    QCoro::Task<Result<QString>> getCompletionDataAsync(ModelPreference modelPref, QString prompt, double temp,
+        QString type, double tokens, QString title, std::optional<QString> redactionBrain = std::nullopt);
 
     // ---- busy state ----
     BusyTicket beginBusy() { return BusyTicket(this); }

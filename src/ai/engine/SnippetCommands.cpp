@@ -4,7 +4,6 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "foundation/DebugLog.h"
-#include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 
 namespace corvane {
@@ -31,15 +30,6 @@ AppError noSnippetError(const QString& title)
     Q_UNUSED(title);
     return AppError(
         QStringLiteral("Snippets"), 1, QStringLiteral("There is no snippet with this name, or it has no instruction."));
-}
-
-/// The key a snippet's request is redacted under: the brain it draws on, by id where one is stored.
-std::optional<QString> snippetRedactionBrain(const WritingAction& action)
-{
-    if (!action.brainName) {
-        return std::nullopt;
-    }
-    return redactionScopeOf(*action.brainName, action.brainId);
 }
 
 } // namespace snippet_commands_detail
@@ -214,13 +204,14 @@ QCoro::Task<bool> SnippetCommands::snippetProcess(QString name)
         snippet.engine = preference.model;
         snippet.maxTokens = action->maxTokens;
         snippet.model = preference.model;
+        snippet.brainName = action->brainName;
+        snippet.brainId = action->brainId;
         busy.end();
         auto completing = engine->getCompletion(QString(), captured, snippet, preference);
         co_await std::move(completing);
         co_return true;
     }
-    auto asking = engine->returnChatResponse(
-        preference, request, QString(), 0.5, snippet_commands_detail::snippetRedactionBrain(*action));
+    auto asking = engine->returnChatResponse(preference, request, QString(), 0.5, redactionBrainOf(*action));
     Result<QString> answer = co_await std::move(asking);
     if (!self) {
         co_return false;
@@ -304,12 +295,12 @@ QCoro::Task<Result<QString>> SnippetCommands::completeSnippet(
     const bool chosen = action->snippetTemp && (*action->snippetTemp != 0 || zero == ZeroTemperature::kept);
     const double temperature = chosen ? *action->snippetTemp : 0.3;
     if (!AIProviderFactory::isChatModel(preference)) {
-        auto completing = engine->getCompletionDataAsync(preference, request, temperature, QString(), 1000, QString());
+        auto completing = engine->getCompletionDataAsync(
+            preference, request, temperature, QString(), 1000, QString(), redactionBrainOf(*action));
         co_return co_await std::move(completing);
     }
     BusyTicket busy = engine->beginBusy();
-    auto asking = engine->returnChatResponse(
-        preference, request, QString(), temperature, snippet_commands_detail::snippetRedactionBrain(*action));
+    auto asking = engine->returnChatResponse(preference, request, QString(), temperature, redactionBrainOf(*action));
     Result<QString> answer = co_await std::move(asking);
     if (!answer) {
         co_return answer;

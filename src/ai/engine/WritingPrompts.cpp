@@ -7,6 +7,7 @@
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "platform/LanguageId.h"
+#include "redaction/BrainDirectory.h"
 #include "redaction/ProgramText.h"
 #include "text/StringHelpers.h"
 
@@ -23,6 +24,14 @@ QString trimmed(const QString& text)
 }
 
 } // namespace writing_prompts_detail
+
+std::optional<QString> redactionBrainOf(const WritingAction& action)
+{
+    if (!action.brainName) {
+        return std::nullopt;
+    }
+    return redactionScopeOf(*action.brainName, action.brainId);
+}
 
 const QStringList& defaultTones()
 {

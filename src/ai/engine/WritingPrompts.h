@@ -53,6 +53,10 @@ struct WritingAction
     }
 };
 
+/// The key an action's request is redacted under: the brain it draws on (by id where one is
+/// known), else none, and the request leaves under the general chat's setting.
+std::optional<QString> redactionBrainOf(const WritingAction& action);
+
 /// The built-in tones, compared exactly.
 const QStringList& defaultTones();
 

@@ -7,9 +7,9 @@
 
 namespace corvane {
 
-/// The brain an agent run or a tool choice works in. The chat without a brain is the one without a
-/// brain id; a caller that knows only a name says "default" for it, so a brain the user named
-/// "default" is a brain whenever its id comes along.
+/// The brain an agent run, a tool choice or the reading of a connected source works in. The chat
+/// without a brain is the one without a brain id; a caller that knows only a name says "default"
+/// for it, so a brain the user named "default" is a brain whenever its id comes along.
 struct ActiveBrain
 {
     QString name;

@@ -1,5 +1,6 @@
 #include "assistant/queries/CrossBrainSearchService.h"
 
+#include "ai/provider/ProviderRedactor.h"
 #include "brain/BrainItemHub.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Timeout.h"
@@ -7,6 +8,7 @@
 #include "index/fulltext/BM25.h"
 #include "index/segments/TokenEstimate.h"
 #include "rag/BrainContext.h"
+#include "redaction/BrainDirectory.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 
@@ -44,8 +46,17 @@ QList<BrainSearchTarget> CrossBrainSearchService::targets() const
     if (!brains) {
         return list;
     }
+    const ProviderRedactor* redaction = m_services.redaction;
+    const bool generalRedacts = !redaction || redaction->effectivePolicy(std::nullopt).enabled;
+    int withheld = 0;
     for (const BrainItemNew& brain : *brains) {
         if (!brain.name || brain.name->isEmpty()) {
+            continue;
+        }
+        if (!generalRedacts
+            && redaction->effectivePolicy(redactionScopeOf(*brain.name, brain.brainId.value_or(brain.objectId)))
+                   .enabled) {
+            ++withheld;
             continue;
         }
         auto files = context.relatedIds(relationships::brainFiles, brain.objectId);
@@ -64,6 +75,10 @@ QList<BrainSearchTarget> CrossBrainSearchService::targets() const
         target.objectId = brain.objectId;
         target.folder = BrainItemHub::indexFolder(brain, m_services.brainsDirectory).value_or(QString());
         list.append(target);
+    }
+    if (withheld > 0) {
+        print(QStringLiteral("Cross-brain search: ") + QString::number(withheld)
+            + QStringLiteral(" brains left out, their setting redacts where this chat's does not"));
     }
     return list;
 }

@@ -19,6 +19,7 @@
 namespace corvane {
 
 class ObjectStore;
+class ProviderRedactor;
 
 struct CrossBrainHit
 {
@@ -73,6 +74,10 @@ struct CrossBrainSearchServices
     QString brainsDirectory;
     /// How long one brain's vector search may take before the full-text store answers instead.
     std::chrono::milliseconds perBrainTimeout { 25000 };
+    /// The program's redaction. What is found goes to the model with the text of the chat without a
+    /// brain, under that chat's setting: a brain whose own setting redacts where that chat's does
+    /// not is left out, so its passages never leave unredacted. None: every brain is searched.
+    const ProviderRedactor* redaction = nullptr;
 };
 
 /// Answers one question against every brain at once: each brain searched in parallel with the

@@ -178,8 +178,8 @@ QCoro::Task<ParserResult> ParserCaller::process(QList<IntegrationUploadInfo> upl
     if (uploadInfos.isEmpty() || !uploadInfos.first().integrationType) {
         print("Error: Integration type not specified in uploadInfos");
     } else if (m_integrationParsers) {
-        parser = m_integrationParsers(
-            *uploadInfos.first().integrationType, std::move(token), uploadInfos.first().integrationID);
+        parser = m_integrationParsers(*uploadInfos.first().integrationType, std::move(token),
+            uploadInfos.first().integrationID, uploadInfos.first().brain);
     }
     if (!parser) {
         parser = std::make_shared<RefusingParser>(

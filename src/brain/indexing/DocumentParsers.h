@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/tools/ActiveBrain.h"
 #include "brain/indexing/FileMetadata.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/Secret.h"
@@ -92,6 +93,9 @@ struct IntegrationUploadInfo
     /// The integration record's key, as text.
     std::optional<QString> integrationID;
     std::optional<QString> integrationName;
+    /// The brain the item is indexed for (its folder name and id): what a source sends a model on
+    /// the item's behalf leaves under that brain's redaction setting.
+    ActiveBrain brain;
 };
 
 /// The parser and what it gave for one dispatched batch.
@@ -110,10 +114,10 @@ class ParserCaller
 {
 public:
     using Factory = std::function<std::shared_ptr<BaseParser>()>;
-    /// Makes the parser of one connected source with its token (empty when none is stored) and the
-    /// integration record's key.
+    /// Makes the parser of one connected source with its token (empty when none is stored), the
+    /// integration record's key and the brain its items are indexed for.
     using IntegrationFactory = std::function<std::shared_ptr<BaseParser>(
-        indexing::IntegrationType type, SecretString token, std::optional<QString> connectionId)>;
+        indexing::IntegrationType type, SecretString token, std::optional<QString> connectionId, ActiveBrain brain)>;
 
     explicit ParserCaller(std::shared_ptr<ParserDispatch> parsers);
 
@@ -124,8 +128,8 @@ public:
     /// `mode` says whether a locked PDF of the batch may be asked for its password.
     QCoro::Task<ParserResult> process(QStringList paths, indexing::UploadType fileType,
         std::optional<QString> urlTitle = std::nullopt, ParseMode mode = ParseMode::Background);
-    /// Every item is parsed as the kind of the first, with `token` as its key. An empty list or a
-    /// first item without a kind gives every item a failed outcome.
+    /// Every item is parsed as the kind of the first, with `token` as its key, for the first's
+    /// brain. An empty list or a first item without a kind gives every item a failed outcome.
     QCoro::Task<ParserResult> process(QList<IntegrationUploadInfo> uploadInfos, SecretString token);
 
     /// The program's document parsers as a parser of the interface.

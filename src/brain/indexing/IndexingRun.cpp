@@ -374,6 +374,10 @@ QCoro::Task<void> parseIntegrationItems(
         info.integrationType = integrationOf(graph, key);
         info.integrationID = integration.toString(QUuid::WithoutBraces);
         info.integrationName = graph.row(key).urlTitle;
+        info.brain.name = state->request.brainName;
+        if (const QUuid brainId(state->request.brainId); !brainId.isNull()) {
+            info.brain.id = brainId;
+        }
         infos.append(info);
     }
     SecretString token;

@@ -32,6 +32,8 @@ struct AgenticSearchRequest
     QueryType queryType = QueryType::unknown;
     /// The brain folder holding "docs.sqlite".
     QString brainPath;
+    /// The key the search's model calls are redacted under: the brain's id when known, else its
+    /// name (a name alone cannot tell a brain called "default" from the chat without a brain).
     QString brainName;
     std::optional<QString> brainDescription;
     /// Source paths to search; empty = all.

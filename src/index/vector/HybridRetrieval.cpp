@@ -141,7 +141,10 @@ QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, Retrieval
     search.query = request.question;
     search.queryType = type;
     search.brainPath = request.folder;
-    search.brainName = request.brainName;
+    // The search's model calls carry the question and the brain's passages: they go under the
+    // brain's own redaction setting, found by its id whenever the caller knows it.
+    search.brainName = request.brainId && !request.brainId->isNull() ? request.brainId->toString(QUuid::WithoutBraces)
+                                                                     : request.brainName;
     search.filterFiles = request.filterFilePaths;
     search.maxResults = request.top_k == -1 ? 100 : request.top_k;
     search.modelPreference = request.modelPreference;

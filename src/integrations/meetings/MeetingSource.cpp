@@ -12,7 +12,8 @@ namespace corvane {
 namespace {
 
 // Params by value: the summaries run side by side, each outliving the loop that started it.
-QCoro::Task<ParseOutcome> summarizeMeeting(MeetingSummaryServices services, QString path, QString transcript)
+QCoro::Task<ParseOutcome> summarizeMeeting(
+    MeetingSummaryServices services, QString path, QString transcript, ActiveBrain brain)
 {
     if (!services.summarize || !services.brainsDirectory) {
         co_return ParseOutcome::failed(QStringLiteral("Meeting summaries are not available."));
@@ -29,7 +30,7 @@ QCoro::Task<ParseOutcome> summarizeMeeting(MeetingSummaryServices services, QStr
         auto waiting = AsyncSemaphore::permit(gate);
         permit = co_await std::move(waiting);
     }
-    auto asking = services.summarize(MeetingSource::instructions(today), std::move(transcript));
+    auto asking = services.summarize(MeetingSource::instructions(today), std::move(transcript), std::move(brain));
     const Result<QString> summary = co_await std::move(asking);
     permit.release();
     if (!summary) {
@@ -56,9 +57,11 @@ bool isMeetingFile(FileFormat format)
 
 } // namespace
 
-MeetingSource::MeetingSource(std::shared_ptr<ParserDispatch> parsers, MeetingSummaryServices services)
+MeetingSource::MeetingSource(
+    std::shared_ptr<ParserDispatch> parsers, MeetingSummaryServices services, ActiveBrain brain)
     : m_parsers(std::move(parsers))
     , m_services(std::move(services))
+    , m_brain(std::move(brain))
 { }
 
 QCoro::Task<bool> MeetingSource::authenticate()
@@ -126,7 +129,7 @@ QCoro::Task<ParsedTexts> MeetingSource::fetchItems(QList<IntegrationUploadInfo> 
             continue;
         }
         summarized.append(file.path);
-        summaries.push_back(summarizeMeeting(m_services, file.path, file.outcome.text));
+        summaries.push_back(summarizeMeeting(m_services, file.path, file.outcome.text, m_brain));
     }
     for (qsizetype i = 0; i < summarized.size(); ++i) {
         ParseOutcome outcome = co_await std::move(summaries[size_t(i)]);

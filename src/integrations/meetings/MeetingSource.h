@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -16,8 +17,10 @@ namespace corvane {
 struct MeetingSummaryServices
 {
     /// Asks the chat model to rewrite one transcript by `instructions`; the transcript is the one
-    /// message of the request, so it travels once and through the request's redaction.
-    using Summarize = std::function<QCoro::Task<Result<QString>>(QString instructions, QString transcript)>;
+    /// message of the request, so it travels once and through the request's redaction, under the
+    /// setting of the brain it is indexed for.
+    using Summarize
+        = std::function<QCoro::Task<Result<QString>>(QString instructions, QString transcript, ActiveBrain brain)>;
     Summarize summarize;
     /// The brains directory, read at each use; summaries live in its "CorvaneZoomFiles".
     std::function<QString()> brainsDirectory;
@@ -35,7 +38,8 @@ struct MeetingSummaryServices
 class MeetingSource final : public IntegrationSource
 {
 public:
-    MeetingSource(std::shared_ptr<ParserDispatch> parsers, MeetingSummaryServices services);
+    /// `brain`: the brain the meetings are indexed for.
+    MeetingSource(std::shared_ptr<ParserDispatch> parsers, MeetingSummaryServices services, ActiveBrain brain = {});
 
     QString typeName() const override { return QStringLiteral("ZoomParser"); }
     /// Nothing to sign in to.
@@ -48,6 +52,7 @@ public:
 private:
     std::shared_ptr<ParserDispatch> m_parsers;
     MeetingSummaryServices m_services;
+    ActiveBrain m_brain;
 };
 
 } // namespace corvane

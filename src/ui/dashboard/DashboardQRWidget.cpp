@@ -2,11 +2,11 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/Tasks.h"
 #include "ui/kit/ActivityIndicator.h"
 
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -196,7 +196,7 @@ void DashboardIOSQRWidget::load()
     const QUrl url = m_services.imageUrl;
     // The picture is fetched only over https, so no one on the way can swap in a code of theirs; a
     // server on this computer (a local test server) is the one exception.
-    const bool loopback = url.scheme() == u"http" && QHostAddress(url.host()).isLoopback();
+    const bool loopback = url.scheme() == u"http" && isLoopbackHost(url.host());
     if (!m_services.http || !url.isValid() || url.host().isEmpty() || !(url.scheme() == u"https" || loopback)) {
         showImage({});
         return;

@@ -280,7 +280,7 @@ void WorkflowViewModel::cancelTest()
     m_testToken.cancel();
 }
 
-QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input, QString brain)
+QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input, QString brain, std::optional<QUuid> brainId)
 {
     if (m_testRun) {
         co_return AppError(workflowRunErrorDomain, 4, QStringLiteral("A test run is already running"));
@@ -292,6 +292,10 @@ QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input, QStri
     m_testToken = CancelToken();
     auto* run
         = new AgentWorkflowManager(*m_selected, brain.isEmpty() ? m_brainName : brain, m_services.runServices(), this);
+    // An id belongs to the brain named with it; the builder's own brain is known by its name alone.
+    if (!brain.isEmpty()) {
+        run->setSelectedBrainId(brainId);
+    }
     m_testRun = run;
     m_previewText.clear();
     Q_EMIT changed();

@@ -64,9 +64,11 @@ public:
     QCoro::Task<Result<Workflow>> importWorkflowFromJSON(QString text);
 
     /// Runs the selected workflow on `input`, building the preview from its outputs, with `brain`
-    /// as its active brain (the builder's brain when empty). A second call while one runs is
-    /// refused.
-    QCoro::Task<Result<AgentOutput>> runTest(QString input, QString brain = {});
+    /// as its active brain (the builder's brain when empty). `brainId`, when the caller knows it,
+    /// is that brain's id: the run's model calls are redacted under the brain's own setting. A
+    /// second call while one runs is refused.
+    QCoro::Task<Result<AgentOutput>> runTest(
+        QString input, QString brain = {}, std::optional<QUuid> brainId = std::nullopt);
     /// Stops the running test at the next agent.
     void cancelTest();
 

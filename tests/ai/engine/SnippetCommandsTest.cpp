@@ -256,6 +256,47 @@ TEST_F(SnippetCommandsTest, ABrainSnippetIsRedactedUnderTheBrainsOwnSetting)
     EXPECT_EQ(host.pasted[0], QStringLiteral("Ask Bob about it."));
 }
 
+// The completion-style interface carries a brain's passages too: the snippet's request and its
+// answer go through the writing entry and the one-shot entry under that brain's setting, never the
+// general chat's.
+TEST_F(SnippetCommandsTest, ACompletionStyleBrainSnippetIsRedactedUnderTheBrainsOwnSetting)
+{
+    redactor.policy = { false, QStringLiteral("global-off") };
+    brain = BrainItemNew();
+    brain->brainId = QUuid::createUuid();
+    brain->name = QStringLiteral("default");
+    redactor.brainPolicies[brain->brainId->toString(QUuid::WithoutBraces)] = { true, QStringLiteral("brain-on") };
+    touchIndexFile(brainFolders.filePath(QStringLiteral("default_faiss_index_corvane/index.faiss")));
+    retrieval.context = QStringLiteral("Bob signed the lease.");
+    rows = { snippet(QStringLiteral("Old notes"), QStringLiteral("Answer from the notes")) };
+    rows[0].brain = brain->brainId->toString(QUuid::WithoutBraces);
+    rows[0].modelPreference = openAI(QStringLiteral("gpt-3.5-turbo-instruct"));
+    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("Ask PERSON_2."))));
+    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("PERSON_2 agreed."))));
+
+    EXPECT_TRUE(awaitResult(commands->snippetProcess(QStringLiteral("Old notes"))));
+    const Result<QString> given
+        = awaitResult(commands->snippetCompletionProcess(QStringLiteral("Old notes"), QStringLiteral("Dear Alice")));
+
+    ASSERT_EQ(server.requestsTo("POST", completionsPath).size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString prompt = QString::fromStdString(sentBody(completionsPath, i)["prompt"].get<std::string>());
+        EXPECT_FALSE(prompt.contains(u"Alice") || prompt.contains(u"Bob")) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(u"PERSON_2 signed the lease.")) << prompt.toStdString();
+    }
+    ASSERT_EQ(host.pasted.size(), 1);
+    EXPECT_EQ(host.pasted[0], u"Ask Bob.");
+    ASSERT_TRUE(given);
+    EXPECT_EQ(*given, u"Bob agreed.");
+
+    // Without a brain the same interface keeps the general chat's setting, which is off here.
+    rows[0].brain.reset();
+    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("Fine."))));
+    EXPECT_TRUE(awaitResult(commands->snippetProcess(QStringLiteral("Old notes"))));
+    ASSERT_EQ(server.requestsTo("POST", completionsPath).size(), 3u);
+    EXPECT_TRUE(QString::fromStdString(sentBody(completionsPath, 2)["prompt"].get<std::string>()).contains(u"Alice"));
+}
+
 TEST_F(SnippetCommandsTest, AFailedSnippetRequestIsReportedAndEndsTheBusyState)
 {
     server.on(

@@ -13,9 +13,10 @@ public:
         asked.append(brain);
         co_return context;
     }
-    QCoro::Task<Result<QString>> complete(QString prompt) override
+    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain) override
     {
         prompts.append(prompt);
+        completedFor.append(brain);
         co_return answer;
     }
     QString toneExamples(const QString&) override { return {}; }
@@ -23,6 +24,7 @@ public:
 
     QList<QUuid> asked;
     QStringList prompts;
+    QList<std::optional<QUuid>> completedFor;
     QString context;
     Result<QString> answer = QStringLiteral("Count me in.");
 };

@@ -18,6 +18,8 @@
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "platform/FileChooser.h"
+#include "redaction/BrainDirectory.h"
+#include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "text/FileUtilities.h"
@@ -87,7 +89,9 @@ struct Program
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void start(const std::function<void(AppEnvironment::Machine&)>& adjust = {})
+    /// `redaction`: the new brain's own redaction setting, chosen in its settings sheet.
+    void start(const std::function<void(AppEnvironment::Machine&)>& adjust = {},
+        BrainSmartRedactionMode redaction = BrainSmartRedactionMode::useGlobal)
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
@@ -116,6 +120,7 @@ struct Program
         BrainSettingsLumenoView* settings = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (settings = findVisibleAnywhere<BrainSettingsLumenoView>()); }));
         QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Orion Notes"));
+        QTest::mouseClick(settings->redactionCard()->segment(redaction), Qt::LeftButton);
         auto* save = settings->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
         ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
         QTest::mouseClick(save, Qt::LeftButton);
@@ -464,41 +469,54 @@ TEST(IntegrationsShellTest, TheAddSourcesSheetReopensInTheTurnItClosed)
     EXPECT_FALSE(window.shouldShowAddSourcesSheet.get());
 }
 
-TEST(IntegrationsShellTest, AFolderOfMeetingsPickedFromTheZoomSheetIsSummarizedByTheChatModelAndIndexed)
+/// What the chat model was asked to summarize when the user picks a folder of meetings in the Zoom
+/// sheet of a new brain with the given redaction setting, the general setting as given.
+struct MeetingRun
 {
-    Program program;
+    std::vector<RecordedRequest> asked;
+    QString transcript;
+    std::string summary;
+};
+
+void summarizeAFolderOfMeetings(
+    Program& program, MeetingRun& run, BrainSmartRedactionMode brainRedaction, bool redactionOn)
+{
     const QString meetings = program.home.filePath(QStringLiteral("Zoom Meetings"));
-    const QString transcript = meetings + QStringLiteral("/Weekly sync.2024/transcript.txt");
-    ASSERT_NO_FATAL_FAILURE(writeFile(
-        transcript, "Ana: the Orion launch moves to March 3.\nBo: I will book the hall in Lisbon before Friday.\n"));
-    const std::string summary = "# Weekly sync - Zoom Meeting Summary [2026-03-05]\n\n## Main Discussion Topics\n"
-                                "The Orion launch date.\n\n## Action Items\n- Bo books the hall in Lisbon.";
+    run.transcript = meetings + QStringLiteral("/Weekly sync.2024/transcript.txt");
+    ASSERT_NO_FATAL_FAILURE(writeFile(run.transcript,
+        "Ana: the Orion launch moves to March 3.\nBo: I will book the hall in Lisbon before Friday.\n"));
+    run.summary = "# Weekly sync - Zoom Meeting Summary [2026-03-05]\n\n## Main Discussion Topics\n"
+                  "The Orion launch date.\n\n## Action Items\n- Bo books the hall in Lisbon.";
     // The user's own OpenAI-compatible server is the chat model; it writes the summary.
-    program.server.respond("POST", QStringLiteral("/v1/chat/completions"), [summary](const RecordedRequest& request) {
-        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
-        if (body.is_object() && body.value("stream", false)) {
-            const Json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
-                { "choices", { { { "index", 0 }, { "delta", { { "content", summary } } } } } } };
-            return ScriptedResponse::eventStream(
-                { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
-        }
-        const Json reply = { { "id", "x" }, { "object", "chat.completion" },
-            { "choices",
-                { { { "index", 0 }, { "finish_reason", "stop" },
-                    { "message", { { "role", "assistant" }, { "content", summary } } } } } } };
-        return ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
-    });
+    program.server.respond(
+        "POST", QStringLiteral("/v1/chat/completions"), [summary = run.summary](const RecordedRequest& request) {
+            const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+            if (body.is_object() && body.value("stream", false)) {
+                const Json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                    { "choices", { { { "index", 0 }, { "delta", { { "content", summary } } } } } } };
+                return ScriptedResponse::eventStream(
+                    { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+            }
+            const Json reply = { { "id", "x" }, { "object", "chat.completion" },
+                { "choices",
+                    { { { "index", 0 }, { "finish_reason", "stop" },
+                        { "message", { { "role", "assistant" }, { "content", summary } } } } } } };
+            return ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+        });
     const QUrl server = program.server.baseUrl();
-    ASSERT_NO_FATAL_FAILURE(program.start([server](AppEnvironment::Machine& machine) {
-        ProviderMetaManager connections(
-            ProviderMetaManager::defaultKey, machine.platform.secrets.get(), machine.synced.get());
-        ASSERT_TRUE(async_test::awaitResult(
-            connections.saveSelection(ProviderMeta { server.toString(), QStringLiteral("local-key") },
-                aiProvider::rawValue(AIProviderEnum::lmStudio))));
-        FeatureModelStorage(*machine.synced, machine.defaults.get(), false)
-            .saveSelection({ aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
-                QStringLiteral("accuracyZazedEdod"));
-    }));
+    ASSERT_NO_FATAL_FAILURE(program.start(
+        [server](AppEnvironment::Machine& machine) {
+            ProviderMetaManager connections(
+                ProviderMetaManager::defaultKey, machine.platform.secrets.get(), machine.synced.get());
+            ASSERT_TRUE(async_test::awaitResult(
+                connections.saveSelection(ProviderMeta { server.toString(), QStringLiteral("local-key") },
+                    aiProvider::rawValue(AIProviderEnum::lmStudio))));
+            FeatureModelStorage(*machine.synced, machine.defaults.get(), false)
+                .saveSelection({ aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
+                    QStringLiteral("accuracyZazedEdod"));
+        },
+        brainRedaction));
+    program.shell->delegate().environment().redactionSettings->setEnabled(redactionOn);
     program.doubles.fileChooser->setNextChoice({ meetings });
     ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Zoom")));
 
@@ -511,21 +529,65 @@ TEST(IntegrationsShellTest, AFolderOfMeetingsPickedFromTheZoomSheetIsSummarizedB
     EXPECT_EQ(program.brains->lastReport.get()->indexed, 1);
     EXPECT_EQ(program.brains->lastReport.get()->failed, 0);
     EXPECT_TRUE(program.connected(indexing::IntegrationType::Zoom));
-    std::vector<RecordedRequest> asked;
     for (const RecordedRequest& request : program.server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
         if (request.body.contains("Zoom meeting transcript")) {
-            asked.push_back(request);
+            run.asked.push_back(request);
         }
     }
-    ASSERT_EQ(asked.size(), 1u) << "one summary for the one meeting";
-    EXPECT_EQ(asked.front().body.count("the Orion launch moves to"), 1) << "the transcript is sent once";
-    EXPECT_FALSE(asked.front().body.contains("Ana:")) << "and redacted, as everything the user wrote";
-    const QString kept
-        = generateZoomFilePath(transcript, program.shell->delegate().environment().brainPaths->getBrainsDirectory());
+}
+
+TEST(IntegrationsShellTest, AFolderOfMeetingsPickedFromTheZoomSheetIsSummarizedByTheChatModelAndIndexed)
+{
+    Program program;
+    MeetingRun run;
+    ASSERT_NO_FATAL_FAILURE(summarizeAFolderOfMeetings(program, run, BrainSmartRedactionMode::useGlobal, true));
+    ASSERT_EQ(run.asked.size(), 1u) << "one summary for the one meeting";
+    EXPECT_EQ(run.asked.front().body.count("the Orion launch moves to"), 1) << "the transcript is sent once";
+    EXPECT_FALSE(run.asked.front().body.contains("Ana:")) << "and redacted, as everything the user wrote";
+    const QString kept = generateZoomFilePath(
+        run.transcript, program.shell->delegate().environment().brainPaths->getBrainsDirectory());
     QFile saved(kept);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << kept.toStdString();
-    EXPECT_EQ(saved.readAll().toStdString(), summary);
+    EXPECT_EQ(saved.readAll().toStdString(), run.summary);
 }
+
+// A meeting's transcript is the brain's text: it leaves under the brain's own redaction setting,
+// whatever the general chat's is, and the summary kept is the model's, names put back.
+struct MeetingRedactionCase
+{
+    const char* name;
+    BrainSmartRedactionMode brain;
+    bool general;
+    bool redacted;
+};
+
+class MeetingRedactionTest : public ::testing::TestWithParam<MeetingRedactionCase>
+{
+};
+
+TEST_P(MeetingRedactionTest, TheTranscriptLeavesUnderTheBrainsOwnSetting)
+{
+    const MeetingRedactionCase& c = GetParam();
+    Program program;
+    MeetingRun run;
+    ASSERT_NO_FATAL_FAILURE(summarizeAFolderOfMeetings(program, run, c.brain, c.general));
+    ASSERT_EQ(run.asked.size(), 1u);
+    const QByteArray& body = run.asked.front().body;
+    EXPECT_EQ(body.count("the Orion launch moves to"), 1);
+    EXPECT_EQ(!body.contains("Ana:"), c.redacted) << body.toStdString();
+    const QString kept = generateZoomFilePath(
+        run.transcript, program.shell->delegate().environment().brainPaths->getBrainsDirectory());
+    QFile saved(kept);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << kept.toStdString();
+    EXPECT_EQ(saved.readAll().toStdString(), run.summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(IntegrationsShellTest, MeetingRedactionTest,
+    ::testing::Values(MeetingRedactionCase { "AlwaysOnWhileTheGeneralSettingIsOff",
+                          BrainSmartRedactionMode::alwaysEnable, false, true },
+        MeetingRedactionCase {
+            "OffForThisBrainWhileTheGeneralSettingIsOn", BrainSmartRedactionMode::disableForBrain, true, false }),
+    [](const ::testing::TestParamInfo<MeetingRedactionCase>& info) { return std::string(info.param.name); });
 
 TEST(IntegrationsShellTest, ADevonthinkPathThatDoesNotExistIsSaidOnSaveAndAnExistingDatabaseIsIndexed)
 {

@@ -25,11 +25,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +111,64 @@ TEST(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseRep
     EXPECT_TRUE(sheet->descriptionField()->toPlainText().contains(u"] User: Why is my PDF not indexed?"_s));
     EXPECT_TRUE(sheet->privacyNote()->isVisible());
     sheet->reject();
+}
+
+// The support service is a server of ours, not this computer: what the user types leaves redacted,
+// and a later answer that names someone of an earlier question shows the name again.
+TEST(SupportRoute, TheQuestionsLeaveRedactedAndALaterAnswerShowsTheNameOfAnEarlierOne)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    // The service answers the second question with the placeholder the first one arrived with. It
+    // runs on the server's threads.
+    auto messageOf = [](const test::RecordedRequest& request) {
+        return QString::fromStdString(
+            nlohmann::json::parse(request.body.toStdString(), nullptr, false).value("message", std::string()));
+    };
+    auto placeholder = std::make_shared<std::pair<std::mutex, QString>>();
+    server.respond("POST", u"/support/chat"_s, [placeholder, messageOf](const test::RecordedRequest& request) {
+        std::lock_guard lock(placeholder->first);
+        QString output = u"Thanks."_s;
+        if (placeholder->second.isEmpty()) {
+            placeholder->second = QRegularExpression(u"PERSON_\\d+"_s).match(messageOf(request)).captured();
+        } else {
+            output = placeholder->second + u" can open Settings, then Sync."_s;
+        }
+        return test::ScriptedResponse::json(
+            QString(u"{\"threadId\":\"T-1\",\"output\":\""_s + output + u"\"}"_s).toUtf8());
+    });
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    defaults.setValue(support::supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/support/"_s));
+    defaults.setValue(support::supportSettings::accessValue, u"ACCESSVA"_s);
+    defaults.setValue(support::supportSettings::tokenPrefix, u"CORVAN:"_s);
+    defaults.setValue(support::supportSettings::tokenSalt, u"saltsaltsaltsaltX"_s);
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QTest::mouseClick(main->sidebar()->supportButton(), Qt::LeftButton);
+    SupportChatScreenView* screen = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (screen = program_over_home::findVisibleAnywhere<SupportChatScreenView>()); }));
+
+    screen->input()->setFocus();
+    QTest::keyClicks(screen->input(), u"My colleague Thomas Schneider cannot sync his notes."_s);
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 2; }));
+    QTest::keyClicks(screen->input(), u"What should he do?"_s);
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 4; }));
+
+    const auto requests = server.requestsTo("POST", u"/support/chat"_s);
+    ASSERT_EQ(requests.size(), 2u);
+    const QString first = messageOf(requests[0]);
+    EXPECT_FALSE(first.contains(u"Schneider"_s)) << first.toStdString();
+    EXPECT_TRUE(first.contains(u"PERSON_"_s)) << first.toStdString();
+    ASSERT_NE(screen->rows().last()->reply(), nullptr);
+    EXPECT_EQ(
+        screen->rows().last()->reply()->toPlainText().trimmed(), u"Thomas Schneider can open Settings, then Sync."_s);
 }
 
 TEST(SupportRoute, OpenInWindowShowsTheSameConversationInTheSupportWindow)

@@ -10,10 +10,14 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "app/SmartReplyWiring.h"
+#include "brain/BrainViewModel.h"
 #include "desktop/ShellWritingHost.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/LocalNotifications.h"
+#include "redaction/BrainDirectory.h"
+#include "redaction/RedactionSettings.h"
 #include "shell/AppState.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -278,6 +282,44 @@ TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredRe
     ASSERT_TRUE(processEventsUntil([&] { return reply->errorLabel()->isVisibleTo(reply); }));
     EXPECT_EQ(doubles.clipboard->text(), u"kept") << "an error is never the reply";
     EXPECT_EQ(reply->replyEditor()->toPlainText(), u"I will write to ann.lee@example.com today.");
+}
+
+// A reply drawn on a brain carries that brain's passages: the program's smart reply services send it
+// under the brain's own setting, found by its id, so a brain called "default" set to "Always On"
+// sends no address while redaction is off elsewhere; a reply drawn on no brain keeps the general one.
+TEST_F(TemplateRoutesTest, ASmartReplyDrawnOnABrainIsRedactedUnderThatBrainsSetting)
+{
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = QStringLiteral("default");
+    draft.smartRedactionModeRaw = qint16(BrainSmartRedactionMode::alwaysEnable);
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+    const QUuid brain = brains->selectedBrain.get()->objectId;
+    shell->delegate().environment().redactionSettings->setEnabled(false);
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const QRegularExpressionMatch found
+            = QRegularExpression(QStringLiteral("EMAIL_[0-9]+")).match(QString::fromUtf8(request.body));
+        return answer(
+            request, "Write to " + (found.hasMatch() ? found.captured() : QStringLiteral("Ann")).toStdString());
+    });
+    ProgramSmartReplyServices services(shell->delegate());
+    const QString prompt = QStringLiteral("<Context>Ann is at ann.lee@example.com</Context> Reply to Ann.");
+
+    const Result<QString> drawn = async_test::awaitResult(services.complete(prompt, brain));
+    const Result<QString> plain = async_test::awaitResult(services.complete(prompt, std::nullopt));
+
+    QStringList sent;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        sent << QString::fromUtf8(request.body);
+    }
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[0].contains(QLatin1String("ann.lee@example.com"))) << sent[0].toStdString();
+    ASSERT_TRUE(drawn.ok());
+    EXPECT_EQ(*drawn, u"Write to ann.lee@example.com");
+    EXPECT_TRUE(sent[1].contains(QLatin1String("ann.lee@example.com")));
+    ASSERT_TRUE(plain.ok());
 }
 
 // The palette's "Smart Reply" entry shows the smart reply inside the palette, on the text the

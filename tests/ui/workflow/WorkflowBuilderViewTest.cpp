@@ -5,6 +5,7 @@
 #include "ui/workflow/builder/AgentWorkflowLibrary.h"
 #include "ui/workflow/builder/BuilderControls.h"
 
+#include "ai/ProviderTestSupport.h"
 #include "foundation/HttpClient.h"
 #include "platform/AlertService.h"
 #include "platform/FileChooser.h"
@@ -16,9 +17,12 @@
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/theme/ThemeStyle.h"
 #include "workflow/WorkflowCodec.h"
+#include "workflow/WorkflowRunStorage.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/WorkflowTestSupport.h"
 #include "workflow/builder/WorkflowBrainDirectory.h"
+#include "workflow/tools/AgentToolLogic.h"
+#include "workflow/tools/BrainToolLogic.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -471,6 +475,74 @@ TEST_F(WorkflowBuilderViewTest, ScreenshotsOfBuilderEditorAndLibraryInBothAppear
     }
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(palette);
+}
+
+/// The brains as the run's tools know them: by name only, as a workflow stores its brain.
+class NamedBrains final : public WorkflowBrains
+{
+public:
+    QCoro::Task<bool> brainExists(QString) override { co_return true; }
+    QCoro::Task<std::optional<QString>> brainNameOf(QUuid) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QUuid>> brainIdOf(QString) override { co_return std::nullopt; }
+    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString, QString, int) override
+    {
+        co_return QList<WorkflowDocument>();
+    }
+    QCoro::Task<Result<QStringList>> filePaths(QString) override { co_return QStringList(); }
+    QCoro::Task<Result<void>> addText(QString, QString, QString) override { co_return {}; }
+};
+
+class TestPanelRedactionTest : public ::testing::Test, public test::ProviderFixtureBase
+{
+};
+
+// The test run goes in the brain picked in the panel, by its id: a brain called "default" set to
+// "Always On" while redaction is off elsewhere sends placeholders, and the output shows the names.
+TEST_F(TestPanelRedactionTest, ARunInThePickedBrainIsRedactedUnderThatBrainsOwnSetting)
+{
+    redactor.names = { QStringLiteral("Alice Moreau") };
+    redactor.policy = { false, QStringLiteral("global-off") };
+    auto brains = std::make_shared<FixedBrains>();
+    brains->choices
+        = { { QUuid::createUuid(), QStringLiteral("Journal") }, { QUuid::createUuid(), QStringLiteral("default") } };
+    redactor.brainPolicies[brains->choices[1].id.toString(QUuid::WithoutBraces)] = { true, QStringLiteral("on") };
+    server.on("POST", QStringLiteral("/v1/chat/completions"),
+        test::ScriptedResponse::eventStream(
+            { test::sseChunk("Dear PERSON_1,"), test::sseChunk(" thanks."), test::sseDone() }));
+    WorkflowStoreFile file;
+    auto storage = std::make_shared<SqliteWorkflowStorage>(file.path);
+    auto runs = std::make_shared<SqliteWorkflowRunStorage>(file.path);
+    const Workflow workflow
+        = makeWorkflow(QStringLiteral("Letter"), { workflow_test::makeAgent(QStringLiteral("writer"), 0) });
+    ASSERT_TRUE(storage->createWorkflow(workflow).ok());
+    InMemorySecretStore secrets;
+    auto model = std::make_shared<ProviderModelCall>(provider());
+    WorkflowViewModel vm(
+        { storage, &secrets,
+            [&] {
+                ToolServices tools;
+                tools.model = model;
+                tools.brains = std::make_shared<NamedBrains>();
+                return WorkflowRunServices { runs, std::make_shared<AgentToolFactory>(tools), nullptr, nullptr };
+            } },
+        QStringLiteral("Journal"));
+    ASSERT_TRUE(async_test::awaitResult(vm.loadWorkflows()).ok());
+    vm.selectWorkflow(workflow.id);
+    AgentTestPanel panel(vm, brains.get(), [](const QUrl&) {});
+    panel.show();
+    ASSERT_EQ(panel.brainPicker()->currentText(), u"Journal");
+    panel.brainPicker()->setCurrentIndex(panel.brainPicker()->findText(QStringLiteral("default")));
+    QTest::keyClicks(panel.inputField(), QStringLiteral("Write to Alice Moreau"));
+    QTest::mouseClick(panel.runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).empty() && !vm.isRunningTest();
+    }));
+
+    const QByteArray sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).front().body;
+    EXPECT_FALSE(sent.contains("Alice Moreau")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("PERSON_1")) << sent.toStdString();
+    EXPECT_TRUE(panel.output()->toPlainText().contains(u"Dear Alice Moreau, thanks."))
+        << panel.output()->toPlainText().toStdString();
 }
 
 } // namespace

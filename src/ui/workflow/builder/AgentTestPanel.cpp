@@ -50,6 +50,7 @@ AgentTestPanel::AgentTestPanel(
     m_brain->setObjectName(QStringLiteral("testBrain"));
     for (const WorkflowBrainChoice& choice : brains ? brains->brains() : QList<WorkflowBrainChoice>()) {
         m_brain->addItem(choice.name, choice.name);
+        m_brain->setItemData(m_brain->count() - 1, choice.id, brainIdRole);
     }
     m_brain->setCurrentIndex(m_brain->findData(m_model.brainName()));
     brainColumn->addWidget(m_brain);
@@ -109,7 +110,11 @@ void AgentTestPanel::showOutput(QTextBrowser* browser, const QString& markdown)
 
 QCoro::Task<void> AgentTestPanel::run()
 {
-    auto running = m_model.runTest(m_input->toPlainText(), m_brain->currentData().toString());
+    // The brain goes by its id too: a run's model calls are redacted under that brain's own setting,
+    // which a name alone cannot find for a brain called "default" or two brains of one name.
+    const QUuid brainId = m_brain->currentData(brainIdRole).toUuid();
+    auto running = m_model.runTest(m_input->toPlainText(), m_brain->currentData().toString(),
+        brainId.isNull() ? std::nullopt : std::optional<QUuid>(brainId));
     Result<AgentOutput> outcome = co_await std::move(running);
     if (!outcome) {
         print("Workflow test failed: ", outcome.error().domain(), " ", outcome.error().code());

@@ -43,6 +43,9 @@ public:
     /// Shows run output: Markdown, with raw HTML kept as text.
     static void showOutput(QTextBrowser* browser, const QString& markdown);
 
+    /// Where each brain picker entry keeps the brain's id (the entry's data is its name).
+    static constexpr int brainIdRole = Qt::UserRole + 1;
+
 private:
     void follow();
     QCoro::Task<void> run();
