@@ -481,5 +481,38 @@ TEST_F(AutoSyncServiceTest, TheRowsAreSavedOnAWorkerAndTheCallerIsToldOnItsOwnTh
     EXPECT_FALSE(indexing->hub->isAcquired());
 }
 
+// A listing whose changes cannot be saved (another program holds the store's write lock past the
+// store's wait) leaves the brain for the next pass: nothing of it is written or indexed, and the
+// indexing lock comes back.
+TEST_F(AutoSyncServiceTest, ListingChangesTheStoreRefusesLeaveTheBrainForTheNextPass)
+{
+    ASSERT_TRUE(QFile::remove(docs() + QStringLiteral("/b.txt")));
+    indexingtest::writeFile(docs() + QStringLiteral("/c.txt"), "Gamma notes about the attic.\n");
+    Result<sqlite::Database> other = store.openConnection();
+    ASSERT_TRUE(other.ok());
+    bool held = false;
+    auto listing
+        = std::make_shared<ListingThen>([&] { held = held || other->exec(QStringLiteral("BEGIN IMMEDIATE")).ok(); });
+    AutoSyncService sync = service(listing, std::chrono::seconds(30));
+
+    const AutoSyncReport report = awaitResult(sync.syncFolders(brain.objectId));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(other->exec(QStringLiteral("ROLLBACK")).ok());
+
+    EXPECT_EQ(report.skipped, QList<QUuid> { brain.objectId });
+    EXPECT_TRUE(report.synced.isEmpty());
+    EXPECT_EQ(report.listingSaves, 0);
+    const QHash<QString, qint16> stored = storedStates(store);
+    EXPECT_FALSE(stored.contains(QStringLiteral("c.txt")));
+    EXPECT_EQ(stored.value(QStringLiteral("b.txt")), brainfile::indexed);
+    EXPECT_FALSE(indexing->hub->isAcquired());
+    EXPECT_FALSE(sync.isRunning());
+
+    // Once the store takes saves again, the next pass brings the brain up to date.
+    const AutoSyncReport next = awaitResult(sync.syncFolders(brain.objectId));
+    EXPECT_EQ(next.synced, QList<QUuid> { brain.objectId });
+    EXPECT_EQ(storedStates(store).value(QStringLiteral("c.txt")), brainfile::indexed);
+}
+
 } // namespace
 } // namespace corvane
