@@ -16,13 +16,14 @@ namespace corvane {
 
 namespace {
 
-struct LoadedRows
+/// A brain's rows as a worker read them, with its top-level rows.
+struct FollowedRows
 {
     Result<BrainFileGraph> graph;
     QList<QUuid> roots;
 };
 
-LoadedRows loadRows(StoreContext& context, const BrainItemNew& brain)
+FollowedRows readFollowedRows(StoreContext& context, const BrainItemNew& brain)
 {
     QList<QUuid> roots;
     Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, brain, roots);
@@ -160,8 +161,8 @@ QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<Aut
     // brain's rows take a good part of a second to read, so a worker reads them in a context of its
     // own; the window goes on meanwhile.
     std::shared_ptr<StoreContext> reading = services.store->newBackgroundContext();
-    auto loading = offload([reading, brain] { return loadRows(*reading, brain); });
-    LoadedRows loaded = co_await std::move(loading);
+    auto loading = offload([reading, brain] { return readFollowedRows(*reading, brain); });
+    FollowedRows loaded = co_await std::move(loading);
     if (!self || !services.store) {
         co_return;
     }
