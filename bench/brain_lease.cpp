@@ -1,10 +1,11 @@
-// bench-deps: corvane_brain corvane_store
+// bench-deps: corvane_brain corvane_store corvane_integrations
 // A 100,000-chunk brain (dimension 384) opened and saved the ways a user's actions do it:
 // - one file added, as "add file" runs it: `indexBrain` takes the lock and opens the brain, indexes
 //   the file, then saves the brain's three files and lets go;
 // - one file removed through the brain controller, as the file list's "Delete" runs it: the
 //   records leave in one save, then the brain is opened, its chunks taken out and saved;
-// - a folder of 5,000 notes added through the brain controller, as "add folder" runs it.
+// - a folder of 5,000 notes added through the brain controller, as "add folder" runs it;
+// - that folder brought up to date by auto-sync after some notes came and went.
 // The brain is read and written on workers; what the GUI thread feels is measured with a 1 ms
 // timer on it: its longest stretch between two ticks is how long the window could not answer
 // (on a loaded machine that includes waiting for a core), and the GUI thread's own processor time
@@ -23,6 +24,8 @@
 #include "index/vector/VectorIndex.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParseScheduler.h"
+#include "integrations/autosync/AutoSyncService.h"
+#include "integrations/autosync/FolderListing.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
@@ -432,6 +435,86 @@ BENCHMARK(IndexAFolderOf5000NotesFromTheBrainWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
+
+QCoro::Task<void> keepSyncReport(QCoro::Task<AutoSyncReport> task, std::optional<AutoSyncReport>* out)
+{
+    out->emplace(co_await std::move(task));
+}
+
+/// A brain that follows a folder of 5,000 notes (indexed once through the brain window), brought up
+/// to date by auto-sync's "Sync Now" after 25 notes were added and 25 deleted: the brain's rows
+/// read, the folder listed, the changes saved, the new notes indexed and the gone ones taken out,
+/// the rows written again.
+void AutoSyncAFolderOf5000Notes(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString brains = root.filePath(QStringLiteral("brains"));
+    const QString folder = root.filePath(QStringLiteral("notes"));
+    QDir().mkpath(folder);
+    const auto writeNote = [&folder](int i) {
+        QFile note(QStringLiteral("%1/note%2.txt").arg(folder).arg(i));
+        (void)note.open(QIODevice::WriteOnly);
+        note.write(QStringLiteral("Note %1 about the roadmap and the search project.\n").arg(i).toUtf8());
+    };
+    for (int i = 0; i < 5000; ++i) {
+        writeNote(i);
+    }
+    const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("bench-embedder") };
+    auto services = std::make_shared<IndexingRunServices>(brainServices(brains));
+    ObjectStore main { mainStoreDefinition(), mainStoreProfile(), root.path() };
+    ObjectStore chat { StoreDefinition { QStringLiteral("BrainMessages"), { chatSchemaPart() } },
+        StoreProfile { QStringLiteral("PersistenceControllerBrain"), QStringLiteral("Brain"), false }, root.path() };
+    BrainViewModelServices controllerServices;
+    controllerServices.store = &main;
+    controllerServices.chatStore = &chat;
+    controllerServices.brainsDirectory = brains;
+    controllerServices.embeddingModel = model;
+    controllerServices.indexing = services;
+    BrainViewModel controller(controllerServices);
+    controller.addNewBrain();
+    BrainItemNew record = *controller.selectedBrain.get();
+    record.name = QStringLiteral("notes");
+    record.safeName = QStringLiteral("notes");
+    record.autoSync = true;
+    if (!controller.saveBrain(record).ok()) {
+        state.SkipWithError("the brain could not be saved");
+        return;
+    }
+    const IndexingStartOutcome indexed = QCoro::waitFor(controller.startIndexing({ folder }));
+    const std::optional<IndexingReport>& first = controller.lastReport.get();
+    if (indexed.kind != IndexingStartOutcome::Kind::Started || !first || first->indexed < 5000) {
+        state.SkipWithError("the folder was not indexed");
+        return;
+    }
+    AutoSyncService sync({ &main, services, std::make_shared<DiskFolderListing>(nullptr), std::chrono::minutes(2) });
+    const QUuid brain = controller.selectedBrain.get()->objectId;
+
+    GuiWatch watch;
+    double runSeconds = 0;
+    int next = 5000;
+    int oldest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 25; ++i) {
+            writeNote(next++);
+            (void)QFile::remove(QStringLiteral("%1/note%2.txt").arg(folder).arg(oldest++));
+        }
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        std::optional<AutoSyncReport> synced;
+        clock.start();
+        watch.start();
+        QCoro::waitFor(keepSyncReport(sync.syncFolders(brain), &synced));
+        watch.stop();
+        runSeconds += double(clock.nsecsElapsed()) / 1e9;
+        if (!synced || synced->synced != QList<QUuid> { brain } || synced->changes.added != 25
+            || synced->changes.markedGone != 25) {
+            state.SkipWithError("the folder was not brought up to date");
+        }
+    }
+    report(state, watch, runSeconds);
+}
+BENCHMARK(AutoSyncAFolderOf5000Notes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

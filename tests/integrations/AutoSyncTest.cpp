@@ -5,6 +5,7 @@
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/StoredBrainIndexing.h"
 #include "foundation/CallbackAwaitable.h"
+#include "foundation/Sqlite.h"
 #include "ingest/ParseScheduler.h"
 #include "ingest/ParserDispatch.h"
 #include "integrations/IntegrationSource.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 namespace corvane {
 namespace {
@@ -421,6 +424,94 @@ TEST_F(AutoSyncServiceTest, WhenAPassFreesTheLockTheStoredRowsAlreadyHoldItsOutc
     }
     EXPECT_EQ(again->indexed, 0) << "the next run found the pass's new file indexed";
     EXPECT_FALSE(indexing->hub->isAcquired());
+}
+
+/// Folders listed as on disk; `answered` runs as each listing comes back, before the pass goes on.
+class ListingThen final : public FolderListing
+{
+public:
+    explicit ListingThen(std::function<void()> answered)
+        : m_answered(std::move(answered))
+    { }
+    QCoro::Task<Result<std::optional<LocalEntry>>> list(QString path, QString integrationType, QStringList ignoredFiles,
+        CancelToken token, std::optional<QUuid> integration) override
+    {
+        auto listing = m_disk.list(path, integrationType, ignoredFiles, token, integration);
+        Result<std::optional<LocalEntry>> listed = co_await std::move(listing);
+        m_answered();
+        co_return listed;
+    }
+
+private:
+    DiskFolderListing m_disk { nullptr };
+    std::function<void()> m_answered;
+};
+
+// The listing's changes are saved while another connection holds the store's write lock, which it
+// gives back only once the window's thread runs its events again. A save made on the window's
+// thread would hold that thread until the lock's wait ran out and then fail; a worker's save waits
+// for it and goes through, and the pass tells its listeners on the window's thread.
+TEST_F(AutoSyncServiceTest, TheRowsAreSavedOnAWorkerAndTheCallerIsToldOnItsOwnThread)
+{
+    ASSERT_TRUE(QFile::remove(docs() + QStringLiteral("/b.txt")));
+    indexingtest::writeFile(docs() + QStringLiteral("/c.txt"), "Gamma notes about the attic.\n");
+    Result<sqlite::Database> other = store.openConnection();
+    ASSERT_TRUE(other.ok());
+    QObject releaser;
+    bool heldWhileSaving = false;
+    bool released = false;
+    auto listing = std::make_shared<ListingThen>([&] {
+        heldWhileSaving = other->exec(QStringLiteral("BEGIN IMMEDIATE")).ok();
+        QTimer::singleShot(0, &releaser, [&] { released = other->exec(QStringLiteral("ROLLBACK")).ok(); });
+    });
+    AutoSyncService sync = service(listing, std::chrono::seconds(30));
+    QThread* toldOn = nullptr;
+    QObject::connect(&sync, &AutoSyncService::finished, &releaser, [&] { toldOn = QThread::currentThread(); });
+
+    const AutoSyncReport report = awaitResult(sync.runOnce());
+
+    ASSERT_TRUE(heldWhileSaving);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(report.synced, QList<QUuid> { brain.objectId });
+    EXPECT_EQ(report.listingSaves, 1);
+    EXPECT_EQ(toldOn, QCoreApplication::instance()->thread());
+    const QHash<QString, qint16> stored = storedStates(store);
+    EXPECT_EQ(stored.value(QStringLiteral("c.txt")), brainfile::indexed);
+    EXPECT_EQ(stored.value(QStringLiteral("b.txt")), brainfile::deletedInAutoSync);
+    EXPECT_FALSE(indexing->hub->isAcquired());
+}
+
+// A listing whose changes cannot be saved (another program holds the store's write lock past the
+// store's wait) leaves the brain for the next pass: nothing of it is written or indexed, and the
+// indexing lock comes back.
+TEST_F(AutoSyncServiceTest, ListingChangesTheStoreRefusesLeaveTheBrainForTheNextPass)
+{
+    ASSERT_TRUE(QFile::remove(docs() + QStringLiteral("/b.txt")));
+    indexingtest::writeFile(docs() + QStringLiteral("/c.txt"), "Gamma notes about the attic.\n");
+    Result<sqlite::Database> other = store.openConnection();
+    ASSERT_TRUE(other.ok());
+    bool held = false;
+    auto listing
+        = std::make_shared<ListingThen>([&] { held = held || other->exec(QStringLiteral("BEGIN IMMEDIATE")).ok(); });
+    AutoSyncService sync = service(listing, std::chrono::seconds(30));
+
+    const AutoSyncReport report = awaitResult(sync.syncFolders(brain.objectId));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(other->exec(QStringLiteral("ROLLBACK")).ok());
+
+    EXPECT_EQ(report.skipped, QList<QUuid> { brain.objectId });
+    EXPECT_TRUE(report.synced.isEmpty());
+    EXPECT_EQ(report.listingSaves, 0);
+    const QHash<QString, qint16> stored = storedStates(store);
+    EXPECT_FALSE(stored.contains(QStringLiteral("c.txt")));
+    EXPECT_EQ(stored.value(QStringLiteral("b.txt")), brainfile::indexed);
+    EXPECT_FALSE(indexing->hub->isAcquired());
+    EXPECT_FALSE(sync.isRunning());
+
+    // Once the store takes saves again, the next pass brings the brain up to date.
+    const AutoSyncReport next = awaitResult(sync.syncFolders(brain.objectId));
+    EXPECT_EQ(next.synced, QList<QUuid> { brain.objectId });
+    EXPECT_EQ(storedStates(store).value(QStringLiteral("c.txt")), brainfile::indexed);
 }
 
 } // namespace

@@ -14,6 +14,50 @@
 
 namespace corvane {
 
+namespace {
+
+/// A brain's rows as a worker read them, with its top-level rows.
+struct FollowedRows
+{
+    Result<BrainFileGraph> graph;
+    QList<QUuid> roots;
+};
+
+FollowedRows readFollowedRows(StoreContext& context, const BrainItemNew& brain)
+{
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, brain, roots);
+    return { std::move(graph), std::move(roots) };
+}
+
+struct SavedListings
+{
+    autosync::SyncChanges changes;
+    Result<void> saved;
+};
+
+/// Brings the rows in line with the listings and writes what changed in one save of `context`
+/// (nothing when nothing changed). A failed save is rolled back.
+SavedListings saveListings(StoreContext& context, BrainFileGraph& graph, const QList<QUuid>& roots,
+    const QList<std::pair<QUuid, BrainFileHub::LocalEntry>>& listings)
+{
+    SavedListings outcome;
+    for (const auto& [folder, entry] : listings) {
+        outcome.changes += autosync::applyListing(graph, folder, entry);
+    }
+    if (!outcome.changes.any()) {
+        return outcome;
+    }
+    Result<void> committed = graph.commit(context, roots);
+    outcome.saved = committed ? context.save() : committed;
+    if (!outcome.saved) {
+        context.rollback();
+    }
+    return outcome;
+}
+
+} // namespace
+
 AutoSyncService::AutoSyncService(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -113,15 +157,22 @@ QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<Aut
         co_return;
     }
 
-    // The snapshot: every followed folder's tree as it is now, each within its time limit.
-    QList<QUuid> roots;
-    Result<BrainFileGraph> loaded = BrainFileGraph::loadBrain(services.store->viewContext(), brain, roots);
-    if (!loaded) {
-        print("Auto sync could not read a brain's files: ", loaded.error());
+    // The snapshot: every followed folder's tree as it is now, each within its time limit. A large
+    // brain's rows take a good part of a second to read, so a worker reads them in a context of its
+    // own; the window goes on meanwhile.
+    std::shared_ptr<StoreContext> reading = services.store->newBackgroundContext();
+    auto loading = offload([reading, brain] { return readFollowedRows(*reading, brain); });
+    FollowedRows loaded = co_await std::move(loading);
+    if (!self || !services.store) {
+        co_return;
+    }
+    if (!loaded.graph) {
+        print("Auto sync could not read a brain's files: ", loaded.graph.error());
         report->skipped.append(brainKey);
         co_return;
     }
-    auto graph = std::make_shared<BrainFileGraph>(std::move(*loaded));
+    const QList<QUuid> roots = std::move(loaded.roots);
+    auto graph = std::make_shared<BrainFileGraph>(std::move(*loaded.graph));
     const QStringList ignored = brain.ignoreFileArray.value_or(QStringList());
     QList<std::pair<QUuid, BrainFileHub::LocalEntry>> listings;
     for (const QUuid& folder : autosync::foldersToList(*graph, roots)) {
@@ -144,22 +195,23 @@ QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<Aut
         }
     }
 
-    // The diff, written in one save, and only when something changed.
-    autosync::SyncChanges changes;
-    for (const auto& [folder, entry] : std::as_const(listings)) {
-        changes += autosync::applyListing(*graph, folder, entry);
+    // The diff, written in one save, and only when something changed: worked out and saved on a
+    // worker too (thousands of rows may change), in a context made here, on the store's thread.
+    std::shared_ptr<StoreContext> saving = services.store->newBackgroundContext();
+    auto diffing = offload([saving, graph, roots, listings = std::move(listings)] {
+        return saveListings(*saving, *graph, roots, listings);
+    });
+    const SavedListings saved = co_await std::move(diffing);
+    if (!self || !services.store) {
+        co_return;
     }
-    report->changes += changes;
-    StoreContext& context = services.store->viewContext();
-    if (changes.any()) {
-        Result<void> committed = graph->commit(context, roots);
-        Result<void> saved = committed ? context.save() : committed;
-        if (!saved) {
-            context.rollback();
-            print("Auto sync could not save a brain's files: ", saved.error());
-            report->skipped.append(brainKey);
-            co_return;
-        }
+    report->changes += saved.changes;
+    if (!saved.saved) {
+        print("Auto sync could not save a brain's files: ", saved.saved.error());
+        report->skipped.append(brainKey);
+        co_return;
+    }
+    if (saved.changes.any()) {
         ++report->listingSaves;
     }
 

@@ -35,7 +35,8 @@ struct AutoSyncReport
 /// at a time it takes the indexing lock, lists the followed folders (each within a time limit),
 /// writes what changed in one save, and lets an auto-sync indexing run take the changed and gone
 /// files in or out. A brain whose lock is held (the user is indexing) waits for the next pass;
-/// the lock is given back on every path. GUI thread.
+/// the lock is given back on every path. Used from the GUI thread; a brain's rows are read and
+/// written on workers, each in a store context of its own, so a large brain never holds the window.
 class AutoSyncService : public QObject
 {
     Q_OBJECT
