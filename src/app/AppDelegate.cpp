@@ -930,8 +930,10 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
     QPointer<AppDelegate> self(this);
+    // The example brain's and the onboarding's controllers can upload before the launch has made
+    // the notices: the permission is then asked at the next upload.
     services.filesUploadStarted = [self] {
-        if (self) {
+        if (self && self->m_brainNotices) {
             detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
         }
     };
