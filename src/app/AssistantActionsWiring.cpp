@@ -19,19 +19,19 @@
 
 namespace corvane {
 
-std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantActionsWiring& wiring)
+std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(StoreStacks* stores, std::shared_ptr<IndexingHub> hub,
+    std::shared_ptr<BrainContextService> retrieval, QString brainsDirectory)
 {
-    ObjectStore* main = wiring.stores ? &wiring.stores->main() : nullptr;
-    std::shared_ptr<IndexingHub> hub = wiring.hub;
+    ObjectStore* main = stores ? &stores->main() : nullptr;
     return std::make_shared<CrossBrainSearchService>(
-        CrossBrainSearchServices { main, std::make_shared<IndexBrainRetriever>(wiring.retrieval, main),
-            [hub]() -> std::optional<QString> {
+        CrossBrainSearchServices { main, std::make_shared<IndexBrainRetriever>(std::move(retrieval), main),
+            [hub = std::move(hub)]() -> std::optional<QString> {
                 if (hub && hub->isAcquired()) {
                     return hub->getBrainName();
                 }
                 return std::nullopt;
             },
-            wiring.brainsDirectory });
+            std::move(brainsDirectory) });
 }
 
 std::function<std::optional<QString>(const QString& brainName)> makeBrainInstructionsReader(StoreStacks* stores)
@@ -52,7 +52,9 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
     auto services = std::make_shared<assistant::AssistantActionServices>();
     services->brains = std::make_shared<BrainLookup>(
         BrainLookupServices { main, operations, wiring.brainsDirectory, wiring.tovalo });
-    services->crossBrainSearch = wiring.crossBrainSearch ? wiring.crossBrainSearch : makeCrossBrainSearch(wiring);
+    services->crossBrainSearch = wiring.crossBrainSearch
+        ? wiring.crossBrainSearch
+        : makeCrossBrainSearch(wiring.stores, wiring.hub, wiring.retrieval, wiring.brainsDirectory);
     services->openChatModel = wiring.openChatModel;
     services->userDefaults = wiring.defaults;
     std::shared_ptr<UserDefaults> defaults = wiring.defaults;

@@ -58,8 +58,10 @@ struct AssistantActionsWiring
     std::shared_ptr<CrossBrainSearchService> crossBrainSearch;
 };
 
-/// The search across all brains, over the main store and the program's retrieval.
-std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantActionsWiring& wiring);
+/// The search across all brains, over the main store and the program's retrieval; the brain the
+/// indexing lock names is the one being rewritten.
+std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(StoreStacks* stores, std::shared_ptr<IndexingHub> hub,
+    std::shared_ptr<BrainContextService> retrieval, QString brainsDirectory);
 
 /// A brain's own instructions as stored now, found by the name a user types; none when the brain
 /// is unknown or has none. The open chat reloads them after an instructions action.
