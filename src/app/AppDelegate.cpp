@@ -400,7 +400,7 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     m_brainFileErrors = makeBrainFileErrorReporting(*e.stores, e.defaults, e.brainPaths);
     m_chatThreads = makeChatThreads(*e.stores, e.providerFactory, e.defaults);
     // The pickers offer what the stored threads carry from the first chat screen on.
-    adoptThreadSystemMessages(*this);
+    adoptThreadSystemMessages(e.systemMessages, *e.stores);
     std::shared_ptr<AgentChatRoute> agent = makeAgentRoute(e.stores->main(), *e.brainPaths, e.defaults, e.synced,
         e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
     m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
@@ -572,9 +572,22 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads(
     };
     // A thread that opens with a model of its own switches the session to it.
     services.applyModel = [this](const ModelPreference& preference) {
-        chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
+        chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(chatScreenSources()));
     };
     return std::make_unique<chat::ChatThreads>(stores.chat(), std::move(services));
+}
+
+ChatScreenSources AppDelegate::chatScreenSources()
+{
+    const AppEnvironment& e = m_environment;
+    QPointer<AppDelegate> self(this);
+    return ChatScreenSources { *m_chatSession, *m_chatThreads, *e.stores, m_brains.get(), m_menus.get(), e.defaults,
+        e.synced, e.sharedProviders, e.systemMessages, e.brainPaths, e.offline, e.platform.alerts, e.providerHealth,
+        e.notifications, m_offlineOffers, [self](const QString& pane) {
+            if (self) {
+                Q_EMIT self->preferencesRequested(pane);
+            }
+        } };
 }
 
 QStringList AppDelegate::answerOutputFolders() const
@@ -751,12 +764,13 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
         m_chatSession->onTapToneSettings(tone);
     };
     // The chat without a brain searches every brain, as the assistant's search action does.
-    actionWiring.crossBrainSearch = makeCrossBrainSearch(actionWiring);
+    actionWiring.crossBrainSearch = makeCrossBrainSearch(actionWiring.stores, actionWiring.hub, actionWiring.retrieval,
+        actionWiring.brainsDirectory, actionWiring.redaction);
     services.crossBrainSearch = [search = actionWiring.crossBrainSearch](QString query, ModelPreference chatModel) {
         return crossBrainChatContext(search, std::move(query), std::move(chatModel));
     };
     services.applyModel = [this](const ModelPreference& preference) {
-        chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(*this));
+        chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(chatScreenSources()));
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
@@ -932,8 +946,10 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
     QPointer<AppDelegate> self(this);
+    // The example brain's and the onboarding's controllers can upload before the launch has made
+    // the notices: the permission is then asked at the next upload.
     services.filesUploadStarted = [self] {
-        if (self) {
+        if (self && self->m_brainNotices) {
             detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
         }
     };

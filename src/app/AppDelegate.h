@@ -48,6 +48,7 @@ class ArcQuestionGenerator;
 class BrainNotes;
 class BrainViewModel;
 struct BrainViewModelServices;
+struct ChatScreenSources;
 class AutoSyncService;
 class SnippetsManager;
 class StoreStacks;
@@ -141,6 +142,10 @@ public:
     /// workflows of the main store for "@", the user defaults and the notifications. The host adds
     /// its own actions (send, add source) before it builds the `ChatInputView`.
     chat::ChatInputServices composerServices(chat::ChatInputMode mode);
+    /// What the main window's chat screen is built over: the chat session and threads, the stores,
+    /// the brain controller and menus, the services its readiness checks ask, and the preferences
+    /// window (through `preferencesRequested`).
+    ChatScreenSources chatScreenSources();
     /// The brain controller over the main and chat stores; none until the main store has opened.
     BrainViewModel* brains() { return m_brains.get(); }
     /// The folder sync of the brains (also the user's "Sync Now"); none without indexing.

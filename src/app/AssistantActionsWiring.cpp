@@ -19,19 +19,19 @@
 
 namespace corvane {
 
-std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantActionsWiring& wiring)
+std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(StoreStacks* stores, std::shared_ptr<IndexingHub> hub,
+    std::shared_ptr<BrainContextService> retrieval, QString brainsDirectory, const ProviderRedactor* redaction)
 {
-    ObjectStore* main = wiring.stores ? &wiring.stores->main() : nullptr;
-    std::shared_ptr<IndexingHub> hub = wiring.hub;
-    CrossBrainSearchServices services { main, std::make_shared<IndexBrainRetriever>(wiring.retrieval, main),
-        [hub]() -> std::optional<QString> {
+    ObjectStore* main = stores ? &stores->main() : nullptr;
+    CrossBrainSearchServices services { main, std::make_shared<IndexBrainRetriever>(std::move(retrieval), main),
+        [hub = std::move(hub)]() -> std::optional<QString> {
             if (hub && hub->isAcquired()) {
                 return hub->getBrainName();
             }
             return std::nullopt;
         },
-        wiring.brainsDirectory };
-    services.redaction = wiring.redaction;
+        std::move(brainsDirectory) };
+    services.redaction = redaction;
     return std::make_shared<CrossBrainSearchService>(std::move(services));
 }
 
@@ -53,7 +53,9 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
     auto services = std::make_shared<assistant::AssistantActionServices>();
     services->brains = std::make_shared<BrainLookup>(
         BrainLookupServices { main, operations, wiring.brainsDirectory, wiring.tovalo });
-    services->crossBrainSearch = wiring.crossBrainSearch ? wiring.crossBrainSearch : makeCrossBrainSearch(wiring);
+    services->crossBrainSearch = wiring.crossBrainSearch
+        ? wiring.crossBrainSearch
+        : makeCrossBrainSearch(wiring.stores, wiring.hub, wiring.retrieval, wiring.brainsDirectory, wiring.redaction);
     services->openChatModel = wiring.openChatModel;
     services->userDefaults = wiring.defaults;
     std::shared_ptr<UserDefaults> defaults = wiring.defaults;

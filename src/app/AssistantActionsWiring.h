@@ -61,8 +61,11 @@ struct AssistantActionsWiring
     const ProviderRedactor* redaction = nullptr;
 };
 
-/// The search across all brains, over the main store and the program's retrieval.
-std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(const AssistantActionsWiring& wiring);
+/// The search across all brains, over the main store and the program's retrieval; the brain the
+/// indexing lock names is the one being rewritten, and the program's redaction decides which brains
+/// the chat without a brain may use.
+std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(StoreStacks* stores, std::shared_ptr<IndexingHub> hub,
+    std::shared_ptr<BrainContextService> retrieval, QString brainsDirectory, const ProviderRedactor* redaction);
 
 /// A brain's own instructions as stored now, found by the name a user types; none when the brain
 /// is unknown or has none. The open chat reloads them after an instructions action.

@@ -3,7 +3,7 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
-#include "app/AppDelegate.h"
+#include "ai/provider/ProviderHealth.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/StorageFolders.h"
@@ -31,21 +31,20 @@ namespace corvane {
 namespace chat_screen_wiring_detail {
 
 /// The chat's default model: the brain's own default pair, else the chat feature's stored choice.
-ModelPreference defaultChatModel(AppDelegate& app)
+ModelPreference defaultChatModel(
+    chat::ViewModel& session, StoreStacks& stores, SyncedKeyValueStore& synced, std::shared_ptr<UserDefaults> defaults)
 {
-    chat::ViewModel& session = app.chatSession();
     // By id: names in any script, and two names that differ only in punctuation, are brains of
     // their own; the chat without a brain has no id (whatever a brain may be called).
     if (const std::optional<QUuid> id = session.session().selectedBrainId) {
-        Result<std::optional<BrainItemNew>> brain = BrainItemHub::getBrainItem(
-            app.stores().main().viewContext(), id->toString(QUuid::WithoutBraces).toUpper());
+        Result<std::optional<BrainItemNew>> brain
+            = BrainItemHub::getBrainItem(stores.main().viewContext(), id->toString(QUuid::WithoutBraces).toUpper());
         if (brain && brain->has_value() && !(*brain)->defaultChatProvider.value_or(QString()).isEmpty()
             && !(*brain)->defaultChatModel.value_or(QString()).isEmpty()) {
             return ModelPreference { *(*brain)->defaultChatProvider, *(*brain)->defaultChatModel };
         }
     }
-    const AppEnvironment& environment = app.environment();
-    FeatureModelStorage storage(*environment.synced, environment.defaults.get(), isTovalo());
+    FeatureModelStorage storage(synced, defaults.get(), isTovalo());
     return storage.getDefaultChatModel();
 }
 
@@ -74,13 +73,12 @@ bool isInstructionOnlyBrain(StoreStacks& stores, chat::ViewModel& session, const
     return !chat::checkBrainHasFiles(brainName, stores.main().viewContext());
 }
 
-std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
+std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(const ChatScreenSources& from)
 {
-    const AppEnvironment& environment = app.environment();
     ChatReadinessSources sources;
-    sources.brainsDirectory = environment.brainPaths->getBrainsDirectory();
-    StoreStacks* stores = &app.stores();
-    chat::ViewModel* session = &app.chatSession();
+    sources.brainsDirectory = from.brainPaths->getBrainsDirectory();
+    StoreStacks* stores = &from.stores;
+    chat::ViewModel* session = &from.session;
     sources.isGeneralChat = [session](const QString& brainName) {
         return isGeneralChat(*session, brainName);
     };
@@ -96,40 +94,40 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
         facts.instructionOnly = isInstructionOnlyBrain(*stores, *session, brainName);
         return facts;
     };
-    sources.offline = offlineReadinessServices(environment.offline, environment.platform.alerts.get());
-    sources.offers = app.offlineModelOffers();
-    return std::make_shared<ChatReadinessCheckers>(std::move(sources), *environment.providerHealth);
+    sources.offline = offlineReadinessServices(from.offline, from.alerts.get());
+    sources.offers = from.offers;
+    return std::make_shared<ChatReadinessCheckers>(std::move(sources), *from.providerHealth);
 }
 
 } // namespace chat_screen_wiring_detail
 
 using namespace chat_screen_wiring_detail;
 
-chat::ChatModelSwitchServices chatModelSwitchServices(AppDelegate& app)
+chat::ChatModelSwitchServices chatModelSwitchServices(const ChatScreenSources& sources)
 {
     chat::ChatModelSwitchServices switching;
     // The adapter is made the way the session makes its first one: a copy of the service's own.
-    switching.providerFor = [shared = app.environment().sharedProviders](
-                                const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
+    switching.providerFor
+        = [shared = sources.sharedProviders](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
         return shared->chatCopy(preference);
     };
     switching.tovaloEdition = isTovalo();
-    QPointer<AppDelegate> owner(&app);
-    switching.defaultChatModel = [owner] {
-        return owner ? defaultChatModel(*owner) : ModelPreference();
-    };
+    QPointer<chat::ViewModel> session(&sources.session);
+    switching.defaultChatModel
+        = [session, stores = &sources.stores, synced = sources.synced, defaults = sources.defaults] {
+              return session ? defaultChatModel(*session, *stores, *synced, defaults) : ModelPreference();
+          };
     return switching;
 }
 
-void adoptThreadSystemMessages(AppDelegate& app)
+void adoptThreadSystemMessages(std::shared_ptr<chat::SavedSystemMessages> saved, StoreStacks& stores)
 {
-    const std::shared_ptr<chat::SavedSystemMessages> saved = app.environment().systemMessages;
     if (!saved) {
         return;
     }
     FetchRequest request;
     request.sort = { SortOrder { QStringLiteral("dateUpdated"), false } };
-    Result<QList<BrainMessages>> threads = app.stores().chat().viewContext().fetch<BrainMessages>(request);
+    Result<QList<BrainMessages>> threads = stores.chat().viewContext().fetch<BrainMessages>(request);
     if (!threads) {
         print("DEBUG: Some error occured while fetching");
         return;
@@ -137,26 +135,25 @@ void adoptThreadSystemMessages(AppDelegate& app)
     saved->adoptThreadMessages(std::move(*threads));
 }
 
-chat::ChatScreenServices chatScreenServices(AppDelegate& app)
+chat::ChatScreenServices chatScreenServices(const ChatScreenSources& sources)
 {
     chat::ChatScreenServices services;
-    services.session = &app.chatSession();
-    services.threads = &app.chatThreads();
-    services.defaults = app.environment().defaults.get();
-    QPointer<AppDelegate> owner(&app);
-    BrainViewModel* brains = app.brains();
+    services.session = &sources.session;
+    services.threads = &sources.threads;
+    services.defaults = sources.defaults.get();
+    BrainViewModel* brains = sources.brains;
     chat::BrainViewModelScreenBrains::Extras extras;
     extras.isOffline = [](const QString& provider) {
         return aiProvider::fromRaw(provider) == AIProviderEnum::corvaneOffline;
     };
     services.brains = std::make_shared<chat::BrainViewModelScreenBrains>(brains, std::move(extras));
-    services.tones = [owner] {
-        return owner && owner->dynamicMenus() ? owner->dynamicMenus()->tones() : QStringList();
+    services.tones = [menus = QPointer<DynamicMenus>(sources.menus)] {
+        return menus ? menus->tones() : QStringList();
     };
     // The saved instructions have a place of their own: one applied with no thread open is kept
     // too. What the stored threads carry joins them.
-    adoptThreadSystemMessages(app);
-    std::shared_ptr<chat::SavedSystemMessages> saved = app.environment().systemMessages;
+    std::shared_ptr<chat::SavedSystemMessages> saved = sources.systemMessages;
+    adoptThreadSystemMessages(saved, sources.stores);
     services.savedSystemMessages = [saved] {
         return saved ? saved->list() : QStringList();
     };
@@ -177,28 +174,24 @@ chat::ChatScreenServices chatScreenServices(AppDelegate& app)
         }
         return models;
     };
-    services.checkers = readinessCheckers(app);
-    std::shared_ptr<NotificationCenter> notifications = app.environment().notifications;
+    services.checkers = readinessCheckers(sources);
+    std::shared_ptr<NotificationCenter> notifications = sources.notifications;
     services.createNewBrain = [notifications] {
         if (notifications) {
             notifications->post(mainwindow::notices::openNewBrainCreation);
         }
     };
-    services.openPreferences = [owner](const QString& pane) {
-        if (owner) {
-            Q_EMIT owner->preferencesRequested(pane);
-        }
-    };
-    StoreStacks* stores = &app.stores();
-    chat::ViewModel* session = &app.chatSession();
+    services.openPreferences = sources.openPreferences;
+    StoreStacks* stores = &sources.stores;
+    chat::ViewModel* session = &sources.session;
     services.isInstructionOnlyBrain = [stores, session](const QString& brainName) {
         return isInstructionOnlyBrain(*stores, *session, brainName);
     };
     // A model chosen in the chat switches the session to an adapter of that model, made the way
     // the session makes its first one.
-    services.applyModel = [owner](const ModelPreference& model) {
-        if (owner) {
-            owner->chatSession().onTapModelSettings(model);
+    services.applyModel = [guarded = QPointer<chat::ViewModel>(session)](const ModelPreference& model) {
+        if (guarded) {
+            guarded->onTapModelSettings(model);
         }
     };
     services.brainFileDroped = [controller](const QList<QUrl>& urls) {

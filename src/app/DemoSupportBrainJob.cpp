@@ -47,9 +47,10 @@ void AppDelegate::createDemoSupportBrainIfNeeded()
         print(QStringLiteral("[Onboarding] Demo support brain: the brains could not be read"));
         return;
     }
-    const QString name = DemoSupportBrain::name();
+    // The chat and its suggested questions take any brain this rule matches for the example brain,
+    // so a brain it matches is one already made, whatever its exact spelling.
     for (const BrainItemNew& brain : *brains) {
-        if (brain.name && brain.name->toLower() == name.toLower()) {
+        if (DemoSupportBrain::isDemoBrain(brain.name)) {
             defaults->setValue(demoSupportBrainCreatedKey, true);
             return;
         }
@@ -57,8 +58,8 @@ void AppDelegate::createDemoSupportBrainIfNeeded()
     // A controller of its own, so the program's selected brain stays as the user left it. Its
     // save gives the brain a folder name no other brain has, and its integration rows.
     auto controller = std::make_shared<BrainViewModel>(brainControllerServices());
-    const BrainItemNew record
-        = BrainItemHub::getNewBrain(name, ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
+    const BrainItemNew record = BrainItemHub::getNewBrain(
+        DemoSupportBrain::name(), ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
     if (Result<void> saved = controller->saveBrain(record); !saved) {
         print(QStringLiteral("[Onboarding] Demo support brain not saved: "), saved.error().code());
         return;

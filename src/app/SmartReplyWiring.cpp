@@ -5,8 +5,10 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/engine/WritingPrompts.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
 #include "platform/LanguageId.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
@@ -16,19 +18,23 @@
 
 namespace corvane {
 
-ProgramSmartReplyServices::ProgramSmartReplyServices(AppDelegate& delegate)
-    : m_delegate(delegate)
+ProgramSmartReplyServices::Services ProgramSmartReplyServices::over(const AppEnvironment& environment)
+{
+    return Services { environment.aiEntries, environment.defaults, environment.synced, environment.languageId };
+}
+
+ProgramSmartReplyServices::ProgramSmartReplyServices(Services services)
+    : m_services(std::move(services))
 { }
 
 ModelPreference ProgramSmartReplyServices::contentModel() const
 {
-    const AppEnvironment& environment = m_delegate.environment();
-    return FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getDefaultContentModel();
+    return FeatureModelStorage(*m_services.synced, m_services.defaults.get(), isTovalo()).getDefaultContentModel();
 }
 
 QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain, QString text)
 {
-    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    const std::shared_ptr<AIEntries> entries = m_services.entries;
     std::optional<BrainItemNew> found;
     for (const BrainItemNew& row : entries->storedBrains()) {
         if (row.objectId == brain) {
@@ -51,7 +57,7 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain
 
 QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt, std::optional<QUuid> brain)
 {
-    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    const std::shared_ptr<AIEntries> entries = m_services.entries;
     print(QStringLiteral("Smart reply request: ") + QString::number(prompt.size()) + QStringLiteral(" characters"));
     // The brain's passages in the prompt leave under that brain's own setting, found by its id.
     std::optional<QString> redactionBrain;
@@ -70,13 +76,13 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt,
 
 QString ProgramSmartReplyServices::toneExamples(const QString& tone)
 {
-    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    const std::shared_ptr<AIEntries> entries = m_services.entries;
     return getTrainingExamples(tone, entries->engine().services().tones);
 }
 
 QString ProgramSmartReplyServices::languagePrompt(const QString& text)
 {
-    const std::shared_ptr<const LanguageIdentifier> identifier = m_delegate.environment().languageId;
+    const std::shared_ptr<const LanguageIdentifier> identifier = m_services.language;
     const std::optional<QString> code = identifier ? identifier->dominantLanguage(text.left(500)) : std::nullopt;
     if (!code) {
         return QString();
@@ -91,7 +97,7 @@ QString ProgramSmartReplyServices::languagePrompt(const QString& text)
 QStringList ProgramSmartReplyServices::customTones() const
 {
     QStringList names;
-    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    const std::shared_ptr<AIEntries> entries = m_services.entries;
     for (const ToneItem& tone : entries->storedTones()) {
         if (tone.title && !tone.title->isEmpty() && !names.contains(*tone.title)) {
             names << *tone.title;
@@ -103,7 +109,7 @@ QStringList ProgramSmartReplyServices::customTones() const
 QList<overlay::BrainChoice> ProgramSmartReplyServices::brainChoices() const
 {
     QList<overlay::BrainChoice> brains;
-    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    const std::shared_ptr<AIEntries> entries = m_services.entries;
     for (const BrainItemNew& brain : entries->storedBrains()) {
         if (brain.name && !brain.name->isEmpty()) {
             brains.append({ brain.objectId, *brain.name });

@@ -3,8 +3,11 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
+#include "desktop/ShellWritingHost.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
 #include "platform/Clipboard.h"
 #include "text/Edition.h"
 
@@ -12,20 +15,24 @@
 
 namespace corvane {
 
-ProgramTemplateServices::ProgramTemplateServices(AppDelegate& delegate)
-    : m_delegate(delegate)
+ProgramTemplateServices::Services ProgramTemplateServices::over(const AppEnvironment& environment)
 {
-    const AppEnvironment& environment = delegate.environment();
+    return Services { environment.aiEntries, environment.writingHost, environment.platform.clipboard,
+        environment.defaults, environment.synced,
+        QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports")) };
+}
+
+ProgramTemplateServices::ProgramTemplateServices(Services services)
+    : m_services(std::move(services))
+{
     // Decks are exports of the program: they go beside the chats' and workflows' exports.
-    environment.writingHost->setPresentationFolder(
-        QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports")));
+    m_services.host->setPresentationFolder(m_services.exportsFolder);
 }
 
 QCoro::Task<Result<QString>> ProgramTemplateServices::complete(templates::TemplateRequest request)
 {
-    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    const AppEnvironment& environment = m_delegate.environment();
-    FeatureModelStorage storage(*environment.synced, environment.defaults.get(), isTovalo());
+    const std::shared_ptr<AIEntries> entries = m_services.entries;
+    FeatureModelStorage storage(*m_services.synced, m_services.defaults.get(), isTovalo());
     const ModelPreference model = request.feature == templates::TemplateFeature::utility
         ? storage.getDefaultUtilityModel()
         : storage.getDefaultContentModel();
@@ -38,24 +45,24 @@ QCoro::Task<Result<QString>> ProgramTemplateServices::complete(templates::Templa
 
 Result<QString> ProgramTemplateServices::writeDeck(const QString& reply, const QString& title)
 {
-    return m_delegate.environment().writingHost->writePresentation(reply, title);
+    return m_services.host->writePresentation(reply, title);
 }
 
 void ProgramTemplateServices::copyText(const QString& text)
 {
-    if (const std::shared_ptr<Clipboard> clipboard = m_delegate.environment().platform.clipboard) {
+    if (const std::shared_ptr<Clipboard> clipboard = m_services.clipboard) {
         (void)clipboard->setText(text);
     }
 }
 
 void ProgramTemplateServices::insertIntoSource(const QString& text)
 {
-    m_delegate.environment().writingHost->pasteIntoSource(text);
+    m_services.host->pasteIntoSource(text);
 }
 
 KeyValueStore& ProgramTemplateServices::settings()
 {
-    return *m_delegate.environment().defaults;
+    return *m_services.defaults;
 }
 
 } // namespace corvane

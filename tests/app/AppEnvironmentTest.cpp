@@ -46,7 +46,9 @@
 
 #include <nlohmann/json.hpp>
 
-using namespace corvane;
+namespace corvane {
+namespace app_environment_test {
+
 using async_test::awaitResult;
 
 TEST(AppEnvironment, TheModelStepsReachTheServiceSavedForTheChosenModel)
@@ -404,8 +406,6 @@ TEST(AppEnvironment, LaunchRegistersTheIndexingServices)
     EXPECT_EQ(paths->get(), delegate.environment().brainPaths.get());
 }
 
-namespace {
-
 /// Question vectors that no brain of the test needs.
 class NoQueryEmbedder : public QueryEmbedder
 {
@@ -415,8 +415,6 @@ public:
         co_return AppError(QStringLiteral("API"), 500, QStringLiteral("not used"));
     }
 };
-
-} // namespace
 
 TEST(AppEnvironment, BrainQuestionsAreAnsweredThroughTheComposedEntry)
 {
@@ -579,9 +577,6 @@ TEST(AppEnvironment, AFullTextBrainsQuestionIsClassifiedUnderTheBrainsOwnSetting
     EXPECT_TRUE(classified[1].contains(QStringLiteral("Thomas Schneider"))) << "redaction is off for the general chat";
 }
 
-namespace corvane {
-namespace {
-
 TEST(AppEnvironment, TheFilesOfABrainAreTranscribedOnlyWithAModelThatRunsHere)
 {
     QTemporaryDir folder;
@@ -599,12 +594,6 @@ TEST(AppEnvironment, TheFilesOfABrainAreTranscribedOnlyWithAModelThatRunsHere)
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().message().contains(QLatin1String("unavailable on Linux")));
 }
-
-} // namespace
-} // namespace corvane
-
-namespace corvane {
-namespace {
 
 /// The program as `main()` composes it, over a temporary home and the platform doubles.
 AppEnvironment composedAt(const QTemporaryDir& home, QUrl servicesBase = QUrl(), QString pdfPageReader = QString())
@@ -909,5 +898,5 @@ TEST(AppEnvironment, TheEndOfAnIndexingRunReachesTheBrainsNotice)
     EXPECT_EQ(shown[0].body, u"Orion is ready. Start chatting now!");
 }
 
-} // namespace
+} // namespace app_environment_test
 } // namespace corvane

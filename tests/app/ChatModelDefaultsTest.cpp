@@ -50,7 +50,7 @@ TEST(ChatModelDefaultsTest, EachBrainIsFoundByItsIdWhateverItsNameAndTheGeneralC
     BrainItemNew named = BrainItemHub::getNewBrain(QStringLiteral("default"), embedding);
     ASSERT_TRUE(BrainItemHub::saveBrain(named, context).ok());
 
-    const chat::ChatModelSwitchServices switching = chatModelSwitchServices(delegate);
+    const chat::ChatModelSwitchServices switching = chatModelSwitchServices(delegate.chatScreenSources());
     ASSERT_TRUE(switching.defaultChatModel);
     const ModelPreference feature { QStringLiteral("Corvane"), QStringLiteral("corvane-fast") };
     const struct

@@ -129,7 +129,8 @@ ApplicationShell::ApplicationShell(
     openers.makeMainView = [this](const MainWindowRequest& request, const ResolvedMainWindow& resolved) {
         return makeMainView(request, resolved);
     };
-    m_smartReply = std::make_unique<ProgramSmartReplyServices>(*m_delegate);
+    m_smartReply
+        = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(m_delegate->environment()));
     openers.makeSmartReplyView = [this](const QString& kind, const QString& message) {
         return makeSmartReplyContent(*m_delegate, *m_smartReply, kind, message);
     };
@@ -140,7 +141,8 @@ ApplicationShell::ApplicationShell(
                 m_statusBar->rebuildStatusBarMenu();
             }
         });
-    m_templateServices = std::make_unique<ProgramTemplateServices>(*m_delegate);
+    m_templateServices
+        = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(m_delegate->environment()));
     m_templateViews = std::make_unique<TemplateViews>(*m_templateServices);
     m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_firstGeneration, *m_templateViews);
     connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {

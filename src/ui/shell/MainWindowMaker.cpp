@@ -1032,7 +1032,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             return controller && controller->selectedBrain.get().has_value();
         };
         listEnvironment.questions = app->suggestedQuestionSources();
-        listEnvironment.checkers = chatScreenServices(*app).checkers;
+        listEnvironment.checkers = chatScreenServices(app->chatScreenSources()).checkers;
         listEnvironment.selectedBrainRecord = [controller]() -> std::optional<chat::SelectedBrainRecord> {
             if (!controller || !controller->selectedBrain.get()) {
                 return std::nullopt;
@@ -1054,7 +1054,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             main_window_maker_detail::offerFileFilter(options, app);
             return new ChatInputView(std::move(composer), std::move(options), composerParent);
         };
-        listEnvironment.chatSettings = chatScreenServices(*app);
+        listEnvironment.chatSettings = chatScreenServices(app->chatScreenSources());
         auto* view = new ChatListLumenoView(*list, std::move(listEnvironment), parent);
         *made = view;
         // The composer's own buttons flip the composer's flags; the window keeps them across screens.
@@ -1088,8 +1088,8 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
                 app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
         };
         RenderServices render = mainWindowRenderServices(*app, clipboard, alerts);
-        ChatMessageLumenoView* host
-            = makeMainWindowChatHost(chatScreenServices(*app), std::move(composer), std::move(render), parent);
+        ChatMessageLumenoView* host = makeMainWindowChatHost(
+            chatScreenServices(app->chatScreenSources()), std::move(composer), std::move(render), parent);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
         placeAssistantWelcome(host);
         placeSmartTipCard(*app, host);
@@ -1155,8 +1155,8 @@ QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnM
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    ChatMessageLumenoView* host
-        = makeMainWindowChatHost(chatScreenServices(delegate), std::move(composer), std::move(render), view);
+    ChatMessageLumenoView* host = makeMainWindowChatHost(
+        chatScreenServices(delegate.chatScreenSources()), std::move(composer), std::move(render), view);
     auto* popover = new PopoverState(view);
     std::shared_ptr<chat::SavedSystemMessages> saved = environment.systemMessages;
     auto* bar = new ChatTitleBar(

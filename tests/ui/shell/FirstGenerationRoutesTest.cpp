@@ -849,7 +849,7 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnc
     }
     // Threads that carry messages of their own (as threads saved before the list had a place of its
     // own do): the next chat window lists them.
-    adoptThreadSystemMessages(shell->delegate());
+    adoptThreadSystemMessages(shell->delegate().environment().systemMessages, shell->delegate().stores());
     ASSERT_TRUE(savedSystemMessages().contains(QStringLiteral("Saved message 7")));
     const QStringList saved = savedSystemMessages();
     ASSERT_GT(saved.size(), ChatTitleBar::recentCount);
@@ -870,7 +870,7 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnc
     ASSERT_TRUE(processEventsUntil([&] { return popup.isNull(); }));
     chat::ChatSessionState& session = shell->delegate().chatSession().session();
     EXPECT_EQ(session.currentSystemMessage, saved[2]);
-    adoptThreadSystemMessages(shell->delegate());
+    adoptThreadSystemMessages(shell->delegate().environment().systemMessages, shell->delegate().stores());
     EXPECT_EQ(savedSystemMessages().count(saved[2]), 1) << "a saved message is not listed twice";
 }
 
