@@ -101,6 +101,9 @@ protected:
         QSignalSpy finished(run.delegate.get(), &AppDelegate::launchJobsFinished);
         run.delegate->applicationDidFinishLaunching();
         EXPECT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+        // The keys of earlier versions move on the keychain's own turns, beside the jobs that
+        // report back: the launch is over once the keychain has gone quiet too.
+        test::waitForQuietSecrets(*doubles.secrets);
         return run;
     }
 
