@@ -1182,6 +1182,9 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         Q_EMIT launchJobsFinished();
         return;
     }
+    // Held while the jobs start: a job whose worker is done before it is awaited ends at once, and
+    // must not announce the end of them all before the later ones are counted.
+    ++m_pendingJobs;
 
     if (firstRun) {
         defaults->setValue(QStringLiteral("alreadyInstalled"), true);
@@ -1216,9 +1219,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         print("The integrations of the brains were not completed: ", added.error());
     }
     launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
-    if (m_pendingJobs == 0) {
-        Q_EMIT launchJobsFinished();
-    }
+    jobFinished();
 }
 
 void AppDelegate::scheduleLaunchWindow()

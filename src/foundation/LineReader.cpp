@@ -30,7 +30,12 @@ bool LineReader::feed(QByteArrayView bytes)
     const qsizetype unfinished = m_buffer.size() - std::max(m_position, m_lastLineStart);
     if (m_maxLineBytes > 0 && unfinished > m_maxLineBytes) {
         m_overflowed = true;
-        reset();
+        // The complete lines before it are still handed out: how the peer's bytes were split into
+        // chunks must not decide which of its lines are read.
+        m_buffer.truncate(std::max(m_position, m_lastLineStart));
+        if (m_position >= m_buffer.size()) {
+            reset();
+        }
         return false;
     }
     return true;

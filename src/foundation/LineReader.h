@@ -20,8 +20,9 @@ public:
     explicit LineReader(qsizetype maxLineBytes = 4 * 1024 * 1024);
 
     /// Appends bytes. Returns false once a line exceeds the cap, whether it arrived whole or is
-    /// still unfinished; the reader then drops what it holds, gives no more lines and every later
-    /// feed returns false too (the stream is unusable; see `overflowed()`).
+    /// still unfinished; the reader then drops that line and everything after it, gives only the
+    /// complete lines that came before it, and every later feed returns false too (the stream is
+    /// unusable; see `overflowed()`).
     bool feed(QByteArrayView bytes);
 
     /// The next complete line without its terminator, or nothing until more bytes arrive.

@@ -55,7 +55,12 @@ QCoro::Task<std::optional<AppError>> InMemorySecretStore::settle(QString service
 {
     QPointer<InMemorySecretStore> self(this);
     auto failure = takeFailure(service, account);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    m_pending.append(account);
+    auto turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(turn);
+    if (self) {
+        self->m_pending.removeOne(account);
+    }
     if (failure) {
         co_return failure;
     }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 
 namespace corvane {
 
@@ -33,6 +34,8 @@ public:
     int entryCount() const { return int(m_entries.size()); }
     /// Operations started so far, failed ones included.
     int operationCount() const { return m_operations; }
+    /// The accounts of the operations started and not answered yet, oldest first.
+    QStringList pendingAccounts() const { return m_pending; }
 
 private:
     std::optional<AppError> takeFailure(const QString& service, const QString& account);
@@ -43,6 +46,7 @@ private:
 
     QHash<QString, SecretString> m_entries;
     QList<AppError> m_nextFailures;
+    QStringList m_pending;
     std::optional<AppError> m_failure;
     SecretPersistence m_persistence;
     int m_operations = 0;

@@ -2,6 +2,8 @@
 #include "app/AppDelegate.h"
 #include "shell/InstallationIds.h"
 
+#include "ai/provider/ProviderHealth.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "ai/settings/LegacyKeyMigration.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -19,16 +21,18 @@
 
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
+#include "support/QuietSecrets.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-namespace corvane {
-namespace {
+namespace corvane::launch_sequence_test {
 
 using async_test::processEventsUntil;
 
@@ -97,6 +101,9 @@ protected:
         QSignalSpy finished(run.delegate.get(), &AppDelegate::launchJobsFinished);
         run.delegate->applicationDidFinishLaunching();
         EXPECT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+        // The keys of earlier versions move on the keychain's own turns, beside the jobs that
+        // report back: the launch is over once the keychain has gone quiet too.
+        test::waitForQuietSecrets(*doubles.secrets);
         return run;
     }
 
@@ -221,5 +228,37 @@ TEST_F(LaunchSequenceTest, TheInstallationsIdsAreMadeOnceAndNeverEmpty)
     EXPECT_EQ(defaults->dateValue(installationTimeKey), installed) << "the first launch's time stays";
 }
 
-} // namespace
-} // namespace corvane
+// The program owns every store here, as main() does: nothing of the test keeps one alive.
+TEST(LaunchProviderCheck, AProgramThatGoesWhileItsProviderChecksReadTheKeychainLeavesNothingRunning)
+{
+    QTemporaryDir home;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    const QPointer<InMemorySecretStore> keychain(doubles.secrets.get());
+    auto delegate
+        = std::make_unique<AppDelegate>(test::composeOffline(test::machineOverHome(home, std::move(doubles.services))));
+    doubles = TestPlatformServices {};
+    QSignalSpy finished(delegate.get(), &AppDelegate::launchJobsFinished);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+    test::waitForQuietSecrets(*keychain);
+
+    // The checks a brain screen runs when it opens; nothing is saved, so each provider's read
+    // finds no key in the keychain and then looks for the clear record of an earlier version.
+    auto checking = delegate->environment().providerHealth->checkOnBrainViewEntry();
+    const QString record = ProviderMetaManager::defaultKey + u'_' + aiProvider::rawValue(AIProviderEnum::lmStudio);
+    // One turn at a time: the keychain answers on the next turn, and the read must be caught waiting.
+    const auto reading = [&] {
+        return keychain && keychain->pendingAccounts().contains(record);
+    };
+    for (QDeadlineTimer deadline(30000); !reading() && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    ASSERT_TRUE(reading());
+    delegate.reset();
+
+    // Each read ends once the keychain answers, without touching the stores or the checker that
+    // went with the program, and lets the keychain go with it.
+    EXPECT_TRUE(processEventsUntil([&] { return keychain.isNull(); }));
+}
+
+} // namespace corvane::launch_sequence_test

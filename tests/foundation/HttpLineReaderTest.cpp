@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include <string>
 #include <vector>
 
@@ -94,6 +96,26 @@ TEST(LineReaderTest, lineLongerThanTheCapStopsTheReader)
     EXPECT_EQ(reader.nextLine(), std::nullopt);
     EXPECT_FALSE(reader.feed("\n"));
     EXPECT_EQ(reader.pendingBytes(), 0);
+}
+
+// Whether the lines before an overlong one are read must not depend on how the bytes were split.
+TEST(LineReaderTest, linesBeforeAnOverlongOneAreReadHoweverTheBytesArrive)
+{
+    const QByteArray stream = "ok\nfine\n" + QByteArray(20, 'z');
+    for (const qsizetype split : { qsizetype(3), qsizetype(8), stream.size() }) {
+        SCOPED_TRACE(split);
+        LineReader reader(8);
+        reader.feed(QByteArrayView(stream).first(split));
+        reader.feed(QByteArrayView(stream).sliced(split));
+        QList<QByteArray> lines;
+        while (std::optional<QByteArray> line = reader.nextLine()) {
+            lines << *line;
+        }
+        EXPECT_EQ(lines, (QList<QByteArray> { "ok", "fine" }));
+        EXPECT_TRUE(reader.overflowed());
+        EXPECT_EQ(reader.finish(), std::nullopt);
+        EXPECT_EQ(reader.pendingBytes(), 0);
+    }
 }
 
 TEST(LineReaderTest, lineLongerThanTheCapIsRefusedEvenWhenItArrivesWhole)

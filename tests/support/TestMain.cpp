@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -15,6 +16,28 @@ using TestApplication = QCoreApplication;
 #endif
 
 #include <cstdlib>
+
+namespace corvane::test_main {
+
+/// Work a test left queued (a reply resumed on the next turn, a keychain answer due at once, a
+/// deferred delete) runs out before the next test starts. A late resumption that touches what the
+/// test tore down then fails in that test rather than in whichever test runs next, and frames that
+/// would have ended on the next turn are freed rather than reported as leaks when the process ends.
+/// Only turns that are already due run: nothing waits for time to pass.
+class QueuedWorkDrain : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        // Each turn may queue the next step of a chain; a bounded count ends a test that loops forever.
+        for (int turn = 0; turn < 200; ++turn) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    }
+};
+
+} // namespace corvane::test_main
 
 int main(int argc, char** argv)
 {
@@ -47,5 +70,6 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("Corvane"));
     TestApplication::setApplicationName(QStringLiteral("CorvaneTests"));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new corvane::test_main::QueuedWorkDrain);
     return RUN_ALL_TESTS();
 }

@@ -4,10 +4,9 @@
 #include "ai/engine/BrainContext.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/OwnedSleep.h"
 #include "foundation/SafePath.h"
 #include "platform/Clock.h"
-
-#include <QCoro/QCoroTimer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,7 +107,7 @@ QCoro::Task<void> BrainNotes::checkIndexingDone()
 {
     QPointer<BrainNotes> self(this);
     while (self && self->indexingHeld()) {
-        auto waiting = QCoro::sleepFor(self->m_services.pollInterval);
+        auto waiting = sleepWithOwner(self, self->m_services.pollInterval);
         co_await std::move(waiting);
     }
 }
@@ -142,7 +141,7 @@ QCoro::Task<Result<QString>> BrainNotes::fileNote(NoteContent note)
     if (!started) {
         co_return Failure(noteError(BrainNoteError::indexingRefused, QStringLiteral("Can't add files to this brain.")));
     }
-    auto first = QCoro::sleepFor(m_services.firstCheck);
+    auto first = sleepWithOwner(this, m_services.firstCheck);
     co_await std::move(first);
     if (!self) {
         co_return path;

@@ -200,6 +200,15 @@ QCoro::Task<void> ProviderHealth::fly(std::shared_ptr<Flight> flight, HttpReques
     flight->waiters.clear();
 }
 
+namespace {
+// The answer of a check whose program went while it waited: nobody is left to read it, and it
+// must not read as usable.
+QString checkStoppedMessage(const QString& provider)
+{
+    return provider + QStringLiteral(" check stopped: the program is quitting");
+}
+} // namespace
+
 QCoro::Task<std::optional<QString>> ProviderHealth::checkEmbedding(
     AIProviderEnum provider, std::optional<QString> embeddingModel, bool force)
 {
@@ -230,9 +239,13 @@ QCoro::Task<std::optional<QString>> ProviderHealth::checkEmbedding(
 
 QCoro::Task<std::optional<QString>> ProviderHealth::cloudEmbedding(AIProviderEnum provider, bool force)
 {
+    QPointer<ProviderHealth> self(this);
     const QString raw = aiProvider::rawValue(provider);
     auto reading = connection(provider);
     const std::optional<ProviderMeta> meta = co_await std::move(reading);
+    if (!self) {
+        co_return checkStoppedMessage(raw);
+    }
     const QString key = meta ? meta->apiKey.trimmed() : QString();
     if (key.isEmpty()) {
         co_return raw + QStringLiteral(" API key not found");
@@ -267,8 +280,12 @@ QCoro::Task<std::optional<QString>> ProviderHealth::localServer(AIProviderEnum p
             base = defaultOllamaRoot;
         }
     } else {
+        QPointer<ProviderHealth> self(this);
         auto reading = connection(provider);
         const std::optional<ProviderMeta> meta = co_await std::move(reading);
+        if (!self) {
+            co_return checkStoppedMessage(name);
+        }
         base = meta ? meta->chatURL.trimmed() : defaultCustomRoot;
         key = meta ? meta->apiKey.trimmed() : QString();
         if (base.isEmpty()) {
@@ -308,8 +325,12 @@ QCoro::Task<std::optional<QString>> ProviderHealth::localServer(AIProviderEnum p
 QCoro::Task<std::optional<QString>> ProviderHealth::azureEmbedding(bool force)
 {
     const QString name = QStringLiteral("Azure OpenAI");
+    QPointer<ProviderHealth> self(this);
     auto reading = connection(AIProviderEnum::openAIAzure);
     const std::optional<ProviderMeta> meta = co_await std::move(reading);
+    if (!self) {
+        co_return checkStoppedMessage(name);
+    }
     if (!meta) {
         co_return QStringLiteral("Azure OpenAI is not configured");
     }
@@ -383,9 +404,13 @@ QCoro::Task<std::optional<QString>> ProviderHealth::checkChat(AIProviderEnum pro
 
 QCoro::Task<std::optional<QString>> ProviderHealth::chatKey(AIProviderEnum provider, bool force)
 {
+    QPointer<ProviderHealth> self(this);
     const QString raw = aiProvider::rawValue(provider);
     auto reading = connection(provider);
     const std::optional<ProviderMeta> meta = co_await std::move(reading);
+    if (!self) {
+        co_return checkStoppedMessage(raw);
+    }
     const QString key = meta ? meta->apiKey.trimmed() : QString();
     if (key.isEmpty()) {
         co_return raw + QStringLiteral(" API key not found");

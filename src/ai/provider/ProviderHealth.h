@@ -51,7 +51,9 @@ struct ProviderHealthTimeouts
 /// reads as usable. Saving a connection clears both of its verdicts (`clearVerdicts`).
 ///
 /// Concurrent checks of one provider and side share one request. Logs carry the provider and the
-/// status code, never a key, an address or an error text. GUI thread; the object outlives its checks.
+/// status code, never a key, an address or an error text. GUI thread. A check still reading a saved
+/// connection when the object goes (the program quits) ends with a "check stopped" text and touches
+/// nothing of it.
 class ProviderHealth : public QObject
 {
     Q_OBJECT

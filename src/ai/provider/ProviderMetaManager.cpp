@@ -39,6 +39,9 @@ ProviderMetaManager::ProviderMetaManager(QString key, SecretStore* secrets, Sync
 
 QStringList ProviderMetaManager::getListOfFunctions() const
 {
+    if (!m_keyValues) {
+        return {};
+    }
     const std::optional<QVariant> value = m_keyValues->value(m_key + QStringLiteral("_AllProviders"));
     if (!value || value->typeId() != QMetaType::QVariantList) {
         return value && value->typeId() == QMetaType::QStringList ? value->toStringList() : QStringList();
@@ -56,10 +59,17 @@ QStringList ProviderMetaManager::getListOfFunctions() const
 QCoro::Task<bool> ProviderMetaManager::saveSelection(ProviderMeta meta, QString provider)
 {
     const QString name = m_key + u'_' + provider;
-    Result<void> stored = co_await m_secrets->set(secretService, name, SecretString(QString::fromUtf8(meta.toJson())));
+    if (!m_secrets) {
+        co_return false;
+    }
+    auto storing = m_secrets->set(secretService, name, SecretString(QString::fromUtf8(meta.toJson())));
+    Result<void> stored = co_await std::move(storing);
     if (!stored) {
         // The user must hear that the key was not kept, rather than find it gone later.
         print("⚠️ Provider connection not saved:", stored.error().message());
+        co_return false;
+    }
+    if (!m_keyValues) {
         co_return false;
     }
     QStringList names = getListOfFunctions();
@@ -72,20 +82,27 @@ QCoro::Task<bool> ProviderMetaManager::saveSelection(ProviderMeta meta, QString 
 
 QCoro::Task<std::optional<ProviderMeta>> ProviderMetaManager::readRecord(QString name)
 {
-    Result<std::optional<SecretString>> secret = co_await m_secrets->get(secretService, name);
+    if (!m_secrets) {
+        co_return std::nullopt;
+    }
+    auto reading = m_secrets->get(secretService, name);
+    Result<std::optional<SecretString>> secret = co_await std::move(reading);
     if (secret && secret.value()) {
         co_return ProviderMeta::fromJson(secret.value()->reveal().toUtf8());
+    }
+    if (!m_keyValues) {
+        co_return std::nullopt;
     }
     const std::optional<QVariant> legacy = m_keyValues->value(name);
     if (!legacy) {
         co_return std::nullopt;
     }
     const std::optional<ProviderMeta> meta = ProviderMeta::fromJson(legacy->toByteArray());
-    if (meta && secret) {
+    if (meta && secret && m_secrets) {
         // Earlier versions kept this record in clear in the synced store: move it, then forget it.
-        Result<void> moved
-            = co_await m_secrets->set(secretService, name, SecretString(QString::fromUtf8(meta->toJson())));
-        if (moved) {
+        auto moving = m_secrets->set(secretService, name, SecretString(QString::fromUtf8(meta->toJson())));
+        Result<void> moved = co_await std::move(moving);
+        if (moved && m_keyValues) {
             m_keyValues->remove(name);
         }
     }

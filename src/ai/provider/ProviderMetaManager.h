@@ -4,6 +4,7 @@
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +35,9 @@ struct ProviderMeta
 ///
 /// Connections that earlier versions kept in clear in the synced store are read once, moved into
 /// the secret store and removed from the synced store. Saves are read-modify-writes of the list:
-/// callers run one at a time. Runs on the thread of the stores (the GUI thread).
+/// callers run one at a time. Runs on the thread of the stores (the GUI thread). A call still
+/// waiting on the keychain when the program takes its stores down ends with nothing (or false)
+/// and touches neither store.
 class ProviderMetaManager
 {
 public:
@@ -58,8 +61,9 @@ private:
     QCoro::Task<std::optional<ProviderMeta>> readRecord(QString name);
 
     QString m_key;
-    SecretStore* m_secrets;
-    SyncedKeyValueStore* m_keyValues;
+    // Guarded: a read started at launch may still be waiting on the keychain when the program goes.
+    QPointer<SecretStore> m_secrets;
+    QPointer<SyncedKeyValueStore> m_keyValues;
 };
 
 } // namespace corvane
