@@ -61,17 +61,14 @@ bool isGeneralChat(chat::ViewModel& session, const QString& brainName)
     return brainName.compare(chat::defaultBrainName, Qt::CaseInsensitive) == 0;
 }
 
-/// A brain that is stored and has no file to search answers from its instructions alone.
-bool isInstructionOnlyBrain(StoreStacks& stores, chat::ViewModel& session, const QString& brainName)
+/// Whether the chat skips the brain's index: the brain-file checker's own answer, so the chat
+/// screen and the checker never disagree; the general chat is told by the session's brain id.
+bool isInstructionOnlyBrain(AppDelegate& app, chat::ViewModel& session, const QString& brainName)
 {
     if (isGeneralChat(session, brainName)) {
         return false;
     }
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores.main().viewContext());
-    if (!brain || !brain->has_value() || (*brain)->sharedByOther) {
-        return false;
-    }
-    return !chat::checkBrainHasFiles(brainName, stores.main().viewContext());
+    return app.brainFileErrorReporting().isInstructionOnlyBrain(brainName);
 }
 
 std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
@@ -84,7 +81,8 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
     sources.isGeneralChat = [session](const QString& brainName) {
         return isGeneralChat(*session, brainName);
     };
-    sources.brainFacts = [stores, session](const QString& brainName) -> std::optional<ChatBrainFileFacts> {
+    AppDelegate* owner = &app;
+    sources.brainFacts = [stores, session, owner](const QString& brainName) -> std::optional<ChatBrainFileFacts> {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
         if (!brain || !brain->has_value()) {
             return std::nullopt;
@@ -93,7 +91,7 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(AppDelegate& app)
         ChatBrainFileFacts facts;
         facts.safeName = record.safeName.value_or(removeSpecialCharsFromString(record.name.value_or(brainName)));
         facts.model = record.model.value_or(QString());
-        facts.instructionOnly = isInstructionOnlyBrain(*stores, *session, brainName);
+        facts.instructionOnly = isInstructionOnlyBrain(*owner, *session, brainName);
         return facts;
     };
     sources.offline = offlineReadinessServices(environment.offline, environment.platform.alerts.get());
@@ -189,10 +187,10 @@ chat::ChatScreenServices chatScreenServices(AppDelegate& app)
             Q_EMIT owner->preferencesRequested(pane);
         }
     };
-    StoreStacks* stores = &app.stores();
+    AppDelegate* delegate = &app;
     chat::ViewModel* session = &app.chatSession();
-    services.isInstructionOnlyBrain = [stores, session](const QString& brainName) {
-        return isInstructionOnlyBrain(*stores, *session, brainName);
+    services.isInstructionOnlyBrain = [delegate, session](const QString& brainName) {
+        return isInstructionOnlyBrain(*delegate, *session, brainName);
     };
     // A model chosen in the chat switches the session to an adapter of that model, made the way
     // the session makes its first one.
