@@ -583,11 +583,13 @@ ChatScreenSources AppDelegate::chatScreenSources()
     QPointer<AppDelegate> self(this);
     return ChatScreenSources { *m_chatSession, *m_chatThreads, *e.stores, m_brains.get(), m_menus.get(), e.defaults,
         e.synced, e.sharedProviders, e.systemMessages, e.brainPaths, e.offline, e.platform.alerts, e.providerHealth,
-        e.notifications, m_offlineOffers, [self](const QString& pane) {
+        e.notifications, m_offlineOffers,
+        [self](const QString& pane) {
             if (self) {
                 Q_EMIT self->preferencesRequested(pane);
             }
-        } };
+        },
+        m_brainFileErrors.get() };
 }
 
 QStringList AppDelegate::answerOutputFolders() const

@@ -9,6 +9,7 @@
 #include "brain/StorageFolders.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/BrainContext.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "chat/SavedSystemMessages.h"
 #include "chat/ViewModel.h"
 #include "chat/screen/ChatModelSwitch.h"
@@ -60,17 +61,15 @@ bool isGeneralChat(chat::ViewModel& session, const QString& brainName)
     return brainName.compare(chat::defaultBrainName, Qt::CaseInsensitive) == 0;
 }
 
-/// A brain that is stored and has no file to search answers from its instructions alone.
-bool isInstructionOnlyBrain(StoreStacks& stores, chat::ViewModel& session, const QString& brainName)
+/// Whether the chat skips the brain's index: the brain-file checker's own answer, so the chat
+/// screen and the checker never disagree; the general chat is told by the session's brain id.
+bool isInstructionOnlyBrain(
+    const QPointer<chat::BrainFileErrorReporting>& brainFiles, chat::ViewModel& session, const QString& brainName)
 {
-    if (isGeneralChat(session, brainName)) {
+    if (!brainFiles || isGeneralChat(session, brainName)) {
         return false;
     }
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores.main().viewContext());
-    if (!brain || !brain->has_value() || (*brain)->sharedByOther) {
-        return false;
-    }
-    return !chat::checkBrainHasFiles(brainName, stores.main().viewContext());
+    return brainFiles->isInstructionOnlyBrain(brainName);
 }
 
 std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(const ChatScreenSources& from)
@@ -82,7 +81,8 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(const ChatScreenSourc
     sources.isGeneralChat = [session](const QString& brainName) {
         return isGeneralChat(*session, brainName);
     };
-    sources.brainFacts = [stores, session](const QString& brainName) -> std::optional<ChatBrainFileFacts> {
+    QPointer<chat::BrainFileErrorReporting> brainFiles = from.brainFiles;
+    sources.brainFacts = [stores, session, brainFiles](const QString& brainName) -> std::optional<ChatBrainFileFacts> {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());
         if (!brain || !brain->has_value()) {
             return std::nullopt;
@@ -91,7 +91,7 @@ std::shared_ptr<chat::ReadinessCheckers> readinessCheckers(const ChatScreenSourc
         ChatBrainFileFacts facts;
         facts.safeName = record.safeName.value_or(removeSpecialCharsFromString(record.name.value_or(brainName)));
         facts.model = record.model.value_or(QString());
-        facts.instructionOnly = isInstructionOnlyBrain(*stores, *session, brainName);
+        facts.instructionOnly = isInstructionOnlyBrain(brainFiles, *session, brainName);
         return facts;
     };
     sources.offline = offlineReadinessServices(from.offline, from.alerts.get());
@@ -182,10 +182,10 @@ chat::ChatScreenServices chatScreenServices(const ChatScreenSources& sources)
         }
     };
     services.openPreferences = sources.openPreferences;
-    StoreStacks* stores = &sources.stores;
+    QPointer<chat::BrainFileErrorReporting> brainFiles = sources.brainFiles;
     chat::ViewModel* session = &sources.session;
-    services.isInstructionOnlyBrain = [stores, session](const QString& brainName) {
-        return isInstructionOnlyBrain(*stores, *session, brainName);
+    services.isInstructionOnlyBrain = [brainFiles, session](const QString& brainName) {
+        return isInstructionOnlyBrain(brainFiles, *session, brainName);
     };
     // A model chosen in the chat switches the session to an adapter of that model, made the way
     // the session makes its first one.

@@ -21,6 +21,7 @@ class StoreStacks;
 class SyncedKeyValueStore;
 class UserDefaults;
 namespace chat {
+class BrainFileErrorReporting;
 class ChatThreads;
 class SavedSystemMessages;
 class ViewModel;
@@ -48,6 +49,8 @@ struct ChatScreenSources
     std::shared_ptr<NotificationCenter> notifications;
     std::shared_ptr<OfflineModelReadiness> offers;
     std::function<void(const QString& pane)> openPreferences;
+    /// The brain-file check, whose rule for brains that skip their index the chat shares.
+    chat::BrainFileErrorReporting* brainFiles = nullptr;
 };
 
 /// The chat screen's services: its session and threads, the user defaults, the brain controller,

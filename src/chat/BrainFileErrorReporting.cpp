@@ -73,13 +73,22 @@ std::optional<QString> BrainFileErrorReporting::refreshBrain(const QString& brai
     return validateBrainFilesSync(brainName, true);
 }
 
+std::optional<BrainReadinessRecord> BrainFileErrorReporting::findBrain(const QString& brainName) const
+{
+    return m_services.findBrain ? m_services.findBrain(removeSpecialCharsFromString(brainName)) : std::nullopt;
+}
+
 std::optional<QString> BrainFileErrorReporting::validateBrainFilesSync(const QString& brainName, bool forceRefresh)
 {
-    if (isInstructionOnlyBrain(brainName)) {
+    return validateBrainFilesSync(brainName, findBrain(brainName), forceRefresh);
+}
+
+std::optional<QString> BrainFileErrorReporting::validateBrainFilesSync(
+    const QString& brainName, const std::optional<BrainReadinessRecord>& brain, bool forceRefresh)
+{
+    if (instructionOnlyAnswer(brainName, brain)) {
         return std::nullopt;
     }
-    const std::optional<BrainReadinessRecord> brain
-        = m_services.findBrain ? m_services.findBrain(removeSpecialCharsFromString(brainName)) : std::nullopt;
     // The general chat has no files and no stored brain; a brain the user called "default" has a
     // record of its own and is checked like any brain.
     if (!brain && isGeneralChat(brainName, std::nullopt)) {
@@ -171,7 +180,25 @@ void BrainFileErrorReporting::clearCache(const QString& brainName)
     invalidateInstructionOnlyCache(brainName);
 }
 
+bool isInstructionOnly(const BrainReadinessRecord& brain)
+{
+    return !brain.sharedByOther && !brain.hasAnyFile && brain.systemHeadline && !brain.systemHeadline->isEmpty();
+}
+
 bool BrainFileErrorReporting::isInstructionOnlyBrain(const QString& brainName)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (auto it = m_instructionOnlyCache.constFind(removeSpecialCharsFromString(brainName));
+            it != m_instructionOnlyCache.constEnd()) {
+            return *it;
+        }
+    }
+    return instructionOnlyAnswer(brainName, findBrain(brainName));
+}
+
+bool BrainFileErrorReporting::instructionOnlyAnswer(
+    const QString& brainName, const std::optional<BrainReadinessRecord>& brain)
 {
     // No stored brain (the general chat's case) answers no: only a brain's record can say yes.
     const QString safeName = removeSpecialCharsFromString(brainName);
@@ -181,13 +208,11 @@ bool BrainFileErrorReporting::isInstructionOnlyBrain(const QString& brainName)
             return *it;
         }
     }
-    const std::optional<BrainReadinessRecord> brain
-        = m_services.findBrain ? m_services.findBrain(safeName) : std::nullopt;
     bool answer = false;
     if (brain && brain->sharedByOther) {
         print(QStringLiteral("[BrainFileErrorReporting] Brain is shared, not instruction-only"));
-    } else if (brain && !brain->hasAnyFile) {
-        answer = brain->systemHeadline && !brain->systemHeadline->isEmpty();
+    } else if (brain) {
+        answer = isInstructionOnly(*brain);
         if (answer) {
             print(QStringLiteral("[BrainFileErrorReporting] Brain is instruction-only (no files, has custom "
                                  "instruction), skipping validation"));

@@ -28,6 +28,11 @@ struct BrainReadinessRecord
     bool hasAnyFile = false;
 };
 
+/// Whether the brain answers from its custom instructions alone: it holds no file and has
+/// instructions. A brain shared by another user never does. Every check that skips a brain's
+/// index asks this, so a brain is never let through by one and stopped by another.
+bool isInstructionOnly(const BrainReadinessRecord& brain);
+
 inline const QString brainFileStatusKeyPrefix = QStringLiteral("brainFileStatus_");
 inline const QString brainFileLastCheckKeyPrefix = QStringLiteral("brainFileLastCheck_");
 inline const QString fullTextOnlyBrainModel = QStringLiteral("bm25-full-text-search");
@@ -66,6 +71,13 @@ public:
     std::optional<QString> validateBrainFiles(const QString& brainName);
     /// None when the brain is ready, else the message for the user.
     std::optional<QString> validateBrainFilesSync(const QString& brainName, bool forceRefresh = false);
+    /// The same check with the brain's record read beforehand (by `findBrain`, where the store
+    /// lives): it touches only the disk and the user defaults, so a worker runs it without
+    /// waiting on the thread that owns the store.
+    std::optional<QString> validateBrainFilesSync(
+        const QString& brainName, const std::optional<BrainReadinessRecord>& brain, bool forceRefresh);
+    /// The stored brain of that name, read through the store.
+    std::optional<BrainReadinessRecord> findBrain(const QString& brainName) const;
     /// Index files kept in cloud storage are not fetched on this system: always false.
     bool downloadBrainFiles(const QString& brainName);
     /// The stored message, "" for a stored success, none when nothing is stored.
@@ -80,6 +92,7 @@ Q_SIGNALS:
 
 private:
     std::optional<QString> validateFile(const QString& path, const QString& fileName) const;
+    bool instructionOnlyAnswer(const QString& brainName, const std::optional<BrainReadinessRecord>& brain);
     bool shouldRecheckBrain(const QString& brainName, bool forceRefresh) const;
     void saveBrainFileStatus(const QString& brainName, const QString& errorMessage);
     QString brainFolder(const QString& brainName) const;

@@ -104,14 +104,45 @@ bool unlockPdf(poppler::document& document, const std::optional<QString>& passwo
     return !document.unlock(text, text);
 }
 
-void readPdfPageBlocks(const poppler::document& document, int first, int last, PdfPageText* pages)
+qint64 pdfPageReplyCap(int pages, qint64 bytesPerPage)
 {
+    return 64 + qint64(pages) * std::max<qint64>(1, bytesPerPage);
+}
+
+namespace pdf_page_runs_detail {
+
+/// What a page takes in a reply: its index and block count, and each block's two texts (a length
+/// and UTF-16) and font size.
+qint64 replyBytes(const QList<PdfTextBlock>& blocks)
+{
+    qint64 bytes = 8;
+    for (const PdfTextBlock& block : blocks) {
+        bytes += 16 + 2 * (qint64(block.text.size()) + qint64(block.fontName.size()));
+    }
+    return bytes;
+}
+
+} // namespace pdf_page_runs_detail
+
+bool readPdfPageBlocks(const poppler::document& document, int first, int last, PdfPageText* pages, qint64 bytesPerPage)
+{
+    const qint64 cap = bytesPerPage > 0 ? pdfPageReplyCap(last - first, bytesPerPage) : 0;
+    qint64 taken = 0;
     for (int i = first; i < last; ++i) {
         std::unique_ptr<poppler::page> page(document.create_page(i));
-        if (page) {
-            pages[i].blocks = buildTextBlocks(pageRuns(*page));
+        if (!page) {
+            continue;
+        }
+        pages[i].blocks = buildTextBlocks(pageRuns(*page));
+        taken += pdf_page_runs_detail::replyBytes(pages[i].blocks);
+        if (cap > 0 && taken > cap) {
+            for (int j = first; j <= i; ++j) {
+                pages[j].blocks.clear();
+            }
+            return false;
         }
     }
+    return true;
 }
 
 QByteArray encodePdfPageRequest(const PdfPageRequest& request)

@@ -25,7 +25,13 @@ bool unlockPdf(poppler::document& document, const std::optional<QString>& passwo
 /// Fills `pages[first, last)` with the blocks of those pages' text layers; a page that does not
 /// open stays empty. Each document has its own text output, so different documents are read on
 /// different threads at the same time; one document is never shared between threads.
-void readPdfPageBlocks(const poppler::document& document, int first, int last, PdfPageText* pages);
+/// With `bytesPerPage` above 0 the pages may hold no more than a helper's reply for them may say:
+/// past that the reading stops, the pages are left empty and the answer is false.
+bool readPdfPageBlocks(
+    const poppler::document& document, int first, int last, PdfPageText* pages, qint64 bytesPerPage = 0);
+
+/// The most a reply for `pages` pages may say when each may take `bytesPerPage`.
+qint64 pdfPageReplyCap(int pages, qint64 bytesPerPage);
 
 /// What the page-reading helper is asked: the pages [first, last) of one document. The path and
 /// the password travel on the helper's standard input, where no other user of the machine sees

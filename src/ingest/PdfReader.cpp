@@ -20,6 +20,7 @@
 #include <poppler-page.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -94,7 +95,7 @@ bool readPagesElsewhere(
     // The output is taken as it comes, so the helper never stalls on a full pipe, and the helper
     // is stopped as soon as it says more than its pages can hold.
     const qint64 allowedMs = 30000 + 2000 * qint64(last - first);
-    const qint64 cap = 64 + qint64(last - first) * std::max<qint64>(1, options.pageReplyBytesPerPage);
+    const qint64 cap = pdfPageReplyCap(last - first, options.pageReplyBytesPerPage);
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
@@ -158,25 +159,34 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
         = std::clamp(count / pagesPerRange, 1, options.pageRanges > 0 ? options.pageRanges : rangeThreads());
     const int span = (count + ranges - 1) / std::max(1, ranges);
     const bool elsewhere = ranges > 1 && !options.pageReader.isEmpty();
+    // Pages read here are held to what the helper's reply for them may say, so that a document
+    // packed with more text than its pages can show fails alike whoever reads it.
+    const qint64 perPage = std::max<qint64>(1, options.pageReplyBytesPerPage);
+    std::atomic<bool> overlong = false;
     std::vector<std::thread> readers;
     for (int r = 1; r < ranges; ++r) {
-        readers.emplace_back(
-            [&path, &options, elsewhere, out, first = r * span, last = std::min(count, (r + 1) * span)] {
-                if (elsewhere && readPagesElsewhere(options.pageReader, path, options, first, last, out)) {
-                    return;
-                }
-                std::unique_ptr<poppler::document> own = openPdfDocument(path);
-                if (own && unlockPdf(*own, options.password)) {
-                    readPdfPageBlocks(*own, first, last, out);
-                }
-            });
+        readers.emplace_back([&path, &options, &overlong, elsewhere, perPage, out, first = r * span,
+                                 last = std::min(count, (r + 1) * span)] {
+            if (elsewhere && readPagesElsewhere(options.pageReader, path, options, first, last, out)) {
+                return;
+            }
+            std::unique_ptr<poppler::document> own = openPdfDocument(path);
+            if (own && unlockPdf(*own, options.password) && !readPdfPageBlocks(*own, first, last, out, perPage)) {
+                overlong = true;
+            }
+        });
     }
     const int firstEnd = std::min(count, span);
     if (!elsewhere || !readPagesElsewhere(options.pageReader, path, options, 0, firstEnd, out)) {
-        readPdfPageBlocks(*document, 0, firstEnd, out);
+        if (!readPdfPageBlocks(*document, 0, firstEnd, out, perPage)) {
+            overlong = true;
+        }
     }
     for (std::thread& reader : readers) {
         reader.join();
+    }
+    if (overlong) {
+        return ParseOutcome::refused(QString::fromUtf16(pdfTooMuchTextReason));
     }
     // Text recognition runs one page at a time, on this thread, for the pages without a text layer.
     for (int i = 0; options.recognizer && i < count; ++i) {

@@ -25,7 +25,8 @@ struct PdfReadOptions
     QString pageReader;
     /// The most the helper's reply may take per page of its range. A page packed with the smallest
     /// print a reader can make out holds some 50,000 characters, a few hundred kilobytes with their
-    /// font names; a helper that says more is treated as one that failed.
+    /// font names; a helper that says more is treated as one that failed. Pages read in this
+    /// process are held to the same, and a document that holds more is refused.
     qint64 pageReplyBytesPerPage = 1LL << 20;
     /// How many page ranges of a long document are read side by side; 0: half the processors, at
     /// most 4. A range holds 24 pages at the least.
@@ -35,6 +36,8 @@ struct PdfReadOptions
 /// Reasons a PDF is refused before its pages are read; the dispatch asks for a password on these.
 inline constexpr char16_t pdfLockedReason[] = u"The PDF is locked with a password.";
 inline constexpr char16_t pdfWrongPasswordReason[] = u"The password does not unlock the PDF.";
+/// A document whose pages hold more text than pages can show (a crafted or broken file).
+inline constexpr char16_t pdfTooMuchTextReason[] = u"The PDF holds more text than its pages can show.";
 
 /// The document as Markdown (headings from font sizes, text-less pages through text recognition).
 /// Blocks while it works: call it on a worker thread.

@@ -88,6 +88,9 @@ void ScriptedAlertService::setNextAnswer(QString buttonText)
 
 void ScriptedAlertService::clearRecords()
 {
+    // Callers clear between the cases of a table: an answer one case scripted but never used must
+    // not answer the next case's question.
+    m_answers.clear();
     m_banners.clear();
     m_questions.clear();
 }

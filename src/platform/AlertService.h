@@ -149,6 +149,7 @@ public:
 
     const QList<Banner>& banners() const { return m_banners; }
     const QList<AlertQuestion>& questions() const { return m_questions; }
+    /// Forgets what was shown and the answers not yet used.
     void clearRecords();
 
 private:

@@ -139,6 +139,29 @@ TEST_F(BrainFileErrorReportingTest, InstructionOnlyAnswersAreCachedUntilABrainRo
     EXPECT_FALSE(reporting->isInstructionOnlyBrain(QStringLiteral("Recipes")));
 }
 
+TEST(InstructionOnlyRule, OnlyABrainWithInstructionsAndNoFileSkipsItsIndex)
+{
+    struct Case
+    {
+        const char* what;
+        bool sharedByOther;
+        std::optional<QString> instructions;
+        bool hasAnyFile;
+        bool instructionOnly;
+    };
+    const Case cases[] = {
+        { "instructions, no file", false, QStringLiteral("Answer as a chef"), false, true },
+        { "a new brain: no instructions, no file", false, std::nullopt, false, false },
+        { "instructions cleared to nothing", false, QString(), false, false },
+        { "instructions and a file", false, QStringLiteral("Answer as a chef"), true, false },
+        { "shared by another user", true, QStringLiteral("Answer as a chef"), false, false },
+    };
+    for (const Case& c : cases) {
+        const BrainReadinessRecord record { QStringLiteral("embed"), c.sharedByOther, c.instructions, c.hasAnyFile };
+        EXPECT_EQ(isInstructionOnly(record), c.instructionOnly) << c.what;
+    }
+}
+
 TEST_F(BrainFileErrorReportingTest, NoDownloadStartsWithoutCloudStorage)
 {
     EXPECT_FALSE(reporting->downloadBrainFiles(QStringLiteral("Work")));

@@ -189,6 +189,51 @@ TEST_F(PdfPageReaderTest, AReplyLongerThanItsPagesCanHoldIsNotTaken)
     }
 }
 
+// Without the helper, the pages read here are held to what the helper's reply could say: a
+// document holding more text than that is refused with its reason, on one thread or on several,
+// rather than gathered whole into memory.
+TEST_F(PdfPageReaderTest, PagesReadHereHoldNoMoreThanTheHelpersReplyCould)
+{
+    const struct
+    {
+        const char* name;
+        int ranges;
+        qint64 bytesPerPage;
+        bool refused;
+    } cases[] = {
+        { "one range within the cap", 1, 1LL << 20, false },
+        { "two ranges within the cap", 2, 1LL << 20, false },
+        { "one range past the cap", 1, 1, true },
+        { "two ranges past the cap", 2, 1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfReadOptions options;
+        options.pageRanges = c.ranges;
+        options.pageReplyBytesPerPage = c.bytesPerPage;
+        const ParseOutcome outcome = readPdf(longPath(), options);
+        EXPECT_EQ(outcome.kind, c.refused ? ParseOutcome::Kind::Refused : ParseOutcome::Kind::Parsed);
+        if (c.refused) {
+            EXPECT_EQ(outcome.reason, QString::fromUtf16(pdfTooMuchTextReason));
+            EXPECT_TRUE(outcome.text.isEmpty());
+        } else {
+            EXPECT_TRUE(outcome.text.contains(u"# Chapter 75\n"));
+        }
+    }
+
+    // The helper's own reading is held to the same measure as its reply.
+    std::unique_ptr<poppler::document> document = openPdfDocument(longPath());
+    ASSERT_NE(document, nullptr);
+    QList<PdfPageText> pages(document->pages());
+    EXPECT_FALSE(readPdfPageBlocks(*document, 0, 10, pages.data(), 1));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(pages[i].blocks.isEmpty()) << "page " << i << " kept text past the cap";
+    }
+    EXPECT_TRUE(readPdfPageBlocks(*document, 0, 10, pages.data(), 1LL << 20));
+    const QByteArray reply = encodePdfPageReply({ longPath(), std::nullopt, 0, 10 }, pages.constData());
+    EXPECT_LE(reply.size(), pdfPageReplyCap(10, 1LL << 20));
+}
+
 TEST_F(PdfPageReaderTest, TheHelperUnlocksWithThePasswordItIsGivenAndNothingElse)
 {
     std::unique_ptr<poppler::document> document = openPdfDocument(fixture("locked.pdf"));

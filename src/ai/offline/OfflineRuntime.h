@@ -3,6 +3,7 @@
 #include "ai/offline/CorvaneOfflineProvider.h"
 #include "ai/offline/DeviceInfo.h"
 #include "ai/offline/LocalChatEngine.h"
+#include "ai/offline/ModelPreparations.h"
 #include "ai/offline/OfflineCompatMatrix.h"
 #include "ai/offline/OfflineCrashGuard.h"
 #include "ai/offline/OfflineModelCatalogue.h"
@@ -75,6 +76,8 @@ public:
     std::unique_ptr<OfflineModelDownloadManager> downloads;
     std::unique_ptr<OfflineModelLoadingAlert> loadingAlert;
     std::shared_ptr<const OnDeviceServices> onDevice;
+    /// The models a screen is offering or preparing now, shared by every screen that offers one.
+    std::shared_ptr<ModelPreparations> preparations = std::make_shared<ModelPreparations>();
 
     static inline const QString lastErrorMessageKey = QStringLiteral("CorvaneLastMLXErrorMessage");
     static inline const QString lastErrorAtKey = QStringLiteral("CorvaneLastMLXErrorAt");

@@ -102,7 +102,39 @@ const QString OfflineModelReadiness::downloadButton = QStringLiteral("Download &
 OfflineModelReadiness::OfflineModelReadiness(OfflineModelReadinessServices services, OfflineReadinessTexts texts)
     : m_services(std::move(services))
     , m_texts(std::move(texts))
-{ }
+{
+    if (!m_services.preparations) {
+        m_services.preparations = std::make_shared<ModelPreparations>();
+    }
+}
+
+namespace offline_readiness_claims {
+
+/// Holds a model for one offer until the offer, and any preparation it started, has ended.
+struct PreparationClaim
+{
+    PreparationClaim(std::shared_ptr<ModelPreparations> held, QString id)
+        : preparations(std::move(held))
+        , modelId(std::move(id))
+    { }
+    PreparationClaim(const PreparationClaim&) = delete;
+    PreparationClaim& operator=(const PreparationClaim&) = delete;
+    ~PreparationClaim() { preparations->release(modelId); }
+    /// The watch that tells every screen following the model.
+    PreparationWatch watch() const
+    {
+        return [preparations = preparations, id = modelId](const ModelPreparation& step) {
+            preparations->report(id, step);
+        };
+    }
+
+    std::shared_ptr<ModelPreparations> preparations;
+    QString modelId;
+};
+
+} // namespace offline_readiness_claims
+
+using offline_readiness_claims::PreparationClaim;
 
 QString OfflineModelReadiness::kindWord(OfflineModelType type)
 {
@@ -282,11 +314,14 @@ QString OfflineModelReadiness::indexingModelActionText(const OfflineModel& model
 
 QCoro::Task<void> OfflineModelReadiness::offerEmbeddingAction(EmbeddingReadiness readiness)
 {
+    // A model offered before, here or by another screen, is not offered again; one that another
+    // screen is asking about or preparing now is that screen's: one question at a time.
     if (readiness.action == EmbeddingReadiness::Action::none || !readiness.model || !m_services.alerts
-        || m_offered.contains(readiness.model->id)) {
+        || m_services.preparations->wasOffered(readiness.model->id)
+        || !m_services.preparations->claim(readiness.model->id, {})) {
         co_return;
     }
-    m_offered.insert(readiness.model->id);
+    const PreparationClaim claim { m_services.preparations, readiness.model->id };
     // Copied: the model's download may outlast this offer and the screen that asked for it.
     const OfflineModelReadinessServices services = m_services;
     const OfflineReadinessTexts texts = m_texts;
@@ -308,7 +343,7 @@ QCoro::Task<void> OfflineModelReadiness::offerEmbeddingAction(EmbeddingReadiness
         }
     } else {
         // The offer promises to download and run the model: it is started once its files are here.
-        auto preparing = fetchAndStart(services, model, type, {});
+        auto preparing = fetchAndStart(services, model, type, claim.watch());
         const PreparationEnd end = co_await std::move(preparing);
         if (end == PreparationEnd::notDownloaded) {
             co_return;
@@ -337,6 +372,11 @@ QCoro::Task<void> OfflineModelReadiness::checkOfflineModelReadiness(
     }
     if (!found) {
         print(QStringLiteral("Model ") + modelName + QStringLiteral(" not found in offline model configuration"));
+        co_return;
+    }
+    // A model another screen is offering or preparing is not offered again: this screen shows
+    // how that preparation comes along.
+    if (m_services.preparations->follow(found->id, watch)) {
         co_return;
     }
     const QString shownName = m_texts.namesTheEntry ? modelName : found->name;
@@ -381,16 +421,17 @@ QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(
     // Copied: the download may outlast this check and the screen that asked for it.
     const OfflineModelReadinessServices services = m_services;
     const OfflineReadinessTexts texts = m_texts;
-    if (!services.alerts) {
+    if (!services.alerts || !services.preparations->claim(model.id, std::move(watch))) {
         co_return;
     }
+    const PreparationClaim claim { services.preparations, model.id };
     auto asking = services.alerts->ask(informational(texts.downloadTitle(modelType),
         texts.downloadText(model, modelType), { downloadButton, QStringLiteral("Cancel") }));
     const AlertAnswer answer = co_await std::move(asking);
     if (answer.index != 0) {
         co_return;
     }
-    auto preparing = fetchAndStart(services, model, modelType, std::move(watch));
+    auto preparing = fetchAndStart(services, model, modelType, claim.watch());
     const PreparationEnd end = co_await std::move(preparing);
     if (end == PreparationEnd::notStarted) {
         auto telling = tell(services.alerts,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/offline/ModelPreparations.h"
 #include "ai/offline/OfflineModelCatalogue.h"
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,24 +35,10 @@ struct OfflineModelReadinessServices
     QPointer<AlertService> alerts;
     /// The on-device runtime is installed on this computer; absent: it is not.
     std::function<bool()> runtimeAvailable;
+    /// The models being offered or prepared, shared with every other screen that offers them;
+    /// absent, the check keeps a list of its own.
+    std::shared_ptr<ModelPreparations> preparations;
 };
-
-/// How far a model fetched and started after "Download & Start" has come, for a screen to show.
-struct ModelPreparation
-{
-    enum class Step
-    {
-        downloading,
-        starting,
-        ready,
-        failed,
-    };
-    QString modelName;
-    Step step = Step::downloading;
-    /// While downloading: the share done, in whole percent.
-    int percent = 0;
-};
-using PreparationWatch = std::function<void(const ModelPreparation&)>;
 
 /// Whether a brain indexed on this computer can be used now, as the brain screens are told: no
 /// text when its own model is loaded, else the reason, and what would make it ready.
@@ -137,7 +125,8 @@ public:
     static QString indexingModelActionText(const OfflineModel& model, EmbeddingReadiness::Action action);
     /// Offers the readiness's action through the alert service and runs it when accepted: a model
     /// to download is fetched and then started; a start that fails is told. Each model is offered
-    /// once per launch, however often its check repeats.
+    /// once per launch, however often its check repeats, and not at all once another screen
+    /// offered it.
     QCoro::Task<void> offerEmbeddingAction(EmbeddingReadiness readiness);
 
     /// Looks the entry up by id or name among the models of `type` and acts on its state. Resolves
@@ -157,7 +146,6 @@ private:
 
     OfflineModelReadinessServices m_services;
     OfflineReadinessTexts m_texts;
-    QSet<QString> m_offered;
 };
 
 } // namespace corvane

@@ -158,6 +158,9 @@ OfflineModelReadinessServices offlineReadinessServices(std::weak_ptr<OfflineRunt
         return fetchModelFiles(runtime, std::move(model), std::move(progress));
     };
     readiness.alerts = alerts;
+    if (const std::shared_ptr<OfflineRuntime> held = runtime.lock()) {
+        readiness.preparations = held->preparations;
+    }
     readiness.runtimeAvailable = [runtime] {
         const std::shared_ptr<OfflineRuntime> held = runtime.lock();
         return held && held->runtime.isAvailable();

@@ -182,9 +182,10 @@ void placeAssistantWelcome(QWidget* host)
 
 namespace main_window_maker_detail {
 
-/// The brain-file check of the program for the brain error banner. The banner asks from a worker
-/// thread; the check reads the stores, which belong to the GUI thread, so each call is carried
-/// out there while the worker waits.
+/// The brain-file check of the program for the brain error banner. The brain's record is read on
+/// the GUI thread, which owns the stores, and only the disk is visited on a worker: a worker that
+/// waited on the GUI thread would hold a pool thread, and a GUI thread waiting on the pool would
+/// never be answered.
 class AppBrainFileChecker final : public BrainFileChecker
 {
 public:
@@ -194,36 +195,30 @@ public:
 
     bool downloadBrainFiles(const QString& brainName) override
     {
-        bool accepted = false;
-        onGuiThread([&](chat::BrainFileErrorReporting& files) { accepted = files.downloadBrainFiles(brainName); });
-        return accepted;
+        // Reads no store: safe on the worker the banner asks from.
+        return m_app && m_app->brainFileErrorReporting().downloadBrainFiles(brainName);
     }
 
     std::optional<QString> validateBrainFilesSync(const QString& brainName, bool forceRefresh) override
     {
-        std::optional<QString> message;
-        onGuiThread([&](chat::BrainFileErrorReporting& files) {
-            message = files.validateBrainFilesSync(brainName, forceRefresh);
+        return m_app ? m_app->brainFileErrorReporting().validateBrainFilesSync(brainName, forceRefresh) : std::nullopt;
+    }
+
+    QCoro::Task<std::optional<QString>> recheck(QString brainName, bool forceRefresh) override
+    {
+        if (!m_app) {
+            co_return std::nullopt;
+        }
+        // The reporting lives as long as the program's delegate, which outlasts every chat view.
+        chat::BrainFileErrorReporting* files = &m_app->brainFileErrorReporting();
+        std::optional<chat::BrainReadinessRecord> brain = files->findBrain(brainName);
+        auto checking = offload([files, brainName, brain = std::move(brain), forceRefresh] {
+            return files->validateBrainFilesSync(brainName, brain, forceRefresh);
         });
-        return message;
+        co_return co_await std::move(checking);
     }
 
 private:
-    void onGuiThread(const std::function<void(chat::BrainFileErrorReporting&)>& work)
-    {
-        QPointer<AppDelegate> app = m_app;
-        auto run = [app, &work] {
-            if (app) {
-                work(app->brainFileErrorReporting());
-            }
-        };
-        if (!app || QThread::currentThread() == app->thread()) {
-            run();
-            return;
-        }
-        QMetaObject::invokeMethod(app.data(), run, Qt::BlockingQueuedConnection);
-    }
-
     QPointer<AppDelegate> m_app;
 };
 

@@ -3,6 +3,9 @@
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
 
+#include <QCoro/QCoroFuture>
+#include <QPromise>
+
 #include <gtest/gtest.h>
 
 namespace corvane::offline_readiness_test {
@@ -17,6 +20,16 @@ OfflineModel catalogueModel(QString id, QString name, OfflineModelType type, qin
     model.type = type;
     model.fileSizeBytes = bytes;
     return model;
+}
+
+/// A fetch that has come 40% of the way and ends when `arrived` finishes.
+QCoro::Task<std::optional<QString>> heldFetch(
+    QFuture<void> arrived, OfflineModelReadinessServices::FetchProgress progress, QStringList* downloads, QString id)
+{
+    downloads->append(id);
+    progress(40);
+    co_await arrived;
+    co_return std::nullopt;
 }
 
 /// A runtime of two chat models and one embedding model whose states, loads and downloads the
@@ -391,6 +404,56 @@ TEST_F(OfflineModelReadinessTest, AModelDownloadedFromTheIndexingOfferIsStartedO
     EXPECT_EQ(alerts.questions().last().message,
         QStringLiteral("Failed to load the indexing model \"MiniLM\".\n\nPlease check Preferences → Offline tab for "
                        "more details or try again."));
+}
+
+// The brain screen and the chat ask about a missing indexing model each in their own words, and
+// with one list of preparations between them only the first asks: the other follows its download.
+TEST_F(OfflineModelReadinessTest, AModelIsOfferedByOneScreenAtATimeAndTheOtherFollowsItsDownload)
+{
+    const auto shared = std::make_shared<ModelPreparations>();
+    QPromise<void> gate;
+    gate.start();
+    OfflineModelReadinessServices brainSide = services();
+    brainSide.preparations = shared;
+    brainSide.runtimeAvailable = [] {
+        return true;
+    };
+    brainSide.fetchModel
+        = [this, arrived = gate.future()](OfflineModel model, OfflineModelReadinessServices::FetchProgress progress) {
+              return heldFetch(arrived, std::move(progress), &downloads, model.id);
+          };
+    OfflineModelReadinessServices chatSide = services();
+    chatSide.preparations = shared;
+    OfflineModelReadiness brains(brainSide);
+    OfflineModelReadiness chat(chatSide, OfflineReadinessTexts::chat());
+
+    alerts.setNextAnswer(QStringLiteral("Download"));
+    alerts.setNextAnswer(QStringLiteral("OK"));
+    QCoro::Task<void> offering
+        = brains.offerEmbeddingAction(OfflineModelReadiness::embeddingReadiness(brainSide, QStringLiteral("minilm")));
+    QList<ModelPreparation> followed;
+    EXPECT_FALSE(waitForOutcome(
+        chat.checkOfflineModelReadiness(
+            QStringLiteral("minilm"), OfflineModelType::embedding, [&followed](const ModelPreparation& step) {
+                followed.append(step);
+            })).failed());
+    EXPECT_EQ(titles(), (QStringList { QStringLiteral("Indexing Model Required"), QStringLiteral("Download Started") }))
+        << "the chat asked about a model the brain screen is downloading";
+    ASSERT_FALSE(followed.isEmpty()) << "the chat shows nothing of the download under way";
+    EXPECT_EQ(followed.last().step, ModelPreparation::Step::downloading);
+    EXPECT_EQ(followed.last().percent, 40);
+
+    gate.finish();
+    EXPECT_FALSE(waitForOutcome(std::move(offering)).failed());
+    EXPECT_EQ(downloads, QStringList { QStringLiteral("minilm") });
+    EXPECT_EQ(loads, QStringList { QStringLiteral("minilm") });
+    EXPECT_EQ(followed.last().step, ModelPreparation::Step::ready);
+
+    // Once that preparation has ended the model is free to be offered again.
+    alerts.clearRecords();
+    EXPECT_FALSE(waitForOutcome(chat.checkOfflineModelReadiness(QStringLiteral("minilm"), OfflineModelType::embedding))
+                     .failed());
+    EXPECT_EQ(titles(), QStringList { QStringLiteral("Offline Embedding Model Required") });
 }
 
 } // namespace corvane::offline_readiness_test

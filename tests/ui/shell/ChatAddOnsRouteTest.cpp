@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -78,6 +79,15 @@ QString writeFile(const QTemporaryDir& home, const QString& name, qsizetype byte
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(bytes, 'a'));
     return path;
+}
+
+/// One check of the banner's checker; its answer lands in `answers` once it is done.
+QCoro::Task<void> recheckInto(
+    std::shared_ptr<BrainFileChecker> checker, QString brain, std::shared_ptr<QList<std::optional<QString>>> answers)
+{
+    auto checking = checker->recheck(brain, true);
+    std::optional<QString> answer = co_await std::move(checking);
+    answers->append(std::move(answer));
 }
 
 class ChatAddOnsRouteTest : public ::testing::Test
@@ -436,6 +446,72 @@ TEST_F(ChatAddOnsRouteTest, TheBrainFileBannersRetryAsksTheProgramsCheckAgain)
     ASSERT_TRUE(processEventsUntil([&] { return !shown || !shown->isVisible(); }))
         << (shown ? shown->messageText().toStdString() : std::string());
     EXPECT_TRUE(shell->delegate().chatSession().session().selectedBrainId.has_value());
+}
+
+TEST_F(ChatAddOnsRouteTest, ABrainWithoutFilesOrInstructionsIsStoppedByTheChatAndTheCheckerAlike)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    shell = std::make_unique<ApplicationShell>(
+        *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    main_window_steps::openMainWindow(*shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    main->window()->resize(1200, 800);
+    openNewBrain(QStringLiteral("Blank"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    chat::BrainFileErrorReporting& checker = shell->delegate().brainFileErrorReporting();
+    StoreContext& context = shell->delegate().stores().main().viewContext();
+    auto setInstructions = [&](std::optional<QString> instructions) {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(QStringLiteral("Blank"), context);
+        ASSERT_TRUE(brain && brain->has_value());
+        (*brain)->systemHeadline = std::move(instructions);
+        context.update(**brain);
+        ASSERT_TRUE(context.save());
+        checker.clearCache(QStringLiteral("Blank"));
+        ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
+    };
+    auto banner = [&]() -> ChatBrainErrorView* {
+        ChatGPTContentView* content = visibleIn<ChatGPTContentView>(main->window());
+        return content ? content->brainErrorBanner() : nullptr;
+    };
+
+    setInstructions(std::nullopt);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString missing = QStringLiteral("Brain directory is missing. Please re-index this brain.");
+    ASSERT_TRUE(processEventsUntil([&] { return banner() && banner()->isVisible(); }))
+        << "the chat lets through a brain the checker stops";
+    EXPECT_EQ(banner()->messageText(), missing);
+    EXPECT_EQ(checker.validateBrainFiles(QStringLiteral("Blank")), missing);
+
+    // More checks at once than the pool has threads: none may hold a worker while it waits on the
+    // GUI thread, so the pool drains even while the GUI thread waits on it.
+    const std::shared_ptr<BrainFileChecker> files = banner()->checker();
+    ASSERT_NE(files, nullptr);
+    const int count = 2 * QThreadPool::globalInstance()->maxThreadCount() + 1;
+    auto answers = std::make_shared<QList<std::optional<QString>>>();
+    std::vector<QCoro::Task<void>> checks;
+    for (int i = 0; i < count; ++i) {
+        checks.push_back(recheckInto(files, QStringLiteral("Blank"), answers));
+    }
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000)) << "a check waits on the GUI thread";
+    ASSERT_TRUE(processEventsUntil([&] { return answers->size() == count; })) << answers->size() << " of " << count;
+    for (const std::optional<QString>& answer : *answers) {
+        EXPECT_EQ(answer, missing);
+    }
+
+    setInstructions(QStringLiteral("Answer as a chef"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return !banner() || !banner()->isVisible(); }))
+        << "the chat stops a brain that answers from its instructions";
+    EXPECT_EQ(checker.validateBrainFiles(QStringLiteral("Blank")), std::nullopt);
 }
 
 } // namespace corvane::ui::chat_add_ons_route_test

@@ -462,16 +462,15 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
         })) << "the sidebar shows no row for the brain";
         QTest::mouseClick(row, Qt::LeftButton);
     };
-    // The chat asks about the brain's model too, in its own words and in no fixed order with the
-    // brain screen's offer. It offers no "Download" button, so the scripted "Download" turns it
-    // down, and the questions of the brain screen's offer are followed apart from it.
+    // The chat asks about the brain's model too, in its own words, and in no fixed order with the
+    // brain screen's offer: whichever asks first holds the model, and the other asks nothing while
+    // that question is open or its download runs. Its first button downloads, in either words.
     const QString chatOffer = u"Offline Embedding Model Required"_s;
-    const auto offerTitles = [&] {
+    const QString brainOffer = u"Indexing Model Required"_s;
+    const auto titles = [&] {
         QStringList seen;
         for (const AlertQuestion& question : doubles.alerts->questions()) {
-            if (question.title != chatOffer) {
-                seen.append(question.title);
-            }
+            seen.append(question.title);
         }
         return seen;
     };
@@ -485,10 +484,14 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
     };
     const auto answerOffers = [&] {
         doubles.alerts->clearRecords();
-        // One answer for each of the four questions, whatever their order.
-        for (const char* answer : { "Download", "Download", "OK", "OK" }) {
-            doubles.alerts->setNextAnswer(QString::fromUtf8(answer));
+        // The offer, "Download Started", and the failure that ends it.
+        for (int answer = 0; answer < 3; ++answer) {
+            doubles.alerts->setNextAnswer(0);
         }
+    };
+    // The failure's title, in the words of the screen whose offer was asked.
+    const auto failedStartTitle = [&] {
+        return titles().value(0) == chatOffer ? u"Embedding Model Loading Failed"_s : u"Model Loading Failed"_s;
     };
     // When the model is started, and whether its files were here by then.
     QList<std::pair<OfflineModelState, bool>> servedStates;
@@ -507,42 +510,50 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
         screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
         return screen && screen->embeddingBanner()->isVisible();
     })) << "the brain's screen shows no banner for its missing model";
-    EXPECT_EQ(screen->embeddingBanner()->message(), u"Offline embedding model 'Served served' is not downloaded."_s);
-    ASSERT_TRUE(processEventsUntil([&] { return offerTitles().size() >= 2; }))
-        << offerTitles().join(u", "_s).toStdString();
-    EXPECT_EQ(offerTitles().mid(0, 2), (QStringList { u"Indexing Model Required"_s, u"Download Started"_s }));
-    const AlertQuestion offer = question(u"Indexing Model Required"_s);
-    EXPECT_EQ(offer.buttons, (QStringList { u"Download"_s, u"Cancel"_s }));
-    EXPECT_TRUE(offer.message.startsWith(u"In order to index your data, we need to download and run"_s));
+    // Depending on which screen asked first, the download may be under way by the time it shows.
+    EXPECT_TRUE(screen->embeddingBanner()->message() == u"Offline embedding model 'Served served' is not downloaded."_s
+        || screen->embeddingBanner()->message()
+            == u"Offline embedding model 'Served served' is currently downloading. Please wait for completion."_s)
+        << screen->embeddingBanner()->message().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return titles().size() >= 2; })) << titles().join(u", "_s).toStdString();
+    ASSERT_TRUE(titles().value(0) == brainOffer || titles().value(0) == chatOffer)
+        << titles().join(u", "_s).toStdString();
+    EXPECT_EQ(titles().value(1), u"Download Started"_s);
+    if (titles().value(0) == brainOffer) {
+        const AlertQuestion offer = question(brainOffer);
+        EXPECT_EQ(offer.buttons, (QStringList { u"Download"_s, u"Cancel"_s }));
+        EXPECT_TRUE(offer.message.startsWith(u"In order to index your data, we need to download and run"_s));
+    }
     // The archive is still on its way: nothing is started before its files are here.
     EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"served"_s)));
     EXPECT_EQ(runtime.states->getState(u"served"_s), OfflineModelState::downloading);
 
     // Once the files are placed the model is started. This runtime has no indexing engine, so the
     // start fails, and says so after the download.
-    ASSERT_TRUE(processEventsUntil([&] { return offerTitles().size() == 3; }))
-        << offerTitles().join(u", "_s).toStdString();
-    const AlertQuestion failedStart = question(u"Model Loading Failed"_s);
-    EXPECT_EQ(offerTitles().last(), failedStart.title);
+    ASSERT_TRUE(processEventsUntil([&] { return titles().size() == 3; })) << titles().join(u", "_s).toStdString();
+    const AlertQuestion failedStart = question(failedStartTitle());
+    EXPECT_EQ(titles().last(), failedStart.title);
     EXPECT_EQ(failedStart.style, AlertStyle::Critical);
-    EXPECT_TRUE(failedStart.message.startsWith(u"Failed to load the indexing model \"Served served\"."_s))
-        << failedStart.message.toStdString();
+    EXPECT_TRUE(failedStart.message.contains(u"\"Served served\""_s)) << failedStart.message.toStdString();
     EXPECT_TRUE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"served"_s)));
     const auto started = std::find_if(servedStates.cbegin(), servedStates.cend(),
         [](const std::pair<OfflineModelState, bool>& seen) { return seen.first == OfflineModelState::loading; });
     ASSERT_NE(started, servedStates.cend()) << "the downloaded model was never started";
     EXPECT_TRUE(started->second) << "the model was started before its files were here";
-    EXPECT_EQ(doubles.alerts->questions().count(), 4) << "the chat's own offer is asked once";
+    EXPECT_EQ(titles().count(chatOffer) + titles().count(brainOffer), 1) << titles().join(u", "_s).toStdString();
+    EXPECT_EQ(titles().count(u"Download Started"_s), 1) << "the model was fetched twice";
+    EXPECT_TRUE(main->window()->grab().save(artifact(u"indexing-model-one-offer.png"_s)));
 
     // The server has no files for the other brain's model: the download fails, says so, and
-    // nothing is started.
+    // nothing is started. The scripted answers come at once and the download fails at once, so
+    // the other screen may ask only after all of that has ended: never while it runs.
     answerOffers();
     storeBrain(u"Other"_s, u"missing"_s);
     openBrain(u"Other"_s);
-    ASSERT_TRUE(processEventsUntil([&] { return offerTitles().size() == 3; }))
-        << offerTitles().join(u", "_s).toStdString();
-    EXPECT_EQ(
-        offerTitles(), (QStringList { u"Indexing Model Required"_s, u"Download Started"_s, u"Download Failed"_s }));
+    ASSERT_TRUE(processEventsUntil([&] { return titles().size() >= 3; })) << titles().join(u", "_s).toStdString();
+    EXPECT_TRUE(titles().value(0) == brainOffer || titles().value(0) == chatOffer)
+        << titles().join(u", "_s).toStdString();
+    EXPECT_EQ(titles().mid(1, 2), (QStringList { u"Download Started"_s, u"Download Failed"_s }));
     const AlertQuestion failedDownload = question(u"Download Failed"_s);
     EXPECT_EQ(failedDownload.style, AlertStyle::Critical);
     EXPECT_TRUE(failedDownload.message.startsWith(
@@ -551,8 +562,12 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(offerTitles().size(), 3) << "a model that was not downloaded was started";
-    EXPECT_EQ(doubles.alerts->questions().count(), 4);
+    // A later offer is answered by no script and so turned down: nothing more is fetched.
+    EXPECT_EQ(titles().count(u"Download Started"_s), 1) << titles().join(u", "_s).toStdString();
+    for (const QString& later : titles().mid(3)) {
+        EXPECT_TRUE(later == brainOffer || later == chatOffer) << titles().join(u", "_s).toStdString();
+    }
+    EXPECT_LE(titles().size(), 4) << titles().join(u", "_s).toStdString();
     EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"missing"_s)));
     EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loading);
     EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loaded);

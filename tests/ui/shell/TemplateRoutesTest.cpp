@@ -304,7 +304,7 @@ TEST_F(TemplateRoutesTest, ASmartReplyDrawnOnABrainIsRedactedUnderThatBrainsSett
         return answer(
             request, "Write to " + (found.hasMatch() ? found.captured() : QStringLiteral("Ann")).toStdString());
     });
-    ProgramSmartReplyServices services(shell->delegate());
+    ProgramSmartReplyServices services(ProgramSmartReplyServices::over(shell->delegate().environment()));
     const QString prompt = QStringLiteral("<Context>Ann is at ann.lee@example.com</Context> Reply to Ann.");
 
     const Result<QString> drawn = async_test::awaitResult(services.complete(prompt, brain));

@@ -16,6 +16,13 @@ namespace corvane::ui {
 
 BrainFileChecker::~BrainFileChecker() = default;
 
+QCoro::Task<std::optional<QString>> BrainFileChecker::recheck(QString brainName, bool forceRefresh)
+{
+    auto checking
+        = offload([this, brainName, forceRefresh] { return validateBrainFilesSync(brainName, forceRefresh); });
+    co_return co_await std::move(checking);
+}
+
 ChatBrainErrorView::ChatBrainErrorView(
     BrainErrorBinding binding, QString brainName, std::shared_ptr<BrainFileChecker> checker, QWidget* parent)
     : QFrame(parent)
@@ -140,8 +147,8 @@ void ChatBrainErrorView::refreshBrain()
 QCoro::Task<void> ChatBrainErrorView::checkAgain()
 {
     QPointer<ChatBrainErrorView> self(this);
-    auto checking
-        = offload([checker = m_checker, brain = m_brainName] { return checker->validateBrainFilesSync(brain, true); });
+    const std::shared_ptr<BrainFileChecker> checker = m_checker;
+    auto checking = checker->recheck(m_brainName, true);
     const std::optional<QString> message = co_await std::move(checking);
     if (!self) {
         co_return;

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace corvane::ui {
 
-/// The brain-file check as the banner calls it; both calls block and run off the GUI thread.
+/// The brain-file check as the banner calls it; the two blocking calls run off the GUI thread.
 class BrainFileChecker
 {
 public:
@@ -23,6 +23,10 @@ public:
     virtual bool downloadBrainFiles(const QString& brainName) = 0;
     /// Checks the brain's files again; a message when they are not usable.
     virtual std::optional<QString> validateBrainFilesSync(const QString& brainName, bool forceRefresh) = 0;
+    /// The check as the banner awaits it on the GUI thread. By default the blocking check runs on
+    /// a worker; a checker whose records belong to the GUI thread reads them here first, so that
+    /// no worker waits on the GUI thread. The caller keeps the checker alive until it is done.
+    virtual QCoro::Task<std::optional<QString>> recheck(QString brainName, bool forceRefresh);
 };
 
 /// The chat screen's brain-file message, which the banner reads and writes.
@@ -58,6 +62,8 @@ public:
     QPushButton* retryButton() const { return m_retry; }
     QPushButton* dismissButton() const { return m_dismiss; }
     QString messageText() const;
+    /// The check behind Retry.
+    const std::shared_ptr<BrainFileChecker>& checker() const { return m_checker; }
 
     void downloadFiles();
     void refreshBrain();
