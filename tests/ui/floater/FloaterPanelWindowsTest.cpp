@@ -17,11 +17,14 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace corvane::ui {
 namespace {
@@ -273,6 +276,25 @@ TEST_F(FloaterPanelWindowsTest, TheHelpBubbleShowsOnceBesideTheFirstIcon)
 
 TEST_F(FloaterPanelWindowsTest, DiffPanelWaitsThenCountsAndListsTheWords)
 {
+    // The comparison runs on the global pool; its one worker is held until the waiting state has been
+    // read, or a fast worker (or a slow main thread) would finish it before the test looks.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    auto release = std::make_shared<QSemaphore>();
+    QFuture<void> blocker = QtConcurrent::run([release] { release->acquire(); });
+    struct Unblock
+    {
+        std::shared_ptr<QSemaphore> release;
+        QThreadPool* pool;
+        int threads;
+        ~Unblock()
+        {
+            release->release();
+            pool->setMaxThreadCount(threads);
+        }
+    } unblock { release, pool, threads };
+
     auto diff = tracker.triggerDiff(QPointF(100, 100), QStringLiteral("Editor"), QStringLiteral("a quick <b>fox"),
         QStringLiteral("a slow <b>fox runs"));
     // The waiting state is shown before the comparison finishes.
@@ -281,6 +303,7 @@ TEST_F(FloaterPanelWindowsTest, DiffPanelWaitsThenCountsAndListsTheWords)
     ASSERT_NE(panels.diffFloater(), nullptr);
     EXPECT_TRUE(panels.diffFloater()->isWaiting());
     EXPECT_EQ(panels.diffFloater()->badgeText(), QStringLiteral("…"));
+    release->release();
 
     async_test::awaitResult([](QCoro::Task<void> task) -> QCoro::Task<bool> {
         co_await std::move(task);
