@@ -21,7 +21,7 @@ QStringList AgentToolSet::availableNames()
 }
 
 AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings, UserGrant grant,
-    std::shared_ptr<BaseAIProvider> provider, std::shared_ptr<const AgentToolServices> services)
+    std::shared_ptr<BaseAIProvider> provider, std::shared_ptr<const AgentToolServices> services, ActiveBrain brain)
 {
     if (!services) {
         services = std::make_shared<const AgentToolServices>();
@@ -30,7 +30,8 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
     // The pages are read by the web reader the workflows read with.
     std::shared_ptr<ParserDispatch> reader = services->parsers ? services->parsers->dispatch() : nullptr;
     return [&http, settings = std::move(settings), grant = std::move(grant), provider = std::move(provider), services,
-               pages, reader](const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
+               pages, reader,
+               brain = std::move(brain)](const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
         if (name == u"Calculator") {
             return std::make_shared<ReActCalculatorTool>();
         }
@@ -72,7 +73,7 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
                 ReActFileReaderTool::parserReader(services->parsers), std::move(policy), cancel);
         }
         if (name == u"Export" && services->exporter) {
-            return std::make_shared<ReActExportTool>(services->exporter);
+            return std::make_shared<ReActExportTool>(services->exporter, brain);
         }
         // The image and support services are not the conversation's model: what the tools send them
         // is redacted in the conversation's scope, so without a conversation they are not asked.

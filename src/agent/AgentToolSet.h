@@ -40,10 +40,11 @@ public:
     /// One maker per run: its web tools share the run's page budget. `grant` is what the user
     /// typed and dropped: the web tools read local addresses only when the user typed their host,
     /// and the file reader only files the user dropped or named (or files of a brain).
-    /// `provider` is the conversation's; tools that ask a model work on a copy of it.
+    /// `provider` is the conversation's; tools that ask a model work on a copy of it. `brain` is
+    /// the run's: what the tools hand other services of its text is redacted under its setting.
     static AgentToolMaker maker(HttpClient& http, WebSearchSettings settings, UserGrant grant,
-        std::shared_ptr<BaseAIProvider> provider = nullptr,
-        std::shared_ptr<const AgentToolServices> services = nullptr);
+        std::shared_ptr<BaseAIProvider> provider = nullptr, std::shared_ptr<const AgentToolServices> services = nullptr,
+        ActiveBrain brain = {});
     static QStringList availableNames();
 };
 

@@ -7,6 +7,7 @@
 #include "platform/Clipboard.h"
 #include "platform/LanguageId.h"
 #include "platform/desktop/TextPdfWriter.h"
+#include "redaction/BrainDirectory.h"
 
 #include <QDir>
 
@@ -15,7 +16,8 @@ namespace corvane {
 namespace {
 
 /// The chat model the user chose for chats, asked as the writing commands ask it (temperature
-/// 0.2, up to 8000 tokens); the request's user text is redacted by the provider.
+/// 0.2, up to 8000 tokens); the request's user text is redacted by the provider under the
+/// exported brain's setting.
 class ChatExportModel final : public chat::ExportModel
 {
 public:
@@ -24,12 +26,13 @@ public:
         , m_chatModel(std::move(chatModel))
     { }
 
-    QCoro::Task<Result<QString>> complete(QString prompt, CancelToken cancel) override
+    QCoro::Task<Result<QString>> complete(QString prompt, ActiveBrain brain, CancelToken cancel) override
     {
         if (!m_entries) {
             return failed();
         }
-        return ask(m_entries, m_chatModel(), std::move(prompt), std::move(cancel));
+        return ask(
+            m_entries, m_chatModel(), std::move(prompt), redactionScopeOf(brain.name, brain.id), std::move(cancel));
     }
 
 private:
@@ -40,9 +43,10 @@ private:
     }
 
     static QCoro::Task<Result<QString>> ask(
-        std::shared_ptr<AIEntries> entries, ModelPreference model, QString prompt, CancelToken cancel)
+        std::shared_ptr<AIEntries> entries, ModelPreference model, QString prompt, QString scope, CancelToken cancel)
     {
-        auto asking = entries->engine().getCompletionDataAsync(model, prompt, 0.2, QString(), 8000, QString());
+        auto asking = entries->engine().getCompletionDataAsync(
+            model, prompt, 0.2, QString(), 8000, QString(), std::move(scope));
         Result<QString> answer = co_await std::move(asking);
         if (cancel.isCancelled()) {
             co_return AppError(chat::exportErrorDomain, int(chat::ExportError::Cancelled),

@@ -33,9 +33,11 @@ class FixedRewrite : public chat::ExportModel
 {
 public:
     QStringList prompts;
-    QCoro::Task<Result<QString>> complete(QString prompt, CancelToken) override
+    QList<ActiveBrain> brains;
+    QCoro::Task<Result<QString>> complete(QString prompt, ActiveBrain brain, CancelToken) override
     {
         prompts << prompt;
+        brains << brain;
         co_return u"# Rewritten"_s;
     }
 };
@@ -56,7 +58,7 @@ TEST(ChatContentExporterTest, TheAgentWritesWithTheChatExportsExportersIntoItsFo
     QStringList written;
     for (const QString& format : { u"md"_s, u"md"_s, u"TXT"_s, u"pdf"_s, u"docx"_s }) {
         const Result<std::optional<QString>> path
-            = async_test::awaitResult(exporter.exportContent(format, u"# Title\nbody"_s, QString()));
+            = async_test::awaitResult(exporter.exportContent(format, u"# Title\nbody"_s, QString(), ActiveBrain()));
         ASSERT_TRUE(path.ok() && path->has_value()) << format.toStdString();
         written << **path;
     }
@@ -74,10 +76,15 @@ TEST(ChatContentExporterTest, TheAgentWritesWithTheChatExportsExportersIntoItsFo
     EXPECT_EQ(pdf.laidOut, QStringList { u"# Title\nbody"_s });
     EXPECT_TRUE(model.prompts.isEmpty()) << "no instruction, no model";
 
-    const Result<std::optional<QString>> rewritten
-        = async_test::awaitResult(exporter.exportContent(u"md"_s, u"long notes"_s, u"Shorten"_s));
+    // The run's brain goes with the rewrite, whose text may be that brain's.
+    const QUuid brain = QUuid::createUuid();
+    const Result<std::optional<QString>> rewritten = async_test::awaitResult(
+        exporter.exportContent(u"md"_s, u"long notes"_s, u"Shorten"_s, ActiveBrain(u"Clients"_s, brain)));
     ASSERT_TRUE(rewritten.ok() && rewritten->has_value());
     EXPECT_EQ(model.prompts, QStringList { u"Shorten. Use markdown formatting when required.\n\nlong notes"_s });
+    ASSERT_EQ(model.brains.size(), 1);
+    EXPECT_EQ(model.brains[0].name, u"Clients");
+    EXPECT_EQ(model.brains[0].id, brain);
     QFile rewrittenFile(**rewritten);
     ASSERT_TRUE(rewrittenFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(rewrittenFile.readAll(), "# Rewritten");
@@ -85,7 +92,7 @@ TEST(ChatContentExporterTest, TheAgentWritesWithTheChatExportsExportersIntoItsFo
     // A format without an exporter and a presentation without a writer are failures, with no file.
     const qsizetype files = folder.entryList(QDir::Files).size();
     for (const QString& format : { u"rtf"_s, u"keynote"_s }) {
-        EXPECT_FALSE(async_test::awaitResult(exporter.exportContent(format, u"x"_s, QString())).ok())
+        EXPECT_FALSE(async_test::awaitResult(exporter.exportContent(format, u"x"_s, QString(), ActiveBrain())).ok())
             << format.toStdString();
     }
     EXPECT_EQ(folder.entryList(QDir::Files).size(), files);
@@ -100,5 +107,5 @@ TEST(ChatContentExporterTest, AnUnusableFolderIsAFailure)
     chat::ExportEnvironment environment;
     environment.exportsFolder = root.filePath(u"file/exports"_s);
     ChatContentExporter exporter(environment);
-    EXPECT_FALSE(async_test::awaitResult(exporter.exportContent(u"txt"_s, u"x"_s, QString())).ok());
+    EXPECT_FALSE(async_test::awaitResult(exporter.exportContent(u"txt"_s, u"x"_s, QString(), ActiveBrain())).ok());
 }

@@ -26,12 +26,14 @@ class FakeExporter : public ContentExporter
 {
 public:
     QCoro::Task<Result<std::optional<QString>>> exportContent(
-        QString format, QString text, QString instruction) override
+        QString format, QString text, QString instruction, ActiveBrain brain) override
     {
         calls << QStringList { format, text, instruction };
+        brains << brain;
         co_return outcome;
     }
     QList<QStringList> calls;
+    QList<ActiveBrain> brains;
     Result<std::optional<QString>> outcome = std::optional<QString>(u"/tmp/out/report.pdf"_s);
 };
 
@@ -150,6 +152,27 @@ TEST(ExportTool, FailuresCarryNoArtifacts)
 }
 
 // ---- SupportChat ----
+
+class ExportToolRun : public AgentFixture
+{
+};
+
+// The text the agent exports may be its brain's: the run's brain goes with each export.
+TEST_F(ExportToolRun, TheExportToolOfARunExportsUnderTheRunsBrain)
+{
+    auto exporter = std::make_shared<FakeExporter>();
+    auto services = std::make_shared<AgentToolServices>();
+    services->exporter = exporter;
+    const QUuid brain = QUuid::createUuid();
+    const AgentToolMaker maker = AgentToolSet::maker(
+        http, WebSearchSettings {}, UserGrant { u"q"_s, {} }, nullptr, services, ActiveBrain(u"Clients"_s, brain));
+    const std::shared_ptr<ReActTool> tool = maker(u"Export"_s, CancelToken());
+    ASSERT_NE(tool, nullptr);
+    runServiceTool(*tool, u"{\"content\": \"x\", \"format\": \"md\", \"additionalInstructions\": \"toc\"}"_s);
+    ASSERT_EQ(exporter->brains.size(), 1);
+    EXPECT_EQ(exporter->brains[0].name, u"Clients"_s);
+    EXPECT_EQ(exporter->brains[0].id, brain);
+}
 
 class SupportTool : public AgentFixture
 {

@@ -5,6 +5,7 @@
 #include "workflow/tools/YouTubeToolLogic.h"
 
 #include "WorkflowTestSupport.h"
+#include "redaction/BrainDirectory.h"
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -313,10 +314,13 @@ class RewriteRecorder : public chat::ExportModel
 {
 public:
     QStringList prompts;
+    /// The redaction scope each rewrite was asked under.
+    QStringList scopes;
     std::optional<AppError> failure;
-    QCoro::Task<Result<QString>> complete(QString prompt, CancelToken) override
+    QCoro::Task<Result<QString>> complete(QString prompt, ActiveBrain brain, CancelToken) override
     {
         prompts.append(prompt);
+        scopes.append(redactionScopeOf(brain.name, brain.id));
         if (failure) {
             co_return *failure;
         }
@@ -391,6 +395,26 @@ TEST(ExportToolTest, EachActionIsOneExportOfTheChatExportAndOnlyFailuresAreListe
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->content.isEmpty());
     EXPECT_TRUE(none->metadata.fileArtifacts.isEmpty());
+}
+
+// The step's input may be the workflow's brain's text, so its rewrite is redacted under that brain.
+TEST(ExportToolTest, ARewriteIsAskedUnderTheWorkflowsBrain)
+{
+    QTemporaryDir root;
+    RewriteRecorder model;
+    ToolServices services;
+    services.exports.exportsFolder = root.filePath(QStringLiteral("exports"));
+    services.exports.model = &model;
+    ExportToolLogic tool(services);
+    ToolCall call
+        = toolCall(agentOf(AgentTool::exportTool,
+                       { { ActionType::md, config("instruction", JSONValue::string(QStringLiteral("Shorter"))) } }),
+            QStringLiteral("body"));
+    call.context.activeBrain = QStringLiteral("Clients");
+    auto result = awaitResult(tool.execute(std::move(call)));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->metadata.fileArtifacts.size(), 1);
+    EXPECT_EQ(model.scopes, QStringList { QStringLiteral("Clients") });
 }
 
 TEST(ExportToolTest, WithoutAnExportsFolderNothingIsWritten)

@@ -21,13 +21,15 @@ ChatContentExporter::ChatContentExporter(chat::ExportEnvironment environment)
 { }
 
 QCoro::Task<Result<std::optional<QString>>> ChatContentExporter::exportContent(
-    QString format, QString text, QString instruction)
+    QString format, QString text, QString instruction, ActiveBrain brain)
 {
     const std::optional<chat::ExportType> type = chat::exportTypeFromRaw(format.toLower());
     if (!type) {
         co_return AppError(u"ExportError"_s, 1, u"This format cannot be exported here."_s);
     }
-    auto running = chat::exportOnce(*type, m_environment, std::move(text), std::move(instruction), CancelToken());
+    chat::ExportEnvironment environment = m_environment;
+    environment.brain = std::move(brain);
+    auto running = chat::exportOnce(*type, environment, std::move(text), std::move(instruction), CancelToken());
     Result<QString> written = co_await std::move(running);
     if (!written) {
         co_return written.error();

@@ -15,7 +15,7 @@ public:
     explicit ChatContentExporter(chat::ExportEnvironment environment);
 
     QCoro::Task<Result<std::optional<QString>>> exportContent(
-        QString format, QString text, QString instruction) override;
+        QString format, QString text, QString instruction, ActiveBrain brain) override;
 
 private:
     chat::ExportEnvironment m_environment;

@@ -92,8 +92,9 @@ Result<ExportInput> ExportInput::decode(const Json& object)
     return ExportInput { *content, *format, *instructions };
 }
 
-ReActExportTool::ReActExportTool(std::shared_ptr<ContentExporter> exporter)
+ReActExportTool::ReActExportTool(std::shared_ptr<ContentExporter> exporter, ActiveBrain brain)
     : m_exporter(std::move(exporter))
+    , m_brain(std::move(brain))
 { }
 
 QString ReActExportTool::name() const
@@ -133,8 +134,8 @@ QCoro::Task<Result<ReActToolResult>> ReActExportTool::execute(ExportInput input,
     if (!m_exporter) {
         co_return ReActToolResult { u"Error: Export failed - no file was created"_s, std::nullopt };
     }
-    Result<std::optional<QString>> written
-        = co_await m_exporter->exportContent(format, input.content, input.additionalInstructions.value_or(QString()));
+    Result<std::optional<QString>> written = co_await m_exporter->exportContent(
+        format, input.content, input.additionalInstructions.value_or(QString()), m_brain);
     if (!written.ok()) {
         co_return ReActToolResult { u"Error exporting "_s + *label + u": "_s + written.error().message(),
             std::nullopt };

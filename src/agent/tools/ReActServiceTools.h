@@ -2,6 +2,7 @@
 
 #include "agent/ReActTool.h"
 #include "ai/provider/ConversationRedaction.h"
+#include "ai/tools/ActiveBrain.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Secret.h"
 
@@ -40,12 +41,14 @@ struct ExportInput
 /// The chat-export feature as the agent uses it: writes `text` as a new file of the format with
 /// the raw value `format` ("pdf", "docx", "txt", "md", "keynote"), choosing the file's name and
 /// folder itself, after rewriting the text by `instruction` when that is not empty. Gives the
-/// written file's path, nothing when no file was written, or the failure.
+/// written file's path, nothing when no file was written, or the failure. A rewrite is redacted
+/// under the setting of `brain`, the run's.
 class ContentExporter
 {
 public:
     virtual ~ContentExporter() = default;
-    virtual QCoro::Task<Result<std::optional<QString>>> exportContent(QString format, QString text, QString instruction)
+    virtual QCoro::Task<Result<std::optional<QString>>> exportContent(
+        QString format, QString text, QString instruction, ActiveBrain brain)
         = 0;
 };
 
@@ -53,7 +56,8 @@ public:
 class ReActExportTool : public TypedTool<ExportInput>
 {
 public:
-    explicit ReActExportTool(std::shared_ptr<ContentExporter> exporter);
+    /// `brain` is the run's: the text it exports may be that brain's.
+    explicit ReActExportTool(std::shared_ptr<ContentExporter> exporter, ActiveBrain brain = {});
     QString name() const override;
     QString description() const override;
 
@@ -65,6 +69,7 @@ protected:
 
 private:
     std::shared_ptr<ContentExporter> m_exporter;
+    ActiveBrain m_brain;
 };
 
 // ---------------------------------------------------------------------------------------------

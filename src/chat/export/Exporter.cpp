@@ -95,7 +95,7 @@ QCoro::Task<Result<QString>> Exporter::exportText(QString text, std::optional<QS
         if (!m_environment.model) {
             co_return exportError(ExportError::RenderFailed, QStringLiteral("No chat model is available."));
         }
-        auto asking = m_environment.model->complete(rewritePrompt(text, *instruction), cancel);
+        auto asking = m_environment.model->complete(rewritePrompt(text, *instruction), m_environment.brain, cancel);
         Result<QString> rewritten = co_await std::move(asking);
         if (!rewritten) {
             print(QStringLiteral("Export to ") + format + QStringLiteral(" failed at the model: "),

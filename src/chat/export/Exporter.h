@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/tools/ActiveBrain.h"
 #include "chat/export/ExportTypes.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Result.h"
@@ -33,13 +34,14 @@ enum class ExportError
 inline const QString exportErrorDomain = QStringLiteral("export");
 
 /// The user's chat model as the exports ask it: one prompt, the whole answer. Whatever the prompt
-/// carries of the user's text is redacted on its way out.
+/// carries of the user's text is redacted on its way out, under the setting of the brain the text
+/// is from (the general chat's when it is from none), and the answer has the real values back.
 class ExportModel
 {
 public:
     virtual ~ExportModel();
     /// The answer, or the failure (never a failure's text as if it were the answer).
-    virtual QCoro::Task<Result<QString>> complete(QString prompt, CancelToken cancel) = 0;
+    virtual QCoro::Task<Result<QString>> complete(QString prompt, ActiveBrain brain, CancelToken cancel) = 0;
 };
 
 /// Writes a presentation file from the model's slide JSON.
@@ -63,6 +65,9 @@ struct ExportEnvironment
     const PdfDocumentWriter* pdf = nullptr;
     PresentationWriter* presentations = nullptr;
     const LanguageIdentifier* language = nullptr;
+    /// The brain whose text is exported: a rewrite is redacted under its setting. The general
+    /// chat when left as it is.
+    ActiveBrain brain;
 };
 
 /// One export of one text into one file of its format: an optional rewrite by the chat model,

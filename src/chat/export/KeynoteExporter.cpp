@@ -121,7 +121,8 @@ QCoro::Task<Result<QString>> KeynoteExporter::exportText(
     if (!wanted.isEmpty()) {
         print(QStringLiteral("Got instruction (") + QString::number(wanted.size()) + QStringLiteral(" chars)"));
     }
-    auto asking = m_environment.model->complete(slidePrompt(text, wanted, languageName(text)), cancel);
+    auto asking
+        = m_environment.model->complete(slidePrompt(text, wanted, languageName(text)), m_environment.brain, cancel);
     Result<QString> answer = co_await std::move(asking);
     if (!answer) {
         co_return answer.error();

@@ -924,6 +924,9 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
                             const QString& lastMessage, const QString& lastQuery, QWidget* parent) -> QWidget* {
         chat::ExportSheetServices services = app->exports().sheetServices();
         services.openFile = openFile;
+        // The reply is the open chat's: a rewrite of it is redacted as that brain's text is.
+        const chat::ChatSessionState& session = app->chatSession().session();
+        services.environment.brain = ActiveBrain(session.selectedBrain, session.selectedBrainId);
         return new ExportView(lastMessage, lastQuery, std::move(services), parent);
     };
     // "Save prompt" on a message the user sent: a prompt of their own in the prompt library.

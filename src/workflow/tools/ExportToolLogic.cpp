@@ -24,7 +24,10 @@ QCoro::Task<Result<ToolResult>> ExportToolLogic::execute(ToolCall call)
 {
     QStringList failures;
     OutputMetadata metadata;
-    const chat::ExportEnvironment exports = m_services.exports;
+    chat::ExportEnvironment exports = m_services.exports;
+    // The step's input may be the workflow's brain's text: a rewrite of it is redacted under that
+    // brain's setting.
+    exports.brain = ActiveBrain(call.context.activeBrain);
     for (const AgentAction& action : call.agent.actions) {
         const std::optional<std::pair<chat::ExportType, QString>> format = exportFormat(action.type);
         if (!format) {

@@ -42,7 +42,7 @@ using async_test::processEventsUntil;
 class ScriptedModel : public ExportModel
 {
 public:
-    QCoro::Task<Result<QString>> complete(QString prompt, CancelToken) override
+    QCoro::Task<Result<QString>> complete(QString prompt, ActiveBrain, CancelToken) override
     {
         prompts << prompt;
         const Result<QString> answer = next;
@@ -481,7 +481,7 @@ TEST_F(ExportersTest, ClosingTheSheetCancelsItsExport)
     class HeldModel : public ExportModel
     {
     public:
-        QCoro::Task<Result<QString>> complete(QString, CancelToken) override
+        QCoro::Task<Result<QString>> complete(QString, ActiveBrain, CancelToken) override
         {
             co_await release.wait();
             answered = true;

@@ -10,10 +10,13 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
 #include "chat/render/ReplySegments.h"
 #include "platform/AlertService.h"
+#include "redaction/BrainDirectory.h"
+#include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
@@ -44,6 +47,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +294,114 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     EXPECT_TRUE(share->popover()->grab().save(artifactPath(QStringLiteral("export-sheet-dark.png"))));
     share->setShowPopover(false);
     applyCorvaneTheme(*application, false);
+}
+
+// A rewrite on export carries the reply's text to the model: it leaves under the setting of the
+// brain the chat is in, so a brain set to "Always On" sends no address while redaction is off
+// elsewhere, and the written file has the address back; the chat without a brain keeps the
+// general setting.
+TEST(ChatExportRouteTest, ARewriteOnExportIsRedactedUnderTheChatsBrainSetting)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    // The rewrite repeats whatever it was given for the address.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const QString body = QString::fromUtf8(request.body);
+        const QRegularExpressionMatch placeholder = QRegularExpression(QStringLiteral("EMAIL_[0-9]+")).match(body);
+        const std::string address = placeholder.hasMatch() ? placeholder.captured().toStdString()
+            : body.contains(u"ann.lee@example.com")        ? std::string("ann.lee@example.com")
+                                                           : std::string("nobody");
+        return test::ScriptedResponse::json(completion("# Contact\n\nWrite to " + address + "."));
+    });
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+            aiProvider::rawValue(AIProviderEnum::lmStudio))));
+    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+    const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), localModel };
+    for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
+        models.saveSelection(custom, feature);
+    }
+    FileOpener opener;
+
+    ApplicationShell shell(*application, std::move(environment));
+    LumenoMainView* main = nullptr;
+    main_window_steps::openMainWindow(shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell.delegate().environment().redactionSettings->setEnabled(false);
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = QStringLiteral("Clients");
+    draft.smartRedactionModeRaw = qint16(BrainSmartRedactionMode::alwaysEnable);
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+    ASSERT_TRUE(brains->selectedBrain.get()->brainId.has_value());
+    const QUuid brain = *brains->selectedBrain.get()->brainId;
+    chat::ViewModel& session = shell.delegate().chatSession();
+    session.onTapModelSettings(custom);
+
+    const RenderServices render = mainWindowRenderServices(shell.delegate(), nullptr, nullptr);
+    ASSERT_TRUE(render.exportView);
+    // Exports the reply as Markdown rewritten by an instruction; the last rewrite request and the
+    // written file's content.
+    const auto exportReply = [&](QByteArray& request, QByteArray& written) {
+        const std::size_t asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+        const qsizetype opened = opener.opened.size();
+        std::unique_ptr<QWidget> held(
+            render.exportView(QStringLiteral("Ann is at ann.lee@example.com."), QString(), nullptr));
+        auto* sheet = qobject_cast<ExportView*>(held.get());
+        ASSERT_NE(sheet, nullptr);
+        sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        QTest::mouseClick(sheet->cards()[3], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return sheet->hint()->text() == u"MD"; }));
+        QTest::keyClicks(sheet->instructionField(), QStringLiteral("Make it a contact note"));
+        QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return opener.opened.size() == opened + 1; }))
+            << (doubles.alerts->banners().isEmpty() ? std::string()
+                                                    : doubles.alerts->banners().last().message.toStdString());
+        const std::vector<test::RecordedRequest> requests
+            = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        ASSERT_EQ(requests.size(), asked + 1);
+        request = requests.back().body;
+        QFile file(opener.opened.last());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        written = file.readAll();
+    };
+
+    // The brain's chat: its row in the sidebar.
+    SidebarItemView* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+        row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+        return row != nullptr;
+    })) << main->sidebar()->brainRows().size();
+    EXPECT_EQ(row->content().title, u"Clients");
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return session.session().selectedBrainId == brain; }));
+    QByteArray request;
+    QByteArray written;
+    ASSERT_NO_FATAL_FAILURE(exportReply(request, written));
+    EXPECT_TRUE(request.contains("Make it a contact note")) << request.toStdString();
+    EXPECT_FALSE(request.contains("ann.lee@example.com")) << request.toStdString();
+    EXPECT_EQ(written, "# Contact\n\nWrite to ann.lee@example.com.");
+
+    // The chat without a brain follows the general setting, which is off.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !session.session().selectedBrainId.has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(exportReply(request, written));
+    EXPECT_TRUE(request.contains("ann.lee@example.com")) << request.toStdString();
+    EXPECT_EQ(written, "# Contact\n\nWrite to ann.lee@example.com.");
 }
 
 } // namespace corvane::ui::chat_export_route_test

@@ -28,7 +28,7 @@ using async_test::processEventsUntil;
 class HeldModel : public chat::ExportModel
 {
 public:
-    QCoro::Task<Result<QString>> complete(QString prompt, CancelToken) override
+    QCoro::Task<Result<QString>> complete(QString prompt, ActiveBrain, CancelToken) override
     {
         prompts << prompt;
         co_await release.wait();
