@@ -9,6 +9,7 @@
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
+#include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include "ViewTestSupport.h"
@@ -465,6 +466,24 @@ TEST_F(ChatListViewTest, ProviderProblemsShowAsBannersAboveTheComposer)
     EXPECT_LT(view->embeddingBanner()->mapTo(view.get(), QPoint()).y(),
         view->findChild<QWidget*>(QStringLiteral("composer"))->mapTo(view.get(), QPoint()).y());
     screenshot(QStringLiteral("provider-banners"));
+
+    // The banners take the new appearance's colours when it changes while they are shown.
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    applyCorvaneTheme(*application, true);
+    for (ReadinessBanner* banner : { view->chatKeyBanner(), view->embeddingBanner() }) {
+        auto* text = banner->findChild<QLabel*>(QStringLiteral("bannerMessage"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->palette().color(QPalette::WindowText), AssetColor::activeTextLumeno().dark)
+            << banner->message().toStdString();
+    }
+    screenshot(QStringLiteral("provider-banners-dark"));
+    applyCorvaneTheme(*application, false);
+    EXPECT_EQ(view->embeddingBanner()
+                  ->findChild<QLabel*>(QStringLiteral("bannerMessage"))
+                  ->palette()
+                  .color(QPalette::WindowText),
+        AssetColor::activeTextLumeno().light);
 
     // A check that finds nothing wrong clears its banner; dismissing clears the other.
     checkers->verdicts.insert(QStringLiteral("VoyageAI"), std::nullopt);

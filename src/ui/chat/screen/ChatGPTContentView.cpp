@@ -56,8 +56,6 @@ ReadinessBanner::ReadinessBanner(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("readinessBanner"));
-    setStyleSheet(QStringLiteral("QFrame#readinessBanner { background: %1; border-radius: 8px; }")
-                      .arg(withOpacity(AssetColor::customRedColor().current(), 0.12).name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     m_sign = new QLabel(this);
@@ -66,6 +64,7 @@ ReadinessBanner::ReadinessBanner(QWidget* parent)
     m_sign->hide();
     row->addWidget(m_sign);
     m_label = plainLabel({}, 12, AssetColor::activeTextLumeno().current(), QFont::Normal, this);
+    m_label->setObjectName(QStringLiteral("bannerMessage"));
     m_label->setWordWrap(true);
     row->addWidget(m_label, 1);
     IconButtonLumenoView* close = IconButtonLumenoView::closeButton(12, this);
@@ -94,22 +93,50 @@ ReadinessBanner::ReadinessBanner(QWidget* parent)
             detach(m_monitor->retry(), QStringLiteral("Embedding check retry"));
         }
     });
+    restyle();
     hide();
+}
+
+void ReadinessBanner::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (!m_restyling && (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)) {
+        restyle();
+    }
+}
+
+void ReadinessBanner::restyle()
+{
+    // The colours are the theme's of the moment: taken again whenever the appearance changes.
+    m_restyling = true;
+    if (m_monitor) {
+        // The embedding banner's own look: a warning sign, a paler red, a message that can be
+        // copied and an outlined action whose Retry symbol turns while its check runs.
+        setStyleSheet(
+            QStringLiteral("QFrame#readinessBanner { background: %1; border-radius: 6px; }"
+                           "QToolButton#bannerAction { border: 1px solid %2; border-radius: 4px; padding: 4px 8px; }")
+                .arg(withOpacity(AssetColor::customRedColor().current(), 0.08).name(QColor::HexArgb),
+                    withOpacity(AssetColor::activeTextLumeno().current(), 0.3).name(QColor::HexArgb)));
+        m_sign->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle"),
+            AssetColor::customRedColor().current(), 14, devicePixelRatioF()));
+    } else {
+        setStyleSheet(QStringLiteral("QFrame#readinessBanner { background: %1; border-radius: 8px; }")
+                          .arg(withOpacity(AssetColor::customRedColor().current(), 0.12).name(QColor::HexArgb)));
+    }
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, AssetColor::activeTextLumeno().current());
+    m_label->setPalette(palette);
+    if (m_monitor && !m_action->isHidden()) {
+        drawActionIcon(m_spin && m_spin->state() == QAbstractAnimation::Running ? m_spin->currentValue().toReal() : 0);
+    }
+    m_restyling = false;
 }
 
 void ReadinessBanner::followEmbeddingHealth(EmbeddingHealthMonitor& monitor)
 {
     m_monitor = &monitor;
-    // The embedding banner's own look: a warning sign, a paler red, a message that can be copied
-    // and an outlined action whose Retry symbol turns while its check runs.
-    setStyleSheet(
-        QStringLiteral("QFrame#readinessBanner { background: %1; border-radius: 6px; }"
-                       "QToolButton#bannerAction { border: 1px solid %2; border-radius: 4px; padding: 4px 8px; }")
-            .arg(withOpacity(AssetColor::customRedColor().current(), 0.08).name(QColor::HexArgb),
-                withOpacity(AssetColor::activeTextLumeno().current(), 0.3).name(QColor::HexArgb)));
+    restyle();
     layout()->setSpacing(12);
-    m_sign->setPixmap(symbolPixmap(
-        QStringLiteral("exclamationmark.triangle"), AssetColor::customRedColor().current(), 14, devicePixelRatioF()));
     m_sign->show();
     m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_spin = new QVariantAnimation(this);

@@ -62,8 +62,12 @@ Q_SIGNALS:
     /// "Create New Brain" was pressed.
     void newBrainRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refreshAction();
+    void restyle();
     /// The Retry symbol at `degrees` (it turns while a check runs).
     void drawActionIcon(qreal degrees);
 
@@ -73,6 +77,7 @@ private:
     QAbstractButton* m_action = nullptr;
     QVariantAnimation* m_spin = nullptr;
     QPointer<EmbeddingHealthMonitor> m_monitor;
+    bool m_restyling = false;
 };
 
 /// The chat screen of one thread: the header, then the chat column (readiness banners, the
