@@ -24,19 +24,24 @@ struct ModelPreparation
     Step step = Step::downloading;
     /// While downloading: the share done, in whole percent.
     int percent = 0;
+    /// A download that failed: why. Empty when the model failed to start.
+    QString reason;
 };
 using PreparationWatch = std::function<void(const ModelPreparation&)>;
 
 /// The on-device models that some screen is offering or preparing right now. Every screen that
 /// offers models shares the one list, so that a model is offered by one screen at a time and the
-/// others show how that screen's download comes along instead of asking again. GUI thread.
+/// others show how that screen's download comes along instead of asking again. A preparation that
+/// failed stays behind, already told, until the model is fetched or started again: a screen that
+/// checks the model meanwhile follows the failure rather than asking again. GUI thread.
 class ModelPreparations
 {
 public:
     /// Takes the model for the caller, whose `watch` hears each step until `release`. False when
     /// another screen has it: `watch` then follows that screen's preparation, its last step at once.
     bool claim(const QString& modelId, PreparationWatch watch);
-    /// When another screen has the model, `watch` follows it as `claim` would, and true.
+    /// When another screen has the model, `watch` follows it as `claim` would, and true. When its
+    /// last preparation failed, `watch` hears that failure, and true.
     bool follow(const QString& modelId, PreparationWatch watch);
     bool isClaimed(const QString& modelId) const { return m_models.contains(modelId); }
     /// Whether any screen has claimed the model since launch: an offer made once is not made
@@ -45,6 +50,10 @@ public:
     /// A step of a claimed model's preparation, for every screen that follows it.
     void report(const QString& modelId, const ModelPreparation& step);
     void release(const QString& modelId);
+    /// The last step of the model's preparation under way, or of the one that failed last.
+    std::optional<ModelPreparation> lastStep(const QString& modelId) const;
+    /// The model is being fetched or started again, by whatever screen: its failure is over.
+    void forgetFailure(const QString& modelId);
 
 private:
     struct Entry
@@ -54,6 +63,7 @@ private:
     };
     QHash<QString, Entry> m_models;
     QSet<QString> m_offered;
+    QHash<QString, ModelPreparation> m_failures;
 };
 
 } // namespace corvane

@@ -69,6 +69,16 @@ OfflineRuntime::OfflineRuntime(Services services)
             model.contextWindow.value_or(4096), model.maxTokens.value_or(512));
     };
     states = std::make_unique<OfflineModelStateManager>(stateServices);
+    // A model fetched or started again, from whichever screen, is past the failure the screens show.
+    std::weak_ptr<ModelPreparations> offers = preparations;
+    QObject::connect(states.get(), &OfflineModelStateManager::stateChanged, states.get(),
+        [offers](const QString& modelId, OfflineModelState state) {
+            const std::shared_ptr<ModelPreparations> held = offers.lock();
+            if (held && state != OfflineModelState::notDownloaded && state != OfflineModelState::downloaded
+                && state != OfflineModelState::error) {
+                held->forgetFailure(modelId);
+            }
+        });
     if (m_services.http) {
         downloads = std::make_unique<OfflineModelDownloadManager>(&catalogue, m_services.http, m_services.clock);
         QObject::connect(downloads.get(), &OfflineModelDownloadManager::downloadCompleted, states.get(),

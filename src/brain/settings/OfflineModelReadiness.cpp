@@ -232,7 +232,9 @@ QCoro::Task<OfflineModelReadiness::PreparationEnd> OfflineModelReadiness::fetchA
         }
         if (failure) {
             print(QStringLiteral("Model ") + model.id + QStringLiteral(" was not downloaded"));
-            report(ModelPreparation::Step::failed);
+            if (watch) {
+                watch(ModelPreparation { model.name, ModelPreparation::Step::failed, 0, *failure });
+            }
             auto telling = tell(services.alerts,
                 AlertQuestion { QStringLiteral("Download Failed"), downloadFailedText(model.name, type, *failure),
                     { QStringLiteral("OK") }, AlertStyle::Critical });
@@ -278,6 +280,14 @@ EmbeddingReadiness OfflineModelReadiness::embeddingReadiness(
     }
     const QString named = QStringLiteral("Offline embedding model '") + found->name;
     const OfflineModelState state = services.getState ? services.getState(found->id) : OfflineModelState::notDownloaded;
+    // A preparation under way, or one that failed, says more than the state: how far it has come,
+    // or why it ended, and nothing to offer meanwhile.
+    if (state != OfflineModelState::loaded && services.preparations) {
+        if (const std::optional<ModelPreparation> step = services.preparations->lastStep(found->id);
+            step && step->step != ModelPreparation::Step::ready) {
+            return { embeddingPreparationText(*step), EmbeddingReadiness::Action::none, *found };
+        }
+    }
     switch (state) {
     case OfflineModelState::notDownloaded:
         return { named + QStringLiteral("' is not downloaded."), EmbeddingReadiness::Action::downloadModel, *found };
@@ -298,6 +308,31 @@ EmbeddingReadiness OfflineModelReadiness::embeddingReadiness(
     }
     return { named + QStringLiteral("' failed to load. Please check Preferences → Offline tab."),
         EmbeddingReadiness::Action::none, *found };
+}
+
+std::optional<QString> OfflineModelReadiness::embeddingPreparationText(const ModelPreparation& step)
+{
+    const QString named = QStringLiteral("Offline embedding model '") + step.modelName;
+    switch (step.step) {
+    case ModelPreparation::Step::downloading:
+        return named + QStringLiteral("' is currently downloading (") + QString::number(step.percent)
+            + QStringLiteral("%). Please wait for completion.");
+    case ModelPreparation::Step::starting:
+        return named + QStringLiteral("' is currently loading. Please wait.");
+    case ModelPreparation::Step::ready:
+        return std::nullopt;
+    case ModelPreparation::Step::failed:
+        break;
+    }
+    if (step.reason.isEmpty()) {
+        return named + QStringLiteral("' failed to load. Please check Preferences → Offline tab.");
+    }
+    QString reason = step.reason;
+    while (reason.endsWith(u'.')) {
+        reason.chop(1);
+    }
+    return named + QStringLiteral("' could not be downloaded (") + reason
+        + QStringLiteral("). Please check Preferences → Offline tab.");
 }
 
 QString OfflineModelReadiness::indexingModelActionText(const OfflineModel& model, EmbeddingReadiness::Action action)

@@ -121,6 +121,9 @@ public:
     /// Shows nothing; the caller decides whether to offer the action.
     static EmbeddingReadiness embeddingReadiness(
         const OfflineModelReadinessServices& services, const std::optional<QString>& brainModel);
+    /// The brain screens' text while a brain's indexing model is being prepared, or after its
+    /// preparation failed; none once it is ready.
+    static std::optional<QString> embeddingPreparationText(const ModelPreparation& step);
     /// The "Indexing Model Required" text offering the action for the model.
     static QString indexingModelActionText(const OfflineModel& model, EmbeddingReadiness::Action action);
     /// Offers the readiness's action through the alert service and runs it when accepted: a model

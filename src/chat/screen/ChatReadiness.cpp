@@ -19,6 +19,11 @@ ChatReadiness::ChatReadiness(std::shared_ptr<ReadinessCheckers> checkers, QObjec
     m_embeddingHealth->errorMessage.subscribe(this, [this](const QString& message) {
         if (!m_mirroring && message != embeddingErrorMessage.get()) {
             embeddingErrorMessage.set(message);
+            // A re-check may find a preparation that started since the last one; it is followed
+            // once this message is out.
+            if (!message.isEmpty()) {
+                QMetaObject::invokeMethod(this, &ChatReadiness::followEmbeddingPreparation, Qt::QueuedConnection);
+            }
         }
     });
     m_modelDebounce.setSingleShot(true);
@@ -89,8 +94,25 @@ void ChatReadiness::write(Check check, quint64 started, const std::optional<QStr
     }
 }
 
+void ChatReadiness::followEmbeddingPreparation()
+{
+    const quint64 following = ++m_embeddingFollow;
+    if (!m_checkers || m_embeddingProvider.isEmpty()) {
+        return;
+    }
+    QPointer<ChatReadiness> self(this);
+    const quint64 started = m_embeddingGeneration;
+    m_checkers->followEmbeddingPreparation(
+        m_embeddingProvider, m_embeddingModel, [self, started, following](const std::optional<QString>& verdict) {
+            if (self && self->m_embeddingFollow == following) {
+                self->write(Check::Embedding, started, verdict);
+            }
+        });
+}
+
 void ChatReadiness::closeEmbeddingBanner()
 {
+    ++m_embeddingFollow;
     m_embeddingHealth->close();
 }
 
@@ -127,6 +149,7 @@ void ChatReadiness::validateChatAPIKey(const QString& provider)
 void ChatReadiness::validateEmbeddingAPIKey(const QString& chatBrain, const std::optional<SelectedBrainRecord>& record)
 {
     const quint64 started = ++m_embeddingGeneration;
+    ++m_embeddingFollow;
     // The general chat has no brain record; a brain called "default" has one and is checked.
     const bool clear = !m_checkers || !record || chatBrain.startsWith(QStringLiteral("xauto")) || !record->provider
         || !m_checkers->isKnownProvider(*record->provider);
@@ -166,6 +189,9 @@ QCoro::Task<void> ChatReadiness::run(Check check, quint64 started, QString first
         co_return;
     }
     write(check, started, verdict);
+    if (check == Check::Embedding && started == m_embeddingGeneration && verdict) {
+        followEmbeddingPreparation();
+    }
 }
 
 } // namespace corvane::chat

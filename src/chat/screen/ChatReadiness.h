@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,16 @@ public:
     virtual QCoro::Task<std::optional<QString>> recheckEmbeddingProvider(QString provider, QString model)
     {
         return embeddingProvider(std::move(provider), std::move(model));
+    }
+    /// Whether the brain's embedding model is being made ready right now, or failed to be: while
+    /// it is, `update` hears the verdict after each step, until the preparation ends.
+    virtual bool followEmbeddingPreparation(
+        const QString& provider, const QString& model, std::function<void(std::optional<QString>)> update)
+    {
+        Q_UNUSED(provider);
+        Q_UNUSED(model);
+        Q_UNUSED(update);
+        return false;
     }
     /// A model no re-check can repair (the retired Ada model in the Tovalo edition).
     virtual bool isRetiredEmbeddingModel(const QString& model) const
@@ -90,6 +101,8 @@ private:
     static QCoro::Task<std::optional<QString>> recheck(
         std::shared_ptr<ReadinessCheckers> checkers, QString provider, QString model);
     void write(Check check, quint64 generation, const std::optional<QString>& verdict);
+    /// The embedding verdict on screen follows the brain model's preparation, when one runs.
+    void followEmbeddingPreparation();
     Published<QString>& target(Check check);
     quint64& generation(Check check);
 
@@ -100,6 +113,8 @@ private:
     quint64 m_brainGeneration = 0;
     quint64 m_chatGeneration = 0;
     quint64 m_embeddingGeneration = 0;
+    /// Only the newest follow writes; a new check or closing the banner moves it on.
+    quint64 m_embeddingFollow = 0;
     QString m_embeddingProvider;
     QString m_embeddingModel;
     std::unique_ptr<EmbeddingHealthMonitor> m_embeddingHealth;

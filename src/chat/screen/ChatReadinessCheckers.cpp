@@ -244,6 +244,29 @@ bool ChatReadinessCheckers::isRetiredEmbeddingModel(const QString& model) const
     return m_health && ProviderHealth::isTovaloDeprecatedAda(m_health->tovaloEdition(), model);
 }
 
+bool ChatReadinessCheckers::followEmbeddingPreparation(
+    const QString& raw, const QString& model, std::function<void(std::optional<QString>)> update)
+{
+    const OfflineModelReadinessServices& offline = m_sources.offline;
+    if (aiProvider::fromRaw(raw) != AIProviderEnum::corvaneOffline || !offline.preparations || model.isEmpty()
+        || !update) {
+        return false;
+    }
+    // A model that is ready is judged as a fresh check would judge it. The list is not held by
+    // its own watches.
+    OfflineModelReadinessServices judged = offline;
+    judged.preparations.reset();
+    judged.alerts.clear();
+    return offline.preparations->follow(
+        model, [judged, model, update = std::move(update)](const ModelPreparation& step) {
+            if (step.step == ModelPreparation::Step::ready) {
+                update(OfflineModelReadiness::embeddingReadiness(judged, model).text);
+                return;
+            }
+            update(OfflineModelReadiness::embeddingPreparationText(step));
+        });
+}
+
 QCoro::Task<std::optional<QString>> ChatReadinessCheckers::embeddingVerdict(QString raw, QString model, bool force)
 {
     const std::optional<QString> brainModel = model.isEmpty() ? std::nullopt : std::optional(model);

@@ -63,6 +63,8 @@ public:
     bool isKnownProvider(const QString& provider) const override;
     QCoro::Task<std::optional<QString>> recheckEmbeddingProvider(QString provider, QString model) override;
     bool isRetiredEmbeddingModel(const QString& model) const override;
+    bool followEmbeddingPreparation(
+        const QString& provider, const QString& model, std::function<void(std::optional<QString>)> update) override;
 
     /// The index-file verdict of one brain folder; blocks on the disk, so it runs off the GUI thread.
     static std::optional<QString> brainFolderVerdict(const QString& brainsDirectory, const ChatBrainFileFacts& facts);

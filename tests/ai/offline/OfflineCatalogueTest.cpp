@@ -122,4 +122,33 @@ TEST(OfflineCatalogue, DeletingALoadedModelUnloadsItAndRemovesItsFiles)
     EXPECT_EQ(runtime.states->getState(small.id), OfflineModelState::notDownloaded);
 }
 
+// A failed preparation is what the screens show until the model is fetched or started again,
+// from whichever screen: the runtime's own state says when.
+TEST(OfflineCatalogue, AModelStartedAgainIsPastItsFailedPreparation)
+{
+    QTemporaryDir dir;
+    auto settings = UserDefaults::createTemporary();
+    OfflineRuntime::Services services;
+    services.dataFolder = dir.filePath(QStringLiteral("data"));
+    services.cacheFolder = dir.filePath(QStringLiteral("cache"));
+    services.settings = settings.get();
+    services.pluginPaths = { testRuntimePath() };
+    services.deviceFacts = [] {
+        return capableMachine();
+    };
+    OfflineRuntime runtime(services);
+    const OfflineModel chat = *runtime.catalogue.model(QStringLiteral("smolLM:135m"));
+    ASSERT_TRUE(runtime.preparations->claim(chat.id, {}));
+    runtime.preparations->report(chat.id, ModelPreparation { chat.name, ModelPreparation::Step::failed, 0, {} });
+    runtime.preparations->release(chat.id);
+    // Left as it was, or put back, the model keeps its failure.
+    runtime.states->setState(OfflineModelState::notDownloaded, chat.id);
+    ASSERT_TRUE(runtime.preparations->lastStep(chat.id));
+    EXPECT_EQ(runtime.preparations->lastStep(chat.id)->step, ModelPreparation::Step::failed);
+
+    ASSERT_TRUE(async_test::awaitResult(runtime.states->loadModel(chat)));
+    EXPECT_FALSE(runtime.preparations->lastStep(chat.id));
+    EXPECT_FALSE(runtime.preparations->follow(chat.id, {}));
+}
+
 } // namespace

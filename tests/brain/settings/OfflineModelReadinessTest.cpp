@@ -442,6 +442,11 @@ TEST_F(OfflineModelReadinessTest, AModelIsOfferedByOneScreenAtATimeAndTheOtherFo
     ASSERT_FALSE(followed.isEmpty()) << "the chat shows nothing of the download under way";
     EXPECT_EQ(followed.last().step, ModelPreparation::Step::downloading);
     EXPECT_EQ(followed.last().percent, 40);
+    // The brain screen's own check says how far the download has come, and offers nothing.
+    const EmbeddingReadiness during = OfflineModelReadiness::embeddingReadiness(brainSide, QStringLiteral("minilm"));
+    EXPECT_EQ(during.text,
+        QStringLiteral("Offline embedding model 'MiniLM' is currently downloading (40%). Please wait for completion."));
+    EXPECT_EQ(during.action, EmbeddingReadiness::Action::none);
 
     gate.finish();
     EXPECT_FALSE(waitForOutcome(std::move(offering)).failed());
@@ -454,6 +459,87 @@ TEST_F(OfflineModelReadinessTest, AModelIsOfferedByOneScreenAtATimeAndTheOtherFo
     EXPECT_FALSE(waitForOutcome(chat.checkOfflineModelReadiness(QStringLiteral("minilm"), OfflineModelType::embedding))
                      .failed());
     EXPECT_EQ(titles(), QStringList { QStringLiteral("Offline Embedding Model Required") });
+}
+
+// A failed download is told once, by the screen that ran it. A screen that checks the model
+// afterwards shows that failure rather than asking again, until the model is fetched again.
+TEST_F(OfflineModelReadinessTest, AFailedDownloadIsToldOnceAndFollowedUntilTheModelIsFetchedAgain)
+{
+    const auto shared = std::make_shared<ModelPreparations>();
+    OfflineModelReadinessServices brainSide = services();
+    brainSide.preparations = shared;
+    brainSide.runtimeAvailable = [] {
+        return true;
+    };
+    OfflineModelReadinessServices chatSide = services();
+    chatSide.preparations = shared;
+    OfflineModelReadiness brains(brainSide);
+    OfflineModelReadiness chat(chatSide, OfflineReadinessTexts::chat());
+    fetchFailure = QStringLiteral("Network error: gone.");
+
+    alerts.setNextAnswer(QStringLiteral("Download"));
+    EXPECT_FALSE(waitForOutcome(
+        brains.offerEmbeddingAction(OfflineModelReadiness::embeddingReadiness(brainSide, QStringLiteral("minilm"))))
+                     .failed());
+    const QStringList told { QStringLiteral("Indexing Model Required"), QStringLiteral("Download Started"),
+        QStringLiteral("Download Failed") };
+    ASSERT_EQ(titles(), told);
+
+    QList<ModelPreparation> followed;
+    const PreparationWatch watch = [&followed](const ModelPreparation& step) {
+        followed.append(step);
+    };
+    for (int check = 0; check < 2; ++check) {
+        EXPECT_FALSE(waitForOutcome(
+            chat.checkOfflineModelReadiness(QStringLiteral("minilm"), OfflineModelType::embedding, watch))
+                         .failed());
+    }
+    EXPECT_EQ(titles(), told) << "the failure was followed by another offer";
+    ASSERT_EQ(followed.size(), 2);
+    EXPECT_EQ(followed.last().step, ModelPreparation::Step::failed);
+    EXPECT_EQ(followed.last().reason, QStringLiteral("Network error: gone."));
+    const EmbeddingReadiness after = OfflineModelReadiness::embeddingReadiness(brainSide, QStringLiteral("minilm"));
+    EXPECT_EQ(after.text,
+        QStringLiteral("Offline embedding model 'MiniLM' could not be downloaded (Network error: gone). Please check "
+                       "Preferences → Offline tab."));
+    EXPECT_EQ(after.action, EmbeddingReadiness::Action::none);
+
+    // Fetched again from elsewhere: the failure is over, and the model may be offered again.
+    shared->forgetFailure(QStringLiteral("minilm"));
+    EXPECT_EQ(OfflineModelReadiness::embeddingReadiness(brainSide, QStringLiteral("minilm")).text,
+        QStringLiteral("Offline embedding model 'MiniLM' is not downloaded."));
+    alerts.clearRecords();
+    EXPECT_FALSE(waitForOutcome(chat.checkOfflineModelReadiness(QStringLiteral("minilm"), OfflineModelType::embedding))
+                     .failed());
+    EXPECT_EQ(titles(), QStringList { QStringLiteral("Offline Embedding Model Required") });
+}
+
+// A model that failed to start, rather than to download, is shown as failing to load; one that
+// is ready leaves the state to speak.
+TEST(ModelPreparationTexts, EachStepHasItsBannerText)
+{
+    const QString named = QStringLiteral("Offline embedding model 'MiniLM");
+    const struct
+    {
+        ModelPreparation step;
+        std::optional<QString> text;
+    } cases[] = {
+        { { QStringLiteral("MiniLM"), ModelPreparation::Step::downloading, 0, {} },
+            named + QStringLiteral("' is currently downloading (0%). Please wait for completion.") },
+        { { QStringLiteral("MiniLM"), ModelPreparation::Step::starting, 100, {} },
+            named + QStringLiteral("' is currently loading. Please wait.") },
+        { { QStringLiteral("MiniLM"), ModelPreparation::Step::failed, 0, {} },
+            named + QStringLiteral("' failed to load. Please check Preferences → Offline tab.") },
+        { { QStringLiteral("MiniLM"), ModelPreparation::Step::failed, 0, QStringLiteral("Invalid download URL") },
+            named
+                + QStringLiteral("' could not be downloaded (Invalid download URL). Please check Preferences → "
+                                 "Offline tab.") },
+        { { QStringLiteral("MiniLM"), ModelPreparation::Step::ready, 100, {} }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OfflineModelReadiness::embeddingPreparationText(c.step), c.text)
+            << c.text.value_or(QString()).toStdString();
+    }
 }
 
 } // namespace corvane::offline_readiness_test

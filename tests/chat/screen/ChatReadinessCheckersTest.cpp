@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
+#include <QPromise>
 #include <QTemporaryDir>
 
 namespace corvane {
@@ -24,6 +26,16 @@ namespace readiness_checkers_test_detail {
 QCoro::Task<std::optional<QString>> failedFetch()
 {
     co_return QStringLiteral("gone");
+}
+
+/// A fetch that has come 40% of the way and ends, with the model's files here, when `arrived`
+/// finishes.
+QCoro::Task<std::optional<QString>> heldFetch(
+    QFuture<void> arrived, OfflineModelReadinessServices::FetchProgress progress)
+{
+    progress(40);
+    co_await arrived;
+    co_return std::nullopt;
 }
 
 /// The checks over a temporary brains folder, scripted saved connections and temporary defaults,
@@ -252,6 +264,69 @@ TEST_F(ChatReadinessCheckersTest, TheBannersReCheckAsksTheServiceWhateverVerdict
         QStringLiteral("OpenAI embedding test failed: Network error occurred"));
     EXPECT_FALSE(checkers->isRetiredEmbeddingModel(QStringLiteral("text-embedding-ada-002")));
     EXPECT_TRUE(make(true)->isRetiredEmbeddingModel(QStringLiteral("azure-text-embedding-ada-002")));
+}
+
+// The verdict on screen follows the preparation the offer started: how far the download has come,
+// then the start, and no banner once the brain's model is loaded.
+TEST_F(ChatReadinessCheckersTest, TheEmbeddingVerdictFollowsTheModelsPreparationUntilItIsReady)
+{
+    OfflineModel model;
+    model.id = QStringLiteral("mini-embed");
+    model.name = QStringLiteral("Mini Embed");
+    model.type = OfflineModelType::embedding;
+    ScriptedAlertService alerts;
+    QHash<QString, OfflineModelState> states;
+    QPromise<void> gate;
+    gate.start();
+    OfflineModelReadinessServices offline;
+    offline.runtimeAvailable = [] {
+        return true;
+    };
+    offline.getAllModels = [model](OfflineModelType type) {
+        return type == OfflineModelType::embedding ? std::vector<OfflineModel> { model } : std::vector<OfflineModel>();
+    };
+    offline.getState = [&states](const QString& id) {
+        return states.value(id, OfflineModelState::notDownloaded);
+    };
+    offline.fetchModel = [&states, arrived = gate.future()](
+                             OfflineModel chosen, OfflineModelReadinessServices::FetchProgress progress) {
+        states[chosen.id] = OfflineModelState::downloading;
+        return heldFetch(arrived, std::move(progress));
+    };
+    offline.loadModel = [&states](OfflineModel chosen) -> QCoro::Task<bool> {
+        states[chosen.id] = OfflineModelState::loaded;
+        co_return true;
+    };
+    offline.alerts = &alerts;
+    offline.preparations = std::make_shared<ModelPreparations>();
+    auto offers = std::make_shared<OfflineModelReadiness>(offline);
+    alerts.setNextAnswer(QStringLiteral("Download"));
+    alerts.setNextAnswer(QStringLiteral("OK"));
+    std::shared_ptr<ChatReadinessCheckers> checkers = make(false, {}, offline, offers);
+    chat::ChatReadiness readiness(checkers);
+    QStringList shown;
+    readiness.embeddingErrorMessage.subscribe(&readiness, [&shown](const QString& message) {
+        if (shown.isEmpty() || shown.last() != message) {
+            shown.append(message);
+        }
+    });
+
+    readiness.validateEmbeddingAPIKey(QStringLiteral("Local"),
+        chat::SelectedBrainRecord { aiProvider::rawValue(AIProviderEnum::corvaneOffline), model.id });
+    const QString downloading = QStringLiteral(
+        "Offline embedding model 'Mini Embed' is currently downloading (40%). Please wait for completion.");
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return readiness.embeddingErrorMessage.get() == downloading; }))
+        << shown.join(u" | ").toStdString();
+    EXPECT_EQ(shown.first(), QStringLiteral("Offline embedding model 'Mini Embed' is not downloaded."));
+
+    gate.finish();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return readiness.embeddingErrorMessage.get().isEmpty(); }))
+        << shown.join(u" | ").toStdString();
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("Offline embedding model 'Mini Embed' is currently loading. Please wait.")))
+        << shown.join(u" | ").toStdString();
+    EXPECT_FALSE(readiness.embeddingHealth().isAutoRefreshing()) << "a brain that is ready is still re-checked";
+    EXPECT_EQ(alerts.questions().size(), 2);
 }
 
 } // namespace corvane

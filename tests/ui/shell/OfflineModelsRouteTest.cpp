@@ -511,10 +511,20 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
         return screen && screen->embeddingBanner()->isVisible();
     })) << "the brain's screen shows no banner for its missing model";
     // Depending on which screen asked first, the download may be under way by the time it shows.
+    const QString downloading = u"Offline embedding model 'Served served' is currently downloading ("_s;
     EXPECT_TRUE(screen->embeddingBanner()->message() == u"Offline embedding model 'Served served' is not downloaded."_s
-        || screen->embeddingBanner()->message()
-            == u"Offline embedding model 'Served served' is currently downloading. Please wait for completion."_s)
+        || screen->embeddingBanner()->message().startsWith(downloading))
         << screen->embeddingBanner()->message().toStdString();
+    // Whichever screen runs the download, the banner follows it, and shows how far it has come.
+    const auto bannerShows = [&](const QString& start) {
+        return screen->isVisible() && screen->embeddingBanner()->isVisible()
+            && screen->embeddingBanner()->message().startsWith(start);
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return bannerShows(downloading) && !bannerShows(downloading + u"0%"_s); }))
+        << screen->embeddingBanner()->message().toStdString();
+    EXPECT_TRUE(screen->embeddingBanner()->message().endsWith(u"%). Please wait for completion."_s))
+        << screen->embeddingBanner()->message().toStdString();
+    shoot(main->window(), u"indexing-banner-downloading"_s);
     ASSERT_TRUE(processEventsUntil([&] { return titles().size() >= 2; })) << titles().join(u", "_s).toStdString();
     ASSERT_TRUE(titles().value(0) == brainOffer || titles().value(0) == chatOffer)
         << titles().join(u", "_s).toStdString();
@@ -542,6 +552,12 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
     EXPECT_TRUE(started->second) << "the model was started before its files were here";
     EXPECT_EQ(titles().count(chatOffer) + titles().count(brainOffer), 1) << titles().join(u", "_s).toStdString();
     EXPECT_EQ(titles().count(u"Download Started"_s), 1) << "the model was fetched twice";
+    // The banner no longer says the model is on its way: it failed to start.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return bannerShows(
+            u"Offline embedding model 'Served served' failed to load. Please check Preferences → Offline "
+            u"tab."_s);
+    })) << screen->embeddingBanner()->message().toStdString();
     EXPECT_TRUE(main->window()->grab().save(artifact(u"indexing-model-one-offer.png"_s)));
 
     // The server has no files for the other brain's model: the download fails, says so, and
@@ -559,15 +575,18 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
     EXPECT_TRUE(failedDownload.message.startsWith(
         u"The indexing model \"Served missing\" could not be downloaded, so it was not started.\n\n"_s))
         << failedDownload.message.toStdString();
+    // The brain's screen shows why, and the screen that did not ask follows the failure rather
+    // than asking again: one failure, said once.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return bannerShows(u"Offline embedding model 'Served missing' could not be downloaded ("_s);
+    })) << screen->embeddingBanner()->message().toStdString();
+    EXPECT_TRUE(screen->embeddingBanner()->message().endsWith(u"). Please check Preferences → Offline tab."_s))
+        << screen->embeddingBanner()->message().toStdString();
+    shoot(main->window(), u"indexing-banner-failed"_s);
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::processEvents();
     }
-    // A later offer is answered by no script and so turned down: nothing more is fetched.
-    EXPECT_EQ(titles().count(u"Download Started"_s), 1) << titles().join(u", "_s).toStdString();
-    for (const QString& later : titles().mid(3)) {
-        EXPECT_TRUE(later == brainOffer || later == chatOffer) << titles().join(u", "_s).toStdString();
-    }
-    EXPECT_LE(titles().size(), 4) << titles().join(u", "_s).toStdString();
+    EXPECT_EQ(titles().size(), 3) << titles().join(u", "_s).toStdString();
     EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"missing"_s)));
     EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loading);
     EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loaded);
