@@ -103,6 +103,32 @@ protected:
         applyCorvaneTheme(application, false);
     }
 
+    /// A brain indexed by the on-device model `model`, stored as the brain settings store one.
+    void storeBrain(const QString& name, const QString& model)
+    {
+        BrainViewModel* brains = shell->delegate().brains();
+        ASSERT_NE(brains, nullptr);
+        brains->addNewBrain();
+        BrainItemNew draft = *brains->selectedBrain.get();
+        draft.name = name;
+        draft.provider = u"Corvane Offline"_s;
+        draft.model = model;
+        ASSERT_TRUE(brains->saveBrain(draft).ok());
+    }
+
+    /// Opens the brain as the user does: its row in the sidebar.
+    void openBrain(const QString& name)
+    {
+        SidebarItemView* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (SidebarItemView* shown : main->sidebar()->brainRows()) {
+                row = shown->isVisible() && shown->content().title == name ? shown : row;
+            }
+            return row != nullptr;
+        })) << "the sidebar shows no row for the brain";
+        QTest::mouseClick(row, Qt::LeftButton);
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
@@ -219,6 +245,18 @@ OfflineModel servedModel(const QString& id, const test::ScriptedServer& server)
     model.fileSizeBytes = 4096;
     model.memoryUsageMB = 64;
     return model;
+}
+
+/// The model's files served in two halves a while apart, so that a screen can be read while they come.
+void serveSlowly(test::ScriptedServer& server, const QString& id, const QByteArray& archive)
+{
+    test::ScriptedResponse slow;
+    slow.headers
+        = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(archive.size()) } };
+    const qsizetype half = archive.size() / 2;
+    slow.chunks.push_back({ archive.left(half), std::chrono::milliseconds(300) });
+    slow.chunks.push_back({ archive.mid(half), std::chrono::milliseconds(300) });
+    server.on("GET", u"/"_s + id + u".zip"_s, slow);
 }
 
 // The chat offers a brain's missing on-device model: after "Download & Start" the chat shows the
@@ -433,35 +471,9 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
     runtime.catalogue.setModels(models);
     const QByteArray archive = packageArchive();
     ASSERT_FALSE(archive.isEmpty());
-    test::ScriptedResponse slow;
-    slow.headers
-        = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(archive.size()) } };
-    const qsizetype half = archive.size() / 2;
-    slow.chunks.push_back({ archive.left(half), std::chrono::milliseconds(300) });
-    slow.chunks.push_back({ archive.mid(half), std::chrono::milliseconds(300) });
-    server.on("GET", u"/served.zip"_s, slow);
+    serveSlowly(server, u"served"_s, archive);
     server.on("GET", u"/served.vocab"_s, test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "v" });
 
-    BrainViewModel* brains = shell->delegate().brains();
-    ASSERT_NE(brains, nullptr);
-    const auto storeBrain = [&](const QString& name, const QString& model) {
-        brains->addNewBrain();
-        BrainItemNew draft = *brains->selectedBrain.get();
-        draft.name = name;
-        draft.provider = u"Corvane Offline"_s;
-        draft.model = model;
-        ASSERT_TRUE(brains->saveBrain(draft).ok());
-    };
-    const auto openBrain = [&](const QString& name) {
-        SidebarItemView* row = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] {
-            for (SidebarItemView* shown : main->sidebar()->brainRows()) {
-                row = shown->isVisible() && shown->content().title == name ? shown : row;
-            }
-            return row != nullptr;
-        })) << "the sidebar shows no row for the brain";
-        QTest::mouseClick(row, Qt::LeftButton);
-    };
     // The chat asks about the brain's model too, in its own words, and in no fixed order with the
     // brain screen's offer: whichever asks first holds the model, and the other asks nothing while
     // that question is open or its download runs. Its first button downloads, in either words.
@@ -590,6 +602,60 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
     EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"missing"_s)));
     EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loading);
     EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loaded);
+}
+
+// An indexing model this runtime can run: once the download the brain's offer started has come
+// and the model is started, the brain's screen shows no banner.
+TEST_F(OfflineModelsRoute, TheBrainsBannerIsGoneOnceItsIndexingModelIsReady)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.deviceFacts = &capableMachine;
+    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+    main = main_window_launch::openPastRoleSheet(*shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 900);
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    OfflineModel runnable = servedModel(u"runnable"_s, server);
+    runnable.tokenizerType = u"wordpiece"_s;
+    runnable.maxSequenceLength = 8;
+    std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
+    models.push_back(runnable);
+    runtime.catalogue.setModels(models);
+    QFile package(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/embedding-package.zip"));
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    serveSlowly(server, runnable.id, package.readAll());
+    server.on("GET", u"/runnable.vocab"_s,
+        test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "[PAD]\n[UNK]\n[CLS]\n[SEP]\ntest\n" });
+
+    // The offer, whichever screen asks it, "Download Started", and nothing after.
+    doubles.alerts->clearRecords();
+    doubles.alerts->setNextAnswer(0);
+    doubles.alerts->setNextAnswer(0);
+    storeBrain(u"Ready"_s, runnable.id);
+    openBrain(u"Ready"_s);
+    ChatListLumenoView* screen = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        return screen && screen->embeddingBanner()->isVisible()
+            && screen->embeddingBanner()->message().startsWith(
+                u"Offline embedding model 'Served runnable' is currently downloading ("_s);
+    })) << (screen ? screen->embeddingBanner()->message().toStdString() : std::string());
+
+    ASSERT_TRUE(processEventsUntil([&] { return runtime.states->getState(runnable.id) == OfflineModelState::loaded; }))
+        << offlineModelState::caseName(runtime.states->getState(runnable.id)).toStdString() << " "
+        << screen->embeddingBanner()->message().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return !screen->embeddingBanner()->isVisible(); }))
+        << screen->embeddingBanner()->message().toStdString();
+    EXPECT_EQ(screen->embeddingBanner()->message(), QString());
+    QStringList titles;
+    for (const AlertQuestion& question : doubles.alerts->questions()) {
+        titles.append(question.title);
+    }
+    EXPECT_EQ(titles.size(), 2) << titles.join(u", "_s).toStdString();
+    EXPECT_EQ(titles.value(1), u"Download Started"_s);
 }
 
 } // namespace offline_models_route_test
