@@ -112,8 +112,12 @@ QPoint Peer::dragAcross(const QString& field)
         x11::movePointer(QPoint(x, from.y()));
     }
     x11::movePointer(to);
-    // What the selection reads when the button goes up must not depend on how fast the peer is.
-    const bool selected = waitUntil([this, &field] { return !ask(QStringLiteral("selection ") + field).isEmpty(); });
+    // What the selection reads when the button goes up must not depend on how fast the peer is:
+    // a peer still behind on the motion events has selected only part of the way, and would
+    // stretch its selection after the test had read it.
+    const QString endsAt = ask(QStringLiteral("positionAt %1 %2 %3").arg(field).arg(to.x()).arg(to.y()));
+    const bool selected
+        = waitUntil([this, &field, &endsAt] { return ask(QStringLiteral("selectionEnd ") + field) == endsAt; });
     x11::leftButton(false);
     EXPECT_TRUE(selected) << "the peer selected nothing in " << field.toStdString();
     return to;

@@ -173,6 +173,13 @@ public:
         if (words[0] == QLatin1String("selection")) {
             return target->selectedText();
         }
+        if (words[0] == QLatin1String("selectionEnd")) {
+            return target->hasSelectedText() ? QString::number(target->selectionEnd()) : QString();
+        }
+        if (words[0] == QLatin1String("positionAt") && words.size() == 4) {
+            const QPoint local = target->mapFromGlobal(QPoint(words[2].toInt(), words[3].toInt()));
+            return QString::number(target->cursorPositionAt(local));
+        }
         if (words[0] == QLatin1String("text")) {
             return target->text();
         }
