@@ -129,12 +129,14 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <mutex>
 
 namespace corvane {
 
@@ -248,25 +250,112 @@ bool isMessageSizeExceeded(
 
 std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, const QString& safeName)
 {
-    std::optional<chat::BrainReadinessRecord> record;
-    auto read = [&] {
-        Result<std::optional<BrainItemNew>> brain = getBrainObject(safeName, stores->main().viewContext());
-        if (!brain || !brain->has_value()) {
-            return;
-        }
-        record = chat::BrainReadinessRecord { (*brain)->model.value_or(QString()), (*brain)->sharedByOther,
-            (*brain)->systemHeadline, false };
-        record->hasAnyFile
-            = !(*brain)->sharedByOther && chat::checkBrainHasFiles(safeName, stores->main().viewContext());
-    };
-    QObject* owner = &stores->main();
-    if (QThread::currentThread() == owner->thread()) {
-        read();
-    } else {
-        QMetaObject::invokeMethod(owner, read, Qt::BlockingQueuedConnection);
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(safeName, stores->main().viewContext());
+    if (!brain || !brain->has_value()) {
+        return std::nullopt;
     }
+    chat::BrainReadinessRecord record { (*brain)->model.value_or(QString()), (*brain)->sharedByOther,
+        (*brain)->systemHeadline, false };
+    record.hasAnyFile = !(*brain)->sharedByOther && chat::checkBrainHasFiles(safeName, stores->main().viewContext());
     return record;
 }
+
+/// The brains' readiness as last read on the GUI thread, for the checks that run on other threads:
+/// the main store is read on its own thread only, and a worker never waits for that thread, which
+/// may itself be waiting for the worker. Re-read after every save that touches a brain or its files.
+class BrainReadinessSnapshot : public QObject
+{
+public:
+    explicit BrainReadinessSnapshot(StoreStacks& stores)
+        : QObject(&stores.main())
+        , m_stores(&stores)
+    {
+        connect(&stores.main(), &ObjectStore::didSave, this, [this](const StoreChanges& changes) {
+            if (changes.entities.contains(QStringLiteral("BrainItemNew"))
+                || changes.entities.contains(QStringLiteral("BrainFiles"))) {
+                scheduleRefresh();
+            }
+        });
+        scheduleRefresh();
+    }
+
+    /// From any thread: a fresh read on the store's thread, the last one elsewhere.
+    std::optional<chat::BrainReadinessRecord> find(const QString& safeName)
+    {
+        if (QThread::currentThread() == thread()) {
+            std::optional<chat::BrainReadinessRecord> record = brainReadiness(m_stores, safeName);
+            std::lock_guard lock(m_mutex);
+            m_records.insert(safeName, record);
+            return record;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto found = m_records.constFind(safeName); found != m_records.constEnd()) {
+                return *found;
+            }
+        }
+        // A name not read yet: the GUI thread reads it soon, and this check goes on without it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, safeName] {
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_records.insert(safeName, std::nullopt);
+                }
+                scheduleRefresh();
+            },
+            Qt::QueuedConnection);
+        return std::nullopt;
+    }
+
+private:
+    void scheduleRefresh()
+    {
+        if (m_refreshPending) {
+            return;
+        }
+        m_refreshPending = true;
+        // One read for a burst of saves, as an indexing run makes.
+        QTimer::singleShot(0, this, [this] {
+            m_refreshPending = false;
+            refresh();
+        });
+    }
+
+    /// Every brain under the names the chat asks by, read as the store's thread reads them.
+    void refresh()
+    {
+        if (!m_stores->main().isLoaded()) {
+            return;
+        }
+        QSet<QString> names;
+        {
+            std::lock_guard lock(m_mutex);
+            const QList<QString> asked = m_records.keys();
+            names = QSet<QString>(asked.begin(), asked.end());
+        }
+        if (Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(m_stores->main().viewContext())) {
+            for (const BrainItemNew& brain : *brains) {
+                names.insert(BrainItemHub::removeSpecialCharsFromString(brain.name.value_or(QString())));
+                if (brain.safeName) {
+                    names.insert(BrainItemHub::removeSpecialCharsFromString(*brain.safeName));
+                }
+            }
+        }
+        names.remove(QString());
+        QHash<QString, std::optional<chat::BrainReadinessRecord>> records;
+        for (const QString& name : std::as_const(names)) {
+            records.insert(name, brainReadiness(m_stores, name));
+        }
+        std::lock_guard lock(m_mutex);
+        m_records = std::move(records);
+    }
+
+    StoreStacks* m_stores;
+    bool m_refreshPending = false;
+    std::mutex m_mutex;
+    QHash<QString, std::optional<chat::BrainReadinessRecord>> m_records;
+};
 
 // The user's unticked models, read from the main store at each call; nothing is hidden once the
 // store has gone with the program.
@@ -605,10 +694,11 @@ std::unique_ptr<chat::BrainFileErrorReporting> AppDelegate::makeBrainFileErrorRe
     services.brainsDirectory = [paths = std::move(paths)] {
         return paths->getBrainsDirectory();
     };
-    StoreStacks* held = &stores;
-    // Asked from the chat screen's background check too: the main store is read on its own thread.
-    services.findBrain = [held](const QString& safeName) -> std::optional<chat::BrainReadinessRecord> {
-        return app_delegate_detail::brainReadiness(held, safeName);
+    // Asked from the chat screen's background check too: a worker reads what the GUI thread last read.
+    QPointer<app_delegate_detail::BrainReadinessSnapshot> snapshot(
+        new app_delegate_detail::BrainReadinessSnapshot(stores));
+    services.findBrain = [snapshot](const QString& safeName) -> std::optional<chat::BrainReadinessRecord> {
+        return snapshot ? snapshot->find(safeName) : std::nullopt;
     };
     auto reporting = std::make_unique<chat::BrainFileErrorReporting>(std::move(services));
     connect(&stores.main(), &ObjectStore::didSave, reporting.get(),

@@ -112,6 +112,7 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     tools.alerts = m_environment.platform.alerts.get();
     tools.secrets = m_environment.platform.secrets.get();
     tools.pdfForms = std::make_shared<QpdfForms>();
+    tools.redaction = m_environment.redactor;
     tools.parseFile = [parsers](QString path) {
         return app_workflows_detail::parseForWorkflow(parsers, std::move(path));
     };

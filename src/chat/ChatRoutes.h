@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/tools/ActiveBrain.h"
 #include "chat/BrainContext.h"
 #include "chat/MessageRow.h"
 #include "foundation/CancelToken.h"
@@ -71,10 +72,11 @@ public:
     virtual TextStream runWorkflow(QString input, QStringList names, QStringList filesDropped,
         std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
         = 0;
-    /// As `runWorkflow`, with the brain the message was sent to (brain steps search it). By
-    /// default the brain is not passed on.
+    /// As `runWorkflow`, with the brain the message was sent to (brain steps search it, and the
+    /// run's requests leave under its setting, found by its id where the chat knows it). By default
+    /// the brain is not passed on.
     virtual TextStream runWorkflowInBrain(QString input, QStringList names, QStringList filesDropped,
-        QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
+        ActiveBrain selectedBrain, std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
     {
         static_cast<void>(selectedBrain);
         return runWorkflow(

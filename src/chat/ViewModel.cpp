@@ -1068,8 +1068,8 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             }
         }
         run->trustedMarkers = true;
-        co_return m_services.workflow->runWorkflowInBrain(
-            run->toSendText, run->names, run->filesDropped, run->brainKey, turnProvider(*run, true), run->cancel);
+        co_return m_services.workflow->runWorkflowInBrain(run->toSendText, run->names, run->filesDropped,
+            ActiveBrain(run->brainKey, run->brainId), turnProvider(*run, true), run->cancel);
     }
 
     // A question about the app itself goes to the model with the app's description in front of it;

@@ -32,6 +32,8 @@ struct OnboardingBrainRecord
     QString indexingKey;
     QString name;
     QString icon;
+    /// The brain's id, which its own redaction setting is kept under (null where none is stored).
+    QUuid brainId;
     bool operator==(const OnboardingBrainRecord&) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "onboarding/DemoChat.h"
+#include "redaction/BrainDirectory.h"
 #include "redaction/ProgramText.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -248,6 +249,9 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
             if (!made) {
                 throw AppException(made.error());
             }
+            // The brain's own setting applies, not the general one: its questions and passages
+            // leave under the brain's id.
+            (*made)->setRedactionBrainId(redactionScopeOf(brain.name, brain.brainId));
             self->m_fileChat = *made;
         }
         const std::shared_ptr<BaseAIProvider> conversation = self->m_fileChat;

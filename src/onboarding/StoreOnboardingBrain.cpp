@@ -29,7 +29,8 @@ namespace store_onboarding_brain_detail {
 OnboardingBrainRecord recordOf(const BrainItemNew& brain)
 {
     return { brain.objectId, storecodec::uuidText(brain.brainId.value_or(brain.objectId)),
-        brain.name.value_or(QString()), brain.systemIconBrain.value_or(QString()) };
+        brain.name.value_or(QString()), brain.systemIconBrain.value_or(QString()),
+        brain.brainId.value_or(brain.objectId) };
 }
 
 } // namespace store_onboarding_brain_detail
@@ -229,8 +230,8 @@ QCoro::Task<QList<GeneratedQuestion>> StoreOnboardingBrain::cloudQuestions(
     if (!questions) {
         co_return ArcQuestionGenerator::fallbackQuestions;
     }
-    auto asking = questions->generateQuestionsForOnboarding(
-        brain.objectId, brain.name.isEmpty() ? QStringLiteral("Unknown") : brain.name, std::move(fileNames));
+    auto asking = questions->generateQuestionsForOnboarding(brain.brainId.isNull() ? brain.objectId : brain.brainId,
+        brain.name.isEmpty() ? QStringLiteral("Unknown") : brain.name, std::move(fileNames));
     co_return co_await std::move(asking);
 }
 

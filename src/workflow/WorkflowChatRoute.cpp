@@ -27,12 +27,12 @@ WorkflowChatRoute::WorkflowChatRoute(RunServicesFor services)
 TextStream WorkflowChatRoute::runWorkflow(QString input, QStringList names, QStringList filesDropped,
     std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
 {
-    return runWorkflowInBrain(
-        std::move(input), std::move(names), std::move(filesDropped), QString(), std::move(provider), std::move(cancel));
+    return runWorkflowInBrain(std::move(input), std::move(names), std::move(filesDropped), ActiveBrain(),
+        std::move(provider), std::move(cancel));
 }
 
 TextStream WorkflowChatRoute::runWorkflowInBrain(QString input, QStringList names, QStringList filesDropped,
-    QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
+    ActiveBrain selectedBrain, std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
 {
     if (names.isEmpty()) {
         co_return;
@@ -59,7 +59,8 @@ TextStream WorkflowChatRoute::runWorkflowInBrain(QString input, QStringList name
         throw AppException(AppError(
             workflowRunErrorDomain, 11, QStringLiteral("The workflow \u201c%1\u201d was not found.").arg(wanted)));
     }
-    auto manager = std::make_unique<AgentWorkflowManager>(*workflow, selectedBrain, std::move(services));
+    auto manager = std::make_unique<AgentWorkflowManager>(*workflow, selectedBrain.name, std::move(services));
+    manager->setSelectedBrainId(selectedBrain.id);
     auto running = manager->executeWorkflow(input, workflow_chat_route_detail::fileUrls(filesDropped), cancel);
     Result<AgentOutput> output = co_await std::move(running);
     if (!output) {

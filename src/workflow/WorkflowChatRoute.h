@@ -21,7 +21,7 @@ public:
 
     TextStream runWorkflow(QString input, QStringList names, QStringList filesDropped,
         std::shared_ptr<BaseAIProvider> provider, CancelToken cancel) override;
-    TextStream runWorkflowInBrain(QString input, QStringList names, QStringList filesDropped, QString selectedBrain,
+    TextStream runWorkflowInBrain(QString input, QStringList names, QStringList filesDropped, ActiveBrain selectedBrain,
         std::shared_ptr<BaseAIProvider> provider, CancelToken cancel) override;
 
 private:

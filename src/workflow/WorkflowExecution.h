@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/tools/ActiveBrain.h"
 #include "foundation/AppError.h"
 #include "foundation/Result.h"
 #include "workflow/WorkflowModel.h"
@@ -40,6 +41,9 @@ struct OutputMetadata
     QList<QUrl> fileArtifacts;
     QList<WorkflowDocument> brainContext;
     std::optional<QString> searchQuery;
+    /// The brains whose text the output carries: what later steps send of it leaves under their
+    /// redaction settings too.
+    QList<ActiveBrain> brainsRead;
 };
 
 /// One agent's output; every output made gets an id of its own.
@@ -81,6 +85,12 @@ struct WorkflowContext
     /// trusted to name its own.
     QList<QUrl> initialFiles;
     QString activeBrain;
+    /// The run's brain's id where it is known: two brains may share a name.
+    std::optional<QUuid> activeBrainId;
+    /// The brain under whose redaction setting what this step sends leaves: the run's brain, or a
+    /// brain whose text the run has taken in when that one redacts and the run's does not. Unset:
+    /// the run's brain.
+    std::optional<ActiveBrain> sendsUnder;
     QList<AgentOutput> previousOutputs;
 
     const AgentOutput* lastOutput() const { return previousOutputs.isEmpty() ? nullptr : &previousOutputs.last(); }

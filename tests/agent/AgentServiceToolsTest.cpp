@@ -13,7 +13,7 @@ using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_service_tools_test {
 
 ReActToolResult runServiceTool(ReActTool& tool, const QString& parameters, StatusSink* status = nullptr)
 {
@@ -56,8 +56,6 @@ const QByteArray helpList = R"([
     {"id": 4, "name": "Billing", "url": "https://help.test/billing"},
     {"id": 5, "name": "Index notes", "url": "https://help.test/notes"}
 ])";
-
-} // namespace
 
 // ---- DiagramGenerator ----
 
@@ -235,8 +233,6 @@ TEST_F(SupportTool, AFailingStatusSkipsTheServiceAndWrongInputIsRefused)
 
 // ---- ImageGenerator ----
 
-namespace {
-
 QCoro::Task<SecretString> fixedKey(QString value)
 {
     co_return SecretString(std::move(value));
@@ -245,8 +241,6 @@ QCoro::Task<SecretString> fixedKey(QString value)
 /// A 1x1 PNG.
 const QByteArray pngBytes = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
-
-} // namespace
 
 class ImageTool : public AgentFixture
 {
@@ -398,3 +392,5 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
     runServiceTool(*offline, u"{\"question\": \"Alice Moreau\"}"_s);
     EXPECT_EQ(support->requests.size(), 2);
 }
+
+} // namespace agent_service_tools_test

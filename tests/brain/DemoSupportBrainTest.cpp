@@ -20,6 +20,8 @@ TEST(DemoSupportBrain, RecognisedByNameInAnyCaseOrWithDroppedCharactersOnly)
         { QStringLiteral("CORVANE support (demo)"), true },
         { QStringLiteral("corvanesupportdemo"), true },
         { QStringLiteral("Corvane-Support [Demo]!"), true },
+        { QStringLiteral("CORVANE-support [dEMO]"), true },
+        { QStringLiteral("  corvane SUPPORT demo  "), true },
         { QStringLiteral("Corvane Support (Demo2)"), false },
         { QStringLiteral("Corvane Suport (Demo)"), false },
     };

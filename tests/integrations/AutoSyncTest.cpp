@@ -25,7 +25,7 @@
 #include <QTimer>
 
 namespace corvane {
-namespace {
+namespace auto_sync_test {
 
 using async_test::awaitResult;
 using autosync::SyncChanges;
@@ -514,5 +514,5 @@ TEST_F(AutoSyncServiceTest, ListingChangesTheStoreRefusesLeaveTheBrainForTheNext
     EXPECT_EQ(storedStates(store).value(QStringLiteral("c.txt")), brainfile::indexed);
 }
 
-} // namespace
+} // namespace auto_sync_test
 } // namespace corvane

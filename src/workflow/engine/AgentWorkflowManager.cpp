@@ -2,10 +2,12 @@
 
 #include "workflow/engine/KnowledgeSourceService.h"
 
+#include "ai/provider/ProviderRedactor.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
+#include "redaction/BrainDirectory.h"
 #include "workflow/WorkflowRunStorage.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentInput.h"
@@ -29,6 +31,28 @@ void addUnique(QStringList& list, const QString& value)
     if (!value.isEmpty() && !list.contains(value)) {
         list.append(value);
     }
+}
+
+/// The brain a step's requests leave under: the run's own while its setting redacts (its
+/// placeholders are its chat's), else the first brain read so far whose setting redacts, so no
+/// brain's text leaves under a weaker setting than its own.
+ActiveBrain strictestBrain(const ActiveBrain& run, const QList<ActiveBrain>& read, const ProviderRedactor* redaction)
+{
+    if (!redaction || read.isEmpty()) {
+        return run;
+    }
+    const auto redacts = [redaction](const ActiveBrain& brain) {
+        return redaction->effectivePolicy(redactionScopeOf(brain.name, brain.id)).enabled;
+    };
+    if (redacts(run)) {
+        return run;
+    }
+    for (const ActiveBrain& brain : read) {
+        if (redacts(brain)) {
+            return brain;
+        }
+    }
+    return run;
 }
 
 } // namespace workflow_manager_detail
@@ -206,19 +230,24 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
     // its placeholders are its chat's; the chat without a brain keeps the key its provider came with.
     const ToolServices& tools = m_services.tools->services();
     const QString brainName = m_selectedBrain.trimmed();
-    if (tools.model && m_selectedBrainId && !m_selectedBrainId->isNull()) {
-        tools.model->setRedactionBrain(m_selectedBrainId->toString(QUuid::WithoutBraces));
-    } else if (tools.model && tools.brains && !brainName.isEmpty()
+    std::optional<QUuid> runBrainId;
+    if (m_selectedBrainId && !m_selectedBrainId->isNull()) {
+        runBrainId = m_selectedBrainId;
+    } else if (tools.brains && !brainName.isEmpty()
         && brainName.compare(QLatin1String("default"), Qt::CaseInsensitive) != 0) {
         auto finding = tools.brains->brainIdOf(brainName);
-        const std::optional<QUuid> brainId = co_await std::move(finding);
+        const std::optional<QUuid> found = co_await std::move(finding);
         if (!self) {
             co_return AppError(
                 workflowRunErrorDomain, int(WorkflowRunError::cancelled), QStringLiteral("The run was closed"));
         }
-        if (brainId && !brainId->isNull()) {
-            tools.model->setRedactionBrain(brainId->toString(QUuid::WithoutBraces));
+        if (found && !found->isNull()) {
+            runBrainId = found;
         }
+    }
+    const ActiveBrain runBrain(m_selectedBrain, runBrainId);
+    if (tools.model && runBrainId) {
+        tools.model->setRedactionBrain(runBrainId->toString(QUuid::WithoutBraces));
     }
 
     const QString initialInput = removeWorkflowMention(input, m_workflow.name);
@@ -248,6 +277,9 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
     QList<AgentOutput> soFar;
     QList<QUrl> artifacts;
     QList<WorkflowDocument> brainContexts;
+    // Every brain whose text has entered the run: any later step may carry it on.
+    QList<ActiveBrain> brainsRead;
+    ActiveBrain sendingUnder = runBrain;
     for (qsizetype index = 0; index < agents.size(); ++index) {
         const Agent& agent = agents.at(index);
         Q_EMIT agentEmitted(emptyOutput(agent.tool.value_or(AgentTool::DuzevArizi), agent.id, agent.name,
@@ -259,6 +291,15 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
             co_return co_await std::move(failing);
         }
         WorkflowContext context(initialInput, brain);
+        context.activeBrainId = runBrainId;
+        const ActiveBrain sendsUnder = strictestBrain(runBrain, brainsRead, tools.redaction.get());
+        if (tools.model
+            && redactionScopeOf(sendsUnder.name, sendsUnder.id)
+                != redactionScopeOf(sendingUnder.name, sendingUnder.id)) {
+            tools.model->setRedactionBrain(redactionScopeOf(sendsUnder.name, sendsUnder.id));
+        }
+        context.sendsUnder = sendsUnder;
+        sendingUnder = sendsUnder;
         context.previousOutputs = soFar;
         context.initialFiles = files;
 
@@ -330,6 +371,7 @@ QCoro::Task<Result<AgentOutput>> AgentWorkflowManager::executeWorkflow(
         m_outputs.append(*produced);
         Q_EMIT agentOutput(*produced);
         artifacts.append(produced->metadata.fileArtifacts);
+        brainsRead.append(produced->metadata.brainsRead);
         if (agent.tool == AgentTool::DuzevArizi) {
             brainContexts.append(produced->metadata.brainContext);
         }

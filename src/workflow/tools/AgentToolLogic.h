@@ -22,6 +22,7 @@ class PdfForms;
 class AudioRecorder;
 class WorkflowBrains;
 class KnowledgeSourceService;
+class ProviderRedactor;
 
 /// What a tool hands back to the engine.
 struct ToolResult
@@ -107,6 +108,9 @@ struct ToolServices
     QString videoHost = QStringLiteral("www.youtube.com");
     /// The run's knowledge service (the workflow and its knowledge providers).
     std::shared_ptr<KnowledgeSourceService> knowledge;
+    /// Tells which brains' settings redact, so a step that carries another brain's text sends it
+    /// under the stricter setting; unset, every step sends under the run's brain.
+    std::shared_ptr<const ProviderRedactor> redaction;
 };
 
 /// Everything one agent's tool call gets.

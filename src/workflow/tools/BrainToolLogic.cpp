@@ -28,11 +28,13 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
     for (const AgentAction& action : sortedActions(call.agent)) {
         const JSONDictionary& c = action.configuration;
         QString brain = call.context.activeBrain;
+        std::optional<QUuid> brainId = call.context.activeBrainId;
         const bool namesBrain = call.agent.inputSource == AgentInputSource::previousAgent
             || call.agent.inputSource == AgentInputSource::allPrevious
             || call.agent.inputSource == AgentInputSource::fixed;
         if (namesBrain) {
             if (auto chosen = configString(c, QStringLiteral("selectedBrainName")); chosen && !chosen->isEmpty()) {
+                brainId = *chosen == brain ? brainId : std::nullopt;
                 brain = *chosen;
             }
             const QUuid chosenId
@@ -41,6 +43,7 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
                 auto naming = brains->brainNameOf(chosenId);
                 if (std::optional<QString> named = co_await std::move(naming)) {
                     brain = *named;
+                    brainId = chosenId;
                 }
             }
         }
@@ -49,6 +52,15 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             co_return agentError(AgentErrorKind::invalidConfiguration,
                 brain.isEmpty() ? QStringLiteral("No brain is selected for this agent")
                                 : QStringLiteral("Brain not found: ") + brain);
+        }
+        const bool reads = action.type == ActionType::searchBrain || action.type == ActionType::searchBrainFiles
+            || action.type == ActionType::findBrainFiles || action.type == ActionType::readBrainFiles;
+        if (reads) {
+            if (!brainId) {
+                auto finding = brains->brainIdOf(brain);
+                brainId = co_await std::move(finding);
+            }
+            result.metadata.brainsRead.append(ActiveBrain(brain, brainId));
         }
         switch (action.type) {
         case ActionType::searchBrain:

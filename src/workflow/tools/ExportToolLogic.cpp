@@ -25,9 +25,9 @@ QCoro::Task<Result<ToolResult>> ExportToolLogic::execute(ToolCall call)
     QStringList failures;
     OutputMetadata metadata;
     chat::ExportEnvironment exports = m_services.exports;
-    // The step's input may be the workflow's brain's text: a rewrite of it is redacted under that
-    // brain's setting.
-    exports.brain = ActiveBrain(call.context.activeBrain);
+    // The step's input may carry the text of any brain the run has read: a rewrite of it is redacted
+    // under the strictest of their settings, which the run works out.
+    exports.brain = call.context.sendsUnder.value_or(ActiveBrain(call.context.activeBrain, call.context.activeBrainId));
     for (const AgentAction& action : call.agent.actions) {
         const std::optional<std::pair<chat::ExportType, QString>> format = exportFormat(action.type);
         if (!format) {

@@ -10,6 +10,7 @@
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingHub.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "foundation/Tasks.h"
 #include "index/vector/VectorStore.h"
 #include "store/ObjectStore.h"
@@ -27,6 +28,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <future>
 
 namespace corvane::ui::brain_notes_and_sync_test {
 
@@ -165,6 +168,41 @@ TEST_F(BrainNotesAndSyncTest, CapturedTextAndWorkflowNotesAreIndexedIntoTheirBra
         << "the workflow's note was never indexed";
     EXPECT_TRUE(indexedText().contains(QStringLiteral("press kit")));
     EXPECT_TRUE(indexedText().contains(QStringLiteral("main hall"))) << "earlier notes stay";
+}
+
+// The chat screen checks a brain's files from a worker too: the brain's record reaches that worker
+// while the GUI thread waits for it, and follows the brain's later saves.
+TEST_F(BrainNotesAndSyncTest, ABrainsRecordReachesAWorkerWhileTheGUIThreadWaitsForIt)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    chat::BrainFileErrorReporting& files = shell->delegate().brainFileErrorReporting();
+    // Asked from a worker while this thread only waits: a worker that needs this thread never answers.
+    const auto askFromWorker = [&files]() -> std::optional<chat::BrainReadinessRecord> {
+        std::future<std::optional<chat::BrainReadinessRecord>> asked
+            = std::async(std::launch::async, [&files] { return files.findBrain(QStringLiteral("Orion")); });
+        const bool answered = asked.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        // A worker stuck on this thread is let go before the answer is dropped.
+        processEventsUntil([&] { return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        EXPECT_TRUE(answered) << "the worker waited for the GUI thread";
+        return answered ? asked.get() : std::nullopt;
+    };
+    std::optional<chat::BrainReadinessRecord> seen;
+    ASSERT_TRUE(processEventsUntil([&] { return (seen = askFromWorker()).has_value(); }));
+    EXPECT_EQ(seen->model, brain.model.value_or(QString()));
+    EXPECT_NE(seen->systemHeadline, QStringLiteral("Answer as the launch planner."));
+    EXPECT_FALSE(seen->hasAnyFile);
+
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.systemHeadline = QStringLiteral("Answer as the launch planner.");
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+    ASSERT_TRUE(processEventsUntil([&] {
+        seen = askFromWorker();
+        return seen && seen->systemHeadline == QStringLiteral("Answer as the launch planner.");
+    })) << "the worker still reads the brain as it was";
+    EXPECT_TRUE(files.isInstructionOnlyBrain(QStringLiteral("Orion")));
 }
 
 TEST_F(BrainNotesAndSyncTest, TheScheduledSyncTakesInWhatAFollowedFolderGained)

@@ -8,11 +8,13 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
 #include "brain/DemoSupportBrain.h"
 #include "brain/indexing/IndexingHub.h"
 #include "onboarding/OnboardingState.h"
 #include "platform/desktop/PlatformServices.h"
 #include "redaction/DataSensitivity.h"
+#include "redaction/RedactionSettings.h"
 #include "shell/Notifications.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -322,6 +325,69 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
         onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-local-model-download.png"))));
     clickOnboarding(download->goNowButton());
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+}
+
+// The onboarding's chat about the user's new brain leaves under that brain's own redaction
+// setting: a brain set to "Always On" sends no address while the general setting is off.
+TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSetting)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    using corvane::onboarding::OnboardingPrivacyMode;
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    state.currentPage.set(BoardingPageNFEnum::createBrainPage);
+    auto* create = reach<BoardingcreateBrainView>(shell);
+    ASSERT_NE(create, nullptr);
+    clickOnboarding(create->sampleChips().at(0));
+    clickOnboarding(create->addExamplesButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return create->rowViews().size() == 1 && create->rowViews().first()->statusShown() == u"Indexed"_qs
+            && create->createButton()->isEnabled();
+    }));
+    clickOnboarding(create->createButton());
+    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    clickOnboarding(tryFile->skipButton());
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+    ASSERT_NE(privacy, nullptr);
+    clickOnboarding(privacy->card(OnboardingPrivacyMode::hybrid));
+    clickOnboarding(privacy->continueButton());
+    auto* ask = reach<BoardingAskBrainNF>(shell);
+    ASSERT_NE(ask, nullptr);
+
+    // The general setting off, the onboarding brain "Always On", as its settings sheet saves it.
+    shell.delegate().environment().redactionSettings->setEnabled(false);
+    ASSERT_TRUE(state.onboardingBrain.get().has_value());
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    brains->selectBrain(state.onboardingBrain.get()->objectId);
+    ASSERT_TRUE(brains->selectedBrain.get().has_value());
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.smartRedactionModeRaw = qint16(BrainSmartRedactionMode::alwaysEnable);
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+
+    ASSERT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }));
+    const qsizetype shown = ask->chat()->bubbles().size();
+    ask->chat()->field()->setText(QStringLiteral("Who writes from ann.lee@example.com?"));
+    clickOnboarding(ask->chat()->sendButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return ask->chat()->bubbles().size() == shown + 2 && ask->chat()->bubbles().last()->shownText() == answerText;
+    }));
+    // The answer and the brain's query helpers all carry the question: none carries the address.
+    int answers = 0;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        if (!request.body.contains("Who writes from")) {
+            continue;
+        }
+        answers += request.body.contains("into their Duzev Arizi") ? 1 : 0;
+        EXPECT_FALSE(request.body.contains("ann.lee@example.com")) << request.body.toStdString();
+        EXPECT_TRUE(request.body.contains("EMAIL_")) << request.body.toStdString();
+    }
+    EXPECT_EQ(answers, 1);
 }
 
 // Where the desktop has no status area (as on the offscreen display), the first launch shows the
