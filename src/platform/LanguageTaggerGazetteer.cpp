@@ -115,7 +115,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
                 u"ihre ihrer ihrem ihren ihres sein seine seiner seinem seinen dein deine kein keine unserer unserem "
-                u"unseren"),
+                u"unseren jeden jede jeder jedes jedem diesen diese dieser dieses diesem"),
             wordSet(u"in nach aus von am im zum zur an über durch"),
             wordSet(u"bei"),
             wordSet(u"an und mit laut für von kollegin kollege fragte fragen trafen getroffen"),
@@ -279,6 +279,18 @@ struct Lexicon
     QSet<QString> organizations = readList(u"organizations.txt"_qs);
     /// Nouns German uses without an article after a preposition ("in Ordnung", "aus Holz").
     QSet<QString> bareNounsGerman = readList(u"nouns-bare-de.txt"_qs);
+    /// The first words of the places named with several words, and the most words such a name has
+    /// ("neumarkt" → 4 for "Neumarkt in der Oberpfalz").
+    QHash<QString, qsizetype> placeOpenings = [this] {
+        QHash<QString, qsizetype> openings;
+        for (const QString& place : places) {
+            if (const qsizetype blank = place.indexOf(u' '); blank > 0) {
+                qsizetype& most = openings[place.left(blank)];
+                most = std::max(most, place.count(u' ') + 1);
+            }
+        }
+        return openings;
+    }();
 };
 
 const Lexicon& lexicon()
@@ -758,6 +770,9 @@ private:
             }
         }
         j = extended;
+        // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
+        // particles the run joins.
+        j = std::max(j, listedPlaceEnd(i));
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
@@ -773,18 +788,33 @@ private:
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             const bool leadingCue = w.sentenceStart && !isKnown(lower(w))
                 && (m_profile->personCues.contains(lower(w)) || m_profile->placePrepositions.contains(lower(w))
-                    || m_profile->organizationPrepositions.contains(lower(w)));
+                    || m_profile->organizationPrepositions.contains(lower(w))
+                    || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(lower(w))));
+            // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
+            static const QSet<QString> households = wordSet(u"familie ehepaar eheleute");
+            const bool household = !m_profile->capitalsMarkNames && households.contains(lower(w))
+                && l.family.contains(lower(rest)) && !l.places.contains(lower(rest));
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
-                || m_profile->determiners.contains(lower(w))
+                || household || m_profile->determiners.contains(lower(w))
                 || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
             if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
                 break;
             }
-            afterTitle = isTitle(w);
+            afterTitle = isTitle(w) || household;
             afterGreeting = m_profile->greetings.contains(lower(w));
             afterDeterminer = m_profile->determiners.contains(lower(w));
             sentenceStart = false;
             ++from;
+        }
+        // "hat in Rosenheim Markus Lehner den Vortrag gehalten": German puts where before who, so a town
+        // after its preposition and someone's full name may stand side by side in one run of capitals.
+        if (const qsizetype name = nameAfterTown(from, j); name > from) {
+            out.append({ m_words[from].start, m_words[name - 1].end, { { NameTag::placeName, 0.85 } } });
+            afterTitle = false;
+            afterGreeting = false;
+            afterDeterminer = false;
+            sentenceStart = false;
+            from = name;
         }
         // "Können Sie Thomas Schneider": words before a first name are not part of the name.
         if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnown(phrase(from, j))) {
@@ -802,6 +832,9 @@ private:
                 }
             }
         }
+        // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
+        // it acts on may stand side by side; the name ends where the listed town starts.
+        j = std::min(j, townAfterName(from, j));
         // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
         // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
@@ -816,8 +849,10 @@ private:
                     continue;
                 }
                 const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
+                // "in Sankt Gilgen": a prefix word is no town without the name after it.
                 if (l.places.contains(phrase(from, k))
-                    || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from))) {
+                    || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from)
+                        && !germanPlacePrefixes().contains(lower(m_words[from])))) {
                     j = k;
                 }
             }
@@ -869,7 +904,12 @@ private:
             out.append({ first.start, first.end - 2, { { NameTag::placeName, 0.85 } } });
             return from + 1;
         }
+        // "wohnt in Esens": a genitive owns a noun after it, so a lone word right after the preposition is a
+        // town's own name.
+        const bool aloneAfterPreposition = n == 1 && from > 0 && !m_words[from - 1].capitalised
+            && placeWordsBefore().contains(lower(m_words[from - 1])) && !followedByNoun(from);
         if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+            && !aloneAfterPreposition
             && (l.places.contains(lower(first).chopped(1))
                 || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
                     && first.text.size() > 3))) {
@@ -1059,6 +1099,83 @@ private:
             }
         }
         return j;
+    }
+
+    /// The end of the longest listed place of several words that starts at word `i`, if it ends in a capital
+    /// and its words stand a blank apart; `i` when there is none.
+    qsizetype listedPlaceEnd(qsizetype i) const
+    {
+        const Lexicon& l = lexicon();
+        const auto opening = l.placeOpenings.constFind(lower(m_words[i]));
+        if (opening == l.placeOpenings.cend()) {
+            return i;
+        }
+        qsizetype best = i;
+        QString name = lower(m_words[i]);
+        for (qsizetype k = i + 1; k < m_words.size() && k - i < *opening; ++k) {
+            if (m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' ') {
+                break;
+            }
+            name += u' ' + lower(m_words[k]);
+            if (m_words[k].capitalised && l.places.contains(name)) {
+                best = k + 1;
+            }
+        }
+        return best;
+    }
+
+    /// Where a listed town starts at the end of the run of words `from` to `to` that opens with someone's full
+    /// name ("Sabine Ortmann Wetzlar"); `to` when it does not.
+    qsizetype townAfterName(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = lexicon();
+        if (to - from < 3 || isKnown(phrase(from, to)) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
+            return to;
+        }
+        for (qsizetype k = from + 2; k < to; ++k) {
+            const QString town = phrase(k, to);
+            if (looksLikePerson(from, k) && l.places.contains(town) && !l.family.contains(town)
+                && !l.given.contains(town)) {
+                return k;
+            }
+        }
+        return to;
+    }
+
+    /// Where someone's full name starts inside the run of words `from` to `to`, when the run opens with a
+    /// town right after a place preposition ("in Rosenheim Markus Lehner"); `from` when it does not.
+    qsizetype nameAfterTown(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = lexicon();
+        if (from == 0 || to - from < 3 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
+            return from;
+        }
+        const QString& before = lower(m_words[from - 1]);
+        const bool placed = m_profile->placePrepositions.contains(before)
+            || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(before));
+        if (!placed) {
+            return from;
+        }
+        for (qsizetype k = from + 1; k + 1 < to && k - from <= 3; ++k) {
+            if (!looksLikePerson(k, to) || isKnown(phrase(from, to)) || hasOrganizationHead(from, to)) {
+                continue;
+            }
+            const QString town = phrase(from, k);
+            const bool known = l.places.contains(town) && !l.given.contains(town) && !l.family.contains(town);
+            // An unknown town needs a town's shape: one word with a town's ending in German, else no known
+            // word and no sentence opener.
+            bool unknown = false;
+            if (!isKnown(town)) {
+                unknown = m_profile->capitalsMarkNames
+                    ? std::none_of(m_words.begin() + from, m_words.begin() + k,
+                        [this](const Word& w) { return isKnown(lower(w)) || isStop(w); })
+                    : k - from == 1 && looksLikeGermanPlace(m_words[from]) && mayBeGermanTown(from);
+            }
+            if (known || unknown) {
+                return k;
+            }
+        }
+        return from;
     }
 
     /// Whether word `from` comes after a place that was just tagged, with a comma or a conjunction
@@ -1592,6 +1709,15 @@ private:
             && articles.contains(lowerAfter(k));
     }
 
+    /// Prepositions that open a German sentence and take a town without an article ("Nahe Dornweiler wurde…",
+    /// "Ab Pettenhofen fährt…"), which a sentence's capital joins to the town's name.
+    static const QSet<QString>& germanOpeningPrepositions()
+    {
+        static const QSet<QString> set = wordSet(u"nahe um unweit bis ab hinter vor bei zwischen gegenüber entlang "
+                                                 u"nördlich südlich östlich westlich");
+        return set;
+    }
+
     /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
     static const QSet<QString>& germanTownOnlyPrepositions()
     {
@@ -1678,17 +1804,23 @@ private:
                 return false;
             }
         }
-        static const QSet<QString> prepositions = wordSet(u"in nach aus zwischen nahe bis über ab durch um");
+        static const QSet<QString> prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
         const QString& before = lower(m_words[from - 1]);
         if (prepositions.contains(before)) {
             return true;
         }
-        // "kurz vor Pfullendorf", "kurz hinter Uslar": on the way, where "vor" alone also says when.
+        // "kurz vor Pfullendorf", "hinter Mooszell": on the way, where "vor" alone also says when; a name with a
+        // town's ending is no time.
         static const QSet<QString> onTheWay = wordSet(u"vor hinter");
-        static const QSet<QString> shortly = wordSet(u"kurz knapp direkt gleich noch");
-        if (onTheWay.contains(before) && from >= 2
-            && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
-            && shortly.contains(lower(m_words[from - 2])) && to - from == 1 && looksLikeGermanPlace(m_words[from])) {
+        if (onTheWay.contains(before) && to - from == 1 && looksLikeGermanPlace(m_words[from])
+            && !lexicon().bareNounsGerman.contains(lower(m_words[from]))) {
+            return true;
+        }
+        // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
+        // or bordering ("an Bord", "an Ostern" stay apart).
+        static const QSet<QString> passing = wordSet(u"vorbei grenzt grenzen grenzte angrenzend vorüber");
+        if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(lower(m_words[from - 2]))
+            && to - from == 1) {
             return true;
         }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
@@ -1827,6 +1959,13 @@ private:
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && m_profile->personFollowers.contains(lower(m_words[k + 1]));
+    }
+
+    /// Whether a capitalised word follows word `k` with only a blank between.
+    bool followedByNoun(qsizetype k) const
+    {
+        return k + 1 < m_words.size() && m_words[k + 1].capitalised
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1;
     }
 
     bool nextIsNumber(qsizetype k) const
