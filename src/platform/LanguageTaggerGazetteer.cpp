@@ -121,7 +121,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"an und mit laut für von kollegin kollege fragte fragen trafen getroffen"),
             wordSet(u"der des und für am im an ob unter vor"),
             wordSet(
-                u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
+                u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau dort "
+                u"hier "
                 u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
                 u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
@@ -136,7 +137,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
                     u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
                     u"halbinsel "
-                    u"nordseeinsel ostseeinsel werk lager"),
+                    u"nordseeinsel ostseeinsel werk lager freibad hallenbad rathaus friedhof bürgerhaus gemeindehaus "
+                    u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -924,7 +926,11 @@ private:
                 if (isKnown(lower(m_words[k - 1]))) {
                     break;
                 }
-                if (word.size() > 4 && word.endsWith(u's') && !isKnown(word) && l.places.contains(word.chopped(1))) {
+                // "die Einwohner Welzhausens": an unknown town's genitive after what only towns have.
+                const bool unknownTown = townParts.contains(lower(m_words[k - 1])) && word.size() > 6
+                    && looksLikeGermanPlace(Word { 0, 0, m_words[k].text.chopped(1), word.chopped(1), true, false });
+                if (word.size() > 4 && word.endsWith(u's') && !isKnown(word)
+                    && (l.places.contains(word.chopped(1)) || unknownTown)) {
                     out.append({ m_words[k].start, m_words[k].end - 1, { { NameTag::placeName, 0.85 } } });
                     return k + 1;
                 }
@@ -1050,7 +1056,9 @@ private:
                 || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
                     && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
                 || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
-                    && afterTravelVerb(from)))) {
+                    && afterTravelVerb(from))
+                || (n == 1 && !isKnown(lower(first)) && hasTownEnding(from)
+                    && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))))) {
             // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
             // without an article, so a capitalised word there that is none of them is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
@@ -1939,6 +1947,11 @@ private:
         };
         // "Ebingen", "Owingen": the commonest ending needs less before it. A town's ending that holds a
         // noun's ("Holzkirchen" ends like "Mädchen") is the town's.
+        // "Neubau", "Ehefrau", "Rückstau", "Vorschau" end like "Passau".
+        static const QStringList notTowns { u"bau"_qs, u"frau"_qs, u"stau"_qs, u"schau"_qs };
+        if (std::any_of(notTowns.begin(), notTowns.end(), [&word](const QString& end) { return word.endsWith(end); })) {
+            return false;
+        }
         const qsizetype townEnding
             = std::max(ending(endings, 3), word.size() >= 7 && word.endsWith(u"ingen"_qs) ? qsizetype(5) : 0);
         if (townEnding > 0 && townEnding >= ending(nounEndings, 0)) {
@@ -1959,6 +1972,55 @@ private:
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && m_profile->personFollowers.contains(lower(m_words[k + 1]));
+    }
+
+    /// "Welzhausen feiert", "gehört Hagenrode zu", "Tickets für Lindenbrück": the endings that nearly only towns
+    /// have, on word `k` that may be a town, minus the compounds of everyday nouns with the same ends ("Eigenheim",
+    /// "Spielfeld", "Weinberg").
+    bool hasTownEnding(qsizetype k) const
+    {
+        static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
+            u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
+            u"feld"_qs, u"berg"_qs, u"burg"_qs, u"stadt"_qs, u"reuth"_qs, u"ried"_qs, u"grün"_qs, u"zell"_qs };
+        static const QSet<QString> nouns = wordSet(
+            u"alten pflege wohn kinder tier senioren studenten jugend ferien erholungs vereins club eigen "
+            u"obdachlosen heim um vor spiel arbeits tätigkeits aufgaben sicht eingabe text such schlacht acker stör "
+            u"kraft magnet sonnenblumen getreide minen fuß fußball wein eis schulden müll sand ritter trutz wild "
+            u"sturz gieß gebirgs haupt innen alt groß klein vor heimat partner welt millionen land geburts zu "
+            u"herein hinein ein ab an aus bei vorbei");
+        const QString& word = lower(m_words[k]);
+        if (word.endsWith(u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(word)) {
+            return false;
+        }
+        for (const QString& end : endings) {
+            if (word.endsWith(end) && word.size() >= end.size() + 3) {
+                const QString stem = word.chopped(end.size());
+                return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
+            }
+        }
+        return false;
+    }
+
+    /// Whether the word after word `k` is a verb as a sentence's subject takes it ("feiert", "ist", "plant").
+    bool followedByFiniteVerb(qsizetype k) const
+    {
+        static const QSet<QString> verbs = wordSet(u"ist war hat hatte wird wurde bleibt liegt lag gehört gehörte "
+                                                   u"feiert feierte bekommt bekam erhält erhielt plant plante baut "
+                                                   u"baute zählt zählte sucht suchte grenzt wächst wuchs verliert "
+                                                   u"verlor investiert lädt lud");
+        const QString next = lowerAfter(k);
+        return !next.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
+    }
+
+    /// "Heute feiert Dornhagen", "Seit 2010 gehört Hagenrode zu", "die Tickets für Lindenbrück": word `k` after the
+    /// verbs a town is the subject of, put first by a word of time, or after "für".
+    bool afterTownVerb(qsizetype k) const
+    {
+        static const QSet<QString> verbs = wordSet(u"liegt lag gehört gehörte feiert feierte bekommt bekam erhält "
+                                                   u"erhielt plant plante zählt zählte wächst wuchs verliert verlor "
+                                                   u"für");
+        return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(lower(m_words[k - 1]))
+            && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     }
 
     /// Whether a capitalised word follows word `k` with only a blank between.

@@ -213,6 +213,13 @@ const TaggerCase taggerCases[] = {
         "Er wohnt in Esens, Hamburgs Hafen ist groß.", { "place:Esens", "place:Hamburg" } },
     { "English nouns in -ing are no Bavarian towns", "de",
         "Sie hat Erfahrung in Controlling und kam nach Training und Coaching aus Haiming.", { "place:Haiming" } },
+    { "an unknown town as the subject, before or after its verb", "de",
+        "Welzhausen feiert, heute feiert Dornhagen, seit 2010 gehört Hagenrode zu Kirnstadt. Umbau beginnt im Mai. "
+        "Eigenheim kostet viel. Dort liegt Schnee.",
+        { "place:Welzhausen", "place:Dornhagen", "place:Hagenrode", "place:Kirnstadt" } },
+    { "a town after what it has: tickets, a pool, its residents", "de",
+        "Die Tickets für Lindenbrück und für Anfänger, das Freibad Brennersdorf, die Einwohner Welzhausens.",
+        { "place:Lindenbrück", "place:Brennersdorf", "place:Welzhausen" } },
     { "a town passed by, not a holiday", "de", "Der Weg führt vorbei an Gossenried, an Ostern ist er gesperrt.",
         { "place:Gossenried" } },
     { "an elided article before a firm's kind", "fr", "L'entreprise Pradeau a gagné.", { "org:Pradeau" } },
