@@ -859,6 +859,35 @@ private:
                 }
             }
         }
+        // "in der Region Stuttgart", "am Flughafen Frankfurt", "Unser Büro München": German nouns have capitals, so
+        // the noun a listed place belongs to may open the run; the place is what follows it.
+        // "Bad Säckingen" and "Rain am Lech" are one name.
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !isKnown(phrase(from, j))
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && !germanPlacePrefixes().contains(lower(m_words[from]))) {
+            for (qsizetype k = from + 1; k < j; ++k) {
+                const Word& noun = m_words[k - 1];
+                // "Ruppiner Schweiz", "Hohe Tauern": an adjective keeps its capital only as part of the name.
+                static const QSet<QString> adjectives = wordSet(
+                    u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
+                const QString& word = lower(noun);
+                const bool adjective = adjectives.contains(word) || word.endsWith(u"er"_qs)
+                    || word.endsWith(u"ische"_qs) || word.endsWith(u"ischen"_qs) || word.endsWith(u"ischer"_qs)
+                    || word.endsWith(u"isches"_qs);
+                if (!noun.capitalised || adjective || isKnown(word) || isTitle(noun) || noun.possessive
+                    || noun.initial) {
+                    break;
+                }
+                if (l.places.contains(phrase(k, j))) {
+                    from = k;
+                    afterTitle = false;
+                    afterGreeting = false;
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    break;
+                }
+            }
+        }
         if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
             return j;
         }

@@ -220,6 +220,10 @@ const TaggerCase taggerCases[] = {
     { "a town after what it has: tickets, a pool, its residents", "de",
         "Die Tickets für Lindenbrück und für Anfänger, das Freibad Brennersdorf, die Einwohner Welzhausens.",
         { "place:Lindenbrück", "place:Brennersdorf", "place:Welzhausen" } },
+    { "a listed place after the noun it belongs to", "de",
+        "Mitarbeiter in der Region Stuttgart, am Flughafen Frankfurt und im Büro München; das Museum Bochum. Sie wohnt "
+        "in Bad Säckingen.",
+        { "place:Stuttgart", "place:Frankfurt", "place:München", "org:Museum Bochum", "place:Bad Säckingen" } },
     { "a town passed by, not a holiday", "de", "Der Weg führt vorbei an Gossenried, an Ostern ist er gesperrt.",
         { "place:Gossenried" } },
     { "an elided article before a firm's kind", "fr", "L'entreprise Pradeau a gagné.", { "org:Pradeau" } },
