@@ -796,13 +796,17 @@ private:
             static const QSet<QString> households = wordSet(u"familie ehepaar eheleute");
             const bool household = !m_profile->capitalsMarkNames && households.contains(lower(w))
                 && l.family.contains(lower(rest)) && !l.places.contains(lower(rest));
+            // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
+            // someone's.
+            const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(lower(w))
+                && (l.family.contains(lower(rest)) || l.given.contains(lower(rest)) || l.places.contains(lower(rest)));
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
-                || household || m_profile->determiners.contains(lower(w))
+                || household || role || m_profile->determiners.contains(lower(w))
                 || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
             if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
                 break;
             }
-            afterTitle = isTitle(w) || household;
+            afterTitle = isTitle(w) || household || role;
             afterGreeting = m_profile->greetings.contains(lower(w));
             afterDeterminer = m_profile->determiners.contains(lower(w));
             sentenceStart = false;
@@ -878,7 +882,18 @@ private:
                     || noun.initial) {
                     break;
                 }
-                if (l.places.contains(phrase(k, j))) {
+                // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
+                const QString tail = phrase(k, j);
+                const bool someone = k == from + 1 && j == k + 1 && (l.family.contains(tail) || l.given.contains(tail));
+                if (someone && germanRoles().contains(word)) {
+                    from = k;
+                    afterTitle = true;
+                    afterGreeting = false;
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    break;
+                }
+                if (l.places.contains(tail) && !someone) {
                     from = k;
                     afterTitle = false;
                     afterGreeting = false;
@@ -1087,7 +1102,9 @@ private:
                 || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
                     && afterTravelVerb(from))
                 || (n == 1 && !isKnown(lower(first)) && hasTownEnding(from)
-                    && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))))) {
+                    && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from))))
+                || (n == 1 && !sentenceStart && !isKnown(lower(first)) && hasTownEnding(from, true) && from > 0
+                    && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"für"))) {
             // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
             // without an article, so a capitalised word there that is none of them is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
@@ -1746,6 +1763,16 @@ private:
             && articles.contains(lowerAfter(k));
     }
 
+    /// The roles German names someone by before the surname ("Kollege Hagen", "Bürgermeisterin Brandt").
+    static const QSet<QString>& germanRoles()
+    {
+        static const QSet<QString> set = wordSet(
+            u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
+            u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
+            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin");
+        return set;
+    }
+
     /// Prepositions that open a German sentence and take a town without an article ("Nahe Dornweiler wurde…",
     /// "Ab Pettenhofen fährt…"), which a sentence's capital joins to the town's name.
     static const QSet<QString>& germanOpeningPrepositions()
@@ -2006,7 +2033,7 @@ private:
     /// "Welzhausen feiert", "gehört Hagenrode zu", "Tickets für Lindenbrück": the endings that nearly only towns
     /// have, on word `k` that may be a town, minus the compounds of everyday nouns with the same ends ("Eigenheim",
     /// "Spielfeld", "Weinberg").
-    bool hasTownEnding(qsizetype k) const
+    bool hasTownEnding(qsizetype k, bool onlyTowns = false) const
     {
         static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
             u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
@@ -2016,12 +2043,15 @@ private:
             u"obdachlosen heim um vor spiel arbeits tätigkeits aufgaben sicht eingabe text such schlacht acker stör "
             u"kraft magnet sonnenblumen getreide minen fuß fußball wein eis schulden müll sand ritter trutz wild "
             u"sturz gieß gebirgs haupt innen alt groß klein vor heimat partner welt millionen land geburts zu "
-            u"herein hinein ein ab an aus bei vorbei");
+            u"herein hinein ein ab an aus bei vorbei freizeit pfarr sport schulland gemeinde schützen");
         const QString& word = lower(m_words[k]);
         if (word.endsWith(u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(word)) {
             return false;
         }
-        for (const QString& end : endings) {
+        // "für" takes many nouns: there only the endings that no everyday compound has.
+        static const qsizetype townOnlyEndings = 12;
+        for (qsizetype e = 0; e < (onlyTowns ? townOnlyEndings : endings.size()); ++e) {
+            const QString& end = endings[e];
             if (word.endsWith(end) && word.size() >= end.size() + 3) {
                 const QString stem = word.chopped(end.size());
                 return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
@@ -2041,13 +2071,12 @@ private:
         return !next.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
     }
 
-    /// "Heute feiert Dornhagen", "Seit 2010 gehört Hagenrode zu", "die Tickets für Lindenbrück": word `k` after the
-    /// verbs a town is the subject of, put first by a word of time, or after "für".
+    /// "Heute feiert Dornhagen", "Seit 2010 gehört Hagenrode zu": word `k` after the verbs a town is the subject of,
+    /// put first by a word of time.
     bool afterTownVerb(qsizetype k) const
     {
         static const QSet<QString> verbs = wordSet(u"liegt lag gehört gehörte feiert feierte bekommt bekam erhält "
-                                                   u"erhielt plant plante zählt zählte wächst wuchs verliert verlor "
-                                                   u"für");
+                                                   u"erhielt plant plante zählt zählte wächst wuchs verliert verlor");
         return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(lower(m_words[k - 1]))
             && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     }

@@ -201,6 +201,8 @@ const TaggerCase taggerCases[] = {
     { "a full name right before the town its verb acts on", "de",
         "Nächste Woche besucht Sabine Ortmann Wetzlar, Frau Hagen bleibt.",
         { "person:Sabine Ortmann", "place:Wetzlar", "person:Hagen" } },
+    { "after a role a town's name is someone's", "de", "Kollege Hagen kommt, Trainer Minden bleibt, im Büro Minden.",
+        { "person:Hagen", "person:Minden", "place:Minden" } },
     { "a household goes by its surname", "de", "Familie Köhler kommt, er hat seiner Familie Geschenke gekauft.",
         { "person:Köhler" } },
     { "a preposition opening the sentence before a town", "de",
@@ -218,7 +220,8 @@ const TaggerCase taggerCases[] = {
         "Eigenheim kostet viel. Dort liegt Schnee.",
         { "place:Welzhausen", "place:Dornhagen", "place:Hagenrode", "place:Kirnstadt" } },
     { "a town after what it has: tickets, a pool, its residents", "de",
-        "Die Tickets für Lindenbrück und für Anfänger, das Freibad Brennersdorf, die Einwohner Welzhausens.",
+        "Die Tickets für Lindenbrück, für Anfänger und für Freizeitheim, das Freibad Brennersdorf, die Einwohner "
+        "Welzhausens.",
         { "place:Lindenbrück", "place:Brennersdorf", "place:Welzhausen" } },
     { "a listed place after the noun it belongs to", "de",
         "Mitarbeiter in der Region Stuttgart, am Flughafen Frankfurt und im Büro München; das Museum Bochum. Sie wohnt "
