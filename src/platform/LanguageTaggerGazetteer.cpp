@@ -364,6 +364,9 @@ struct Word
     qsizetype writtenEnd = 0;
     /// Whether `text` and `lower` are filled: plain lower-case words get them only when a rule asks.
     bool materialised = true;
+    /// What the ending says, once a rule has asked (-1 until then): the rules ask about a word many times.
+    mutable signed char nounEnding = -1;
+    mutable signed char townEnding = -1;
 };
 
 inline bool isApostrophe(QChar c)
@@ -1101,10 +1104,10 @@ private:
                     && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
                 || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
                     && afterTravelVerb(from))
-                || (n == 1 && !isKnown(lower(first)) && hasTownEnding(from)
-                    && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from))))
-                || (n == 1 && !sentenceStart && !isKnown(lower(first)) && hasTownEnding(from, true) && from > 0
-                    && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"für"))) {
+                || (n == 1 && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))
+                    && !isKnown(lower(first)) && hasTownEnding(from))
+                || (n == 1 && !sentenceStart && from > 0 && !m_words[from - 1].capitalised
+                    && lower(m_words[from - 1]) == u"für" && !isKnown(lower(first)) && hasTownEnding(from, true)))) {
             // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
             // without an article, so a capitalised word there that is none of them is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
@@ -1572,8 +1575,12 @@ private:
         static const QStringList endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
             u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs, u"ei"_qs, u"ie"_qs, u"ik"_qs,
             u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs, u"gaben"_qs, u"ern"_qs };
-        const QString& word = lower(w);
-        return std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+        if (w.nounEnding < 0) {
+            const QString& word = lower(w);
+            w.nounEnding = std::any_of(
+                endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+        }
+        return w.nounEnding > 0;
     }
 
     /// Whether word `from` follows a form's label for a town and its colon ("Wohnort: Dassel").
@@ -1977,6 +1984,14 @@ private:
 
     /// The endings of German, Austrian and Swiss town names ("-hausen", "-ingen", "-brück").
     bool looksLikeGermanPlace(const Word& w) const
+    {
+        if (w.townEnding < 0) {
+            w.townEnding = hasGermanPlaceEnding(w);
+        }
+        return w.townEnding > 0;
+    }
+
+    bool hasGermanPlaceEnding(const Word& w) const
     {
         static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"heim"_qs, u"burg"_qs, u"berg"_qs, u"bergen"_qs,
             u"stadt"_qs, u"feld"_qs, u"felde"_qs, u"bach"_qs, u"ingen"_qs, u"furt"_qs, u"rode"_qs, u"roda"_qs,
