@@ -655,11 +655,18 @@ private:
 
     QString phrase(qsizetype from, qsizetype to) const
     {
-        QStringList parts;
-        for (qsizetype k = from; k < to; ++k) {
-            parts << lower(m_words[k]);
+        // Most runs are one word, whose lower case is shared rather than copied.
+        if (to - from == 1) {
+            return lower(m_words[from]);
         }
-        return parts.join(u' ');
+        QString joined;
+        for (qsizetype k = from; k < to; ++k) {
+            if (k > from) {
+                joined += u' ';
+            }
+            joined += lower(m_words[k]);
+        }
+        return joined;
     }
 
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
