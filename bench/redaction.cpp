@@ -17,14 +17,45 @@ using namespace corvane;
 
 namespace {
 
-QString makeText(qsizetype size, double personalShare)
+struct Words
 {
-    const QStringList filler = { u"the"_qs, u"project"_qs, u"review"_qs, u"was"_qs, u"moved"_qs, u"to"_qs, u"next"_qs,
-        u"week"_qs, u"because"_qs, u"budget"_qs, u"numbers"_qs, u"need"_qs, u"another"_qs, u"check"_qs, u"and"_qs,
-        u"team"_qs, u"agreed"_qs, u"on"_qs, u"plan"_qs, u"draft"_qs };
-    const QStringList personal = { u"Anna Schmidt"_qs, u"john.miller@example.org"_qs, u"+49 30 1234567"_qs,
-        u"4111 1111 1111 1111"_qs, u"DE89 3704 0044 0532 0130 00"_qs, u"Siemens AG"_qs, u"Berlin"_qs,
-        u"(555) 123-4567"_qs, u"Pierre Dubois"_qs, u"sarah_j@mail.co.uk"_qs };
+    QStringList filler;
+    QStringList personal;
+    QString joint;
+};
+
+const Words& englishWords()
+{
+    static const Words words { { u"the"_qs, u"project"_qs, u"review"_qs, u"was"_qs, u"moved"_qs, u"to"_qs, u"next"_qs,
+                                   u"week"_qs, u"because"_qs, u"budget"_qs, u"numbers"_qs, u"need"_qs, u"another"_qs,
+                                   u"check"_qs, u"and"_qs, u"team"_qs, u"agreed"_qs, u"on"_qs, u"plan"_qs,
+                                   u"draft"_qs },
+        { u"Anna Schmidt"_qs, u"john.miller@example.org"_qs, u"+49 30 1234567"_qs, u"4111 1111 1111 1111"_qs,
+            u"DE89 3704 0044 0532 0130 00"_qs, u"Siemens AG"_qs, u"Berlin"_qs, u"(555) 123-4567"_qs,
+            u"Pierre Dubois"_qs, u"sarah_j@mail.co.uk"_qs },
+        u" said the "_qs };
+    return words;
+}
+
+// German capitalises every noun, so most of its words go through the name rules, and towns outside the lists are
+// found by their endings and the words around them.
+const Words& germanWords()
+{
+    static const Words words { { u"die"_qs, u"Besprechung"_qs, u"wurde"_qs, u"auf"_qs, u"nächste"_qs, u"Woche"_qs,
+                                   u"verschoben"_qs, u"weil"_qs, u"das"_qs, u"Budget"_qs, u"in"_qs, u"Frage"_qs,
+                                   u"steht"_qs, u"und"_qs, u"Team"_qs, u"nach"_qs, u"Hause"_qs, u"Region"_qs, u"mit"_qs,
+                                   u"Entwurf"_qs },
+        { u"Anna Schmidt"_qs, u"in Welzhausen"_qs, u"nach Bad Wildungen"_qs, u"+49 30 1234567"_qs,
+            u"DE89 3704 0044 0532 0130 00"_qs, u"Brandt Logistik GmbH"_qs, u"Herr Brandt aus Eschwege"_qs,
+            u"in Rosenheim Markus Lehner"_qs, u"k.weber@beispiel.de"_qs, u"Lindenweg 4, 34117 Kassel"_qs },
+        u" sagte der "_qs };
+    return words;
+}
+
+QString makeText(qsizetype size, double personalShare, const Words& words = englishWords())
+{
+    const QStringList& filler = words.filler;
+    const QStringList& personal = words.personal;
     std::mt19937 random(42);
     QString text;
     text.reserve(size + 64);
@@ -34,7 +65,7 @@ QString makeText(qsizetype size, double personalShare)
             const QString& value = personal[random() % personal.size()];
             text += value;
             personalChars += value.size();
-            text += QStringLiteral(" said the ");
+            text += words.joint;
         } else {
             text += filler[random() % filler.size()];
             text += (random() % 12 == 0) ? QStringLiteral(". ") : QStringLiteral(" ");
@@ -75,6 +106,19 @@ void BM_Redact(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 BENCHMARK(BM_Redact)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedactGerman(benchmark::State& state)
+{
+    const QString text = makeText(state.range(0), 0.02, germanWords());
+    QTemporaryDir dir;
+    PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
+    int scope = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(redactor.redact(text, u"Bench"_qs, QString::number(++scope)));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_RedactGerman)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

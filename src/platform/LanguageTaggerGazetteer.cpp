@@ -115,13 +115,14 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
                 u"ihre ihrer ihrem ihren ihres sein seine seiner seinem seinen dein deine kein keine unserer unserem "
-                u"unseren"),
+                u"unseren jeden jede jeder jedes jedem diesen diese dieser dieses diesem"),
             wordSet(u"in nach aus von am im zum zur an über durch"),
             wordSet(u"bei"),
             wordSet(u"an und mit laut für von kollegin kollege fragte fragen trafen getroffen"),
             wordSet(u"der des und für am im an ob unter vor"),
             wordSet(
-                u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau "
+                u"der die das ein eine und oder aber wir ich sie er es bitte danke liebe lieber sehr herr frau dort "
+                u"hier "
                 u"hallo im am vom zum zur bei mit nach aus von für auf über unter vor hinter neben zwischen "
                 u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
@@ -136,7 +137,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
                     u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
                     u"halbinsel "
-                    u"nordseeinsel ostseeinsel werk lager"),
+                    u"nordseeinsel ostseeinsel werk lager freibad hallenbad rathaus friedhof bürgerhaus gemeindehaus "
+                    u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
         };
         p[french] = {
             wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
@@ -279,6 +281,18 @@ struct Lexicon
     QSet<QString> organizations = readList(u"organizations.txt"_qs);
     /// Nouns German uses without an article after a preposition ("in Ordnung", "aus Holz").
     QSet<QString> bareNounsGerman = readList(u"nouns-bare-de.txt"_qs);
+    /// The first words of the places named with several words, and the most words such a name has
+    /// ("neumarkt" → 4 for "Neumarkt in der Oberpfalz").
+    QHash<QString, qsizetype> placeOpenings = [this] {
+        QHash<QString, qsizetype> openings;
+        for (const QString& place : places) {
+            if (const qsizetype blank = place.indexOf(u' '); blank > 0) {
+                qsizetype& most = openings[place.left(blank)];
+                most = std::max(most, place.count(u' ') + 1);
+            }
+        }
+        return openings;
+    }();
 };
 
 const Lexicon& lexicon()
@@ -350,6 +364,9 @@ struct Word
     qsizetype writtenEnd = 0;
     /// Whether `text` and `lower` are filled: plain lower-case words get them only when a rule asks.
     bool materialised = true;
+    /// What the ending says, once a rule has asked (-1 until then): the rules ask about a word many times.
+    mutable signed char nounEnding = -1;
+    mutable signed char townEnding = -1;
 };
 
 inline bool isApostrophe(QChar c)
@@ -638,11 +655,18 @@ private:
 
     QString phrase(qsizetype from, qsizetype to) const
     {
-        QStringList parts;
-        for (qsizetype k = from; k < to; ++k) {
-            parts << lower(m_words[k]);
+        // Most runs are one word, whose lower case is shared rather than copied.
+        if (to - from == 1) {
+            return lower(m_words[from]);
         }
-        return parts.join(u' ');
+        QString joined;
+        for (qsizetype k = from; k < to; ++k) {
+            if (k > from) {
+                joined += u' ';
+            }
+            joined += lower(m_words[k]);
+        }
+        return joined;
     }
 
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
@@ -758,6 +782,9 @@ private:
             }
         }
         j = extended;
+        // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
+        // particles the run joins.
+        j = std::max(j, listedPlaceEnd(i));
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
@@ -773,18 +800,37 @@ private:
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             const bool leadingCue = w.sentenceStart && !isKnown(lower(w))
                 && (m_profile->personCues.contains(lower(w)) || m_profile->placePrepositions.contains(lower(w))
-                    || m_profile->organizationPrepositions.contains(lower(w)));
+                    || m_profile->organizationPrepositions.contains(lower(w))
+                    || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(lower(w))));
+            // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
+            static const QSet<QString> households = wordSet(u"familie ehepaar eheleute");
+            const bool household = !m_profile->capitalsMarkNames && households.contains(lower(w))
+                && l.family.contains(lower(rest)) && !l.places.contains(lower(rest));
+            // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
+            // someone's.
+            const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(lower(w))
+                && (l.family.contains(lower(rest)) || l.given.contains(lower(rest)) || l.places.contains(lower(rest)));
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
-                || m_profile->determiners.contains(lower(w))
+                || household || role || m_profile->determiners.contains(lower(w))
                 || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
             if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
                 break;
             }
-            afterTitle = isTitle(w);
+            afterTitle = isTitle(w) || household || role;
             afterGreeting = m_profile->greetings.contains(lower(w));
             afterDeterminer = m_profile->determiners.contains(lower(w));
             sentenceStart = false;
             ++from;
+        }
+        // "hat in Rosenheim Markus Lehner den Vortrag gehalten": German puts where before who, so a town
+        // after its preposition and someone's full name may stand side by side in one run of capitals.
+        if (const qsizetype name = nameAfterTown(from, j); name > from) {
+            out.append({ m_words[from].start, m_words[name - 1].end, { { NameTag::placeName, 0.85 } } });
+            afterTitle = false;
+            afterGreeting = false;
+            afterDeterminer = false;
+            sentenceStart = false;
+            from = name;
         }
         // "Können Sie Thomas Schneider": words before a first name are not part of the name.
         if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnown(phrase(from, j))) {
@@ -802,6 +848,9 @@ private:
                 }
             }
         }
+        // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
+        // it acts on may stand side by side; the name ends where the listed town starts.
+        j = std::min(j, townAfterName(from, j));
         // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
         // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
@@ -816,9 +865,51 @@ private:
                     continue;
                 }
                 const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
+                // "in Sankt Gilgen": a prefix word is no town without the name after it.
                 if (l.places.contains(phrase(from, k))
-                    || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from))) {
+                    || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from)
+                        && !germanPlacePrefixes().contains(lower(m_words[from])))) {
                     j = k;
+                }
+            }
+        }
+        // "in der Region Stuttgart", "am Flughafen Frankfurt", "Unser Büro München": German nouns have capitals, so
+        // the noun a listed place belongs to may open the run; the place is what follows it.
+        // "Bad Säckingen" and "Rain am Lech" are one name.
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !isKnown(phrase(from, j))
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && !germanPlacePrefixes().contains(lower(m_words[from]))) {
+            for (qsizetype k = from + 1; k < j; ++k) {
+                const Word& noun = m_words[k - 1];
+                // "Ruppiner Schweiz", "Hohe Tauern": an adjective keeps its capital only as part of the name.
+                static const QSet<QString> adjectives = wordSet(
+                    u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
+                const QString& word = lower(noun);
+                const bool adjective = adjectives.contains(word) || word.endsWith(u"er"_qs)
+                    || word.endsWith(u"ische"_qs) || word.endsWith(u"ischen"_qs) || word.endsWith(u"ischer"_qs)
+                    || word.endsWith(u"isches"_qs);
+                if (!noun.capitalised || adjective || isKnown(word) || isTitle(noun) || noun.possessive
+                    || noun.initial) {
+                    break;
+                }
+                // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
+                const QString tail = phrase(k, j);
+                const bool someone = k == from + 1 && j == k + 1 && (l.family.contains(tail) || l.given.contains(tail));
+                if (someone && germanRoles().contains(word)) {
+                    from = k;
+                    afterTitle = true;
+                    afterGreeting = false;
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    break;
+                }
+                if (l.places.contains(tail) && !someone) {
+                    from = k;
+                    afterTitle = false;
+                    afterGreeting = false;
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    break;
                 }
             }
         }
@@ -869,7 +960,12 @@ private:
             out.append({ first.start, first.end - 2, { { NameTag::placeName, 0.85 } } });
             return from + 1;
         }
+        // "wohnt in Esens": a genitive owns a noun after it, so a lone word right after the preposition is a
+        // town's own name.
+        const bool aloneAfterPreposition = n == 1 && from > 0 && !m_words[from - 1].capitalised
+            && placeWordsBefore().contains(lower(m_words[from - 1])) && !followedByNoun(from);
         if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+            && !aloneAfterPreposition
             && (l.places.contains(lower(first).chopped(1))
                 || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
                     && first.text.size() > 3))) {
@@ -884,7 +980,11 @@ private:
                 if (isKnown(lower(m_words[k - 1]))) {
                     break;
                 }
-                if (word.size() > 4 && word.endsWith(u's') && !isKnown(word) && l.places.contains(word.chopped(1))) {
+                // "die Einwohner Welzhausens": an unknown town's genitive after what only towns have.
+                const bool unknownTown = townParts.contains(lower(m_words[k - 1])) && word.size() > 6
+                    && looksLikeGermanPlace(Word { 0, 0, m_words[k].text.chopped(1), word.chopped(1), true, false });
+                if (word.size() > 4 && word.endsWith(u's') && !isKnown(word)
+                    && (l.places.contains(word.chopped(1)) || unknownTown)) {
                     out.append({ m_words[k].start, m_words[k].end - 1, { { NameTag::placeName, 0.85 } } });
                     return k + 1;
                 }
@@ -1010,7 +1110,11 @@ private:
                 || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
                     && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
                 || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
-                    && afterTravelVerb(from)))) {
+                    && afterTravelVerb(from))
+                || (n == 1 && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))
+                    && !isKnown(lower(first)) && hasTownEnding(from))
+                || (n == 1 && !sentenceStart && from > 0 && !m_words[from - 1].capitalised
+                    && lower(m_words[from - 1]) == u"für" && !isKnown(lower(first)) && hasTownEnding(from, true)))) {
             // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
             // without an article, so a capitalised word there that is none of them is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
@@ -1059,6 +1163,83 @@ private:
             }
         }
         return j;
+    }
+
+    /// The end of the longest listed place of several words that starts at word `i`, if it ends in a capital
+    /// and its words stand a blank apart; `i` when there is none.
+    qsizetype listedPlaceEnd(qsizetype i) const
+    {
+        const Lexicon& l = lexicon();
+        const auto opening = l.placeOpenings.constFind(lower(m_words[i]));
+        if (opening == l.placeOpenings.cend()) {
+            return i;
+        }
+        qsizetype best = i;
+        QString name = lower(m_words[i]);
+        for (qsizetype k = i + 1; k < m_words.size() && k - i < *opening; ++k) {
+            if (m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' ') {
+                break;
+            }
+            name += u' ' + lower(m_words[k]);
+            if (m_words[k].capitalised && l.places.contains(name)) {
+                best = k + 1;
+            }
+        }
+        return best;
+    }
+
+    /// Where a listed town starts at the end of the run of words `from` to `to` that opens with someone's full
+    /// name ("Sabine Ortmann Wetzlar"); `to` when it does not.
+    qsizetype townAfterName(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = lexicon();
+        if (to - from < 3 || isKnown(phrase(from, to)) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
+            return to;
+        }
+        for (qsizetype k = from + 2; k < to; ++k) {
+            const QString town = phrase(k, to);
+            if (looksLikePerson(from, k) && l.places.contains(town) && !l.family.contains(town)
+                && !l.given.contains(town)) {
+                return k;
+            }
+        }
+        return to;
+    }
+
+    /// Where someone's full name starts inside the run of words `from` to `to`, when the run opens with a
+    /// town right after a place preposition ("in Rosenheim Markus Lehner"); `from` when it does not.
+    qsizetype nameAfterTown(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = lexicon();
+        if (from == 0 || to - from < 3 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
+            return from;
+        }
+        const QString& before = lower(m_words[from - 1]);
+        const bool placed = m_profile->placePrepositions.contains(before)
+            || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(before));
+        if (!placed) {
+            return from;
+        }
+        for (qsizetype k = from + 1; k + 1 < to && k - from <= 3; ++k) {
+            if (!looksLikePerson(k, to) || isKnown(phrase(from, to)) || hasOrganizationHead(from, to)) {
+                continue;
+            }
+            const QString town = phrase(from, k);
+            const bool known = l.places.contains(town) && !l.given.contains(town) && !l.family.contains(town);
+            // An unknown town needs a town's shape: one word with a town's ending in German, else no known
+            // word and no sentence opener.
+            bool unknown = false;
+            if (!isKnown(town)) {
+                unknown = m_profile->capitalsMarkNames
+                    ? std::none_of(m_words.begin() + from, m_words.begin() + k,
+                        [this](const Word& w) { return isKnown(lower(w)) || isStop(w); })
+                    : k - from == 1 && looksLikeGermanPlace(m_words[from]) && mayBeGermanTown(from);
+            }
+            if (known || unknown) {
+                return k;
+            }
+        }
+        return from;
     }
 
     /// Whether word `from` comes after a place that was just tagged, with a comma or a conjunction
@@ -1401,8 +1582,12 @@ private:
         static const QStringList endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
             u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs, u"ei"_qs, u"ie"_qs, u"ik"_qs,
             u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs, u"gaben"_qs, u"ern"_qs };
-        const QString& word = lower(w);
-        return std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+        if (w.nounEnding < 0) {
+            const QString& word = lower(w);
+            w.nounEnding = std::any_of(
+                endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+        }
+        return w.nounEnding > 0;
     }
 
     /// Whether word `from` follows a form's label for a town and its colon ("Wohnort: Dassel").
@@ -1592,6 +1777,25 @@ private:
             && articles.contains(lowerAfter(k));
     }
 
+    /// The roles German names someone by before the surname ("Kollege Hagen", "Bürgermeisterin Brandt").
+    static const QSet<QString>& germanRoles()
+    {
+        static const QSet<QString> set = wordSet(
+            u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
+            u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
+            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin");
+        return set;
+    }
+
+    /// Prepositions that open a German sentence and take a town without an article ("Nahe Dornweiler wurde…",
+    /// "Ab Pettenhofen fährt…"), which a sentence's capital joins to the town's name.
+    static const QSet<QString>& germanOpeningPrepositions()
+    {
+        static const QSet<QString> set = wordSet(u"nahe um unweit bis ab hinter vor bei zwischen gegenüber entlang "
+                                                 u"nördlich südlich östlich westlich");
+        return set;
+    }
+
     /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
     static const QSet<QString>& germanTownOnlyPrepositions()
     {
@@ -1678,17 +1882,23 @@ private:
                 return false;
             }
         }
-        static const QSet<QString> prepositions = wordSet(u"in nach aus zwischen nahe bis über ab durch um");
+        static const QSet<QString> prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
         const QString& before = lower(m_words[from - 1]);
         if (prepositions.contains(before)) {
             return true;
         }
-        // "kurz vor Pfullendorf", "kurz hinter Uslar": on the way, where "vor" alone also says when.
+        // "kurz vor Pfullendorf", "hinter Mooszell": on the way, where "vor" alone also says when; a name with a
+        // town's ending is no time.
         static const QSet<QString> onTheWay = wordSet(u"vor hinter");
-        static const QSet<QString> shortly = wordSet(u"kurz knapp direkt gleich noch");
-        if (onTheWay.contains(before) && from >= 2
-            && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
-            && shortly.contains(lower(m_words[from - 2])) && to - from == 1 && looksLikeGermanPlace(m_words[from])) {
+        if (onTheWay.contains(before) && to - from == 1 && looksLikeGermanPlace(m_words[from])
+            && !lexicon().bareNounsGerman.contains(lower(m_words[from]))) {
+            return true;
+        }
+        // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
+        // or bordering ("an Bord", "an Ostern" stay apart).
+        static const QSet<QString> passing = wordSet(u"vorbei grenzt grenzen grenzte angrenzend vorüber");
+        if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(lower(m_words[from - 2]))
+            && to - from == 1) {
             return true;
         }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
@@ -1782,6 +1992,14 @@ private:
     /// The endings of German, Austrian and Swiss town names ("-hausen", "-ingen", "-brück").
     bool looksLikeGermanPlace(const Word& w) const
     {
+        if (w.townEnding < 0) {
+            w.townEnding = hasGermanPlaceEnding(w);
+        }
+        return w.townEnding > 0;
+    }
+
+    bool hasGermanPlaceEnding(const Word& w) const
+    {
         static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"heim"_qs, u"burg"_qs, u"berg"_qs, u"bergen"_qs,
             u"stadt"_qs, u"feld"_qs, u"felde"_qs, u"bach"_qs, u"ingen"_qs, u"furt"_qs, u"rode"_qs, u"roda"_qs,
             u"born"_qs, u"brück"_qs, u"brücken"_qs, u"hagen"_qs, u"kirchen"_qs, u"leben"_qs, u"stedt"_qs, u"tal"_qs,
@@ -1807,6 +2025,11 @@ private:
         };
         // "Ebingen", "Owingen": the commonest ending needs less before it. A town's ending that holds a
         // noun's ("Holzkirchen" ends like "Mädchen") is the town's.
+        // "Neubau", "Ehefrau", "Rückstau", "Vorschau" end like "Passau".
+        static const QStringList notTowns { u"bau"_qs, u"frau"_qs, u"stau"_qs, u"schau"_qs };
+        if (std::any_of(notTowns.begin(), notTowns.end(), [&word](const QString& end) { return word.endsWith(end); })) {
+            return false;
+        }
         const qsizetype townEnding
             = std::max(ending(endings, 3), word.size() >= 7 && word.endsWith(u"ingen"_qs) ? qsizetype(5) : 0);
         if (townEnding > 0 && townEnding >= ending(nounEndings, 0)) {
@@ -1827,6 +2050,64 @@ private:
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && m_profile->personFollowers.contains(lower(m_words[k + 1]));
+    }
+
+    /// "Welzhausen feiert", "gehört Hagenrode zu", "Tickets für Lindenbrück": the endings that nearly only towns
+    /// have, on word `k` that may be a town, minus the compounds of everyday nouns with the same ends ("Eigenheim",
+    /// "Spielfeld", "Weinberg").
+    bool hasTownEnding(qsizetype k, bool onlyTowns = false) const
+    {
+        static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
+            u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
+            u"feld"_qs, u"berg"_qs, u"burg"_qs, u"stadt"_qs, u"reuth"_qs, u"ried"_qs, u"grün"_qs, u"zell"_qs };
+        static const QSet<QString> nouns = wordSet(
+            u"alten pflege wohn kinder tier senioren studenten jugend ferien erholungs vereins club eigen "
+            u"obdachlosen heim um vor spiel arbeits tätigkeits aufgaben sicht eingabe text such schlacht acker stör "
+            u"kraft magnet sonnenblumen getreide minen fuß fußball wein eis schulden müll sand ritter trutz wild "
+            u"sturz gieß gebirgs haupt innen alt groß klein vor heimat partner welt millionen land geburts zu "
+            u"herein hinein ein ab an aus bei vorbei freizeit pfarr sport schulland gemeinde schützen");
+        const QString& word = lower(m_words[k]);
+        if (word.endsWith(u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(word)) {
+            return false;
+        }
+        // "für" takes many nouns: there only the endings that no everyday compound has.
+        static const qsizetype townOnlyEndings = 12;
+        for (qsizetype e = 0; e < (onlyTowns ? townOnlyEndings : endings.size()); ++e) {
+            const QString& end = endings[e];
+            if (word.endsWith(end) && word.size() >= end.size() + 3) {
+                const QString stem = word.chopped(end.size());
+                return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
+            }
+        }
+        return false;
+    }
+
+    /// Whether the word after word `k` is a verb as a sentence's subject takes it ("feiert", "ist", "plant").
+    bool followedByFiniteVerb(qsizetype k) const
+    {
+        static const QSet<QString> verbs = wordSet(u"ist war hat hatte wird wurde bleibt liegt lag gehört gehörte "
+                                                   u"feiert feierte bekommt bekam erhält erhielt plant plante baut "
+                                                   u"baute zählt zählte sucht suchte grenzt wächst wuchs verliert "
+                                                   u"verlor investiert lädt lud");
+        const QString next = lowerAfter(k);
+        return !next.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
+    }
+
+    /// "Heute feiert Dornhagen", "Seit 2010 gehört Hagenrode zu": word `k` after the verbs a town is the subject of,
+    /// put first by a word of time.
+    bool afterTownVerb(qsizetype k) const
+    {
+        static const QSet<QString> verbs = wordSet(u"liegt lag gehört gehörte feiert feierte bekommt bekam erhält "
+                                                   u"erhielt plant plante zählt zählte wächst wuchs verliert verlor");
+        return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(lower(m_words[k - 1]))
+            && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+    }
+
+    /// Whether a capitalised word follows word `k` with only a blank between.
+    bool followedByNoun(qsizetype k) const
+    {
+        return k + 1 < m_words.size() && m_words[k + 1].capitalised
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1;
     }
 
     bool nextIsNumber(qsizetype k) const

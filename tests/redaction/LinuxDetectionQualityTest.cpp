@@ -268,8 +268,8 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
     print("held-out sentences", m);
     std::printf("held-out: F2 %.3f, look-alikes flagged %.1f%%\n", m.overall().f2(), 100 * m.lookalikeRate());
 
-    // Floors a little under the measured figures, so a regression shows; the aims are F2 0.97 and a
-    // recall of 0.9 for every kind in every language.
+    // The aims, held as floors: F2 0.97, at most 3% of the look-alikes flagged, and a recall of 0.9 for
+    // every kind in every language.
     EXPECT_GE(m.overall().f2(), 0.97);
     EXPECT_LE(m.lookalikeRate(), 0.03);
     for (const QString& language : languages) {
@@ -281,6 +281,6 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
         EXPECT_GE(m.kindIn(u"phone"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"organization"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"person"_qs, language).recall(), 0.9);
-        EXPECT_GE(m.kindIn(u"place"_qs, language).recall(), 0.7);
+        EXPECT_GE(m.kindIn(u"place"_qs, language).recall(), 0.9);
     }
 }
