@@ -15,6 +15,7 @@
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
@@ -287,17 +288,28 @@ TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
         const char* name;
         std::function<void()> open;
         std::function<QWidget*()> shown;
+        std::function<void(QWidget*)> close;
+    };
+    const auto escape = [](QWidget* shown) {
+        QTest::keyClick(shown->window(), Qt::Key_Escape);
+    };
+    const auto settingsToggle = [&] {
+        auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        return screen ? screen->findChild<QAbstractButton*>(u"chatSettingsToggle"_s) : nullptr;
+    };
+    const auto click = [](QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
     };
     const std::vector<Sheet> sheets {
-        { "brain-settings",
-            [&] { QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton); },
-            [] {
-                return program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>();
-            } },
-        { "add-sources",
-            [&] { QTest::mouseClick(knowledge->findChild<QAbstractButton*>(u"addFilesButton"_s), Qt::LeftButton); },
-            [] {
-                return program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>();
+        { "brain-settings", [&] { click(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s)); },
+            [] { return program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>(); }, escape },
+        { "add-sources", [&] { click(knowledge->findChild<QAbstractButton*>(u"addFilesButton"_s)); },
+            [] { return program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>(); }, escape },
+        { "chat-settings", [&] { click(settingsToggle()); },
+            [&] { return main_window_steps::visibleIn<ChatSettingsView>(main->window()); },
+            [&](QWidget*) {
+                click(settingsToggle());
             } },
     };
     for (const Sheet& sheet : sheets) {
@@ -315,10 +327,42 @@ TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
             EXPECT_TRUE(shown->window()->grab().save(artifact(
                 u"appearance-%1-%2.png"_s.arg(QString::fromLatin1(sheet.name), dark ? u"dark"_s : u"light"_s))));
         }
-        QTest::keyClick(shown->window(), Qt::Key_Escape);
         QPointer<QWidget> closing(shown);
+        sheet.close(shown);
         ASSERT_TRUE(processEventsUntil([&] { return !closing || !closing->isVisible(); }));
     }
+}
+
+// "Create Brain" given up returns to the brain that was open: the sidebar, the selection and the
+// chat's header all name it again, rather than the sidebar falling back to the general chat while
+// the chat stays on the brain.
+TEST_F(PanelAppearance, ANewBrainGivenUpReturnsToTheBrainThatWasOpen)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window()); }));
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    QPointer<BrainSettingsLumenoView> closing(sheet);
+    QTest::keyClick(sheet->window(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !closing || !closing->isVisible(); }));
+
+    ASSERT_TRUE(processEventsUntil([&] {
+        const std::optional<BrainItemNew> selected = brains->selectedBrain.get();
+        SidebarItemView* row = rowOf(u"Local"_s);
+        return selected && selected->name == u"Local"_s && row && row->content().isSelected;
+    })) << "the selection did not return to the brain that was open";
+    EXPECT_FALSE(brains->newlyAddedBrain.get());
+    auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"headerTitle"_s)->text(), u"Local"_s);
+    EXPECT_EQ(shell->delegate().chatSession().session().selectedBrain, u"Local"_s);
 }
 
 } // namespace corvane::ui::panel_appearance_test
