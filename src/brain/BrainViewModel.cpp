@@ -508,6 +508,11 @@ std::optional<BrainFiles> BrainViewModel::getBrainFileIntegration(const QUuid& i
 
 void BrainViewModel::addNewBrain()
 {
+    // A second new brain in hand replaces the first: the brain to go back to stays the stored one.
+    if (!newlyAddedBrain.get()) {
+        const std::optional<BrainItemNew>& before = selectedBrain.get();
+        m_beforeNewBrain = before && !before->objectId.isNull() ? std::optional<QUuid>(before->objectId) : std::nullopt;
+    }
     newlyAddedBrain.set(true);
     selectedBrain.set(BrainItemHub::getNewBrain(QString(), m_services.embeddingModel));
     canSaveData.set(false);

@@ -246,6 +246,9 @@ public:
     static bool isiCloudAccessible() { return false; }
     /// Puts a new, unsaved brain in hand and selects it.
     void addNewBrain();
+    /// The stored brain that was selected when the new brain in hand was put there, so a
+    /// creation given up can return to it; none when none was.
+    std::optional<QUuid> selectionBeforeNewBrain() const { return m_beforeNewBrain; }
 
     /// Why `name` cannot be given to the brain in hand, or an empty text when it can. New brains
     /// and renames obey the same rule: a name without any letter or digit (in any script) is
@@ -609,6 +612,7 @@ private:
     /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
     bool reloadBrainList();
     int m_selectionGeneration = 0;
+    std::optional<QUuid> m_beforeNewBrain;
     bool m_brainReloadPending = false;
     /// The pending badge re-count; restarted by each request.
     QTimer* m_badgeRefreshWork = nullptr;

@@ -84,9 +84,10 @@ void BrainSettingsController::openForCreate()
         draft.set(m_loaded);
         return;
     }
-    const std::optional<BrainItemNew>& before = m_services.brains->selectedBrain.get();
-    m_previousSelection = before && !before->objectId.isNull() ? std::optional<QUuid>(before->objectId) : std::nullopt;
+    // "Create Brain" may have put the new brain in hand already; the brain to return to on
+    // Cancel is the one selected before that.
     m_services.brains->addNewBrain();
+    m_previousSelection = m_services.brains->selectionBeforeNewBrain();
     m_record = m_services.brains->selectedBrain.get().value_or(BrainItemNew());
     // A new brain starts on full-text search; an embedding model is a choice made in the sheet.
     m_record.model = modelPreference::bm25ModelId;

@@ -14,6 +14,7 @@
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -174,9 +175,7 @@ QFrame* divider(qreal opacity, QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, withOpacity(KitColor::lineFlush().current(), opacity));
-    line->setPalette(palette);
+    setAdaptiveRole(line, QPalette::Window, KitColor::lineFlush(), opacity);
     return line;
 }
 } // namespace
@@ -257,6 +256,8 @@ ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, E
     connect(escape, &QShortcut::activated, this, &ChatListLumenoView::closePanel);
 
     connect(&m_controller, &chat::ThreadListController::changed, this, &ChatListLumenoView::scheduleRebuild);
+    // The list of the new brain arrives a moment later; the header names the brain the user chose at once.
+    connect(&m_controller.ops(), &chat::ChatThreadOps::sessionChanged, this, &ChatListLumenoView::refreshHeaderTitle);
     rebuild();
 }
 
@@ -266,7 +267,7 @@ QWidget* ChatListLumenoView::buildHeader()
     header->setObjectName(QStringLiteral("header"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 12, 20, 12);
-    m_title = plainLabel(QString(), systemFont(20, QFont::Bold), AssetColor::primaryGrayTextColor().current(), header);
+    m_title = plainLabel(QString(), systemFont(20, QFont::Bold), AssetColor::primaryGrayTextColor(), header);
     m_title->setObjectName(QStringLiteral("headerTitle"));
     row->addWidget(m_title);
     row->addStretch(1);
@@ -321,7 +322,7 @@ QWidget* ChatListLumenoView::buildSelectionHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(3, 0, 3, 0);
     row->setSpacing(12);
-    m_count = plainLabel(QString(), systemFont(13, QFont::Medium), CorvaneTheme::Text::secondary().current(), header);
+    m_count = plainLabel(QString(), systemFont(13, QFont::Medium), CorvaneTheme::Text::secondary(), header);
     m_count->setObjectName(QStringLiteral("conversationCount"));
     row->addWidget(m_count);
     row->addStretch(1);

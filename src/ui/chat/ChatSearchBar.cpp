@@ -67,8 +67,7 @@ void ChatSearchBarLumenoView::build()
         hint->setSpacing(2);
         // The design's Command key is Ctrl here.
         for (const QString& key : { QStringLiteral("Ctrl"), QStringLiteral("K") }) {
-            hint->addWidget(
-                plainLabel(key, systemFont(11, QFont::Medium), AssetColor::nonActiveIconLumeno().current(), m_hint));
+            hint->addWidget(plainLabel(key, systemFont(11, QFont::Medium), AssetColor::nonActiveIconLumeno(), m_hint));
         }
         m_hint->setAutoFillBackground(true);
         row->addWidget(m_hint);

@@ -97,7 +97,7 @@ ChatThreadCardView::ChatThreadCardView(Inputs inputs, AlertService* alerts, QWid
 
     auto* times = new QVBoxLayout();
     times->setSpacing(8);
-    auto* ago = plainLabel(m_inputs.timeAgo, systemFont(12), AssetColor::secondaryTextLumeno().current(), this);
+    auto* ago = plainLabel(m_inputs.timeAgo, systemFont(12), AssetColor::secondaryTextLumeno(), this);
     ago->setObjectName(QStringLiteral("timeAgo"));
     times->addWidget(ago, 0, Qt::AlignRight);
     IconButtonLumenoView::Options trashLook;

@@ -2,6 +2,7 @@
 
 #include "foundation/Tasks.h"
 #include "ui/theme/IconTable.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QPointer>
 
@@ -37,6 +38,13 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    return label;
+}
+
+QLabel* plainLabel(const QString& text, const QFont& font, AdaptiveColor color, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, font, color.current(), parent);
+    setAdaptiveRole(label, QPalette::WindowText, color);
     return label;
 }
 

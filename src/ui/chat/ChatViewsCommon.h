@@ -20,6 +20,8 @@ void setSymbol(QLabel* label, const QString& symbol, const QColor& color, int si
 
 /// A label for outside text (titles, questions): plain text only.
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+/// The same, its text in the token `color` of the appearance of the moment, whenever it changes.
+QLabel* plainLabel(const QString& text, const QFont& font, AdaptiveColor color, QWidget* parent = nullptr);
 
 /// Asks `question`; runs `onFirst` when its first button was chosen and `guard` still exists.
 /// `what` names the question in the debug log, never user text.

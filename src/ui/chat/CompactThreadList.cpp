@@ -54,12 +54,12 @@ ChatListItemView::ChatListItemView(chat::ChatData row, chat::ChatThreadOps& ops,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(40, 12, 24, 12);
     column->setSpacing(5);
-    auto* title = plainLabel(m_row.title.value_or(chat::untitledThreadTitle), systemFont(14),
-        AssetColor::activeTextLumeno().current(), this);
+    auto* title = plainLabel(
+        m_row.title.value_or(chat::untitledThreadTitle), systemFont(14), AssetColor::activeTextLumeno(), this);
     title->setObjectName(QStringLiteral("title"));
     column->addWidget(title);
     if (std::optional<QString> description = getDescription(m_row.systemMsg)) {
-        auto* preview = plainLabel(*description, systemFont(13), AssetColor::secondaryTextLumeno().current(), this);
+        auto* preview = plainLabel(*description, systemFont(13), AssetColor::secondaryTextLumeno(), this);
         preview->setObjectName(QStringLiteral("preview"));
         preview->setWordWrap(true);
         // Two lines, never squeezed below them.

@@ -136,7 +136,7 @@ void ThreadView::showTitleLine()
     m_line->setFixedHeight(30);
     auto* line = new QHBoxLayout(m_line);
     line->setContentsMargins(8, 0, 9, 0);
-    auto* title = plainLabel(displayedTitle(), systemFont(13), AssetColor::activeTextLumeno().current(), m_line);
+    auto* title = plainLabel(displayedTitle(), systemFont(13), AssetColor::activeTextLumeno(), m_line);
     title->setObjectName(QStringLiteral("title"));
     line->addWidget(title);
     line->addStretch(1);

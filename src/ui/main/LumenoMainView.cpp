@@ -11,6 +11,7 @@
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -186,9 +187,7 @@ BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices serv
     headingFont.setPixelSize(18);
     headingFont.setWeight(QFont::Medium);
     heading->setFont(headingFont);
-    QPalette headingPalette = heading->palette();
-    headingPalette.setColor(QPalette::WindowText, CorvaneTheme::Primary::p500().current());
-    heading->setPalette(headingPalette);
+    setAdaptiveRole(heading, QPalette::WindowText, CorvaneTheme::Primary::p500());
     auto* close = new QToolButton(m_blockedPage);
     close->setObjectName(QStringLiteral("shareClose"));
     close->setAutoRaise(true);
@@ -362,9 +361,8 @@ void LumenoMainView::buildContent()
     auto* divider = new QFrame(m_page);
     divider->setObjectName(QStringLiteral("sidebarDivider"));
     divider->setFixedWidth(1);
-    QColor line = KitColor::lineFlush().resolve(CorvaneTheme::isDarkAppearance());
-    line.setAlphaF(0.3);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(line.name(QColor::HexArgb)));
+    divider->setAutoFillBackground(true);
+    setAdaptiveRole(divider, QPalette::Window, KitColor::lineFlush(), 0.3);
     row->addWidget(divider);
     m_content = new MainContentView(*m_model, m_services.screens, m_services.openUrl, m_services.supportMail, m_page);
     row->addWidget(m_content, 1);

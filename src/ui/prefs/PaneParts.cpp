@@ -72,45 +72,6 @@ QWidget* settingRow(const QString& title, const QString& description, QWidget* c
     return row;
 }
 
-namespace pane_parts_detail {
-
-class AppearanceFollower : public QObject
-{
-public:
-    AppearanceFollower(QWidget* view, std::function<void()> restyle)
-        : QObject(view)
-        , m_restyle(std::move(restyle))
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const bool paletteChanged
-            = event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
-        if (paletteChanged && !m_restyling) {
-            // Setting a style sheet inside the handler sends another palette change.
-            m_restyling = true;
-            m_restyle();
-            m_restyling = false;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_restyle;
-    bool m_restyling = false;
-};
-
-} // namespace pane_parts_detail
-
-void followAppearance(QWidget* view, std::function<void()> restyle)
-{
-    restyle();
-    new pane_parts_detail::AppearanceFollower(view, std::move(restyle));
-}
-
 void showSwitch(ToggleSwitch* toggle, bool on)
 {
     const QSignalBlocker quiet(toggle);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/ThemeStyle.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -45,10 +47,6 @@ QWidget* settingTextColumn(const QString& title, const QString& description, QWi
 /// A settings row: the text column, space, then `control` at the trailing edge.
 QWidget* settingRow(
     const QString& title, const QString& description, QWidget* control, QWidget* parent, int textWidth = 0);
-
-/// Runs `restyle` now and whenever `view`'s palette changes (the appearance switched), for the
-/// style sheets that name token colours.
-void followAppearance(QWidget* view, std::function<void()> restyle);
 
 /// Loads a switch without announcing it as the user's change.
 void showSwitch(ToggleSwitch* toggle, bool on);

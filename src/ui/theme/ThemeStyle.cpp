@@ -8,7 +8,85 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <map>
+
 namespace corvane::ui {
+
+namespace theme_style_detail {
+
+class AppearanceFollower : public QObject
+{
+public:
+    AppearanceFollower(QWidget* view, std::function<void()> restyle)
+        : QObject(view)
+        , m_restyle(std::move(restyle))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool paletteChanged
+            = event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+        if (paletteChanged && !m_restyling) {
+            // Setting a style sheet or a palette inside the handler sends another palette change.
+            m_restyling = true;
+            m_restyle();
+            m_restyling = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_restyle;
+    bool m_restyling = false;
+};
+
+/// The tokens a view's palette roles follow; one per view, found again by its name.
+class AdaptiveRoles : public QObject
+{
+public:
+    explicit AdaptiveRoles(QWidget* view)
+        : QObject(view)
+        , m_view(view)
+    {
+        setObjectName(QString::fromLatin1(objectNameOf));
+        new AppearanceFollower(view, [this] { apply(); });
+    }
+
+    static constexpr const char* objectNameOf = "corvaneAdaptiveRoles";
+
+    void set(QPalette::ColorRole role, AdaptiveColor color, qreal opacity)
+    {
+        m_roles[role] = { color, opacity };
+        apply();
+    }
+
+private:
+    void apply()
+    {
+        QPalette palette = m_view->palette();
+        bool changed = false;
+        for (const auto& [role, token] : m_roles) {
+            const QColor color = withOpacity(token.first.current(), token.second);
+            // A role set explicitly stays in the palette's resolve mask even when its colour
+            // already matches, so the application's next palette cannot overwrite it.
+            if (palette.color(role) != color || !palette.isBrushSet(QPalette::Active, role)) {
+                palette.setColor(role, color);
+                changed = true;
+            }
+        }
+        if (changed) {
+            m_view->setPalette(palette);
+        }
+    }
+
+    QWidget* m_view;
+    std::map<QPalette::ColorRole, std::pair<AdaptiveColor, qreal>> m_roles;
+};
+
+} // namespace theme_style_detail
 
 QPalette corvanePalette(bool dark)
 {
@@ -70,6 +148,23 @@ void applyCorvaneTheme(QApplication& application, bool dark)
         QCoreApplication::sendEvent(widget, &changed);
         widget->update();
     }
+}
+
+void followAppearance(QWidget* view, std::function<void()> restyle)
+{
+    restyle();
+    new theme_style_detail::AppearanceFollower(view, std::move(restyle));
+}
+
+void setAdaptiveRole(QWidget* view, QPalette::ColorRole role, AdaptiveColor color, qreal opacity)
+{
+    using theme_style_detail::AdaptiveRoles;
+    auto* roles
+        = view->findChild<AdaptiveRoles*>(QString::fromLatin1(AdaptiveRoles::objectNameOf), Qt::FindDirectChildrenOnly);
+    if (!roles) {
+        roles = new AdaptiveRoles(view);
+    }
+    roles->set(role, color, opacity);
 }
 
 } // namespace corvane::ui

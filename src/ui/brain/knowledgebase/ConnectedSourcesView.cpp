@@ -10,6 +10,7 @@
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,14 +136,12 @@ QFont sourceFont(int pixelSize, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QLabel* sourceLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+QLabel* sourceLabel(const QString& text, const QFont& font, AdaptiveColor color, QWidget* parent, qreal opacity = 1.0)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setAdaptiveRole(label, QPalette::WindowText, color, opacity);
     return label;
 }
 
@@ -150,9 +149,10 @@ QLabel* sourceLabel(const QString& text, const QFont& font, const QColor& color,
 class Mark : public QWidget
 {
 public:
-    Mark(int size, QColor color, QString symbol, QWidget* parent)
+    Mark(int size, AdaptiveColor color, qreal opacity, QString symbol, QWidget* parent)
         : QWidget(parent)
         , m_color(color)
+        , m_opacity(opacity)
         , m_symbol(std::move(symbol))
     {
         setFixedSize(size, size);
@@ -164,17 +164,19 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = withOpacity(m_color.current(), m_opacity);
         if (m_symbol.isEmpty()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(m_color);
+            painter.setBrush(color);
             painter.drawEllipse(rect());
         } else {
-            painter.drawPixmap(0, 0, symbolPixmap(m_symbol, m_color, width(), devicePixelRatioF()));
+            painter.drawPixmap(0, 0, symbolPixmap(m_symbol, color, width(), devicePixelRatioF()));
         }
     }
 
 private:
-    QColor m_color;
+    AdaptiveColor m_color;
+    qreal m_opacity;
     QString m_symbol;
 };
 
@@ -191,11 +193,11 @@ ConnectedSourceRow::ConnectedSourceRow(ConnectedSource source, QWidget* parent)
     setObjectName(QStringLiteral("connectedSourceRow"));
     connect(this, &HoverButton::hoverChanged, this, qOverload<>(&QWidget::update));
     const bool content = m_source.fileCount != 0 || m_source.folderCount != 0;
-    const QColor iconColor = AssetColor::nonActiveIconLumeno().current();
+    const AdaptiveColor iconColor = AssetColor::nonActiveIconLumeno();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(new Mark(22, iconColor, connected_source_text::icon(m_source.brainFileType), this));
+    row->addWidget(new Mark(22, iconColor, 1.0, connected_source_text::icon(m_source.brainFileType), this));
     auto* column = new QVBoxLayout();
     column->setSpacing(4);
     auto* title = new QHBoxLayout();
@@ -204,30 +206,33 @@ ConnectedSourceRow::ConnectedSourceRow(ConnectedSource source, QWidget* parent)
         connected_source_text::name(m_source.brainFileType), sourceFont(14, QFont::DemiBold), iconColor, this);
     title->addWidget(m_name);
     if (m_source.lastSynced && (m_source.fileCount > 0 || m_source.folderCount > 0)) {
-        m_dot = new Mark(6, withOpacity(CorvaneTheme::Semantic::success().current(), 0.7), QString(), this);
+        m_dot = new Mark(6, CorvaneTheme::Semantic::success(), 0.7, QString(), this);
         title->addWidget(m_dot);
     }
     title->addStretch(1);
     if (content) {
-        m_count = sourceLabel(numberInKsOrMillions(m_source.fileCount), sourceFont(13, QFont::DemiBold),
-            withOpacity(iconColor, 0.8), this);
+        m_count = sourceLabel(
+            numberInKsOrMillions(m_source.fileCount), sourceFont(13, QFont::DemiBold), iconColor, this, 0.8);
         m_count->setObjectName(QStringLiteral("sourceCount"));
         title->addWidget(m_count);
     } else {
-        m_plus = new Mark(13, CorvaneTheme::Primary::p500().current(), QStringLiteral("plus"), this);
+        m_plus = new Mark(13, CorvaneTheme::Primary::p500(), 1.0, QStringLiteral("plus"), this);
         title->addWidget(m_plus);
     }
     column->addLayout(title);
-    const QColor tertiary = CorvaneTheme::Text::tertiary().current();
     const QString main = connected_source_text::mainText(m_source).toHtmlEscaped();
     const QString update = connected_source_text::updateText(m_source, QDateTime::currentDateTimeUtc()).toHtmlEscaped();
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("sourceSubtitle"));
     m_subtitle->setTextFormat(Qt::RichText);
     m_subtitle->setFont(sourceFont(12));
-    m_subtitle->setText(QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
-                            .arg(withOpacity(tertiary, 0.7).name(QColor::HexArgb), main,
-                                withOpacity(tertiary, 0.5).name(QColor::HexArgb), update));
+    // The two parts carry their colours in the text, so the text is written again in a new appearance.
+    followAppearance(m_subtitle, [label = m_subtitle, main, update] {
+        const QColor tertiary = CorvaneTheme::Text::tertiary().current();
+        label->setText(QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
+                           .arg(withOpacity(tertiary, 0.7).name(QColor::HexArgb), main,
+                               withOpacity(tertiary, 0.5).name(QColor::HexArgb), update));
+    });
     column->addWidget(m_subtitle);
     row->addLayout(column, 1);
     for (QLabel* label : findChildren<QLabel*>()) {
@@ -306,21 +311,22 @@ AddTextStepRow::AddTextStepRow(int number, const QString& title, const QString& 
     row->addWidget(new Badge(number, this), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout();
     column->setSpacing(8);
-    column->addWidget(
-        sourceLabel(title, sourceFont(15, QFont::DemiBold), AssetColor::activeTextLumeno().current(), this));
-    auto* text = sourceLabel(description, sourceFont(14), AssetColor::nonActiveTextLumeno().current(), this);
+    column->addWidget(sourceLabel(title, sourceFont(15, QFont::DemiBold), AssetColor::activeTextLumeno(), this));
+    auto* text = sourceLabel(description, sourceFont(14), AssetColor::nonActiveTextLumeno(), this);
     text->setWordWrap(true);
     column->addWidget(text);
-    auto boxed = [this](const QString& content, const QFont& font, QColor fill, QColor color) {
+    auto boxed = [this](const QString& content, const QFont& font, AdaptiveColor fill, AdaptiveColor color) {
         auto* label = sourceLabel(content, font, color, this);
         label->setContentsMargins(12, 8, 12, 8);
-        label->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; border-radius: 8px; }").arg(fill.name(QColor::HexArgb)));
+        followAppearance(label, [label, fill] {
+            label->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; }")
+                                     .arg(fill.current().name(QColor::HexArgb)));
+        });
         return label;
     };
     if (!m_shortcut.isEmpty()) {
-        auto* shortcut = boxed(m_shortcut, sourceFont(13, QFont::Medium), CorvaneTheme::Primary::subtle().current(),
-            CorvaneTheme::Primary::p500().current());
+        auto* shortcut = boxed(
+            m_shortcut, sourceFont(13, QFont::Medium), CorvaneTheme::Primary::subtle(), CorvaneTheme::Primary::p500());
         shortcut->setObjectName(QStringLiteral("paletteShortcut"));
         shortcut->setMinimumHeight(32);
         column->addWidget(shortcut, 0, Qt::AlignLeft);
@@ -330,8 +336,7 @@ AddTextStepRow::AddTextStepRow(int number, const QString& title, const QString& 
         mono.setStyleHint(QFont::Monospace);
         mono.setFamily(QStringLiteral("monospace"));
         column->addWidget(
-            boxed(m_example, mono, CorvaneTheme::Primary::subtle().current(), CorvaneTheme::Primary::p500().current()),
-            0, Qt::AlignLeft);
+            boxed(m_example, mono, CorvaneTheme::Primary::subtle(), CorvaneTheme::Primary::p500()), 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
 }

@@ -5,6 +5,7 @@
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QDragEnterEvent>
 #include <QFrame>
@@ -60,9 +61,7 @@ QWidget* section(QWidget* parent)
 {
     auto* box = new QWidget(parent);
     box->setAutoFillBackground(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, AssetColor::contentCardLumeno().current());
-    box->setPalette(palette);
+    setAdaptiveRole(box, QPalette::Window, AssetColor::contentCardLumeno());
     return box;
 }
 
@@ -146,9 +145,7 @@ KnowledgeBaseLumenoView::KnowledgeBaseLumenoView(Figures figures, BrainViewModel
     line->setObjectName(QStringLiteral("instructionDivider"));
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::Window, withOpacity(KitColor::lineFlush().current(), 0.5));
-    line->setPalette(linePalette);
+    setAdaptiveRole(line, QPalette::Window, KitColor::lineFlush(), 0.5);
     lowerColumn->addWidget(line);
     m_sources = new ConnectedSourcesView(brains, m_hooks.sources, lower);
     lowerColumn->addWidget(m_sources);

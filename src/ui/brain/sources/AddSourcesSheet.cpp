@@ -7,6 +7,7 @@
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <QDragEnterEvent>
@@ -123,14 +124,12 @@ QFont sheetFont(int pixelSize, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QLabel* sheetLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+QLabel* sheetLabel(const QString& text, const QFont& font, AdaptiveColor color, QWidget* parent, qreal opacity = 1.0)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setAdaptiveRole(label, QPalette::WindowText, color, opacity);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -140,9 +139,7 @@ QWidget* hairline(QWidget* parent)
     auto* line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AssetColor::selectedBGLumeno().current());
-    line->setPalette(palette);
+    setAdaptiveRole(line, QPalette::Window, AssetColor::selectedBGLumeno());
     return line;
 }
 
@@ -421,9 +418,7 @@ AddSourcesSheet::AddSourcesSheet(AddSourcesServices services, SourceCategory ini
     setWindowTitle(QStringLiteral("Add to Knowledge Base"));
     setFixedWidth(640);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AssetColor::LumenoBgColor().current());
-    setPalette(palette);
+    setAdaptiveRole(this, QPalette::Window, AssetColor::LumenoBgColor());
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -508,8 +503,7 @@ void AddSourcesSheet::rebuild()
         bar->addWidget(close);
         column->addLayout(bar);
         column->addStretch(1);
-        QLabel* note
-            = sheetLabel(unavailableSourceText, sheetFont(13), AssetColor::nonActiveTextLumeno().current(), m_content);
+        QLabel* note = sheetLabel(unavailableSourceText, sheetFont(13), AssetColor::nonActiveTextLumeno(), m_content);
         note->setObjectName(QStringLiteral("unavailableSource"));
         note->setAlignment(Qt::AlignCenter);
         note->setWordWrap(true);
@@ -526,9 +520,9 @@ void AddSourcesSheet::rebuild()
     auto* titles = new QVBoxLayout();
     titles->setSpacing(4);
     titles->addWidget(sheetLabel(QStringLiteral("Add to Knowledge Base"), sheetFont(17, QFont::DemiBold),
-        AssetColor::activeTextLumeno().current(), header));
+        AssetColor::activeTextLumeno(), header));
     titles->addWidget(sheetLabel(QStringLiteral("Bring files, notes, and links into this brain."), sheetFont(13),
-        AssetColor::nonActiveTextLumeno().current(), header));
+        AssetColor::nonActiveTextLumeno(), header));
     headerRow->addLayout(titles);
     headerRow->addStretch(1);
     IconButtonLumenoView::Options closeLook;
@@ -560,7 +554,7 @@ void AddSourcesSheet::rebuild()
     dividerRow->setSpacing(12);
     dividerRow->addWidget(hairline(divider), 1);
     dividerRow->addWidget(sheetLabel(QStringLiteral("or connect a source"), sheetFont(12, QFont::Medium),
-        withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.5), divider));
+        AssetColor::nonActiveTextLumeno(), divider, 0.5));
     dividerRow->addWidget(hairline(divider), 1);
     column->addWidget(divider);
     auto* tabs = new QWidget(m_content);
@@ -596,23 +590,22 @@ void AddSourcesSheet::rebuild()
     auto* footer = new QWidget(m_content);
     footer->setObjectName(QStringLiteral("addSourcesFooter"));
     footer->setAutoFillBackground(true);
-    QPalette footerPalette = footer->palette();
-    footerPalette.setColor(QPalette::Window, withOpacity(AssetColor::selectedBGLumeno().current(), 0.3));
-    footer->setPalette(footerPalette);
+    setAdaptiveRole(footer, QPalette::Window, AssetColor::selectedBGLumeno(), 0.3);
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(20, 14, 20, 14);
     footerRow->setSpacing(6);
     const bool local = isLocalProcessing();
-    const QColor note = withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.7);
     auto* symbol = new QLabel(footer);
-    symbol->setPixmap(
-        symbolPixmap(local ? QStringLiteral("lock.shield") : QStringLiteral("cloud"), note, 12, devicePixelRatioF()));
+    followAppearance(symbol, [symbol, local] {
+        symbol->setPixmap(symbolPixmap(local ? QStringLiteral("lock.shield") : QStringLiteral("cloud"),
+            withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.7), 12, symbol->devicePixelRatioF()));
+    });
     footerRow->addWidget(symbol);
     m_footer = sheetLabel(local
             ? QStringLiteral("Your files stay on this computer at this point. Only relevant excerpts may "
                              "be shared at query time if you use online models.")
             : QStringLiteral("Files are sent to cloud for indexing."),
-        sheetFont(12), note, footer);
+        sheetFont(12), AssetColor::nonActiveTextLumeno(), footer, 0.7);
     m_footer->setWordWrap(true);
     footerRow->addWidget(m_footer, 1);
     auto* done = new DoneButton(footer);

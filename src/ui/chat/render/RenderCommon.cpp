@@ -3,6 +3,7 @@
 #include "platform/Clipboard.h"
 #include "ui/chat/render/WebDiagramRenderer.h"
 #include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
@@ -59,6 +60,13 @@ QLabel* plainLabel(const QString& text, int pixelSize, const QColor& color, QFon
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    return label;
+}
+
+QLabel* plainLabel(const QString& text, int pixelSize, AdaptiveColor color, QFont::Weight weight, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, pixelSize, color.current(), weight, parent);
+    setAdaptiveRole(label, QPalette::WindowText, color);
     return label;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Result.h"
+#include "ui/theme/CorvaneTheme.h"
 
 #include <QColor>
 #include <QFrame>
@@ -76,6 +77,9 @@ RenderServices desktopRenderServices(Clipboard* clipboard, AlertService* alerts,
 
 /// A label for outside text: never interpreted as rich text.
 QLabel* plainLabel(const QString& text, int pixelSize, const QColor& color, QFont::Weight weight = QFont::Normal,
+    QWidget* parent = nullptr);
+/// The same, its text in the token `color` of the appearance of the moment, whenever it changes.
+QLabel* plainLabel(const QString& text, int pixelSize, AdaptiveColor color, QFont::Weight weight = QFont::Normal,
     QWidget* parent = nullptr);
 QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal, const QString& family = QStringLiteral("Inter"));
 bool darkAppearance();

@@ -152,7 +152,7 @@ ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* 
     auto* greetingRow = new QHBoxLayout;
     greetingRow->setSpacing(8);
     greetingRow->addStretch(1);
-    m_greeting = plainLabel({}, 24, AssetColor::primaryGrayTextColor().current(), QFont::Bold, this);
+    m_greeting = plainLabel({}, 24, AssetColor::primaryGrayTextColor(), QFont::Bold, this);
     m_greeting->setObjectName(QStringLiteral("greeting"));
     greetingRow->addWidget(m_greeting);
     m_offline = new OfflineIndicatorIcon(16,
@@ -176,7 +176,7 @@ ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* 
         auto* row = new QHBoxLayout(m_welcome);
         row->setContentsMargins(16, 12, 16, 12);
         row->addWidget(plainLabel(QStringLiteral("I can set up your first brain from your files."), 13,
-            AssetColor::dimHeaderTextLumeno().current(), QFont::Normal, m_welcome));
+            AssetColor::dimHeaderTextLumeno(), QFont::Normal, m_welcome));
         auto* command = new TextButtonLumenoView(QStringLiteral("create a brain"), QStringLiteral("plus"));
         command->setObjectName(QStringLiteral("welcomeCommand"));
         m_welcomeCommand = command;

@@ -70,7 +70,7 @@ DropDownRow::DropDownRow(chat::ChatScreenModel* model, ChatSettingsEnum setting,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 5, 10, 0);
     layout->setSpacing(1);
-    QLabel* title = plainLabel(rowTitle(setting), 11, AssetColor::dimHeaderTextLumeno().current(), QFont::Light, this);
+    QLabel* title = plainLabel(rowTitle(setting), 11, AssetColor::dimHeaderTextLumeno(), QFont::Light, this);
     title->setObjectName(QStringLiteral("rowTitle"));
     layout->addWidget(title);
     layout->addStretch(1);
@@ -330,8 +330,8 @@ void ChatSettingsView::rebuildGeneral()
     auto* block = new QVBoxLayout(temperatureBlock);
     block->setContentsMargins(10, 5, 10, 0);
     block->setSpacing(1);
-    block->addWidget(plainLabel(QStringLiteral("Chat Temperature"), 11, AssetColor::dimHeaderTextLumeno().current(),
-        QFont::Light, temperatureBlock));
+    block->addWidget(plainLabel(
+        QStringLiteral("Chat Temperature"), 11, AssetColor::dimHeaderTextLumeno(), QFont::Light, temperatureBlock));
     m_temperature = new QLineEdit(temperatureBlock);
     m_temperature->setObjectName(QStringLiteral("temperatureField"));
     m_temperature->setPlaceholderText(QStringLiteral("0-1"));

@@ -83,7 +83,7 @@ ChatTextEditorView::ChatTextEditorView(chat::BrainInstructionEditor* editor, int
     read->setCursor(Qt::PointingHandCursor);
     auto* readInner = new QVBoxLayout(read);
     readInner->setContentsMargins(0, 0, 0, 0);
-    m_readLabel = plainLabel({}, 13, AssetColor::dimHeaderTextLumeno().current(), QFont::Normal, read);
+    m_readLabel = plainLabel({}, 13, AssetColor::dimHeaderTextLumeno(), QFont::Normal, read);
     m_readLabel->setWordWrap(true);
     readInner->addWidget(m_readLabel);
     m_readScroll = new QScrollArea(read);
@@ -91,7 +91,7 @@ ChatTextEditorView::ChatTextEditorView(chat::BrainInstructionEditor* editor, int
     m_readScroll->setWidgetResizable(true);
     m_readScroll->setMaximumHeight(300);
     m_readScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_readScrollLabel = plainLabel({}, 13, AssetColor::dimHeaderTextLumeno().current(), QFont::Normal);
+    m_readScrollLabel = plainLabel({}, 13, AssetColor::dimHeaderTextLumeno(), QFont::Normal);
     m_readScrollLabel->setWordWrap(true);
     m_readScrollLabel->setContentsMargins(0, 3, 0, 3);
     m_readScroll->setWidget(m_readScrollLabel);

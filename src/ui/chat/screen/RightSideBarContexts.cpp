@@ -52,7 +52,7 @@ QWidget* makeReferenceCardView(const chat::ReferenceCard& card, RightSideBarCont
     badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; }")
                              .arg(cssColor(CorvaneTheme::Primary::p500()), cssColor(CorvaneTheme::Primary::subtle())));
     header->addWidget(badge);
-    auto* name = plainLabel(card.fileName, 13, CorvaneTheme::Text::primary().current(), QFont::Medium);
+    auto* name = plainLabel(card.fileName, 13, CorvaneTheme::Text::primary(), QFont::Medium);
     name->setObjectName(QStringLiteral("referenceName"));
     name->setWordWrap(false);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -72,7 +72,7 @@ QWidget* makeReferenceCardView(const chat::ReferenceCard& card, RightSideBarCont
     column->addWidget(body);
 
     auto* footer = new QHBoxLayout;
-    auto* kind = plainLabel(card.fileType, 11, CorvaneTheme::Text::tertiary().current(), QFont::Medium);
+    auto* kind = plainLabel(card.fileType, 11, CorvaneTheme::Text::tertiary(), QFont::Medium);
     kind->setObjectName(QStringLiteral("referenceKind"));
     kind->setVisible(!card.fileType.isEmpty());
     kind->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 2px 6px; }")
@@ -113,7 +113,7 @@ RightSideBarContexts::RightSideBarContexts(chat::ChatRenderModel& source, Render
 
     auto* headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(16, 12, 12, 8);
-    m_header = plainLabel(QString(), 12, AssetColor::dimHeaderTextLumeno().current(), QFont::Medium);
+    m_header = plainLabel(QString(), 12, AssetColor::dimHeaderTextLumeno(), QFont::Medium);
     m_header->setObjectName(QStringLiteral("referencesHeader"));
     headerRow->addWidget(m_header, 1);
     auto* closeButton = IconButtonLumenoView::closeButton(12, this);

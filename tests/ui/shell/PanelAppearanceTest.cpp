@@ -1,0 +1,368 @@
+#include "ui/shell/ApplicationShell.h"
+
+#include "MainWindowLaunch.h"
+#include "MainWindowSteps.h"
+
+#include "ProgramOverHome.h"
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "chat/ViewModel.h"
+#include "platform/desktop/Appearance.h"
+#include "platform/desktop/PlatformServices.h"
+#include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace corvane::ui::panel_appearance_test {
+
+using async_test::processEventsUntil;
+using namespace Qt::StringLiterals;
+
+QString artifact(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
+double luminance(const QColor& color)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+/// The contrast of two opaque colours, 1 (none) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b)
+{
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+/// `ink` laid over `ground` as the painter lays a translucent pen.
+QColor over(const QColor& ink, const QColor& ground)
+{
+    const double alpha = ink.alphaF();
+    return QColor::fromRgbF(float(ink.redF() * alpha + ground.redF() * (1 - alpha)),
+        float(ink.greenF() * alpha + ground.greenF() * (1 - alpha)),
+        float(ink.blueF() * alpha + ground.blueF() * (1 - alpha)));
+}
+
+/// The labels of `panel` whose text does not stand out from what the window shows behind them:
+/// each label's text colour against the picture's pixel at the label's corner, where no glyph is.
+/// The text is lighter than its ground in the dark look and darker in the light one, and never
+/// so close to it that it vanishes (the theme's dimmed captions are meant to be quiet, not gone).
+QStringList unreadableLabels(QWidget* panel, bool dark)
+{
+    QWidget* window = panel->window();
+    const QImage picture = window->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    QStringList unreadable;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        const bool rich = label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text());
+        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || rich || label->width() < 3) {
+            continue;
+        }
+        const QPoint corner = label->mapTo(window, QPoint(1, 1));
+        if (!window->rect().contains(corner)) {
+            continue;
+        }
+        const QColor ground = picture.pixelColor((QPointF(corner) * ratio).toPoint());
+        const QColor text = over(label->palette().color(QPalette::WindowText), ground);
+        const double seen = contrast(text, ground);
+        const bool lighter = luminance(text) > luminance(ground);
+        if (seen < 1.5 || lighter != dark) {
+            unreadable.append(
+                u"%1 (%2 on %3: %4)"_s.arg(label->text(), text.name(), ground.name(), QString::number(seen, 'f', 2)));
+        }
+    }
+    return unreadable;
+}
+
+/// The colour the picture of `widget` shows inside its top-left corner.
+QColor groundOf(QWidget* widget, QPoint inside = QPoint(4, 4))
+{
+    QWidget* window = widget->window();
+    const QImage picture = window->grab().toImage();
+    return picture.pixelColor((QPointF(widget->mapTo(window, inside)) * picture.devicePixelRatio()).toPoint());
+}
+
+class PanelAppearance : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        before = QApplication::palette();
+        auto source = std::make_unique<AppearanceSourceDouble>();
+        desktop = source.get();
+        auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
+        shell = std::make_unique<ApplicationShell>(
+            *application, test::composeOffline(test::machineOverHome(home, doubles.services)), std::move(appearance));
+        main = main_window_launch::openPastRoleSheet(*shell);
+        ASSERT_NE(main, nullptr);
+        main->window()->resize(1280, 900);
+        brains = shell->delegate().brains();
+        ASSERT_NE(brains, nullptr);
+    }
+
+    void TearDown() override
+    {
+        shell.reset();
+        QApplication::setPalette(before);
+    }
+
+    void storeBrain(const QString& name)
+    {
+        brains->addNewBrain();
+        BrainItemNew draft = *brains->selectedBrain.get();
+        draft.name = name;
+        ASSERT_TRUE(brains->saveBrain(draft).ok());
+    }
+
+    /// Stores the two brains and ends the guided tour the first one starts, which would close
+    /// the knowledge base while the test reads it.
+    void storeTwoBrains()
+    {
+        storeBrain(u"Local"_s);
+        storeBrain(u"Other"_s);
+        ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+        QTest::keyClick(main->window(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+    }
+
+    SidebarItemView* rowOf(const QString& name) const
+    {
+        for (SidebarItemView* shown : main->sidebar()->brainRows()) {
+            if (shown->isVisible() && shown->content().title == name) {
+                return shown;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Lets the window lay out and paint what the last change asked for.
+    static void settle()
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QTemporaryDir home;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    QApplication* application = nullptr;
+    QPalette before;
+    AppearanceSourceDouble* desktop = nullptr;
+    std::unique_ptr<ApplicationShell> shell;
+    LumenoMainView* main = nullptr;
+    BrainViewModel* brains = nullptr;
+};
+
+// A brain opened from the sidebar is named in the chat's header as soon as the session is on it,
+// not once its list has been read again: no picture in between names the brain left.
+TEST_F(PanelAppearance, TheHeaderNamesTheBrainJustOpened)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)) && rowOf(u"Other"_s); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    ChatListLumenoView* screen = nullptr;
+    QLabel* title = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        title = screen ? screen->findChild<QLabel*>(u"headerTitle"_s) : nullptr;
+        return title && title->text() == u"Local"_s;
+    }));
+
+    const chat::ChatSessionState& session = shell->delegate().chatSession().session();
+    SidebarItemView* other = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (other = rowOf(u"Other"_s)); }));
+    QTest::mouseClick(other, Qt::LeftButton);
+    // Each turn of the loop may paint: from the turn the session moved on, the header follows it.
+    ASSERT_TRUE(processEventsUntil([&] {
+        if (session.selectedBrain != u"Other"_s) {
+            return false;
+        }
+        screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        title = screen ? screen->findChild<QLabel*>(u"headerTitle"_s) : nullptr;
+        EXPECT_TRUE(title && title->text() == u"Other"_s) << (title ? title->text().toStdString() : "no header");
+        return true;
+    }));
+}
+
+// Every panel of the main window is readable in either appearance, and after the desktop's
+// appearance changes while the window is shown: after a move to another brain too, whose panel
+// was built in the other appearance.
+TEST_F(PanelAppearance, ThePanelsOfTheMainWindowStayReadableWhenTheAppearanceChanges)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    KnowledgeBaseLumenoView* knowledge = nullptr;
+    ChatListLumenoView* screen = nullptr;
+    const auto panelsShown = [&] {
+        knowledge = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window());
+        screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        return knowledge && screen;
+    };
+    ASSERT_TRUE(processEventsUntil(panelsShown)) << "the brain's screen shows no knowledge base";
+
+    const auto checkPanels = [&](bool dark, const char* when) {
+        settle();
+        ASSERT_TRUE(panelsShown()) << when;
+        const QColor window = CorvaneTheme::Background::app().resolve(dark);
+        for (QWidget* panel : std::initializer_list<QWidget*> { main->sidebar(), screen, knowledge }) {
+            EXPECT_EQ(unreadableLabels(panel, dark).join(u" | "_s).toStdString(), "")
+                << panel->objectName().toStdString() << ", " << when;
+            // The panel's ground is the appearance's: dark in the dark look, light in the light one.
+            EXPECT_EQ(groundOf(panel).lightnessF() < 0.5, dark)
+                << panel->objectName().toStdString() << " " << groundOf(panel).name().toStdString() << ", " << when;
+            EXPECT_EQ(window.lightnessF() < 0.5, dark);
+        }
+        // The knowledge base's own sections, card behind card, follow it too.
+        auto* scroll = knowledge->findChild<QWidget*>(u"knowledgeBaseScroll"_s);
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(groundOf(scroll, QPoint(6, scroll->height() / 2)).lightnessF() < 0.5, dark) << when;
+    };
+
+    checkPanels(false, "light, as opened");
+    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-light.png"_s)));
+
+    desktop->setScheme(DesktopColorScheme::dark);
+    checkPanels(true, "dark, switched while shown");
+
+    // Moving to the other brain in the dark look keeps the panels dark; back in the light look they follow.
+    SidebarItemView* other = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (other = rowOf(u"Other"_s)); }));
+    QTest::mouseClick(other, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        QLabel* title = panelsShown() ? screen->findChild<QLabel*>(u"headerTitle"_s) : nullptr;
+        return title && title->text() == u"Other"_s;
+    }));
+    checkPanels(true, "dark, on the other brain");
+    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-dark.png"_s)));
+
+    desktop->setScheme(DesktopColorScheme::light);
+    checkPanels(false, "light again, on the other brain");
+    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-light-again.png"_s)));
+}
+
+// The sheets the main window opens over a brain are readable in either appearance, and take the
+// new one when it changes while they are shown.
+TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    KnowledgeBaseLumenoView* knowledge = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (knowledge = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window())); }));
+
+    struct Sheet
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget*()> shown;
+        std::function<void(QWidget*)> close;
+    };
+    const auto escape = [](QWidget* shown) {
+        QTest::keyClick(shown->window(), Qt::Key_Escape);
+    };
+    const auto settingsToggle = [&] {
+        auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        return screen ? screen->findChild<QAbstractButton*>(u"chatSettingsToggle"_s) : nullptr;
+    };
+    const auto click = [](QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const std::vector<Sheet> sheets {
+        { "brain-settings", [&] { click(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s)); },
+            [] { return program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>(); }, escape },
+        { "add-sources", [&] { click(knowledge->findChild<QAbstractButton*>(u"addFilesButton"_s)); },
+            [] { return program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>(); }, escape },
+        { "chat-settings", [&] { click(settingsToggle()); },
+            [&] { return main_window_steps::visibleIn<ChatSettingsView>(main->window()); },
+            [&](QWidget*) {
+                click(settingsToggle());
+            } },
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        desktop->setScheme(DesktopColorScheme::light);
+        sheet.open();
+        QWidget* shown = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (shown = sheet.shown()); }));
+        for (const bool dark : { false, true }) {
+            desktop->setScheme(dark ? DesktopColorScheme::dark : DesktopColorScheme::light);
+            settle();
+            EXPECT_EQ(unreadableLabels(shown, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
+            EXPECT_EQ(groundOf(shown, QPoint(shown->width() / 2, 2)).lightnessF() < 0.5, dark)
+                << groundOf(shown, QPoint(shown->width() / 2, 2)).name().toStdString();
+            EXPECT_TRUE(shown->window()->grab().save(artifact(
+                u"appearance-%1-%2.png"_s.arg(QString::fromLatin1(sheet.name), dark ? u"dark"_s : u"light"_s))));
+        }
+        QPointer<QWidget> closing(shown);
+        sheet.close(shown);
+        ASSERT_TRUE(processEventsUntil([&] { return !closing || !closing->isVisible(); }));
+    }
+}
+
+// "Create Brain" given up returns to the brain that was open: the sidebar, the selection and the
+// chat's header all name it again, rather than the sidebar falling back to the general chat while
+// the chat stays on the brain.
+TEST_F(PanelAppearance, ANewBrainGivenUpReturnsToTheBrainThatWasOpen)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window()); }));
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    QPointer<BrainSettingsLumenoView> closing(sheet);
+    QTest::keyClick(sheet->window(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !closing || !closing->isVisible(); }));
+
+    ASSERT_TRUE(processEventsUntil([&] {
+        const std::optional<BrainItemNew> selected = brains->selectedBrain.get();
+        SidebarItemView* row = rowOf(u"Local"_s);
+        return selected && selected->name == u"Local"_s && row && row->content().isSelected;
+    })) << "the selection did not return to the brain that was open";
+    EXPECT_FALSE(brains->newlyAddedBrain.get());
+    auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"headerTitle"_s)->text(), u"Local"_s);
+    EXPECT_EQ(shell->delegate().chatSession().session().selectedBrain, u"Local"_s);
+}
+
+} // namespace corvane::ui::panel_appearance_test
