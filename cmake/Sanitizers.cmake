@@ -18,6 +18,12 @@ if(CORVANE_SANITIZE)
   # A finding ends the test that made it: no recovery, and full stacks for the report.
   add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${sanitizers})
+  # GCC 12 loses track of values through the address checker's instrumentation and calls Qt's
+  # moved-from strings inside std::variant "maybe uninitialized"; the ci build of the same code,
+  # where the warning stays an error, proves them set.
+  if("address" IN_LIST CORVANE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 
   # Default options compiled into every program, so a test binary run by hand or listed by CTest
   # behaves as under CTest; variables in the environment still override them.

@@ -1,4 +1,5 @@
 #include "ai/cloud/CorvaneAIProvider.h"
+#include "ai/factory/AIProviderFactory.h"
 #include "app/AppDelegate.h"
 #include "shell/InstallationIds.h"
 
@@ -34,6 +35,7 @@
 
 namespace corvane::launch_sequence_test {
 
+using async_test::Outcome;
 using async_test::processEventsUntil;
 
 void writeFile(const QString& path)
@@ -258,6 +260,48 @@ TEST(LaunchProviderCheck, AProgramThatGoesWhileItsProviderChecksReadTheKeychainL
 
     // Each read ends once the keychain answers, without touching the stores or the checker that
     // went with the program, and lets the keychain go with it.
+    EXPECT_TRUE(processEventsUntil([&] { return keychain.isNull(); }));
+}
+
+// A chat or a brain screen asks for its provider as the user quits: the keychain answers after the
+// program and its stores went, and the creation must end there rather than make an adapter from
+// whatever the freed stores held.
+TEST(ProviderCreationAtQuit, AProviderAskedForWhileTheProgramGoesEndsAsStoppedAndLetsTheKeychainGo)
+{
+    QTemporaryDir home;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    const QPointer<InMemorySecretStore> keychain(doubles.secrets.get());
+    auto delegate
+        = std::make_unique<AppDelegate>(test::composeOffline(test::machineOverHome(home, std::move(doubles.services))));
+    doubles = TestPlatformServices {};
+    QSignalSpy finished(delegate.get(), &AppDelegate::launchJobsFinished);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+    test::waitForQuietSecrets(*keychain);
+
+    using Created = Result<std::shared_ptr<BaseAIProvider>>;
+    Outcome<Created> outcome;
+    QCoro::Task<void> creating = async_test::captureOutcome(
+        delegate->environment().providerFactory->createAIProvider(
+            ModelPreference { aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") }),
+        &outcome);
+    const QString record = ProviderMetaManager::defaultKey + u'_' + aiProvider::rawValue(AIProviderEnum::openAI);
+    const auto reading = [&] {
+        return keychain && keychain->pendingAccounts().contains(record);
+    };
+    for (QDeadlineTimer deadline(30000); !reading() && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    ASSERT_TRUE(reading());
+    delegate.reset();
+
+    ASSERT_TRUE(processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
+    ASSERT_FALSE(outcome.failed());
+    ASSERT_FALSE(outcome.value->ok()) << "no adapter is made from stores that went";
+    EXPECT_EQ(outcome.value->error().domain(), providerFactoryErrorDomain);
+    EXPECT_EQ(outcome.value->error().code(), int(ProviderFactoryError::stopped));
+    EXPECT_EQ(
+        outcome.value->error().message(), QStringLiteral("Connecting to OpenAI stopped: the program is quitting"));
     EXPECT_TRUE(processEventsUntil([&] { return keychain.isNull(); }));
 }
 

@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -85,6 +87,19 @@ template<typename T> T awaitResult(QCoro::Task<T> task)
         std::rethrow_exception(outcome.exception);
     }
     return std::move(*outcome.value);
+}
+
+/// Runs the application's own event loop until the program quits, as main() does; a program that
+/// never quits ends it with 1 after `guard`. The guard goes with the call: a guard left pending
+/// would end whatever loop runs when it fires, and `QCoreApplication::exit` outside that loop makes
+/// every later nested loop of the process (a `QSignalSpy::wait`) return at once.
+inline int execUntilQuit(std::chrono::milliseconds guard = std::chrono::seconds(10))
+{
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    limit.start(guard);
+    return QCoreApplication::exec();
 }
 
 /// Runs `fn` on a thread of its own and waits for it. (A QtConcurrent future waited on may run its

@@ -217,9 +217,17 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
     }
     CompletionsClientSetup setup;
     if (kind == AIProviderEnum::openAI) {
+        QPointer<AIEngine> self(this);
         std::shared_ptr<AIProviderFactory> factory = m_services.providers;
         auto reading = factory->getProviderMeta(*kind);
-        if (const std::optional<ProviderMeta> meta = co_await std::move(reading)) {
+        const std::optional<ProviderMeta> meta = co_await std::move(reading);
+        if (!self) {
+            // The engine and the services it names went with the program while the keychain
+            // answered; the factory's own creations end the same way.
+            co_return Failure(AppError(providerFactoryErrorDomain, int(ProviderFactoryError::stopped),
+                QStringLiteral("Connecting to %1 stopped: the program is quitting").arg(aiProvider::title(*kind))));
+        }
+        if (meta) {
             setup.apiKey = meta->apiKey;
         }
     }

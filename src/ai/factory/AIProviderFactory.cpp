@@ -42,6 +42,21 @@ ProviderMaker notAvailableYet()
     };
 }
 
+/// The answer of a creation whose program went while it read the keychain: a key read from
+/// stores that are gone would be empty, and an adapter made with it would fail later for a
+/// reason nobody could see.
+AppError creationStopped(AIProviderEnum kind)
+{
+    return factoryError(ProviderFactoryError::stopped,
+        QStringLiteral("Connecting to %1 stopped: the program is quitting").arg(aiProvider::title(kind)));
+}
+
+/// True when the stores were there when the work began and have gone since.
+bool storesWent(const ProviderConnectionStores& stores, bool hadSecrets)
+{
+    return hadSecrets && stores.secrets.isNull();
+}
+
 QCoro::Task<Result<QString>> keyFor(
     std::shared_ptr<AIProviderFactory::State> state, AIProviderEnum kind, ProviderKeySource source)
 {
@@ -99,12 +114,19 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> create(std::shared_ptr<AIPr
     if (auto endpoint = state->services.endpoints.find(*kind); endpoint != state->services.endpoints.end()) {
         recipe.endpoint = endpoint->second;
     }
+    const bool hadSecrets = !state->services.connections.secrets.isNull();
     if (registration.keySource == ProviderKeySource::savedConnection) {
         auto reading = aiProvider::getProviderMeta(*kind, state->services.connections);
         recipe.savedConnection = co_await std::move(reading);
+        if (storesWent(state->services.connections, hadSecrets)) {
+            co_return creationStopped(*kind);
+        }
     }
     auto keyReading = keyFor(state, *kind, registration.keySource);
     Result<QString> key = co_await std::move(keyReading);
+    if (storesWent(state->services.connections, hadSecrets)) {
+        co_return creationStopped(*kind);
+    }
     if (!key) {
         co_return key.error();
     }
@@ -211,8 +233,12 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::makeForC
         recipe.endpoint = endpoint->second;
     }
     if (registration.keySource == ProviderKeySource::makerAccessKey) {
+        const bool hadSecrets = !state->services.connections.secrets.isNull();
         auto reading = provider_factory_detail::keyFor(state, type, registration.keySource);
         Result<QString> key = co_await std::move(reading);
+        if (provider_factory_detail::storesWent(state->services.connections, hadSecrets)) {
+            co_return provider_factory_detail::creationStopped(type);
+        }
         if (!key) {
             co_return key.error();
         }
@@ -250,14 +276,16 @@ QCoro::Task<std::optional<ProviderMeta>> AIProviderFactory::getProviderMeta(AIPr
 
 QCoro::Task<bool> AIProviderFactory::saveValues(AIProviderEnum type, ProviderMeta meta) const
 {
-    ProviderMetaManager manager(ProviderMetaManager::defaultKey, m_state->services.connections.secrets,
-        m_state->services.connections.keyValues);
+    // The state, not this factory: the caller's copy may be gone when the keychain answers.
+    std::shared_ptr<State> state = m_state;
+    ProviderMetaManager manager(
+        ProviderMetaManager::defaultKey, state->services.connections.secrets, state->services.connections.keyValues);
     auto saving = manager.saveSelection(std::move(meta), aiProvider::rawValue(type));
     const bool saved = co_await std::move(saving);
     // A verdict belongs to the connection it was made with: a fixed key must not stay refused, nor
     // a broken one pass, for the hours a verdict is kept.
-    if (saved && m_state->services.healthVerdicts) {
-        ProviderHealth::clearVerdicts(*m_state->services.healthVerdicts, type);
+    if (saved && state->services.healthVerdicts) {
+        ProviderHealth::clearVerdicts(*state->services.healthVerdicts, type);
     }
     co_return saved;
 }

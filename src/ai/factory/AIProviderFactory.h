@@ -4,9 +4,11 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/provider/ProviderConnections.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "foundation/KeyValueStore.h"
 #include "foundation/Result.h"
 #include "vocabulary/ModelPreference.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
@@ -18,8 +20,6 @@
 
 namespace corvane {
 
-class KeyValueStore;
-
 inline const QString providerFactoryErrorDomain = QStringLiteral("AIProviderFactory");
 
 enum class ProviderFactoryError
@@ -30,6 +30,9 @@ enum class ProviderFactoryError
     notAvailable = 2,
     /// A service of the other edition (Tovalo outside the Tovalo store edition).
     otherEdition = 3,
+    /// The program went while the adapter waited on the keychain: it is not made, and nothing
+    /// of the program is read.
+    stopped = 4,
 };
 
 /// Where a new adapter's key comes from. Each row names one source, so no adapter can be handed a
@@ -66,8 +69,9 @@ struct ProviderFactoryServices
     /// Chat addresses by service, replacing the public ones (tests and private gateways).
     std::map<AIProviderEnum, QUrl> endpoints;
     /// Where the providers' live-check verdicts are kept (the user defaults): saving a connection
-    /// forgets the verdicts of the one it replaces. None: no verdicts are kept.
-    KeyValueStore* healthVerdicts = nullptr;
+    /// forgets the verdicts of the one it replaces. None: no verdicts are kept. Guarded, as the
+    /// connections are: a save may end after the program went.
+    QPointer<KeyValueStore> healthVerdicts;
 };
 
 /// Turns a model preference into a new adapter with the key and address saved for that service.

@@ -3,6 +3,10 @@
 #include "foundation/Result.h"
 #include "vocabulary/AIProviderEnum.h"
 
+#include "foundation/SyncedKeyValueStore.h"
+#include "platform/SecretStore.h"
+
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -11,17 +15,17 @@
 
 namespace corvane {
 
-class SecretStore;
-class SyncedKeyValueStore;
 struct ApiKeyStores;
 struct ProviderMeta;
 
 /// Where saved provider connections live: the records in the secret store, their list (and the
 /// clear-text records of earlier versions) in the synced store. Both belong to the GUI thread.
+/// Guarded: the long-lived holders (the provider factory, the checks) may resume after a keychain
+/// wait when the program that owned the stores is gone, and must then find nothing.
 struct ProviderConnectionStores
 {
-    SecretStore* secrets = nullptr;
-    SyncedKeyValueStore* keyValues = nullptr;
+    QPointer<SecretStore> secrets;
+    QPointer<SyncedKeyValueStore> keyValues;
 };
 
 namespace aiProvider {

@@ -2,8 +2,10 @@
 
 #include "ai/provider/ProviderRedactor.h"
 #include "foundation/Secret.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "vocabulary/ModelPreference.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +21,6 @@ class Clock;
 class DynamicAIVM;
 class HttpClient;
 class LanguageIdentifier;
-class SyncedKeyValueStore;
 
 /// Reads the sample texts of a saved writing tone by its title; nothing when no tone has that title.
 class ToneRepository
@@ -42,7 +43,9 @@ struct ProviderEnvironment
     HttpClient* http = nullptr;
     /// Never null.
     ProviderRedactor* redactor;
-    SyncedKeyValueStore* keyValueStore = nullptr;
+    /// Guarded: an adapter may mark the first chat after a reply it waited for, when the program
+    /// that owned the store may be gone.
+    QPointer<SyncedKeyValueStore> keyValueStore;
     const ToneRepository* tones = nullptr;
     const LanguageIdentifier* language = nullptr;
     std::shared_ptr<const Clock> clock;

@@ -278,6 +278,28 @@ TEST_F(WritingCommandTest, ACompletionStyleModelOfAServiceWithoutThatInterfaceFa
     EXPECT_TRUE(server.requests().empty());
 }
 
+// The keychain answers a completion's key read after the user quit and the engine went with the
+// program: the request ends there, reading nothing of the engine and sending nothing.
+TEST_F(WritingCommandTest, ACompletionWhoseEngineGoesWhileItsKeyIsReadEndsAsStoppedAndSendsNothing)
+{
+    server.on("POST", completionsPath, ScriptedResponse::json(completionReply(QStringLiteral("late"))));
+    async_test::Outcome<Result<QString>> outcome;
+    QCoro::Task<void> asking = async_test::captureOutcome(
+        engine->completionResponse(openAI(QStringLiteral("gpt-3.5-turbo-instruct")), QStringLiteral("a note"), 0.5, 20),
+        &outcome);
+    const QString record = ProviderMetaManager::defaultKey + u'_' + aiProvider::rawValue(AIProviderEnum::openAI);
+    ASSERT_TRUE(secrets.pendingAccounts().contains(record));
+    engine.reset();
+
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
+    ASSERT_FALSE(outcome.failed());
+    ASSERT_FALSE(outcome.value->ok());
+    EXPECT_EQ(outcome.value->error().domain(), providerFactoryErrorDomain);
+    EXPECT_EQ(outcome.value->error().code(), int(ProviderFactoryError::stopped));
+    EXPECT_EQ(outcome.value->error().message(), u"Connecting to OpenAI stopped: the program is quitting");
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(WritingCommandTest, AnswersForWindowsOpenAWindowAndSomeCommandsSendNothing)
 {
     server.on("POST", chatPath, ScriptedResponse::json(wholeReply(QStringLiteral("Long answer"))));

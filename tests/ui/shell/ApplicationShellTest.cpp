@@ -3,6 +3,7 @@
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 
 #include "foundation/DebugLog.h"
+#include "support/AsyncTestSupport.h"
 #include "support/DebugLogRecorder.h"
 #include "support/MachineOverHome.h"
 
@@ -32,12 +33,10 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
         launched = true;
         QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); });
     });
-    // Guards against a launch that never finishes: the test fails instead of hanging.
-    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
-
     test::DebugLogRecorder log;
     shell.start();
-    const int exitCode = application->exec();
+    // A launch that never finishes fails the test instead of hanging it.
+    const int exitCode = async_test::execUntilQuit();
     const std::string out = log.text();
     setTraceAllowed(QString());
     EXPECT_EQ(exitCode, 0);
@@ -54,9 +53,8 @@ TEST(ApplicationShell, MakesTheBrainFileListOverTheLaunchedBrainController)
     ApplicationShell shell(*application, std::move(environment));
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application,
         [application] { QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); }); });
-    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
     shell.start();
-    ASSERT_EQ(application->exec(), 0);
+    ASSERT_EQ(async_test::execUntilQuit(), 0);
     ASSERT_NE(shell.delegate().brains(), nullptr);
 
     ConnectedSource local;

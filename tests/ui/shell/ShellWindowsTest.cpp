@@ -39,6 +39,7 @@
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/WindowOpeners.h"
 
+#include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
 #include "support/TextLists.h"
 
@@ -304,8 +305,7 @@ TEST_F(ShellLaunch, QuitKeyAsksFirstAndCancelKeepsRunning)
     // Quit for real: the event loop ends with the answer.
     alerts->setNextAnswer(QStringLiteral("Quit"));
     QTimer::singleShot(0, main, [main] { QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier); });
-    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(application->exec(), 0);
+    EXPECT_EQ(async_test::execUntilQuit(), 0);
     EXPECT_EQ(alerts->questions().size(), 2);
 }
 
@@ -352,8 +352,7 @@ TEST_F(ShellLaunchWithIndexing, QuittingWhileABrainIsIndexedAsksThenLetsTheRunSa
         }
     });
     poll.start(5);
-    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(application->exec(), 0);
+    EXPECT_EQ(async_test::execUntilQuit(), 0);
     EXPECT_TRUE(releasedBeforeQuit);
     EXPECT_FALSE(hub->isAcquired());
     EXPECT_EQ(alerts->questions().size(), 2);
@@ -369,8 +368,7 @@ TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
     }
     ASSERT_NE(quit, nullptr);
     QTimer::singleShot(0, quit, &QAction::trigger);
-    QTimer::singleShot(10000, application, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(application->exec(), 0);
+    EXPECT_EQ(async_test::execUntilQuit(), 0);
     EXPECT_TRUE(alerts->questions().isEmpty());
 }
 
