@@ -15,7 +15,7 @@
 using namespace corvane;
 using async_test::awaitResult;
 
-namespace {
+namespace app_store_workflow_brains_test {
 
 class StoreWorkflowBrainsTest : public ::testing::Test
 {
@@ -73,7 +73,9 @@ protected:
     std::unique_ptr<StoreWorkflowBrains> brains;
 };
 
-} // namespace
+} // namespace app_store_workflow_brains_test
+
+using namespace app_store_workflow_brains_test;
 
 TEST_F(StoreWorkflowBrainsTest, BrainsAreFoundByNameAndSearchedInTheirOwnIndex)
 {

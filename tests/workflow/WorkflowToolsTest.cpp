@@ -30,7 +30,7 @@ using async_test::awaitResult;
 using test::ScriptedResponse;
 using test::ScriptedServer;
 
-namespace {
+namespace workflow_workflow_tools_test {
 
 /// A model that answers with a fixed text and records what it was asked.
 class RecordingModel : public WorkflowModelCall
@@ -67,7 +67,9 @@ JSONValue str(const char* text)
     return JSONValue::string(QString::fromUtf8(text));
 }
 
-} // namespace
+} // namespace workflow_workflow_tools_test
+
+using namespace workflow_workflow_tools_test;
 
 TEST(AgentToolFrameTest, ConfigurationValuesCountOnlyInTheirKind)
 {
@@ -433,7 +435,7 @@ TEST(WebToolTest, LinesAreCheckedCappedAndReadInOrder)
     EXPECT_EQ(WebToolLogic::getURLSAsArray(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"), 10).size(), 10);
 }
 
-namespace {
+namespace workflow_workflow_tools_test {
 
 class FakeBrains : public WorkflowBrains
 {
@@ -482,7 +484,9 @@ public:
     }
 };
 
-} // namespace
+} // namespace workflow_workflow_tools_test
+
+using namespace workflow_workflow_tools_test;
 
 TEST(BrainToolTest, AChosenBrainIsFoundByItsIdAfterARename)
 {
@@ -585,7 +589,7 @@ TEST(BrainToolTest, TheBrainMustExistAndAddsReportWhatHappened)
     EXPECT_TRUE(outside->content.startsWith(QStringLiteral("Refused to read /etc/passwd")));
 }
 
-namespace {
+namespace workflow_workflow_tools_test {
 
 class ScriptedRecorder : public AudioRecorder
 {
@@ -610,7 +614,9 @@ Result<ToolResult> runAudio(std::shared_ptr<ScriptedRecorder> recorder, std::fun
     return awaitResult(tool.execute(callFor(agentWith(AgentTool::audio, ActionType::transcribe, {}), QString())));
 }
 
-} // namespace
+} // namespace workflow_workflow_tools_test
+
+using namespace workflow_workflow_tools_test;
 
 TEST(AudioToolTest, TheFirstEndingWinsAndLaterOnesAreIgnored)
 {

@@ -18,7 +18,7 @@ using namespace corvane;
 using namespace corvane::workflow_test;
 using async_test::awaitResult;
 
-namespace {
+namespace workflow_workflow_writing_tools_test {
 
 /// A model that answers with a fixed text and records what it was asked.
 class PromptRecorder : public WorkflowModelCall
@@ -109,7 +109,9 @@ QString joined(std::initializer_list<QString> parts)
     return text;
 }
 
-} // namespace
+} // namespace workflow_workflow_writing_tools_test
+
+using namespace workflow_workflow_writing_tools_test;
 
 TEST(WebSearchToolTest, QueriesReadTheFirstDistinctHitsInTheirOrder)
 {

@@ -25,7 +25,7 @@ using namespace corvane;
 using namespace corvane::test;
 using async_test::awaitResult;
 
-namespace {
+namespace ai_engine_web_search_test {
 
 QString recordedResultsPage(const ScriptedServer& server)
 {
@@ -68,7 +68,9 @@ QCoro::Task<bool> processAll(SearchEngineParser* parser, QStringList urls)
     co_return true;
 }
 
-} // namespace
+} // namespace ai_engine_web_search_test
+
+using namespace ai_engine_web_search_test;
 
 class WebSearchTest : public ::testing::Test
 {
@@ -245,7 +247,7 @@ TEST_F(WebSearchTest, ABatchKeepsReadablePagesInTheOrderTheyFinished)
     EXPECT_TRUE(empty.sourceData().empty());
 }
 
-namespace {
+namespace ai_engine_web_search_test {
 
 /// Holds every worker of the program's thread pool until let go, so that work handed to the pool
 /// waits while the GUI thread goes on.
@@ -291,7 +293,9 @@ QCoro::Task<void> processAndFlag(SearchEngineParser* parser, QStringList urls, b
     *done = true;
 }
 
-} // namespace
+} // namespace ai_engine_web_search_test
+
+using namespace ai_engine_web_search_test;
 
 TEST_F(WebSearchTest, PagesAreReadIntoTextOnAWorkerWhileTheGuiThreadGoesOn)
 {
