@@ -15,7 +15,7 @@
 #include <QTimer>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_application_shell_test {
 
 TEST(ApplicationShell, LaunchesAndQuitsCleanly)
 {
@@ -67,5 +67,5 @@ TEST(ApplicationShell, MakesTheBrainFileListOverTheLaunchedBrainController)
     EXPECT_TRUE(view->controller()->showsDisconnectButton());
 }
 
-} // namespace
+} // namespace ui_shell_application_shell_test
 } // namespace corvane::ui
