@@ -174,7 +174,7 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(std::shared_ptr<Sy
     std::shared_ptr<UserDefaults> defaults, std::shared_ptr<HttpClient> http,
     std::shared_ptr<AIProviderFactory> factory, const std::shared_ptr<OfflineRuntime>& offline,
     std::shared_ptr<const agent::ReActAgentServices> agentServices,
-    std::shared_ptr<const agent::AgentToolServices> tools)
+    std::shared_ptr<const agent::AgentToolServices> tools, QUrl resultsPage)
 {
     agent::RAGQualityTester::Services services;
     services.chatModel = [synced, defaults] {
@@ -188,9 +188,9 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(std::shared_ptr<Sy
         = [factory = std::move(factory)](ModelPreference preference, QString prompt, double temperature) {
               return factory->createAIProvider(std::move(preference), std::move(prompt), temperature);
           };
-    services.makeAgent = [http, defaults, agentServices, tools](
+    services.makeAgent = [http, defaults, agentServices, tools, resultsPage](
                              std::shared_ptr<BaseAIProvider> provider, QString brain, int maxIterations) {
-        const WebSearchSettings settings = WebSearchSettings::fromSettings(defaults.get());
+        const WebSearchSettings settings = AppEnvironment::webSearchSettingsOf(defaults.get(), resultsPage);
         auto maker = agent::AgentToolSet::maker(*http, settings, agent::UserGrant {}, provider, tools);
         return std::make_unique<agent::ReActChatAgent>(
             std::move(provider), std::move(brain), std::move(maker), agentServices, maxIterations);
@@ -766,10 +766,13 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     tools->supportSite = !defaults->stringValue(QStringLiteral("supportSiteURL")).isEmpty()
         ? defaults->stringValue(QStringLiteral("supportSiteURL"))
         : QString::fromUtf16(AppURLs::supportSite);
-    m_ragQualityTester = app_agent_tools_detail::makeRAGQualityTester(
-        std::move(synced), defaults, http, std::move(factory), offline, agentServices, tools);
+    m_ragQualityTester = app_agent_tools_detail::makeRAGQualityTester(std::move(synced), defaults, http,
+        std::move(factory), offline, agentServices, tools, m_environment.webSearchResultsPage);
     return std::make_shared<AgentChatRoute>(
-        std::move(http), [defaults] { return WebSearchSettings::fromSettings(defaults.get()); },
+        std::move(http),
+        [defaults, page = m_environment.webSearchResultsPage] {
+            return AppEnvironment::webSearchSettingsOf(defaults.get(), page);
+        },
         std::move(agentServices), std::move(tools));
 }
 

@@ -200,8 +200,7 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
     composeWritingHost();
-    webSearch = std::make_shared<WebSearchForChat>(*http, *redactor, WebSearchSettings::fromSettings(defaults.get()),
-        languageId.get(),
+    webSearch = std::make_shared<WebSearchForChat>(*http, *redactor, webSearchSettings(), languageId.get(),
         [parsers = parsers](QByteArray body) { return app_environment_detail::pdfText(parsers, std::move(body)); });
     composeOfflineRuntime();
     // A set-up started at launch may still be waiting on a service when the program is taken down.
@@ -517,6 +516,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.healthEndpoints = std::move(machine.healthEndpoints);
     environment.brainPaths = std::move(machine.brainPaths);
     environment.notionBaseUrl = std::move(machine.notionBaseUrl);
+    environment.webSearchResultsPage = std::move(machine.webSearchResultsPage);
     environment.driveApiBase = std::move(machine.driveApiBase);
     environment.driveTokenUrl = std::move(machine.driveTokenUrl);
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
@@ -535,6 +535,20 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.composeAIEntries();
     environment.composeSpeech(std::move(machine.speechModelFolder));
     return environment;
+}
+
+WebSearchSettings AppEnvironment::webSearchSettingsOf(const KeyValueStore* defaults, const QUrl& resultsPage)
+{
+    WebSearchSettings settings = WebSearchSettings::fromSettings(defaults);
+    if (resultsPage.isValid() && !resultsPage.isEmpty()) {
+        settings.resultsPage = resultsPage;
+    }
+    return settings;
+}
+
+WebSearchSettings AppEnvironment::webSearchSettings() const
+{
+    return webSearchSettingsOf(defaults.get(), webSearchResultsPage);
 }
 
 AppEnvironment AppEnvironment::makeDefault()

@@ -47,6 +47,7 @@ class DynamicAIVM;
 class EmbeddingRateLimiterManager;
 class ChatCompleter;
 class WebSearchForChat;
+struct WebSearchSettings;
 class ChunkReranker;
 class FileTranscriber;
 class SerialLane;
@@ -124,6 +125,12 @@ struct AppEnvironment
     std::shared_ptr<IntegrationSources> integrationSources;
     /// The Notion API's address; empty: the public one (tests point it at a local server).
     QUrl notionBaseUrl;
+    /// The search engine's results page; empty: the one the settings name.
+    QUrl webSearchResultsPage;
+    /// The web search's settings as every search reads them now: the user's, with the machine's
+    /// results page when it has one.
+    static WebSearchSettings webSearchSettingsOf(const KeyValueStore* defaults, const QUrl& resultsPage);
+    WebSearchSettings webSearchSettings() const;
     /// The Drive API's address and Google's token endpoint; empty: the public ones.
     QUrl driveApiBase;
     QUrl driveTokenUrl;
@@ -261,6 +268,8 @@ struct AppEnvironment
         ProviderHealthEndpoints healthEndpoints;
         /// Empty: the public Notion API.
         QUrl notionBaseUrl;
+        /// Empty: the results page the settings name (tests point it at a local server).
+        QUrl webSearchResultsPage;
         /// Empty: the public Drive API and Google's token endpoint.
         QUrl driveApiBase;
         QUrl driveTokenUrl;

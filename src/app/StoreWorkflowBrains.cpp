@@ -67,13 +67,16 @@ QCoro::Task<std::optional<QUuid>> StoreWorkflowBrains::brainIdOf(QString brain)
     co_return (*found)->brainId;
 }
 
-QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(QString brain, QString query, int maxDocuments)
+QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(
+    QString brain, std::optional<QUuid> brainId, QString query, int maxDocuments, QString redactionScope)
 {
     using app_workflow_brains_detail::brainsError;
     if (!m_records || !m_services.retrieve) {
         co_return brainsError(QStringLiteral("Brain search is not available"));
     }
-    const Result<std::optional<agent::BrainSnapshot>> found = m_records->findBrain(brain);
+    // Two brains may share a name: the one the step chose is searched, never its namesake.
+    const Result<std::optional<agent::BrainSnapshot>> found
+        = brainId ? m_records->findBrainById(*brainId) : m_records->findBrain(brain);
     if (!found) {
         co_return found.error();
     }
@@ -83,6 +86,9 @@ QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(QString
     RetrievalRequest request = agent::brainSearchRequest(**found, brain, query);
     request.top_k = std::max(maxDocuments, 1);
     request.suppressErrorAlert = true;
+    if (!redactionScope.isEmpty()) {
+        request.redactionScope = std::move(redactionScope);
+    }
     auto retrieving = m_services.retrieve(std::move(request));
     const DocumentList documents = co_await std::move(retrieving);
     QList<WorkflowDocument> passages;

@@ -81,10 +81,11 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
             return model->getTrainingExamples(tone);
         };
     }
-    tools.searchWeb = [http = m_environment.http, defaults = m_environment.defaults, redactor = m_environment.redactor](
-                          QString query, QString site, CancelToken) {
-        return searchLinksRedacted(
-            http, redactor, WebSearchSettings::fromSettings(defaults.get()), std::move(query), std::move(site));
+    tools.searchWeb = [http = m_environment.http, defaults = m_environment.defaults, redactor = m_environment.redactor,
+                          page = m_environment.webSearchResultsPage](
+                          QString query, QString site, QString redactionScope, CancelToken) {
+        return searchLinksRedacted(http, redactor, AppEnvironment::webSearchSettingsOf(defaults.get(), page),
+            std::move(query), std::move(site), std::move(redactionScope));
     };
     const std::shared_ptr<ParserDispatch> parsers = m_environment.parsers;
     // The one web reader, as the agent's web tools read pages; it carries the typed hosts of the

@@ -19,7 +19,7 @@ using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_agent_brain_tools_test {
 
 ReActToolResult runBrainTool(ReActTool& tool, const QString& parameters, StatusSink* status = nullptr)
 {
@@ -66,7 +66,9 @@ QCoro::Task<ClassifiedQueryType> classifyAsComparative(std::shared_ptr<int> call
     co_return static_cast<ClassifiedQueryType>(1);
 }
 
-} // namespace
+} // namespace agent_agent_brain_tools_test
+
+using namespace agent_agent_brain_tools_test;
 
 class BrainTools : public ::testing::Test
 {

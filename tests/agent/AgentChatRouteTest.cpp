@@ -15,7 +15,7 @@ using namespace corvane;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_agent_chat_route_test {
 
 QCoro::Task<QStringList> readAll(TextStream stream)
 {
@@ -28,7 +28,9 @@ QCoro::Task<QStringList> readAll(TextStream stream)
     co_return pieces;
 }
 
-} // namespace
+} // namespace agent_agent_chat_route_test
+
+using namespace agent_agent_chat_route_test;
 
 class AgentChatRouteTest : public AgentFixture
 {

@@ -13,7 +13,7 @@ using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_agent_file_tools_test {
 
 /// Reads files as plain text and remembers every path it was asked for.
 struct SpyReader
@@ -62,7 +62,9 @@ QString jsonPaths(const QStringList& paths)
     return writeJsonString(object);
 }
 
-} // namespace
+} // namespace agent_agent_file_tools_test
+
+using namespace agent_agent_file_tools_test;
 
 TEST(AgentToolPaths, CleaningTrimsAndDecodesOnlyValidEscapes)
 {

@@ -9,7 +9,7 @@ using namespace corvane;
 using namespace corvane::agent;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_agent_history_manager_test {
 
 AgentTurn turn(const QString& asked, std::optional<QString> reply = std::nullopt)
 {
@@ -28,7 +28,9 @@ Document passage(const QString& text, const QString& source, std::optional<QStri
     return document;
 }
 
-} // namespace
+} // namespace agent_agent_history_manager_test
+
+using namespace agent_agent_history_manager_test;
 
 TEST(AgentHistoryManager, MergeWritesAnswerPassagesAndFilesIntoTheLastTurnOnly)
 {

@@ -13,7 +13,7 @@ using namespace corvane;
 using namespace corvane::agent;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_agent_text_helpers_test {
 
 ToolDefinition::JSONSchema schema(std::initializer_list<std::pair<const char*, const char*>> members)
 {
@@ -32,7 +32,9 @@ QString calculate(const QString& expression)
     return result.ok() ? result->content : u"THROWN: "_s + result.error().message();
 }
 
-} // namespace
+} // namespace agent_agent_text_helpers_test
+
+using namespace agent_agent_text_helpers_test;
 
 TEST(TryFixJSON, ConvertsOnlyWhatTheSchemaTypesAsNumberArrayOrObject)
 {

@@ -9,7 +9,7 @@ using namespace corvane::agent;
 using namespace Qt::StringLiterals;
 using indexing::FileLoadedType;
 
-namespace {
+namespace agent_core_data_query_tool_test {
 
 /// A brain store double that applies filters the way the store does and records what it was asked.
 class ScriptedFileRecords : public BrainFileRecords
@@ -87,7 +87,9 @@ protected:
     ReActCoreDataQueryTool tool { records };
 };
 
-} // namespace
+} // namespace agent_core_data_query_tool_test
+
+using namespace agent_core_data_query_tool_test;
 
 TEST_F(CoreDataQueryTool, CountsWithStatusAndSearchNotes)
 {

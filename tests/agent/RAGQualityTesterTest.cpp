@@ -13,7 +13,7 @@ using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_rag_quality_tester_test {
 
 TextStream pieces(const QStringList& parts)
 {
@@ -32,7 +32,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-} // namespace
+} // namespace agent_rag_quality_tester_test
+
+using namespace agent_rag_quality_tester_test;
 
 class RAGQualityHarness : public AgentFixture
 {

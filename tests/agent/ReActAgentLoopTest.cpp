@@ -7,7 +7,7 @@ using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_re_act_agent_loop_test {
 
 QByteArray selectionReply(const char* tool, bool final = false)
 {
@@ -24,7 +24,9 @@ ReActAgent::Options textOptions(int maxIterations = 5, QString brain = u"default
     return options;
 }
 
-} // namespace
+} // namespace agent_re_act_agent_loop_test
+
+using namespace agent_re_act_agent_loop_test;
 
 class ReActAgentLoop : public AgentFixture
 {

@@ -13,7 +13,7 @@ using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_re_act_agent_native_test {
 
 ReActAgent::Options nativeOptions(QString brain, int maxIterations = 5)
 {
@@ -41,7 +41,9 @@ Result<ReActToolResult> withChunks(const QString& content, const QString& id)
     return ReActToolResult { content, artifacts };
 }
 
-} // namespace
+} // namespace agent_re_act_agent_native_test
+
+using namespace agent_re_act_agent_native_test;
 
 class ReActAgentNative : public AgentFixture
 {

@@ -10,7 +10,7 @@ using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_re_act_chat_agent_test {
 
 struct Collected
 {
@@ -44,7 +44,9 @@ AgentToolMaker onlyCalculator()
     };
 }
 
-} // namespace
+} // namespace agent_re_act_chat_agent_test
+
+using namespace agent_re_act_chat_agent_test;
 
 class ReActChatAgentTest : public AgentFixture
 {

@@ -8,7 +8,7 @@ using namespace corvane;
 using namespace corvane::agent;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_re_act_prompt_templates_test {
 
 class NamedTool : public TypedTool<NoInput>
 {
@@ -42,7 +42,9 @@ ReActAgentStep promptStep(const QString& action, const QString& observation)
     return s;
 }
 
-} // namespace
+} // namespace agent_re_act_prompt_templates_test
+
+using namespace agent_re_act_prompt_templates_test;
 
 TEST(ReActPromptTemplates, SelectionPromptsFollowTheBrainMode)
 {

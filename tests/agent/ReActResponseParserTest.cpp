@@ -7,7 +7,7 @@ using namespace corvane::agent;
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_re_act_response_parser_test {
 
 struct SelectionCase
 {
@@ -170,4 +170,4 @@ TEST(ParsingPattern, ConstructsOnlyFromItsOwnTexts)
     EXPECT_EQ(ReActResponseParser::patternFromText(u"Thought:"_s), std::nullopt);
 }
 
-} // namespace
+} // namespace agent_re_act_response_parser_test

@@ -9,7 +9,7 @@ using namespace corvane::agent;
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_re_act_stream_formatter_test {
 
 struct FormatCase
 {
@@ -130,4 +130,4 @@ TEST(ToolInputPreview, ShortensLongObjectsToThreeLines)
     EXPECT_EQ(ReActStreamFormatter::formatToolInput(u"not json"_s, u"X"_s), u"not json"_s);
 }
 
-} // namespace
+} // namespace agent_re_act_stream_formatter_test

@@ -10,7 +10,7 @@ using corvane::async_test::awaitResult;
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_re_act_tool_test {
 
 class RecordingSink : public StatusSink
 {
@@ -130,4 +130,4 @@ TEST(AgentRecords, ExecutionIsCompleteOnlyWithAnAnswer)
     EXPECT_DOUBLE_EQ(*execution.duration(), 3.0);
 }
 
-} // namespace
+} // namespace agent_re_act_tool_test

@@ -13,7 +13,7 @@ using namespace corvane::agent;
 using namespace corvane::test;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_re_act_web_tools_test {
 
 ScriptedResponse page(const char* text)
 {
@@ -24,7 +24,9 @@ ScriptedResponse page(const char* text)
     return response;
 }
 
-} // namespace
+} // namespace agent_re_act_web_tools_test
+
+using namespace agent_re_act_web_tools_test;
 
 class ReActWebTools : public AgentFixture
 {

@@ -6,7 +6,7 @@ using namespace corvane::agent;
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace agent_token_budget_manager_test {
 
 /// One token per character keeps the arithmetic of the cases readable.
 TokenBudgetManager manager(int contextSize = 4096)
@@ -86,4 +86,4 @@ TEST(TokenBudget, WebResultsWithoutMarkersAreCutByCharacters)
     EXPECT_EQ(result[0].observation, QString(150, u'w') + u"\n[... content truncated to fit context limit]"_s);
 }
 
-} // namespace
+} // namespace agent_token_budget_manager_test

@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 
 namespace corvane {
-namespace {
+namespace app_chat_model_defaults_test {
 
 TEST(ChatModelDefaultsTest, EachBrainIsFoundByItsIdWhateverItsNameAndTheGeneralChatHasNone)
 {
@@ -75,5 +75,5 @@ TEST(ChatModelDefaultsTest, EachBrainIsFoundByItsIdWhateverItsNameAndTheGeneralC
     }
 }
 
-} // namespace
+} // namespace app_chat_model_defaults_test
 } // namespace corvane

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 
 namespace corvane {
-namespace {
+namespace app_front_application_tracker_test {
 
 constexpr qint64 ownPid = 4242;
 
@@ -188,5 +188,5 @@ TEST(CrashReportUser, TheLocalLogKeepsTheRecordPrivately)
     EXPECT_FALSE(blocked.setUser({}));
 }
 
-} // namespace
+} // namespace app_front_application_tracker_test
 } // namespace corvane

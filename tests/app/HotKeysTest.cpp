@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 namespace corvane {
-namespace {
+namespace app_hot_keys_test {
 
 constexpr Qt::KeyboardModifiers controlCommandKeys = Qt::ControlModifier | Qt::MetaModifier;
 
@@ -197,5 +197,5 @@ TEST(HotKeys, UnavailableKeysGrabNothingAndReportNoFailure)
     EXPECT_TRUE(failed.isEmpty());
 }
 
-} // namespace
+} // namespace app_hot_keys_test
 } // namespace corvane

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 
 namespace corvane {
-namespace {
+namespace app_launch_stores_test {
 
 bool processUntil(const std::function<bool()>& done)
 {
@@ -157,5 +157,5 @@ TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
     EXPECT_EQ(delegate.stores().chat().viewContext().count<BrainMessages>().valueOr(-1), 1);
 }
 
-} // namespace
+} // namespace app_launch_stores_test
 } // namespace corvane

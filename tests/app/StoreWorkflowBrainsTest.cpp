@@ -15,7 +15,7 @@
 using namespace corvane;
 using async_test::awaitResult;
 
-namespace {
+namespace app_store_workflow_brains_test {
 
 class StoreWorkflowBrainsTest : public ::testing::Test
 {
@@ -40,12 +40,13 @@ protected:
         brains = std::make_unique<StoreWorkflowBrains>(std::move(services));
     }
 
-    BrainItemNew addBrain(const QString& name, QStringList paths, bool sharedByOther = false)
+    BrainItemNew addBrain(
+        const QString& name, QStringList paths, bool sharedByOther = false, std::optional<QString> safeName = {})
     {
         BrainItemNew brain;
         brain.objectId = QUuid::createUuid();
         brain.name = name;
-        brain.safeName = BrainItemHub::removeSpecialCharsFromString(name);
+        brain.safeName = safeName.value_or(BrainItemHub::removeSpecialCharsFromString(name));
         brain.provider = QStringLiteral("OpenAI");
         brain.model = QStringLiteral("text-embedding-3-small");
         brain.sharedByOther = sharedByOther;
@@ -72,7 +73,9 @@ protected:
     std::unique_ptr<StoreWorkflowBrains> brains;
 };
 
-} // namespace
+} // namespace app_store_workflow_brains_test
+
+using namespace app_store_workflow_brains_test;
 
 TEST_F(StoreWorkflowBrainsTest, BrainsAreFoundByNameAndSearchedInTheirOwnIndex)
 {
@@ -81,7 +84,8 @@ TEST_F(StoreWorkflowBrainsTest, BrainsAreFoundByNameAndSearchedInTheirOwnIndex)
     EXPECT_FALSE(awaitResult(brains->brainExists(QStringLiteral("Elsewhere"))));
     EXPECT_FALSE(awaitResult(brains->brainExists(QString())));
 
-    auto found = awaitResult(brains->search(QStringLiteral("Research Notes"), QStringLiteral("q"), 5));
+    auto found = awaitResult(
+        brains->search(QStringLiteral("Research Notes"), std::nullopt, QStringLiteral("q"), 5, QString()));
     ASSERT_TRUE(found.ok());
     EXPECT_EQ(*found, (QList<WorkflowDocument> { { QStringLiteral("/docs/a.txt"), QStringLiteral("passage") } }));
     ASSERT_EQ(requests.size(), 1);
@@ -89,10 +93,35 @@ TEST_F(StoreWorkflowBrainsTest, BrainsAreFoundByNameAndSearchedInTheirOwnIndex)
     EXPECT_TRUE(requests[0].folder.endsWith(QStringLiteral("researchnotes_faiss_index_corvane")));
     EXPECT_EQ(requests[0].top_k, 5);
     EXPECT_EQ(requests[0].question, QStringLiteral("q"));
+    EXPECT_FALSE(requests[0].redactionScope.has_value()) << "the brain's own setting";
 
-    auto missing = awaitResult(brains->search(QStringLiteral("Elsewhere"), QStringLiteral("q"), 5));
+    auto missing
+        = awaitResult(brains->search(QStringLiteral("Elsewhere"), std::nullopt, QStringLiteral("q"), 5, QString()));
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(requests.size(), 1);
+}
+
+// Two brains may share a name (a rename synced from another computer): a step that chose one by
+// its id (a record without one is known by its record key) searches that one's index, whichever was made first, under
+// the setting it is given.
+TEST_F(StoreWorkflowBrainsTest, ABrainChosenByIdIsSearchedNotItsNamesake)
+{
+    const BrainItemNew first = addBrain(QStringLiteral("Clients"), {});
+    const BrainItemNew second = addBrain(QStringLiteral("Clients"), {}, false, QStringLiteral("Archive"));
+    const QString stricter = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (const BrainItemNew& chosen : { first, second }) {
+        requests.clear();
+        auto found
+            = awaitResult(brains->search(QStringLiteral("Clients"), chosen.objectId, QStringLiteral("q"), 5, stricter));
+        ASSERT_TRUE(found.ok());
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].brainName, *chosen.safeName);
+        EXPECT_EQ(requests[0].redactionScope, std::optional<QString>(stricter));
+    }
+    EXPECT_FALSE(
+        awaitResult(brains->search(QStringLiteral("Clients"), QUuid::createUuid(), QStringLiteral("q"), 5, QString()))
+            .ok())
+        << "an id no brain has finds nothing";
 }
 
 TEST_F(StoreWorkflowBrainsTest, FilesAreTheBrainsOwnAndAddsReachOnlyBrainsOfTheUser)

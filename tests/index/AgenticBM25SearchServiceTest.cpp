@@ -17,7 +17,7 @@ using namespace corvane;
 using test::chunk;
 using test::FakeChatCompleter;
 
-namespace {
+namespace index_agentic_bm25_search_service_test {
 
 const ModelPreference agenticModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
 
@@ -65,7 +65,9 @@ public:
     }
 };
 
-} // namespace
+} // namespace index_agentic_bm25_search_service_test
+
+using namespace index_agentic_bm25_search_service_test;
 
 class AgenticSearchTest : public ::testing::Test
 {

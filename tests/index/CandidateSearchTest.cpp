@@ -9,7 +9,7 @@
 using namespace corvane;
 using test::chunk;
 
-namespace {
+namespace index_candidate_search_test {
 
 // Records every query and answers from per-form tables keyed by the query text.
 class RecordingStore : public FullTextQueries
@@ -76,7 +76,9 @@ QueryIntent entityIntent()
     return intent;
 }
 
-} // namespace
+} // namespace index_candidate_search_test
+
+using namespace index_candidate_search_test;
 
 TEST(CandidateSearch, EntityPathAugmentsOnlySparseResults)
 {

@@ -9,7 +9,7 @@
 
 namespace corvane {
 
-namespace {
+namespace index_chunk_store_cache_test {
 
 void writeStore(const QString& path, const DocumentList& documents)
 {
@@ -18,7 +18,9 @@ void writeStore(const QString& path, const DocumentList& documents)
     file.write(DocumentManager::serialize(documents));
 }
 
-} // namespace
+} // namespace index_chunk_store_cache_test
+
+using namespace index_chunk_store_cache_test;
 
 TEST(ChunkStoreCache, AStoreIsReadOnceWhileItsFileIsUnchangedAndAgainAfterAChange)
 {

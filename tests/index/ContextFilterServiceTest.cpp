@@ -11,7 +11,7 @@ using namespace corvane;
 using test::chunk;
 using test::FakeChatCompleter;
 
-namespace {
+namespace index_context_filter_service_test {
 
 const ModelPreference filterModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
 
@@ -27,7 +27,9 @@ DocumentList candidates(int count, int sources = 0)
     return list;
 }
 
-} // namespace
+} // namespace index_context_filter_service_test
+
+using namespace index_context_filter_service_test;
 
 TEST(ContextFilter, ParseTable)
 {

@@ -9,7 +9,7 @@
 using namespace corvane;
 using test::FakeChatCompleter;
 
-namespace {
+namespace index_domain_terms_test {
 
 QueryAnalyzer taggedAnalyzer()
 {
@@ -20,7 +20,9 @@ QueryAnalyzer taggedAnalyzer()
     return QueryAnalyzer(tagger);
 }
 
-} // namespace
+} // namespace index_domain_terms_test
+
+using namespace index_domain_terms_test;
 
 TEST(DomainTerms, SanitizeTable)
 {

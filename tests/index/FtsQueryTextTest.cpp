@@ -7,7 +7,7 @@
 
 using namespace corvane;
 
-namespace {
+namespace index_fts_query_text_test {
 
 struct MatchCase
 {
@@ -16,7 +16,9 @@ struct MatchCase
     QString expected;
 };
 
-} // namespace
+} // namespace index_fts_query_text_test
+
+using namespace index_fts_query_text_test;
 
 TEST(FtsQueryText, AndMatchTexts)
 {

@@ -10,7 +10,7 @@
 using namespace corvane;
 using test::scored;
 
-namespace {
+namespace index_relevant_segment_extractor_test {
 
 // The chunk store of the brain: every position of the documents used below, unscored.
 std::shared_ptr<DocumentManager> storeWithPositions(const QString& source, qint64 first, qint64 last)
@@ -35,7 +35,9 @@ public:
     mutable QList<std::pair<qint64, qint64>> ranges;
 };
 
-} // namespace
+} // namespace index_relevant_segment_extractor_test
+
+using namespace index_relevant_segment_extractor_test;
 
 TEST(RelevantSegmentExtractor, WorkedExampleClustersFetchesAndMerges)
 {

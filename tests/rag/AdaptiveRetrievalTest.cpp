@@ -9,7 +9,7 @@ namespace corvane::test {
 using async_test::awaitResult;
 using async_test::waitForOutcome;
 
-namespace {
+namespace rag_adaptive_retrieval_test {
 
 TextStream piecesOf(QStringList pieces)
 {
@@ -116,7 +116,9 @@ QCoro::Task<BrainContextResult> retrieveFrom(Retrievals* record, QString questio
     co_return result;
 }
 
-} // namespace
+} // namespace rag_adaptive_retrieval_test
+
+using namespace rag_adaptive_retrieval_test;
 
 class AdaptiveRAGTest : public ::testing::Test
 {

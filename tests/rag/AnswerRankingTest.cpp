@@ -7,7 +7,7 @@
 
 namespace corvane::test {
 
-namespace {
+namespace rag_answer_ranking_test {
 
 const QStringList projects = { QStringLiteral("Orion"), QStringLiteral("Lyra"), QStringLiteral("Vega"),
     QStringLiteral("Altair"), QStringLiteral("Cygnus"), QStringLiteral("Draco"), QStringLiteral("Hydra"),
@@ -41,7 +41,9 @@ double ndcgAt5(const DocumentList& ranked, const QString& relevant)
     return rank < 0 || rank >= 5 ? 0.0 : 1.0 / std::log2(double(rank) + 2.0);
 }
 
-} // namespace
+} // namespace rag_answer_ranking_test
+
+using namespace rag_answer_ranking_test;
 
 /// Thirty small notes, each naming one project, who leads it, where and its access code: every note
 /// shares most of its words with every other, so only the project's name tells them apart.

@@ -9,7 +9,7 @@
 
 namespace corvane {
 
-namespace {
+namespace rag_rag_progress_state_test {
 struct FakeNow
 {
     QDateTime at = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
@@ -20,7 +20,9 @@ struct FakeNow
         };
     }
 };
-} // namespace
+} // namespace rag_rag_progress_state_test
+
+using namespace rag_rag_progress_state_test;
 
 TEST(RAGProgressState, ScriptedRunGivesItsSummaryAndAFrozenDuration)
 {

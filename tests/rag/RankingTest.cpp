@@ -8,7 +8,7 @@ namespace corvane::test {
 
 using async_test::awaitResult;
 
-namespace {
+namespace rag_ranking_test {
 
 Document scoredChunk(const QString& id, const QString& source, float absolute, float relevance = 0)
 {
@@ -27,7 +27,9 @@ DocumentList chunks(int count)
     return list;
 }
 
-} // namespace
+} // namespace rag_ranking_test
+
+using namespace rag_ranking_test;
 
 class ReRankServiceTest : public ::testing::Test, public ProviderFixtureBase
 {

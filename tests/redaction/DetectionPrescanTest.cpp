@@ -9,7 +9,7 @@
 
 using namespace corvane;
 
-namespace {
+namespace redaction_detection_prescan_test {
 
 void expectSameMatchesEitherWay(const QString& text)
 {
@@ -80,7 +80,9 @@ TEST_P(PrescanKeepsEveryMatch, SameRawMatchesAsTheWholeText)
 
 INSTANTIATE_TEST_SUITE_P(Values, PrescanKeepsEveryMatch, ::testing::ValuesIn(valueTexts));
 
-} // namespace
+} // namespace redaction_detection_prescan_test
+
+using namespace redaction_detection_prescan_test;
 
 // Random texts over the characters the patterns care about find the cases nobody thought of; the seed
 // is fixed, so a failure repeats.

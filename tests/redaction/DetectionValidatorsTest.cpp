@@ -8,7 +8,7 @@
 
 using namespace corvane;
 
-namespace {
+namespace redaction_detection_validators_test {
 
 struct ValidatorCase
 {
@@ -119,7 +119,9 @@ const ValidatorCase validatorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Validators, ValidatorTable, ::testing::ValuesIn(validatorCases), CaseNameFromField());
 
-} // namespace
+} // namespace redaction_detection_validators_test
+
+using namespace redaction_detection_validators_test;
 
 TEST(DetectionValidators, LuhnRejectsNonDigitsAndCountsFromTheRight)
 {

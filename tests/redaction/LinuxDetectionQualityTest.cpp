@@ -15,7 +15,7 @@
 
 using namespace corvane;
 
-namespace {
+namespace redaction_linux_detection_quality_test {
 
 struct GoldSpan
 {
@@ -212,7 +212,9 @@ void print(const char* title, const Measurement& m)
         100 * m.lookalikeRate());
 }
 
-} // namespace
+} // namespace redaction_linux_detection_quality_test
+
+using namespace redaction_linux_detection_quality_test;
 
 // Measures the Linux tagger, language identification and data detector together on fixture corpora of
 // English, German, French and Spanish sentences. The development sentences are the ones the gazetteers

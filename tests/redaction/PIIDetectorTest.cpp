@@ -8,7 +8,7 @@
 
 using namespace corvane;
 
-namespace {
+namespace redaction_pii_detector_test {
 
 struct Detectors
 {
@@ -125,7 +125,9 @@ const PatternCase patternCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Patterns, DetectorPatternTable, ::testing::ValuesIn(patternCases), CaseNameFromField());
 
-} // namespace
+} // namespace redaction_pii_detector_test
+
+using namespace redaction_pii_detector_test;
 
 TEST(PIIDetector, APhoneFromTheDataDetectorInsideAFailedCardIsDropped)
 {

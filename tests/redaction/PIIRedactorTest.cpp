@@ -20,7 +20,7 @@
 
 using namespace corvane;
 
-namespace {
+namespace redaction_pii_redactor_test {
 
 /// Statistics kept in memory, so the redactor's increments can be read back.
 class MemoryStatsStore : public RedactionStatsStore
@@ -349,7 +349,9 @@ TEST_F(PIIRedactorTest, ConcurrentCallsOfOneScopeKeepTheMapConsistent)
     EXPECT_EQ(EntityMapFiles(dir.path() + u"/maps"_qs).load(u"Shared"_qs), map) << "the last write is the newest map";
 }
 
-} // namespace
+} // namespace redaction_pii_redactor_test
+
+using namespace redaction_pii_redactor_test;
 
 // The output is written once from the chosen replacements: values found by the detector and known
 // values of the scope's map, anywhere in a long text, each replaced whole and exactly once, with

@@ -6,14 +6,16 @@
 
 using namespace corvane;
 
-namespace {
+namespace redaction_program_text_test {
 
 QString upper(const QString& part)
 {
     return part.toUpper();
 }
 
-} // namespace
+} // namespace redaction_program_text_test
+
+using namespace redaction_program_text_test;
 
 TEST(ProgramText, OnlyTheUsersPartsAreTransformedAndTheMarksNeverShow)
 {

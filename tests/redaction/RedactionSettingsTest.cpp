@@ -14,7 +14,7 @@
 
 using namespace corvane;
 
-namespace {
+namespace redaction_redaction_settings_test {
 
 class RedactionSettingsTest : public ::testing::Test
 {
@@ -267,4 +267,4 @@ TEST(DataSensitivityLevel, Tables)
     EXPECT_FALSE(dataSensitivityLevelFromRaw(u"General"_qs));
 }
 
-} // namespace
+} // namespace redaction_redaction_settings_test

@@ -16,7 +16,7 @@
 using namespace corvane;
 using namespace std::chrono_literals;
 
-namespace {
+namespace redaction_redaction_stats_test {
 
 class RedactionStatsTest : public ::testing::Test
 {
@@ -244,4 +244,4 @@ TEST_F(RedactionStatsTest, AWriteOnItsWayOutlivesTheManager)
     EXPECT_EQ(written[0].value(brainA), (RedactionCategoryCounts { { u"email"_qs, 2 } }));
 }
 
-} // namespace
+} // namespace redaction_redaction_stats_test

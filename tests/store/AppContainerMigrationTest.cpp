@@ -9,7 +9,7 @@
 using namespace corvane;
 using namespace corvane::storetest;
 
-namespace {
+namespace store_app_container_migration_test {
 
 void writeFile(const QString& path, const QByteArray& bytes = "x")
 {
@@ -63,7 +63,9 @@ protected:
     QString newBrains;
 };
 
-} // namespace
+} // namespace store_app_container_migration_test
+
+using namespace store_app_container_migration_test;
 
 TEST(AppContainerPlanTest, DecisionTable)
 {

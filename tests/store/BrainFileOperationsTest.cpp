@@ -5,7 +5,7 @@
 using namespace corvane;
 using namespace corvane::storetest;
 
-namespace {
+namespace store_brain_file_operations_test {
 
 BrainFiles fileAt(std::optional<QString> path)
 {
@@ -44,7 +44,9 @@ protected:
     }
 };
 
-} // namespace
+} // namespace store_brain_file_operations_test
+
+using namespace store_brain_file_operations_test;
 
 TEST_F(BrainFileOperationsTest, FileCountOfALocalFolderCountsOnlyRecordsBelowItsPath)
 {

@@ -8,7 +8,7 @@
 
 namespace corvane::storetest {
 
-namespace {
+namespace store_faulty_disk {
 
 struct Script
 {
@@ -210,7 +210,9 @@ int layerFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
     return realLayer->xFullPathname(realLayer, name, size, out);
 }
 
-} // namespace
+} // namespace store_faulty_disk
+
+using namespace store_faulty_disk;
 
 FaultyDisk::FaultyDisk()
 {

@@ -5,7 +5,7 @@
 using namespace corvane;
 using namespace corvane::storetest;
 
-namespace {
+namespace store_fetch_test {
 
 class FetchTest : public MainStoreFixture
 {
@@ -41,7 +41,9 @@ protected:
     }
 };
 
-} // namespace
+} // namespace store_fetch_test
+
+using namespace store_fetch_test;
 
 TEST_F(FetchTest, FiltersAndSortOrdersSelectTheRightRecords)
 {

@@ -18,7 +18,7 @@
 using namespace corvane;
 using namespace corvane::storetest;
 
-namespace {
+namespace store_launch_jobs_test {
 
 /// Makes every update of a table fail inside the store, as a full disk would.
 void failUpdatesOf(ObjectStore& store, const QString& table)
@@ -58,7 +58,9 @@ private:
     QList<std::pair<QString, UsageProperties>> m_events;
 };
 
-} // namespace
+} // namespace store_launch_jobs_test
+
+using namespace store_launch_jobs_test;
 
 // Snippet cache
 
@@ -118,7 +120,7 @@ TEST(SnippetsManagerFailureTest, FailedFetchCachesNothing)
 
 // File-modification list
 
-namespace {
+namespace store_launch_jobs_test {
 QVariantMap plistEntry(const QVariant& fileName, std::initializer_list<std::pair<const char*, QVariant>> more = {})
 {
     QVariantMap m;
@@ -134,7 +136,9 @@ QVariantList plistEntries(const PListManager& list)
 {
     return list.plistDictionary.value(QStringLiteral("FileModifications")).toList();
 }
-} // namespace
+} // namespace store_launch_jobs_test
+
+using namespace store_launch_jobs_test;
 
 TEST(PListManagerTest, MergingReplacesTheFirstMatchWholeAndIgnoresItemsWithoutAName)
 {

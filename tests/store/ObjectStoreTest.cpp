@@ -16,7 +16,7 @@
 using namespace corvane;
 using namespace corvane::storetest;
 
-namespace {
+namespace store_object_store_test {
 
 BrainItemNew fullBrain()
 {
@@ -57,7 +57,9 @@ QStringList storeFolderEntries(const QString& folder)
     return names;
 }
 
-} // namespace
+} // namespace store_object_store_test
+
+using namespace store_object_store_test;
 
 class ObjectStoreTest : public MainStoreFixture
 {

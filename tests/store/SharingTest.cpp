@@ -14,7 +14,7 @@
 using namespace corvane;
 using namespace corvane::storetest;
 
-namespace {
+namespace store_sharing_test {
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -132,7 +132,9 @@ protected:
     QString notesId = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
-} // namespace
+} // namespace store_sharing_test
+
+using namespace store_sharing_test;
 
 TEST_F(SharingTest, ShareReceiveUpdateAndStopRoundTrip)
 {
@@ -195,13 +197,15 @@ TEST_F(SharingTest, ShareReceiveUpdateAndStopRoundTrip)
     EXPECT_EQ(bob->brainRecords().size(), 1);
 }
 
-namespace {
+namespace store_sharing_test {
 QCoro::Task<bool> receiveAll(iCloudShare* share)
 {
     co_await share->receiveZoneChanges();
     co_return true;
 }
-} // namespace
+} // namespace store_sharing_test
+
+using namespace store_sharing_test;
 
 TEST_F(SharingTest, HostileArchivesAreRefusedAndLeaveTheReceivedBrainIntact)
 {

@@ -15,7 +15,8 @@ namespace corvane::test {
 
 /// The machine a test's program runs on: its stores, brain folders, settings and indexing all
 /// inside `home`, the desktop given by `platform`, and every AI service (embeddings and the
-/// ranking gateway included), the Notion and Drive APIs and Google's token endpoint at `server`.
+/// ranking gateway included), the Notion and Drive APIs, Google's token endpoint and the web search's
+/// results page ("/html") at `server`.
 inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
 {
     AppEnvironment::Machine machine;
@@ -39,6 +40,7 @@ inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, Platfo
     machine.healthEndpoints.openAI = machine.healthEndpoints.voyage = machine.healthEndpoints.anthropic
         = machine.healthEndpoints.gemini = server;
     machine.notionBaseUrl = server;
+    machine.webSearchResultsPage = server.resolved(QUrl(QStringLiteral("/html")));
     machine.driveApiBase = server;
     machine.driveTokenUrl = server.resolved(QUrl(QStringLiteral("/token")));
     machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));

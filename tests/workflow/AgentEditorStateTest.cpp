@@ -12,7 +12,7 @@
 using namespace corvane;
 using namespace corvane::workflow_test;
 
-namespace {
+namespace workflow_agent_editor_state_test {
 
 Agent agentWith(std::optional<AgentTool> tool, ActionType type, JSONDictionary configuration)
 {
@@ -27,7 +27,9 @@ JSONValue text(const char* value)
     return JSONValue::string(QString::fromUtf8(value));
 }
 
-} // namespace
+} // namespace workflow_agent_editor_state_test
+
+using namespace workflow_agent_editor_state_test;
 
 TEST(AgentEditorStateTest, LoadsEachSettingOnlyFromItsOwnKindOfValue)
 {

@@ -15,7 +15,7 @@ using namespace corvane;
 using namespace corvane::workflow_test;
 using async_test::awaitResult;
 
-namespace {
+namespace workflow_agent_list_controller_test {
 
 /// Records what the list asks of its store and answers with the failure set for it, if any.
 class ScriptedAgentStore final : public AgentListStore
@@ -76,7 +76,9 @@ protected:
         store };
 };
 
-} // namespace
+} // namespace workflow_agent_list_controller_test
+
+using namespace workflow_agent_list_controller_test;
 
 TEST_F(AgentListControllerTest, ShowsAgentsByOrderAndNumbersNewOnesAfterTheHighest)
 {

@@ -13,7 +13,7 @@
 using namespace corvane;
 using namespace corvane::workflow_test;
 
-namespace {
+namespace workflow_knowledge_source_service_test {
 
 Document chunk(QString source, QString text, qint64 position)
 {
@@ -48,7 +48,9 @@ QString contextOf(KnowledgeSourceProvider& provider, Agent agent, QString input)
     return QCoro::waitFor(provider.getContext(std::move(agent), std::move(input)));
 }
 
-} // namespace
+} // namespace workflow_knowledge_source_service_test
+
+using namespace workflow_knowledge_source_service_test;
 
 TEST(KnowledgeSourceTest, BrainFilesComeFromTheAgentsListOrTheInputsJsonArray)
 {

@@ -20,7 +20,7 @@ using namespace corvane;
 using namespace corvane::workflow_test;
 using async_test::awaitResult;
 
-namespace {
+namespace workflow_workflow_builder_test {
 
 class WorkflowBuilderTest : public ::testing::Test
 {
@@ -31,7 +31,9 @@ protected:
     WorkflowViewModel model { { storage, &secrets, {} }, QStringLiteral("Brain A") };
 };
 
-} // namespace
+} // namespace workflow_workflow_builder_test
+
+using namespace workflow_workflow_builder_test;
 
 TEST_F(WorkflowBuilderTest, ImportStoresTheWholeWorkflowOrNothing)
 {
@@ -161,7 +163,7 @@ TEST_F(WorkflowBuilderTest, DefaultWorkflowsInstallOnceAndReportFailure)
     EXPECT_EQ(other.count(QStringLiteral("workflow")), 1);
 }
 
-namespace {
+namespace workflow_workflow_builder_test {
 
 /// A one-page form with a text field, a check box and a choice field.
 QByteArray formPdf()
@@ -193,7 +195,9 @@ QHash<QString, PDFFormField> byName(const QList<PDFFormField>& fields)
     return out;
 }
 
-} // namespace
+} // namespace workflow_workflow_builder_test
+
+using namespace workflow_workflow_builder_test;
 
 TEST(PdfFormsTest, FieldNamesNormaliseAlike)
 {

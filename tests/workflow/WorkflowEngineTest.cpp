@@ -16,7 +16,7 @@ using namespace corvane;
 using namespace corvane::workflow_test;
 using async_test::awaitResult;
 
-namespace {
+namespace workflow_workflow_engine_test {
 
 /// What the fake tools saw and did, shared by every tool the factory makes.
 struct ToolScript
@@ -119,7 +119,9 @@ protected:
     std::optional<QUuid> lastRunId;
 };
 
-} // namespace
+} // namespace workflow_workflow_engine_test
+
+using namespace workflow_workflow_engine_test;
 
 TEST_F(WorkflowEngineTest, AgentsRunInOrderAndEveryExecutionIsRecorded)
 {

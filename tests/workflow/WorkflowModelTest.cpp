@@ -12,7 +12,7 @@
 using namespace corvane;
 using namespace corvane::workflow_test;
 
-namespace {
+namespace workflow_workflow_model_test {
 
 JSONValue parsed(const char* text)
 {
@@ -21,7 +21,9 @@ JSONValue parsed(const char* text)
     return convertToJSONValue(*json);
 }
 
-} // namespace
+} // namespace workflow_workflow_model_test
+
+using namespace workflow_workflow_model_test;
 
 TEST(JSONValueTest, NumberKindsSurviveParsing)
 {

@@ -8,7 +8,7 @@
 using namespace corvane;
 using namespace corvane::workflow_test;
 
-namespace {
+namespace workflow_workflow_storage_test {
 
 class WorkflowStorageTest : public ::testing::Test
 {
@@ -29,7 +29,9 @@ QList<qint64> orders(const QList<Agent>& agents)
     return out;
 }
 
-} // namespace
+} // namespace workflow_workflow_storage_test
+
+using namespace workflow_workflow_storage_test;
 
 TEST_F(WorkflowStorageTest, CreateNumbersAgentsByPositionAndReadsThemBack)
 {

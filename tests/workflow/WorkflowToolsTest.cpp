@@ -30,7 +30,7 @@ using async_test::awaitResult;
 using test::ScriptedResponse;
 using test::ScriptedServer;
 
-namespace {
+namespace workflow_workflow_tools_test {
 
 /// A model that answers with a fixed text and records what it was asked.
 class RecordingModel : public WorkflowModelCall
@@ -67,7 +67,9 @@ JSONValue str(const char* text)
     return JSONValue::string(QString::fromUtf8(text));
 }
 
-} // namespace
+} // namespace workflow_workflow_tools_test
+
+using namespace workflow_workflow_tools_test;
 
 TEST(AgentToolFrameTest, ConfigurationValuesCountOnlyInTheirKind)
 {
@@ -433,7 +435,7 @@ TEST(WebToolTest, LinesAreCheckedCappedAndReadInOrder)
     EXPECT_EQ(WebToolLogic::getURLSAsArray(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"), 10).size(), 10);
 }
 
-namespace {
+namespace workflow_workflow_tools_test {
 
 class FakeBrains : public WorkflowBrains
 {
@@ -462,8 +464,12 @@ public:
         }
         co_return std::nullopt;
     }
-    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString, int) override
+    /// What each search was asked: the brain's id and the setting its query leaves under.
+    QList<std::pair<std::optional<QUuid>, QString>> searches;
+    QCoro::Task<Result<QList<WorkflowDocument>>> search(
+        QString brain, std::optional<QUuid> brainId, QString, int, QString redactionScope) override
     {
+        searches.append({ brainId, redactionScope });
         co_return QList<WorkflowDocument> { { QStringLiteral("a"), brain },
             { QStringLiteral("a"), QStringLiteral("x") }, { QStringLiteral("b"), QStringLiteral("y") } };
     }
@@ -478,7 +484,9 @@ public:
     }
 };
 
-} // namespace
+} // namespace workflow_workflow_tools_test
+
+using namespace workflow_workflow_tools_test;
 
 TEST(BrainToolTest, AChosenBrainIsFoundByItsIdAfterARename)
 {
@@ -499,6 +507,50 @@ TEST(BrainToolTest, AChosenBrainIsFoundByItsIdAfterARename)
     unknownId.actions.first().configuration[QStringLiteral("selectedBrainName")] = str("Active");
     ASSERT_TRUE(awaitResult(tool.execute(callFor(unknownId, QStringLiteral("again")))).ok());
     EXPECT_EQ(brains->added.last(), u"Active:again") << "an id no brain has falls back to the name";
+}
+
+// The brain chosen by id is searched by that id, and the step's input, which may carry the text of
+// a brain the run read before, leaves under the stricter of that brain's setting and the searched
+// brain's own.
+TEST(BrainToolTest, ASearchGoesToTheChosenBrainUnderTheStricterSetting)
+{
+    const QUuid clients = QUuid::createUuid();
+    const auto key = [](const QUuid& id) {
+        return id.toString(QUuid::WithoutBraces);
+    };
+    struct Case
+    {
+        const char* name;
+        bool otherRedacts;
+        std::optional<ActiveBrain> sendsUnder;
+        bool underClients;
+    };
+    const Case cases[] = {
+        { "nothing read before", false, std::nullopt, false },
+        { "a stricter brain read before", false, ActiveBrain(QStringLiteral("Clients"), clients), true },
+        { "the searched brain redacts itself", true, ActiveBrain(QStringLiteral("Clients"), clients), false },
+    };
+    for (const Case& c : cases) {
+        auto brains = std::make_shared<FakeBrains>();
+        auto redactor = std::make_shared<test::FakeRedactor>();
+        redactor->policy = { false, QStringLiteral("global-off") };
+        redactor->brainPolicies[key(clients)] = { true, QStringLiteral("on") };
+        redactor->brainPolicies[key(brains->otherId)] = { c.otherRedacts, QStringLiteral("brain") };
+        ToolServices services;
+        services.brains = brains;
+        services.redaction = redactor;
+        BrainToolLogic tool(services);
+        const Agent search = agentWith(AgentTool::DuzevArizi, ActionType::searchBrain,
+            { { QStringLiteral("selectedBrainId"), JSONValue::string(key(brains->otherId)) } },
+            AgentInputSource::previousAgent);
+        ToolCall call = callFor(search, QStringLiteral("Ann Lee"));
+        call.context.activeBrainId = brains->activeId;
+        call.context.sendsUnder = c.sendsUnder;
+        ASSERT_TRUE(awaitResult(tool.execute(call)).ok()) << c.name;
+        ASSERT_EQ(brains->searches.size(), 1) << c.name;
+        EXPECT_EQ(brains->searches[0].first, std::optional<QUuid>(brains->otherId)) << c.name;
+        EXPECT_EQ(brains->searches[0].second, key(c.underClients ? clients : brains->otherId)) << c.name;
+    }
 }
 
 TEST(BrainToolTest, TheBrainMustExistAndAddsReportWhatHappened)
@@ -537,7 +589,7 @@ TEST(BrainToolTest, TheBrainMustExistAndAddsReportWhatHappened)
     EXPECT_TRUE(outside->content.startsWith(QStringLiteral("Refused to read /etc/passwd")));
 }
 
-namespace {
+namespace workflow_workflow_tools_test {
 
 class ScriptedRecorder : public AudioRecorder
 {
@@ -562,7 +614,9 @@ Result<ToolResult> runAudio(std::shared_ptr<ScriptedRecorder> recorder, std::fun
     return awaitResult(tool.execute(callFor(agentWith(AgentTool::audio, ActionType::transcribe, {}), QString())));
 }
 
-} // namespace
+} // namespace workflow_workflow_tools_test
+
+using namespace workflow_workflow_tools_test;
 
 TEST(AudioToolTest, TheFirstEndingWinsAndLaterOnesAreIgnored)
 {

@@ -18,7 +18,7 @@ using namespace corvane;
 using namespace corvane::workflow_test;
 using async_test::awaitResult;
 
-namespace {
+namespace workflow_workflow_writing_tools_test {
 
 /// A model that answers with a fixed text and records what it was asked.
 class PromptRecorder : public WorkflowModelCall
@@ -41,12 +41,16 @@ struct ScriptedWeb
     QStringList hits;
     std::optional<AppError> searchFailure;
     QStringList queries;
+    /// The redaction setting each query left under.
+    QStringList scopes;
     QStringList pagesRead;
 
     ToolServices services()
     {
         ToolServices services;
-        services.searchWeb = [this](QString query, QString site, CancelToken) -> QCoro::Task<Result<QStringList>> {
+        services.searchWeb
+            = [this](QString query, QString site, QString scope, CancelToken) -> QCoro::Task<Result<QStringList>> {
+            scopes.append(scope);
             // As the engine gets it.
             queries.append(site.isEmpty() ? query : query + QStringLiteral(" site:") + site);
             if (searchFailure) {
@@ -105,7 +109,9 @@ QString joined(std::initializer_list<QString> parts)
     return text;
 }
 
-} // namespace
+} // namespace workflow_workflow_writing_tools_test
+
+using namespace workflow_workflow_writing_tools_test;
 
 TEST(WebSearchToolTest, QueriesReadTheFirstDistinctHitsInTheirOrder)
 {
@@ -203,6 +209,44 @@ TEST(YouTubeToolTest, SearchAndGetRunInStoredOrderOnTheSameInput)
     // Lines that are no web address are never handed to the reader.
     EXPECT_EQ(web.pagesRead, QStringList { QStringLiteral("https://videos.example/watch?v=x") });
     EXPECT_EQ(result->tokenUsage.completionTokens, 0);
+}
+
+// Text a step carries from a brain that redacts reaches the search engine under that brain's
+// setting, whichever of the two searching tools sends it.
+TEST(WebSearchToolTest, TheQueryLeavesUnderTheBrainTheRunSendsUnder)
+{
+    const QUuid active = QUuid::createUuid();
+    const QUuid clients = QUuid::createUuid();
+    struct Case
+    {
+        const char* name;
+        std::optional<ActiveBrain> sendsUnder;
+        QString scope;
+    };
+    const Case cases[] = {
+        { "the run's own brain", std::nullopt, active.toString(QUuid::WithoutBraces) },
+        { "a stricter brain it read", ActiveBrain(QStringLiteral("Clients"), clients),
+            clients.toString(QUuid::WithoutBraces) },
+    };
+    const Agent search = agentOf(AgentTool::webSearch, { { ActionType::read, {} } });
+    const Agent videos = agentOf(AgentTool::youtube, { { ActionType::search, {} } });
+    for (const Case& c : cases) {
+        ScriptedWeb web;
+        web.hits = { QStringLiteral("https://a.example/one") };
+        for (const Agent& agent : { search, videos }) {
+            ToolCall call = toolCall(agent, QStringLiteral("Ann Lee"));
+            call.context.activeBrainId = active;
+            call.context.sendsUnder = c.sendsUnder;
+            std::unique_ptr<AgentToolLogic> tool;
+            if (agent.tool == AgentTool::webSearch) {
+                tool = std::make_unique<WebSearchLogic>(web.services());
+            } else {
+                tool = std::make_unique<YouTubeToolLogic>(web.services());
+            }
+            ASSERT_TRUE(awaitResult(tool->execute(call)).ok()) << c.name;
+        }
+        EXPECT_EQ(web.scopes, (QStringList { c.scope, c.scope })) << c.name;
+    }
 }
 
 TEST(YouTubeToolTest, RowLimitsUnsupportedActionsAndEmptyAgents)

@@ -65,6 +65,21 @@ Result<std::optional<BrainSnapshot>> ObjectStoreBrainTools::findBrain(const QStr
     return std::optional<BrainSnapshot>(snapshotOf(**brain, *context, m_brainsDirectory));
 }
 
+Result<std::optional<BrainSnapshot>> ObjectStoreBrainTools::findBrainById(const QUuid& brainId)
+{
+    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
+    Result<QList<BrainItemNew>> brains = context->fetch<BrainItemNew>();
+    if (!brains.ok()) {
+        return brains.error();
+    }
+    for (const BrainItemNew& brain : *brains) {
+        if (brain.brainId.value_or(brain.objectId) == brainId) {
+            return std::optional<BrainSnapshot>(snapshotOf(brain, *context, m_brainsDirectory));
+        }
+    }
+    return std::optional<BrainSnapshot>();
+}
+
 Result<QList<BrainSnapshot>> ObjectStoreBrainTools::listedBrains()
 {
     std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();

@@ -65,6 +65,8 @@ public:
     ObjectStoreBrainTools(ObjectStore& store, QString brainsDirectory);
 
     Result<std::optional<BrainSnapshot>> findBrain(const QString& name) override;
+    /// The brain with this id (its record key when it has none); nothing when none.
+    Result<std::optional<BrainSnapshot>> findBrainById(const QUuid& brainId);
     Result<QList<BrainSnapshot>> listedBrains() override;
     Result<QList<BrainSnapshot>> allBrainsNewestFirst() override;
     /// True when a file record of some brain has exactly this source path.

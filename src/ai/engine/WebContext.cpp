@@ -185,13 +185,18 @@ QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSea
 }
 
 QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient> http,
-    std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query, QString site)
+    std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query, QString site,
+    QString redactionScope)
 {
     if (!http || !redactor) {
         co_return AppError(QStringLiteral("WebSearch"), 1, QStringLiteral("Web search is not available."));
     }
-    auto searching = searchWebRedacted(http.get(), std::move(settings),
-        std::make_shared<ConversationRedaction>(redactor.get()), std::move(query), std::move(site));
+    auto redaction = std::make_shared<ConversationRedaction>(redactor.get());
+    if (!redactionScope.trimmed().isEmpty()) {
+        redaction->setBrainId(redactionScope);
+    }
+    auto searching
+        = searchWebRedacted(http.get(), std::move(settings), std::move(redaction), std::move(query), std::move(site));
     Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();

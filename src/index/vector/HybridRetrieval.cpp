@@ -132,8 +132,9 @@ QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, Retrieval
         type = classifierQueryType(*request.queryType);
         print(QStringLiteral("📊 Using passed query type: ") + queryTypeName(type));
     } else if (services.classify) {
-        auto classifying
-            = services.classify(request.question, request.chatModelPref, request.brainName, request.brainId);
+        auto classifying = request.redactionScope
+            ? services.classify(request.question, request.chatModelPref, *request.redactionScope, std::nullopt)
+            : services.classify(request.question, request.chatModelPref, request.brainName, request.brainId);
         type = co_await classifying;
         print(QStringLiteral("📊 Query classified as '") + queryTypeName(type) + QStringLiteral("' (LLM-based)"));
     }
@@ -143,8 +144,9 @@ QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, Retrieval
     search.brainPath = request.folder;
     // The search's model calls carry the question and the brain's passages: they go under the
     // brain's own redaction setting, found by its id whenever the caller knows it.
-    search.brainName = request.brainId && !request.brainId->isNull() ? request.brainId->toString(QUuid::WithoutBraces)
-                                                                     : request.brainName;
+    search.brainName = request.redactionScope           ? *request.redactionScope
+        : request.brainId && !request.brainId->isNull() ? request.brainId->toString(QUuid::WithoutBraces)
+                                                        : request.brainName;
     search.filterFiles = request.filterFilePaths;
     search.maxResults = request.top_k == -1 ? 100 : request.top_k;
     search.modelPreference = request.modelPreference;

@@ -40,6 +40,9 @@ struct RetrievalRequest
     /// The brain's id when the caller knows it: the question is redacted under it on its way to a model,
     /// as a name may be "default" or another brain's too.
     std::optional<QUuid> brainId;
+    /// The key (`redactionScopeOf`) of the setting the question leaves under when it may carry
+    /// another brain's text (a workflow step's input): the stricter brain's. Unset: the brain's own.
+    std::optional<QString> redactionScope;
     QString question;
     ModelPreference modelPreference;
     /// -1: as many as the vector search can usefully give.

@@ -33,28 +33,6 @@ void addUnique(QStringList& list, const QString& value)
     }
 }
 
-/// The brain a step's requests leave under: the run's own while its setting redacts (its
-/// placeholders are its chat's), else the first brain read so far whose setting redacts, so no
-/// brain's text leaves under a weaker setting than its own.
-ActiveBrain strictestBrain(const ActiveBrain& run, const QList<ActiveBrain>& read, const ProviderRedactor* redaction)
-{
-    if (!redaction || read.isEmpty()) {
-        return run;
-    }
-    const auto redacts = [redaction](const ActiveBrain& brain) {
-        return redaction->effectivePolicy(redactionScopeOf(brain.name, brain.id)).enabled;
-    };
-    if (redacts(run)) {
-        return run;
-    }
-    for (const ActiveBrain& brain : read) {
-        if (redacts(brain)) {
-            return brain;
-        }
-    }
-    return run;
-}
-
 } // namespace workflow_manager_detail
 
 using namespace workflow_manager_detail;

@@ -1,7 +1,9 @@
 #include "workflow/tools/AgentToolLogic.h"
 
 #include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/ProviderRedactor.h"
 #include "foundation/TextStream.h"
+#include "redaction/BrainDirectory.h"
 
 namespace corvane {
 
@@ -15,6 +17,31 @@ void ProviderModelCall::setRedactionBrain(const QString& key)
     if (m_runProvider) {
         m_runProvider->setRedactionBrainId(key);
     }
+}
+
+QString sendingScopeOf(const WorkflowContext& context)
+{
+    const ActiveBrain brain = context.sendsUnder.value_or(ActiveBrain(context.activeBrain, context.activeBrainId));
+    return redactionScopeOf(brain.name, brain.id);
+}
+
+ActiveBrain strictestBrain(const ActiveBrain& run, const QList<ActiveBrain>& read, const ProviderRedactor* redaction)
+{
+    if (!redaction || read.isEmpty()) {
+        return run;
+    }
+    const auto redacts = [redaction](const ActiveBrain& brain) {
+        return redaction->effectivePolicy(redactionScopeOf(brain.name, brain.id)).enabled;
+    };
+    if (redacts(run)) {
+        return run;
+    }
+    for (const ActiveBrain& brain : read) {
+        if (redacts(brain)) {
+            return brain;
+        }
+    }
+    return run;
 }
 
 QCoro::Task<Result<ModelReply>> ProviderModelCall::complete(QString system, QString prompt, CancelToken token)

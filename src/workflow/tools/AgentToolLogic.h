@@ -77,6 +77,16 @@ inline AppError agentToolError(AgentToolErrorKind kind, QString reason)
     return AppError(agentToolErrorDomain, int(kind), std::move(reason));
 }
 
+/// The key (`redactionScopeOf`) of the redaction setting a step's text leaves under when a tool
+/// sends it to a service outside the model's road: the brain the run says it sends under, else
+/// the run's own brain.
+QString sendingScopeOf(const WorkflowContext& context);
+
+/// The brain a step's requests leave under: the run's own while its setting redacts (its
+/// placeholders are its chat's), else the first brain read so far whose setting redacts, so no
+/// brain's text leaves under a weaker setting than its own.
+ActiveBrain strictestBrain(const ActiveBrain& run, const QList<ActiveBrain>& read, const ProviderRedactor* redaction);
+
 /// The services tools work with; any may be absent, and a tool whose service is absent answers
 /// "not available" when it runs.
 struct ToolServices
@@ -97,8 +107,10 @@ struct ToolServices
     /// files are read as UTF-8 text when unset.
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
     /// The links of the web search engine's hits for `query`, in the order of its results page;
-    /// `site`, when not empty, restricts the search to one site and is sent as given.
-    std::function<QCoro::Task<Result<QStringList>>(QString query, QString site, CancelToken)> searchWeb;
+    /// `site`, when not empty, restricts the search to one site and is sent as given. The query
+    /// leaves under the redaction setting `redactionScope` keys (`sendingScopeOf` the step).
+    std::function<QCoro::Task<Result<QStringList>>(QString query, QString site, QString redactionScope, CancelToken)>
+        searchWeb;
     /// What the export tool's exporters are made with (the chat export's; its folder empty: no
     /// export can be written).
     chat::ExportEnvironment exports;

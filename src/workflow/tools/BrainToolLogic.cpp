@@ -1,6 +1,7 @@
 #include "workflow/tools/BrainToolLogic.h"
 
 #include "foundation/Tasks.h"
+#include "redaction/BrainDirectory.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,12 +63,18 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             }
             result.metadata.brainsRead.append(ActiveBrain(brain, brainId));
         }
+        // The input may carry the text of brains the run has read: what the search sends of it to a
+        // model leaves under the stricter of their setting and this brain's own.
+        const ActiveBrain searchedUnder = strictestBrain(ActiveBrain(brain, brainId),
+            { call.context.sendsUnder.value_or(ActiveBrain(call.context.activeBrain, call.context.activeBrainId)) },
+            m_services.redaction.get());
+        const QString searchScope = redactionScopeOf(searchedUnder.name, searchedUnder.id);
         switch (action.type) {
         case ActionType::searchBrain:
         case ActionType::searchBrainFiles: {
             const int count
                 = int(std::clamp<qint64>(configInt(c, QStringLiteral("maxContextsCount")).value_or(30), 1, 100));
-            auto searching = brains->search(brain, call.input, count);
+            auto searching = brains->search(brain, brainId, call.input, count, searchScope);
             Result<QList<WorkflowDocument>> found = co_await std::move(searching);
             if (!found) {
                 co_return found.error();
@@ -78,7 +85,7 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             break;
         }
         case ActionType::findBrainFiles: {
-            auto searching = brains->search(brain, call.input, 100);
+            auto searching = brains->search(brain, brainId, call.input, 100, searchScope);
             Result<QList<WorkflowDocument>> found = co_await std::move(searching);
             if (!found) {
                 co_return found.error();

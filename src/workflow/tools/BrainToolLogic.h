@@ -14,8 +14,12 @@ public:
     virtual QCoro::Task<std::optional<QString>> brainNameOf(QUuid brainId) = 0;
     /// The id of the brain a name names; none when no brain has it.
     virtual QCoro::Task<std::optional<QUuid>> brainIdOf(QString brain) = 0;
-    /// Passages for `query`, best first.
-    virtual QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, QString query, int maxDocuments) = 0;
+    /// Passages for `query`, best first, from the brain with `brainId` when there is one (two
+    /// brains may share a name), else from the brain `brain` names. What the search sends of the
+    /// query to a model leaves under the setting `redactionScope` keys (`redactionScopeOf`).
+    virtual QCoro::Task<Result<QList<WorkflowDocument>>> search(
+        QString brain, std::optional<QUuid> brainId, QString query, int maxDocuments, QString redactionScope)
+        = 0;
     /// The paths of the files the brain holds.
     virtual QCoro::Task<Result<QStringList>> filePaths(QString brain) = 0;
     /// Adds text to the brain; fails when nothing was added.

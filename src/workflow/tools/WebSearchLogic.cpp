@@ -48,7 +48,8 @@ QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
         = std::clamp<qint64>(configInt(configuration, QStringLiteral("maxArticles")).value_or(3), 0, maxArticlesCap);
 
     // The site goes as configured: only the input is the user's words, which leave redacted.
-    auto searching = m_services.searchWeb(searchQuery(call.input, QString()), site, call.token);
+    auto searching
+        = m_services.searchWeb(searchQuery(call.input, QString()), site, sendingScopeOf(call.context), call.token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();

@@ -15,13 +15,14 @@ QString YouTubeToolLogic::getVideoData(const QList<std::pair<QString, QString>>&
     return content;
 }
 
-QCoro::Task<Result<QString>> YouTubeToolLogic::searchVideos(QString query, QString site, CancelToken token)
+QCoro::Task<Result<QString>> YouTubeToolLogic::searchVideos(
+    QString query, QString site, QString redactionScope, CancelToken token)
 {
     if (!m_services.searchWeb) {
         co_return agentToolError(
             AgentToolErrorKind::toolUnavailable, QStringLiteral("Web search is not available in this version."));
     }
-    auto searching = m_services.searchWeb(std::move(query), std::move(site), token);
+    auto searching = m_services.searchWeb(std::move(query), std::move(site), std::move(redactionScope), token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();
@@ -51,7 +52,8 @@ QCoro::Task<Result<ToolResult>> YouTubeToolLogic::execute(ToolCall call)
     QStringList texts;
     for (const AgentAction& action : call.agent.actions) {
         if (action.type == ActionType::search) {
-            auto searching = searchVideos(call.input, m_services.videoHost + QStringLiteral("/watch"), call.token);
+            auto searching = searchVideos(
+                call.input, m_services.videoHost + QStringLiteral("/watch"), sendingScopeOf(call.context), call.token);
             Result<QString> links = co_await std::move(searching);
             if (!links) {
                 co_return links.error();

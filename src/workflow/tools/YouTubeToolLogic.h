@@ -17,7 +17,7 @@ public:
     static inline const qint64 maxSearchHits = 10;
 
 private:
-    QCoro::Task<Result<QString>> searchVideos(QString query, QString site, CancelToken token);
+    QCoro::Task<Result<QString>> searchVideos(QString query, QString site, QString redactionScope, CancelToken token);
     QCoro::Task<QString> readVideos(QString input, qint64 maxRows, CancelToken token);
 };
 

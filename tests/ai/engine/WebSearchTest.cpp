@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ using namespace corvane;
 using namespace corvane::test;
 using async_test::awaitResult;
 
-namespace {
+namespace ai_engine_web_search_test {
 
 QString recordedResultsPage(const ScriptedServer& server)
 {
@@ -67,7 +68,9 @@ QCoro::Task<bool> processAll(SearchEngineParser* parser, QStringList urls)
     co_return true;
 }
 
-} // namespace
+} // namespace ai_engine_web_search_test
+
+using namespace ai_engine_web_search_test;
 
 class WebSearchTest : public ::testing::Test
 {
@@ -244,7 +247,7 @@ TEST_F(WebSearchTest, ABatchKeepsReadablePagesInTheOrderTheyFinished)
     EXPECT_TRUE(empty.sourceData().empty());
 }
 
-namespace {
+namespace ai_engine_web_search_test {
 
 /// Holds every worker of the program's thread pool until let go, so that work handed to the pool
 /// waits while the GUI thread goes on.
@@ -290,7 +293,9 @@ QCoro::Task<void> processAndFlag(SearchEngineParser* parser, QStringList urls, b
     *done = true;
 }
 
-} // namespace
+} // namespace ai_engine_web_search_test
+
+using namespace ai_engine_web_search_test;
 
 TEST_F(WebSearchTest, PagesAreReadIntoTextOnAWorkerWhileTheGuiThreadGoesOn)
 {
@@ -383,6 +388,32 @@ TEST_F(WebSearchTest, AWorkflowSearchSendsPlaceholdersAndNeedsTheRedaction)
 
     EXPECT_FALSE(awaitResult(searchLinksRedacted(client, nullptr, settings(), QStringLiteral("Alice"))).ok());
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/html")).size(), 1u) << "nothing sent without the redaction";
+}
+
+// A workflow step that carries a brain's text searches under that brain's setting: redaction off
+// in general, on for the brain, the engine sees the placeholders only when the brain is named.
+TEST_F(WebSearchTest, AWorkflowSearchLeavesUnderTheSettingOfTheBrainItNames)
+{
+    redactor.names = { QStringLiteral("Alice Moreau") };
+    redactor.policy = { false, QStringLiteral("global-off") };
+    const QString clients = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    redactor.brainPolicies[clients] = { true, QStringLiteral("on") };
+    server.on("GET", QStringLiteral("/html"), html(recordedResultsPage(server).toUtf8()));
+    const std::shared_ptr<HttpClient> client(std::shared_ptr<void>(), &http);
+    const std::shared_ptr<ProviderRedactor> redaction(std::shared_ptr<void>(), &redactor);
+
+    for (const QString& scope : { QString(), clients }) {
+        ASSERT_TRUE(awaitResult(searchLinksRedacted(client, redaction, settings(),
+                                    QStringLiteral("Alice Moreau new job"), QString(), scope))
+                        .ok());
+    }
+    const auto searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 2u);
+    const QString general = QUrl::fromPercentEncoding(searches[0].query.toUtf8()).replace(u'+', u' ');
+    const QString underBrain = QUrl::fromPercentEncoding(searches[1].query.toUtf8()).replace(u'+', u' ');
+    EXPECT_TRUE(general.contains(QStringLiteral("Alice Moreau"))) << general.toStdString();
+    EXPECT_TRUE(underBrain.contains(QStringLiteral("PERSON_1"))) << underBrain.toStdString();
+    EXPECT_FALSE(underBrain.contains(QStringLiteral("Alice"))) << underBrain.toStdString();
 }
 
 // The search both families of web tools use: the agent's with its conversation's redaction, a

@@ -13,7 +13,7 @@
 #include <QTest>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_alert_presenter_test {
 
 using async_test::awaitResult;
 using async_test::processEventsUntil;
@@ -89,5 +89,5 @@ TEST_F(AlertPresenterTest, ClosingWithoutAChoiceDismissesAndAnAnswerFromElsewher
     EXPECT_TRUE(presenter.openDialogs().isEmpty());
 }
 
-} // namespace
+} // namespace ui_shell_alert_presenter_test
 } // namespace corvane::ui

@@ -13,7 +13,7 @@
 #include <QStyle>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_appearance_shell_test {
 
 QColor textColorOf(CorvaneText& label)
 {
@@ -57,5 +57,5 @@ TEST(ApplicationShell, TheLookFollowsTheDesktopUnlessTheAppSettingSaysOtherwise)
     QApplication::setPalette(before);
 }
 
-} // namespace
+} // namespace ui_shell_appearance_shell_test
 } // namespace corvane::ui

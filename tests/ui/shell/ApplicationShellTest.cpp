@@ -16,7 +16,7 @@
 #include <QTimer>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_application_shell_test {
 
 TEST(ApplicationShell, LaunchesAndQuitsCleanly)
 {
@@ -65,5 +65,5 @@ TEST(ApplicationShell, MakesTheBrainFileListOverTheLaunchedBrainController)
     EXPECT_TRUE(view->controller()->showsDisconnectButton());
 }
 
-} // namespace
+} // namespace ui_shell_application_shell_test
 } // namespace corvane::ui

@@ -64,7 +64,7 @@
 #include <nlohmann/json.hpp>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_end_to_end_test {
 
 using async_test::processEventsUntil;
 using program_over_home::findVisibleAnywhere;
@@ -653,5 +653,5 @@ TEST_F(EndToEndTest, ACreatedPresentationIsWrittenAsAPresentationFile)
     ASSERT_TRUE(processEventsUntil([&] { return !form->isWaitHintVisible(); }));
 }
 
-} // namespace
+} // namespace ui_shell_end_to_end_test
 } // namespace corvane::ui

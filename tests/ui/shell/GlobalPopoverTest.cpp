@@ -11,7 +11,7 @@
 #include <QTest>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_global_popover_test {
 
 struct GlobalPopoverFixture : ::testing::Test
 {
@@ -114,5 +114,5 @@ TEST(PopoverViewController, HoldsThreeRadioButtonsATextFieldAndSubmit)
     EXPECT_TRUE(content.grab().save(folder + QStringLiteral("/popover-content.png")));
 }
 
-} // namespace
+} // namespace ui_shell_global_popover_test
 } // namespace corvane::ui

@@ -29,7 +29,7 @@
 #include <QTest>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_onboarding_brain_road_test {
 
 using async_test::processEventsUntil;
 using corvane::onboarding::BoardingPageNFEnum;
@@ -115,5 +115,5 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     EXPECT_EQ(tryPage->brainNameLabel()->text(), u"My Brain"_qs);
 }
 
-} // namespace
+} // namespace ui_shell_onboarding_brain_road_test
 } // namespace corvane::ui

@@ -47,7 +47,7 @@
 #include <nlohmann/json.hpp>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_onboarding_window_test {
 
 using async_test::processEventsUntil;
 using namespace corvane::ui::onboarding;
@@ -456,5 +456,5 @@ TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)
     EXPECT_EQ(onboardingWindow(shell), nullptr);
 }
 
-} // namespace
+} // namespace ui_shell_onboarding_window_test
 } // namespace corvane::ui

@@ -35,7 +35,7 @@
 #include <QTest>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_palette_shell_test {
 
 using async_test::processEventsUntil;
 
@@ -181,5 +181,5 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
     EXPECT_TRUE(model->userSelectedText.get().isEmpty());
 }
 
-} // namespace
+} // namespace ui_shell_palette_shell_test
 } // namespace corvane::ui

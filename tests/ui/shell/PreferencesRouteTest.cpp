@@ -26,7 +26,7 @@
 #include <QToolButton>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_preferences_route_test {
 
 using namespace Qt::StringLiterals;
 using async_test::processEventsUntil;
@@ -127,5 +127,5 @@ TEST(PreferencesRoute, TurningNotificationsOnAsksTheDesktop)
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
-} // namespace
+} // namespace ui_shell_preferences_route_test
 } // namespace corvane::ui

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_reply_files_test {
 
 TEST(ReplyFilesTest, AFileTheProgramExportedOpensAndOneElsewhereDoesNot)
 {
@@ -71,5 +71,5 @@ TEST(ReplyFilesTest, AFileTheProgramExportedOpensAndOneElsewhereDoesNot)
     EXPECT_EQ(opened, QStringList { ours });
 }
 
-} // namespace
+} // namespace ui_shell_reply_files_test
 } // namespace corvane::ui

@@ -72,7 +72,7 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-namespace {
+namespace ui_shell_shell_windows_test {
 
 QWidget* label(const QString& text)
 {
@@ -372,11 +372,13 @@ TEST_F(ShellLaunch, StatusMenuQuitDoesNotAsk)
     EXPECT_TRUE(alerts->questions().isEmpty());
 }
 
-} // namespace
+} // namespace ui_shell_shell_windows_test
+
+using namespace ui_shell_shell_windows_test;
 } // namespace corvane::ui
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_shell_windows_test {
 
 // The program launched over a main store that already holds the user's snippets and tones.
 class SeededShellLaunch : public ::testing::Test
@@ -808,7 +810,9 @@ TEST_F(ExistingUserShellLaunch, TheMainWindowOpensOnTheChatAfterLaunchWhenNoneIs
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
 }
 
-} // namespace
+} // namespace ui_shell_shell_windows_test
+
+using namespace ui_shell_shell_windows_test;
 } // namespace corvane::ui
 
 #include "ShellWindowsTest.moc"

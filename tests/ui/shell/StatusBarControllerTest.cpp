@@ -13,7 +13,7 @@
 #include <QTest>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_status_bar_controller_test {
 
 using test::texts;
 
@@ -193,5 +193,5 @@ TEST_F(StatusMenu, Screenshot)
     menu.hide();
 }
 
-} // namespace
+} // namespace ui_shell_status_bar_controller_test
 } // namespace corvane::ui

@@ -39,7 +39,7 @@
 using namespace Qt::StringLiterals;
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_support_route_test {
 
 using async_test::processEventsUntil;
 
@@ -236,5 +236,5 @@ TEST(SupportRoute, OpenInWindowShowsTheSameConversationInTheSupportWindow)
     applyCorvaneTheme(*application, false);
 }
 
-} // namespace
+} // namespace ui_shell_support_route_test
 } // namespace corvane::ui

@@ -24,7 +24,7 @@
 using namespace Qt::StringLiterals;
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_tips_route_test {
 
 using async_test::processEventsUntil;
 using chat::InAppTip;
@@ -118,5 +118,5 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     EXPECT_FALSE(bubbleOn(greeting->paletteButton())) << "one card at a time";
 }
 
-} // namespace
+} // namespace ui_shell_tips_route_test
 } // namespace corvane::ui

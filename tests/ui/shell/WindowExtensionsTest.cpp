@@ -10,7 +10,7 @@
 #include <QTest>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_window_extensions_test {
 
 qreal opacityOf(QPushButton* button)
 {
@@ -135,5 +135,5 @@ TEST(WindowExtensions, BackgroundColourReadsBackAndClearsToNone)
     EXPECT_FALSE(view.autoFillBackground());
 }
 
-} // namespace
+} // namespace ui_shell_window_extensions_test
 } // namespace corvane::ui

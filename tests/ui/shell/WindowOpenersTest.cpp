@@ -30,7 +30,7 @@
 #include <QVBoxLayout>
 
 namespace corvane::ui {
-namespace {
+namespace ui_shell_window_openers_test {
 
 QString artifacts()
 {
@@ -449,5 +449,5 @@ TEST(MenubarPulseTest, APulseEndsAtFullOpacityAfterTheLoadingCompletes)
     EXPECT_EQ(controller.iconOpacity(), 1.0);
 }
 
-} // namespace
+} // namespace ui_shell_window_openers_test
 } // namespace corvane::ui

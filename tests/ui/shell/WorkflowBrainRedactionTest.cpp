@@ -82,85 +82,139 @@ Agent agentOf(AgentTool tool, ActionType type, qint64 order, JSONDictionary conf
     return agent;
 }
 
-TEST(WorkflowBrainRedactionTest, WhatAWorkflowSendsOfAnotherBrainsTextLeavesUnderThatBrainsSetting)
+/// The program as main() composes it, its models and search engine served by the scripted
+/// server, redaction off in general; brains are added through the sidebar's model.
+class WorkflowBrainRedactionTest : public ::testing::Test
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    serveModel(server);
-    TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
-    ProviderMetaManager connections(
-        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-    ASSERT_TRUE(async_test::awaitResult(
-        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
-            aiProvider::rawValue(AIProviderEnum::lmStudio))));
-    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
-    const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), localModel };
-    for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
-        models.saveSelection(custom, feature);
+protected:
+    void SetUp() override
+    {
+        application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        serveModel(server);
+        // The engine finds nothing: what matters is what it was asked.
+        test::ScriptedResponse empty;
+        empty.headers = { { "Content-Type", "text/html; charset=utf-8" } };
+        empty.body = "<html><body></body></html>";
+        server.on("GET", QStringLiteral("/html"), empty);
+        AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+        ProviderMetaManager connections(
+            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+        ASSERT_TRUE(async_test::awaitResult(
+            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+        for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
+            models.saveSelection(custom, feature);
+        }
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+        shell->delegate().environment().redactionSettings->setEnabled(false);
     }
-    ApplicationShell shell(*application, std::move(environment));
-    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    QSignalSpy jobs(&shell.delegate(), &AppDelegate::launchJobsFinished);
-    shell.start();
-    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
-    AppDelegate& delegate = shell.delegate();
 
-    // Redaction is off in general and for the chat's brain; the client brain keeps it on.
-    delegate.environment().redactionSettings->setEnabled(false);
-    BrainViewModel* brains = delegate.brains();
-    ASSERT_NE(brains, nullptr);
-    const auto addBrain = [&](const QString& name, BrainSmartRedactionMode mode) {
+    AppDelegate& delegate() { return shell->delegate(); }
+
+    BrainItemNew addBrain(const QString& name, BrainSmartRedactionMode mode)
+    {
+        BrainViewModel* brains = delegate().brains();
+        EXPECT_NE(brains, nullptr);
         brains->addNewBrain();
         BrainItemNew draft = *brains->selectedBrain.get();
         draft.name = name;
         draft.smartRedactionModeRaw = qint16(mode);
         EXPECT_TRUE(brains->saveBrain(draft).ok());
-        return *brains->selectedBrain.get();
-    };
+        const BrainItemNew saved = *brains->selectedBrain.get();
+        EXPECT_TRUE(saved.brainId.has_value());
+        return saved;
+    }
+
+    /// Keeps `text` as a note of that brain, as a workflow's "add to brain" does, and waits until
+    /// it is indexed.
+    ::testing::AssertionResult addNote(const BrainItemNew& brain, const QString& text)
+    {
+        IndexingHub& hub = *delegate().environment().indexing->hub;
+        if (!processEventsUntil([&] { return !hub.isAcquired(); })) {
+            return ::testing::AssertionFailure() << "indexing never went idle";
+        }
+        const std::size_t before = indexedNotes();
+        if (!delegate().addWorkflowNote(brain.objectId, *brain.name, text, QStringLiteral("Contact")).ok()) {
+            return ::testing::AssertionFailure() << "the note was not kept";
+        }
+        if (!processEventsUntil([&] { return !hub.isAcquired() && indexedNotes() > before; })) {
+            return ::testing::AssertionFailure() << "the note was never indexed";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::size_t indexedNotes()
+    {
+        const Result<QList<BrainFiles>> rows = delegate().stores().main().viewContext().fetch<BrainFiles>();
+        return rows.ok() ? std::size_t(std::count_if(rows->begin(), rows->end(),
+                   [](const BrainFiles& row) {
+                       return row.type == brainfile::typeNotes && row.isLoaded == brainfile::indexed;
+                   }))
+                         : 0;
+    }
+
+    void createWorkflow(const QString& name, QList<Agent> agents)
+    {
+        Workflow workflow;
+        workflow.id = QUuid::createUuid();
+        workflow.name = name;
+        workflow.agents = std::move(agents);
+        const WorkflowRunServices run = delegate().workflowRunServices();
+        ASSERT_TRUE(run.workflows);
+        ASSERT_TRUE(run.workflows->createWorkflow(workflow).ok());
+    }
+
+    /// The user asks `text` in the chat of `brain`, as the sidebar's row moves the chat there.
+    chat::ViewModel& askIn(const BrainItemNew& brain, const QString& text, const QString& workflow)
+    {
+        chat::ViewModel& session = delegate().chatSession();
+        session.updateChatViewModel(brain);
+        delegate().chatThreads().ops().switchBrain(*brain.name, brain.brainId);
+        session.onTapModelSettings(custom);
+        EXPECT_EQ(session.session().selectedBrainId, brain.brainId);
+        const auto sent = async_test::waitForOutcome(session.send(text, {}, { workflow }, false, false, {}));
+        EXPECT_FALSE(sent.failed());
+        return session;
+    }
+
+    const ModelPreference custom { aiProvider::rawValue(AIProviderEnum::lmStudio), localModel };
+    QApplication* application = nullptr;
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    std::unique_ptr<ApplicationShell> shell;
+};
+
+JSONDictionary searchIn(const BrainItemNew& brain)
+{
+    JSONDictionary search;
+    search.emplace(QStringLiteral("selectedBrainId"), JSONValue::string(brain.brainId->toString()));
+    return search;
+}
+
+TEST_F(WorkflowBrainRedactionTest, WhatAWorkflowSendsOfAnotherBrainsTextLeavesUnderThatBrainsSetting)
+{
+    // Redaction is off in general and for the chat's brain; the client brain keeps it on.
     const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
     const BrainItemNew plans = addBrain(QStringLiteral("Plans"), BrainSmartRedactionMode::disableForBrain);
-    ASSERT_TRUE(clients.brainId.has_value());
-    ASSERT_TRUE(plans.brainId.has_value());
-    IndexingHub& hub = *delegate.environment().indexing->hub;
-    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
-    delegate.addTextToBrain(QStringLiteral("Clients"),
-        QStringLiteral("Ann Lee runs the Lisbon office; write to ann.lee@example.com."),
-        QStringLiteral("org.example.Mail"), QString(), QStringLiteral("Lisbon contact"));
-    ASSERT_TRUE(processEventsUntil([&] {
-        const Result<QList<BrainFiles>> rows = delegate.stores().main().viewContext().fetch<BrainFiles>();
-        return rows.ok() && !hub.isAcquired() && std::any_of(rows->begin(), rows->end(), [](const BrainFiles& row) {
-            return row.type == brainfile::typeNotes && row.isLoaded == brainfile::indexed;
-        });
-    })) << "the client note was never indexed";
+    ASSERT_TRUE(addNote(clients, QStringLiteral("Ann Lee runs the Lisbon office; write to ann.lee@example.com.")));
 
     // Search the client brain, summarise what was found, export the summary rewritten.
-    Workflow workflow;
-    workflow.id = QUuid::createUuid();
-    workflow.name = QStringLiteral("Digest");
-    JSONDictionary search;
-    search.emplace(QStringLiteral("selectedBrainId"), JSONValue::string(clients.brainId->toString()));
     JSONDictionary rewrite;
     rewrite.emplace(QStringLiteral("instruction"), JSONValue::string(QStringLiteral("Make it a contact note")));
-    workflow.agents = { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, search),
-        agentOf(AgentTool::ai, ActionType::process, 1), agentOf(AgentTool::exportTool, ActionType::md, 2, rewrite) };
-    const WorkflowRunServices run = delegate.workflowRunServices();
-    ASSERT_TRUE(run.workflows);
-    ASSERT_TRUE(run.workflows->createWorkflow(workflow).ok());
+    createWorkflow(QStringLiteral("Digest"),
+        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(clients)),
+            agentOf(AgentTool::ai, ActionType::process, 1),
+            agentOf(AgentTool::exportTool, ActionType::md, 2, rewrite) });
 
-    // The user asks in the chat of the brain whose setting is off.
-    chat::ViewModel& session = delegate.chatSession();
-    // As the sidebar's row moves the chat: the session takes the brain, its threads follow.
-    session.updateChatViewModel(plans);
-    delegate.chatThreads().ops().switchBrain(*plans.name, plans.brainId);
-    session.onTapModelSettings(custom);
-    ASSERT_EQ(session.session().selectedBrainId, plans.brainId);
     const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
-    const auto sent = async_test::waitForOutcome(
-        session.send(QStringLiteral("@Digest Lisbon office"), {}, { QStringLiteral("Digest") }, false, false, {}));
-    ASSERT_FALSE(sent.failed());
+    chat::ViewModel& session = askIn(plans, QStringLiteral("@Digest Lisbon office"), QStringLiteral("Digest"));
     // The run ends with the rewrite: the export's file is the answer, its text empty.
     ASSERT_TRUE(processEventsUntil([&] {
         const std::vector<test::RecordedRequest> sent
@@ -182,6 +236,32 @@ TEST(WorkflowBrainRedactionTest, WhatAWorkflowSendsOfAnotherBrainsTextLeavesUnde
         }
     }
     EXPECT_GE(carried, 2) << "the summary and the rewrite both reach the model";
+}
+
+// The search engine is none of the user's providers: a web search step that carries a redacting
+// brain's passage sends it with placeholders, though the chat's brain and the general setting
+// would send it as written.
+TEST_F(WorkflowBrainRedactionTest, AWebSearchOfAnotherBrainsTextSendsItsPlaceholders)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    const BrainItemNew plans = addBrain(QStringLiteral("Plans"), BrainSmartRedactionMode::disableForBrain);
+    ASSERT_TRUE(addNote(clients, QStringLiteral("Ann Lee runs the Lisbon office; write to ann.lee@example.com.")));
+    JSONDictionary articles;
+    articles.emplace(QStringLiteral("maxArticles"), JSONValue::integer(1));
+    createWorkflow(QStringLiteral("Lookup"),
+        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(clients)),
+            agentOf(AgentTool::webSearch, ActionType::read, 1, articles) });
+
+    chat::ViewModel& session = askIn(plans, QStringLiteral("@Lookup Lisbon office"), QStringLiteral("Lookup"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !server.requestsTo("GET", QStringLiteral("/html")).empty() && !session.hasActiveStreaming(); }));
+
+    const std::vector<test::RecordedRequest> searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 1u);
+    const QString asked = QUrl::fromPercentEncoding(searches.front().query.toUtf8()).replace(u'+', u' ');
+    EXPECT_TRUE(asked.contains(QStringLiteral("runs the"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QRegularExpression(QStringLiteral("EMAIL_[0-9]+")))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("ann.lee@example.com"))) << asked.toStdString();
 }
 
 } // namespace corvane::ui::workflow_brain_redaction_test

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace corvane {
-namespace {
+namespace ui_workflow_audio_recording_panel_test {
 
 class AudioRecordingPanelTest : public ::testing::Test
 {
@@ -103,5 +103,5 @@ TEST_F(AudioRecordingPanelTest, TheAudioAgentWaitsForThePanelsTranscript)
     EXPECT_EQ(refused.error().code(), int(AgentToolErrorKind::permissionDenied));
 }
 
-} // namespace
+} // namespace ui_workflow_audio_recording_panel_test
 } // namespace corvane

@@ -44,7 +44,7 @@
 #include <gtest/gtest.h>
 
 namespace corvane::ui {
-namespace {
+namespace ui_workflow_workflow_builder_view_test {
 
 using async_test::processEventsUntil;
 using workflow_test::makeAgent;
@@ -484,7 +484,7 @@ public:
     QCoro::Task<bool> brainExists(QString) override { co_return true; }
     QCoro::Task<std::optional<QString>> brainNameOf(QUuid) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QUuid>> brainIdOf(QString) override { co_return std::nullopt; }
-    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString, QString, int) override
+    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString, std::optional<QUuid>, QString, int, QString) override
     {
         co_return QList<WorkflowDocument>();
     }
@@ -545,11 +545,13 @@ TEST_F(TestPanelRedactionTest, ARunInThePickedBrainIsRedactedUnderThatBrainsOwnS
         << panel.output()->toPlainText().toStdString();
 }
 
-} // namespace
+} // namespace ui_workflow_workflow_builder_view_test
+
+using namespace ui_workflow_workflow_builder_view_test;
 } // namespace corvane::ui
 
 namespace corvane::ui {
-namespace {
+namespace ui_workflow_workflow_builder_view_test {
 
 TEST_F(WorkflowBuilderViewTest, TheTestPanelRunsOnlyWithInputAndRendersMarkdownWithoutHtml)
 {
@@ -586,11 +588,13 @@ TEST_F(WorkflowBuilderViewTest, TheTestPanelRunsOnlyWithInputAndRendersMarkdownW
     }
 }
 
-} // namespace
+} // namespace ui_workflow_workflow_builder_view_test
+
+using namespace ui_workflow_workflow_builder_view_test;
 } // namespace corvane::ui
 
 namespace corvane::ui {
-namespace {
+namespace ui_workflow_workflow_builder_view_test {
 
 TEST(BuilderControlsTest, ControlsReportEveryClickAndDrawWhereTheDesignSays)
 {
@@ -627,11 +631,13 @@ TEST(BuilderControlsTest, ControlsReportEveryClickAndDrawWhereTheDesignSays)
     EXPECT_LT(inked, drawn.height() * 2) << "dashed, not solid";
 }
 
-} // namespace
+} // namespace ui_workflow_workflow_builder_view_test
+
+using namespace ui_workflow_workflow_builder_view_test;
 } // namespace corvane::ui
 
 namespace corvane::ui {
-namespace {
+namespace ui_workflow_workflow_builder_view_test {
 
 TEST_F(WorkflowBuilderViewTest, TheExportIsSavedUnderTheWorkflowsNameAndAFailedWriteIsShown)
 {
@@ -658,11 +664,13 @@ TEST_F(WorkflowBuilderViewTest, TheExportIsSavedUnderTheWorkflowsNameAndAFailedW
     EXPECT_TRUE(sheet.isVisible()) << "the sheet stays open either way";
 }
 
-} // namespace
+} // namespace ui_workflow_workflow_builder_view_test
+
+using namespace ui_workflow_workflow_builder_view_test;
 } // namespace corvane::ui
 
 namespace corvane::ui {
-namespace {
+namespace ui_workflow_workflow_builder_view_test {
 
 TEST_F(WorkflowBuilderViewTest, TheImportSheetKeepsItsTextAndErrorBetweenOpeningsUntilAnImportSucceeds)
 {
@@ -702,11 +710,13 @@ TEST_F(WorkflowBuilderViewTest, TheImportSheetKeepsItsTextAndErrorBetweenOpening
         processEventsUntil([&] { return view->agentList() && view->agentList()->header()->text() == u"Pasted"; }));
 }
 
-} // namespace
+} // namespace ui_workflow_workflow_builder_view_test
+
+using namespace ui_workflow_workflow_builder_view_test;
 } // namespace corvane::ui
 
 namespace corvane::ui {
-namespace {
+namespace ui_workflow_workflow_builder_view_test {
 
 TEST_F(WorkflowBuilderViewTest, AnotherBrainClearsTheSelectionAndNewWorkflowsAreMadeForIt)
 {
@@ -730,5 +740,5 @@ TEST_F(WorkflowBuilderViewTest, AnotherBrainClearsTheSelectionAndNewWorkflowsAre
     EXPECT_EQ(created->brainName, u"Journal");
 }
 
-} // namespace
+} // namespace ui_workflow_workflow_builder_view_test
 } // namespace corvane::ui
