@@ -31,6 +31,12 @@ if(CORVANE_SANITIZE)
   # libgomp reads this variable before any of our code runs, so it is set for each test process.
   if("thread" IN_LIST CORVANE_SANITIZE)
     set(CORVANE_SANITIZER_TEST_ENVIRONMENT "OMP_NUM_THREADS=1")
+    # GCC's known false positive on the payload of an empty std::optional or an inactive
+    # std::variant alternative (GCC bug 80635), which this instrumentation at -O1 brings out: every
+    # such warning in this build is a copy, move or destruction of a disengaged optional or of a
+    # Result's other alternative, of types whose members are all initialised. The ci build reports
+    # this warning as an error, so a real use of an uninitialised value is still caught there.
+    add_compile_options(-Wno-maybe-uninitialized)
   endif()
   # Instrumented code runs several times slower.
   set(CORVANE_TEST_TIMEOUT 900)
