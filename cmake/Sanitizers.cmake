@@ -18,10 +18,12 @@ if(CORVANE_SANITIZE)
   # A finding ends the test that made it: no recovery, and full stacks for the report.
   add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${sanitizers})
-  # GCC 12 loses track of values through the address checker's instrumentation and calls Qt's
-  # moved-from strings inside std::variant "maybe uninitialized"; the ci build of the same code,
-  # where the warning stays an error, proves them set.
-  if("address" IN_LIST CORVANE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC's known false positive on the payload of an empty std::optional or an inactive
+  # std::variant alternative (GCC bug 80635), which either checker's instrumentation brings out:
+  # every such warning in these builds is a copy, move or destruction of a disengaged optional, of
+  # a Result's other alternative or of a moved-from Qt string, of types whose members are all
+  # initialised. The ci build reports this warning as an error, so a real use is still caught there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
 

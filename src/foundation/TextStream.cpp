@@ -1,6 +1,7 @@
 #include "foundation/TextStream.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/MainThread.h"
 
 #include <coroutine>
 #include <deque>
@@ -115,8 +116,9 @@ private:
             return;
         }
         m_resumePosted = true;
-        QMetaObject::invokeMethod(
-            m_anchor, [self = shared_from_this()] { self->resumeWaiter(); }, Qt::QueuedConnection);
+        // The writer is often a runtime's own thread: the hand-over makes what it wrote before
+        // this call visible to the consumer that the call resumes.
+        postToThreadOf(m_anchor, [self = shared_from_this()] { self->resumeWaiter(); });
     }
 
     void resumeWaiter()

@@ -1034,7 +1034,7 @@ TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
     const auto go = std::make_shared<QSemaphore>();
     const int held = QThreadPool::globalInstance()->maxThreadCount();
     for (int i = 0; i < held; ++i) {
-        QThreadPool::globalInstance()->start([go] { go->acquire(); });
+        async_test::startOnPool([go] { go->acquire(); });
     }
     auto late = vm->refreshSourceMetadata(Kind::File);
     const BrainItemNew other = created(QStringLiteral("Sources 2"));
@@ -1795,7 +1795,7 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     const auto go = std::make_shared<QSemaphore>();
     const int held = QThreadPool::globalInstance()->maxThreadCount();
     for (int i = 0; i < held; ++i) {
-        QThreadPool::globalInstance()->start([go] { go->acquire(); });
+        async_test::startOnPool([go] { go->acquire(); });
     }
     vm->selectBrain(first.objectId);
     vm->selectBrain(second.objectId);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/AppError.h"
+#include "foundation/ThreadHandover.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
@@ -123,6 +127,21 @@ inline bool processEventsUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
     return true;
+}
+
+/// Starts `work` on the program's thread pool as the program hands its own work over: through the
+/// hand-over lock on both sides, so that ThreadSanitizer sees what `work` captured cross to a pool
+/// thread that was already running (Qt's own queue is invisible to it).
+inline void startOnPool(std::function<void()> work)
+{
+    auto shared = std::make_shared<std::function<void()>>(std::move(work));
+    std::lock_guard submitting(detail::poolHandover());
+    QThreadPool::globalInstance()->start([shared] {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
+        (*shared)();
+    });
 }
 
 } // namespace corvane::async_test

@@ -258,7 +258,7 @@ public:
         : m_workers(QThreadPool::globalInstance()->maxThreadCount())
     {
         for (int i = 0; i < m_workers; ++i) {
-            QThreadPool::globalInstance()->start([this] {
+            async_test::startOnPool([this] {
                 m_started.release();
                 m_release.acquire();
                 m_finished.release();

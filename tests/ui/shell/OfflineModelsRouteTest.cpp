@@ -395,8 +395,12 @@ TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownl
     ASSERT_TRUE(processEventsUntil(
         [&] { return (settings = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
     QTest::mouseClick(settings->advancedToggle()->button(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return settings->advanced() && settings->advanced()->isVisible(); }))
-        << "the advanced settings do not open";
+    // Shown is not yet clickable: the section can show before its layout has given the options
+    // their height, and a click on a button with no height does nothing.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return settings->advanced() && settings->advanced()->isVisible()
+            && !settings->advanced()->execution()->offlineOption()->rect().isEmpty();
+    })) << "the advanced settings do not open";
     ExecutionModeSelectionView* mode = settings->advanced()->execution();
     ASSERT_TRUE(mode->offlineOption()->isEnabled()) << "the engine is installed, yet Offline cannot be chosen";
     QTest::mouseClick(mode->offlineOption(), Qt::LeftButton);
