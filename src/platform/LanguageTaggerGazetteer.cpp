@@ -51,7 +51,19 @@ public:
         }
         return *this;
     }
-    Q_ALWAYS_INLINE bool contains(const QString& word) const { return mayHold(word) && holds(word); }
+    /// The letters that pick a word's bits: its length, its first two and its last two letters.
+    struct Shape
+    {
+        qsizetype size;
+        QChar first;
+        QChar second;
+        QChar beforeLast;
+        QChar last;
+    };
+
+    Q_ALWAYS_INLINE bool contains(const QString& word) const { return mayHold(QStringView(word)) && holds(word); }
+    /// False when no word of this shape is in the set; true says only that one may be.
+    Q_ALWAYS_INLINE bool mayHoldShape(const Shape& shape) const { return mayHold(shape); }
     qsizetype size() const { return m_words.size(); }
     bool isEmpty() const { return m_words.isEmpty(); }
     QSet<QString>::const_iterator begin() const { return m_words.cbegin(); }
@@ -62,21 +74,28 @@ private:
     Q_ALWAYS_INLINE static quint32 key(QStringView w)
     {
         const qsizetype n = w.size();
+        return n == 0 ? key(Shape { 0, {}, {}, {}, {} })
+            : n == 1  ? key(Shape { 1, w[0], {}, {}, w[0] })
+                      : key(Shape { n, w[0], w[1], w[n - 2], w[n - 1] });
+    }
+    Q_ALWAYS_INLINE static quint32 key(const Shape& shape)
+    {
+        const qsizetype n = shape.size;
         quint32 h = quint32(n) * 0x9E3779B1u;
         if (n > 0) {
-            h ^= quint32(w[0].unicode()) * 0x85EBCA77u;
-            h ^= quint32(w[n - 1].unicode()) * 0xC2B2AE3Du;
+            h ^= quint32(shape.first.unicode()) * 0x85EBCA77u;
+            h ^= quint32(shape.last.unicode()) * 0xC2B2AE3Du;
         }
         if (n > 1) {
-            h ^= quint32(w[1].unicode()) * 0x27D4EB2Fu;
-            h ^= quint32(w[n - 2].unicode()) * 0x165667B1u;
+            h ^= quint32(shape.second.unicode()) * 0x27D4EB2Fu;
+            h ^= quint32(shape.beforeLast.unicode()) * 0x165667B1u;
         }
         h ^= h >> 15;
         h *= 0x2C1B3C6Du;
         h ^= h >> 12;
         return h;
     }
-    Q_ALWAYS_INLINE std::pair<quint32, quint32> positions(QStringView w) const
+    template<typename Word> Q_ALWAYS_INLINE std::pair<quint32, quint32> positions(const Word& w) const
     {
         const quint32 h = key(w);
         const quint32 mask = quint32(m_bits.size() * 64 - 1);
@@ -88,7 +107,7 @@ private:
         m_bits[a >> 6] |= quint64(1) << (a & 63);
         m_bits[b >> 6] |= quint64(1) << (b & 63);
     }
-    Q_ALWAYS_INLINE bool mayHold(QStringView w) const
+    template<typename Word> Q_ALWAYS_INLINE bool mayHold(const Word& w) const
     {
         if (m_bits.empty()) {
             return false;
@@ -759,14 +778,64 @@ private:
         if (to - from == 1) {
             return lower(m_words[from]);
         }
+        qsizetype size = to - from - 1;
+        for (qsizetype k = from; k < to; ++k) {
+            size += lower(m_words[k]).size();
+        }
         QString joined;
+        joined.reserve(size);
         for (qsizetype k = from; k < to; ++k) {
             if (k > from) {
                 joined += u' ';
             }
-            joined += lower(m_words[k]);
+            joined += m_words[k].lower;
         }
         return joined;
+    }
+
+    /// The shape of `phrase(from, to)` without joining it: most runs of words are in no list, and joining
+    /// them only to find that costs more than all the rules' other questions.
+    WordSet::Shape phraseShape(qsizetype from, qsizetype to) const
+    {
+        qsizetype size = to - from - 1;
+        for (qsizetype k = from; k < to; ++k) {
+            size += lower(m_words[k]).size();
+        }
+        const QString& first = m_words[from].lower;
+        const QString& last = m_words[to - 1].lower;
+        const QChar blank(u' ');
+        return { size, first.isEmpty() ? blank : first.front(), first.size() > 1 ? first[1] : blank,
+            last.size() > 1 ? last[last.size() - 2] : blank, last.isEmpty() ? blank : last.back() };
+    }
+
+    /// Whether `phrase(from, to)` is in `set`.
+    bool listed(const WordSet& set, qsizetype from, qsizetype to) const
+    {
+        // An empty run joins to "", which no list holds.
+        if (to <= from) {
+            return false;
+        }
+        if (to - from == 1) {
+            return set.contains(lower(m_words[from]));
+        }
+        return set.mayHoldShape(phraseShape(from, to)) && set.contains(phrase(from, to));
+    }
+
+    bool isKnownRun(qsizetype from, qsizetype to) const
+    {
+        if (to <= from) {
+            return false;
+        }
+        if (to - from == 1) {
+            return isKnown(lower(m_words[from]));
+        }
+        const Lexicon& l = lexicon();
+        const WordSet::Shape shape = phraseShape(from, to);
+        if (!l.given.mayHoldShape(shape) && !l.family.mayHoldShape(shape) && !l.places.mayHoldShape(shape)
+            && !l.organizations.mayHoldShape(shape)) {
+            return false;
+        }
+        return isKnown(phrase(from, to));
     }
 
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
@@ -846,7 +915,7 @@ private:
             }
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
                 || (!articlesOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
-                    && !l.places.contains(before) && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1))
+                    && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
                     && !(phrase(k, end - 1).endsWith(u's') && isKnown(phrase(k, end - 1).chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
@@ -874,7 +943,7 @@ private:
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
                 && (m_profile->capitalsMarkNames || prefixed || l.places.contains(lower(m_words[i]))
                     || mayBeGermanTown(i));
-            if (organisation || town || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
+            if (organisation || town || listed(l.places, i, end) || listed(l.organizations, i, end)) {
                 townWithParticle = town && !organisation;
                 extended = end;
             } else {
@@ -913,7 +982,7 @@ private:
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
                 || household || role || m_profile->determiners.contains(lower(w))
                 || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
-            if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
+            if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
             afterTitle = isTitle(w) || household || role;
@@ -933,7 +1002,7 @@ private:
             from = name;
         }
         // "Können Sie Thomas Schneider": words before a first name are not part of the name.
-        if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnown(phrase(from, j))) {
+        if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
                 if (isKnown(lower(m_words[k - 1])) || m_words[k - 1].initial) {
                     break;
@@ -955,7 +1024,7 @@ private:
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
         // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
         const bool oneTown = townWithParticle && !isKnown(lower(m_words[j - 1]));
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnown(phrase(from, j))
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             const bool afterTownPreposition
                 = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
@@ -966,7 +1035,7 @@ private:
                 }
                 const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
                 // "in Sankt Gilgen": a prefix word is no town without the name after it.
-                if (l.places.contains(phrase(from, k))
+                if (listed(l.places, from, k)
                     || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from)
                         && !germanPlacePrefixes().contains(lower(m_words[from])))) {
                     j = k;
@@ -976,7 +1045,7 @@ private:
         // "in der Region Stuttgart", "am Flughafen Frankfurt", "Unser Büro München": German nouns have capitals, so
         // the noun a listed place belongs to may open the run; the place is what follows it.
         // "Bad Säckingen" and "Rain am Lech" are one name.
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !isKnown(phrase(from, j))
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
             && !germanPlacePrefixes().contains(lower(m_words[from]))) {
             for (qsizetype k = from + 1; k < j; ++k) {
@@ -1292,7 +1361,7 @@ private:
     qsizetype townAfterName(qsizetype from, qsizetype to) const
     {
         const Lexicon& l = lexicon();
-        if (to - from < 3 || isKnown(phrase(from, to)) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
+        if (to - from < 3 || isKnownRun(from, to) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
             return to;
         }
         for (qsizetype k = from + 2; k < to; ++k) {
@@ -1320,7 +1389,7 @@ private:
             return from;
         }
         for (qsizetype k = from + 1; k + 1 < to && k - from <= 3; ++k) {
-            if (!looksLikePerson(k, to) || isKnown(phrase(from, to)) || hasOrganizationHead(from, to)) {
+            if (!looksLikePerson(k, to) || isKnownRun(from, to) || hasOrganizationHead(from, to)) {
                 continue;
             }
             const QString town = phrase(from, k);
