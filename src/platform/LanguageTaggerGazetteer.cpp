@@ -7,15 +7,134 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
 namespace gazetteer {
 
-/// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
-QSet<QString> readList(const QString& name)
+/// Whether `word` ends in `end`, letter for letter: the rules ask this of long lists of endings for every
+/// capitalised word, and the general comparison is several times slower.
+inline bool endsIn(QStringView word, QStringView end)
 {
-    QSet<QString> entries;
+    return word.size() >= end.size() && std::equal(end.begin(), end.end(), word.end() - end.size());
+}
+
+/// A set of lower-case words that answers "no" without hashing for most words it does not hold: the rules ask
+/// dozens of these sets about every capitalised word, and in German (where every noun has a capital) nearly
+/// every answer is "no". A few bits per entry, keyed by the word's length and outer letters, let those
+/// answers skip the full hash and comparison; a set bit still asks the set itself, so the answers are exact.
+class WordSet
+{
+public:
+    WordSet() = default;
+    WordSet(std::initializer_list<QString> words)
+    {
+        for (const QString& w : words) {
+            insert(w);
+        }
+    }
+
+    void insert(const QString& word)
+    {
+        m_words.insert(word);
+        if (qsizetype(m_bits.size()) * 64 < m_words.size() * 16) {
+            rebuild();
+        } else {
+            mark(word);
+        }
+    }
+    WordSet& unite(const WordSet& other)
+    {
+        for (const QString& w : other) {
+            insert(w);
+        }
+        return *this;
+    }
+    /// The letters that pick a word's bits: its length, its first two and its last two letters.
+    struct Shape
+    {
+        qsizetype size;
+        QChar first;
+        QChar second;
+        QChar beforeLast;
+        QChar last;
+    };
+
+    Q_ALWAYS_INLINE bool contains(const QString& word) const { return mayHold(QStringView(word)) && holds(word); }
+    /// False when no word of this shape is in the set; true says only that one may be.
+    Q_ALWAYS_INLINE bool mayHoldShape(const Shape& shape) const { return mayHold(shape); }
+    qsizetype size() const { return m_words.size(); }
+    bool isEmpty() const { return m_words.isEmpty(); }
+    QSet<QString>::const_iterator begin() const { return m_words.cbegin(); }
+    QSet<QString>::const_iterator end() const { return m_words.cend(); }
+
+private:
+    Q_NEVER_INLINE bool holds(const QString& word) const { return m_words.contains(word); }
+    Q_ALWAYS_INLINE static quint32 key(QStringView w)
+    {
+        const qsizetype n = w.size();
+        return n == 0 ? key(Shape { 0, {}, {}, {}, {} })
+            : n == 1  ? key(Shape { 1, w[0], {}, {}, w[0] })
+                      : key(Shape { n, w[0], w[1], w[n - 2], w[n - 1] });
+    }
+    Q_ALWAYS_INLINE static quint32 key(const Shape& shape)
+    {
+        const qsizetype n = shape.size;
+        quint32 h = quint32(n) * 0x9E3779B1u;
+        if (n > 0) {
+            h ^= quint32(shape.first.unicode()) * 0x85EBCA77u;
+            h ^= quint32(shape.last.unicode()) * 0xC2B2AE3Du;
+        }
+        if (n > 1) {
+            h ^= quint32(shape.second.unicode()) * 0x27D4EB2Fu;
+            h ^= quint32(shape.beforeLast.unicode()) * 0x165667B1u;
+        }
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        return h;
+    }
+    template<typename Word> Q_ALWAYS_INLINE std::pair<quint32, quint32> positions(const Word& w) const
+    {
+        const quint32 h = key(w);
+        const quint32 mask = quint32(m_bits.size() * 64 - 1);
+        return { h & mask, (h >> 16 | h << 16) * 0x9E3779B1u & mask };
+    }
+    void mark(QStringView w)
+    {
+        const auto [a, b] = positions(w);
+        m_bits[a >> 6] |= quint64(1) << (a & 63);
+        m_bits[b >> 6] |= quint64(1) << (b & 63);
+    }
+    template<typename Word> Q_ALWAYS_INLINE bool mayHold(const Word& w) const
+    {
+        if (m_bits.empty()) {
+            return false;
+        }
+        const auto [a, b] = positions(w);
+        return (m_bits[a >> 6] >> (a & 63) & 1) && (m_bits[b >> 6] >> (b & 63) & 1);
+    }
+    void rebuild()
+    {
+        std::size_t words = 8;
+        while (qsizetype(words) * 64 < m_words.size() * 16) {
+            words *= 2;
+        }
+        m_bits.assign(words, 0);
+        for (const QString& w : m_words) {
+            mark(w);
+        }
+    }
+
+    QSet<QString> m_words;
+    std::vector<quint64> m_bits;
+};
+
+/// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
+WordSet readList(const QString& name)
+{
+    WordSet entries;
     QFile file(u":/gazetteer/"_qs + name);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("gazetteer %s is missing", qPrintable(name));
@@ -30,9 +149,9 @@ QSet<QString> readList(const QString& name)
     return entries;
 }
 
-QSet<QString> wordSet(const char16_t* list)
+WordSet wordSet(const char16_t* list)
 {
-    QSet<QString> set;
+    WordSet set;
     for (const QString& w : QString::fromUtf16(list).split(u' ', Qt::SkipEmptyParts)) {
         set.insert(w);
     }
@@ -52,27 +171,27 @@ enum Language
 /// gazetteer files; these small closed lists are the language's function words.
 struct Profile
 {
-    QSet<QString> greetings;
-    QSet<QString> titles;
+    WordSet greetings;
+    WordSet titles;
     /// Articles and possessives: a capitalised word after them is a thing ("the Frank feedback").
-    QSet<QString> determiners;
-    QSet<QString> placePrepositions;
+    WordSet determiners;
+    WordSet placePrepositions;
     /// Prepositions after which an unknown name is mostly a firm's ("at Hooli", "chez Hooli").
-    QSet<QString> organizationPrepositions;
+    WordSet organizationPrepositions;
     /// Words after which two unknown capitalised words are mostly someone's name ("copy Aoife Brennan").
-    QSet<QString> personCues;
+    WordSet personCues;
     /// Lower-case words that may join the parts of a place or organisation name ("of", "de la").
-    QSet<QString> connectors;
+    WordSet connectors;
     /// Capitalised words that start sentences or name other things than people and places.
-    QSet<QString> stopWords;
+    WordSet stopWords;
     /// Whether capitals mark names at all: in German every noun has one.
     bool capitalsMarkNames = true;
     /// Lower-case nouns right before a name that make it a firm's ("the company Hooli", "la empresa Hooli").
-    QSet<QString> organizationCues = {};
+    WordSet organizationCues = {};
     /// Verbs right after two capitalised words that make them someone's name ("Aoife Brennan said").
-    QSet<QString> personFollowers = {};
+    WordSet personFollowers = {};
     /// Nouns that say a town's name follows ("the town of Ludlow", "la ville de Vierzon", "die Stadt Weiden").
-    QSet<QString> placeCues = {};
+    WordSet placeCues = {};
 };
 
 const std::array<Profile, languageCount>& profiles()
@@ -190,9 +309,9 @@ const std::array<Profile, languageCount>& profiles()
 
 /// Legal forms and words that end organisation names, as written (case matters: "AS" and "SE" are
 /// forms, "as" and "se" are particles; "plc" is written in lower case too).
-const QSet<QString>& organizationSuffixes()
+const WordSet& organizationSuffixes()
 {
-    static const QSet<QString> set = wordSet(
+    static const WordSet set = wordSet(
         u"Inc Inc. Incorporated Corp Corp. Corporation Co Co. Company Ltd Ltd. Limited LLC LLP L.L.C. PLC plc Plc "
         u"GmbH gGmbH mbH AG KG KGaA OHG GbR UG e.V. eG SE SA S.A. SAS S.A.S. SARL S.à.r.l. SASU EURL SNC SCI S.L. SL "
         u"S.L.U. SLU S.Coop. SRL Srl S.r.l. SpA S.p.A. BV B.V. NV N.V. AB AS A/S ASA Oy Oyj Pty Group Gruppe Groupe "
@@ -217,9 +336,9 @@ const QSet<QString>& organizationSuffixes()
 }
 
 /// Words that make a name an institution's: "University of Bristol", "Hôpital Saint-Louis".
-const QSet<QString>& organizationHeads()
+const WordSet& organizationHeads()
 {
-    static const QSet<QString> set = wordSet(
+    static const WordSet set = wordSet(
         u"university universität université universidad universitat universiteit hospital hôpital hospitalier "
         u"klinikum klinik clinic clinique clínica charité infirmary college collège colegio school schule école "
         u"escuela institute institut instituto museum musée museo ministry ministerium ministère ministerio "
@@ -263,24 +382,24 @@ bool isOrganizationHead(const QString& lower)
         u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs, u"amt"_qs, u"gericht"_qs, u"hochschule"_qs, u"schule"_qs,
         u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs };
     return std::any_of(compoundEnds.begin(), compoundEnds.end(),
-        [&lower](const QString& end) { return lower.size() > end.size() + 2 && lower.endsWith(end); });
+        [&lower](const QString& end) { return lower.size() > end.size() + 2 && endsIn(lower, end); });
 }
 
 struct Lexicon
 {
-    QSet<QString> givenWords = readList(u"given-names-words.txt"_qs);
+    WordSet givenWords = readList(u"given-names-words.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
     /// a product's or a project's name ("Orion launch") than someone's.
-    QSet<QString> rareGiven = readList(u"given-names-more.txt"_qs);
+    WordSet rareGiven = readList(u"given-names-more.txt"_qs);
     /// Every given name, those that are also words and the less common ones included.
-    QSet<QString> given = readList(u"given-names.txt"_qs).unite(givenWords).unite(rareGiven);
-    QSet<QString> family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
-    QSet<QString> places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+    WordSet given = readList(u"given-names.txt"_qs).unite(givenWords).unite(rareGiven);
+    WordSet family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
+    WordSet places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
     /// Towns whose names are also words: places only right after a place preposition.
-    QSet<QString> placeWords = readList(u"places-words.txt"_qs);
-    QSet<QString> organizations = readList(u"organizations.txt"_qs);
+    WordSet placeWords = readList(u"places-words.txt"_qs);
+    WordSet organizations = readList(u"organizations.txt"_qs);
     /// Nouns German uses without an article after a preposition ("in Ordnung", "aus Holz").
-    QSet<QString> bareNounsGerman = readList(u"nouns-bare-de.txt"_qs);
+    WordSet bareNounsGerman = readList(u"nouns-bare-de.txt"_qs);
     /// The first words of the places named with several words, and the most words such a name has
     /// ("neumarkt" → 4 for "Neumarkt in der Oberpfalz").
     QHash<QString, qsizetype> placeOpenings = [this] {
@@ -303,10 +422,10 @@ const Lexicon& lexicon()
 
 /// "St.", "Hann.": the abbreviated first words of the places in the gazetteers ("hann. münden"), whose full
 /// stop ends no sentence.
-const QSet<QString>& placeAbbreviations()
+const WordSet& placeAbbreviations()
 {
-    static const QSet<QString> set = [] {
-        QSet<QString> found { u"st."_qs };
+    static const WordSet set = [] {
+        WordSet found { u"st."_qs };
         for (const QString& place : lexicon().places) {
             const qsizetype dot = place.indexOf(u". "_qs);
             if (dot > 0 && place.lastIndexOf(u' ', dot) < 0) {
@@ -327,9 +446,9 @@ bool isPlaceAbbreviation(const QString& lower)
 /// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
 bool mayBeAbbreviation(const QString& lower)
 {
-    static const QSet<QString> stems = [] {
-        QSet<QString> found;
-        const auto add = [&found](const QSet<QString>& set) {
+    static const WordSet stems = [] {
+        WordSet found;
+        const auto add = [&found](const WordSet& set) {
             for (const QString& entry : set) {
                 if (entry.endsWith(u'.')) {
                     found.insert(entry.chopped(1).toLower());
@@ -512,7 +631,7 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
 /// function words it uses most.
 Language guessLanguage(const QString& text, const QList<Word>& all)
 {
-    static const std::array<QSet<QString>, languageCount> marks = {
+    static const std::array<WordSet, languageCount> marks = {
         wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
         wordSet(u"der die das und ist sind mit für sie wir ich nicht bitte auf den dem herr frau heute morgen "
                 u"wird hat"),
@@ -659,14 +778,64 @@ private:
         if (to - from == 1) {
             return lower(m_words[from]);
         }
+        qsizetype size = to - from - 1;
+        for (qsizetype k = from; k < to; ++k) {
+            size += lower(m_words[k]).size();
+        }
         QString joined;
+        joined.reserve(size);
         for (qsizetype k = from; k < to; ++k) {
             if (k > from) {
                 joined += u' ';
             }
-            joined += lower(m_words[k]);
+            joined += m_words[k].lower;
         }
         return joined;
+    }
+
+    /// The shape of `phrase(from, to)` without joining it: most runs of words are in no list, and joining
+    /// them only to find that costs more than all the rules' other questions.
+    WordSet::Shape phraseShape(qsizetype from, qsizetype to) const
+    {
+        qsizetype size = to - from - 1;
+        for (qsizetype k = from; k < to; ++k) {
+            size += lower(m_words[k]).size();
+        }
+        const QString& first = m_words[from].lower;
+        const QString& last = m_words[to - 1].lower;
+        const QChar blank(u' ');
+        return { size, first.isEmpty() ? blank : first.front(), first.size() > 1 ? first[1] : blank,
+            last.size() > 1 ? last[last.size() - 2] : blank, last.isEmpty() ? blank : last.back() };
+    }
+
+    /// Whether `phrase(from, to)` is in `set`.
+    bool listed(const WordSet& set, qsizetype from, qsizetype to) const
+    {
+        // An empty run joins to "", which no list holds.
+        if (to <= from) {
+            return false;
+        }
+        if (to - from == 1) {
+            return set.contains(lower(m_words[from]));
+        }
+        return set.mayHoldShape(phraseShape(from, to)) && set.contains(phrase(from, to));
+    }
+
+    bool isKnownRun(qsizetype from, qsizetype to) const
+    {
+        if (to <= from) {
+            return false;
+        }
+        if (to - from == 1) {
+            return isKnown(lower(m_words[from]));
+        }
+        const Lexicon& l = lexicon();
+        const WordSet::Shape shape = phraseShape(from, to);
+        if (!l.given.mayHoldShape(shape) && !l.family.mayHoldShape(shape) && !l.places.mayHoldShape(shape)
+            && !l.organizations.mayHoldShape(shape)) {
+            return false;
+        }
+        return isKnown(phrase(from, to));
     }
 
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
@@ -746,12 +915,12 @@ private:
             }
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
                 || (!articlesOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
-                    && !l.places.contains(before) && !l.organizations.contains(before) && !isKnown(phrase(k, end - 1))
+                    && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
                     && !(phrase(k, end - 1).endsWith(u's') && isKnown(phrase(k, end - 1).chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
             // starts it ("Juan de la Cruz").
-            static const QSet<QString> conjunctions = wordSet(u"and und et y");
+            static const WordSet conjunctions = wordSet(u"and und et y");
             bool particlesOnly = true;
             for (qsizetype c = extended; c < k; ++c) {
                 particlesOnly = particlesOnly && !conjunctions.contains(lower(m_words[c]));
@@ -774,7 +943,7 @@ private:
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
                 && (m_profile->capitalsMarkNames || prefixed || l.places.contains(lower(m_words[i]))
                     || mayBeGermanTown(i));
-            if (organisation || town || l.places.contains(phrase(i, end)) || l.organizations.contains(phrase(i, end))) {
+            if (organisation || town || listed(l.places, i, end) || listed(l.organizations, i, end)) {
                 townWithParticle = town && !organisation;
                 extended = end;
             } else {
@@ -803,7 +972,7 @@ private:
                     || m_profile->organizationPrepositions.contains(lower(w))
                     || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(lower(w))));
             // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
-            static const QSet<QString> households = wordSet(u"familie ehepaar eheleute");
+            static const WordSet households = wordSet(u"familie ehepaar eheleute");
             const bool household = !m_profile->capitalsMarkNames && households.contains(lower(w))
                 && l.family.contains(lower(rest)) && !l.places.contains(lower(rest));
             // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
@@ -813,7 +982,7 @@ private:
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
                 || household || role || m_profile->determiners.contains(lower(w))
                 || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
-            if (!lead || l.places.contains(phrase(from, j)) || l.organizations.contains(phrase(from, j))) {
+            if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
             afterTitle = isTitle(w) || household || role;
@@ -833,7 +1002,7 @@ private:
             from = name;
         }
         // "Können Sie Thomas Schneider": words before a first name are not part of the name.
-        if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnown(phrase(from, j))) {
+        if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
                 if (isKnown(lower(m_words[k - 1])) || m_words[k - 1].initial) {
                     break;
@@ -855,7 +1024,7 @@ private:
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
         // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
         const bool oneTown = townWithParticle && !isKnown(lower(m_words[j - 1]));
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnown(phrase(from, j))
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             const bool afterTownPreposition
                 = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
@@ -866,7 +1035,7 @@ private:
                 }
                 const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
                 // "in Sankt Gilgen": a prefix word is no town without the name after it.
-                if (l.places.contains(phrase(from, k))
+                if (listed(l.places, from, k)
                     || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from)
                         && !germanPlacePrefixes().contains(lower(m_words[from])))) {
                     j = k;
@@ -876,18 +1045,17 @@ private:
         // "in der Region Stuttgart", "am Flughafen Frankfurt", "Unser Büro München": German nouns have capitals, so
         // the noun a listed place belongs to may open the run; the place is what follows it.
         // "Bad Säckingen" and "Rain am Lech" are one name.
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !isKnown(phrase(from, j))
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
             && !germanPlacePrefixes().contains(lower(m_words[from]))) {
             for (qsizetype k = from + 1; k < j; ++k) {
                 const Word& noun = m_words[k - 1];
                 // "Ruppiner Schweiz", "Hohe Tauern": an adjective keeps its capital only as part of the name.
-                static const QSet<QString> adjectives = wordSet(
+                static const WordSet adjectives = wordSet(
                     u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
                 const QString& word = lower(noun);
-                const bool adjective = adjectives.contains(word) || word.endsWith(u"er"_qs)
-                    || word.endsWith(u"ische"_qs) || word.endsWith(u"ischen"_qs) || word.endsWith(u"ischer"_qs)
-                    || word.endsWith(u"isches"_qs);
+                const bool adjective = adjectives.contains(word) || endsIn(word, u"er"_qs) || endsIn(word, u"ische"_qs)
+                    || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs) || endsIn(word, u"isches"_qs);
                 if (!noun.capitalised || adjective || isKnown(word) || isTitle(noun) || noun.possessive
                     || noun.initial) {
                     break;
@@ -952,8 +1120,8 @@ private:
         }
         // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from; an unknown town's too
         // when what follows belongs only to towns ("Uslars Bürgermeister").
-        static const QSet<QString> townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
-                                                       u"einwohner einwohnerinnen stadtrat ortskern stadtteile hafen");
+        static const WordSet townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
+                                                 u"einwohner einwohnerinnen stadtrat ortskern stadtteile hafen");
         // "die Täler des Harzes": a short name takes "-es".
         if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u"es"_qs)
             && lower(first).size() > 5 && l.places.contains(lower(first).chopped(2))) {
@@ -1134,7 +1302,7 @@ private:
         }
         // German nouns have capitals, so after "Hohenwarth, " a noun may follow ("Beginn im Juli"): a listed
         // town needs a town's ending or a conjunction next to it.
-        static const QSet<QString> listConjunctions = wordSet(u"und oder sowie");
+        static const WordSet listConjunctions = wordSet(u"und oder sowie");
         const bool listedInGerman = looksLikeGermanPlace(last)
             || (!looksLikeNoun(last) && mayBeGermanTown(j - 1)
                 && (listConjunctions.contains(lowerAfter(j - 1))
@@ -1193,7 +1361,7 @@ private:
     qsizetype townAfterName(qsizetype from, qsizetype to) const
     {
         const Lexicon& l = lexicon();
-        if (to - from < 3 || isKnown(phrase(from, to)) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
+        if (to - from < 3 || isKnownRun(from, to) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
             return to;
         }
         for (qsizetype k = from + 2; k < to; ++k) {
@@ -1221,7 +1389,7 @@ private:
             return from;
         }
         for (qsizetype k = from + 1; k + 1 < to && k - from <= 3; ++k) {
-            if (!looksLikePerson(k, to) || isKnown(phrase(from, to)) || hasOrganizationHead(from, to)) {
+            if (!looksLikePerson(k, to) || isKnownRun(from, to) || hasOrganizationHead(from, to)) {
                 continue;
             }
             const QString town = phrase(from, k);
@@ -1253,7 +1421,7 @@ private:
         if (previous.hypotheses.isEmpty() || previous.hypotheses.first().tag != NameTag::placeName) {
             return false;
         }
-        static const QSet<QString> conjunctions = wordSet(u"and or und oder sowie et ou y e o");
+        static const WordSet conjunctions = wordSet(u"and or und oder sowie et ou y e o");
         qsizetype k = from - 1;
         bool conjunction = false;
         if (!m_words[k].capitalised && conjunctions.contains(lower(m_words[k]))) {
@@ -1279,13 +1447,13 @@ private:
             return false;
         }
         // The kinds of town before "-stadt", "-gemeinde", "-ort" and "-dorf"; "Darmstadt" and "Weinstadt" are towns.
-        static const QSet<QString> kinds = wordSet(
+        static const WordSet kinds = wordSet(
             u"universitäts residenz bischofs kur messe berg grenz hafen industrie dom fachwerk barock kaiser "
             u"festspiel studenten bäder garnisons handels reichs bezirks provinz orts verbands samt stadt land "
             u"einheits wohn geburts heimat luftkur ferien urlaubs wallfahrts nachbar ausflugs bade küsten "
             u"fischer winzer");
         for (const QString& end : { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs }) {
-            if (lower.endsWith(end)) {
+            if (endsIn(lower, end)) {
                 const QString stem = lower.chopped(end.size());
                 return kinds.contains(stem) && !lexicon().places.contains(lower);
             }
@@ -1321,14 +1489,14 @@ private:
             u"ario"_qs, u"aria"_qs, u"ar"_qs, u"ial"_qs, u"ole"_qs };
         const QString& word = lower(w);
         return word.size() >= 5 && !m_profile->connectors.contains(word)
-            && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+            && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); });
     }
 
     /// Whether word `from` follows a preposition that follows a verb of working for someone.
     bool afterEmploymentVerb(qsizetype from) const
     {
-        static const QSet<QString> prepositions = wordSet(u"at for by bei für pour chez par en para por");
-        static const QSet<QString> verbs = wordSet(
+        static const WordSet prepositions = wordSet(u"at for by bei für pour chez par en para por");
+        static const WordSet verbs = wordSet(
             u"work works worked working employed hired arbeitet arbeitete arbeiten gearbeitet angestellt "
             u"beschäftigt travaille travaillait travaillé employé employée embauché embauchée trabaja trabajaba "
             u"trabajó trabajo empleado empleada contratado contratada");
@@ -1337,19 +1505,19 @@ private:
     }
 
     /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
-    static const QSet<QString>& townSpots()
+    static const WordSet& townSpots()
     {
-        static const QSet<QString> set = wordSet(u"bahnhof hauptbahnhof markt marktplatz rathaus hafen flughafen "
-                                                 u"wochenende abend morgen nachmittag vormittag mittag ende anfang "
-                                                 u"rand stadtrand ortsrand ufer strand platz eingang ausgang tor "
-                                                 u"zentrum telefon schalter kiosk café hotel büro");
+        static const WordSet set = wordSet(u"bahnhof hauptbahnhof markt marktplatz rathaus hafen flughafen "
+                                           u"wochenende abend morgen nachmittag vormittag mittag ende anfang "
+                                           u"rand stadtrand ortsrand ufer strand platz eingang ausgang tor "
+                                           u"zentrum telefon schalter kiosk café hotel büro");
         return set;
     }
 
     /// Seas and lakes that a town is "an der" or "am" without being named after ("Kühlungsborn an der Ostsee").
-    static const QSet<QString>& seas()
+    static const WordSet& seas()
     {
-        static const QSet<QString> set = wordSet(u"ostsee nordsee");
+        static const WordSet set = wordSet(u"ostsee nordsee");
         return set;
     }
 
@@ -1359,7 +1527,7 @@ private:
     {
         static const QStringList endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
             u"gasse"_qs, u"chaussee"_qs };
-        static const QSet<QString> kinds = wordSet(
+        static const WordSet kinds = wordSet(
             u"land bundes staats kreis seiten neben quer umgehungs zufahrts durchgangs einkaufs wohn spiel schnell "
             u"einbahn rad geh fuß feld wander rund schul arbeits heim rück um aus lebens hin weiter zu post "
             u"dienst see luft wasser holz irr fahr wald forst kies schotter flucht rettungs verkehrs wirtschafts "
@@ -1369,7 +1537,7 @@ private:
         for (const QString& end : endings) {
             // "Hauptstr." keeps its full stop out of the word.
             const bool abbreviated = end == u"str" && (w.end >= m_text.size() || m_text[w.end] != u'.');
-            if (word.endsWith(end) && !abbreviated) {
+            if (endsIn(word, end) && !abbreviated) {
                 const QString stem = word.chopped(end.size());
                 return stem.size() >= 4 && !stem.contains(u'-') && !kinds.contains(stem)
                     && !kinds.contains(stem.chopped(1));
@@ -1384,9 +1552,9 @@ private:
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || !isStreetName(m_words[k])) {
             return false;
         }
-        static const QSet<QString> joined = wordSet(u"am im zur");
-        static const QSet<QString> articles = wordSet(u"der dem die");
-        static const QSet<QString> ahead = wordSet(u"in an auf aus von bis ecke");
+        static const WordSet joined = wordSet(u"am im zur");
+        static const WordSet articles = wordSet(u"der dem die");
+        static const WordSet ahead = wordSet(u"in an auf aus von bis ecke");
         const QString& before = lower(m_words[k - 1]);
         // "In der Goethestraße" opens its sentence with the preposition.
         return joined.contains(before)
@@ -1398,25 +1566,24 @@ private:
     /// an adjective, which keeps its capital in German only as part of a name, and the kind of way or square.
     bool namesAStreet(qsizetype k) const
     {
-        static const QSet<QString> ways = wordSet(u"straße strasse str. allee platz weg ring damm ufer chaussee gasse "
-                                                  u"steig steg brücke tor markt graben wall promenade dom münster");
-        static const QSet<QString> adjectives = wordSet(u"alte alten neue neuen lange langen breite breiten hohe "
-                                                        u"hohen große großen kleine kleinen obere oberen untere "
-                                                        u"unteren krumme krummen schöne schönen");
+        static const WordSet ways = wordSet(u"straße strasse str. allee platz weg ring damm ufer chaussee gasse "
+                                            u"steig steg brücke tor markt graben wall promenade dom münster");
+        static const WordSet adjectives = wordSet(u"alte alten neue neuen lange langen breite breiten hohe "
+                                                  u"hohen große großen kleine kleinen obere oberen untere "
+                                                  u"unteren krumme krummen schöne schönen");
         if (k + 1 >= m_words.size() || !ways.contains(lower(m_words[k + 1]))) {
             return false;
         }
         const QString& adjective = lower(m_words[k]);
         return adjectives.contains(adjective)
-            || (adjective.size() >= 5 && adjective.endsWith(u"er"_qs) && !isKnown(adjective)
+            || (adjective.size() >= 5 && endsIn(adjective, u"er"_qs) && !isKnown(adjective)
                 && !germanTimeNouns().contains(adjective));
     }
 
     /// "Schloss Neuschwanstein", "Kloster Andechs", "Burg Eltz": a landmark named with its kind.
     bool namesALandmark(qsizetype k) const
     {
-        static const QSet<QString> kinds
-            = wordSet(u"schloss schloß burg burgruine kloster abtei stift festung zitadelle");
+        static const WordSet kinds = wordSet(u"schloss schloß burg burgruine kloster abtei stift festung zitadelle");
         if (k + 1 >= m_words.size() || !kinds.contains(lower(m_words[k]))) {
             return false;
         }
@@ -1438,8 +1605,8 @@ private:
         if (k < 1 || w.possessive || isKnown(word) || m_words[k - 1].capitalised) {
             return false;
         }
-        static const QSet<QString> joined = wordSet(u"zum vom am");
-        static const QSet<QString> articles = wordSet(u"den die das dem");
+        static const WordSet joined = wordSet(u"zum vom am");
+        static const WordSet articles = wordSet(u"den die das dem");
         const QString& before = lower(m_words[k - 1]);
         const bool placed = joined.contains(before)
             || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"auf");
@@ -1448,14 +1615,14 @@ private:
         }
         static const QStringList endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
             u"kofel"_qs, u"joch"_qs, u"platte"_qs, u"wand"_qs };
-        static const QSet<QString> kinds = wordSet(
+        static const WordSet kinds = wordSet(
             u"eis schulden müll wein haus arbeits grund meilen eck grab prüf edel back pflaster stolper kiesel "
             u"feuer gallen nieren blasen zahn kalk ziegel grenz mauer bau spiel berg hinter dick quer holz trotz "
             u"wasser glatz kohl schlaf tabellen konzern partei messer unternehmens verbands vereins führungs "
             u"landes bundes welt stadt spitzen leistungs füll signal alp wald nas jagd post schreib tisch herd "
             u"kochplatte fest ess schall lein trenn stell leit schrank mess glas fels stahl gips");
         for (const QString& end : endings) {
-            if (word.endsWith(end)) {
+            if (endsIn(word, end)) {
                 const QString stem = word.chopped(end.size());
                 if (stem.size() < 3 || kinds.contains(stem) || kinds.contains(stem.chopped(1))) {
                     return false;
@@ -1464,13 +1631,13 @@ private:
             }
         }
         const bool mountainLike
-            = std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); })
+            = std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); })
             || lexicon().placeWords.contains(word);
         if (!mountainLike) {
             return false;
         }
         // The sentence says someone climbs, hikes or looks out.
-        static const QSet<QString> cues = wordSet(
+        static const WordSet cues = wordSet(
             u"wandern wandert wanderte wanderten gewandert wanderung wanderer hinauf herauf hoch steigen stieg "
             u"stiegen gestiegen steigt besteigen bestieg bestiegen besteigung klettern klettert kletterte "
             u"kletterten geklettert aufstieg abstieg gipfel seilbahn gondel bergbahn zahnradbahn sessellift "
@@ -1493,7 +1660,7 @@ private:
         }
         const QString town = word.left(hyphen);
         const QString district = word.mid(hyphen + 1);
-        static const QSet<QString> parts = wordSet(u"mitte nord süd ost west innenstadt altstadt zentrum");
+        static const WordSet parts = wordSet(u"mitte nord süd ost west innenstadt altstadt zentrum");
         return district.size() >= 4 && lexicon().places.contains(town)
             && (parts.contains(district) || lexicon().places.contains(district)
                 || (looksLikeGermanPlace(Word { 0, 0, w.text.mid(hyphen + 1), district, true, false })
@@ -1503,12 +1670,12 @@ private:
     /// "am Titisee", "zum Schliersee": a lake's name after the words that take one, minus the kinds of lake.
     bool lakeFollowsPreposition(qsizetype k) const
     {
-        static const QSet<QString> before = wordSet(u"am im zum vom den dem");
-        static const QSet<QString> kinds
+        static const WordSet before = wordSet(u"am im zum vom den dem");
+        static const WordSet kinds
             = wordSet(u"bade stau bagger wald berg krater binnen tief hoch fisch eis bade bergbau tage moor");
         const QString& word = lower(m_words[k]);
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || word.size() < 7
-            || !word.endsWith(u"see"_qs) || isKnown(word)) {
+            || !endsIn(word, u"see"_qs) || isKnown(word)) {
             return false;
         }
         const QString stem = word.chopped(3);
@@ -1522,23 +1689,23 @@ private:
         const QString& word = lower(m_words[k]);
         // A district or an area named after places joined by hyphens is never a common noun
         // ("im Rhein-Sieg-Kreis", "im Rhein-Main-Gebiet").
-        if ((word.endsWith(u"-kreis"_qs) || word.endsWith(u"-gebiet"_qs) || word.endsWith(u"-region"_qs))
+        if ((endsIn(word, u"-kreis"_qs) || endsIn(word, u"-gebiet"_qs) || endsIn(word, u"-region"_qs))
             && word.size() > 10) {
             return true;
         }
-        static const QSet<QString> before = wordSet(u"im ins vom zum durchs dem das");
+        static const WordSet before = wordSet(u"im ins vom zum durchs dem das");
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || isKnown(word)
             || !before.contains(lower(m_words[k - 1]))) {
             return false;
         }
         static const QStringList endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
-        static const QSet<QString> kinds = wordSet(
+        static const WordSet kinds = wordSet(
             u"aus in um hinter heimat bundes flach fest acker weide neu wunder märchen schlaraffen niemands vater "
             u"mutter ur hoch tief grün bau wald berg hügel feuchte frei spiel kapi hospi digi por sprach ferien "
             u"urlaubs ziel herkunfts gast partner nachbar stadt wohn rotlicht kneipen szene villen regierungs bank "
             u"arbeiter studenten hafen uni bahnhofs alt neu industrie gewerbe dritte zweite erste nachbar");
         for (const QString& end : endings) {
-            if (word.endsWith(end)) {
+            if (endsIn(word, end)) {
                 const QString stem = word.chopped(end.size());
                 return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
             }
@@ -1550,29 +1717,29 @@ private:
     /// made from a place or a people and the kind of landscape it names.
     bool namesALandscape(qsizetype k) const
     {
-        static const QSet<QString> landscapes = wordSet(u"see heide wald bucht meer alb alpen land berg bergland "
-                                                        u"seenplatte höhe moor marsch becken schweiz forst tal hafen");
+        static const WordSet landscapes = wordSet(u"see heide wald bucht meer alb alpen land berg bergland "
+                                                  u"seenplatte höhe moor marsch becken schweiz forst tal hafen");
         static const QStringList adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
             u"ischem"_qs };
         const QString& adjective = lower(m_words[k]);
         return k + 1 < m_words.size() && landscapes.contains(lower(m_words[k + 1])) && adjective.size() >= 5
             && std::any_of(adjectiveEndings.begin(), adjectiveEndings.end(),
-                [&adjective](const QString& end) { return adjective.endsWith(end); });
+                [&adjective](const QString& end) { return endsIn(adjective, end); });
     }
 
     /// "im Winter", "zum Glück": German prepositions that carry an article, which names of people do not take.
     bool afterGermanContraction(qsizetype k) const
     {
-        static const QSet<QString> set = wordSet(u"im am zum zur vom beim ins ans");
+        static const WordSet set = wordSet(u"im am zum zur vom beim ins ans");
         // "Im Winter" opens its sentence with the preposition.
         return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
             && set.contains(lower(m_words[k - 1]));
     }
 
     /// Words that open the names of German towns.
-    static const QSet<QString>& germanPlacePrefixes()
+    static const WordSet& germanPlacePrefixes()
     {
-        static const QSet<QString> set = wordSet(u"bad sankt st. neu alt groß klein ober unter nieder hohen markt");
+        static const WordSet set = wordSet(u"bad sankt st. neu alt groß klein ober unter nieder hohen markt");
         return set;
     }
 
@@ -1585,7 +1752,7 @@ private:
         if (w.nounEnding < 0) {
             const QString& word = lower(w);
             w.nounEnding = std::any_of(
-                endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); });
+                endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); });
         }
         return w.nounEnding > 0;
     }
@@ -1593,18 +1760,18 @@ private:
     /// Whether word `from` follows a form's label for a town and its colon ("Wohnort: Dassel").
     bool afterPlaceLabel(qsizetype from) const
     {
-        static const QSet<QString> labels = wordSet(u"city town birthplace hometown ort wohnort geburtsort "
-                                                    u"ausstellungsort heimatort standort sitz stadt ville lieu "
-                                                    u"naissance commune ciudad localidad municipio población "
-                                                    u"nacimiento residencia birth residence ziel zielort reiseziel "
-                                                    u"abfahrtsort ankunftsort destination destino in aus");
+        static const WordSet labels = wordSet(u"city town birthplace hometown ort wohnort geburtsort "
+                                              u"ausstellungsort heimatort standort sitz stadt ville lieu "
+                                              u"naissance commune ciudad localidad municipio población "
+                                              u"nacimiento residencia birth residence ziel zielort reiseziel "
+                                              u"abfahrtsort ankunftsort destination destino in aus");
         if (from == 0) {
             return false;
         }
         // German labels of a place in a form: "Lieferort", "Einsatzort", "Firmensitz", "Treffpunkt".
-        static const QSet<QString> germanLabels = wordSet(u"treffpunkt wohnsitz firmensitz hauptsitz herkunft "
-                                                          u"filiale niederlassung region bundesland kanton "
-                                                          u"landkreis gemeinde ortschaft ortsteil stadtteil");
+        static const WordSet germanLabels = wordSet(u"treffpunkt wohnsitz firmensitz hauptsitz herkunft "
+                                                    u"filiale niederlassung region bundesland kanton "
+                                                    u"landkreis gemeinde ortschaft ortsteil stadtteil");
         const Word& label = m_words[from - 1];
         const QStringView gap
             = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
@@ -1612,7 +1779,7 @@ private:
         return gap == u":"
             && (labels.contains(word)
                 || (!m_profile->capitalsMarkNames
-                    && (germanLabels.contains(word) || (word.size() >= 6 && word.endsWith(u"ort"_qs)))));
+                    && (germanLabels.contains(word) || (word.size() >= 6 && endsIn(word, u"ort"_qs)))));
     }
 
     /// Whether word `from` opens a line or follows a colon ("Ort und Datum: Kandern, 3. Mai").
@@ -1639,7 +1806,7 @@ private:
         if (sentence.contains(u" Einwohner")) {
             return true;
         }
-        static const QSet<QString> verbs = wordSet(u"hat ist war hatte zählt gehört");
+        static const WordSet verbs = wordSet(u"hat ist war hatte zählt gehört");
         if (!verbs.contains(lowerAfter(from))) {
             return false;
         }
@@ -1652,9 +1819,9 @@ private:
     /// word between it and the town.
     bool afterTravelVerb(qsizetype from) const
     {
-        static const QSet<QString> verbs = wordSet(u"besuchen besucht besuchte besuchten verlassen verlässt verließ "
-                                                   u"verließen erreichen erreicht erreichte erreichten durchqueren "
-                                                   u"durchquert durchquerte passieren passierte passierten");
+        static const WordSet verbs = wordSet(u"besuchen besucht besuchte besuchten verlassen verlässt verließ "
+                                             u"verließen erreichen erreicht erreichte erreichten durchqueren "
+                                             u"durchquert durchquerte passieren passierte passierten");
         // "erreichte ein Brief": the word after an article is a thing the verb's subject is.
         if (from >= 1 && m_profile->determiners.contains(lower(m_words[from - 1]))) {
             return false;
@@ -1684,7 +1851,7 @@ private:
                 return false;
             }
         }
-        static const QSet<QString> prepositions = wordSet(u"in an aus nach von bei to in à a en de");
+        static const WordSet prepositions = wordSet(u"in an aus nach von bei to in à a en de");
         const Word& before = m_words[from - 2];
         const QStringView gap = QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
         // Four digits after a preposition are more often a year ("en 2019 Pedro").
@@ -1707,15 +1874,15 @@ private:
         const QString& word = lower(w);
         static const QStringList endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
         if (word.size() < 5 || w.possessive || isBareGermanNoun(word) || isKnown(word) || isStop(w)
-            || !std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return word.endsWith(end); })
-            || word.endsWith(u"ungen"_qs) || nextIsNumber(k)) {
+            || !std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); })
+            || endsIn(word, u"ungen"_qs) || nextIsNumber(k)) {
             return false;
         }
         qsizetype after = w.writtenEnd;
         if (after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!' || m_text[after] == u'?') {
             return true;
         }
-        static const QSet<QString> verbs = wordSet(u"liegt liegen ist sind war wird hat");
+        static const WordSet verbs = wordSet(u"liegt liegen ist sind war wird hat");
         const QString next = lowerAfter(k);
         return verbs.contains(next) || looksLikeParticiple(next);
     }
@@ -1731,21 +1898,21 @@ private:
         static const QStringList suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
             u"ment"_qs, u"tum"_qs, u"nis"_qs, u"nisse"_qs };
         const auto endsWithAny = [&word](const QStringList& list, const QString& more) {
-            return std::any_of(
-                list.begin(), list.end(), [&word, &more](const QString& end) { return word.endsWith(end + more); });
+            return std::any_of(list.begin(), list.end(),
+                [&word, &more](const QString& end) { return endsIn(word, QString(end + more)); });
         };
         if (k < 1 || word.size() < 5 || w.possessive || !endsWithAny(plurals, QString()) || endsWithAny(suffixes, {})
             || endsWithAny(suffixes, u"en"_qs) || isBareGermanNoun(word) || isKnown(word) || isStop(w)
             || germanTimeNouns().contains(word) || nextIsNumber(k)) {
             return false;
         }
-        static const QSet<QString> prepositions = wordSet(u"in nach aus von über bei");
-        static const QSet<QString> verbs = wordSet(
+        static const WordSet prepositions = wordSet(u"in nach aus von über bei");
+        static const WordSet verbs = wordSet(
             u"zog zogen zieht ziehen ziehe umziehen stammt stammen stammte stammten stamme kommt kommen kam kamen "
             u"komme wohnt wohnen wohnte wohnten wohne lebt leben lebte lebten lebe geboren aufgewachsen reist reisen "
             u"reiste reisten fährt fahren fuhr fuhren fahre fliegt fliegen flog flogen pendelt pendeln pendelte "
             u"pendelten wechselt wechselte wechselten floh flohen flieht übersiedelt übersiedelte gebürtig");
-        static const QSet<QString> participles = wordSet(
+        static const WordSet participles = wordSet(
             u"gezogen umgezogen gefahren gereist geflogen gekommen geboren aufgewachsen gewohnt gelebt zurückgekehrt "
             u"ausgewandert eingewandert geflohen gependelt versetzt gewechselt gegangen aufgebrochen abgereist "
             u"angekommen übergesiedelt umziehen ziehen fahren reisen fliegen pendeln zurück");
@@ -1772,15 +1939,15 @@ private:
     /// Whether a genitive article follows word `k` with only a blank between ("Abschluss des Studiums").
     bool followedByGenitive(qsizetype k) const
     {
-        static const QSet<QString> articles = wordSet(u"des der eines einer");
+        static const WordSet articles = wordSet(u"des der eines einer");
         return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && articles.contains(lowerAfter(k));
     }
 
     /// The roles German names someone by before the surname ("Kollege Hagen", "Bürgermeisterin Brandt").
-    static const QSet<QString>& germanRoles()
+    static const WordSet& germanRoles()
     {
-        static const QSet<QString> set = wordSet(
+        static const WordSet set = wordSet(
             u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
             u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
             u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin");
@@ -1789,23 +1956,23 @@ private:
 
     /// Prepositions that open a German sentence and take a town without an article ("Nahe Dornweiler wurde…",
     /// "Ab Pettenhofen fährt…"), which a sentence's capital joins to the town's name.
-    static const QSet<QString>& germanOpeningPrepositions()
+    static const WordSet& germanOpeningPrepositions()
     {
-        static const QSet<QString> set = wordSet(u"nahe um unweit bis ab hinter vor bei zwischen gegenüber entlang "
-                                                 u"nördlich südlich östlich westlich");
+        static const WordSet set = wordSet(u"nahe um unweit bis ab hinter vor bei zwischen gegenüber entlang "
+                                           u"nördlich südlich östlich westlich");
         return set;
     }
 
     /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
-    static const QSet<QString>& germanTownOnlyPrepositions()
+    static const WordSet& germanTownOnlyPrepositions()
     {
-        static const QSet<QString> set = wordSet(u"in nach aus");
+        static const WordSet set = wordSet(u"in nach aus");
         return set;
     }
 
-    static const QSet<QString>& germanArticleParticles()
+    static const WordSet& germanArticleParticles()
     {
-        static const QSet<QString> set = wordSet(u"der des dem am im an");
+        static const WordSet set = wordSet(u"der des dem am im an");
         return set;
     }
 
@@ -1826,7 +1993,7 @@ private:
     /// A noun German uses without an article, alone or as the end of a compound ("Kleingruppen").
     static bool isBareGermanNoun(const QString& word)
     {
-        const QSet<QString>& nouns = lexicon().bareNounsGerman;
+        const WordSet& nouns = lexicon().bareNounsGerman;
         if (nouns.contains(word)) {
             return true;
         }
@@ -1848,13 +2015,13 @@ private:
     static bool looksLikeParticiple(const QString& word)
     {
         const qsizetype ge = word.indexOf(u"ge"_qs);
-        return word.size() >= 6 && ge >= 0 && ge <= 4 && (word.endsWith(u't') || word.endsWith(u"en"_qs));
+        return word.size() >= 6 && ge >= 0 && ge <= 4 && (word.endsWith(u't') || endsIn(word, u"en"_qs));
     }
 
     /// Capitalised German words for stretches of time: "drei Jahre bei Quandtwerk" is where, not near what.
-    static const QSet<QString>& germanTimeNouns()
+    static const WordSet& germanTimeNouns()
     {
-        static const QSet<QString> set
+        static const WordSet set
             = wordSet(u"jahr jahre jahren monat monate monaten woche wochen tag tage tagen stunde stunden zeit");
         return set;
     }
@@ -1882,38 +2049,38 @@ private:
                 return false;
             }
         }
-        static const QSet<QString> prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
+        static const WordSet prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
         const QString& before = lower(m_words[from - 1]);
         if (prepositions.contains(before)) {
             return true;
         }
         // "kurz vor Pfullendorf", "hinter Mooszell": on the way, where "vor" alone also says when; a name with a
         // town's ending is no time.
-        static const QSet<QString> onTheWay = wordSet(u"vor hinter");
+        static const WordSet onTheWay = wordSet(u"vor hinter");
         if (onTheWay.contains(before) && to - from == 1 && looksLikeGermanPlace(m_words[from])
             && !lexicon().bareNounsGerman.contains(lower(m_words[from]))) {
             return true;
         }
         // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
         // or bordering ("an Bord", "an Ostern" stay apart).
-        static const QSet<QString> passing = wordSet(u"vorbei grenzt grenzen grenzte angrenzend vorüber");
+        static const WordSet passing = wordSet(u"vorbei grenzt grenzen grenzte angrenzend vorüber");
         if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(lower(m_words[from - 2]))
             && to - from == 1) {
             return true;
         }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
-        static const QSet<QString> praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
-                                                    u"verschlafenen nahen benachbarten nahegelegenen kleinen "
-                                                    u"großen alten fernen hübschen ruhigen ländlichen historischen "
-                                                    u"romantischen verträumten wunderschönen");
+        static const WordSet praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
+                                              u"verschlafenen nahen benachbarten nahegelegenen kleinen "
+                                              u"großen alten fernen hübschen ruhigen ländlichen historischen "
+                                              u"romantischen verträumten wunderschönen");
         // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
         const bool praised = praise.contains(before)
-            || (before.size() >= 5 && before.endsWith(u"en"_qs) && to - from == 1
+            || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1
                 && looksLikeGermanPlace(m_words[from]));
         if (from >= 2 && praised && !m_words[from - 2].capitalised) {
-            static const QSet<QString> joined = wordSet(u"im vom beim");
-            static const QSet<QString> articles = wordSet(u"dem der");
-            static const QSet<QString> ahead = wordSet(u"in aus nach von bei");
+            static const WordSet joined = wordSet(u"im vom beim");
+            static const WordSet articles = wordSet(u"dem der");
+            static const WordSet ahead = wordSet(u"in aus nach von bei");
             const QString& article = lower(m_words[from - 2]);
             if (joined.contains(article)
                 || (from >= 3 && articles.contains(article) && !m_words[from - 3].capitalised
@@ -1923,23 +2090,23 @@ private:
         }
         if (before == u"von") {
             // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
-            static const QSet<QString> onwards = wordSet(u"nach bis über zur zum in aus entfernt");
-            static const QSet<QString> whereabouts = wordSet(u"nördlich südlich östlich westlich unweit nähe "
-                                                             u"umgebung umland stadtrand ortsrand rand ostwärts "
-                                                             u"bürgermeister bürgermeisterin einwohner einwohnerin "
-                                                             u"innenstadt altstadt zentrum rathaus hafen bahnhof "
-                                                             u"umgehung ortsumgehung ortseingang ortsausgang "
-                                                             u"nordöstlich nordwestlich südöstlich südwestlich "
-                                                             u"außerhalb oberhalb unterhalb kilometer km "
-                                                             u"norden süden osten westen nordosten nordwesten "
-                                                             u"südosten südwesten vorort vororte stadtteil "
-                                                             u"ortsteil ortskern marktplatz gegend bewohner "
-                                                             u"bewohnerin bürger gemeinderat stadtrat");
+            static const WordSet onwards = wordSet(u"nach bis über zur zum in aus entfernt");
+            static const WordSet whereabouts = wordSet(u"nördlich südlich östlich westlich unweit nähe "
+                                                       u"umgebung umland stadtrand ortsrand rand ostwärts "
+                                                       u"bürgermeister bürgermeisterin einwohner einwohnerin "
+                                                       u"innenstadt altstadt zentrum rathaus hafen bahnhof "
+                                                       u"umgehung ortsumgehung ortseingang ortsausgang "
+                                                       u"nordöstlich nordwestlich südöstlich südwestlich "
+                                                       u"außerhalb oberhalb unterhalb kilometer km "
+                                                       u"norden süden osten westen nordosten nordwesten "
+                                                       u"südosten südwesten vorort vororte stadtteil "
+                                                       u"ortsteil ortskern marktplatz gegend bewohner "
+                                                       u"bewohnerin bürger gemeinderat stadtrat");
             return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(lower(m_words[from - 2])));
         }
         if (before == u"bei") {
             // "liegt bei Lohne", "wohnt direkt bei Uslar": where a thing lies or someone lives.
-            static const QSet<QString> lying
+            static const WordSet lying
                 = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
             if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(lower(m_words[from - 2]))) {
                 return true;
@@ -1971,9 +2138,9 @@ private:
             return false;
         }
         // "bei" also says when ("bei Regen", "bei Pech"): a firm needs someone working, being or buying there.
-        static const QSet<QString> cues = wordSet(u"arbeitet arbeite arbeiten arbeitete arbeiteten ist bin sind war "
-                                                  u"waren angestellt beschäftigt tätig kaufe kaufen kauft bestelle "
-                                                  u"bestellen bestellt jahre jahren monate monaten seit");
+        static const WordSet cues = wordSet(u"arbeitet arbeite arbeiten arbeitete arbeiteten ist bin sind war "
+                                            u"waren angestellt beschäftigt tätig kaufe kaufen kauft bestelle "
+                                            u"bestellen bestellt jahre jahren monate monaten seit");
         for (qsizetype k = std::max<qsizetype>(0, from - 4); k < from - 1; ++k) {
             if (cues.contains(lower(m_words[k]))) {
                 return true;
@@ -1983,9 +2150,9 @@ private:
     }
 
     /// German prepositions that take a town without an article ("im", "am" and "zum" carry one).
-    static const QSet<QString>& placeWordsBefore()
+    static const WordSet& placeWordsBefore()
     {
-        static const QSet<QString> set = wordSet(u"in nach aus von bei bis über ab nahe um");
+        static const WordSet set = wordSet(u"in nach aus von bei bis über ab nahe um");
         return set;
     }
 
@@ -2017,7 +2184,7 @@ private:
         const auto ending = [&word](const QStringList& list, qsizetype before) {
             qsizetype longest = 0;
             for (const QString& end : list) {
-                if (word.size() >= end.size() + before && word.endsWith(end)) {
+                if (word.size() >= end.size() + before && endsIn(word, end)) {
                     longest = std::max(longest, end.size());
                 }
             }
@@ -2027,11 +2194,11 @@ private:
         // noun's ("Holzkirchen" ends like "Mädchen") is the town's.
         // "Neubau", "Ehefrau", "Rückstau", "Vorschau" end like "Passau".
         static const QStringList notTowns { u"bau"_qs, u"frau"_qs, u"stau"_qs, u"schau"_qs };
-        if (std::any_of(notTowns.begin(), notTowns.end(), [&word](const QString& end) { return word.endsWith(end); })) {
+        if (std::any_of(notTowns.begin(), notTowns.end(), [&word](const QString& end) { return endsIn(word, end); })) {
             return false;
         }
         const qsizetype townEnding
-            = std::max(ending(endings, 3), word.size() >= 7 && word.endsWith(u"ingen"_qs) ? qsizetype(5) : 0);
+            = std::max(ending(endings, 3), word.size() >= 7 && endsIn(word, u"ingen"_qs) ? qsizetype(5) : 0);
         if (townEnding > 0 && townEnding >= ending(nounEndings, 0)) {
             return true;
         }
@@ -2040,7 +2207,7 @@ private:
         if (hyphen > 2) {
             const QString head = word.left(hyphen);
             return std::any_of(endings.begin(), endings.end(),
-                [&head](const QString& end) { return head.size() >= end.size() + 3 && head.endsWith(end); });
+                [&head](const QString& end) { return head.size() >= end.size() + 3 && endsIn(head, end); });
         }
         return false;
     }
@@ -2060,21 +2227,21 @@ private:
         static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
             u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
             u"feld"_qs, u"berg"_qs, u"burg"_qs, u"stadt"_qs, u"reuth"_qs, u"ried"_qs, u"grün"_qs, u"zell"_qs };
-        static const QSet<QString> nouns = wordSet(
+        static const WordSet nouns = wordSet(
             u"alten pflege wohn kinder tier senioren studenten jugend ferien erholungs vereins club eigen "
             u"obdachlosen heim um vor spiel arbeits tätigkeits aufgaben sicht eingabe text such schlacht acker stör "
             u"kraft magnet sonnenblumen getreide minen fuß fußball wein eis schulden müll sand ritter trutz wild "
             u"sturz gieß gebirgs haupt innen alt groß klein vor heimat partner welt millionen land geburts zu "
             u"herein hinein ein ab an aus bei vorbei freizeit pfarr sport schulland gemeinde schützen");
         const QString& word = lower(m_words[k]);
-        if (word.endsWith(u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(word)) {
+        if (endsIn(word, u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(word)) {
             return false;
         }
         // "für" takes many nouns: there only the endings that no everyday compound has.
         static const qsizetype townOnlyEndings = 12;
         for (qsizetype e = 0; e < (onlyTowns ? townOnlyEndings : endings.size()); ++e) {
             const QString& end = endings[e];
-            if (word.endsWith(end) && word.size() >= end.size() + 3) {
+            if (endsIn(word, end) && word.size() >= end.size() + 3) {
                 const QString stem = word.chopped(end.size());
                 return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
             }
@@ -2085,10 +2252,10 @@ private:
     /// Whether the word after word `k` is a verb as a sentence's subject takes it ("feiert", "ist", "plant").
     bool followedByFiniteVerb(qsizetype k) const
     {
-        static const QSet<QString> verbs = wordSet(u"ist war hat hatte wird wurde bleibt liegt lag gehört gehörte "
-                                                   u"feiert feierte bekommt bekam erhält erhielt plant plante baut "
-                                                   u"baute zählt zählte sucht suchte grenzt wächst wuchs verliert "
-                                                   u"verlor investiert lädt lud");
+        static const WordSet verbs = wordSet(u"ist war hat hatte wird wurde bleibt liegt lag gehört gehörte "
+                                             u"feiert feierte bekommt bekam erhält erhielt plant plante baut "
+                                             u"baute zählt zählte sucht suchte grenzt wächst wuchs verliert "
+                                             u"verlor investiert lädt lud");
         const QString next = lowerAfter(k);
         return !next.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
     }
@@ -2097,8 +2264,8 @@ private:
     /// put first by a word of time.
     bool afterTownVerb(qsizetype k) const
     {
-        static const QSet<QString> verbs = wordSet(u"liegt lag gehört gehörte feiert feierte bekommt bekam erhält "
-                                                   u"erhielt plant plante zählt zählte wächst wuchs verliert verlor");
+        static const WordSet verbs = wordSet(u"liegt lag gehört gehörte feiert feierte bekommt bekam erhält "
+                                             u"erhielt plant plante zählt zählte wächst wuchs verliert verlor");
         return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(lower(m_words[k - 1]))
             && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     }

@@ -200,6 +200,13 @@ KnownValues knownValuesOf(const EntityMap& map)
     return known;
 }
 
+/// Whether two last letters already tell a value from the text at a spot, without the full comparison that the
+/// many values sharing a first letter would otherwise each cost. Halves of a surrogate pair are left to it.
+inline bool lastLetterDiffers(QChar inText, QChar inValue)
+{
+    return !inText.isSurrogate() && !inValue.isSurrogate() && inText.toCaseFolded() != inValue.toCaseFolded();
+}
+
 /// Calls `found(start, end, mapping)` for every whole-word occurrence of a known value in `text`,
 /// compared without case, left to right; `found` says whether it took the occurrence, and the
 /// search goes on after a taken one.
@@ -221,6 +228,9 @@ void findKnownValues(const KnownValues& known, const QString& text,
         for (const qsizetype index : *candidates) {
             const EntityMapping& mapping = known.order[index];
             const qsizetype end = at + mapping.original.size();
+            if (end > text.size() || lastLetterDiffers(text[end - 1], mapping.original.back())) {
+                continue;
+            }
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
             // pasted keeps its digits.
             if (end > text.size()
