@@ -234,6 +234,13 @@ TEST_F(PanelAppearance, ThePanelsOfTheMainWindowStayReadableWhenTheAppearanceCha
     const auto checkPanels = [&](bool dark, const char* when) {
         settle();
         ASSERT_TRUE(panelsShown()) << when;
+        // A brain just opened fills its knowledge base once its counts are read, which a loaded
+        // machine may not have done by now; what it shows once filled is what is checked.
+        processEventsUntil([&] {
+            return panelsShown() && unreadableLabels(knowledge, dark).isEmpty()
+                && (groundOf(knowledge).lightnessF() < 0.5) == dark;
+        });
+        ASSERT_TRUE(panelsShown()) << when;
         const QColor window = CorvaneTheme::Background::app().resolve(dark);
         for (QWidget* panel : std::initializer_list<QWidget*> { main->sidebar(), screen, knowledge }) {
             EXPECT_EQ(unreadableLabels(panel, dark).join(u" | "_s).toStdString(), "")
