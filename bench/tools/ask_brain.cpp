@@ -100,7 +100,7 @@ QCoro::Task<int> askBrain(Options options)
     redaction.settings = settings;
     PIIProviderRedactor redactor(std::make_shared<PIIRedactor>(std::move(redaction)), settings);
     auto environment = std::make_shared<ProviderEnvironment>(redactor);
-    environment->http = http.get();
+    environment->http = http;
     const std::shared_ptr<const ProviderEnvironment> env = environment;
 
     EmbeddingEndpoints endpoints;

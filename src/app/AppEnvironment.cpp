@@ -164,8 +164,8 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
         composeRedaction();
     }
     auto environment = std::make_shared<ProviderEnvironment>(*redactor);
-    environment->http = http.get();
-    environment->language = languageId.get();
+    environment->http = http;
+    environment->language = languageId;
     environment->keyValueStore = synced.get();
     environment->clock = platform.clock;
     environment->tovaloEdition = isTovalo();

@@ -143,10 +143,10 @@ public:
         , clock(std::make_shared<ManualClock>())
     {
         auto env = std::make_shared<ProviderEnvironment>(redactor);
-        env->http = &http;
+        env->http = httpHandle;
         env->keyValueStore = store.get();
         env->clock = clock;
-        env->language = &language;
+        env->language = std::shared_ptr<const LanguageIdentifier>(&language, [](const LanguageIdentifier*) {});
         env->highlyConfidential = [this] {
             return highlyConfidential.load();
         };
@@ -199,6 +199,9 @@ public:
     QTemporaryDir dir;
     ScriptedServer server;
     HttpClient http;
+    /// The providers hold the client weakly, as the program's do; the fixture owns it.
+    std::shared_ptr<HttpClient> httpHandle { &http, [](HttpClient*) {
+                                            } };
     FakeRedactor redactor;
     LanguageIdDouble language;
     std::atomic<bool> highlyConfidential { false };

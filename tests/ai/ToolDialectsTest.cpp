@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace corvane;
-using nlohmann::json;
+namespace corvane::tool_dialects_test {
 
-namespace {
+using nlohmann::json;
 
 ToolDefinition tool(ToolDefinition::JSONSchema schema)
 {
@@ -161,4 +160,4 @@ TEST(ToolCallResponses, DirectResponseOnlyWithoutACall)
     EXPECT_FALSE((ToolCallResponse {}.hasDirectResponse()));
 }
 
-} // namespace
+} // namespace corvane::tool_dialects_test

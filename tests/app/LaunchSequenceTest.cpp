@@ -23,12 +23,15 @@
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
 #include "support/QuietSecrets.h"
+#include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -303,6 +306,102 @@ TEST(ProviderCreationAtQuit, AProviderAskedForWhileTheProgramGoesEndsAsStoppedAn
     EXPECT_EQ(
         outcome.value->error().message(), QStringLiteral("Connecting to OpenAI stopped: the program is quitting"));
     EXPECT_TRUE(processEventsUntil([&] { return keychain.isNull(); }));
+}
+
+/// Runs `act` once, just before the coroutine waiting on the reply to `path` goes on after that
+/// reply has fully arrived: it then finds its exchange over and goes straight on to what follows.
+/// Every resume comes through the application object, and every event of this thread passes here.
+class BeforeResumeAfterReply : public QObject
+{
+public:
+    BeforeResumeAfterReply(QString path, std::function<void()> act)
+        : m_path(std::move(path))
+        , m_act(std::move(act))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~BeforeResumeAfterReply() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool acted() const { return !m_act; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_reply) {
+            if (auto* reply = qobject_cast<QNetworkReply*>(watched); reply && reply->url().path() == m_path) {
+                m_reply = reply;
+            }
+        }
+        if (m_act && m_reply && m_reply->isFinished() && watched == QCoreApplication::instance()
+            && event->type() == QEvent::MetaCall) {
+            std::exchange(m_act, {})();
+        }
+        return false;
+    }
+
+private:
+    QString m_path;
+    std::function<void()> m_act;
+    QPointer<QNetworkReply> m_reply;
+};
+
+/// The message a send ended with; empty when it streamed to its end.
+QCoro::Task<QString> failureOf(QCoro::Task<TextStream> sending)
+{
+    TextStream stream = co_await std::move(sending);
+    try {
+        auto it = co_await stream.begin();
+        while (it != stream.end()) {
+            co_await ++it;
+        }
+    } catch (const AppException& e) {
+        co_return e.error().message();
+    }
+    co_return QString();
+}
+
+// The service refuses a chat as too long for the model; the adapter shortens it and asks again.
+// The user quits just as the refusal comes in: the second round must end there, before it reads the
+// client, the redaction or anything else of the program that went.
+TEST(ProviderCreationAtQuit, AChatRetriedAfterATooLongReplyStopsWhenTheProgramWentMeanwhile)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    const QString chatPath = QStringLiteral("/v1/chat/completions");
+    server.on("POST", chatPath,
+        test::ScriptedResponse::json(
+            R"({"error":{"message":"This model's maximum context length is 8192 tokens."}})", 400));
+    server.on("POST", chatPath, test::ScriptedResponse::eventStream({ "data: [DONE]\n\n" }));
+    TestPlatformServices doubles = makeTestPlatformServices();
+    const QPointer<InMemorySecretStore> keychain(doubles.secrets.get());
+    AppEnvironment::Machine machine = test::machineOverHome(home, std::move(doubles.services), server.baseUrl());
+    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(chatPath) } };
+    auto delegate = std::make_unique<AppDelegate>(test::composeOffline(std::move(machine)));
+    doubles = TestPlatformServices {};
+    QSignalSpy finished(delegate.get(), &AppDelegate::launchJobsFinished);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+    test::waitForQuietSecrets(*keychain);
+    ProviderMetaManager connections(ProviderMetaManager::defaultKey, delegate->environment().platform.secrets.get(),
+        delegate->environment().synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+    Result<std::shared_ptr<BaseAIProvider>> made
+        = async_test::awaitResult(delegate->environment().providerFactory->createAIProvider(
+            ModelPreference { aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") }));
+    ASSERT_TRUE(made.ok());
+    std::shared_ptr<BaseAIProvider> provider = *made;
+    // An earlier exchange gives the adapter something to leave out when it asks again.
+    provider->appendToHistoryList(QStringLiteral("An earlier question"), QStringLiteral("An earlier answer"));
+
+    BeforeResumeAfterReply quit(chatPath, [&] { delegate.reset(); });
+    async_test::Outcome<QString> outcome;
+    QCoro::Task<void> sending
+        = async_test::captureOutcome(failureOf(provider->sendMessageStream(QStringLiteral("Summarise it"))), &outcome);
+    ASSERT_TRUE(processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
+    ASSERT_FALSE(outcome.failed());
+    EXPECT_TRUE(quit.acted());
+    EXPECT_FALSE(outcome.value->isEmpty()) << "a chat the program left ends as failed, not as an empty answer";
+    EXPECT_EQ(server.requestsTo("POST", chatPath).size(), 1U) << "nothing is sent once the program went";
 }
 
 } // namespace corvane::launch_sequence_test

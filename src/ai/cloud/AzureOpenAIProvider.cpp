@@ -216,7 +216,7 @@ QCoro::Task<QStringList> AzureOpenAIProvider::fetchDeployments()
         m_embeddingModels.clear();
         return QStringList();
     };
-    if (!key || key->isEmpty() || !resource || !environment() || !environment()->http) {
+    if (!key || key->isEmpty() || !resource || !environment() || !environment()->hasHttp()) {
         co_return emptied();
     }
     QStringList names;
@@ -231,7 +231,7 @@ QCoro::Task<QStringList> AzureOpenAIProvider::fetchDeployments()
         request.setHeader("Authorization", "Bearer " + key->toUtf8());
         // The address holds the user's resource name; its path is enough to tell the two apart.
         print("Trying Azure deployments endpoint: ", url.path());
-        auto sending = environment()->http->send(request);
+        auto sending = environment()->send(request);
         Result<HttpResponse> response = co_await std::move(sending);
         if (!response) {
             print("Error fetching Azure deployments from ", url.path(), ": ", response.error().message());

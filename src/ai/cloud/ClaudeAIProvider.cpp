@@ -158,12 +158,12 @@ QCoro::Task<bool> ClaudeAIProvider::setup(ProviderMeta meta)
     setModelLists({}, {});
     // A key pasted with a line end is sent trimmed; one with a break inside is never sent.
     const QString key = meta.apiKey.trimmed();
-    if (!key.contains(u'\n') && !key.contains(u'\r') && environment() && environment()->http) {
+    if (!key.contains(u'\n') && !key.contains(u'\r') && environment() && environment()->hasHttp()) {
         HttpRequest request = HttpRequest::get(apiUrl(QStringLiteral("/v1/models")));
         request.timeout = std::chrono::seconds(60);
         request.setHeader("x-api-key", key.toUtf8());
         request.setHeader("anthropic-version", apiVersion);
-        auto sending = environment()->http->send(request);
+        auto sending = environment()->send(request);
         Result<HttpResponse> response = co_await std::move(sending);
         if (response && response->status == 200 && !response->body.isEmpty()) {
             if (std::optional<QStringList> ids = modelIds(response->body)) {

@@ -89,7 +89,7 @@ QCoro::Task<Result<ToolCallResponse>> CloudProvider::sendMessageWithTools(
     if (Result<void> destination = checkKeyDestination(); !destination) {
         co_return destination.error();
     }
-    if (!environment() || !environment()->http) {
+    if (!environment() || !environment()->hasHttp()) {
         co_return toolCallingError::networkError(textError(QStringLiteral("Invalid response")));
     }
 
@@ -124,7 +124,7 @@ QCoro::Task<Result<ToolCallResponse>> CloudProvider::sendMessageWithTools(
         requestInPreparation().body = *body;
         // Every body is signed afresh: a signature covers one body and one moment.
         applyRequestSignature();
-        auto sending = environment()->http->send(urlRequest());
+        auto sending = environment()->send(urlRequest());
         Result<HttpResponse> received = co_await std::move(sending);
         if (!received) {
             co_return received.error();

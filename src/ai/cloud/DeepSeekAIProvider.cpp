@@ -44,13 +44,13 @@ QCoro::Task<bool> DeepSeekAIProvider::setup(ProviderMeta meta)
 {
     const std::shared_ptr<BaseAIProvider> self = shared_from_this();
     const QString key = meta.apiKey.trimmed();
-    if (key.isEmpty() || key.contains(u'\n') || key.contains(u'\r') || !environment() || !environment()->http) {
+    if (key.isEmpty() || key.contains(u'\n') || key.contains(u'\r') || !environment() || !environment()->hasHttp()) {
         co_return false;
     }
     HttpRequest request = HttpRequest::get(apiUrl(QStringLiteral("/models")));
     request.timeout = std::chrono::seconds(60);
     request.setHeader("Authorization", "Bearer " + key.toUtf8());
-    auto sending = environment()->http->send(request);
+    auto sending = environment()->send(request);
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response || response->body.isEmpty()) {
         print("No data received");

@@ -232,13 +232,13 @@ QCoro::Task<bool> GeminiAIProvider::setup(ProviderMeta meta)
 {
     const std::shared_ptr<BaseAIProvider> self = shared_from_this();
     const QString key = meta.apiKey.trimmed();
-    if (key.contains(u'\n') || key.contains(u'\r') || !environment() || !environment()->http) {
+    if (key.contains(u'\n') || key.contains(u'\r') || !environment() || !environment()->hasHttp()) {
         co_return false;
     }
     HttpRequest request = HttpRequest::get(apiUrl(QStringLiteral("/") + modelVersion + QStringLiteral("/models")));
     request.timeout = std::chrono::seconds(60);
     request.setHeader("x-goog-api-key", key.toUtf8());
-    auto sending = environment()->http->send(request);
+    auto sending = environment()->send(request);
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         print("API Key validation error: ", response.error().message());

@@ -43,15 +43,16 @@ QUrl under(const QUrl& root, const QString& path)
     return url;
 }
 
-QCoro::Task<std::variant<nlohmann::json, ModelListFailure>> fetchModelList(HttpClient* http, QUrl url, QString key)
+QCoro::Task<std::variant<nlohmann::json, ModelListFailure>> fetchModelList(
+    std::weak_ptr<HttpClient> http, QUrl url, QString key)
 {
-    if (!http) {
+    if (http.expired()) {
         co_return ModelListFailure::noReply;
     }
     HttpRequest request = HttpRequest::get(url);
     request.timeout = std::chrono::seconds(60);
     request.setHeader("Authorization", "Bearer " + key.toUtf8());
-    auto sending = http->send(request);
+    auto sending = sendThrough(http, request);
     Result<HttpResponse> reply = co_await std::move(sending);
     if (!reply) {
         print("Network error: ", reply.error().describe());

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -44,7 +45,8 @@ enum class ModelListFailure
 /// GETs a service's model list with "Authorization: Bearer <key>". The key is sent only to `url`,
 /// which the caller builds from the service's own root. The HTTP status is not examined: services
 /// answer a refused key with an error object, which the caller tells from a list by its shape.
-QCoro::Task<std::variant<nlohmann::json, ModelListFailure>> fetchModelList(HttpClient* http, QUrl url, QString key);
+QCoro::Task<std::variant<nlohmann::json, ModelListFailure>> fetchModelList(
+    std::weak_ptr<HttpClient> http, QUrl url, QString key);
 
 /// The JSON number `value` when it is an integer (3, not 3.5 or "3").
 std::optional<qint64> integerOf(const nlohmann::json& value);

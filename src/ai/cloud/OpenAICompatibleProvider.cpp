@@ -67,11 +67,11 @@ QCoro::Task<bool> OpenAICompatibleProvider::setup(ProviderMeta meta)
         }();
     }
     auto self = std::static_pointer_cast<OpenAICompatibleProvider>(shared_from_this());
-    return checkKey(self, environment() ? environment()->http : nullptr, modelListUrl(), *key);
+    return checkKey(self, environment() ? environment()->http : std::weak_ptr<HttpClient>(), modelListUrl(), *key);
 }
 
 QCoro::Task<bool> OpenAICompatibleProvider::checkKey(
-    std::weak_ptr<OpenAICompatibleProvider> weakSelf, HttpClient* http, QUrl url, QString key)
+    std::weak_ptr<OpenAICompatibleProvider> weakSelf, std::weak_ptr<HttpClient> http, QUrl url, QString key)
 {
     auto fetching = cloudService::fetchModelList(http, url, key);
     std::variant<nlohmann::json, cloudService::ModelListFailure> reply = co_await std::move(fetching);

@@ -77,7 +77,7 @@ protected:
 
 private:
     static QCoro::Task<bool> checkKey(
-        std::weak_ptr<OpenAICompatibleProvider> self, HttpClient* http, QUrl url, QString key);
+        std::weak_ptr<OpenAICompatibleProvider> self, std::weak_ptr<HttpClient> http, QUrl url, QString key);
 
     CompatibleService m_service;
     QUrl m_root;

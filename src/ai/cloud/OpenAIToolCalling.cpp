@@ -164,14 +164,14 @@ QCoro::Task<Result<HttpResponse>> OpenAIProvider::postWithTokenRetry(
     if (!key->isEmpty()) {
         request.setHeader("Authorization", "Bearer " + key->toUtf8());
     }
-    HttpClient* http = self->environment() ? self->environment()->http : nullptr;
-    if (!http) {
+    std::weak_ptr<HttpClient> http = self->environment() ? self->environment()->http : std::weak_ptr<HttpClient>();
+    if (http.expired()) {
         co_return toolCallingError::networkError(AppError(QStringLiteral("Invalid response"), -1, QString()));
     }
     // The services differ on the name of the limit: one refusal switches names, a second drops it.
     for (int attempt = 1;; ++attempt) {
         request.body = QByteArray::fromStdString(body.dump());
-        auto sending = http->send(request);
+        auto sending = sendThrough(http, request);
         Result<HttpResponse> reply = co_await std::move(sending);
         if (!reply) {
             co_return reply.error();

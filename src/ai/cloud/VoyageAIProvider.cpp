@@ -46,16 +46,16 @@ QCoro::Task<bool> VoyageAIProvider::setup(ProviderMeta meta)
     request.setHeader("Authorization", "Bearer " + key->toUtf8());
     request.setHeader("User-Agent", "Corvane");
     auto self = std::static_pointer_cast<VoyageAIProvider>(shared_from_this());
-    return checkKey(self, environment() ? environment()->http : nullptr, std::move(request));
+    return checkKey(self, environment() ? environment()->http : std::weak_ptr<HttpClient>(), std::move(request));
 }
 
 QCoro::Task<bool> VoyageAIProvider::checkKey(
-    std::weak_ptr<VoyageAIProvider> weakSelf, HttpClient* http, HttpRequest request)
+    std::weak_ptr<VoyageAIProvider> weakSelf, std::weak_ptr<HttpClient> http, HttpRequest request)
 {
-    if (!http) {
+    if (http.expired()) {
         co_return false;
     }
-    auto sending = http->send(std::move(request));
+    auto sending = sendThrough(http, std::move(request));
     Result<HttpResponse> reply = co_await std::move(sending);
     if (!reply) {
         print("Voyage AI key check failed:", reply.error().describe());

@@ -39,7 +39,8 @@ public:
 private:
     VoyageAIProvider(const VoyageAIProvider& other) = default;
     QStringList catalogueModels() const;
-    static QCoro::Task<bool> checkKey(std::weak_ptr<VoyageAIProvider> self, HttpClient* http, HttpRequest request);
+    static QCoro::Task<bool> checkKey(
+        std::weak_ptr<VoyageAIProvider> self, std::weak_ptr<HttpClient> http, HttpRequest request);
 
     QUrl m_root;
     ModelTables m_tables;

@@ -72,9 +72,9 @@ QCoro::Task<bool> LocalServerProvider::fetchModels(std::weak_ptr<LocalServerProv
         self->m_rootUrl = self->m_traits.defaultRoot;
     }
     const QUrl url(self->m_rootUrl + QStringLiteral("/v1/models"), QUrl::StrictMode);
-    HttpClient* http = self->environment() ? self->environment()->http : nullptr;
+    std::weak_ptr<HttpClient> http = self->environment() ? self->environment()->http : std::weak_ptr<HttpClient>();
     Result<void> keyCheck = self->keyMayTravel();
-    if (!http || !keyCheck) {
+    if (http.expired() || !keyCheck) {
         print(self->m_traits.transportLogPrefix + QStringLiteral("no request made"));
         if (self->m_showAlert && !keyCheck) {
             self->showError(keyCheck.error().message());
@@ -87,7 +87,7 @@ QCoro::Task<bool> LocalServerProvider::fetchModels(std::weak_ptr<LocalServerProv
     request.urlFromOutside = true;
     // The fetch holds the adapter weakly: an adapter dropped meanwhile just answers false.
     self.reset();
-    auto sending = http->send(request);
+    auto sending = sendThrough(http, request);
     Result<HttpResponse> response = co_await std::move(sending);
     self = weakSelf.lock();
     if (!self) {
@@ -221,8 +221,8 @@ QCoro::Task<Result<int>> LocalServerProvider::probeEmbeddingDimension(QString mo
     if (Result<void> allowed = keyMayTravel(); !allowed) {
         co_return allowed.error();
     }
-    HttpClient* http = environment() ? environment()->http : nullptr;
-    if (!http) {
+    std::weak_ptr<HttpClient> http = environment() ? environment()->http : std::weak_ptr<HttpClient>();
+    if (http.expired()) {
         co_return textError(QStringLiteral("Invalid response"));
     }
     nlohmann::json body { { "model", wire::toStd(model) }, { "input", nlohmann::json::array({ "dimension probe" }) } };
@@ -232,7 +232,7 @@ QCoro::Task<Result<int>> LocalServerProvider::probeEmbeddingDimension(QString mo
     request.failOnHttpError = true;
     // The widths are shared by every copy, so the result outlives this object if need be.
     std::shared_ptr<std::map<QString, int>> widths = m_probedDimensions;
-    auto sending = http->send(request);
+    auto sending = sendThrough(http, request);
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         co_return response.error();

@@ -247,8 +247,8 @@ QCoro::Task<Result<wire::OllamaToolCallingResponse>> OfflineAiProvider::postTool
     std::shared_ptr<OfflineAiProvider> self, nlohmann::json body)
 {
     const QUrl url(self->getEndpoint(), QUrl::StrictMode);
-    HttpClient* http = self->environment() ? self->environment()->http : nullptr;
-    if (!url.isValid() || url.host().isEmpty() || !http) {
+    std::weak_ptr<HttpClient> http = self->environment() ? self->environment()->http : std::weak_ptr<HttpClient>();
+    if (!url.isValid() || url.host().isEmpty() || http.expired()) {
         print(QStringLiteral("Invalid URL for Offline AI tool calling"));
         co_return textError(QStringLiteral("The address saved for Offline AI is not a valid web address. Check it in "
                                            "Preferences."));
@@ -256,7 +256,7 @@ QCoro::Task<Result<wire::OllamaToolCallingResponse>> OfflineAiProvider::postTool
     HttpRequest request = HttpRequest::post(url, wire::compactJson(body));
     request.timeout = std::chrono::seconds(60);
     request.urlFromOutside = true;
-    auto sending = http->send(request);
+    auto sending = sendThrough(http, request);
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         co_return response.error();

@@ -84,7 +84,7 @@ BaseAIProvider::BaseAIProvider(std::shared_ptr<const ProviderEnvironment> enviro
     , m_formatMD(options.formatMD)
     , m_history(std::make_shared<ConversationHistory>())
     , m_redaction(&requiredRedactor(m_environment))
-    , m_compactor(m_environment ? m_environment->language : nullptr)
+    , m_compactor(m_environment ? m_environment->language.get() : nullptr)
 {
     m_headers[QStringLiteral("Content-Type")] = QStringLiteral("application/json");
     m_urlRequest = HttpRequest::post(QUrl(m_openAIEndpoint), {});

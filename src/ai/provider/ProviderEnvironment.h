@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/provider/ProviderRedactor.h"
+#include "foundation/HttpClient.h"
 #include "foundation/Secret.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "vocabulary/ModelPreference.h"
@@ -19,8 +20,18 @@ namespace corvane {
 class BaseAIProvider;
 class Clock;
 class DynamicAIVM;
-class HttpClient;
 class LanguageIdentifier;
+
+/// What a provider's request ends with when the program's client went: the program is quitting.
+AppError programQuittingError();
+
+/// `request` through a client the caller does not own, held only while the request starts (a
+/// request under way needs nothing of its client, so none is kept alive by a waiting provider).
+/// Fails with "The program is quitting" (a network error) once the client went.
+QCoro::Task<Result<HttpResponse>> sendThrough(
+    const std::weak_ptr<HttpClient>& http, HttpRequest request, CancelToken token = CancelToken());
+QCoro::Task<Result<HttpStream>> openStreamThrough(
+    const std::weak_ptr<HttpClient>& http, HttpRequest request, CancelToken token = CancelToken());
 
 /// Reads the sample texts of a saved writing tone by its title; nothing when no tone has that title.
 class ToneRepository
@@ -40,14 +51,18 @@ struct ProviderEnvironment
         : redactor(&redactor)
     { }
 
-    HttpClient* http = nullptr;
+    /// Weak: the program owns its client, and a provider resuming after a wait (the keychain, a
+    /// retry after a "too long" reply) may find the program gone. Send through `send` and
+    /// `openStream`, which hold the client only while a request starts.
+    std::weak_ptr<HttpClient> http;
     /// Never null.
     ProviderRedactor* redactor;
     /// Guarded: an adapter may mark the first chat after a reply it waited for, when the program
     /// that owned the store may be gone.
     QPointer<SyncedKeyValueStore> keyValueStore;
-    const ToneRepository* tones = nullptr;
-    const LanguageIdentifier* language = nullptr;
+    /// Shared: the providers read them after their waits, and they hold nothing of the program.
+    std::shared_ptr<const ToneRepository> tones;
+    std::shared_ptr<const LanguageIdentifier> language;
     std::shared_ptr<const Clock> clock;
     /// True in the Tovalo store edition.
     bool tovaloEdition = false;
@@ -70,6 +85,18 @@ struct ProviderEnvironment
     std::function<SecretString()> makerSigningKey;
     /// A text setting by its key; empty when unset (or when there are no settings).
     std::function<QString(const QString& key)> settingText;
+
+    /// `request` through the program's client (see `sendThrough`).
+    QCoro::Task<Result<HttpResponse>> send(HttpRequest request, CancelToken token = CancelToken()) const
+    {
+        return sendThrough(http, std::move(request), std::move(token));
+    }
+    QCoro::Task<Result<HttpStream>> openStream(HttpRequest request, CancelToken token = CancelToken()) const
+    {
+        return openStreamThrough(http, std::move(request), std::move(token));
+    }
+    /// Whether the program's client is still there.
+    bool hasHttp() const { return !http.expired(); }
 };
 
 } // namespace corvane

@@ -254,13 +254,16 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         = policy.longTimeout ? environment.streamQuietLimit : environment.agentStreamQuietLimit;
     std::size_t dropped = 0;
     for (;;) {
+        // A retry follows a wait, after which the program (its client, its redaction) may be gone:
+        // the round stops before it reads any of it.
+        if (!environment.hasHttp()) {
+            co_return failedStream(programQuittingError());
+        }
         const HttpRequest request = self->preparedRequest(sentText, policy.bodyStream, dropped, quietLimit);
         print("📤 API Request Debug Info:", QStringLiteral("   - Model: ") + self->m_model);
 
-        if (!self->m_environment || !self->m_environment->http) {
-            co_return failedStream(textError(QStringLiteral("Invalid response")));
-        }
-        Result<HttpStream> opened = co_await self->m_environment->http->openStream(request, stop);
+        auto opening = environment.openStream(request, stop);
+        Result<HttpStream> opened = co_await std::move(opening);
         if (!opened) {
             print("Error in stream:", opened.error().describe());
             if (policy.recordErrors) {
@@ -388,11 +391,13 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
         const std::chrono::milliseconds quietLimit = self->m_environment
             ? self->m_environment->streamQuietLimit
             : std::chrono::milliseconds(std::chrono::seconds(300));
-        const HttpRequest request = self->preparedRequest(sentText, false, dropped, quietLimit);
-        if (!self->m_environment || !self->m_environment->http) {
-            throw AppException(textError(QStringLiteral("Invalid response")));
+        // As for a stream: a retry stops when the program went while the refusal was read.
+        if (!self->m_environment || !self->m_environment->hasHttp()) {
+            throw AppException(programQuittingError());
         }
-        Result<HttpResponse> response = co_await self->m_environment->http->send(request);
+        const HttpRequest request = self->preparedRequest(sentText, false, dropped, quietLimit);
+        auto sending = self->m_environment->send(request);
+        Result<HttpResponse> response = co_await std::move(sending);
         AppError failure;
         if (!response) {
             failure = response.error();

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace corvane;
+namespace corvane::writing_commands_test {
+
 using namespace corvane::test;
 using async_test::awaitResult;
 
@@ -430,3 +431,5 @@ TEST_F(WritingCommandTest, TheAsyncCallTellsAFailureFromAnAnswer)
     EXPECT_EQ(sentBody(completionsPath)["max_tokens"], 12);
     EXPECT_DOUBLE_EQ(sentBody(completionsPath)["temperature"].get<double>(), 0.5);
 }
+
+} // namespace corvane::writing_commands_test

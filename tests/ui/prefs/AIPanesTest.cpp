@@ -47,7 +47,7 @@ protected:
     {
         server.on("GET", QStringLiteral("/v1/models"), test::ScriptedResponse::json(twoModels));
         auto environment = std::make_shared<ProviderEnvironment>(redactor);
-        environment->http = &http;
+        environment->http = http;
         factory = std::make_shared<AIProviderFactory>(
             ProviderFactoryServices { environment, ProviderConnectionStores { &secrets, &synced },
                 { { AIProviderEnum::groq, server.url(QStringLiteral("/Groq/openai/v1/chat/completions")) } } });
@@ -77,7 +77,7 @@ protected:
     }
 
     test::ScriptedServer server;
-    HttpClient http;
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
     std::unique_ptr<NewPreferencesVM> vm;
     QPalette palette = QApplication::palette();
 };
