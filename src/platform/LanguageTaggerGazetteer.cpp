@@ -486,6 +486,8 @@ struct Word
     /// What the ending says, once a rule has asked (-1 until then): the rules ask about a word many times.
     mutable signed char nounEnding = -1;
     mutable signed char townEnding = -1;
+    /// Whether the word is in any name list, once a rule has asked (-1 until then).
+    mutable signed char listedAsName = -1;
 };
 
 inline bool isApostrophe(QChar c)
@@ -737,6 +739,14 @@ private:
     }
     bool isTitle(const Word& w) const { return m_profile->titles.contains(lower(w)); }
     bool isStop(const Word& w) const { return m_profile->stopWords.contains(lower(w)); }
+    /// `isKnown` of a word's lower case, remembered on the word: a run's rules ask it of the same words many times.
+    bool isKnownWord(const Word& w) const
+    {
+        if (w.listedAsName < 0) {
+            w.listedAsName = isKnown(lower(w)) ? 1 : 0;
+        }
+        return w.listedAsName == 1;
+    }
     bool isKnown(const QString& lower) const
     {
         const Lexicon& l = lexicon();
@@ -827,7 +837,7 @@ private:
             return false;
         }
         if (to - from == 1) {
-            return isKnown(lower(m_words[from]));
+            return isKnownWord(m_words[from]);
         }
         const Lexicon& l = lexicon();
         const WordSet::Shape shape = phraseShape(from, to);
@@ -967,7 +977,7 @@ private:
             const bool restIsName = lexicon().given.contains(lower(rest)) || lexicon().places.contains(lower(rest))
                 || lexicon().organizations.contains(lower(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
-            const bool leadingCue = w.sentenceStart && !isKnown(lower(w))
+            const bool leadingCue = w.sentenceStart && !isKnownWord(w)
                 && (m_profile->personCues.contains(lower(w)) || m_profile->placePrepositions.contains(lower(w))
                     || m_profile->organizationPrepositions.contains(lower(w))
                     || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(lower(w))));
@@ -981,7 +991,7 @@ private:
                 && (l.family.contains(lower(rest)) || l.given.contains(lower(rest)) || l.places.contains(lower(rest)));
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
                 || household || role || m_profile->determiners.contains(lower(w))
-                || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
+                || (w.sentenceStart && !isKnownWord(w) && !isOrganizationHead(lower(w)) && restIsName);
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
@@ -1004,7 +1014,7 @@ private:
         // "Können Sie Thomas Schneider": words before a first name are not part of the name.
         if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
-                if (isKnown(lower(m_words[k - 1])) || m_words[k - 1].initial) {
+                if (isKnownWord(m_words[k - 1]) || m_words[k - 1].initial) {
                     break;
                 }
                 if (l.given.contains(lower(m_words[k])) && !l.givenWords.contains(lower(m_words[k]))) {
@@ -1023,14 +1033,14 @@ private:
         // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
         // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
-        const bool oneTown = townWithParticle && !isKnown(lower(m_words[j - 1]));
+        const bool oneTown = townWithParticle && !isKnownWord(m_words[j - 1]);
         if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             const bool afterTownPreposition
                 = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
             for (qsizetype k = j - 1; k > from; --k) {
                 const Word& after = m_words[k];
-                if (isKnown(lower(after))) {
+                if (isKnownWord(after)) {
                     continue;
                 }
                 const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
@@ -1087,7 +1097,7 @@ private:
         // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
         bool afterPlaceCue = false;
         // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
-        if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnown(lower(m_words[from]))
+        if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnownWord(m_words[from])
             && isPlaceCue(lower(m_words[from + 1])) && !isPlaceCue(lower(m_words[from]))) {
             ++from;
         }
@@ -1109,11 +1119,11 @@ private:
         const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(lower(m_words[from - 1]));
         const bool afterFirmPreposition
             = from > 0 && m_profile->organizationPrepositions.contains(lower(m_words[from - 1]));
-        const bool unknownWords = std::none_of(m_words.begin() + from, m_words.begin() + j,
-            [this](const Word& w) { return isKnown(lower(w)) || isStop(w); });
+        const bool unknownWords = std::none_of(
+            m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
-        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
             && l.given.contains(lower(first).chopped(1)) && !l.givenWords.contains(lower(first).chopped(1))) {
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
@@ -1123,7 +1133,7 @@ private:
         static const WordSet townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
                                                  u"einwohner einwohnerinnen stadtrat ortskern stadtteile hafen");
         // "die Täler des Harzes": a short name takes "-es".
-        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u"es"_qs)
+        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u"es"_qs)
             && lower(first).size() > 5 && l.places.contains(lower(first).chopped(2))) {
             out.append({ first.start, first.end - 2, { { NameTag::placeName, 0.85 } } });
             return from + 1;
@@ -1132,7 +1142,7 @@ private:
         // town's own name.
         const bool aloneAfterPreposition = n == 1 && from > 0 && !m_words[from - 1].capitalised
             && placeWordsBefore().contains(lower(m_words[from - 1])) && !followedByNoun(from);
-        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
             && !aloneAfterPreposition
             && (l.places.contains(lower(first).chopped(1))
                 || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
@@ -1145,7 +1155,7 @@ private:
         if (!m_profile->capitalsMarkNames && n >= 2 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             for (qsizetype k = from + 1; k < j; ++k) {
                 const QString& word = lower(m_words[k]);
-                if (isKnown(lower(m_words[k - 1]))) {
+                if (isKnownWord(m_words[k - 1])) {
                     break;
                 }
                 // "die Einwohner Welzhausens": an unknown town's genitive after what only towns have.
@@ -1275,14 +1285,13 @@ private:
             hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !l.places.contains(joined)
             && ((!sentenceStart && germanTownAfterPreposition(from, j))
-                || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
+                || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first)
                     && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
-                || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
-                    && afterTravelVerb(from))
+                || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first) && afterTravelVerb(from))
                 || (n == 1 && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))
-                    && !isKnown(lower(first)) && hasTownEnding(from))
+                    && !isKnownWord(first) && hasTownEnding(from))
                 || (n == 1 && !sentenceStart && from > 0 && !m_words[from - 1].capitalised
-                    && lower(m_words[from - 1]) == u"für" && !isKnown(lower(first)) && hasTownEnding(from, true)))) {
+                    && lower(m_words[from - 1]) == u"für" && !isKnownWord(first) && hasTownEnding(from, true)))) {
             // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
             // without an article, so a capitalised word there that is none of them is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
@@ -1296,7 +1305,7 @@ private:
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
-            && mayBeGermanTown(from) && !isKnown(lower(first)) && townAfterFirm(from, out)) {
+            && mayBeGermanTown(from) && !isKnownWord(first) && townAfterFirm(from, out)) {
             // "die Rechnung der Brandt GmbH, Wesselsdorf, ist da": a firm's or a person's town after a comma.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -1400,7 +1409,7 @@ private:
             if (!isKnown(town)) {
                 unknown = m_profile->capitalsMarkNames
                     ? std::none_of(m_words.begin() + from, m_words.begin() + k,
-                        [this](const Word& w) { return isKnown(lower(w)) || isStop(w); })
+                        [this](const Word& w) { return isKnownWord(w) || isStop(w); })
                     : k - from == 1 && looksLikeGermanPlace(m_words[from]) && mayBeGermanTown(from);
             }
             if (known || unknown) {
@@ -2130,7 +2139,7 @@ private:
             return false;
         }
         for (qsizetype k = from; k < to; ++k) {
-            if (!mayBeGermanTown(k) || isKnown(lower(m_words[k]))) {
+            if (!mayBeGermanTown(k) || isKnownWord(m_words[k])) {
                 return false;
             }
         }
