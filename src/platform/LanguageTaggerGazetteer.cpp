@@ -444,6 +444,23 @@ bool isPlaceAbbreviation(const QString& lower)
 
 /// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
 /// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
+/// `word.toLower()`, with the Latin-1 letters that fill most texts done here: the general case mapping costs
+/// more than the rest of splitting a text into words.
+QString lowerCase(const QString& word)
+{
+    QString lower(word.size(), Qt::Uninitialized);
+    QChar* out = lower.data();
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        const char16_t u = word[k].unicode();
+        if (u >= 0x100) {
+            return word.toLower();
+        }
+        const bool upper = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+        out[k] = QChar(upper ? char16_t(u + 0x20) : u);
+    }
+    return lower;
+}
+
 bool mayBeAbbreviation(const QString& lower)
 {
     static const WordSet stems = [] {
@@ -550,7 +567,7 @@ QList<Word> words(const QString& text, const Profile& profile)
             apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isLetter()
             && QStringList({ u"l"_qs, u"d"_qs, u"qu"_qs }).contains(text.mid(i, apostrophe - i).toLower())) {
             Word elided { i, apostrophe, text.mid(i, apostrophe - i), QString(), false, sentenceStart };
-            elided.lower = elided.text.toLower();
+            elided.lower = lowerCase(elided.text);
             elided.writtenEnd = apostrophe;
             out.append(elided);
             sentenceStart = false;
@@ -572,7 +589,7 @@ QList<Word> words(const QString& text, const Profile& profile)
         // Codes such as "GB87" or "A1" are no names, whatever their capitals.
         const bool hasDigit = std::any_of(text.begin() + i, text.begin() + j, [](QChar d) { return d.isDigit(); });
         Word w { i, j, text.mid(i, j - i), QString(), text[i].isUpper() && !hasDigit, sentenceStart };
-        w.lower = w.text.toLower();
+        w.lower = lowerCase(w.text);
         bool dotIsPartOfWord = false;
         if (j < text.size() && text[j] == u'.') {
             const bool abbreviation = w.text.contains(u'.');
@@ -644,7 +661,7 @@ Language guessLanguage(const QString& text, const QList<Word>& all)
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
-        const QString lower = w.materialised ? w.lower : text.mid(w.start, w.end - w.start).toLower();
+        const QString lower = w.materialised ? w.lower : lowerCase(text.mid(w.start, w.end - w.start));
         for (int l = 0; l < languageCount; ++l) {
             counts[l] += marks[l].contains(lower) ? 1 : 0;
         }
@@ -727,7 +744,7 @@ private:
         if (!w.materialised) {
             Word& filled = const_cast<Word&>(w);
             filled.text = m_text.mid(w.start, w.end - w.start);
-            filled.lower = filled.text.toLower();
+            filled.lower = lowerCase(filled.text);
             filled.materialised = true;
         }
         return w.lower;
