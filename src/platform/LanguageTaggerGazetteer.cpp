@@ -505,6 +505,8 @@ struct Word
     mutable signed char townEnding = -1;
     /// Whether the word is in any name list, once a rule has asked (-1 until then).
     mutable signed char listedAsName = -1;
+    /// Whether the word names a kind of firm or body ("Bank", "Stadtwerke"), once a rule has asked.
+    mutable signed char organizationHead = -1;
 };
 
 inline bool isApostrophe(QChar c)
@@ -764,6 +766,14 @@ private:
         }
         return w.listedAsName == 1;
     }
+    /// `isOrganizationHead` of a word's lower case, remembered on the word.
+    bool isHeadWord(const Word& w) const
+    {
+        if (w.organizationHead < 0) {
+            w.organizationHead = isOrganizationHead(lower(w)) ? 1 : 0;
+        }
+        return w.organizationHead == 1;
+    }
     bool isKnown(const QString& lower) const
     {
         const Lexicon& l = lexicon();
@@ -780,15 +790,15 @@ private:
         // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
         // an abbreviated kind of firm ("Gebr. Heinemann").
         if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(lower(previous))) {
-            const bool titleInFirm = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised
-                && isOrganizationHead(lower(m_words[k - 2]));
+            const bool titleInFirm
+                = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised && isHeadWord(m_words[k - 2]);
             const bool formAfterForm = w.capitalised && organizationSuffixes().contains(written(previous))
                 && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
             if (!titleInFirm && !formAfterForm && !organizationHeads().contains(lower(previous))) {
                 return false;
             }
         }
-        if (w.capitalised && isTitle(w) && previous.capitalised && isOrganizationHead(lower(previous))
+        if (w.capitalised && isTitle(w) && previous.capitalised && isHeadWord(previous)
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
             return true;
         }
@@ -796,7 +806,7 @@ private:
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isOrganizationHead(lower(w)) || organizationSuffixes().contains(written(w));
+        return !previous.possessive || isHeadWord(w) || organizationSuffixes().contains(written(w));
     }
 
     QString phrase(qsizetype from, qsizetype to) const
@@ -868,7 +878,7 @@ private:
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
     {
         for (qsizetype k = from; k < to; ++k) {
-            if (isOrganizationHead(lower(m_words[k]))) {
+            if (isHeadWord(m_words[k])) {
                 return true;
             }
         }
@@ -909,8 +919,7 @@ private:
             qsizetype k = extended;
             // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
             // stand between an institution's head word and its particle.
-            if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
-                && isOrganizationHead(lower(m_words[extended - 1]))) {
+            if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2 && isHeadWord(m_words[extended - 1])) {
                 for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
                      && looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
                      ++adjectives) {
@@ -963,8 +972,8 @@ private:
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
                 && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
-                && !isOrganizationHead(lower(m_words[i])) && !isStreetName(m_words[k])
-                && !seas().contains(lower(m_words[k])) && riverOrRegion
+                && !isHeadWord(m_words[i]) && !isStreetName(m_words[k]) && !seas().contains(lower(m_words[k]))
+                && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(lower(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
@@ -1008,7 +1017,7 @@ private:
                 && (l.family.contains(lower(rest)) || l.given.contains(lower(rest)) || l.places.contains(lower(rest)));
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
                 || household || role || m_profile->determiners.contains(lower(w))
-                || (w.sentenceStart && !isKnownWord(w) && !isOrganizationHead(lower(w)) && restIsName);
+                || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
