@@ -507,6 +507,9 @@ struct Word
     mutable signed char listedAsName = -1;
     /// Whether the word names a kind of firm or body ("Bank", "Stadtwerke"), once a rule has asked.
     mutable signed char organizationHead = -1;
+    /// Whether the text's language counts the word as a title or a stop word, once a rule has asked.
+    mutable signed char title = -1;
+    mutable signed char stop = -1;
 };
 
 inline bool isApostrophe(QChar c)
@@ -756,8 +759,20 @@ private:
         lower(w);
         return w.text;
     }
-    bool isTitle(const Word& w) const { return m_profile->titles.contains(lower(w)); }
-    bool isStop(const Word& w) const { return m_profile->stopWords.contains(lower(w)); }
+    bool isTitle(const Word& w) const
+    {
+        if (w.title < 0) {
+            w.title = m_profile->titles.contains(lower(w)) ? 1 : 0;
+        }
+        return w.title == 1;
+    }
+    bool isStop(const Word& w) const
+    {
+        if (w.stop < 0) {
+            w.stop = m_profile->stopWords.contains(lower(w)) ? 1 : 0;
+        }
+        return w.stop == 1;
+    }
     /// `isKnown` of a word's lower case, remembered on the word: a run's rules ask it of the same words many times.
     bool isKnownWord(const Word& w) const
     {
