@@ -444,6 +444,23 @@ bool isPlaceAbbreviation(const QString& lower)
 
 /// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
 /// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
+/// `word.toLower()`, with the Latin-1 letters that fill most texts done here: the general case mapping costs
+/// more than the rest of splitting a text into words.
+QString lowerCase(const QString& word)
+{
+    QString lower(word.size(), Qt::Uninitialized);
+    QChar* out = lower.data();
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        const char16_t u = word[k].unicode();
+        if (u >= 0x100) {
+            return word.toLower();
+        }
+        const bool upper = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+        out[k] = QChar(upper ? char16_t(u + 0x20) : u);
+    }
+    return lower;
+}
+
 bool mayBeAbbreviation(const QString& lower)
 {
     static const WordSet stems = [] {
@@ -486,6 +503,13 @@ struct Word
     /// What the ending says, once a rule has asked (-1 until then): the rules ask about a word many times.
     mutable signed char nounEnding = -1;
     mutable signed char townEnding = -1;
+    /// Whether the word is in any name list, once a rule has asked (-1 until then).
+    mutable signed char listedAsName = -1;
+    /// Whether the word names a kind of firm or body ("Bank", "Stadtwerke"), once a rule has asked.
+    mutable signed char organizationHead = -1;
+    /// Whether the text's language counts the word as a title or a stop word, once a rule has asked.
+    mutable signed char title = -1;
+    mutable signed char stop = -1;
 };
 
 inline bool isApostrophe(QChar c)
@@ -548,7 +572,7 @@ QList<Word> words(const QString& text, const Profile& profile)
             apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isLetter()
             && QStringList({ u"l"_qs, u"d"_qs, u"qu"_qs }).contains(text.mid(i, apostrophe - i).toLower())) {
             Word elided { i, apostrophe, text.mid(i, apostrophe - i), QString(), false, sentenceStart };
-            elided.lower = elided.text.toLower();
+            elided.lower = lowerCase(elided.text);
             elided.writtenEnd = apostrophe;
             out.append(elided);
             sentenceStart = false;
@@ -570,7 +594,7 @@ QList<Word> words(const QString& text, const Profile& profile)
         // Codes such as "GB87" or "A1" are no names, whatever their capitals.
         const bool hasDigit = std::any_of(text.begin() + i, text.begin() + j, [](QChar d) { return d.isDigit(); });
         Word w { i, j, text.mid(i, j - i), QString(), text[i].isUpper() && !hasDigit, sentenceStart };
-        w.lower = w.text.toLower();
+        w.lower = lowerCase(w.text);
         bool dotIsPartOfWord = false;
         if (j < text.size() && text[j] == u'.') {
             const bool abbreviation = w.text.contains(u'.');
@@ -642,7 +666,7 @@ Language guessLanguage(const QString& text, const QList<Word>& all)
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
-        const QString lower = w.materialised ? w.lower : text.mid(w.start, w.end - w.start).toLower();
+        const QString lower = w.materialised ? w.lower : lowerCase(text.mid(w.start, w.end - w.start));
         for (int l = 0; l < languageCount; ++l) {
             counts[l] += marks[l].contains(lower) ? 1 : 0;
         }
@@ -725,7 +749,7 @@ private:
         if (!w.materialised) {
             Word& filled = const_cast<Word&>(w);
             filled.text = m_text.mid(w.start, w.end - w.start);
-            filled.lower = filled.text.toLower();
+            filled.lower = lowerCase(filled.text);
             filled.materialised = true;
         }
         return w.lower;
@@ -735,8 +759,36 @@ private:
         lower(w);
         return w.text;
     }
-    bool isTitle(const Word& w) const { return m_profile->titles.contains(lower(w)); }
-    bool isStop(const Word& w) const { return m_profile->stopWords.contains(lower(w)); }
+    bool isTitle(const Word& w) const
+    {
+        if (w.title < 0) {
+            w.title = m_profile->titles.contains(lower(w)) ? 1 : 0;
+        }
+        return w.title == 1;
+    }
+    bool isStop(const Word& w) const
+    {
+        if (w.stop < 0) {
+            w.stop = m_profile->stopWords.contains(lower(w)) ? 1 : 0;
+        }
+        return w.stop == 1;
+    }
+    /// `isKnown` of a word's lower case, remembered on the word: a run's rules ask it of the same words many times.
+    bool isKnownWord(const Word& w) const
+    {
+        if (w.listedAsName < 0) {
+            w.listedAsName = isKnown(lower(w)) ? 1 : 0;
+        }
+        return w.listedAsName == 1;
+    }
+    /// `isOrganizationHead` of a word's lower case, remembered on the word.
+    bool isHeadWord(const Word& w) const
+    {
+        if (w.organizationHead < 0) {
+            w.organizationHead = isOrganizationHead(lower(w)) ? 1 : 0;
+        }
+        return w.organizationHead == 1;
+    }
     bool isKnown(const QString& lower) const
     {
         const Lexicon& l = lexicon();
@@ -753,15 +805,15 @@ private:
         // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
         // an abbreviated kind of firm ("Gebr. Heinemann").
         if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(lower(previous))) {
-            const bool titleInFirm = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised
-                && isOrganizationHead(lower(m_words[k - 2]));
+            const bool titleInFirm
+                = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised && isHeadWord(m_words[k - 2]);
             const bool formAfterForm = w.capitalised && organizationSuffixes().contains(written(previous))
                 && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
             if (!titleInFirm && !formAfterForm && !organizationHeads().contains(lower(previous))) {
                 return false;
             }
         }
-        if (w.capitalised && isTitle(w) && previous.capitalised && isOrganizationHead(lower(previous))
+        if (w.capitalised && isTitle(w) && previous.capitalised && isHeadWord(previous)
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
             return true;
         }
@@ -769,7 +821,7 @@ private:
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isOrganizationHead(lower(w)) || organizationSuffixes().contains(written(w));
+        return !previous.possessive || isHeadWord(w) || organizationSuffixes().contains(written(w));
     }
 
     QString phrase(qsizetype from, qsizetype to) const
@@ -827,7 +879,7 @@ private:
             return false;
         }
         if (to - from == 1) {
-            return isKnown(lower(m_words[from]));
+            return isKnownWord(m_words[from]);
         }
         const Lexicon& l = lexicon();
         const WordSet::Shape shape = phraseShape(from, to);
@@ -841,7 +893,7 @@ private:
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
     {
         for (qsizetype k = from; k < to; ++k) {
-            if (isOrganizationHead(lower(m_words[k]))) {
+            if (isHeadWord(m_words[k])) {
                 return true;
             }
         }
@@ -882,8 +934,7 @@ private:
             qsizetype k = extended;
             // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
             // stand between an institution's head word and its particle.
-            if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
-                && isOrganizationHead(lower(m_words[extended - 1]))) {
+            if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2 && isHeadWord(m_words[extended - 1])) {
                 for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
                      && looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
                      ++adjectives) {
@@ -936,8 +987,8 @@ private:
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
                 && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
-                && !isOrganizationHead(lower(m_words[i])) && !isStreetName(m_words[k])
-                && !seas().contains(lower(m_words[k])) && riverOrRegion
+                && !isHeadWord(m_words[i]) && !isStreetName(m_words[k]) && !seas().contains(lower(m_words[k]))
+                && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(lower(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
@@ -967,7 +1018,7 @@ private:
             const bool restIsName = lexicon().given.contains(lower(rest)) || lexicon().places.contains(lower(rest))
                 || lexicon().organizations.contains(lower(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
-            const bool leadingCue = w.sentenceStart && !isKnown(lower(w))
+            const bool leadingCue = w.sentenceStart && !isKnownWord(w)
                 && (m_profile->personCues.contains(lower(w)) || m_profile->placePrepositions.contains(lower(w))
                     || m_profile->organizationPrepositions.contains(lower(w))
                     || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(lower(w))));
@@ -981,7 +1032,7 @@ private:
                 && (l.family.contains(lower(rest)) || l.given.contains(lower(rest)) || l.places.contains(lower(rest)));
             const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
                 || household || role || m_profile->determiners.contains(lower(w))
-                || (w.sentenceStart && !isKnown(lower(w)) && !isOrganizationHead(lower(w)) && restIsName);
+                || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
@@ -1004,7 +1055,7 @@ private:
         // "Können Sie Thomas Schneider": words before a first name are not part of the name.
         if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
-                if (isKnown(lower(m_words[k - 1])) || m_words[k - 1].initial) {
+                if (isKnownWord(m_words[k - 1]) || m_words[k - 1].initial) {
                     break;
                 }
                 if (l.given.contains(lower(m_words[k])) && !l.givenWords.contains(lower(m_words[k]))) {
@@ -1023,14 +1074,14 @@ private:
         // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
         // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
-        const bool oneTown = townWithParticle && !isKnown(lower(m_words[j - 1]));
+        const bool oneTown = townWithParticle && !isKnownWord(m_words[j - 1]);
         if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             const bool afterTownPreposition
                 = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
             for (qsizetype k = j - 1; k > from; --k) {
                 const Word& after = m_words[k];
-                if (isKnown(lower(after))) {
+                if (isKnownWord(after)) {
                     continue;
                 }
                 const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
@@ -1087,7 +1138,7 @@ private:
         // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
         bool afterPlaceCue = false;
         // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
-        if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnown(lower(m_words[from]))
+        if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnownWord(m_words[from])
             && isPlaceCue(lower(m_words[from + 1])) && !isPlaceCue(lower(m_words[from]))) {
             ++from;
         }
@@ -1109,11 +1160,11 @@ private:
         const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(lower(m_words[from - 1]));
         const bool afterFirmPreposition
             = from > 0 && m_profile->organizationPrepositions.contains(lower(m_words[from - 1]));
-        const bool unknownWords = std::none_of(m_words.begin() + from, m_words.begin() + j,
-            [this](const Word& w) { return isKnown(lower(w)) || isStop(w); });
+        const bool unknownWords = std::none_of(
+            m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
-        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
             && l.given.contains(lower(first).chopped(1)) && !l.givenWords.contains(lower(first).chopped(1))) {
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
@@ -1123,7 +1174,7 @@ private:
         static const WordSet townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
                                                  u"einwohner einwohnerinnen stadtrat ortskern stadtteile hafen");
         // "die Täler des Harzes": a short name takes "-es".
-        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u"es"_qs)
+        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u"es"_qs)
             && lower(first).size() > 5 && l.places.contains(lower(first).chopped(2))) {
             out.append({ first.start, first.end - 2, { { NameTag::placeName, 0.85 } } });
             return from + 1;
@@ -1132,7 +1183,7 @@ private:
         // town's own name.
         const bool aloneAfterPreposition = n == 1 && from > 0 && !m_words[from - 1].capitalised
             && placeWordsBefore().contains(lower(m_words[from - 1])) && !followedByNoun(from);
-        if (!m_profile->capitalsMarkNames && !isKnown(lower(first)) && lower(first).endsWith(u's')
+        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
             && !aloneAfterPreposition
             && (l.places.contains(lower(first).chopped(1))
                 || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
@@ -1145,7 +1196,7 @@ private:
         if (!m_profile->capitalsMarkNames && n >= 2 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             for (qsizetype k = from + 1; k < j; ++k) {
                 const QString& word = lower(m_words[k]);
-                if (isKnown(lower(m_words[k - 1]))) {
+                if (isKnownWord(m_words[k - 1])) {
                     break;
                 }
                 // "die Einwohner Welzhausens": an unknown town's genitive after what only towns have.
@@ -1275,14 +1326,13 @@ private:
             hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !l.places.contains(joined)
             && ((!sentenceStart && germanTownAfterPreposition(from, j))
-                || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
+                || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first)
                     && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
-                || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnown(lower(first))
-                    && afterTravelVerb(from))
+                || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first) && afterTravelVerb(from))
                 || (n == 1 && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))
-                    && !isKnown(lower(first)) && hasTownEnding(from))
+                    && !isKnownWord(first) && hasTownEnding(from))
                 || (n == 1 && !sentenceStart && from > 0 && !m_words[from - 1].capitalised
-                    && lower(m_words[from - 1]) == u"für" && !isKnown(lower(first)) && hasTownEnding(from, true)))) {
+                    && lower(m_words[from - 1]) == u"für" && !isKnownWord(first) && hasTownEnding(from, true)))) {
             // "nach Zeven", "aus Jever": German nouns have capitals, but few stand after these prepositions
             // without an article, so a capitalised word there that is none of them is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
@@ -1296,7 +1346,7 @@ private:
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
-            && mayBeGermanTown(from) && !isKnown(lower(first)) && townAfterFirm(from, out)) {
+            && mayBeGermanTown(from) && !isKnownWord(first) && townAfterFirm(from, out)) {
             // "die Rechnung der Brandt GmbH, Wesselsdorf, ist da": a firm's or a person's town after a comma.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -1400,7 +1450,7 @@ private:
             if (!isKnown(town)) {
                 unknown = m_profile->capitalsMarkNames
                     ? std::none_of(m_words.begin() + from, m_words.begin() + k,
-                        [this](const Word& w) { return isKnown(lower(w)) || isStop(w); })
+                        [this](const Word& w) { return isKnownWord(w) || isStop(w); })
                     : k - from == 1 && looksLikeGermanPlace(m_words[from]) && mayBeGermanTown(from);
             }
             if (known || unknown) {
@@ -2130,7 +2180,7 @@ private:
             return false;
         }
         for (qsizetype k = from; k < to; ++k) {
-            if (!mayBeGermanTown(k) || isKnown(lower(m_words[k]))) {
+            if (!mayBeGermanTown(k) || isKnownWord(m_words[k])) {
                 return false;
             }
         }

@@ -11,9 +11,12 @@
 #include <QMap>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -31,9 +34,18 @@ namespace detail {
 struct KnownValues
 {
     QList<EntityMapping> order;
-    /// Indexes into `order` by the case-folded first character, longest first.
+    /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
+    /// plain unit comparison against the folded text instead of a case-insensitive comparison.
+    std::vector<std::u16string> folded;
+    /// Whether a value holds a surrogate, whose pair folds as one character: those keep the full comparison.
+    std::vector<bool> hasSurrogate;
+    /// Indexes into `order`, longest first, by the first two folded units: most spots in a text share
+    /// a first letter with many values but their first two with few.
+    QHash<quint32, QList<qsizetype>> byFirstTwo;
+    /// Indexes into `order`, longest first, by the first folded unit, of the values whose first two
+    /// units cannot be keyed alone: one unit long, or with a surrogate among them.
     QHash<char16_t, QList<qsizetype>> byFirst;
-    /// One bit per UTF-16 unit that starts a value in any case.
+    /// One bit per UTF-16 unit that starts a value as written, in lower or upper case, or folded.
     std::vector<bool> starts = std::vector<bool>(0x10000, false);
 };
 
@@ -175,6 +187,26 @@ private:
     std::map<qsizetype, Range> m_ranges;
 };
 
+/// `text` with every UTF-16 unit case-folded on its own; a surrogate unit is left as it is.
+std::u16string foldedUnits(QStringView text)
+{
+    std::u16string folded(static_cast<std::size_t>(text.size()), u'\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        // Most text is ASCII, whose folding needs no table.
+        folded[static_cast<std::size_t>(i)] = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u)
+            : c.isSurrogate()                          ? u
+                                                       : c.toCaseFolded().unicode();
+    }
+    return folded;
+}
+
+inline quint32 firstTwoKey(char16_t first, char16_t second)
+{
+    return (quint32(first) << 16) | second;
+}
+
 KnownValues knownValuesOf(const EntityMap& map)
 {
     KnownValues known;
@@ -190,21 +222,27 @@ KnownValues knownValuesOf(const EntityMap& map)
         }
         return a.placeholder < b.placeholder;
     });
+    known.folded.reserve(known.order.size());
+    known.hasSurrogate.reserve(known.order.size());
+    for (const EntityMapping& mapping : std::as_const(known.order)) {
+        known.folded.push_back(foldedUnits(mapping.original));
+        known.hasSurrogate.push_back(
+            std::any_of(mapping.original.cbegin(), mapping.original.cend(), [](QChar c) { return c.isSurrogate(); }));
+    }
     for (qsizetype i = 0; i < known.order.size(); ++i) {
-        const QChar first = known.order[i].original.front();
-        known.byFirst[first.toCaseFolded().unicode()].append(i);
-        for (const QChar c : { first, first.toLower(), first.toUpper(), first.toCaseFolded() }) {
+        const std::u16string& value = known.folded[static_cast<std::size_t>(i)];
+        const bool keyedByTwo = value.size() >= 2 && !QChar::isSurrogate(value[0]) && !QChar::isSurrogate(value[1]);
+        if (keyedByTwo) {
+            known.byFirstTwo[firstTwoKey(value[0], value[1])].append(i);
+        } else {
+            known.byFirst[value[0]].append(i);
+        }
+        const QChar written = known.order[i].original.front();
+        for (const QChar c : { written, written.toLower(), written.toUpper(), written.toCaseFolded() }) {
             known.starts[c.unicode()] = true;
         }
     }
     return known;
-}
-
-/// Whether two last letters already tell a value from the text at a spot, without the full comparison that the
-/// many values sharing a first letter would otherwise each cost. Halves of a surrogate pair are left to it.
-inline bool lastLetterDiffers(QChar inText, QChar inValue)
-{
-    return !inText.isSurrogate() && !inValue.isSurrogate() && inText.toCaseFolded() != inValue.toCaseFolded();
 }
 
 /// Calls `found(start, end, mapping)` for every whole-word occurrence of a known value in `text`,
@@ -217,25 +255,44 @@ void findKnownValues(const KnownValues& known, const QString& text,
         return;
     }
     const QStringView view(text);
+    // Folded once here, so each of the many values sharing a first letter costs a plain comparison.
+    const std::u16string foldedText = foldedUnits(text);
+    const std::u16string_view foldedView(foldedText);
+    static const QList<qsizetype> none;
+    const auto bucket = [](const auto& hash, auto key) -> const QList<qsizetype>& {
+        const auto it = hash.constFind(key);
+        return it == hash.constEnd() ? none : *it;
+    };
     for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t first = foldedText[static_cast<std::size_t>(at)];
         if (!known.starts[text[at].unicode()] || isInsideWord(text, at)) {
             continue;
         }
-        const auto candidates = known.byFirst.constFind(text[at].toCaseFolded().unicode());
-        if (candidates == known.byFirst.constEnd()) {
-            continue;
-        }
-        for (const qsizetype index : *candidates) {
+        const QList<qsizetype>& byTwo = at + 1 < text.size()
+            ? bucket(known.byFirstTwo, firstTwoKey(first, foldedText[static_cast<std::size_t>(at + 1)]))
+            : none;
+        const QList<qsizetype>& byOne = bucket(known.byFirst, first);
+        // Both lists are longest first; walking them merged keeps the one order every spot is tried in.
+        qsizetype two = 0;
+        qsizetype one = 0;
+        while (two < byTwo.size() || one < byOne.size()) {
+            const bool takeTwo = one == byOne.size() || (two < byTwo.size() && byTwo[two] < byOne[one]);
+            const qsizetype index = takeTwo ? byTwo[two++] : byOne[one++];
             const EntityMapping& mapping = known.order[index];
             const qsizetype end = at + mapping.original.size();
-            if (end > text.size() || lastLetterDiffers(text[end - 1], mapping.original.back())) {
+            if (end > text.size()) {
                 continue;
             }
+            const std::u16string& value = known.folded[static_cast<std::size_t>(index)];
+            // Units folded alone match whenever the value has no surrogate pair; with one, the pair
+            // folds as a character and only the full comparison can tell.
+            const bool same = known.hasSurrogate[static_cast<std::size_t>(index)]
+                ? view.mid(at, mapping.original.size()).compare(mapping.original, Qt::CaseInsensitive) == 0
+                : value.back() == foldedView[static_cast<std::size_t>(end - 1)]
+                    && foldedView.substr(static_cast<std::size_t>(at), value.size()) == value;
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
             // pasted keeps its digits.
-            if (end > text.size()
-                || view.mid(at, mapping.original.size()).compare(mapping.original, Qt::CaseInsensitive) != 0
-                || !isCharacterRange(text, at, end) || isInsidePlaceholderToken(text, at, end)
+            if (!same || !isCharacterRange(text, at, end) || isInsidePlaceholderToken(text, at, end)
                 || isInsideWord(text, end)) {
                 continue;
             }

@@ -143,6 +143,33 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyAsWholeWords)
         u"Zed read the annual report; Ann announced it. Ann's too."_qs);
 }
 
+TEST_F(PIIRedactorTest, KnownValuesAreFoundInAnyCaseOfTheirScript)
+{
+    struct Case
+    {
+        QString value;
+        QString later;
+    };
+    // Accented Latin, Greek with its final sigma, and a name outside the basic plane (Deseret), whose
+    // surrogate pair folds as one letter.
+    const QList<Case> cases {
+        { u"Jürgen Öztürk"_qs, u"JÜRGEN ÖZTÜRK"_qs },
+        { u"Σοφίας"_qs, u"ΣΟΦΊΑΣ"_qs },
+        { u"\U00010400\U0001042F"_qs, u"\U00010428\U0001042F"_qs },
+    };
+    int thread = 0;
+    for (const Case& c : cases) {
+        const QString id = u"case-"_qs + QString::number(++thread);
+        tagger->script(c.value, { { NameTag::personalName, 0.9 } });
+        redactor().redact(c.value + u" signed."_qs, u"Acme"_qs, id);
+        tagger->script(u"Zed"_qs, { { NameTag::personalName, 0.9 } });
+        const auto result
+            = redactor().redact(u"Zed met "_qs + c.later + u", not "_qs + c.later + u"x."_qs, u"Acme"_qs, id);
+        EXPECT_EQ(result.anonymizedText, u"PERSON_2 met PERSON_1, not "_qs + c.later + u"x."_qs)
+            << c.value.toStdString();
+    }
+}
+
 TEST_F(PIIRedactorTest, KnownValuesLikePlaceholderPartsNeverTouchPlaceholders)
 {
     // "ORG" and "1" become known values; later texts carry ORG_1 as placeholder.
