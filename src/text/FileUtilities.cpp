@@ -5,16 +5,27 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace corvane {
 
 namespace files_detail {
+
+/// The last part of a path, whichever separator it uses.
+QString fileNameOf(QStringView path)
+{
+    while (!path.isEmpty() && (path.back() == u'/' || path.back() == u'\\')) {
+        path.chop(1);
+    }
+    return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1).toString();
+}
 
 void searchFolder(const QString& folder, const QString& suffix, QStringList& found)
 {
@@ -68,6 +79,40 @@ bool isURL(const QString& text)
 QString getFileName(const QString& path)
 {
     return QFileInfo(path).fileName();
+}
+
+QString withoutLocalPaths(const QString& text)
+{
+    using files_detail::fileNameOf;
+    // A line that is one path after an optional label ("Source: …", a file list) is taken whole,
+    // since file names may hold spaces; elsewhere a path ends at the first space.
+    static const QRegularExpression wholeLine(
+        QStringLiteral("^([ \\t]*(?:\\p{L}[\\p{L}\\p{N} ]{0,30}:[ \\t]+)?)"
+                       "((?:file://)?(?:~/|/[^/\\s]|[A-Za-z]:\\\\)[^\\n]*[/\\\\][^\\n]*?)[ \\t]*$"));
+    // Not inside a web address or a fraction ("https://host/a/b", "km/h", "1/2/3").
+    static const QRegularExpression inLine(
+        QStringLiteral("(?<![\\p{L}\\p{N}_.~:/\\\\-])(?:(?:file://)?~?/(?:[^\\s/]+/)+[^\\s/]+"
+                       "|[A-Za-z]:\\\\(?:[^\\s\\\\]+\\\\)+[^\\s\\\\]+)"));
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        if (const QRegularExpressionMatch whole = wholeLine.match(line); whole.hasMatch()) {
+            line = whole.captured(1) + fileNameOf(whole.capturedView(2));
+            continue;
+        }
+        QString out;
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = inLine.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch path = it.next();
+            out += QStringView(line).mid(from, path.capturedStart() - from);
+            out += fileNameOf(path.capturedView());
+            from = path.capturedEnd();
+        }
+        if (from > 0) {
+            out += QStringView(line).mid(from);
+            line = out;
+        }
+    }
+    return lines.join(u'\n');
 }
 
 std::optional<QString> getFileExtension(const QString& path)

@@ -38,6 +38,11 @@ std::optional<QString> transformZoomFilePath(const QString& recordingPath, const
 bool isURL(const QString& text);
 /// The last component of the path.
 QString getFileName(const QString& path);
+/// `text` as it may go to a service that is not the user's model (a search engine, a web service
+/// a workflow calls): every path of a file on this computer in it is reduced to the file's name.
+/// The folders name the user and how they keep their files; the name is what tells the service
+/// what the file is about. Web addresses are left as they are.
+QString withoutLocalPaths(const QString& text);
 /// True for the extensions pdf, docx and doc (any case).
 bool isPDFOrDocxFile(const QString& path);
 /// The extension in lower case, or nothing.

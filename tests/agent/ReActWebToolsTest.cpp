@@ -292,6 +292,30 @@ TEST_F(ReActWebTools, TheSiteFilterReachesTheSearchEngineAsWrittenAndTheQueryRed
     EXPECT_FALSE(sent.contains(u"Alice"_s)) << sent.toStdString();
 }
 
+// The model has read the sources of a brain search, paths on this computer: a query it writes
+// with one reaches the engine with the file's name only.
+TEST_F(ReActWebTools, AQueryNamingAFileOfTheUserReachesTheEngineWithItsNameOnly)
+{
+    ScriptedResponse results;
+    results.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+    results.body = "<html><body></body></html>";
+    server.on("GET", u"/html"_s, results);
+    WebSearchSettings settings;
+    settings.resultsPage = server.url(u"/html"_s);
+    const AgentToolMaker maker = AgentToolSet::maker(http, settings, UserGrant { u"q"_s, {} }, provider());
+    const std::shared_ptr<ReActTool> search = maker(u"WebSearch"_s, CancelToken());
+    ASSERT_NE(search, nullptr);
+
+    auto result = async_test::awaitResult(
+        search->run(u"{\"query\": \"tide tables in /home/ann/Sailing/Tides 2025.pdf explained\"}"_s));
+    ASSERT_TRUE(result.ok());
+    const auto searches = server.requestsTo("GET", u"/html"_s);
+    ASSERT_EQ(searches.size(), 1u);
+    const QString sent = QUrl::fromPercentEncoding(searches.front().query.toUtf8().replace('+', ' '));
+    EXPECT_TRUE(sent.contains(u"tide tables in Tides 2025.pdf explained"_s)) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(u"/home"_s) || sent.contains(u"Sailing"_s)) << sent.toStdString();
+}
+
 TEST_F(ReActWebTools, WithoutAConversationToRedactInNothingIsSearched)
 {
     WebSearchSettings settings;

@@ -138,5 +138,34 @@ TEST(FileNameTest, SanitizedNames)
     EXPECT_FALSE(emoji.back().isHighSurrogate());
 }
 
+// A text bound for a search engine may hold a brain search's sources, paths on this computer:
+// they go as file names; web addresses and ordinary slashes go as written.
+TEST(FileNameTest, LocalPathsInATextGoAsFileNames)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QString sent;
+    };
+    const Case cases[] = {
+        { "a brain search's source line, spaces and all",
+            QStringLiteral("Context 1: Ann runs it\nSource: /home/ann/My Files/Lisbon plan 2.pdf\n\nContext 2: x"),
+            QStringLiteral("Context 1: Ann runs it\nSource: Lisbon plan 2.pdf\n\nContext 2: x") },
+        { "a list of a brain's files", QStringLiteral("/home/ann/a.txt\n  ~/notes/b c.md\nfile:///srv/d/e.pdf"),
+            QStringLiteral("a.txt\n  b c.md\ne.pdf") },
+        { "paths inside a sentence", QStringLiteral("Refused to read /home/ann/secret.txt: not a file (~/x/y.md)."),
+            QStringLiteral("Refused to read secret.txt: not a file (y.md).") },
+        { "a path of another system", QStringLiteral("Source: C:\\Users\\ann\\Plan.docx"),
+            QStringLiteral("Source: Plan.docx") },
+        { "web addresses stay", QStringLiteral("Source: https://example.com/a/b.html\nsee http://x.org/p/q"),
+            QStringLiteral("Source: https://example.com/a/b.html\nsee http://x.org/p/q") },
+        { "slashes that are no path stay", QStringLiteral("and/or 1/2/2024 km/h /etc 3/4 of us: a/b/c"),
+            QStringLiteral("and/or 1/2/2024 km/h /etc 3/4 of us: a/b/c") },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withoutLocalPaths(c.text), c.sent) << c.name;
+    }
+}
 } // namespace
 } // namespace corvane

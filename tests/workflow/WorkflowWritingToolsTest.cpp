@@ -1,3 +1,4 @@
+#include "workflow/tools/APICallsToolLogic.h"
 #include "workflow/tools/AgentDiagramTool.h"
 #include "workflow/tools/ExportToolLogic.h"
 #include "workflow/tools/ToneToolLogic.h"
@@ -5,8 +6,10 @@
 #include "workflow/tools/YouTubeToolLogic.h"
 
 #include "WorkflowTestSupport.h"
+#include "foundation/HttpClient.h"
 #include "redaction/BrainDirectory.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +250,46 @@ TEST(WebSearchToolTest, TheQueryLeavesUnderTheBrainTheRunSendsUnder)
         }
         EXPECT_EQ(web.scopes, (QStringList { c.scope, c.scope })) << c.name;
     }
+}
+
+// Each tool that sends the step's input to a service other than the model sends it without the
+// paths; what the step hands on stays as it was.
+TEST(OutsideTextTest, SearchesAndCallsSendNoLocalPath)
+{
+    const QString input = QStringLiteral("Context 1: budget\nSource: /home/ann/Work/Budget 2025.xlsx");
+    ScriptedWeb web;
+    web.hits = { QStringLiteral("https://a.example/one") };
+    for (AgentTool kind : { AgentTool::webSearch, AgentTool::youtube }) {
+        std::unique_ptr<AgentToolLogic> tool;
+        if (kind == AgentTool::webSearch) {
+            tool = std::make_unique<WebSearchLogic>(web.services());
+        } else {
+            tool = std::make_unique<YouTubeToolLogic>(web.services());
+        }
+        const Agent agent
+            = agentOf(kind, { { kind == AgentTool::webSearch ? ActionType::read : ActionType::search, {} } });
+        const Result<ToolResult> result = awaitResult(tool->execute(toolCall(agent, input)));
+        ASSERT_TRUE(result.ok());
+        if (kind == AgentTool::webSearch) {
+            EXPECT_EQ(result->metadata.searchQuery, input.trimmed()) << "the run's record keeps what it was given";
+        }
+    }
+    EXPECT_EQ(web.queries,
+        (QStringList { QStringLiteral("Context 1: budget\nSource: Budget 2025.xlsx"),
+            QStringLiteral("Context 1: budget\nSource: Budget 2025.xlsx site:videos.example/watch") }));
+
+    test::ScriptedServer server;
+    server.on("POST", QStringLiteral("/hook"), test::ScriptedResponse::json(R"({"ok":true})"));
+    HttpClient http;
+    APICallsToolLogic api { ToolServices { nullptr, &http } };
+    Agent call = agentOf(AgentTool::api,
+        { { ActionType::post,
+            { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/hook")).toString()) },
+                { QStringLiteral("body"), JSONValue::string(QStringLiteral("{{input}}")) } } } });
+    ASSERT_TRUE(awaitResult(api.execute(toolCall(call, input))).ok());
+    const auto posts = server.requestsTo("POST", QStringLiteral("/hook"));
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body, QByteArray("Context 1: budget\nSource: Budget 2025.xlsx"));
 }
 
 TEST(YouTubeToolTest, RowLimitsUnsupportedActionsAndEmptyAgents)

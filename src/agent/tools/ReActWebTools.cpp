@@ -8,6 +8,7 @@
 #include "foundation/Graphemes.h"
 #include "index/document/Document.h"
 #include "ingest/ParserDispatch.h"
+#include "text/FileUtilities.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -333,7 +334,10 @@ QCoro::Task<Result<ReActToolResult>> ReActWebSearchTool::execute(WebSearchInput 
     // The engine gets the conversation's placeholders; the status line the user reads keeps their words.
     co_await sendAction(
         status, std::nullopt, 0, wanted, u"Searching web for '"_s + firstGraphemes(query, 30) + u"...'"_s);
-    auto searching = m_access.search(query, input.siteFilter.value_or(QString()), m_access.redaction);
+    // The model may have read where the user's files are (a brain search's sources): only their
+    // names go to the engine.
+    auto searching
+        = m_access.search(withoutLocalPaths(query), input.siteFilter.value_or(QString()), m_access.redaction);
     Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits.ok()) {
         co_return ReActToolResult { u"Error performing web search: "_s + hits.error().message(), std::nullopt };

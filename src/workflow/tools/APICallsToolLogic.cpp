@@ -3,6 +3,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/NetworkAddress.h"
 #include "platform/SecretStore.h"
+#include "text/FileUtilities.h"
 
 #include <QUrlQuery>
 
@@ -88,6 +89,8 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
     if (!m_services.http) {
         co_return agentToolError(AgentToolErrorKind::toolUnavailable, QStringLiteral("The API tool is not available"));
     }
+    // The service is the workflow's choice, not a place for where the user keeps their files.
+    const QString input = withoutLocalPaths(call.input);
     QStringList blocks;
     for (const AgentAction& action : call.agent.actions) {
         const JSONDictionary& c = action.configuration;
@@ -124,7 +127,7 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                             }
                             replaced = (*secret)->reveal();
                         }
-                        replaced.replace(placeholder, call.input);
+                        replaced.replace(placeholder, input);
                         query.addQueryItem(name, replaced);
                     }
                 }
@@ -163,7 +166,7 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                         }
                         replaced = (*secret)->reveal();
                     }
-                    replaced.replace(placeholder, call.input);
+                    replaced.replace(placeholder, input);
                     // A line break in a value would start a header of its own.
                     if (hasLineBreakOrNul(replaced) || hasLineBreakOrNul(name)) {
                         co_return agentError(AgentErrorKind::invalidInput,
@@ -176,11 +179,11 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
             if (auto body = c.find(QStringLiteral("body")); body != c.end()) {
                 if (auto text = body->second.stringValue()) {
                     QString replaced = *text;
-                    replaced.replace(placeholder, call.input);
+                    replaced.replace(placeholder, input);
                     request.body = replaced.toUtf8();
                 } else if (body->second.arrayValue() || body->second.dictionaryValue()) {
                     if (auto json = body->second.toJson()) {
-                        request.body = writeJson(replaceInputInAny(*json, call.input));
+                        request.body = writeJson(replaceInputInAny(*json, input));
                     }
                 }
             }

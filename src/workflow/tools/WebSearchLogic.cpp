@@ -1,6 +1,7 @@
 #include "workflow/tools/WebSearchLogic.h"
 
 #include "ai/engine/WebSearch.h"
+#include "text/FileUtilities.h"
 #include "workflow/tools/WebToolLogic.h"
 
 namespace corvane {
@@ -47,9 +48,10 @@ QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
     const qint64 wanted
         = std::clamp<qint64>(configInt(configuration, QStringLiteral("maxArticles")).value_or(3), 0, maxArticlesCap);
 
-    // The site goes as configured: only the input is the user's words, which leave redacted.
-    auto searching
-        = m_services.searchWeb(searchQuery(call.input, QString()), site, sendingScopeOf(call.context), call.token);
+    // The site goes as configured: only the input is the user's words, which leave redacted and
+    // without the paths of the user's files (a brain search's sources).
+    auto searching = m_services.searchWeb(
+        searchQuery(withoutLocalPaths(call.input), QString()), site, sendingScopeOf(call.context), call.token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();

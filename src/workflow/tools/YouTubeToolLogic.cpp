@@ -1,6 +1,7 @@
 #include "workflow/tools/YouTubeToolLogic.h"
 
 #include "ai/engine/WebSearch.h"
+#include "text/FileUtilities.h"
 #include "workflow/tools/WebToolLogic.h"
 
 namespace corvane {
@@ -52,8 +53,8 @@ QCoro::Task<Result<ToolResult>> YouTubeToolLogic::execute(ToolCall call)
     QStringList texts;
     for (const AgentAction& action : call.agent.actions) {
         if (action.type == ActionType::search) {
-            auto searching = searchVideos(
-                call.input, m_services.videoHost + QStringLiteral("/watch"), sendingScopeOf(call.context), call.token);
+            auto searching = searchVideos(withoutLocalPaths(call.input),
+                m_services.videoHost + QStringLiteral("/watch"), sendingScopeOf(call.context), call.token);
             Result<QString> links = co_await std::move(searching);
             if (!links) {
                 co_return links.error();

@@ -264,4 +264,29 @@ TEST_F(WorkflowBrainRedactionTest, AWebSearchOfAnotherBrainsTextSendsItsPlacehol
     EXPECT_FALSE(asked.contains(QStringLiteral("ann.lee@example.com"))) << asked.toStdString();
 }
 
+// A brain's text reaches the search engine, never where the user keeps their files: a brain
+// search's sources (full paths on this computer) go as file names, which still name the topic.
+TEST_F(WorkflowBrainRedactionTest, AWebSearchOfABrainsPassagesSendsFileNamesNotLocalPaths)
+{
+    const BrainItemNew plans = addBrain(QStringLiteral("Plans"), BrainSmartRedactionMode::disableForBrain);
+    ASSERT_TRUE(addNote(plans, QStringLiteral("The Lisbon office opens in spring.")));
+    JSONDictionary articles;
+    articles.emplace(QStringLiteral("maxArticles"), JSONValue::integer(1));
+    createWorkflow(QStringLiteral("Lookup"),
+        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(plans)),
+            agentOf(AgentTool::webSearch, ActionType::read, 1, articles) });
+
+    chat::ViewModel& session = askIn(plans, QStringLiteral("@Lookup Lisbon office"), QStringLiteral("Lookup"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !server.requestsTo("GET", QStringLiteral("/html")).empty() && !session.hasActiveStreaming(); }));
+
+    const std::vector<test::RecordedRequest> searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 1u);
+    const QString asked = QUrl::fromPercentEncoding(searches.front().query.toUtf8()).replace(u'+', u' ');
+    EXPECT_TRUE(asked.contains(QStringLiteral("opens in spring"))) << asked.toStdString();
+    // The note's file keeps its name; the folders it lies in, from the user's home on, stay here.
+    EXPECT_TRUE(asked.contains(QStringLiteral("Source: Contact-01 at 09_00.md"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(u'/')) << asked.toStdString();
+}
+
 } // namespace corvane::ui::workflow_brain_redaction_test
