@@ -16,6 +16,26 @@ AppError brainsError(QString message)
     return AppError(QStringLiteral("WorkflowBrains"), 1, std::move(message));
 }
 
+/// The record of the brain with `brainId` (its record key when it has none) when there is one,
+/// else of the brain `name` names.
+Result<std::optional<BrainItemNew>> recordOf(
+    const QString& name, const std::optional<QUuid>& brainId, StoreContext& context)
+{
+    if (!brainId) {
+        return getBrainObject(name, context);
+    }
+    Result<QList<BrainItemNew>> records = context.fetch<BrainItemNew>();
+    if (!records) {
+        return records.error();
+    }
+    for (const BrainItemNew& brain : *records) {
+        if (brain.brainId.value_or(brain.objectId) == *brainId) {
+            return std::optional<BrainItemNew>(brain);
+        }
+    }
+    return std::optional<BrainItemNew>();
+}
+
 } // namespace app_workflow_brains_detail
 
 StoreWorkflowBrains::StoreWorkflowBrains(Services services)
@@ -98,14 +118,14 @@ QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(
     co_return passages;
 }
 
-QCoro::Task<Result<QStringList>> StoreWorkflowBrains::filePaths(QString brain)
+QCoro::Task<Result<QStringList>> StoreWorkflowBrains::filePaths(QString brain, std::optional<QUuid> brainId)
 {
     using app_workflow_brains_detail::brainsError;
     if (!m_services.store) {
         co_return brainsError(QStringLiteral("Brains are not available"));
     }
     std::unique_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    Result<std::optional<BrainItemNew>> record = getBrainObject(brain, *context);
+    Result<std::optional<BrainItemNew>> record = app_workflow_brains_detail::recordOf(brain, brainId, *context);
     if (!record) {
         co_return record.error();
     }
@@ -127,14 +147,15 @@ QCoro::Task<Result<QStringList>> StoreWorkflowBrains::filePaths(QString brain)
     co_return paths;
 }
 
-QCoro::Task<Result<void>> StoreWorkflowBrains::addText(QString brain, QString text, QString label)
+QCoro::Task<Result<void>> StoreWorkflowBrains::addText(
+    QString brain, std::optional<QUuid> brainId, QString text, QString label)
 {
     using app_workflow_brains_detail::brainsError;
     if (!m_services.store || !m_services.addNote) {
         co_return brainsError(QStringLiteral("Adding to brains is not available"));
     }
     std::unique_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    Result<std::optional<BrainItemNew>> record = getBrainObject(brain, *context);
+    Result<std::optional<BrainItemNew>> record = app_workflow_brains_detail::recordOf(brain, brainId, *context);
     if (!record) {
         co_return record.error();
     }
@@ -144,7 +165,8 @@ QCoro::Task<Result<void>> StoreWorkflowBrains::addText(QString brain, QString te
     if ((*record)->sharedByOther) {
         co_return brainsError(QStringLiteral("Can't add files to this brain."));
     }
-    co_return m_services.addNote((*record)->objectId, brain, std::move(text), std::move(label));
+    co_return m_services.addNote(
+        (*record)->objectId, (*record)->name.value_or(brain), std::move(text), std::move(label));
 }
 
 QList<WorkflowBrainChoice> StoreWorkflowBrainDirectory::brains()

@@ -39,8 +39,9 @@ public:
     QCoro::Task<std::optional<QUuid>> brainIdOf(QString brain) override;
     QCoro::Task<Result<QList<WorkflowDocument>>> search(
         QString brain, std::optional<QUuid> brainId, QString query, int maxDocuments, QString redactionScope) override;
-    QCoro::Task<Result<QStringList>> filePaths(QString brain) override;
-    QCoro::Task<Result<void>> addText(QString brain, QString text, QString label) override;
+    QCoro::Task<Result<QStringList>> filePaths(QString brain, std::optional<QUuid> brainId) override;
+    QCoro::Task<Result<void>> addText(
+        QString brain, std::optional<QUuid> brainId, QString text, QString label) override;
 
 private:
     Services m_services;

@@ -124,27 +124,73 @@ TEST_F(StoreWorkflowBrainsTest, ABrainChosenByIdIsSearchedNotItsNamesake)
         << "an id no brain has finds nothing";
 }
 
+// Its files and what a step adds are that brain's too: by name the two are ambiguous and neither
+// is taken.
+TEST_F(StoreWorkflowBrainsTest, FilesAndAddsOfABrainChosenByIdAreItsOwnNotItsNamesakes)
+{
+    const BrainItemNew first = addBrain(QStringLiteral("Clients"), { QStringLiteral("/docs/first.txt") });
+    BrainItemNew second
+        = addBrain(QStringLiteral("Clients"), { QStringLiteral("/docs/second.txt") }, false, QStringLiteral("Archive"));
+    second.brainId = QUuid::createUuid();
+    store.viewContext().update(second);
+    ASSERT_TRUE(store.viewContext().save().ok());
+
+    struct Case
+    {
+        const char* name;
+        QUuid chosen;
+        QUuid record;
+        QString file;
+    };
+    const Case cases[] = {
+        { "a record without a brain id, by its key", first.objectId, first.objectId,
+            QStringLiteral("/docs/first.txt") },
+        { "a record with a brain id", *second.brainId, second.objectId, QStringLiteral("/docs/second.txt") },
+    };
+    for (const Case& c : cases) {
+        const auto files = awaitResult(brains->filePaths(QStringLiteral("Clients"), c.chosen));
+        ASSERT_TRUE(files.ok()) << c.name;
+        EXPECT_EQ(*files, QStringList { c.file }) << c.name;
+        notes.clear();
+        ASSERT_TRUE(
+            awaitResult(brains->addText(QStringLiteral("Clients"), c.chosen, QStringLiteral("note"), QString())).ok())
+            << c.name;
+        EXPECT_EQ(notes, QStringList { c.record.toString() + QStringLiteral("|Clients|note") }) << c.name;
+    }
+
+    notes.clear();
+    EXPECT_FALSE(awaitResult(brains->filePaths(QStringLiteral("Clients"), std::nullopt)).ok());
+    EXPECT_FALSE(
+        awaitResult(brains->addText(QStringLiteral("Clients"), std::nullopt, QStringLiteral("x"), QString())).ok());
+    EXPECT_FALSE(awaitResult(brains->filePaths(QStringLiteral("Clients"), QUuid::createUuid())).ok())
+        << "an id no brain has finds nothing";
+    EXPECT_TRUE(notes.isEmpty());
+}
+
 TEST_F(StoreWorkflowBrainsTest, FilesAreTheBrainsOwnAndAddsReachOnlyBrainsOfTheUser)
 {
     addBrain(QStringLiteral("Research"), { QStringLiteral("/docs/a.txt"), QStringLiteral("/docs/b.pdf") });
     addBrain(QStringLiteral("Other"), { QStringLiteral("/docs/other.txt") });
     addBrain(QStringLiteral("Shared"), {}, true);
 
-    auto files = awaitResult(brains->filePaths(QStringLiteral("Research")));
+    auto files = awaitResult(brains->filePaths(QStringLiteral("Research"), std::nullopt));
     ASSERT_TRUE(files.ok());
     QStringList sorted = *files;
     sorted.sort();
     EXPECT_EQ(sorted, (QStringList { QStringLiteral("/docs/a.txt"), QStringLiteral("/docs/b.pdf") }));
-    EXPECT_FALSE(awaitResult(brains->filePaths(QStringLiteral("Missing"))).ok());
+    EXPECT_FALSE(awaitResult(brains->filePaths(QStringLiteral("Missing"), std::nullopt)).ok());
 
-    ASSERT_TRUE(
-        awaitResult(brains->addText(QStringLiteral("Research"), QStringLiteral("note"), QStringLiteral("l"))).ok());
+    ASSERT_TRUE(awaitResult(
+        brains->addText(QStringLiteral("Research"), std::nullopt, QStringLiteral("note"), QStringLiteral("l")))
+                    .ok());
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].endsWith(QStringLiteral("|Research|note")));
 
-    auto refused = awaitResult(brains->addText(QStringLiteral("Shared"), QStringLiteral("note"), QString()));
+    auto refused
+        = awaitResult(brains->addText(QStringLiteral("Shared"), std::nullopt, QStringLiteral("note"), QString()));
     ASSERT_FALSE(refused.ok());
-    EXPECT_FALSE(awaitResult(brains->addText(QStringLiteral("Missing"), QStringLiteral("note"), QString())).ok());
+    EXPECT_FALSE(
+        awaitResult(brains->addText(QStringLiteral("Missing"), std::nullopt, QStringLiteral("note"), QString())).ok());
     EXPECT_EQ(notes.size(), 1);
 }
 

@@ -444,11 +444,22 @@ public:
     QStringList added;
     bool addFails = false;
     QStringList files;
-    QCoro::Task<bool> brainExists(QString brain) override { co_return brains.contains(brain); }
+    /// Another brain is called "Active" too: the name alone finds none.
+    bool activeHasANamesake = false;
+    /// The brain id each file listing and each add went to.
+    QList<std::optional<QUuid>> listedFor;
+    QList<std::optional<QUuid>> addedTo;
+    QCoro::Task<bool> brainExists(QString brain) override
+    {
+        co_return brains.contains(brain) && !(activeHasANamesake && brain == QStringLiteral("Active"));
+    }
     QCoro::Task<std::optional<QString>> brainNameOf(QUuid brainId) override
     {
         if (brainId == otherId) {
             co_return QStringLiteral("Other");
+        }
+        if (brainId == activeId) {
+            co_return QStringLiteral("Active");
         }
         co_return std::nullopt;
     }
@@ -473,9 +484,14 @@ public:
         co_return QList<WorkflowDocument> { { QStringLiteral("a"), brain },
             { QStringLiteral("a"), QStringLiteral("x") }, { QStringLiteral("b"), QStringLiteral("y") } };
     }
-    QCoro::Task<Result<QStringList>> filePaths(QString) override { co_return files; }
-    QCoro::Task<Result<void>> addText(QString brain, QString text, QString) override
+    QCoro::Task<Result<QStringList>> filePaths(QString, std::optional<QUuid> brainId) override
     {
+        listedFor.append(brainId);
+        co_return files;
+    }
+    QCoro::Task<Result<void>> addText(QString brain, std::optional<QUuid> brainId, QString text, QString) override
+    {
+        addedTo.append(brainId);
         if (addFails) {
             co_return AppError(QStringLiteral("Brain"), 1, QStringLiteral("Indexing failed"));
         }
@@ -551,6 +567,37 @@ TEST(BrainToolTest, ASearchGoesToTheChosenBrainUnderTheStricterSetting)
         EXPECT_EQ(brains->searches[0].first, std::optional<QUuid>(brains->otherId)) << c.name;
         EXPECT_EQ(brains->searches[0].second, key(c.underClients ? clients : brains->otherId)) << c.name;
     }
+}
+
+// The run's brain shares its name with another: every step reaches it by its id, and without an id
+// the name alone is no brain.
+TEST(BrainToolTest, TheRunsBrainIsReachedByItsIdWhenItsNameIsShared)
+{
+    auto brains = std::make_shared<FakeBrains>();
+    brains->activeHasANamesake = true;
+    ToolServices services;
+    services.brains = brains;
+    BrainToolLogic tool(services);
+    const Agent search = agentWith(AgentTool::DuzevArizi, ActionType::searchBrain, {});
+    const Agent read = agentWith(AgentTool::DuzevArizi, ActionType::readBrainFiles, {});
+    const Agent add = agentWith(AgentTool::DuzevArizi, ActionType::addToBrain, {}, AgentInputSource::previousAgent);
+    for (const Agent& agent : { search, read, add }) {
+        ToolCall call = callFor(agent, QStringLiteral("note"));
+        call.context.activeBrainId = brains->activeId;
+        const Result<ToolResult> done = awaitResult(tool.execute(call));
+        ASSERT_TRUE(done.ok()) << done.error().message().toStdString();
+    }
+    const std::optional<QUuid> active = brains->activeId;
+    ASSERT_EQ(brains->searches.size(), 1);
+    EXPECT_EQ(brains->searches[0].first, active);
+    EXPECT_EQ(brains->listedFor, QList<std::optional<QUuid>> { active });
+    EXPECT_EQ(brains->addedTo, QList<std::optional<QUuid>> { active });
+    EXPECT_EQ(brains->added, QStringList { QStringLiteral("Active:note") });
+
+    const Result<ToolResult> byName = awaitResult(tool.execute(callFor(add, QStringLiteral("again"))));
+    ASSERT_FALSE(byName.ok());
+    EXPECT_EQ(byName.error().message(), QStringLiteral("Brain not found: Active"));
+    EXPECT_EQ(brains->added.size(), 1);
 }
 
 TEST(BrainToolTest, TheBrainMustExistAndAddsReportWhatHappened)

@@ -48,8 +48,24 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
                 }
             }
         }
-        auto checking = brains->brainExists(brain);
-        if (brain.isEmpty() || !co_await std::move(checking)) {
+        // Two brains may share a name (a rename synced from another computer): a brain known by
+        // its id is that brain under its current name; only a brain without one is looked up by
+        // name, which fails when the name is ambiguous.
+        bool exists = false;
+        if (brainId) {
+            auto naming = brains->brainNameOf(*brainId);
+            if (std::optional<QString> named = co_await std::move(naming)) {
+                brain = *named;
+                exists = true;
+            } else {
+                brainId.reset();
+            }
+        }
+        if (!exists && !brain.isEmpty()) {
+            auto checking = brains->brainExists(brain);
+            exists = co_await std::move(checking);
+        }
+        if (!exists) {
             co_return agentError(AgentErrorKind::invalidConfiguration,
                 brain.isEmpty() ? QStringLiteral("No brain is selected for this agent")
                                 : QStringLiteral("Brain not found: ") + brain);
@@ -100,7 +116,7 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             break;
         }
         case ActionType::readBrainFiles: {
-            auto listing = brains->filePaths(brain);
+            auto listing = brains->filePaths(brain, brainId);
             Result<QStringList> owned = co_await std::move(listing);
             if (!owned) {
                 co_return owned.error();
@@ -156,7 +172,7 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
         case ActionType::addToBrain: {
             const QString label
                 = QStringLiteral(" Workflow-") + QDateTime::currentDateTime().toString(QStringLiteral("dd 'at' HH_mm"));
-            auto adding = brains->addText(brain, call.input, label);
+            auto adding = brains->addText(brain, brainId, call.input, label);
             Result<void> added = co_await std::move(adding);
             if (!added) {
                 co_return agentError(AgentErrorKind::processingError, added.error().message());

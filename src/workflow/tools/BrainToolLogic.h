@@ -20,10 +20,13 @@ public:
     virtual QCoro::Task<Result<QList<WorkflowDocument>>> search(
         QString brain, std::optional<QUuid> brainId, QString query, int maxDocuments, QString redactionScope)
         = 0;
-    /// The paths of the files the brain holds.
-    virtual QCoro::Task<Result<QStringList>> filePaths(QString brain) = 0;
-    /// Adds text to the brain; fails when nothing was added.
-    virtual QCoro::Task<Result<void>> addText(QString brain, QString text, QString label) = 0;
+    /// The paths of the files the brain holds: the brain with `brainId` when there is one, else
+    /// the brain `brain` names.
+    virtual QCoro::Task<Result<QStringList>> filePaths(QString brain, std::optional<QUuid> brainId) = 0;
+    /// Adds text to the brain with `brainId` when there is one, else to the brain `brain` names;
+    /// fails when nothing was added.
+    virtual QCoro::Task<Result<void>> addText(QString brain, std::optional<QUuid> brainId, QString text, QString label)
+        = 0;
 };
 
 /// Searches, reads and adds to a brain. The brain is the run's active one unless the configuration

@@ -156,8 +156,8 @@ TEST_F(BrainNotesAndSyncTest, CapturedTextAndWorkflowNotesAreIndexedIntoTheirBra
     ASSERT_TRUE(held.ok());
     const WorkflowRunServices run = delegate.workflowRunServices();
     ASSERT_TRUE(run.tools && run.tools->services().brains);
-    const Result<void> added = async_test::awaitResult(run.tools->services().brains->addText(
-        QStringLiteral("Orion"), QStringLiteral("The press kit ships a week before."), QStringLiteral("Press plan")));
+    const Result<void> added = async_test::awaitResult(run.tools->services().brains->addText(QStringLiteral("Orion"),
+        std::nullopt, QStringLiteral("The press kit ships a week before."), QStringLiteral("Press plan")));
     ASSERT_TRUE(added.ok()) << added.error().message().toStdString();
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::processEvents();

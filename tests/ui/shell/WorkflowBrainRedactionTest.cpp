@@ -289,4 +289,59 @@ TEST_F(WorkflowBrainRedactionTest, AWebSearchOfABrainsPassagesSendsFileNamesNotL
     EXPECT_FALSE(asked.contains(u'/')) << asked.toStdString();
 }
 
+// A sync may rename one brain's record to another's name: a workflow run from either brain's chat
+// still answers, each brain step reaching the brain it means, not its namesake.
+TEST_F(WorkflowBrainRedactionTest, AWorkflowRunFromTheChatAnswersWhenTwoBrainsShareAName)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::disableForBrain);
+    BrainItemNew plans = addBrain(QStringLiteral("Plans"), BrainSmartRedactionMode::disableForBrain);
+    ASSERT_TRUE(addNote(plans, QStringLiteral("The Lisbon office opens in spring.")));
+    StoreContext& context = delegate().stores().main().viewContext();
+    plans.name = QStringLiteral("Clients");
+    context.update(plans);
+    ASSERT_TRUE(context.save().ok());
+    // The run's own brain, and one chosen by id.
+    createWorkflow(QStringLiteral("Digest"),
+        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0), agentOf(AgentTool::ai, ActionType::process, 1) });
+    createWorkflow(QStringLiteral("Chosen"),
+        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(plans)),
+            agentOf(AgentTool::ai, ActionType::process, 1) });
+
+    struct Case
+    {
+        const char* name;
+        BrainItemNew chat;
+        QString workflow;
+        bool readsPlans;
+    };
+    const Case cases[] = {
+        { "the renamed brain's own", plans, QStringLiteral("Digest"), true },
+        { "its namesake's own", clients, QStringLiteral("Digest"), false },
+        { "chosen by id from the renamed one", plans, QStringLiteral("Chosen"), true },
+        { "chosen by id from the namesake", clients, QStringLiteral("Chosen"), true },
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+        chat::ViewModel& session
+            = askIn(c.chat, QStringLiteral("@") + c.workflow + QStringLiteral(" Lisbon office"), c.workflow);
+        ASSERT_TRUE(processEventsUntil([&] { return !session.hasActiveStreaming(); })) << c.name;
+        ASSERT_FALSE(session.messages().isEmpty()) << c.name;
+        const chat::MessageRow& answer = session.messages().last();
+        EXPECT_FALSE(answer.responseError.has_value()) << c.name << ": " << answer.responseError->toStdString();
+        EXPECT_EQ(answer.responseText, QStringLiteral("Write to nobody.")) << c.name;
+        const std::vector<test::RecordedRequest> sent
+            = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        // The summary step streams; the retrieval's own classifying questions do not.
+        std::vector<QByteArray> summaries;
+        for (std::size_t i = before; i < sent.size(); ++i) {
+            const nlohmann::json parsed = nlohmann::json::parse(sent[i].body.toStdString(), nullptr, false);
+            if (parsed.is_object() && parsed.value("stream", false)) {
+                summaries.push_back(sent[i].body);
+            }
+        }
+        ASSERT_EQ(summaries.size(), 1u) << c.name;
+        EXPECT_EQ(summaries.front().contains("opens in spring"), c.readsPlans) << c.name;
+    }
+}
+
 } // namespace corvane::ui::workflow_brain_redaction_test

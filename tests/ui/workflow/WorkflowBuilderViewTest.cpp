@@ -488,8 +488,8 @@ public:
     {
         co_return QList<WorkflowDocument>();
     }
-    QCoro::Task<Result<QStringList>> filePaths(QString) override { co_return QStringList(); }
-    QCoro::Task<Result<void>> addText(QString, QString, QString) override { co_return {}; }
+    QCoro::Task<Result<QStringList>> filePaths(QString, std::optional<QUuid>) override { co_return QStringList(); }
+    QCoro::Task<Result<void>> addText(QString, std::optional<QUuid>, QString, QString) override { co_return {}; }
 };
 
 class TestPanelRedactionTest : public ::testing::Test, public test::ProviderFixtureBase
