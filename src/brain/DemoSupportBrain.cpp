@@ -8,7 +8,7 @@ namespace corvane::DemoSupportBrain {
 
 QString name()
 {
-    return QStringLiteral("Corvane Support (Demo)");
+    return demoBrainName();
 }
 
 QString mainDomain()
@@ -56,11 +56,7 @@ QList<TryAskingQuestion> tryAskingQuestions()
 
 bool isDemoBrain(const std::optional<QString>& candidate)
 {
-    if (!candidate || candidate->isEmpty()) {
-        return false;
-    }
-    return candidate->toLower() == name().toLower()
-        || removeSpecialCharsFromString(*candidate) == removeSpecialCharsFromString(name());
+    return candidate && isDemoBrainName(*candidate);
 }
 
 } // namespace corvane::DemoSupportBrain

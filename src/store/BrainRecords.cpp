@@ -63,6 +63,21 @@ Result<void> stampBrainForSave(BrainItemNew& brain, StoreContext& context)
     return {};
 }
 
+QString demoBrainName()
+{
+    return QStringLiteral("Corvane Support (Demo)");
+}
+
+bool isDemoBrainName(const QString& name)
+{
+    if (name.isEmpty()) {
+        return false;
+    }
+    static const QString demo = demoBrainName();
+    static const QString reduced = removeSpecialCharsFromString(demo);
+    return name.compare(demo, Qt::CaseInsensitive) == 0 || removeSpecialCharsFromString(name) == reduced;
+}
+
 QString genericSystemMessage()
 {
     return QStringLiteral(

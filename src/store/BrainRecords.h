@@ -29,6 +29,12 @@ QString uniqueSafeName(const QString& reduced, BrainItemNew& brain, const QList<
 /// from its name, unique among the stored brains, when it has none.
 Result<void> stampBrainForSave(BrainItemNew& brain, StoreContext& context);
 
+/// The name of the ready-made brain onboarding builds from the support articles.
+QString demoBrainName();
+/// The name is the demo brain's, in any case, or with only characters the folder-name rule drops
+/// written differently. Every part of the program that treats the demo brain apart asks this.
+bool isDemoBrainName(const QString& name);
+
 /// The instruction of a brain that has none of its own.
 QString genericSystemMessage();
 

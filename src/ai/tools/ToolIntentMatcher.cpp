@@ -114,14 +114,6 @@ bool isDefaultBrain(const QString& brain)
     return removeSpecialCharsFromString(brain) == u"default";
 }
 
-bool isDemoSupportBrain(const QString& brain)
-{
-    const QString demo = QStringLiteral("Corvane Support (Demo)");
-    return !brain.isEmpty()
-        && (brain.toLower() == demo.toLower()
-            || removeSpecialCharsFromString(brain) == removeSpecialCharsFromString(demo));
-}
-
 QStringList allToolNames(const ActiveBrain& active)
 {
     const QString& brain = active.name;
@@ -129,7 +121,7 @@ QStringList allToolNames(const ActiveBrain& active)
         QStringLiteral("WebFetch"), QStringLiteral("Calculator"), QStringLiteral("DateTime"),
         QStringLiteral("CoreDataQuery"), QStringLiteral("Export"), QStringLiteral("DiagramGenerator"),
         QStringLiteral("ImageGenerator") };
-    if (!isDemoSupportBrain(brain)) {
+    if (!isDemoBrainName(brain)) {
         names << QStringLiteral("SupportChat");
     }
     if (!active.id && isDefaultBrain(brain)) {
@@ -164,7 +156,7 @@ QStringList filteredToolNames(const QString& query, const ActiveBrain& active)
     if (containsURL(query) || matchesIntent(query, Intent::webFetch)) {
         names << QStringLiteral("WebFetch");
     }
-    if (matchesIntent(query, Intent::support) && !isDemoSupportBrain(brain)) {
+    if (matchesIntent(query, Intent::support) && !isDemoBrainName(brain)) {
         names << QStringLiteral("SupportChat");
     }
     if (general && query.size() > 120 && !names.contains(QStringLiteral("WebSearch"))) {

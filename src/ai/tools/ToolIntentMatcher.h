@@ -31,8 +31,6 @@ bool containsURL(const QString& query);
 
 /// The general chat bound to no brain: "default" in any letter case, with punctuation ignored.
 bool isDefaultBrain(const QString& brain);
-/// The demo brain onboarding builds from the support pages.
-bool isDemoSupportBrain(const QString& brain);
 
 /// Every tool: 10 to 13 names.
 QStringList allToolNames(const ActiveBrain& brain);

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace corvane::assistant::AssistantWelcomeCopy {
 
 namespace welcomecopy_detail {
@@ -102,18 +104,7 @@ ActionCardPayload introductionCard(const std::optional<Copy>& stored)
 
 bool shouldIntroduce(const QStringList& brainNames)
 {
-    static const QString demo = QStringLiteral("Corvane Support (Demo)");
-    for (const QString& name : brainNames) {
-        if (name.isEmpty()) {
-            return false;
-        }
-        if (name.toLower() == demo.toLower()
-            || removeSpecialCharsFromString(name) == removeSpecialCharsFromString(demo)) {
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return std::all_of(brainNames.begin(), brainNames.end(), isDemoBrainName);
 }
 
 bool armIntroForExistingUserIfNeeded(KeyValueStore& defaults)
