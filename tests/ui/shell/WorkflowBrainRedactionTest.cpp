@@ -328,7 +328,7 @@ TEST_F(WorkflowBrainRedactionTest, AWorkflowRunFromTheChatAnswersWhenTwoBrainsSh
         ASSERT_FALSE(session.messages().isEmpty()) << c.name;
         const chat::MessageRow& answer = session.messages().last();
         EXPECT_FALSE(answer.responseError.has_value()) << c.name << ": " << answer.responseError->toStdString();
-        EXPECT_EQ(answer.responseText, QStringLiteral("Write to nobody.")) << c.name;
+        EXPECT_EQ(answer.responseText.toStdString(), "Write to nobody.") << c.name;
         const std::vector<test::RecordedRequest> sent
             = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
         // The summary step streams; the retrieval's own classifying questions do not.
