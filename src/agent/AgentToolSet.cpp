@@ -13,6 +13,18 @@ using namespace Qt::StringLiterals;
 
 namespace corvane::agent {
 
+namespace agent_tool_set_detail {
+
+/// The brain tools of one run know the run's brain.
+BrainToolServices brainToolsOf(const AgentToolServices& services, const ActiveBrain& brain)
+{
+    BrainToolServices brains = services.brains;
+    brains.activeBrain = brain;
+    return brains;
+}
+
+} // namespace agent_tool_set_detail
+
 QStringList AgentToolSet::availableNames()
 {
     return { u"BrainSearch"_s, u"BrainFileReader"_s, u"BrainList"_s, u"Calculator"_s, u"DateTime"_s, u"CoreDataQuery"_s,
@@ -53,11 +65,11 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
             return provider ? std::make_shared<ReActDiagramTool>(provider) : nullptr;
         }
         if (name == u"BrainSearch" && services->brains.brains) {
-            return std::make_shared<ReActBrainSearchTool>(services->brains,
+            return std::make_shared<ReActBrainSearchTool>(agent_tool_set_detail::brainToolsOf(*services, brain),
                 provider ? std::optional<ModelPreference>(provider->getModelPreference()) : std::nullopt);
         }
         if (name == u"BrainFileReader" && services->brains.brains) {
-            return std::make_shared<ReActBrainFileReaderTool>(services->brains);
+            return std::make_shared<ReActBrainFileReaderTool>(agent_tool_set_detail::brainToolsOf(*services, brain));
         }
         if (name == u"BrainList" && services->brains.brains) {
             return std::make_shared<ReActBrainListTool>(services->brains.brains);

@@ -735,9 +735,6 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     };
     tools->brains.classify = agentServices->classifyQuery;
     tools->fileRecords = std::make_shared<StoreBrainFileRecords>(main);
-    tools->brains.activeBrainName = [defaults] {
-        return defaults->stringValue(QStringLiteral("activeBrainName"));
-    };
     tools->parsers = std::move(parsers);
     // The image service is offered once its address is set; both keys stay in the secrets.
     tools->imageService = [defaults, secrets = std::move(secrets),

@@ -82,9 +82,6 @@ protected:
         records = std::make_shared<ObjectStoreBrainTools>(store, brainsDirectory);
         services.brains = records;
         services.retrieve = search.function();
-        services.activeBrainName = [this] {
-            return activeBrain;
-        };
         services.classify = [calls = classifierCalls, scopes = classifierScopes](
                                 QString, std::optional<ModelPreference>, std::optional<QString> scope) {
             scopes->append(scope.value_or(u"(none)"_s));
@@ -128,7 +125,6 @@ protected:
     QString brainsDirectory;
     std::shared_ptr<ObjectStoreBrainTools> records;
     ScriptedSearch search;
-    QString activeBrain;
     std::shared_ptr<int> classifierCalls = std::make_shared<int>(0);
     /// The key each classified question was redacted under.
     std::shared_ptr<QStringList> classifierScopes = std::make_shared<QStringList>();
@@ -244,6 +240,28 @@ TEST_F(BrainTools, ABrainsQuestionIsClassifiedAndSearchedUnderTheBrainsId)
     EXPECT_EQ(classifierScopes->size(), asked);
 }
 
+// A sync may rename one brain's record to another's name: the conversation's own brain is searched,
+// whether the model names it or names none, and never its namesake.
+TEST_F(BrainTools, TheConversationsBrainIsSearchedWhenAnotherSharesItsName)
+{
+    const BrainItemNew clients = addBrain(u"Clients"_s);
+    BrainItemNew renamed = addBrain(u"Plans"_s);
+    renamed.name = u"Clients"_s;
+    store.viewContext().update(renamed);
+    ASSERT_TRUE(store.viewContext().save().ok());
+    for (const BrainItemNew& chat : { renamed, clients }) {
+        SCOPED_TRACE(chat.safeName->toStdString());
+        services.activeBrain = ActiveBrain(*chat.name, chat.brainId);
+        ReActBrainSearchTool tool(services, std::nullopt);
+        for (const QString& input : { u"{\"query\": \"q\"}"_s, u"{\"query\": \"q\", \"brainName\": \"Clients\"}"_s }) {
+            search.requests->clear();
+            runBrainTool(tool, input);
+            ASSERT_EQ(search.requests->size(), 1) << input.toStdString();
+            EXPECT_EQ(search.requests->last().brainId, chat.brainId) << input.toStdString();
+        }
+    }
+}
+
 TEST_F(BrainTools, SearchCountsAndTheNoteRule)
 {
     addBrain(u"Research"_s);
@@ -285,15 +303,19 @@ TEST_F(BrainTools, KeywordBrainsSkipTheCutOffs)
 TEST_F(BrainTools, SearchErrorsAnswerInText)
 {
     addBrain(u"Research"_s);
+    services.activeBrain = ActiveBrain(u"research"_s);
     ReActBrainSearchTool tool(services, std::nullopt);
-    activeBrain = u"research"_s;
     // An explicit empty name is not replaced by the active brain.
     EXPECT_TRUE(runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"\"}"_s)
                     .content.startsWith(u"Error: No brain specified and no active brain found."_s));
     EXPECT_EQ(runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"Gone\"}"_s).content,
         u"Error: Brain 'Gone' not found."_s);
-    activeBrain = u"default"_s;
-    EXPECT_EQ(runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"Gone\"}"_s).content,
+    services.activeBrain = ActiveBrain(u"default"_s);
+    ReActBrainSearchTool general(services, std::nullopt);
+    EXPECT_TRUE(runBrainTool(general, u"{\"query\": \"q\"}"_s)
+                    .content.startsWith(u"Error: No brain specified and no active brain found."_s))
+        << "the general chat searches no brain of its own";
+    EXPECT_EQ(runBrainTool(general, u"{\"query\": \"q\", \"brainName\": \"Gone\"}"_s).content,
         u"Error: Brain 'Gone' not found. Use the BrainList tool to see available brains and their safeNames."_s);
     const ReActToolResult none = runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"Research\"}"_s);
     EXPECT_EQ(none.content, u"No results found in brain 'Research' for query: 'q'"_s);

@@ -52,6 +52,8 @@ public:
     virtual ~BrainToolStore() = default;
     /// The brain a name (display name, safe name or their reduced form) names; nothing when none.
     virtual Result<std::optional<BrainSnapshot>> findBrain(const QString& name) = 0;
+    /// The brain with this id (its record key when it has none); nothing when none.
+    virtual Result<std::optional<BrainSnapshot>> findBrainById(const QUuid& brainId) = 0;
     /// The brains as the program lists them: hidden ones left out, one per name, sorted by name.
     virtual Result<QList<BrainSnapshot>> listedBrains() = 0;
     /// Every brain record, newest created first.
@@ -65,8 +67,7 @@ public:
     ObjectStoreBrainTools(ObjectStore& store, QString brainsDirectory);
 
     Result<std::optional<BrainSnapshot>> findBrain(const QString& name) override;
-    /// The brain with this id (its record key when it has none); nothing when none.
-    Result<std::optional<BrainSnapshot>> findBrainById(const QUuid& brainId);
+    Result<std::optional<BrainSnapshot>> findBrainById(const QUuid& brainId) override;
     Result<QList<BrainSnapshot>> listedBrains() override;
     Result<QList<BrainSnapshot>> allBrainsNewestFirst() override;
     /// True when a file record of some brain has exactly this source path.

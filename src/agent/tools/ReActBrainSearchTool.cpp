@@ -77,14 +77,34 @@ Result<std::optional<QStringList>> optionalStringList(const Json& object, const 
     return std::optional<QStringList>(list);
 }
 
-QString notFoundText(const QString& brain, const std::function<QString()>& activeBrainName)
+QString notFoundText(const QString& brain, const ActiveBrain& active)
 {
-    const QString active = activeBrainName ? activeBrainName() : QString();
-    if (active == u"default") {
+    if (active.isNone()) {
         return u"Error: Brain '"_s + brain
             + u"' not found. Use the BrainList tool to see available brains and their safeNames."_s;
     }
     return u"Error: Brain '"_s + brain + u"' not found."_s;
+}
+
+/// The brain the model named (or, naming none, the conversation's). Two brains may share a name: the
+/// conversation's own brain is known by its id, so a name it shares with another finds it.
+Result<std::optional<BrainSnapshot>> brainNamed(const BrainToolServices& services, const QString& brain)
+{
+    const ActiveBrain& active = services.activeBrain;
+    const QString safeName = BrainItemHub::removeSpecialCharsFromString(brain);
+    if (active.id && !active.isNone() && BrainItemHub::removeSpecialCharsFromString(active.name) == safeName) {
+        Result<std::optional<BrainSnapshot>> own = services.brains->findBrainById(*active.id);
+        if (!own.ok() || own->has_value()) {
+            return own;
+        }
+    }
+    return services.brains->findBrain(safeName);
+}
+
+/// The brain the model means: the one it named, else the conversation's; empty when neither.
+QString namedOrActive(const std::optional<QString>& named, const ActiveBrain& active)
+{
+    return named ? *named : (active.isNone() ? QString() : active.name);
 }
 
 /// A count the model asked for, read safely: none or nothing positive means the default.
@@ -261,9 +281,7 @@ QString ReActBrainSearchTool::formatBrainResults(
 
 QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchInput input, StatusSink* status)
 {
-    const QString brain = input.brainName.has_value()
-        ? *input.brainName
-        : (m_services.activeBrainName ? m_services.activeBrainName() : QString());
+    const QString brain = namedOrActive(input.brainName, m_services.activeBrain);
     const QString askedClass = input.queryType.value_or(QString()).toLower();
     const bool knownClass = std::any_of(std::begin(queryClasses), std::end(queryClasses),
         [&](const QueryClassName& known) { return askedClass == QStringView(known.raw); });
@@ -280,12 +298,12 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     if (!m_services.brains) {
         co_return ReActToolResult { u"Error searching brain: The brain store is not available."_s, std::nullopt };
     }
-    Result<std::optional<BrainSnapshot>> found = m_services.brains->findBrain(safeName);
+    Result<std::optional<BrainSnapshot>> found = brainNamed(m_services, brain);
     if (!found.ok()) {
         co_return ReActToolResult { u"Error searching brain: "_s + found.error().message(), std::nullopt };
     }
     if (!found->has_value()) {
-        co_return ReActToolResult { notFoundText(brain, m_services.activeBrainName), std::nullopt };
+        co_return ReActToolResult { notFoundText(brain, m_services.activeBrain), std::nullopt };
     }
     const BrainSnapshot& record = **found;
     if (!knownClass && m_services.classify) {
@@ -405,9 +423,7 @@ QString ReActBrainFileReaderTool::description() const
 
 QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFileReaderInput input, StatusSink* status)
 {
-    const QString brain = input.brainName.has_value()
-        ? *input.brainName
-        : (m_services.activeBrainName ? m_services.activeBrainName() : QString());
+    const QString brain = namedOrActive(input.brainName, m_services.activeBrain);
     if (brain.isEmpty()) {
         co_return ReActToolResult { noBrainText, std::nullopt };
     }
@@ -426,13 +442,12 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
             input.filePaths.first(), 1, total, u"Reading "_s + QString::number(total) + u" file(s)"_s });
         co_await sendToolStatus(status, statusText);
     }
-    const QString safeName = BrainItemHub::removeSpecialCharsFromString(brain);
     if (!m_services.brains) {
         co_return ReActToolResult { u"Error reading brain files: The brain store is not available."_s, std::nullopt };
     }
-    Result<std::optional<BrainSnapshot>> found = m_services.brains->findBrain(safeName);
+    Result<std::optional<BrainSnapshot>> found = brainNamed(m_services, brain);
     if (!found.ok() || !found->has_value()) {
-        co_return ReActToolResult { notFoundText(brain, m_services.activeBrainName), std::nullopt };
+        co_return ReActToolResult { notFoundText(brain, m_services.activeBrain), std::nullopt };
     }
     const qint64 budget = input.maxContexts.value_or(1500);
     const QString indexPath = QDir((*found)->indexFolder).filePath(DocumentManager::fileName);

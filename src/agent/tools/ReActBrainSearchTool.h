@@ -2,6 +2,7 @@
 
 #include "agent/ReActTool.h"
 #include "agent/tools/BrainToolStore.h"
+#include "ai/tools/ActiveBrain.h"
 #include "index/document/Document.h"
 #include "index/vector/HybridRetrieval.h"
 #include "vocabulary/ModelPreference.h"
@@ -26,8 +27,9 @@ struct BrainToolServices
     /// The third argument is the key the question is redacted under: the searched brain's id.
     std::function<QCoro::Task<ClassifiedQueryType>(QString, std::optional<ModelPreference>, std::optional<QString>)>
         classify;
-    /// The brain the user chats with when the model names none; empty when none.
-    std::function<QString()> activeBrainName;
+    /// The brain the conversation is bound to: searched when the model names none, and known by
+    /// its id when the model names it (another brain may share its name). None for the general chat.
+    ActiveBrain activeBrain;
     /// The chat model asked when the conversation's provider names none.
     std::function<ModelPreference()> defaultChatModel;
 };
