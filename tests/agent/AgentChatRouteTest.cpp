@@ -5,6 +5,9 @@
 #include "brain/indexing/DocumentParsers.h"
 #include "foundation/HttpClient.h"
 #include "ingest/ParserDispatch.h"
+#include "store/Entities.h"
+#include "store/ObjectStore.h"
+#include "store/StoreSchemas.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +196,46 @@ TEST_F(AgentChatRouteTest, PassagesOfEarlierTurnsOpenNoFileAndNoLocalAddress)
         EXPECT_NE(recorded.path, u"/internal"_s);
     }
     EXPECT_TRUE(reply.fileArtifacts.isEmpty());
+}
+
+// A sync may rename one brain's record to another's name: in the renamed brain's chat the agent
+// searches that brain, known by its id, when the model names no brain, and never its namesake.
+TEST_F(AgentChatRouteTest, TheAgentSearchesTheChatsOwnBrainWhenAnotherSharesItsName)
+{
+    QTemporaryDir dir;
+    ObjectStore store(mainStoreDefinition(), mainStoreProfile(), dir.filePath(u"stores"_s));
+    QList<BrainItemNew> brains;
+    for (const QString& folder : { u"clients"_s, u"plans"_s }) {
+        BrainItemNew brain;
+        brain.objectId = QUuid::createUuid();
+        brain.brainId = QUuid::createUuid();
+        brain.name = u"Clients"_s;
+        brain.safeName = folder;
+        store.viewContext().insert(brain);
+        brains << brain;
+    }
+    ASSERT_TRUE(store.viewContext().save().ok());
+    auto searched = std::make_shared<QList<std::optional<QUuid>>>();
+    auto tools = std::make_shared<agent::AgentToolServices>();
+    tools->brains.brains = std::make_shared<agent::ObjectStoreBrainTools>(store, dir.filePath(u"brains"_s));
+    tools->brains.retrieve = [searched](RetrievalRequest request) -> QCoro::Task<DocumentList> {
+        searched->append(request.brainId);
+        co_return DocumentList();
+    };
+    AgentChatRoute withBrains(std::make_shared<HttpClient>(), {}, nullptr, tools);
+    script({ selects("BrainSearch"), chatReply(u"{\"query\": \"opening dates\"}"_s),
+        chatReply(u"{\"thought\": \"t\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s),
+        chatReply(u"Nothing found."_s) });
+    chat::AgentTurnRequest request;
+    request.question = u"When do the offices open?"_s;
+    request.typedTexts = { request.question };
+    request.selectedBrain = u"Clients"_s;
+    request.selectedBrainId = brains[1].brainId;
+    request.provider = provider();
+    chat::AgentTurnReply reply = async_test::awaitResult(withBrains.processQueryWithHistory(std::move(request)));
+    async_test::awaitResult(readAll(std::move(reply.stream)));
+
+    EXPECT_EQ(*searched, QList<std::optional<QUuid>> { brains[1].brainId });
 }
 
 TEST_F(AgentChatRouteTest, ADroppedFileWithSpacesAndAccentsIsReadAndAttached)
