@@ -285,7 +285,9 @@ TEST_F(WorkflowBrainRedactionTest, AWebSearchOfABrainsPassagesSendsFileNamesNotL
     const QString asked = QUrl::fromPercentEncoding(searches.front().query.toUtf8()).replace(u'+', u' ');
     EXPECT_TRUE(asked.contains(QStringLiteral("opens in spring"))) << asked.toStdString();
     // The note's file keeps its name; the folders it lies in, from the user's home on, stay here.
-    EXPECT_TRUE(asked.contains(QStringLiteral("Source: Contact-01 at 09_00.md"))) << asked.toStdString();
+    // (A note kept earlier under the same label and minute has a number added to its name.)
+    EXPECT_TRUE(asked.contains(QRegularExpression(QStringLiteral("Source: Contact-01 at 09_00( [0-9]+)?\\.md"))))
+        << asked.toStdString();
     EXPECT_FALSE(asked.contains(u'/')) << asked.toStdString();
 }
 
