@@ -20,10 +20,35 @@ inline bool endsIn(QStringView word, QStringView end)
     return word.size() >= end.size() && std::equal(end.begin(), end.end(), word.end() - end.size());
 }
 
-/// A set of lower-case words that answers "no" without hashing for most words it does not hold: the rules ask
+/// The hash every word list looks a word up by. A text's words are hashed once, when the text is split, and the
+/// rules then ask dozens of lists about each of them without reading its letters again.
+inline quint64 hashWord(QStringView word)
+{
+    quint64 h = 0xCBF29CE484222325ull ^ quint64(word.size());
+    for (const QChar c : word) {
+        h = (h ^ c.unicode()) * 0x100000001B3ull;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+/// A word and its `hashWord`.
+struct WordKey
+{
+    QStringView text;
+    quint64 hash = 0;
+};
+
+inline WordKey wordKey(QStringView word)
+{
+    return { word, hashWord(word) };
+}
+
+/// A set of lower-case words, looked up by a word's view and hash without building a string: the rules ask
 /// dozens of these sets about every capitalised word, and in German (where every noun has a capital) nearly
-/// every answer is "no". A few bits per entry, keyed by the word's length and outer letters, let those
-/// answers skip the full hash and comparison; a set bit still asks the set itself, so the answers are exact.
+/// every answer is "no". Two bits per entry from the hash answer most of those without touching the table.
 class WordSet
 {
 public:
@@ -37,11 +62,15 @@ public:
 
     void insert(const QString& word)
     {
-        m_words.insert(word);
-        if (qsizetype(m_bits.size()) * 64 < m_words.size() * 16) {
+        const WordKey key = wordKey(word);
+        if (contains(key)) {
+            return;
+        }
+        m_words.append(word);
+        if (m_words.size() * 2 > qsizetype(m_slots.size())) {
             rebuild();
         } else {
-            mark(word);
+            place(m_words.size() - 1, key.hash);
         }
     }
     WordSet& unite(const WordSet& other)
@@ -51,84 +80,83 @@ public:
         }
         return *this;
     }
-    /// The letters that pick a word's bits: its length, its first two and its last two letters.
-    struct Shape
-    {
-        qsizetype size;
-        QChar first;
-        QChar second;
-        QChar beforeLast;
-        QChar last;
-    };
 
-    Q_ALWAYS_INLINE bool contains(const QString& word) const { return mayHold(QStringView(word)) && holds(word); }
-    /// False when no word of this shape is in the set; true says only that one may be.
-    Q_ALWAYS_INLINE bool mayHoldShape(const Shape& shape) const { return mayHold(shape); }
+    bool contains(QStringView word) const { return contains(wordKey(word)); }
+    Q_ALWAYS_INLINE bool contains(const WordKey& key) const
+    {
+        if (m_slots.empty()) {
+            return false;
+        }
+        const quint64 h = key.hash;
+        const quint64* bits = m_bits.data();
+        const quint64 a = h & m_bitMask;
+        const quint64 b = (h >> 20) & m_bitMask;
+        if (!(bits[a >> 6] >> (a & 63) & 1) || !(bits[b >> 6] >> (b & 63) & 1)) {
+            return false;
+        }
+        return holds(key);
+    }
     qsizetype size() const { return m_words.size(); }
     bool isEmpty() const { return m_words.isEmpty(); }
-    QSet<QString>::const_iterator begin() const { return m_words.cbegin(); }
-    QSet<QString>::const_iterator end() const { return m_words.cend(); }
+    QStringList::const_iterator begin() const { return m_words.cbegin(); }
+    QStringList::const_iterator end() const { return m_words.cend(); }
 
 private:
-    Q_NEVER_INLINE bool holds(const QString& word) const { return m_words.contains(word); }
-    Q_ALWAYS_INLINE static quint32 key(QStringView w)
+    struct Slot
     {
-        const qsizetype n = w.size();
-        return n == 0 ? key(Shape { 0, {}, {}, {}, {} })
-            : n == 1  ? key(Shape { 1, w[0], {}, {}, w[0] })
-                      : key(Shape { n, w[0], w[1], w[n - 2], w[n - 1] });
-    }
-    Q_ALWAYS_INLINE static quint32 key(const Shape& shape)
+        /// The entry's index plus one; 0 marks an empty slot.
+        quint32 entry = 0;
+        quint32 tag = 0;
+    };
+
+    Q_NEVER_INLINE bool holds(const WordKey& key) const
     {
-        const qsizetype n = shape.size;
-        quint32 h = quint32(n) * 0x9E3779B1u;
-        if (n > 0) {
-            h ^= quint32(shape.first.unicode()) * 0x85EBCA77u;
-            h ^= quint32(shape.last.unicode()) * 0xC2B2AE3Du;
+        const Slot* slots = m_slots.data();
+        const quint32 tag = quint32(key.hash);
+        for (quint64 s = (key.hash >> 40) & m_slotMask;; s = (s + 1) & m_slotMask) {
+            const Slot& slot = slots[s];
+            if (slot.entry == 0) {
+                return false;
+            }
+            if (slot.tag == tag && QStringView(m_words.at(slot.entry - 1)) == key.text) {
+                return true;
+            }
         }
-        if (n > 1) {
-            h ^= quint32(shape.second.unicode()) * 0x27D4EB2Fu;
-            h ^= quint32(shape.beforeLast.unicode()) * 0x165667B1u;
+    }
+    void place(qsizetype index, quint64 h)
+    {
+        Slot* slots = m_slots.data();
+        quint64 s = (h >> 40) & m_slotMask;
+        while (slots[s].entry != 0) {
+            s = (s + 1) & m_slotMask;
         }
-        h ^= h >> 15;
-        h *= 0x2C1B3C6Du;
-        h ^= h >> 12;
-        return h;
-    }
-    template<typename Word> Q_ALWAYS_INLINE std::pair<quint32, quint32> positions(const Word& w) const
-    {
-        const quint32 h = key(w);
-        const quint32 mask = quint32(m_bits.size() * 64 - 1);
-        return { h & mask, (h >> 16 | h << 16) * 0x9E3779B1u & mask };
-    }
-    void mark(QStringView w)
-    {
-        const auto [a, b] = positions(w);
+        slots[s] = { quint32(index + 1), quint32(h) };
+        const quint64 a = h & m_bitMask;
+        const quint64 b = (h >> 20) & m_bitMask;
         m_bits[a >> 6] |= quint64(1) << (a & 63);
         m_bits[b >> 6] |= quint64(1) << (b & 63);
     }
-    template<typename Word> Q_ALWAYS_INLINE bool mayHold(const Word& w) const
-    {
-        if (m_bits.empty()) {
-            return false;
-        }
-        const auto [a, b] = positions(w);
-        return (m_bits[a >> 6] >> (a & 63) & 1) && (m_bits[b >> 6] >> (b & 63) & 1);
-    }
     void rebuild()
     {
-        std::size_t words = 8;
-        while (qsizetype(words) * 64 < m_words.size() * 16) {
-            words *= 2;
+        std::size_t slots = 16;
+        while (qsizetype(slots) < m_words.size() * 2) {
+            slots *= 2;
         }
-        m_bits.assign(words, 0);
-        for (const QString& w : m_words) {
-            mark(w);
+        // 16 bits per slot pair: two of them set per entry.
+        m_slots.assign(slots, Slot {});
+        m_slotMask = slots - 1;
+        m_bits.assign(slots / 8, 0);
+        m_bitMask = slots * 8 - 1;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            place(k, hashWord(m_words.at(k)));
         }
     }
 
-    QSet<QString> m_words;
+    QStringList m_words;
+    std::vector<Slot> m_slots;
     std::vector<quint64> m_bits;
+    quint64 m_slotMask = 0;
+    quint64 m_bitMask = 0;
 };
 
 /// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
@@ -373,7 +401,7 @@ const WordSet& organizationHeads()
 }
 
 /// German joins the kind of a firm to its name: "Kreissparkasse", "Genossenschaftsbank".
-bool isOrganizationHead(const QString& lower)
+bool isOrganizationHead(const WordKey& lower)
 {
     if (organizationHeads().contains(lower)) {
         return true;
@@ -382,7 +410,7 @@ bool isOrganizationHead(const QString& lower)
         u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs, u"amt"_qs, u"gericht"_qs, u"hochschule"_qs, u"schule"_qs,
         u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs };
     return std::any_of(compoundEnds.begin(), compoundEnds.end(),
-        [&lower](const QString& end) { return lower.size() > end.size() + 2 && endsIn(lower, end); });
+        [&lower](const QString& end) { return lower.text.size() > end.size() + 2 && endsIn(lower.text, end); });
 }
 
 struct Lexicon
@@ -412,6 +440,14 @@ struct Lexicon
         }
         return openings;
     }();
+    /// The same first words, asked without building a string.
+    WordSet placeOpeningWords = [this] {
+        WordSet words;
+        for (auto it = placeOpenings.cbegin(); it != placeOpenings.cend(); ++it) {
+            words.insert(it.key());
+        }
+        return words;
+    }();
 };
 
 const Lexicon& lexicon()
@@ -437,31 +473,14 @@ const WordSet& placeAbbreviations()
     return set;
 }
 
-bool isPlaceAbbreviation(const QString& lower)
+bool isPlaceAbbreviation(const WordKey& lower)
 {
     return placeAbbreviations().contains(lower);
 }
 
 /// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
 /// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
-/// `word.toLower()`, with the Latin-1 letters that fill most texts done here: the general case mapping costs
-/// more than the rest of splitting a text into words.
-QString lowerCase(const QString& word)
-{
-    QString lower(word.size(), Qt::Uninitialized);
-    QChar* out = lower.data();
-    for (qsizetype k = 0; k < word.size(); ++k) {
-        const char16_t u = word[k].unicode();
-        if (u >= 0x100) {
-            return word.toLower();
-        }
-        const bool upper = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
-        out[k] = QChar(upper ? char16_t(u + 0x20) : u);
-    }
-    return lower;
-}
-
-bool mayBeAbbreviation(const QString& lower)
+bool mayBeAbbreviation(const WordKey& lower)
 {
     static const WordSet stems = [] {
         WordSet found;
@@ -485,21 +504,20 @@ bool mayBeAbbreviation(const QString& lower)
 
 struct Word
 {
-    qsizetype start;
+    qsizetype start = 0;
     /// End of the word as a name: without a possessive "'s".
-    qsizetype end;
-    QString text;
-    QString lower;
-    bool capitalised;
+    qsizetype end = 0;
+    /// End of the word as written, possessive included.
+    qsizetype writtenEnd = 0;
+    /// The word as written (`start` to `end`) and in lower case: views into the text and its lower-case copy.
+    QStringView text;
+    WordKey lower;
+    bool capitalised = false;
     /// The word follows a sentence end (or starts the text), where capitals say little.
-    bool sentenceStart;
+    bool sentenceStart = false;
     bool possessive = false;
     /// A single capital with its full stop ("F." in "John F. Kennedy").
     bool initial = false;
-    /// End of the word as written, possessive included.
-    qsizetype writtenEnd = 0;
-    /// Whether `text` and `lower` are filled: plain lower-case words get them only when a rule asks.
-    bool materialised = true;
     /// What the ending says, once a rule has asked (-1 until then): the rules ask about a word many times.
     mutable signed char nounEnding = -1;
     mutable signed char townEnding = -1;
@@ -511,6 +529,16 @@ struct Word
     mutable signed char title = -1;
     mutable signed char stop = -1;
 };
+
+/// A word that is no word of the text, made to ask the rules about a part of one ("Welzhausens" without its "s").
+Word partOfWord(QStringView text, QStringView lower)
+{
+    Word w;
+    w.text = text;
+    w.lower = wordKey(lower);
+    w.capitalised = true;
+    return w;
+}
 
 inline bool isApostrophe(QChar c)
 {
@@ -526,9 +554,50 @@ inline bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing;
 }
 
-QList<Word> words(const QString& text, const Profile& profile)
+/// A text's words and the lower-case copy of the text that their `lower` views point into.
+struct Split
 {
-    QList<Word> out;
+    QList<Word> words;
+    /// The text with every word in lower case, and what stands between the words as written: the words of a run
+    /// that stand a blank apart are their phrase here without joining them.
+    QString lower;
+    /// The lower case of the few words whose lower case is longer or shorter than they are ("İ").
+    QList<QString> odd;
+};
+
+Split words(const QString& text, const Profile& profile)
+{
+    Split split;
+    split.lower = QString(text.constData(), text.size());
+    QChar* const lowered = split.lower.data();
+    // `word.toLower()` at the word's own place in the copy, with the Latin-1 letters that fill most texts done here:
+    // the general case mapping costs more than the rest of splitting a text into words.
+    const auto lowerCase = [&text, &split, lowered](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            const char16_t u = text[k].unicode();
+            if (u >= 0x100) {
+                const QString whole = text.mid(from, to - from).toLower();
+                if (whole.size() != to - from) {
+                    split.odd.append(whole);
+                    return QStringView(split.odd.constLast());
+                }
+                std::copy(whole.cbegin(), whole.cend(), lowered + from);
+                break;
+            }
+            const bool upper = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+            lowered[k] = QChar(upper ? char16_t(u + 0x20) : u);
+        }
+        return QStringView(lowered + from, to - from);
+    };
+    // The lower case of a word with the full stop at `dot` after it.
+    const auto withDot = [&split, lowered](QStringView lower, qsizetype dot) {
+        if (lower.data() + lower.size() == lowered + dot) {
+            return QStringView(lower.data(), lower.size() + 1);
+        }
+        split.odd.append(lower.toString() + u'.');
+        return QStringView(split.odd.constLast());
+    };
+    QList<Word>& out = split.words;
     out.reserve(text.size() / 4 + 1);
     bool sentenceStart = true;
     qsizetype i = 0;
@@ -571,43 +640,61 @@ QList<Word> words(const QString& text, const Profile& profile)
                 }();
             apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isLetter()
             && QStringList({ u"l"_qs, u"d"_qs, u"qu"_qs }).contains(text.mid(i, apostrophe - i).toLower())) {
-            Word elided { i, apostrophe, text.mid(i, apostrophe - i), QString(), false, sentenceStart };
-            elided.lower = lowerCase(elided.text);
+            Word elided;
+            elided.start = i;
+            elided.end = apostrophe;
             elided.writtenEnd = apostrophe;
+            elided.text = QStringView(text).mid(i, apostrophe - i);
+            elided.lower = wordKey(lowerCase(i, apostrophe));
+            elided.sentenceStart = sentenceStart;
             out.append(elided);
             sentenceStart = false;
             i = apostrophe + 1;
             continue;
         }
-        // Most words are plain lower-case ones that no rule looks at: their text is taken only on demand.
+        Word w;
+        w.start = i;
+        w.end = j;
+        w.writtenEnd = j;
+        w.text = QStringView(text).mid(i, j - i);
+        w.sentenceStart = sentenceStart;
+        // Most words are plain lower-case ones, which no rule asks about beyond their lower case.
         const bool plain
             = !text[i].isUpper() && (j == text.size() || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
         if (plain) {
-            Word w { i, j, QString(), QString(), false, sentenceStart };
-            w.writtenEnd = j;
-            w.materialised = false;
-            out.append(std::move(w));
+            w.lower = wordKey(lowerCase(i, j));
+            out.append(w);
             sentenceStart = false;
             i = j;
             continue;
         }
         // Codes such as "GB87" or "A1" are no names, whatever their capitals.
         const bool hasDigit = std::any_of(text.begin() + i, text.begin() + j, [](QChar d) { return d.isDigit(); });
-        Word w { i, j, text.mid(i, j - i), QString(), text[i].isUpper() && !hasDigit, sentenceStart };
-        w.lower = lowerCase(w.text);
+        w.capitalised = text[i].isUpper() && !hasDigit;
+        QStringView lower = lowerCase(i, j);
+        w.lower = wordKey(lower);
         bool dotIsPartOfWord = false;
         if (j < text.size() && text[j] == u'.') {
             const bool abbreviation = w.text.contains(u'.');
             const bool initial = w.text.size() == 1 && c.isUpper();
-            const bool known = mayBeAbbreviation(w.lower)
-                && (profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
-                    || organizationHeads().contains(w.lower + u'.') || isPlaceAbbreviation(w.lower + u'.'));
+            bool known = false;
+            std::optional<WordKey> dotted;
+            if (mayBeAbbreviation(w.lower)) {
+                dotted = wordKey(withDot(lower, j));
+                known = profile.titles.contains(*dotted)
+                    || organizationSuffixes().contains(QStringView(text).mid(i, j + 1 - i))
+                    || organizationHeads().contains(*dotted) || isPlaceAbbreviation(*dotted);
+            }
             if (abbreviation || initial || known) {
+                if (!dotted) {
+                    dotted = wordKey(withDot(lower, j));
+                }
                 dotIsPartOfWord = true;
-                w.initial = initial && !profile.titles.contains(w.lower + u'.');
+                w.initial = initial && !profile.titles.contains(*dotted);
                 ++j;
-                w.text += u'.';
-                w.lower += u'.';
+                w.text = QStringView(text).mid(i, j - i);
+                lower = dotted->text;
+                w.lower = *dotted;
                 w.end = j;
             }
         }
@@ -616,13 +703,13 @@ QList<Word> words(const QString& text, const Profile& profile)
             w.possessive = true;
             w.end -= 2;
             w.text.chop(2);
-            w.lower.chop(2);
+            w.lower = wordKey(lower.chopped(2));
         }
         w.writtenEnd = j;
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
             && !organizationSuffixes().contains(w.text) && !organizationHeads().contains(w.lower)
             && !isPlaceAbbreviation(w.lower);
-        out.append(std::move(w));
+        out.append(w);
         // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
         // capitalised word after it shows anyway.
         sentenceStart = false;
@@ -631,7 +718,7 @@ QList<Word> words(const QString& text, const Profile& profile)
         }
         i = j;
     }
-    return out;
+    return split;
 }
 
 /// Only blanks, "&" or a hyphen between two words of one name.
@@ -666,9 +753,8 @@ Language guessLanguage(const QString& text, const QList<Word>& all)
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
-        const QString lower = w.materialised ? w.lower : lowerCase(text.mid(w.start, w.end - w.start));
         for (int l = 0; l < languageCount; ++l) {
-            counts[l] += marks[l].contains(lower) ? 1 : 0;
+            counts[l] += marks[l].contains(w.lower) ? 1 : 0;
         }
     }
     // Letters that only one of the four languages uses say something too, when the words do not.
@@ -710,6 +796,13 @@ std::optional<Language> knownLanguage(const QString& code)
     return std::nullopt;
 }
 
+/// Words of a text joined by blanks in lower case: a view into the text's lower-case copy when they stand a blank
+/// apart there, else joined here.
+struct Phrase : WordKey
+{
+    QString joined;
+};
+
 class Tagger
 {
 public:
@@ -718,16 +811,16 @@ public:
     {
         // Without a language from the identifier, the text's own function words pick one.
         std::optional<Language> chosen = knownLanguage(language);
-        QList<Word> provisional;
+        Split provisional;
         if (!chosen) {
             provisional = words(text, profiles()[english]);
-            chosen = guessLanguage(text, provisional);
+            chosen = guessLanguage(text, provisional.words);
         }
         m_profile = &profiles()[*chosen];
-        m_words = *chosen == english && !provisional.isEmpty() ? std::move(provisional) : words(text, *m_profile);
+        m_split = *chosen == english && !provisional.words.isEmpty() ? std::move(provisional) : words(text, *m_profile);
     }
 
-    QList<NameToken> tokens()
+    QList<NameToken> tokens() const
     {
         QList<NameToken> out;
         qsizetype i = 0;
@@ -743,33 +836,20 @@ public:
     }
 
 private:
-    /// The word in lower case (and as written, in `text`), taken from the text on first use.
-    const QString& lower(const Word& w) const
-    {
-        if (!w.materialised) {
-            Word& filled = const_cast<Word&>(w);
-            filled.text = m_text.mid(w.start, w.end - w.start);
-            filled.lower = lowerCase(filled.text);
-            filled.materialised = true;
-        }
-        return w.lower;
-    }
-    const QString& written(const Word& w) const
-    {
-        lower(w);
-        return w.text;
-    }
+    QStringView lower(const Word& w) const { return w.lower.text; }
+    const WordKey& key(const Word& w) const { return w.lower; }
+    QStringView written(const Word& w) const { return w.text; }
     bool isTitle(const Word& w) const
     {
         if (w.title < 0) {
-            w.title = m_profile->titles.contains(lower(w)) ? 1 : 0;
+            w.title = m_profile->titles.contains(key(w)) ? 1 : 0;
         }
         return w.title == 1;
     }
     bool isStop(const Word& w) const
     {
         if (w.stop < 0) {
-            w.stop = m_profile->stopWords.contains(lower(w)) ? 1 : 0;
+            w.stop = m_profile->stopWords.contains(key(w)) ? 1 : 0;
         }
         return w.stop == 1;
     }
@@ -777,7 +857,7 @@ private:
     bool isKnownWord(const Word& w) const
     {
         if (w.listedAsName < 0) {
-            w.listedAsName = isKnown(lower(w)) ? 1 : 0;
+            w.listedAsName = isKnown(key(w)) ? 1 : 0;
         }
         return w.listedAsName == 1;
     }
@@ -785,16 +865,17 @@ private:
     bool isHeadWord(const Word& w) const
     {
         if (w.organizationHead < 0) {
-            w.organizationHead = isOrganizationHead(lower(w)) ? 1 : 0;
+            w.organizationHead = isOrganizationHead(key(w)) ? 1 : 0;
         }
         return w.organizationHead == 1;
     }
-    bool isKnown(const QString& lower) const
+    bool isKnown(const WordKey& lower) const
     {
         const Lexicon& l = lexicon();
         return l.given.contains(lower) || l.family.contains(lower) || l.places.contains(lower)
             || l.organizations.contains(lower);
     }
+    bool isKnown(QStringView lower) const { return isKnown(wordKey(lower)); }
 
     /// Whether word `k` may continue a name that word `k - 1` belongs to.
     bool continues(qsizetype k) const
@@ -804,12 +885,12 @@ private:
         // "Ltd." or "S.A." may end a sentence: nothing after them joins the name, except a title inside a
         // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
         // an abbreviated kind of firm ("Gebr. Heinemann").
-        if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(lower(previous))) {
+        if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(key(previous))) {
             const bool titleInFirm
                 = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised && isHeadWord(m_words[k - 2]);
             const bool formAfterForm = w.capitalised && organizationSuffixes().contains(written(previous))
                 && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
-            if (!titleInFirm && !formAfterForm && !organizationHeads().contains(lower(previous))) {
+            if (!titleInFirm && !formAfterForm && !organizationHeads().contains(key(previous))) {
                 return false;
             }
         }
@@ -824,40 +905,44 @@ private:
         return !previous.possessive || isHeadWord(w) || organizationSuffixes().contains(written(w));
     }
 
-    QString phrase(qsizetype from, qsizetype to) const
+    Phrase phrase(qsizetype from, qsizetype to) const
     {
-        // Most runs are one word, whose lower case is shared rather than copied.
+        Phrase p;
+        // Most runs are one word, whose lower case and hash are the word's.
         if (to - from == 1) {
-            return lower(m_words[from]);
+            static_cast<WordKey&>(p) = key(m_words[from]);
+            return p;
         }
-        qsizetype size = to - from - 1;
-        for (qsizetype k = from; k < to; ++k) {
-            size += lower(m_words[k]).size();
+        if (to <= from) {
+            static_cast<WordKey&>(p) = wordKey(QStringView());
+            return p;
         }
-        QString joined;
-        joined.reserve(size);
-        for (qsizetype k = from; k < to; ++k) {
-            if (k > from) {
-                joined += u' ';
+        const QChar* lowered = m_split.lower.constData();
+        bool apart = true;
+        for (qsizetype k = from; k < to && apart; ++k) {
+            const Word& w = m_words[k];
+            apart = w.lower.text.data() == lowered + w.start
+                && (k + 1 == to || (m_words[k + 1].start == w.end + 1 && m_text[w.end] == u' '));
+        }
+        if (apart) {
+            const qsizetype start = m_words[from].start;
+            p.text = QStringView(lowered + start, m_words[to - 1].end - start);
+        } else {
+            qsizetype size = to - from - 1;
+            for (qsizetype k = from; k < to; ++k) {
+                size += lower(m_words[k]).size();
             }
-            joined += m_words[k].lower;
+            p.joined.reserve(size);
+            for (qsizetype k = from; k < to; ++k) {
+                if (k > from) {
+                    p.joined += u' ';
+                }
+                p.joined += lower(m_words[k]);
+            }
+            p.text = p.joined;
         }
-        return joined;
-    }
-
-    /// The shape of `phrase(from, to)` without joining it: most runs of words are in no list, and joining
-    /// them only to find that costs more than all the rules' other questions.
-    WordSet::Shape phraseShape(qsizetype from, qsizetype to) const
-    {
-        qsizetype size = to - from - 1;
-        for (qsizetype k = from; k < to; ++k) {
-            size += lower(m_words[k]).size();
-        }
-        const QString& first = m_words[from].lower;
-        const QString& last = m_words[to - 1].lower;
-        const QChar blank(u' ');
-        return { size, first.isEmpty() ? blank : first.front(), first.size() > 1 ? first[1] : blank,
-            last.size() > 1 ? last[last.size() - 2] : blank, last.isEmpty() ? blank : last.back() };
+        p.hash = hashWord(p.text);
+        return p;
     }
 
     /// Whether `phrase(from, to)` is in `set`.
@@ -867,10 +952,7 @@ private:
         if (to <= from) {
             return false;
         }
-        if (to - from == 1) {
-            return set.contains(lower(m_words[from]));
-        }
-        return set.mayHoldShape(phraseShape(from, to)) && set.contains(phrase(from, to));
+        return set.contains(phrase(from, to));
     }
 
     bool isKnownRun(qsizetype from, qsizetype to) const
@@ -880,12 +962,6 @@ private:
         }
         if (to - from == 1) {
             return isKnownWord(m_words[from]);
-        }
-        const Lexicon& l = lexicon();
-        const WordSet::Shape shape = phraseShape(from, to);
-        if (!l.given.mayHoldShape(shape) && !l.family.mayHoldShape(shape) && !l.places.mayHoldShape(shape)
-            && !l.organizations.mayHoldShape(shape)) {
-            return false;
         }
         return isKnown(phrase(from, to));
     }
@@ -908,7 +984,7 @@ private:
     bool looksLikePerson(qsizetype from, qsizetype to) const
     {
         const Lexicon& l = lexicon();
-        return to - from >= 2 && l.given.contains(lower(m_words[from])) && !l.givenWords.contains(lower(m_words[from]))
+        return to - from >= 2 && l.given.contains(key(m_words[from])) && !l.givenWords.contains(key(m_words[from]))
             && !organizationSuffixes().contains(written(m_words[to - 1]));
     }
 
@@ -942,7 +1018,7 @@ private:
                 }
             }
             qsizetype connectors = 0;
-            while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(lower(m_words[k]))
+            while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(key(m_words[k]))
                 && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
                 ++k;
                 ++connectors;
@@ -957,42 +1033,42 @@ private:
             }
             // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
             // Telefónica SA" are two names.
-            const QString before = phrase(i, extended);
+            const Phrase before = phrase(i, extended);
             // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
             // noun is a firm's kind ("Universität der Künste").
             bool articlesOnly = !m_profile->capitalsMarkNames;
             for (qsizetype c = extended; c < k; ++c) {
-                articlesOnly = articlesOnly && germanArticleParticles().contains(lower(m_words[c]));
+                articlesOnly = articlesOnly && germanArticleParticles().contains(key(m_words[c]));
             }
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
                 || (!articlesOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
                     && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
-                    && !(phrase(k, end - 1).endsWith(u's') && isKnown(phrase(k, end - 1).chopped(1))));
+                    && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
             // starts it ("Juan de la Cruz").
             static const WordSet conjunctions = wordSet(u"and und et y");
             bool particlesOnly = true;
             for (qsizetype c = extended; c < k; ++c) {
-                particlesOnly = particlesOnly && !conjunctions.contains(lower(m_words[c]));
+                particlesOnly = particlesOnly && !conjunctions.contains(key(m_words[c]));
             }
             // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
-            const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
-                && germanPlacePrefixes().contains(lower(m_words[i]));
+            const bool prefixed
+                = !m_profile->capitalsMarkNames && extended - i == 2 && germanPlacePrefixes().contains(key(m_words[i]));
             // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
             // or a region, not the spot in town where one meets.
-            const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(lower(m_words[k]))
+            const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(key(m_words[k]))
                 || (!looksLikeNoun(m_words[k]) && !isBareGermanNoun(lower(m_words[k])) && !isStop(m_words[k])
-                    && !townSpots().contains(lower(m_words[k])));
+                    && !townSpots().contains(key(m_words[k])));
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
-                && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
-                && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
-                && !isHeadWord(m_words[i]) && !isStreetName(m_words[k]) && !seas().contains(lower(m_words[k]))
+                && m_profile->placePrepositions.contains(key(m_words[i - 1])) && !l.given.contains(key(m_words[i]))
+                && !l.organizations.contains(key(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
+                && !isHeadWord(m_words[i]) && !isStreetName(m_words[k]) && !seas().contains(key(m_words[k]))
                 && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
-                    || l.places.contains(lower(m_words[k])))
+                    || l.places.contains(key(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
-                && (m_profile->capitalsMarkNames || prefixed || l.places.contains(lower(m_words[i]))
+                && (m_profile->capitalsMarkNames || prefixed || l.places.contains(key(m_words[i]))
                     || mayBeGermanTown(i));
             if (organisation || town || listed(l.places, i, end) || listed(l.organizations, i, end)) {
                 townWithParticle = town && !organisation;
@@ -1008,37 +1084,37 @@ private:
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
-        bool afterGreeting = i > 0 && m_profile->greetings.contains(lower(m_words[i - 1]));
-        bool afterDeterminer = i > 0 && m_profile->determiners.contains(lower(m_words[i - 1]));
+        bool afterGreeting = i > 0 && m_profile->greetings.contains(key(m_words[i - 1]));
+        bool afterDeterminer = i > 0 && m_profile->determiners.contains(key(m_words[i - 1]));
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
         while (from < j - 1) {
             const Word& w = m_words[from];
             const Word& rest = m_words[from + 1];
-            const bool restIsName = lexicon().given.contains(lower(rest)) || lexicon().places.contains(lower(rest))
-                || lexicon().organizations.contains(lower(rest)) || rest.initial;
+            const bool restIsName = lexicon().given.contains(key(rest)) || lexicon().places.contains(key(rest))
+                || lexicon().organizations.contains(key(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             const bool leadingCue = w.sentenceStart && !isKnownWord(w)
-                && (m_profile->personCues.contains(lower(w)) || m_profile->placePrepositions.contains(lower(w))
-                    || m_profile->organizationPrepositions.contains(lower(w))
-                    || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(lower(w))));
+                && (m_profile->personCues.contains(key(w)) || m_profile->placePrepositions.contains(key(w))
+                    || m_profile->organizationPrepositions.contains(key(w))
+                    || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(key(w))));
             // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
             static const WordSet households = wordSet(u"familie ehepaar eheleute");
-            const bool household = !m_profile->capitalsMarkNames && households.contains(lower(w))
-                && l.family.contains(lower(rest)) && !l.places.contains(lower(rest));
+            const bool household = !m_profile->capitalsMarkNames && households.contains(key(w))
+                && l.family.contains(key(rest)) && !l.places.contains(key(rest));
             // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
             // someone's.
-            const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(lower(w))
-                && (l.family.contains(lower(rest)) || l.given.contains(lower(rest)) || l.places.contains(lower(rest)));
-            const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
-                || household || role || m_profile->determiners.contains(lower(w))
+            const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(key(w))
+                && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest)));
+            const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || isStop(w) || leadingCue
+                || household || role || m_profile->determiners.contains(key(w))
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
             afterTitle = isTitle(w) || household || role;
-            afterGreeting = m_profile->greetings.contains(lower(w));
-            afterDeterminer = m_profile->determiners.contains(lower(w));
+            afterGreeting = m_profile->greetings.contains(key(w));
+            afterDeterminer = m_profile->determiners.contains(key(w));
             sentenceStart = false;
             ++from;
         }
@@ -1058,9 +1134,9 @@ private:
                 if (isKnownWord(m_words[k - 1]) || m_words[k - 1].initial) {
                     break;
                 }
-                if (l.given.contains(lower(m_words[k])) && !l.givenWords.contains(lower(m_words[k]))) {
+                if (l.given.contains(key(m_words[k])) && !l.givenWords.contains(key(m_words[k]))) {
                     afterTitle = isTitle(m_words[k - 1]);
-                    afterGreeting = m_profile->greetings.contains(lower(m_words[k - 1]));
+                    afterGreeting = m_profile->greetings.contains(key(m_words[k - 1]));
                     afterDeterminer = false;
                     sentenceStart = false;
                     from = k;
@@ -1078,17 +1154,17 @@ private:
         if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             const bool afterTownPreposition
-                = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
+                = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(key(m_words[from - 1]));
             for (qsizetype k = j - 1; k > from; --k) {
                 const Word& after = m_words[k];
                 if (isKnownWord(after)) {
                     continue;
                 }
-                const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
+                const bool noun = l.bareNounsGerman.contains(key(after)) || looksLikeNoun(after);
                 // "in Sankt Gilgen": a prefix word is no town without the name after it.
                 if (listed(l.places, from, k)
                     || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from)
-                        && !germanPlacePrefixes().contains(lower(m_words[from])))) {
+                        && !germanPlacePrefixes().contains(key(m_words[from])))) {
                     j = k;
                 }
             }
@@ -1098,13 +1174,13 @@ private:
         // "Bad Säckingen" and "Rain am Lech" are one name.
         if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
-            && !germanPlacePrefixes().contains(lower(m_words[from]))) {
+            && !germanPlacePrefixes().contains(key(m_words[from]))) {
             for (qsizetype k = from + 1; k < j; ++k) {
                 const Word& noun = m_words[k - 1];
                 // "Ruppiner Schweiz", "Hohe Tauern": an adjective keeps its capital only as part of the name.
                 static const WordSet adjectives = wordSet(
                     u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
-                const QString& word = lower(noun);
+                const QStringView word = lower(noun);
                 const bool adjective = adjectives.contains(word) || endsIn(word, u"er"_qs) || endsIn(word, u"ische"_qs)
                     || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs) || endsIn(word, u"isches"_qs);
                 if (!noun.capitalised || adjective || isKnown(word) || isTitle(noun) || noun.possessive
@@ -1112,7 +1188,7 @@ private:
                     break;
                 }
                 // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
-                const QString tail = phrase(k, j);
+                const Phrase tail = phrase(k, j);
                 const bool someone = k == from + 1 && j == k + 1 && (l.family.contains(tail) || l.given.contains(tail));
                 if (someone && germanRoles().contains(word)) {
                     from = k;
@@ -1132,34 +1208,34 @@ private:
                 }
             }
         }
-        if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
+        if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(key(m_words[from])))) {
             return j;
         }
         // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
         bool afterPlaceCue = false;
         // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
         if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnownWord(m_words[from])
-            && isPlaceCue(lower(m_words[from + 1])) && !isPlaceCue(lower(m_words[from]))) {
+            && isPlaceCue(key(m_words[from + 1])) && !isPlaceCue(key(m_words[from]))) {
             ++from;
         }
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && isPlaceCue(lower(m_words[from]))) {
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && isPlaceCue(key(m_words[from]))) {
             ++from;
             afterPlaceCue = true;
             afterDeterminer = false;
             sentenceStart = false;
         } else if (from > 0 && !m_words[from - 1].capitalised) {
-            const QString& before = lower(m_words[from - 1]);
+            const QStringView before = lower(m_words[from - 1]);
             afterPlaceCue = m_profile->placeCues.contains(before)
                 || (from > 1 && m_profile->connectors.contains(before) && !m_words[from - 2].capitalised
-                    && m_profile->placeCues.contains(lower(m_words[from - 2])));
+                    && m_profile->placeCues.contains(key(m_words[from - 2])));
         }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
-        const QString joined = phrase(from, j);
-        const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(lower(m_words[from - 1]));
+        const Phrase joined = phrase(from, j);
+        const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(key(m_words[from - 1]));
         const bool afterFirmPreposition
-            = from > 0 && m_profile->organizationPrepositions.contains(lower(m_words[from - 1]));
+            = from > 0 && m_profile->organizationPrepositions.contains(key(m_words[from - 1]));
         const bool unknownWords = std::none_of(
             m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
 
@@ -1182,11 +1258,11 @@ private:
         // "wohnt in Esens": a genitive owns a noun after it, so a lone word right after the preposition is a
         // town's own name.
         const bool aloneAfterPreposition = n == 1 && from > 0 && !m_words[from - 1].capitalised
-            && placeWordsBefore().contains(lower(m_words[from - 1])) && !followedByNoun(from);
+            && placeWordsBefore().contains(key(m_words[from - 1])) && !followedByNoun(from);
         if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
             && !aloneAfterPreposition
             && (l.places.contains(lower(first).chopped(1))
-                || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
+                || (from + 1 < m_words.size() && townParts.contains(key(m_words[from + 1]))
                     && first.text.size() > 3))) {
             out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
             return from + 1;
@@ -1195,13 +1271,13 @@ private:
         // it belongs to, which German writes with capitals too.
         if (!m_profile->capitalsMarkNames && n >= 2 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             for (qsizetype k = from + 1; k < j; ++k) {
-                const QString& word = lower(m_words[k]);
+                const QStringView word = lower(m_words[k]);
                 if (isKnownWord(m_words[k - 1])) {
                     break;
                 }
                 // "die Einwohner Welzhausens": an unknown town's genitive after what only towns have.
-                const bool unknownTown = townParts.contains(lower(m_words[k - 1])) && word.size() > 6
-                    && looksLikeGermanPlace(Word { 0, 0, m_words[k].text.chopped(1), word.chopped(1), true, false });
+                const bool unknownTown = townParts.contains(key(m_words[k - 1])) && word.size() > 6
+                    && looksLikeGermanPlace(partOfWord(m_words[k].text.chopped(1), word.chopped(1)));
                 if (word.size() > 4 && word.endsWith(u's') && !isKnown(word)
                     && (l.places.contains(word.chopped(1)) || unknownTown)) {
                     out.append({ m_words[k].start, m_words[k].end - 1, { { NameTag::placeName, 0.85 } } });
@@ -1223,7 +1299,7 @@ private:
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
         const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-            && m_profile->organizationCues.contains(lower(m_words[from - 1])) && !looksLikePerson(from, j);
+            && m_profile->organizationCues.contains(key(m_words[from - 1])) && !looksLikePerson(from, j);
         QList<NameTagHypothesis> hypotheses;
         if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
@@ -1232,7 +1308,7 @@ private:
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
         } else if (n <= 3
-            && (afterPlaceLabel(from) || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(lower(first))))
+            && (afterPlaceLabel(from) || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))))
             && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
@@ -1252,12 +1328,12 @@ private:
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
-            && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(lower(m_words[from - 1])))
+            && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(key(m_words[from - 1])))
             && !nextIsNumber(j - 1)) {
             // "in Essen", "to Reading"; but "in Halle 2" is a hall, and "im Hof" a yard: a German preposition
             // that carries its article takes the noun.
             hypotheses = { { NameTag::placeName, 0.85 } };
-        } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(lower(first))
+        } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(key(first))
             && !l.organizations.contains(joined)) {
             // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
             hypotheses = { { NameTag::placeName, 0.88 } };
@@ -1275,23 +1351,23 @@ private:
             // a firm, though the preposition also takes towns.
             hypotheses = { { NameTag::organizationName, 0.85 } };
         } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
-            && !m_words[from - 1].capitalised && germanTownOnlyPrepositions().contains(lower(m_words[from - 1]))
-            && l.given.contains(lower(first)) && !l.givenWords.contains(lower(first)) && !first.possessive
+            && !m_words[from - 1].capitalised && germanTownOnlyPrepositions().contains(key(m_words[from - 1]))
+            && l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && !first.possessive
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
-        } else if (n >= 2 && (l.given.contains(lower(first)) || first.initial) && !isStop(last)) {
+        } else if (n >= 2 && (l.given.contains(key(first)) || first.initial) && !isStop(last)) {
             hypotheses = { { NameTag::personalName, 0.9 } };
-        } else if (n >= 2 && l.family.contains(lower(last)) && !isStop(first)) {
+        } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)) {
             hypotheses = { { NameTag::personalName, 0.82 } };
-        } else if (n == 1 && l.given.contains(lower(first))) {
-            const bool wordLike = l.givenWords.contains(lower(first));
+        } else if (n == 1 && l.given.contains(key(first))) {
+            const bool wordLike = l.givenWords.contains(key(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
-                || ((wordLike || (l.rareGiven.contains(lower(first)) && !first.possessive)) && sentenceStart)) {
+                || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
                 // title or surname says otherwise.
             } else if (wordLike) {
@@ -1302,14 +1378,14 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
-        } else if (n == 1 && first.possessive && l.family.contains(lower(first))) {
+        } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1)) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
-            && m_profile->personCues.contains(lower(m_words[from - 1]))
+            && m_profile->personCues.contains(key(m_words[from - 1]))
             && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !looksLikeNoun(last)))) {
             // Two unknown capitalised words inside a sentence are most often someone's name; in German,
             // where nouns have capitals too, only when neither has a noun's ending.
@@ -1319,15 +1395,15 @@ private:
             // "Aoife Brennan said", "Ximena Olazábal trabaja": what the two words do is what people do.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
-            && (placeWordsBefore().contains(lower(m_words[from - 1])) || lower(m_words[from - 1]) == u"zu")
-            && looksLikeGermanPlace(first) && !l.bareNounsGerman.contains(lower(first))) {
+            && (placeWordsBefore().contains(key(m_words[from - 1])) || lower(m_words[from - 1]) == u"zu")
+            && looksLikeGermanPlace(first) && !l.bareNounsGerman.contains(key(first))) {
             // "aus Trossingen", "nach Wittenhagen": German nouns have capitals too, but town names have
             // endings of their own.
             hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !l.places.contains(joined)
             && ((!sentenceStart && germanTownAfterPreposition(from, j))
                 || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first)
-                    && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
+                    && (lowerAfter(from).text == u"liegt" || lowerAfter(from).text == u"grenzt" || describesTown(from)))
                 || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first) && afterTravelVerb(from))
                 || (n == 1 && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))
                     && !isKnownWord(first) && hasTownEnding(from))
@@ -1341,7 +1417,7 @@ private:
             // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
-            && !afterDeterminer && !QStringList({ u"de"_qs, u"d"_qs, u"du"_qs }).contains(lower(m_words[from - 1]))) {
+            && !afterDeterminer && !ofWords().contains(key(m_words[from - 1]))) {
             // An unknown capitalised word after "in", "à", "en": most often a place.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
@@ -1356,7 +1432,7 @@ private:
         const bool listedInGerman = looksLikeGermanPlace(last)
             || (!looksLikeNoun(last) && mayBeGermanTown(j - 1)
                 && (listConjunctions.contains(lowerAfter(j - 1))
-                    || (from >= 1 && listConjunctions.contains(lower(m_words[from - 1])))));
+                    || (from >= 1 && listConjunctions.contains(key(m_words[from - 1])))));
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && !isStop(first)
             && (m_profile->capitalsMarkNames || listedInGerman) && followsPlaceInList(from, out)) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
@@ -1383,23 +1459,28 @@ private:
         return j;
     }
 
+    /// "de", "d", "du": after them a capitalised word says whose or which, not where.
+    static const WordSet& ofWords()
+    {
+        static const WordSet set = wordSet(u"de d du");
+        return set;
+    }
+
     /// The end of the longest listed place of several words that starts at word `i`, if it ends in a capital
     /// and its words stand a blank apart; `i` when there is none.
     qsizetype listedPlaceEnd(qsizetype i) const
     {
         const Lexicon& l = lexicon();
-        const auto opening = l.placeOpenings.constFind(lower(m_words[i]));
-        if (opening == l.placeOpenings.cend()) {
+        if (!l.placeOpeningWords.contains(key(m_words[i]))) {
             return i;
         }
+        const qsizetype most = l.placeOpenings.value(lower(m_words[i]).toString());
         qsizetype best = i;
-        QString name = lower(m_words[i]);
-        for (qsizetype k = i + 1; k < m_words.size() && k - i < *opening; ++k) {
+        for (qsizetype k = i + 1; k < m_words.size() && k - i < most; ++k) {
             if (m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' ') {
                 break;
             }
-            name += u' ' + lower(m_words[k]);
-            if (m_words[k].capitalised && l.places.contains(name)) {
+            if (m_words[k].capitalised && l.places.contains(phrase(i, k + 1))) {
                 best = k + 1;
             }
         }
@@ -1415,7 +1496,7 @@ private:
             return to;
         }
         for (qsizetype k = from + 2; k < to; ++k) {
-            const QString town = phrase(k, to);
+            const Phrase town = phrase(k, to);
             if (looksLikePerson(from, k) && l.places.contains(town) && !l.family.contains(town)
                 && !l.given.contains(town)) {
                 return k;
@@ -1432,7 +1513,7 @@ private:
         if (from == 0 || to - from < 3 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return from;
         }
-        const QString& before = lower(m_words[from - 1]);
+        const QStringView before = lower(m_words[from - 1]);
         const bool placed = m_profile->placePrepositions.contains(before)
             || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(before));
         if (!placed) {
@@ -1442,7 +1523,7 @@ private:
             if (!looksLikePerson(k, to) || isKnownRun(from, to) || hasOrganizationHead(from, to)) {
                 continue;
             }
-            const QString town = phrase(from, k);
+            const Phrase town = phrase(from, k);
             const bool known = l.places.contains(town) && !l.given.contains(town) && !l.family.contains(town);
             // An unknown town needs a town's shape: one word with a town's ending in German, else no known
             // word and no sentence opener.
@@ -1474,7 +1555,7 @@ private:
         static const WordSet conjunctions = wordSet(u"and or und oder sowie et ou y e o");
         qsizetype k = from - 1;
         bool conjunction = false;
-        if (!m_words[k].capitalised && conjunctions.contains(lower(m_words[k]))) {
+        if (!m_words[k].capitalised && conjunctions.contains(key(m_words[k]))) {
             conjunction = true;
             --k;
         }
@@ -1488,7 +1569,7 @@ private:
 
     /// Nouns that say a town's name follows; German makes more of them by compounding ("die Universitätsstadt
     /// Tübingen", "die Nachbargemeinde Welzach", "der Luftkurort Hinterzarten").
-    bool isPlaceCue(const QString& lower) const
+    bool isPlaceCue(const WordKey& lower) const
     {
         if (m_profile->placeCues.contains(lower)) {
             return true;
@@ -1503,8 +1584,8 @@ private:
             u"einheits wohn geburts heimat luftkur ferien urlaubs wallfahrts nachbar ausflugs bade küsten "
             u"fischer winzer");
         for (const QString& end : { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs }) {
-            if (endsIn(lower, end)) {
-                const QString stem = lower.chopped(end.size());
+            if (endsIn(lower.text, end)) {
+                const QStringView stem = lower.text.chopped(end.size());
                 return kinds.contains(stem) && !lexicon().places.contains(lower);
             }
         }
@@ -1537,7 +1618,7 @@ private:
         static const QStringList endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
             u"ive"_qs, u"el"_qs, u"elle"_qs, u"ien"_qs, u"ienne"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs,
             u"ario"_qs, u"aria"_qs, u"ar"_qs, u"ial"_qs, u"ole"_qs };
-        const QString& word = lower(w);
+        const QStringView word = lower(w);
         return word.size() >= 5 && !m_profile->connectors.contains(word)
             && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); });
     }
@@ -1550,8 +1631,8 @@ private:
             u"work works worked working employed hired arbeitet arbeitete arbeiten gearbeitet angestellt "
             u"beschäftigt travaille travaillait travaillé employé employée embauché embauchée trabaja trabajaba "
             u"trabajó trabajo empleado empleada contratado contratada");
-        return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(lower(m_words[from - 1]))
-            && !m_words[from - 2].capitalised && verbs.contains(lower(m_words[from - 2]));
+        return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(key(m_words[from - 1]))
+            && !m_words[from - 2].capitalised && verbs.contains(key(m_words[from - 2]));
     }
 
     /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
@@ -1583,12 +1664,12 @@ private:
             u"dienst see luft wasser holz irr fahr wald forst kies schotter flucht rettungs verkehrs wirtschafts "
             u"königs rechts lösungs bildungs mittel park sport fest zelt camping stell sitz steh lager bau kinder "
             u"kinderspiel wende halte start lande rast markt dorf sack arbeit heimat schleich fern ab über unter");
-        const QString& word = lower(w);
+        const QStringView word = lower(w);
         for (const QString& end : endings) {
             // "Hauptstr." keeps its full stop out of the word.
             const bool abbreviated = end == u"str" && (w.end >= m_text.size() || m_text[w.end] != u'.');
             if (endsIn(word, end) && !abbreviated) {
-                const QString stem = word.chopped(end.size());
+                const QStringView stem = word.chopped(end.size());
                 return stem.size() >= 4 && !stem.contains(u'-') && !kinds.contains(stem)
                     && !kinds.contains(stem.chopped(1));
             }
@@ -1605,11 +1686,11 @@ private:
         static const WordSet joined = wordSet(u"am im zur");
         static const WordSet articles = wordSet(u"der dem die");
         static const WordSet ahead = wordSet(u"in an auf aus von bis ecke");
-        const QString& before = lower(m_words[k - 1]);
+        const QStringView before = lower(m_words[k - 1]);
         // "In der Goethestraße" opens its sentence with the preposition.
         return joined.contains(before)
             || (k >= 2 && articles.contains(before) && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
-                && ahead.contains(lower(m_words[k - 2])));
+                && ahead.contains(key(m_words[k - 2])));
     }
 
     /// "Freiburger Straße", "Schönhauser Allee", "Rosenthaler Platz", "Lange Gasse": words `k` and `k + 1` are
@@ -1621,10 +1702,10 @@ private:
         static const WordSet adjectives = wordSet(u"alte alten neue neuen lange langen breite breiten hohe "
                                                   u"hohen große großen kleine kleinen obere oberen untere "
                                                   u"unteren krumme krummen schöne schönen");
-        if (k + 1 >= m_words.size() || !ways.contains(lower(m_words[k + 1]))) {
+        if (k + 1 >= m_words.size() || !ways.contains(key(m_words[k + 1]))) {
             return false;
         }
-        const QString& adjective = lower(m_words[k]);
+        const QStringView adjective = lower(m_words[k]);
         return adjectives.contains(adjective)
             || (adjective.size() >= 5 && endsIn(adjective, u"er"_qs) && !isKnown(adjective)
                 && !germanTimeNouns().contains(adjective));
@@ -1634,11 +1715,11 @@ private:
     bool namesALandmark(qsizetype k) const
     {
         static const WordSet kinds = wordSet(u"schloss schloß burg burgruine kloster abtei stift festung zitadelle");
-        if (k + 1 >= m_words.size() || !kinds.contains(lower(m_words[k]))) {
+        if (k + 1 >= m_words.size() || !kinds.contains(key(m_words[k]))) {
             return false;
         }
         const Word& name = m_words[k + 1];
-        const QString& word = lower(name);
+        const QStringView word = lower(name);
         const bool bareNoun
             = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
         return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun && !germanTimeNouns().contains(word)
@@ -1651,13 +1732,13 @@ private:
     bool mountainFollowsPreposition(qsizetype k) const
     {
         const Word& w = m_words[k];
-        const QString& word = lower(w);
+        const QStringView word = lower(w);
         if (k < 1 || w.possessive || isKnown(word) || m_words[k - 1].capitalised) {
             return false;
         }
         static const WordSet joined = wordSet(u"zum vom am");
         static const WordSet articles = wordSet(u"den die das dem");
-        const QString& before = lower(m_words[k - 1]);
+        const QStringView before = lower(m_words[k - 1]);
         const bool placed = joined.contains(before)
             || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"auf");
         if (!placed) {
@@ -1673,7 +1754,7 @@ private:
             u"kochplatte fest ess schall lein trenn stell leit schrank mess glas fels stahl gips");
         for (const QString& end : endings) {
             if (endsIn(word, end)) {
-                const QString stem = word.chopped(end.size());
+                const QStringView stem = word.chopped(end.size());
                 if (stem.size() < 3 || kinds.contains(stem) || kinds.contains(stem.chopped(1))) {
                     return false;
                 }
@@ -1693,7 +1774,7 @@ private:
             u"kletterten geklettert aufstieg abstieg gipfel seilbahn gondel bergbahn zahnradbahn sessellift "
             u"ausflug bergtour tour blick aussicht fotos hütte");
         for (qsizetype b = std::max<qsizetype>(0, k - 8); b < std::min<qsizetype>(m_words.size(), k + 6); ++b) {
-            if (b != k && cues.contains(lower(m_words[b]))) {
+            if (b != k && cues.contains(key(m_words[b]))) {
                 return true;
             }
         }
@@ -1703,17 +1784,17 @@ private:
     /// A known town, a hyphen and a district's name ("Hamburg-Altona", "Hannover-Kleefeld", "Berlin-Mitte").
     bool isTownDistrict(const Word& w) const
     {
-        const QString& word = lower(w);
+        const QStringView word = lower(w);
         const qsizetype hyphen = word.indexOf(u'-');
         if (hyphen < 3 || word.indexOf(u'-', hyphen + 1) >= 0 || isKnown(word)) {
             return false;
         }
-        const QString town = word.left(hyphen);
-        const QString district = word.mid(hyphen + 1);
+        const QStringView town = word.left(hyphen);
+        const QStringView district = word.mid(hyphen + 1);
         static const WordSet parts = wordSet(u"mitte nord süd ost west innenstadt altstadt zentrum");
         return district.size() >= 4 && lexicon().places.contains(town)
             && (parts.contains(district) || lexicon().places.contains(district)
-                || (looksLikeGermanPlace(Word { 0, 0, w.text.mid(hyphen + 1), district, true, false })
+                || (looksLikeGermanPlace(partOfWord(w.text.mid(hyphen + 1), district))
                     && !lexicon().bareNounsGerman.contains(district)));
     }
 
@@ -1723,20 +1804,20 @@ private:
         static const WordSet before = wordSet(u"am im zum vom den dem");
         static const WordSet kinds
             = wordSet(u"bade stau bagger wald berg krater binnen tief hoch fisch eis bade bergbau tage moor");
-        const QString& word = lower(m_words[k]);
+        const QStringView word = lower(m_words[k]);
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || word.size() < 7
             || !endsIn(word, u"see"_qs) || isKnown(word)) {
             return false;
         }
-        const QString stem = word.chopped(3);
-        return before.contains(lower(m_words[k - 1])) && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
+        const QStringView stem = word.chopped(3);
+        return before.contains(key(m_words[k - 1])) && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
     }
 
     /// "im Zillertal", "ins Siegerland", "im Rhein-Sieg-Kreis", "im Schanzenviertel": a valley, region, district
     /// or quarter by its ending, after the words that take one, minus the common nouns with those endings.
     bool regionFollowsPreposition(qsizetype k) const
     {
-        const QString& word = lower(m_words[k]);
+        const QStringView word = lower(m_words[k]);
         // A district or an area named after places joined by hyphens is never a common noun
         // ("im Rhein-Sieg-Kreis", "im Rhein-Main-Gebiet").
         if ((endsIn(word, u"-kreis"_qs) || endsIn(word, u"-gebiet"_qs) || endsIn(word, u"-region"_qs))
@@ -1745,7 +1826,7 @@ private:
         }
         static const WordSet before = wordSet(u"im ins vom zum durchs dem das");
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || isKnown(word)
-            || !before.contains(lower(m_words[k - 1]))) {
+            || !before.contains(key(m_words[k - 1]))) {
             return false;
         }
         static const QStringList endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
@@ -1756,7 +1837,7 @@ private:
             u"arbeiter studenten hafen uni bahnhofs alt neu industrie gewerbe dritte zweite erste nachbar");
         for (const QString& end : endings) {
             if (endsIn(word, end)) {
-                const QString stem = word.chopped(end.size());
+                const QStringView stem = word.chopped(end.size());
                 return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
             }
         }
@@ -1771,8 +1852,8 @@ private:
                                                   u"seenplatte höhe moor marsch becken schweiz forst tal hafen");
         static const QStringList adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
             u"ischem"_qs };
-        const QString& adjective = lower(m_words[k]);
-        return k + 1 < m_words.size() && landscapes.contains(lower(m_words[k + 1])) && adjective.size() >= 5
+        const QStringView adjective = lower(m_words[k]);
+        return k + 1 < m_words.size() && landscapes.contains(key(m_words[k + 1])) && adjective.size() >= 5
             && std::any_of(adjectiveEndings.begin(), adjectiveEndings.end(),
                 [&adjective](const QString& end) { return endsIn(adjective, end); });
     }
@@ -1783,7 +1864,7 @@ private:
         static const WordSet set = wordSet(u"im am zum zur vom beim ins ans");
         // "Im Winter" opens its sentence with the preposition.
         return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
-            && set.contains(lower(m_words[k - 1]));
+            && set.contains(key(m_words[k - 1]));
     }
 
     /// Words that open the names of German towns.
@@ -1800,7 +1881,7 @@ private:
             u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs, u"ei"_qs, u"ie"_qs, u"ik"_qs,
             u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs, u"gaben"_qs, u"ern"_qs };
         if (w.nounEnding < 0) {
-            const QString& word = lower(w);
+            const QStringView word = lower(w);
             w.nounEnding = std::any_of(
                 endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); });
         }
@@ -1825,7 +1906,7 @@ private:
         const Word& label = m_words[from - 1];
         const QStringView gap
             = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
-        const QString& word = lower(label);
+        const QStringView word = lower(label);
         return gap == u":"
             && (labels.contains(word)
                 || (!m_profile->capitalsMarkNames
@@ -1873,11 +1954,11 @@ private:
                                              u"verließen erreichen erreicht erreichte erreichten durchqueren "
                                              u"durchquert durchquerte passieren passierte passierten");
         // "erreichte ein Brief": the word after an article is a thing the verb's subject is.
-        if (from >= 1 && m_profile->determiners.contains(lower(m_words[from - 1]))) {
+        if (from >= 1 && m_profile->determiners.contains(key(m_words[from - 1]))) {
             return false;
         }
         for (qsizetype k = std::max<qsizetype>(0, from - 2); k < from; ++k) {
-            if (!m_words[k].capitalised && verbs.contains(lower(m_words[k]))) {
+            if (!m_words[k].capitalised && verbs.contains(key(m_words[k]))) {
                 return true;
             }
         }
@@ -1906,7 +1987,7 @@ private:
         const QStringView gap = QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
         // Four digits after a preposition are more often a year ("en 2019 Pedro").
         return gap == u"," || gap == u":"
-            || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(lower(before)));
+            || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(key(before)));
     }
 
     /// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
@@ -1921,7 +2002,7 @@ private:
     bool townDespiteNounEnding(qsizetype k) const
     {
         const Word& w = m_words[k];
-        const QString& word = lower(w);
+        const QStringView word = lower(w);
         static const QStringList endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
         if (word.size() < 5 || w.possessive || isBareGermanNoun(word) || isKnown(word) || isStop(w)
             || !std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); })
@@ -1933,8 +2014,8 @@ private:
             return true;
         }
         static const WordSet verbs = wordSet(u"liegt liegen ist sind war wird hat");
-        const QString next = lowerAfter(k);
-        return verbs.contains(next) || looksLikeParticiple(next);
+        const WordKey& next = lowerAfter(k);
+        return verbs.contains(next) || looksLikeParticiple(next.text);
     }
 
     /// "zog nach Kandern", "stammt aus Benediktbeuern", "nach Laichingen gezogen": where someone moves to, comes
@@ -1943,7 +2024,7 @@ private:
     bool townAfterMovingVerb(qsizetype k) const
     {
         const Word& w = m_words[k];
-        const QString& word = lower(w);
+        const QStringView word = lower(w);
         static const QStringList plurals { u"gen"_qs, u"ten"_qs, u"nen"_qs, u"ern"_qs };
         static const QStringList suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
             u"ment"_qs, u"tum"_qs, u"nis"_qs, u"nisse"_qs };
@@ -1966,7 +2047,7 @@ private:
             u"gezogen umgezogen gefahren gereist geflogen gekommen geboren aufgewachsen gewohnt gelebt zurückgekehrt "
             u"ausgewandert eingewandert geflohen gependelt versetzt gewechselt gegangen aufgebrochen abgereist "
             u"angekommen übergesiedelt umziehen ziehen fahren reisen fliegen pendeln zurück");
-        if (m_words[k - 1].capitalised || !prepositions.contains(lower(m_words[k - 1]))) {
+        if (m_words[k - 1].capitalised || !prepositions.contains(key(m_words[k - 1]))) {
             return false;
         }
         if (participles.contains(lowerAfter(k))) {
@@ -1976,7 +2057,7 @@ private:
         const qsizetype after = w.writtenEnd;
         const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!';
         for (qsizetype b = k - 2; b >= std::max<qsizetype>(0, k - (closes ? 10 : 4)); --b) {
-            if (!m_words[b].capitalised && verbs.contains(lower(m_words[b]))) {
+            if (!m_words[b].capitalised && verbs.contains(key(m_words[b]))) {
                 return true;
             }
             if (m_words[b].sentenceStart) {
@@ -2031,7 +2112,7 @@ private:
     bool mayBeGermanTown(qsizetype k) const
     {
         const Word& w = m_words[k];
-        const QString& word = lower(w);
+        const QStringView word = lower(w);
         // "Falkenstein" ends like "Stein", but a town's ending outweighs a bare noun's inside a compound.
         const bool bareNoun
             = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(w));
@@ -2041,7 +2122,7 @@ private:
     }
 
     /// A noun German uses without an article, alone or as the end of a compound ("Kleingruppen").
-    static bool isBareGermanNoun(const QString& word)
+    static bool isBareGermanNoun(QStringView word)
     {
         const WordSet& nouns = lexicon().bareNounsGerman;
         if (nouns.contains(word)) {
@@ -2056,13 +2137,14 @@ private:
     }
 
     /// The lower-case word after word `k`, if any.
-    QString lowerAfter(qsizetype k) const
+    const WordKey& lowerAfter(qsizetype k) const
     {
-        return k + 1 < m_words.size() && !m_words[k + 1].capitalised ? lower(m_words[k + 1]) : QString();
+        static const WordKey none = wordKey(QStringView());
+        return k + 1 < m_words.size() && !m_words[k + 1].capitalised ? key(m_words[k + 1]) : none;
     }
 
     /// "gearbeitet", "gekauft", "angefangen": German past participles.
-    static bool looksLikeParticiple(const QString& word)
+    static bool looksLikeParticiple(QStringView word)
     {
         const qsizetype ge = word.indexOf(u"ge"_qs);
         return word.size() >= 6 && ge >= 0 && ge <= 4 && (word.endsWith(u't') || endsIn(word, u"en"_qs));
@@ -2095,12 +2177,12 @@ private:
         for (qsizetype k = from; k < to; ++k) {
             const bool town
                 = mayBeGermanTown(k) || (to - from == 1 && (townDespiteNounEnding(k) || townAfterMovingVerb(k)));
-            if (!town || (to - from == 2 && lexicon().family.contains(lower(m_words[k])))) {
+            if (!town || (to - from == 2 && lexicon().family.contains(key(m_words[k])))) {
                 return false;
             }
         }
         static const WordSet prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
-        const QString& before = lower(m_words[from - 1]);
+        const QStringView before = lower(m_words[from - 1]);
         if (prepositions.contains(before)) {
             return true;
         }
@@ -2108,13 +2190,13 @@ private:
         // town's ending is no time.
         static const WordSet onTheWay = wordSet(u"vor hinter");
         if (onTheWay.contains(before) && to - from == 1 && looksLikeGermanPlace(m_words[from])
-            && !lexicon().bareNounsGerman.contains(lower(m_words[from]))) {
+            && !lexicon().bareNounsGerman.contains(key(m_words[from]))) {
             return true;
         }
         // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
         // or bordering ("an Bord", "an Ostern" stay apart).
         static const WordSet passing = wordSet(u"vorbei grenzt grenzen grenzte angrenzend vorüber");
-        if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(lower(m_words[from - 2]))
+        if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(key(m_words[from - 2]))
             && to - from == 1) {
             return true;
         }
@@ -2131,10 +2213,10 @@ private:
             static const WordSet joined = wordSet(u"im vom beim");
             static const WordSet articles = wordSet(u"dem der");
             static const WordSet ahead = wordSet(u"in aus nach von bei");
-            const QString& article = lower(m_words[from - 2]);
+            const QStringView article = lower(m_words[from - 2]);
             if (joined.contains(article)
                 || (from >= 3 && articles.contains(article) && !m_words[from - 3].capitalised
-                    && ahead.contains(lower(m_words[from - 3])))) {
+                    && ahead.contains(key(m_words[from - 3])))) {
                 return true;
             }
         }
@@ -2152,13 +2234,13 @@ private:
                                                        u"südosten südwesten vorort vororte stadtteil "
                                                        u"ortsteil ortskern marktplatz gegend bewohner "
                                                        u"bewohnerin bürger gemeinderat stadtrat");
-            return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(lower(m_words[from - 2])));
+            return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(key(m_words[from - 2])));
         }
         if (before == u"bei") {
             // "liegt bei Lohne", "wohnt direkt bei Uslar": where a thing lies or someone lives.
             static const WordSet lying
                 = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
-            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(lower(m_words[from - 2]))) {
+            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(key(m_words[from - 2]))) {
                 return true;
             }
             // "die A7 bei Uslar", "Kilometer 12 bei Zeven": a road or a mark on it.
@@ -2168,7 +2250,7 @@ private:
                 return true;
             }
             return from >= 2 && m_words[from - 2].capitalised && !m_words[from - 2].sentenceStart
-                && !germanTimeNouns().contains(lower(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from));
+                && !germanTimeNouns().contains(key(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from).text);
         }
         return false;
     }
@@ -2192,11 +2274,11 @@ private:
                                             u"waren angestellt beschäftigt tätig kaufe kaufen kauft bestelle "
                                             u"bestellen bestellt jahre jahren monate monaten seit");
         for (qsizetype k = std::max<qsizetype>(0, from - 4); k < from - 1; ++k) {
-            if (cues.contains(lower(m_words[k]))) {
+            if (cues.contains(key(m_words[k]))) {
                 return true;
             }
         }
-        return looksLikeParticiple(lowerAfter(to - 1));
+        return looksLikeParticiple(lowerAfter(to - 1).text);
     }
 
     /// German prepositions that take a town without an article ("im", "am" and "zum" carry one).
@@ -2229,7 +2311,7 @@ private:
             u"egg"_qs };
         static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
             u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
-        const QString& word = lower(w);
+        const QStringView word = lower(w);
         // The length of the longest ending of `list` that the word has, with `before` letters ahead of it.
         const auto ending = [&word](const QStringList& list, qsizetype before) {
             qsizetype longest = 0;
@@ -2255,7 +2337,7 @@ private:
         // "Neuenkirchen-Vörden": a double name has the ending on either part.
         const qsizetype hyphen = word.indexOf(u'-');
         if (hyphen > 2) {
-            const QString head = word.left(hyphen);
+            const QStringView head = word.left(hyphen);
             return std::any_of(endings.begin(), endings.end(),
                 [&head](const QString& end) { return head.size() >= end.size() + 3 && endsIn(head, end); });
         }
@@ -2266,7 +2348,7 @@ private:
     bool followedByPersonVerb(qsizetype k) const
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
-            && m_profile->personFollowers.contains(lower(m_words[k + 1]));
+            && m_profile->personFollowers.contains(key(m_words[k + 1]));
     }
 
     /// "Welzhausen feiert", "gehört Hagenrode zu", "Tickets für Lindenbrück": the endings that nearly only towns
@@ -2283,8 +2365,8 @@ private:
             u"kraft magnet sonnenblumen getreide minen fuß fußball wein eis schulden müll sand ritter trutz wild "
             u"sturz gieß gebirgs haupt innen alt groß klein vor heimat partner welt millionen land geburts zu "
             u"herein hinein ein ab an aus bei vorbei freizeit pfarr sport schulland gemeinde schützen");
-        const QString& word = lower(m_words[k]);
-        if (endsIn(word, u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(word)) {
+        const QStringView word = lower(m_words[k]);
+        if (endsIn(word, u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(key(m_words[k]))) {
             return false;
         }
         // "für" takes many nouns: there only the endings that no everyday compound has.
@@ -2292,7 +2374,7 @@ private:
         for (qsizetype e = 0; e < (onlyTowns ? townOnlyEndings : endings.size()); ++e) {
             const QString& end = endings[e];
             if (endsIn(word, end) && word.size() >= end.size() + 3) {
-                const QString stem = word.chopped(end.size());
+                const QStringView stem = word.chopped(end.size());
                 return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
             }
         }
@@ -2306,8 +2388,8 @@ private:
                                              u"feiert feierte bekommt bekam erhält erhielt plant plante baut "
                                              u"baute zählt zählte sucht suchte grenzt wächst wuchs verliert "
                                              u"verlor investiert lädt lud");
-        const QString next = lowerAfter(k);
-        return !next.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
+        const WordKey& next = lowerAfter(k);
+        return !next.text.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
     }
 
     /// "Heute feiert Dornhagen", "Seit 2010 gehört Hagenrode zu": word `k` after the verbs a town is the subject of,
@@ -2316,7 +2398,7 @@ private:
     {
         static const WordSet verbs = wordSet(u"liegt lag gehört gehörte feiert feierte bekommt bekam erhält "
                                              u"erhielt plant plante zählt zählte wächst wuchs verliert verlor");
-        return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(lower(m_words[k - 1]))
+        return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(key(m_words[k - 1]))
             && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     }
 
@@ -2344,8 +2426,8 @@ private:
 
     const QString& m_text;
     const Profile* m_profile = nullptr;
-    // Words fill their text on first use (see `lower`), hence mutable.
-    mutable QList<Word> m_words;
+    Split m_split;
+    const QList<Word>& m_words = m_split.words;
 };
 
 } // namespace gazetteer
