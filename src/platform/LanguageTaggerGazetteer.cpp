@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -20,16 +21,43 @@ inline bool endsIn(QStringView word, QStringView end)
     return word.size() >= end.size() && std::equal(end.begin(), end.end(), word.end() - end.size());
 }
 
+/// Where `c` first stands in `text` from `from` on, or -1: the general search costs more than a word's few letters.
+inline qsizetype indexOfChar(QStringView text, char16_t c, qsizetype from = 0)
+{
+    for (qsizetype k = from; k < text.size(); ++k) {
+        if (text[k].unicode() == c) {
+            return k;
+        }
+    }
+    return -1;
+}
+
 /// The hash every word list looks a word up by. A text's words are hashed once, when the text is split, and the
 /// rules then ask dozens of lists about each of them without reading its letters again.
 inline quint64 hashWord(QStringView word)
 {
-    quint64 h = 0xCBF29CE484222325ull ^ quint64(word.size());
-    for (const QChar c : word) {
-        h = (h ^ c.unicode()) * 0x100000001B3ull;
+    const char16_t* p = word.utf16();
+    qsizetype n = word.size();
+    quint64 h = 0x9E3779B97F4A7C15ull * quint64(n + 1);
+    // Four letters at a time: most words are short, and a text's every word is hashed.
+    for (; n >= 4; n -= 4, p += 4) {
+        quint64 v;
+        std::memcpy(&v, p, sizeof v);
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        quint64 v = p[0];
+        if (n > 1) {
+            v |= quint64(p[1]) << 16;
+        }
+        if (n > 2) {
+            v |= quint64(p[2]) << 32;
+        }
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
     }
     h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
+    h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 33;
     return h;
 }
@@ -84,9 +112,6 @@ public:
     bool contains(QStringView word) const { return contains(wordKey(word)); }
     Q_ALWAYS_INLINE bool contains(const WordKey& key) const
     {
-        if (m_slots.empty()) {
-            return false;
-        }
         const quint64 h = key.hash;
         const quint64* bits = m_bits.data();
         const quint64 a = h & m_bitMask;
@@ -154,9 +179,69 @@ private:
 
     QStringList m_words;
     std::vector<Slot> m_slots;
-    std::vector<quint64> m_bits;
+    // An empty set has one word of bits, none set, so that a lookup needs no test for emptiness.
+    std::vector<quint64> m_bits = std::vector<quint64>(1, 0);
     quint64 m_slotMask = 0;
-    quint64 m_bitMask = 0;
+    quint64 m_bitMask = 63;
+};
+
+/// A list of word endings, asked by the word's last letter: the rules ask long lists of endings about every
+/// capitalised word, and most endings cannot match its last letter.
+class Endings
+{
+public:
+    Endings(std::initializer_list<QString> endings)
+    {
+        qsizetype index = 0;
+        for (const QString& end : endings) {
+            m_byLast[end.back().unicode() & 63].push_back({ end, index++ });
+        }
+    }
+
+    /// The first ending in the list's order that `word` ends in and `accept(ending, index)` takes, or null.
+    template<typename Accept> const QString* first(QStringView word, Accept accept) const
+    {
+        if (word.isEmpty()) {
+            return nullptr;
+        }
+        for (const Entry& e : m_byLast[word.back().unicode() & 63]) {
+            if (endsIn(word, e.end) && accept(e.end, e.index)) {
+                return &e.end;
+            }
+        }
+        return nullptr;
+    }
+    const QString* first(QStringView word) const
+    {
+        return first(word, [](const QString&, qsizetype) { return true; });
+    }
+    /// Whether `word` ends in one of the endings with at least `before` letters ahead of it.
+    bool any(QStringView word, qsizetype before = 0) const
+    {
+        return first(word, [&word, before](const QString& end, qsizetype) {
+            return word.size() >= end.size() + before;
+        }) != nullptr;
+    }
+    /// The length of the longest ending that `word` has with at least `before` letters ahead of it; 0 when none.
+    qsizetype longest(QStringView word, qsizetype before = 0) const
+    {
+        qsizetype most = 0;
+        first(word, [&word, before, &most](const QString& end, qsizetype) {
+            if (word.size() >= end.size() + before) {
+                most = std::max(most, end.size());
+            }
+            return false;
+        });
+        return most;
+    }
+
+private:
+    struct Entry
+    {
+        QString end;
+        qsizetype index;
+    };
+    std::array<std::vector<Entry>, 64> m_byLast;
 };
 
 /// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
@@ -406,11 +491,10 @@ bool isOrganizationHead(const WordKey& lower)
     if (organizationHeads().contains(lower)) {
         return true;
     }
-    static const QStringList compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
+    static const Endings compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
         u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs, u"amt"_qs, u"gericht"_qs, u"hochschule"_qs, u"schule"_qs,
         u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs };
-    return std::any_of(compoundEnds.begin(), compoundEnds.end(),
-        [&lower](const QString& end) { return lower.text.size() > end.size() + 2 && endsIn(lower.text, end); });
+    return compoundEnds.any(lower.text, 3);
 }
 
 struct Lexicon
@@ -428,6 +512,16 @@ struct Lexicon
     WordSet organizations = readList(u"organizations.txt"_qs);
     /// Nouns German uses without an article after a preposition ("in Ordnung", "aus Holz").
     WordSet bareNounsGerman = readList(u"nouns-bare-de.txt"_qs);
+    /// The last five letters of those nouns, which most words' ends are not.
+    WordSet bareNounTailsGerman = [this] {
+        WordSet tails;
+        for (const QString& noun : bareNounsGerman) {
+            if (noun.size() >= 5) {
+                tails.insert(noun.right(5));
+            }
+        }
+        return tails;
+    }();
     /// The first words of the places named with several words, and the most words such a name has
     /// ("neumarkt" → 4 for "Neumarkt in der Oberpfalz").
     QHash<QString, qsizetype> placeOpenings = [this] {
@@ -528,6 +622,8 @@ struct Word
     /// Whether the text's language counts the word as a title or a stop word, once a rule has asked.
     mutable signed char title = -1;
     mutable signed char stop = -1;
+    /// Whether the word may be a German town's name rather than a noun, once a rule has asked.
+    mutable signed char germanTown = -1;
 };
 
 /// A word that is no word of the text, made to ask the rules about a part of one ("Welzhausens" without its "s").
@@ -554,10 +650,26 @@ inline bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing;
 }
 
+/// A text's words in a plain array: the rules ask for words by index millions of times per text.
+class WordList
+{
+public:
+    void reserve(qsizetype n) { m_words.reserve(std::size_t(n)); }
+    void append(const Word& w) { m_words.push_back(w); }
+    qsizetype size() const { return qsizetype(m_words.size()); }
+    bool isEmpty() const { return m_words.empty(); }
+    const Word& operator[](qsizetype k) const { return m_words.data()[k]; }
+    const Word* begin() const { return m_words.data(); }
+    const Word* end() const { return m_words.data() + m_words.size(); }
+
+private:
+    std::vector<Word> m_words;
+};
+
 /// A text's words and the lower-case copy of the text that their `lower` views point into.
 struct Split
 {
-    QList<Word> words;
+    WordList words;
     /// The text with every word in lower case, and what stands between the words as written: the words of a run
     /// that stand a blank apart are their phrase here without joining them.
     QString lower;
@@ -597,7 +709,7 @@ Split words(const QString& text, const Profile& profile)
         split.odd.append(lower.toString() + u'.');
         return QStringView(split.odd.constLast());
     };
-    QList<Word>& out = split.words;
+    WordList& out = split.words;
     out.reserve(text.size() / 4 + 1);
     bool sentenceStart = true;
     qsizetype i = 0;
@@ -675,7 +787,7 @@ Split words(const QString& text, const Profile& profile)
         w.lower = wordKey(lower);
         bool dotIsPartOfWord = false;
         if (j < text.size() && text[j] == u'.') {
-            const bool abbreviation = w.text.contains(u'.');
+            const bool abbreviation = indexOfChar(w.text, u'.') >= 0;
             const bool initial = w.text.size() == 1 && c.isUpper();
             bool known = false;
             std::optional<WordKey> dotted;
@@ -740,7 +852,7 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
 
 /// The language the text is most likely written in when the identifier could not tell: the one whose
 /// function words it uses most.
-Language guessLanguage(const QString& text, const QList<Word>& all)
+Language guessLanguage(const QString& text, const WordList& all)
 {
     static const std::array<WordSet, languageCount> marks = {
         wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
@@ -1583,13 +1695,9 @@ private:
             u"festspiel studenten bäder garnisons handels reichs bezirks provinz orts verbands samt stadt land "
             u"einheits wohn geburts heimat luftkur ferien urlaubs wallfahrts nachbar ausflugs bade küsten "
             u"fischer winzer");
-        for (const QString& end : { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs }) {
-            if (endsIn(lower.text, end)) {
-                const QStringView stem = lower.text.chopped(end.size());
-                return kinds.contains(stem) && !lexicon().places.contains(lower);
-            }
-        }
-        return false;
+        static const Endings ends { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs };
+        const QString* end = ends.first(lower.text);
+        return end && kinds.contains(lower.text.chopped(end->size())) && !lexicon().places.contains(lower);
     }
 
     /// Whether word `from` stands between commas (or a comma and the sentence's end), or in brackets, right after
@@ -1615,12 +1723,11 @@ private:
     /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
     bool looksLikeAdjective(const Word& w) const
     {
-        static const QStringList endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
+        static const Endings endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
             u"ive"_qs, u"el"_qs, u"elle"_qs, u"ien"_qs, u"ienne"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs,
             u"ario"_qs, u"aria"_qs, u"ar"_qs, u"ial"_qs, u"ole"_qs };
         const QStringView word = lower(w);
-        return word.size() >= 5 && !m_profile->connectors.contains(word)
-            && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); });
+        return word.size() >= 5 && endings.any(word) && !m_profile->connectors.contains(key(w));
     }
 
     /// Whether word `from` follows a preposition that follows a verb of working for someone.
@@ -1656,7 +1763,7 @@ private:
     /// the compounds that name a kind of way or square rather than one ("Landstraße", "Radweg", "Parkplatz").
     bool isStreetName(const Word& w) const
     {
-        static const QStringList endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
+        static const Endings endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
             u"gasse"_qs, u"chaussee"_qs };
         static const WordSet kinds = wordSet(
             u"land bundes staats kreis seiten neben quer umgehungs zufahrts durchgangs einkaufs wohn spiel schnell "
@@ -1665,16 +1772,16 @@ private:
             u"königs rechts lösungs bildungs mittel park sport fest zelt camping stell sitz steh lager bau kinder "
             u"kinderspiel wende halte start lande rast markt dorf sack arbeit heimat schleich fern ab über unter");
         const QStringView word = lower(w);
-        for (const QString& end : endings) {
+        const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
             // "Hauptstr." keeps its full stop out of the word.
-            const bool abbreviated = end == u"str" && (w.end >= m_text.size() || m_text[w.end] != u'.');
-            if (endsIn(word, end) && !abbreviated) {
-                const QStringView stem = word.chopped(end.size());
-                return stem.size() >= 4 && !stem.contains(u'-') && !kinds.contains(stem)
-                    && !kinds.contains(stem.chopped(1));
-            }
+            return end != u"str" || (w.end < m_text.size() && m_text[w.end] == u'.');
+        });
+        if (!end) {
+            return false;
         }
-        return false;
+        const QStringView stem = word.chopped(end->size());
+        return stem.size() >= 4 && indexOfChar(stem, u'-') < 0 && !kinds.contains(stem)
+            && !kinds.contains(stem.chopped(1));
     }
 
     /// A street's name right after the words that say where on it ("in der", "an der", "am", "im").
@@ -1733,18 +1840,18 @@ private:
     {
         const Word& w = m_words[k];
         const QStringView word = lower(w);
-        if (k < 1 || w.possessive || isKnown(word) || m_words[k - 1].capitalised) {
+        if (k < 1 || w.possessive || m_words[k - 1].capitalised) {
             return false;
         }
         static const WordSet joined = wordSet(u"zum vom am");
         static const WordSet articles = wordSet(u"den die das dem");
-        const QStringView before = lower(m_words[k - 1]);
+        const WordKey& before = key(m_words[k - 1]);
         const bool placed = joined.contains(before)
             || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"auf");
-        if (!placed) {
+        if (!placed || isKnownWord(w)) {
             return false;
         }
-        static const QStringList endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
+        static const Endings endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
             u"kofel"_qs, u"joch"_qs, u"platte"_qs, u"wand"_qs };
         static const WordSet kinds = wordSet(
             u"eis schulden müll wein haus arbeits grund meilen eck grab prüf edel back pflaster stolper kiesel "
@@ -1752,18 +1859,14 @@ private:
             u"wasser glatz kohl schlaf tabellen konzern partei messer unternehmens verbands vereins führungs "
             u"landes bundes welt stadt spitzen leistungs füll signal alp wald nas jagd post schreib tisch herd "
             u"kochplatte fest ess schall lein trenn stell leit schrank mess glas fels stahl gips");
-        for (const QString& end : endings) {
-            if (endsIn(word, end)) {
-                const QStringView stem = word.chopped(end.size());
-                if (stem.size() < 3 || kinds.contains(stem) || kinds.contains(stem.chopped(1))) {
-                    return false;
-                }
-                break;
+        const QString* end = endings.first(word);
+        if (end) {
+            const QStringView stem = word.chopped(end->size());
+            if (stem.size() < 3 || kinds.contains(stem) || kinds.contains(stem.chopped(1))) {
+                return false;
             }
         }
-        const bool mountainLike
-            = std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); })
-            || lexicon().placeWords.contains(word);
+        const bool mountainLike = end || lexicon().placeWords.contains(key(w));
         if (!mountainLike) {
             return false;
         }
@@ -1785,8 +1888,8 @@ private:
     bool isTownDistrict(const Word& w) const
     {
         const QStringView word = lower(w);
-        const qsizetype hyphen = word.indexOf(u'-');
-        if (hyphen < 3 || word.indexOf(u'-', hyphen + 1) >= 0 || isKnown(word)) {
+        const qsizetype hyphen = indexOfChar(word, u'-');
+        if (hyphen < 3 || indexOfChar(word, u'-', hyphen + 1) >= 0 || isKnownWord(w)) {
             return false;
         }
         const QStringView town = word.left(hyphen);
@@ -1806,7 +1909,7 @@ private:
             = wordSet(u"bade stau bagger wald berg krater binnen tief hoch fisch eis bade bergbau tage moor");
         const QStringView word = lower(m_words[k]);
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || word.size() < 7
-            || !endsIn(word, u"see"_qs) || isKnown(word)) {
+            || !endsIn(word, u"see"_qs) || isKnownWord(m_words[k])) {
             return false;
         }
         const QStringView stem = word.chopped(3);
@@ -1825,23 +1928,22 @@ private:
             return true;
         }
         static const WordSet before = wordSet(u"im ins vom zum durchs dem das");
-        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || isKnown(word)
-            || !before.contains(key(m_words[k - 1]))) {
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
+            || !before.contains(key(m_words[k - 1])) || isKnownWord(m_words[k])) {
             return false;
         }
-        static const QStringList endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
+        static const Endings endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
         static const WordSet kinds = wordSet(
             u"aus in um hinter heimat bundes flach fest acker weide neu wunder märchen schlaraffen niemands vater "
             u"mutter ur hoch tief grün bau wald berg hügel feuchte frei spiel kapi hospi digi por sprach ferien "
             u"urlaubs ziel herkunfts gast partner nachbar stadt wohn rotlicht kneipen szene villen regierungs bank "
             u"arbeiter studenten hafen uni bahnhofs alt neu industrie gewerbe dritte zweite erste nachbar");
-        for (const QString& end : endings) {
-            if (endsIn(word, end)) {
-                const QStringView stem = word.chopped(end.size());
-                return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
-            }
+        const QString* end = endings.first(word);
+        if (!end) {
+            return false;
         }
-        return false;
+        const QStringView stem = word.chopped(end->size());
+        return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
     }
 
     /// "Lüneburger Heide", "Bayerischen Wald", "Starnberger See": words `k` and `k + 1` are an adjective
@@ -1850,12 +1952,11 @@ private:
     {
         static const WordSet landscapes = wordSet(u"see heide wald bucht meer alb alpen land berg bergland "
                                                   u"seenplatte höhe moor marsch becken schweiz forst tal hafen");
-        static const QStringList adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
+        static const Endings adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
             u"ischem"_qs };
         const QStringView adjective = lower(m_words[k]);
-        return k + 1 < m_words.size() && landscapes.contains(key(m_words[k + 1])) && adjective.size() >= 5
-            && std::any_of(adjectiveEndings.begin(), adjectiveEndings.end(),
-                [&adjective](const QString& end) { return endsIn(adjective, end); });
+        return k + 1 < m_words.size() && adjective.size() >= 5 && adjectiveEndings.any(adjective)
+            && landscapes.contains(key(m_words[k + 1]));
     }
 
     /// "im Winter", "zum Glück": German prepositions that carry an article, which names of people do not take.
@@ -1877,13 +1978,11 @@ private:
     /// German nouns made from other words keep their endings ("Rechnung", "Freiheit", "Mannschaft").
     bool looksLikeNoun(const Word& w) const
     {
-        static const QStringList endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+        static const Endings endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
             u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs, u"ei"_qs, u"ie"_qs, u"ik"_qs,
             u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs, u"gaben"_qs, u"ern"_qs };
         if (w.nounEnding < 0) {
-            const QStringView word = lower(w);
-            w.nounEnding = std::any_of(
-                endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); });
+            w.nounEnding = endings.any(lower(w));
         }
         return w.nounEnding > 0;
     }
@@ -1921,7 +2020,7 @@ private:
         }
         const QStringView gap
             = QStringView(m_text).mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
-        return gap.contains(u'\n') || gap.trimmed() == u":";
+        return indexOfChar(gap, u'\n') >= 0 || gap.trimmed() == u":";
     }
 
     /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
@@ -2003,10 +2102,9 @@ private:
     {
         const Word& w = m_words[k];
         const QStringView word = lower(w);
-        static const QStringList endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
-        if (word.size() < 5 || w.possessive || isBareGermanNoun(word) || isKnown(word) || isStop(w)
-            || !std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); })
-            || endsIn(word, u"ungen"_qs) || nextIsNumber(k)) {
+        static const Endings endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
+        if (word.size() < 5 || w.possessive || !endings.any(word) || endsIn(word, u"ungen"_qs) || isKnownWord(w)
+            || isStop(w) || isBareGermanNoun(word) || nextIsNumber(k)) {
             return false;
         }
         qsizetype after = w.writtenEnd;
@@ -2025,19 +2123,20 @@ private:
     {
         const Word& w = m_words[k];
         const QStringView word = lower(w);
-        static const QStringList plurals { u"gen"_qs, u"ten"_qs, u"nen"_qs, u"ern"_qs };
-        static const QStringList suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
-            u"ment"_qs, u"tum"_qs, u"nis"_qs, u"nisse"_qs };
-        const auto endsWithAny = [&word](const QStringList& list, const QString& more) {
-            return std::any_of(list.begin(), list.end(),
-                [&word, &more](const QString& end) { return endsIn(word, QString(end + more)); });
-        };
-        if (k < 1 || word.size() < 5 || w.possessive || !endsWithAny(plurals, QString()) || endsWithAny(suffixes, {})
-            || endsWithAny(suffixes, u"en"_qs) || isBareGermanNoun(word) || isKnown(word) || isStop(w)
-            || germanTimeNouns().contains(word) || nextIsNumber(k)) {
+        static const WordSet prepositions = wordSet(u"in nach aus von über bei");
+        if (k < 1 || word.size() < 5 || w.possessive || m_words[k - 1].capitalised
+            || !prepositions.contains(key(m_words[k - 1]))) {
             return false;
         }
-        static const WordSet prepositions = wordSet(u"in nach aus von über bei");
+        static const Endings plurals { u"gen"_qs, u"ten"_qs, u"nen"_qs, u"ern"_qs };
+        // The suffixes alone and with a plural's "-en" ("Richtungen").
+        static const Endings suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+            u"ment"_qs, u"tum"_qs, u"nis"_qs, u"nisse"_qs, u"ungen"_qs, u"heiten"_qs, u"keiten"_qs, u"schaften"_qs,
+            u"tionen"_qs, u"täten"_qs, u"menten"_qs, u"tumen"_qs, u"nisen"_qs, u"nisseen"_qs };
+        if (!plurals.any(word) || suffixes.any(word) || isKnownWord(w) || isStop(w)
+            || germanTimeNouns().contains(key(w)) || isBareGermanNoun(word) || nextIsNumber(k)) {
+            return false;
+        }
         static const WordSet verbs = wordSet(
             u"zog zogen zieht ziehen ziehe umziehen stammt stammen stammte stammten stamme kommt kommen kam kamen "
             u"komme wohnt wohnen wohnte wohnten wohne lebt leben lebte lebten lebe geboren aufgewachsen reist reisen "
@@ -2047,9 +2146,6 @@ private:
             u"gezogen umgezogen gefahren gereist geflogen gekommen geboren aufgewachsen gewohnt gelebt zurückgekehrt "
             u"ausgewandert eingewandert geflohen gependelt versetzt gewechselt gegangen aufgebrochen abgereist "
             u"angekommen übergesiedelt umziehen ziehen fahren reisen fliegen pendeln zurück");
-        if (m_words[k - 1].capitalised || !prepositions.contains(key(m_words[k - 1]))) {
-            return false;
-        }
         if (participles.contains(lowerAfter(k))) {
             return true;
         }
@@ -2112,13 +2208,21 @@ private:
     bool mayBeGermanTown(qsizetype k) const
     {
         const Word& w = m_words[k];
+        if (w.germanTown < 0) {
+            w.germanTown = isGermanTownShape(k) ? 1 : 0;
+        }
+        return w.germanTown == 1;
+    }
+    bool isGermanTownShape(qsizetype k) const
+    {
+        const Word& w = m_words[k];
         const QStringView word = lower(w);
+        if (word.size() < 3 || w.possessive || (looksLikeNoun(w) && !looksLikeGermanPlace(w)) || isStop(w)
+            || lexicon().given.contains(key(w)) || lexicon().organizations.contains(key(w)) || nextIsNumber(k)) {
+            return false;
+        }
         // "Falkenstein" ends like "Stein", but a town's ending outweighs a bare noun's inside a compound.
-        const bool bareNoun
-            = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(w));
-        return word.size() >= 3 && !w.possessive && (!looksLikeNoun(w) || looksLikeGermanPlace(w)) && !bareNoun
-            && !nextIsNumber(k) && !isStop(w) && !lexicon().given.contains(word)
-            && !lexicon().organizations.contains(word);
+        return !lexicon().bareNounsGerman.contains(key(w)) && (!isBareGermanNoun(word) || looksLikeGermanPlace(w));
     }
 
     /// A noun German uses without an article, alone or as the end of a compound ("Kleingruppen").
@@ -2127,6 +2231,10 @@ private:
         const WordSet& nouns = lexicon().bareNounsGerman;
         if (nouns.contains(word)) {
             return true;
+        }
+        // Every compound the loop could find ends in the last five letters of a listed noun.
+        if (word.size() < 8 || !lexicon().bareNounTailsGerman.contains(word.right(5))) {
+            return false;
         }
         for (qsizetype cut = 3; word.size() - cut >= 5; ++cut) {
             if (nouns.contains(word.mid(cut))) {
@@ -2299,7 +2407,7 @@ private:
 
     bool hasGermanPlaceEnding(const Word& w) const
     {
-        static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"heim"_qs, u"burg"_qs, u"berg"_qs, u"bergen"_qs,
+        static const Endings endings { u"dorf"_qs, u"hausen"_qs, u"heim"_qs, u"burg"_qs, u"berg"_qs, u"bergen"_qs,
             u"stadt"_qs, u"feld"_qs, u"felde"_qs, u"bach"_qs, u"ingen"_qs, u"furt"_qs, u"rode"_qs, u"roda"_qs,
             u"born"_qs, u"brück"_qs, u"brücken"_qs, u"hagen"_qs, u"kirchen"_qs, u"leben"_qs, u"stedt"_qs, u"tal"_qs,
             u"thal"_qs, u"walde"_qs, u"witz"_qs, u"itz"_qs, u"ow"_qs, u"zig"_qs, u"münde"_qs, u"haven"_qs, u"weiler"_qs,
@@ -2309,37 +2417,25 @@ private:
             u"bronn"_qs, u"münster"_qs, u"weil"_qs, u"ried"_qs, u"reuth"_qs, u"grün"_qs, u"hain"_qs, u"heide"_qs,
             u"wangen"_qs, u"stetten"_qs, u"bruck"_qs, u"mund"_qs, u"gau"_qs, u"hude"_qs, u"beuern"_qs, u"schwand"_qs,
             u"egg"_qs };
-        static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
+        static const Endings nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
             u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
         const QStringView word = lower(w);
-        // The length of the longest ending of `list` that the word has, with `before` letters ahead of it.
-        const auto ending = [&word](const QStringList& list, qsizetype before) {
-            qsizetype longest = 0;
-            for (const QString& end : list) {
-                if (word.size() >= end.size() + before && endsIn(word, end)) {
-                    longest = std::max(longest, end.size());
-                }
-            }
-            return longest;
-        };
         // "Ebingen", "Owingen": the commonest ending needs less before it. A town's ending that holds a
         // noun's ("Holzkirchen" ends like "Mädchen") is the town's.
         // "Neubau", "Ehefrau", "Rückstau", "Vorschau" end like "Passau".
-        static const QStringList notTowns { u"bau"_qs, u"frau"_qs, u"stau"_qs, u"schau"_qs };
-        if (std::any_of(notTowns.begin(), notTowns.end(), [&word](const QString& end) { return endsIn(word, end); })) {
+        static const Endings notTowns { u"bau"_qs, u"frau"_qs, u"stau"_qs, u"schau"_qs };
+        if (notTowns.any(word)) {
             return false;
         }
         const qsizetype townEnding
-            = std::max(ending(endings, 3), word.size() >= 7 && endsIn(word, u"ingen"_qs) ? qsizetype(5) : 0);
-        if (townEnding > 0 && townEnding >= ending(nounEndings, 0)) {
+            = std::max(endings.longest(word, 3), word.size() >= 7 && endsIn(word, u"ingen"_qs) ? qsizetype(5) : 0);
+        if (townEnding > 0 && townEnding >= nounEndings.longest(word)) {
             return true;
         }
         // "Neuenkirchen-Vörden": a double name has the ending on either part.
-        const qsizetype hyphen = word.indexOf(u'-');
+        const qsizetype hyphen = indexOfChar(word, u'-');
         if (hyphen > 2) {
-            const QStringView head = word.left(hyphen);
-            return std::any_of(endings.begin(), endings.end(),
-                [&head](const QString& end) { return head.size() >= end.size() + 3 && endsIn(head, end); });
+            return endings.any(word.left(hyphen), 3);
         }
         return false;
     }
@@ -2356,7 +2452,7 @@ private:
     /// "Spielfeld", "Weinberg").
     bool hasTownEnding(qsizetype k, bool onlyTowns = false) const
     {
-        static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
+        static const Endings endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
             u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
             u"feld"_qs, u"berg"_qs, u"burg"_qs, u"stadt"_qs, u"reuth"_qs, u"ried"_qs, u"grün"_qs, u"zell"_qs };
         static const WordSet nouns = wordSet(
@@ -2366,19 +2462,17 @@ private:
             u"sturz gieß gebirgs haupt innen alt groß klein vor heimat partner welt millionen land geburts zu "
             u"herein hinein ein ab an aus bei vorbei freizeit pfarr sport schulland gemeinde schützen");
         const QStringView word = lower(m_words[k]);
-        if (endsIn(word, u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(key(m_words[k]))) {
-            return false;
-        }
         // "für" takes many nouns: there only the endings that no everyday compound has.
         static const qsizetype townOnlyEndings = 12;
-        for (qsizetype e = 0; e < (onlyTowns ? townOnlyEndings : endings.size()); ++e) {
-            const QString& end = endings[e];
-            if (endsIn(word, end) && word.size() >= end.size() + 3) {
-                const QStringView stem = word.chopped(end.size());
-                return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
-            }
+        const QString* end = endings.first(word, [&word, onlyTowns](const QString& end, qsizetype index) {
+            return (!onlyTowns || index < townOnlyEndings) && word.size() >= end.size() + 3;
+        });
+        if (!end || endsIn(word, u"ungen"_qs) || indexOfChar(word, u'-') >= 0 || !mayBeGermanTown(k)
+            || isPlaceCue(key(m_words[k]))) {
+            return false;
         }
-        return false;
+        const QStringView stem = word.chopped(end->size());
+        return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
     }
 
     /// Whether the word after word `k` is a verb as a sentence's subject takes it ("feiert", "ist", "plant").
@@ -2427,7 +2521,7 @@ private:
     const QString& m_text;
     const Profile* m_profile = nullptr;
     Split m_split;
-    const QList<Word>& m_words = m_split.words;
+    const WordList& m_words = m_split.words;
 };
 
 } // namespace gazetteer
