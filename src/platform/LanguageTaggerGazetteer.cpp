@@ -624,6 +624,8 @@ struct Word
     mutable signed char stop = -1;
     /// Whether the word may be a German town's name rather than a noun, once a rule has asked.
     mutable signed char germanTown = -1;
+    /// Whether the word as written is a legal form or a word that ends firms' names ("GmbH", "Logistik").
+    mutable signed char suffix = -1;
 };
 
 /// A word that is no word of the text, made to ask the rules about a part of one ("Welzhausens" without its "s").
@@ -677,17 +679,59 @@ struct Split
     QList<QString> odd;
 };
 
+/// What splitting asks of a character: the answers for the first 256 are looked up, not computed.
+enum CharacterClass : quint8
+{
+    wordCharacter = 1,
+    digit = 2,
+    upper = 4,
+    letter = 8,
+    nonSpacingMark = 16,
+};
+
+inline quint8 classify(QChar c)
+{
+    return (isWordCharacter(c) ? wordCharacter : 0) | (c.isDigit() ? digit : 0) | (c.isUpper() ? upper : 0)
+        | (c.isLetter() ? letter : 0) | (c.category() == QChar::Mark_NonSpacing ? nonSpacingMark : 0);
+}
+
+const std::array<quint8, 256>& latin1Classes()
+{
+    static const std::array<quint8, 256> table = [] {
+        std::array<quint8, 256> t {};
+        for (std::size_t u = 0; u < t.size(); ++u) {
+            t[u] = classify(QChar(char16_t(u)));
+        }
+        return t;
+    }();
+    return table;
+}
+
 Split words(const QString& text, const Profile& profile)
 {
     Split split;
-    split.lower = QString(text.constData(), text.size());
+    const qsizetype size = text.size();
+    split.lower = QString(size, Qt::Uninitialized);
     QChar* const lowered = split.lower.data();
-    // `word.toLower()` at the word's own place in the copy, with the Latin-1 letters that fill most texts done here:
-    // the general case mapping costs more than the rest of splitting a text into words.
+    // The Latin-1 letters that fill most texts are lowered here at once, the others word by word below: the general
+    // case mapping costs more than the rest of splitting a text into words.
+    {
+        const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+        char16_t* to = reinterpret_cast<char16_t*>(lowered);
+        for (qsizetype k = 0; k < size; ++k) {
+            const char16_t u = from[k];
+            const bool capital = char16_t(u - u'A') < 26 || (char16_t(u - 0xC0) < 0x1F && u != 0xD7);
+            to[k] = capital ? char16_t(u + 0x20) : u;
+        }
+    }
+    const std::array<quint8, 256>& latin1 = latin1Classes();
+    const auto classOf = [&latin1](QChar c) {
+        return c.unicode() < 0x100 ? latin1[c.unicode()] : classify(c);
+    };
+    // `word.toLower()` at the word's own place in the copy.
     const auto lowerCase = [&text, &split, lowered](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to; ++k) {
-            const char16_t u = text[k].unicode();
-            if (u >= 0x100) {
+            if (text[k].unicode() >= 0x100) {
                 const QString whole = text.mid(from, to - from).toLower();
                 if (whole.size() != to - from) {
                     split.odd.append(whole);
@@ -696,8 +740,6 @@ Split words(const QString& text, const Profile& profile)
                 std::copy(whole.cbegin(), whole.cend(), lowered + from);
                 break;
             }
-            const bool upper = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
-            lowered[k] = QChar(upper ? char16_t(u + 0x20) : u);
         }
         return QStringView(lowered + from, to - from);
     };
@@ -713,9 +755,10 @@ Split words(const QString& text, const Profile& profile)
     out.reserve(text.size() / 4 + 1);
     bool sentenceStart = true;
     qsizetype i = 0;
-    while (i < text.size()) {
+    while (i < size) {
         const QChar c = text[i];
-        if (!isWordCharacter(c) || (c.unicode() >= 0x80 && c.category() == QChar::Mark_NonSpacing)) {
+        const quint8 first = classOf(c);
+        if (!(first & wordCharacter) || (c.unicode() >= 0x80 && (first & nonSpacingMark))) {
             if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u':' || c == u';' || c == u'"' || c == u'('
                 || c == u'¡' || c == u'¿') {
                 sentenceStart = true;
@@ -724,32 +767,33 @@ Split words(const QString& text, const Profile& profile)
             continue;
         }
         qsizetype j = i + 1;
+        bool hasDigit = first & digit;
+        // The first apostrophe inside the word: no other rule puts one there.
+        qsizetype innerApostrophe = -1;
         // Inner apostrophes and hyphens stay in the word ("O'Brien", "Saint-Louis").
-        while (j < text.size()) {
+        while (j < size) {
             const QChar d = text[j];
-            if (isWordCharacter(d)) {
+            const quint8 inner = classOf(d);
+            if (inner & wordCharacter) {
+                hasDigit = hasDigit || (inner & digit);
                 ++j;
-            } else if ((isApostrophe(d) || d == u'-') && j + 1 < text.size() && text[j + 1].isLetter()) {
+            } else if ((isApostrophe(d) || d == u'-') && j + 1 < size && (classOf(text[j + 1]) & letter)) {
+                if (innerApostrophe < 0 && isApostrophe(d)) {
+                    innerApostrophe = j;
+                }
                 j += 2;
             } else {
                 break;
             }
         }
         // Abbreviations made of letters and full stops are one word ("S.A.", "S.L.", "e.V.").
-        while (j + 1 < text.size() && text[j] == u'.' && text[j + 1].isLetter()
-            && (j + 2 == text.size() || text[j + 2] == u'.' || !text[j + 2].isLetter())) {
+        while (j + 1 < size && text[j] == u'.' && (classOf(text[j + 1]) & letter)
+            && (j + 2 == size || text[j + 2] == u'.' || !(classOf(text[j + 2]) & letter))) {
             j += 2;
         }
         // An elided article or preposition is a word of its own ("l'Université", "d'Annecy").
-        if (const qsizetype apostrophe =
-                [&] {
-                    for (qsizetype k = i + 1; k < std::min(j, i + 3); ++k) {
-                        if (isApostrophe(text[k])) {
-                            return k;
-                        }
-                    }
-                    return qsizetype(-1);
-                }();
+        if (const qsizetype apostrophe
+            = innerApostrophe >= 0 && innerApostrophe < std::min(j, i + 3) ? innerApostrophe : -1;
             apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isLetter()
             && QStringList({ u"l"_qs, u"d"_qs, u"qu"_qs }).contains(text.mid(i, apostrophe - i).toLower())) {
             Word elided;
@@ -772,7 +816,7 @@ Split words(const QString& text, const Profile& profile)
         w.sentenceStart = sentenceStart;
         // Most words are plain lower-case ones, which no rule asks about beyond their lower case.
         const bool plain
-            = !text[i].isUpper() && (j == text.size() || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
+            = !(first & upper) && (j == size || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
         if (plain) {
             w.lower = wordKey(lowerCase(i, j));
             out.append(w);
@@ -781,8 +825,7 @@ Split words(const QString& text, const Profile& profile)
             continue;
         }
         // Codes such as "GB87" or "A1" are no names, whatever their capitals.
-        const bool hasDigit = std::any_of(text.begin() + i, text.begin() + j, [](QChar d) { return d.isDigit(); });
-        w.capitalised = text[i].isUpper() && !hasDigit;
+        w.capitalised = (first & upper) && !hasDigit;
         QStringView lower = lowerCase(i, j);
         w.lower = wordKey(lower);
         bool dotIsPartOfWord = false;
@@ -973,6 +1016,14 @@ private:
         }
         return w.listedAsName == 1;
     }
+    /// `organizationSuffixes` of a word as written, remembered on the word.
+    bool isSuffix(const Word& w) const
+    {
+        if (w.suffix < 0) {
+            w.suffix = organizationSuffixes().contains(w.text) ? 1 : 0;
+        }
+        return w.suffix == 1;
+    }
     /// `isOrganizationHead` of a word's lower case, remembered on the word.
     bool isHeadWord(const Word& w) const
     {
@@ -983,7 +1034,7 @@ private:
     }
     bool isKnown(const WordKey& lower) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         return l.given.contains(lower) || l.family.contains(lower) || l.places.contains(lower)
             || l.organizations.contains(lower);
     }
@@ -1000,8 +1051,8 @@ private:
         if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(key(previous))) {
             const bool titleInFirm
                 = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised && isHeadWord(m_words[k - 2]);
-            const bool formAfterForm = w.capitalised && organizationSuffixes().contains(written(previous))
-                && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
+            const bool formAfterForm
+                = w.capitalised && isSuffix(previous) && isSuffix(w) && joinable(m_text, previous.writtenEnd, w.start);
             if (!titleInFirm && !formAfterForm && !organizationHeads().contains(key(previous))) {
                 return false;
             }
@@ -1014,7 +1065,7 @@ private:
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isHeadWord(w) || organizationSuffixes().contains(written(w));
+        return !previous.possessive || isHeadWord(w) || isSuffix(w);
     }
 
     Phrase phrase(qsizetype from, qsizetype to) const
@@ -1075,7 +1126,13 @@ private:
         if (to - from == 1) {
             return isKnownWord(m_words[from]);
         }
-        return isKnown(phrase(from, to));
+        // A run's rules ask about the same words again and again.
+        if (from != m_knownRunFrom || to != m_knownRunTo) {
+            m_knownRunFrom = from;
+            m_knownRunTo = to;
+            m_knownRun = isKnown(phrase(from, to));
+        }
+        return m_knownRun;
     }
 
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
@@ -1088,28 +1145,25 @@ private:
         return false;
     }
 
-    bool endsWithSuffix(qsizetype from, qsizetype to) const
-    {
-        return to - from >= 2 && organizationSuffixes().contains(written(m_words[to - 1]));
-    }
+    bool endsWithSuffix(qsizetype from, qsizetype to) const { return to - from >= 2 && isSuffix(m_words[to - 1]); }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         return to - from >= 2 && l.given.contains(key(m_words[from])) && !l.givenWords.contains(key(m_words[from]))
-            && !organizationSuffixes().contains(written(m_words[to - 1]));
+            && !isSuffix(m_words[to - 1]);
     }
 
     /// Tags the name that starts at word `i` (if any) and returns the index of the first word after it.
     qsizetype tagRunAt(qsizetype i, QList<NameToken>& out) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         qsizetype j = i + 1;
         while (j < m_words.size() && continues(j)) {
             ++j;
         }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
-        if (j < m_words.size() && !m_words[j].capitalised && organizationSuffixes().contains(written(m_words[j]))
+        if (j < m_words.size() && !m_words[j].capitalised && isSuffix(m_words[j])
             && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
             ++j;
         }
@@ -1174,9 +1228,8 @@ private:
                     && !townSpots().contains(key(m_words[k])));
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
                 && m_profile->placePrepositions.contains(key(m_words[i - 1])) && !l.given.contains(key(m_words[i]))
-                && !l.organizations.contains(key(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
-                && !isHeadWord(m_words[i]) && !isStreetName(m_words[k]) && !seas().contains(key(m_words[k]))
-                && riverOrRegion
+                && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[k]) && !isHeadWord(m_words[i])
+                && !isStreetName(m_words[k]) && !seas().contains(key(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
                     || l.places.contains(key(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
@@ -1203,8 +1256,8 @@ private:
         while (from < j - 1) {
             const Word& w = m_words[from];
             const Word& rest = m_words[from + 1];
-            const bool restIsName = lexicon().given.contains(key(rest)) || lexicon().places.contains(key(rest))
-                || lexicon().organizations.contains(key(rest)) || rest.initial;
+            const bool restIsName = m_lexicon.given.contains(key(rest)) || m_lexicon.places.contains(key(rest))
+                || m_lexicon.organizations.contains(key(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             const bool leadingCue = w.sentenceStart && !isKnownWord(w)
                 && (m_profile->personCues.contains(key(w)) || m_profile->placePrepositions.contains(key(w))
@@ -1582,7 +1635,7 @@ private:
     /// and its words stand a blank apart; `i` when there is none.
     qsizetype listedPlaceEnd(qsizetype i) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         if (!l.placeOpeningWords.contains(key(m_words[i]))) {
             return i;
         }
@@ -1603,7 +1656,7 @@ private:
     /// name ("Sabine Ortmann Wetzlar"); `to` when it does not.
     qsizetype townAfterName(qsizetype from, qsizetype to) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         if (to - from < 3 || isKnownRun(from, to) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
             return to;
         }
@@ -1621,7 +1674,7 @@ private:
     /// town right after a place preposition ("in Rosenheim Markus Lehner"); `from` when it does not.
     qsizetype nameAfterTown(qsizetype from, qsizetype to) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         if (from == 0 || to - from < 3 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return from;
         }
@@ -1697,7 +1750,7 @@ private:
             u"fischer winzer");
         static const Endings ends { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs };
         const QString* end = ends.first(lower.text);
-        return end && kinds.contains(lower.text.chopped(end->size())) && !lexicon().places.contains(lower);
+        return end && kinds.contains(lower.text.chopped(end->size())) && !m_lexicon.places.contains(lower);
     }
 
     /// Whether word `from` stands between commas (or a comma and the sentence's end), or in brackets, right after
@@ -1828,10 +1881,10 @@ private:
         const Word& name = m_words[k + 1];
         const QStringView word = lower(name);
         const bool bareNoun
-            = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
+            = m_lexicon.bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
         return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun && !germanTimeNouns().contains(word)
-            && !lexicon().given.contains(word) && !lexicon().organizations.contains(word)
-            && (lexicon().places.contains(word) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
+            && !m_lexicon.given.contains(word) && !m_lexicon.organizations.contains(word)
+            && (m_lexicon.places.contains(word) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
     }
 
     /// "auf den Wendelstein", "zum Nebelhorn", "auf die Hochplatte": a mountain after the words that climb one,
@@ -1866,7 +1919,7 @@ private:
                 return false;
             }
         }
-        const bool mountainLike = end || lexicon().placeWords.contains(key(w));
+        const bool mountainLike = end || m_lexicon.placeWords.contains(key(w));
         if (!mountainLike) {
             return false;
         }
@@ -1895,10 +1948,10 @@ private:
         const QStringView town = word.left(hyphen);
         const QStringView district = word.mid(hyphen + 1);
         static const WordSet parts = wordSet(u"mitte nord süd ost west innenstadt altstadt zentrum");
-        return district.size() >= 4 && lexicon().places.contains(town)
-            && (parts.contains(district) || lexicon().places.contains(district)
+        return district.size() >= 4 && m_lexicon.places.contains(town)
+            && (parts.contains(district) || m_lexicon.places.contains(district)
                 || (looksLikeGermanPlace(partOfWord(w.text.mid(hyphen + 1), district))
-                    && !lexicon().bareNounsGerman.contains(district)));
+                    && !m_lexicon.bareNounsGerman.contains(district)));
     }
 
     /// "am Titisee", "zum Schliersee": a lake's name after the words that take one, minus the kinds of lake.
@@ -2218,22 +2271,22 @@ private:
         const Word& w = m_words[k];
         const QStringView word = lower(w);
         if (word.size() < 3 || w.possessive || (looksLikeNoun(w) && !looksLikeGermanPlace(w)) || isStop(w)
-            || lexicon().given.contains(key(w)) || lexicon().organizations.contains(key(w)) || nextIsNumber(k)) {
+            || m_lexicon.given.contains(key(w)) || m_lexicon.organizations.contains(key(w)) || nextIsNumber(k)) {
             return false;
         }
         // "Falkenstein" ends like "Stein", but a town's ending outweighs a bare noun's inside a compound.
-        return !lexicon().bareNounsGerman.contains(key(w)) && (!isBareGermanNoun(word) || looksLikeGermanPlace(w));
+        return !m_lexicon.bareNounsGerman.contains(key(w)) && (!isBareGermanNoun(word) || looksLikeGermanPlace(w));
     }
 
     /// A noun German uses without an article, alone or as the end of a compound ("Kleingruppen").
-    static bool isBareGermanNoun(QStringView word)
+    bool isBareGermanNoun(QStringView word) const
     {
-        const WordSet& nouns = lexicon().bareNounsGerman;
+        const WordSet& nouns = m_lexicon.bareNounsGerman;
         if (nouns.contains(word)) {
             return true;
         }
         // Every compound the loop could find ends in the last five letters of a listed noun.
-        if (word.size() < 8 || !lexicon().bareNounTailsGerman.contains(word.right(5))) {
+        if (word.size() < 8 || !m_lexicon.bareNounTailsGerman.contains(word.right(5))) {
             return false;
         }
         for (qsizetype cut = 3; word.size() - cut >= 5; ++cut) {
@@ -2275,6 +2328,20 @@ private:
         if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return false;
         }
+        static const WordSet prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
+        static const WordSet onTheWay = wordSet(u"vor hinter");
+        static const WordSet praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
+                                              u"verschlafenen nahen benachbarten nahegelegenen kleinen "
+                                              u"großen alten fernen hübschen ruhigen ländlichen historischen "
+                                              u"romantischen verträumten wunderschönen");
+        const QStringView before = lower(m_words[from - 1]);
+        // Only these words before a name make it a town below: most capitalised words follow none of them.
+        const WordKey& beforeKey = key(m_words[from - 1]);
+        if (!prepositions.contains(beforeKey) && !onTheWay.contains(beforeKey) && !praise.contains(beforeKey)
+            && before != u"an" && before != u"von" && before != u"bei"
+            && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
+            return false;
+        }
         // "nach Abschluss des Studiums", "in Anwesenheit der Eltern": a noun takes a genitive, a town does not.
         // "aus Omas Küche": a name's genitive and the noun it owns.
         if (followedByGenitive(to - 1) || (to - from == 2 && lower(m_words[from]).endsWith(u's'))) {
@@ -2285,20 +2352,17 @@ private:
         for (qsizetype k = from; k < to; ++k) {
             const bool town
                 = mayBeGermanTown(k) || (to - from == 1 && (townDespiteNounEnding(k) || townAfterMovingVerb(k)));
-            if (!town || (to - from == 2 && lexicon().family.contains(key(m_words[k])))) {
+            if (!town || (to - from == 2 && m_lexicon.family.contains(key(m_words[k])))) {
                 return false;
             }
         }
-        static const WordSet prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
-        const QStringView before = lower(m_words[from - 1]);
-        if (prepositions.contains(before)) {
+        if (prepositions.contains(key(m_words[from - 1]))) {
             return true;
         }
         // "kurz vor Pfullendorf", "hinter Mooszell": on the way, where "vor" alone also says when; a name with a
         // town's ending is no time.
-        static const WordSet onTheWay = wordSet(u"vor hinter");
-        if (onTheWay.contains(before) && to - from == 1 && looksLikeGermanPlace(m_words[from])
-            && !lexicon().bareNounsGerman.contains(key(m_words[from]))) {
+        if (onTheWay.contains(key(m_words[from - 1])) && to - from == 1 && looksLikeGermanPlace(m_words[from])
+            && !m_lexicon.bareNounsGerman.contains(key(m_words[from]))) {
             return true;
         }
         // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
@@ -2309,12 +2373,8 @@ private:
             return true;
         }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
-        static const WordSet praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
-                                              u"verschlafenen nahen benachbarten nahegelegenen kleinen "
-                                              u"großen alten fernen hübschen ruhigen ländlichen historischen "
-                                              u"romantischen verträumten wunderschönen");
         // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
-        const bool praised = praise.contains(before)
+        const bool praised = praise.contains(key(m_words[from - 1]))
             || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1
                 && looksLikeGermanPlace(m_words[from]));
         if (from >= 2 && praised && !m_words[from - 2].capitalised) {
@@ -2519,9 +2579,14 @@ private:
     }
 
     const QString& m_text;
+    const Lexicon& m_lexicon = lexicon();
     const Profile* m_profile = nullptr;
     Split m_split;
     const WordList& m_words = m_split.words;
+    // The last run of several words `isKnownRun` was asked about, and its answer.
+    mutable qsizetype m_knownRunFrom = -1;
+    mutable qsizetype m_knownRunTo = -1;
+    mutable bool m_knownRun = false;
 };
 
 } // namespace gazetteer
