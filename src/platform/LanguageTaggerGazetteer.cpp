@@ -32,6 +32,20 @@ inline qsizetype indexOfChar(QStringView text, char16_t c, qsizetype from = 0)
     return -1;
 }
 
+/// `text.trimmed()` without the call: the rules trim the few characters between two words.
+inline QStringView trim(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].isSpace()) {
+        ++from;
+    }
+    while (to > from && text[to - 1].isSpace()) {
+        --to;
+    }
+    return text.sliced(from, to - from);
+}
+
 /// The hash every word list looks a word up by. A text's words are hashed once, when the text is split, and the
 /// rules then ask dozens of lists about each of them without reading its letters again.
 inline quint64 hashWord(QStringView word)
@@ -718,10 +732,18 @@ Split words(const QString& text, const Profile& profile)
     {
         const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
         char16_t* to = reinterpret_cast<char16_t*>(lowered);
+        static const std::array<char16_t, 256> latin1Lower = [] {
+            std::array<char16_t, 256> t {};
+            for (std::size_t u = 0; u < t.size(); ++u) {
+                const bool capital = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+                t[u] = char16_t(capital ? u + 0x20 : u);
+            }
+            return t;
+        }();
+        const char16_t* table = latin1Lower.data();
         for (qsizetype k = 0; k < size; ++k) {
             const char16_t u = from[k];
-            const bool capital = char16_t(u - u'A') < 26 || (char16_t(u - 0xC0) < 0x1F && u != 0xD7);
-            to[k] = capital ? char16_t(u + 0x20) : u;
+            to[k] = u < 0x100 ? table[u] : u;
         }
     }
     const std::array<quint8, 256>& latin1 = latin1Classes();
@@ -729,8 +751,8 @@ Split words(const QString& text, const Profile& profile)
         return c.unicode() < 0x100 ? latin1[c.unicode()] : classify(c);
     };
     // `word.toLower()` at the word's own place in the copy.
-    const auto lowerCase = [&text, &split, lowered](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k) {
+    const auto lowerCase = [&text, &split, lowered](qsizetype from, qsizetype to, bool beyondLatin1) {
+        for (qsizetype k = from; beyondLatin1 && k < to; ++k) {
             if (text[k].unicode() >= 0x100) {
                 const QString whole = text.mid(from, to - from).toLower();
                 if (whole.size() != to - from) {
@@ -768,6 +790,9 @@ Split words(const QString& text, const Profile& profile)
         }
         qsizetype j = i + 1;
         bool hasDigit = first & digit;
+        // Every character of the word or'ed together: whether any lies beyond Latin-1, which only the general case
+        // mapping lowers.
+        char16_t letters = c.unicode();
         // The first apostrophe inside the word: no other rule puts one there.
         qsizetype innerApostrophe = -1;
         // Inner apostrophes and hyphens stay in the word ("O'Brien", "Saint-Louis").
@@ -776,11 +801,13 @@ Split words(const QString& text, const Profile& profile)
             const quint8 inner = classOf(d);
             if (inner & wordCharacter) {
                 hasDigit = hasDigit || (inner & digit);
+                letters |= d.unicode();
                 ++j;
             } else if ((isApostrophe(d) || d == u'-') && j + 1 < size && (classOf(text[j + 1]) & letter)) {
                 if (innerApostrophe < 0 && isApostrophe(d)) {
                     innerApostrophe = j;
                 }
+                letters |= d.unicode() | text[j + 1].unicode();
                 j += 2;
             } else {
                 break;
@@ -789,8 +816,10 @@ Split words(const QString& text, const Profile& profile)
         // Abbreviations made of letters and full stops are one word ("S.A.", "S.L.", "e.V.").
         while (j + 1 < size && text[j] == u'.' && (classOf(text[j + 1]) & letter)
             && (j + 2 == size || text[j + 2] == u'.' || !(classOf(text[j + 2]) & letter))) {
+            letters |= text[j + 1].unicode();
             j += 2;
         }
+        const bool beyondLatin1 = letters >= 0x100;
         // An elided article or preposition is a word of its own ("l'Université", "d'Annecy").
         if (const qsizetype apostrophe
             = innerApostrophe >= 0 && innerApostrophe < std::min(j, i + 3) ? innerApostrophe : -1;
@@ -801,7 +830,7 @@ Split words(const QString& text, const Profile& profile)
             elided.end = apostrophe;
             elided.writtenEnd = apostrophe;
             elided.text = QStringView(text).mid(i, apostrophe - i);
-            elided.lower = wordKey(lowerCase(i, apostrophe));
+            elided.lower = wordKey(lowerCase(i, apostrophe, beyondLatin1));
             elided.sentenceStart = sentenceStart;
             out.append(elided);
             sentenceStart = false;
@@ -818,7 +847,7 @@ Split words(const QString& text, const Profile& profile)
         const bool plain
             = !(first & upper) && (j == size || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
         if (plain) {
-            w.lower = wordKey(lowerCase(i, j));
+            w.lower = wordKey(lowerCase(i, j, beyondLatin1));
             out.append(w);
             sentenceStart = false;
             i = j;
@@ -826,7 +855,7 @@ Split words(const QString& text, const Profile& profile)
         }
         // Codes such as "GB87" or "A1" are no names, whatever their capitals.
         w.capitalised = (first & upper) && !hasDigit;
-        QStringView lower = lowerCase(i, j);
+        QStringView lower = lowerCase(i, j, beyondLatin1);
         w.lower = wordKey(lower);
         bool dotIsPartOfWord = false;
         if (j < text.size() && text[j] == u'.') {
@@ -1346,16 +1375,17 @@ private:
                 static const WordSet adjectives = wordSet(
                     u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
                 const QStringView word = lower(noun);
-                const bool adjective = adjectives.contains(word) || endsIn(word, u"er"_qs) || endsIn(word, u"ische"_qs)
-                    || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs) || endsIn(word, u"isches"_qs);
-                if (!noun.capitalised || adjective || isKnown(word) || isTitle(noun) || noun.possessive
+                const bool adjective = adjectives.contains(key(noun)) || endsIn(word, u"er"_qs)
+                    || endsIn(word, u"ische"_qs) || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs)
+                    || endsIn(word, u"isches"_qs);
+                if (!noun.capitalised || adjective || isKnownWord(noun) || isTitle(noun) || noun.possessive
                     || noun.initial) {
                     break;
                 }
                 // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
                 const Phrase tail = phrase(k, j);
                 const bool someone = k == from + 1 && j == k + 1 && (l.family.contains(tail) || l.given.contains(tail));
-                if (someone && germanRoles().contains(word)) {
+                if (someone && germanRoles().contains(key(noun))) {
                     from = k;
                     afterTitle = true;
                     afterGreeting = false;
@@ -1389,9 +1419,8 @@ private:
             afterDeterminer = false;
             sentenceStart = false;
         } else if (from > 0 && !m_words[from - 1].capitalised) {
-            const QStringView before = lower(m_words[from - 1]);
-            afterPlaceCue = m_profile->placeCues.contains(before)
-                || (from > 1 && m_profile->connectors.contains(before) && !m_words[from - 2].capitalised
+            afterPlaceCue = m_profile->placeCues.contains(key(m_words[from - 1]))
+                || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
                     && m_profile->placeCues.contains(key(m_words[from - 2])));
         }
         const qsizetype n = j - from;
@@ -1405,8 +1434,9 @@ private:
             m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
-        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
-            && l.given.contains(lower(first).chopped(1)) && !l.givenWords.contains(lower(first).chopped(1))) {
+        const bool genitive = !m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's');
+        const WordKey withoutS = genitive ? wordKey(lower(first).chopped(1)) : WordKey {};
+        if (genitive && l.given.contains(withoutS) && !l.givenWords.contains(withoutS)) {
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
         }
@@ -1415,8 +1445,8 @@ private:
         static const WordSet townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
                                                  u"einwohner einwohnerinnen stadtrat ortskern stadtteile hafen");
         // "die Täler des Harzes": a short name takes "-es".
-        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u"es"_qs)
-            && lower(first).size() > 5 && l.places.contains(lower(first).chopped(2))) {
+        if (genitive && lower(first).endsWith(u"es"_qs) && lower(first).size() > 5
+            && l.places.contains(lower(first).chopped(2))) {
             out.append({ first.start, first.end - 2, { { NameTag::placeName, 0.85 } } });
             return from + 1;
         }
@@ -1424,9 +1454,8 @@ private:
         // town's own name.
         const bool aloneAfterPreposition = n == 1 && from > 0 && !m_words[from - 1].capitalised
             && placeWordsBefore().contains(key(m_words[from - 1])) && !followedByNoun(from);
-        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
-            && !aloneAfterPreposition
-            && (l.places.contains(lower(first).chopped(1))
+        if (genitive && !aloneAfterPreposition
+            && (l.places.contains(withoutS)
                 || (from + 1 < m_words.size() && townParts.contains(key(m_words[from + 1]))
                     && first.text.size() > 3))) {
             out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
@@ -1440,11 +1469,13 @@ private:
                 if (isKnownWord(m_words[k - 1])) {
                     break;
                 }
+                if (word.size() <= 4 || !word.endsWith(u's') || isKnownWord(m_words[k])) {
+                    continue;
+                }
                 // "die Einwohner Welzhausens": an unknown town's genitive after what only towns have.
                 const bool unknownTown = townParts.contains(key(m_words[k - 1])) && word.size() > 6
                     && looksLikeGermanPlace(partOfWord(m_words[k].text.chopped(1), word.chopped(1)));
-                if (word.size() > 4 && word.endsWith(u's') && !isKnown(word)
-                    && (l.places.contains(word.chopped(1)) || unknownTown)) {
+                if (l.places.contains(word.chopped(1)) || unknownTown) {
                     out.append({ m_words[k].start, m_words[k].end - 1, { { NameTag::placeName, 0.85 } } });
                     return k + 1;
                 }
@@ -1678,9 +1709,8 @@ private:
         if (from == 0 || to - from < 3 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return from;
         }
-        const QStringView before = lower(m_words[from - 1]);
-        const bool placed = m_profile->placePrepositions.contains(before)
-            || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(before));
+        const bool placed = m_profile->placePrepositions.contains(key(m_words[from - 1]))
+            || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(key(m_words[from - 1])));
         if (!placed) {
             return from;
         }
@@ -1728,7 +1758,7 @@ private:
             return false;
         }
         const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
-        const QString gap = m_text.mid(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd).trimmed();
+        const QStringView gap = trim(QStringView(m_text).mid(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd));
         return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
     }
 
@@ -1769,8 +1799,8 @@ private:
         const qsizetype after = m_words[from].writtenEnd;
         const QChar next = after < m_text.size() ? m_text[after] : u'.';
         // "die Brandt GmbH (Ebersdorf)" puts it in brackets.
-        return (gap.trimmed() == u"," && (next == u',' || next == u'.' || next == u';' || next == u')'))
-            || (gap.trimmed() == u"(" && next == u')');
+        return (trim(gap) == u"," && (next == u',' || next == u'.' || next == u';' || next == u')'))
+            || (trim(gap) == u"(" && next == u')');
     }
 
     /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
@@ -1846,10 +1876,10 @@ private:
         static const WordSet joined = wordSet(u"am im zur");
         static const WordSet articles = wordSet(u"der dem die");
         static const WordSet ahead = wordSet(u"in an auf aus von bis ecke");
-        const QStringView before = lower(m_words[k - 1]);
         // "In der Goethestraße" opens its sentence with the preposition.
-        return joined.contains(before)
-            || (k >= 2 && articles.contains(before) && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+        return joined.contains(key(m_words[k - 1]))
+            || (k >= 2 && articles.contains(key(m_words[k - 1]))
+                && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && ahead.contains(key(m_words[k - 2])));
     }
 
@@ -1866,9 +1896,9 @@ private:
             return false;
         }
         const QStringView adjective = lower(m_words[k]);
-        return adjectives.contains(adjective)
-            || (adjective.size() >= 5 && endsIn(adjective, u"er"_qs) && !isKnown(adjective)
-                && !germanTimeNouns().contains(adjective));
+        return adjectives.contains(key(m_words[k]))
+            || (adjective.size() >= 5 && endsIn(adjective, u"er"_qs) && !isKnownWord(m_words[k])
+                && !germanTimeNouns().contains(key(m_words[k])));
     }
 
     /// "Schloss Neuschwanstein", "Kloster Andechs", "Burg Eltz": a landmark named with its kind.
@@ -1881,10 +1911,11 @@ private:
         const Word& name = m_words[k + 1];
         const QStringView word = lower(name);
         const bool bareNoun
-            = m_lexicon.bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
-        return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun && !germanTimeNouns().contains(word)
-            && !m_lexicon.given.contains(word) && !m_lexicon.organizations.contains(word)
-            && (m_lexicon.places.contains(word) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
+            = m_lexicon.bareNounsGerman.contains(key(name)) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
+        return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun
+            && !germanTimeNouns().contains(key(name)) && !m_lexicon.given.contains(key(name))
+            && !m_lexicon.organizations.contains(key(name))
+            && (m_lexicon.places.contains(key(name)) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
     }
 
     /// "auf den Wendelstein", "zum Nebelhorn", "auf die Hochplatte": a mountain after the words that climb one,
@@ -2056,13 +2087,12 @@ private:
                                                     u"filiale niederlassung region bundesland kanton "
                                                     u"landkreis gemeinde ortschaft ortsteil stadtteil");
         const Word& label = m_words[from - 1];
-        const QStringView gap
-            = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
+        const QStringView gap = trim(QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd));
         const QStringView word = lower(label);
         return gap == u":"
-            && (labels.contains(word)
+            && (labels.contains(key(label))
                 || (!m_profile->capitalsMarkNames
-                    && (germanLabels.contains(word) || (word.size() >= 6 && endsIn(word, u"ort"_qs)))));
+                    && (germanLabels.contains(key(label)) || (word.size() >= 6 && endsIn(word, u"ort"_qs)))));
     }
 
     /// Whether word `from` opens a line or follows a colon ("Ort und Datum: Kandern, 3. Mai").
@@ -2073,7 +2103,7 @@ private:
         }
         const QStringView gap
             = QStringView(m_text).mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
-        return indexOfChar(gap, u'\n') >= 0 || gap.trimmed() == u":";
+        return indexOfChar(gap, u'\n') >= 0 || trim(gap) == u":";
     }
 
     /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
@@ -2136,7 +2166,7 @@ private:
         }
         static const WordSet prepositions = wordSet(u"in an aus nach von bei to in à a en de");
         const Word& before = m_words[from - 2];
-        const QStringView gap = QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
+        const QStringView gap = trim(QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd));
         // Four digits after a preposition are more often a year ("en 2019 Pedro").
         return gap == u"," || gap == u":"
             || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(key(before)));
@@ -2381,9 +2411,8 @@ private:
             static const WordSet joined = wordSet(u"im vom beim");
             static const WordSet articles = wordSet(u"dem der");
             static const WordSet ahead = wordSet(u"in aus nach von bei");
-            const QStringView article = lower(m_words[from - 2]);
-            if (joined.contains(article)
-                || (from >= 3 && articles.contains(article) && !m_words[from - 3].capitalised
+            if (joined.contains(key(m_words[from - 2]))
+                || (from >= 3 && articles.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
                     && ahead.contains(key(m_words[from - 3])))) {
                 return true;
             }
