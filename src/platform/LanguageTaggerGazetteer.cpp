@@ -157,8 +157,11 @@ private:
             if (slot.entry == 0) {
                 return false;
             }
-            if (slot.tag == tag && QStringView(m_words.at(slot.entry - 1)) == key.text) {
-                return true;
+            if (slot.tag == tag) {
+                const QString& entry = m_words.at(slot.entry - 1);
+                if (entry.size() == key.text.size() && std::equal(key.text.begin(), key.text.end(), entry.begin())) {
+                    return true;
+                }
             }
         }
     }
@@ -206,19 +209,21 @@ class Endings
 public:
     Endings(std::initializer_list<QString> endings)
     {
+        // By the last two letters, unless an ending is shorter.
+        m_lastTwo = std::all_of(endings.begin(), endings.end(), [](const QString& end) { return end.size() >= 2; });
         qsizetype index = 0;
         for (const QString& end : endings) {
-            m_byLast[end.back().unicode() & 63].push_back({ end, index++ });
+            m_byLast[bucket(end)].push_back({ end, index++ });
         }
     }
 
     /// The first ending in the list's order that `word` ends in and `accept(ending, index)` takes, or null.
     template<typename Accept> const QString* first(QStringView word, Accept accept) const
     {
-        if (word.isEmpty()) {
+        if (word.size() < (m_lastTwo ? 2 : 1)) {
             return nullptr;
         }
-        for (const Entry& e : m_byLast[word.back().unicode() & 63]) {
+        for (const Entry& e : m_byLast[bucket(word)]) {
             if (endsIn(word, e.end) && accept(e.end, e.index)) {
                 return &e.end;
             }
@@ -255,7 +260,13 @@ private:
         QString end;
         qsizetype index;
     };
-    std::array<std::vector<Entry>, 64> m_byLast;
+    std::size_t bucket(QStringView word) const
+    {
+        const char16_t last = word.back().unicode();
+        return (m_lastTwo ? last * 31u + word[word.size() - 2].unicode() : last) & 127u;
+    }
+    bool m_lastTwo = false;
+    std::array<std::vector<Entry>, 128> m_byLast;
 };
 
 /// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
