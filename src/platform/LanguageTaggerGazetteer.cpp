@@ -1333,8 +1333,8 @@ private:
             sentenceStart = false;
             from = name;
         }
-        // "Können Sie Thomas Schneider": words before a first name are not part of the name.
-        if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
+        // "Können Sie Thomas Schneider": words before a first name are not part of the name (a run of three or more).
+        if (j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
                 if (isKnownWord(m_words[k - 1]) || m_words[k - 1].initial) {
                     break;
@@ -1636,12 +1636,15 @@ private:
         // German nouns have capitals, so after "Hohenwarth, " a noun may follow ("Beginn im Juli"): a listed
         // town needs a town's ending or a conjunction next to it.
         static const WordSet listConjunctions = wordSet(u"und oder sowie");
-        const bool listedInGerman = looksLikeGermanPlace(last)
-            || (!looksLikeNoun(last) && mayBeGermanTown(j - 1)
-                && (listConjunctions.contains(lowerAfter(j - 1))
-                    || (from >= 1 && listConjunctions.contains(key(m_words[from - 1])))));
-        if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && !isStop(first)
-            && (m_profile->capitalsMarkNames || listedInGerman) && followsPlaceInList(from, out)) {
+        const auto listedInGerman = [&] {
+            return looksLikeGermanPlace(last)
+                || (!looksLikeNoun(last)
+                    && (listConjunctions.contains(lowerAfter(j - 1))
+                        || (from >= 1 && listConjunctions.contains(key(m_words[from - 1]))))
+                    && mayBeGermanTown(j - 1));
+        };
+        if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
+            && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -1881,17 +1884,18 @@ private:
     /// A street's name right after the words that say where on it ("in der", "an der", "am", "im").
     bool streetFollowsPreposition(qsizetype k) const
     {
-        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || !isStreetName(m_words[k])) {
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
             return false;
         }
         static const WordSet joined = wordSet(u"am im zur");
         static const WordSet articles = wordSet(u"der dem die");
         static const WordSet ahead = wordSet(u"in an auf aus von bis ecke");
         // "In der Goethestraße" opens its sentence with the preposition.
-        return joined.contains(key(m_words[k - 1]))
+        const bool placed = joined.contains(key(m_words[k - 1]))
             || (k >= 2 && articles.contains(key(m_words[k - 1]))
                 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && ahead.contains(key(m_words[k - 2])));
+        return placed && isStreetName(m_words[k]);
     }
 
     /// "Freiburger Straße", "Schönhauser Allee", "Rosenthaler Platz", "Lange Gasse": words `k` and `k + 1` are
@@ -2098,9 +2102,9 @@ private:
                                                     u"filiale niederlassung region bundesland kanton "
                                                     u"landkreis gemeinde ortschaft ortsteil stadtteil");
         const Word& label = m_words[from - 1];
-        const QStringView gap = trim(QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd));
+        const QStringView gap = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd);
         const QStringView word = lower(label);
-        return gap == u":"
+        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":"
             && (labels.contains(key(label))
                 || (!m_profile->capitalsMarkNames
                     && (germanLabels.contains(key(label)) || (word.size() >= 6 && endsIn(word, u"ort"_qs)))));
@@ -2114,7 +2118,7 @@ private:
         }
         const QStringView gap
             = QStringView(m_text).mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
-        return indexOfChar(gap, u'\n') >= 0 || trim(gap) == u":";
+        return indexOfChar(gap, u'\n') >= 0 || (indexOfChar(gap, u':') >= 0 && trim(gap) == u":");
     }
 
     /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
