@@ -1325,7 +1325,7 @@ private:
         }
         // "hat in Rosenheim Markus Lehner den Vortrag gehalten": German puts where before who, so a town
         // after its preposition and someone's full name may stand side by side in one run of capitals.
-        if (const qsizetype name = nameAfterTown(from, j); name > from) {
+        if (const qsizetype name = j - from >= 3 ? nameAfterTown(from, j) : from; name > from) {
             out.append({ m_words[from].start, m_words[name - 1].end, { { NameTag::placeName, 0.85 } } });
             afterTitle = false;
             afterGreeting = false;
@@ -1351,7 +1351,9 @@ private:
         }
         // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
         // it acts on may stand side by side; the name ends where the listed town starts.
-        j = std::min(j, townAfterName(from, j));
+        if (j - from >= 3) {
+            j = std::min(j, townAfterName(from, j));
+        }
         // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
         // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
