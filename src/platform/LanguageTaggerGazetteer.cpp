@@ -800,7 +800,8 @@ Split words(const QString& text, const Profile& profile)
             continue;
         }
         qsizetype j = i + 1;
-        bool hasDigit = first & digit;
+        // The classes of the word's characters or'ed together.
+        quint8 classes = first;
         // Every character of the word or'ed together: whether any lies beyond Latin-1, which only the general case
         // mapping lowers.
         char16_t letters = c.unicode();
@@ -811,7 +812,7 @@ Split words(const QString& text, const Profile& profile)
             const QChar d = text[j];
             const quint8 inner = classOf(d);
             if (inner & wordCharacter) {
-                hasDigit = hasDigit || (inner & digit);
+                classes |= inner;
                 letters |= d.unicode();
                 ++j;
             } else if ((isApostrophe(d) || d == u'-') && j + 1 < size && (classOf(text[j + 1]) & letter)) {
@@ -831,6 +832,7 @@ Split words(const QString& text, const Profile& profile)
             j += 2;
         }
         const bool beyondLatin1 = letters >= 0x100;
+        const bool hasDigit = classes & digit;
         // An elided article or preposition is a word of its own ("l'Université", "d'Annecy").
         if (const qsizetype apostrophe
             = innerApostrophe >= 0 && innerApostrophe < std::min(j, i + 3) ? innerApostrophe : -1;
