@@ -682,7 +682,8 @@ class WordList
 {
 public:
     void reserve(qsizetype n) { m_words.reserve(std::size_t(n)); }
-    void append(const Word& w) { m_words.push_back(w); }
+    /// A new word at the end, to be filled in place.
+    Word& add() { return m_words.emplace_back(); }
     qsizetype size() const { return qsizetype(m_words.size()); }
     bool isEmpty() const { return m_words.empty(); }
     const Word& operator[](qsizetype k) const { return m_words.data()[k]; }
@@ -838,30 +839,28 @@ Split words(const QString& text, const Profile& profile)
             = innerApostrophe >= 0 && innerApostrophe < std::min(j, i + 3) ? innerApostrophe : -1;
             apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isLetter()
             && QStringList({ u"l"_qs, u"d"_qs, u"qu"_qs }).contains(text.mid(i, apostrophe - i).toLower())) {
-            Word elided;
+            Word& elided = out.add();
             elided.start = i;
             elided.end = apostrophe;
             elided.writtenEnd = apostrophe;
-            elided.text = QStringView(text).mid(i, apostrophe - i);
+            elided.text = QStringView(text).sliced(i, apostrophe - i);
             elided.lower = wordKey(lowerCase(i, apostrophe, beyondLatin1));
             elided.sentenceStart = sentenceStart;
-            out.append(elided);
             sentenceStart = false;
             i = apostrophe + 1;
             continue;
         }
-        Word w;
+        Word& w = out.add();
         w.start = i;
         w.end = j;
         w.writtenEnd = j;
-        w.text = QStringView(text).mid(i, j - i);
+        w.text = QStringView(text).sliced(i, j - i);
         w.sentenceStart = sentenceStart;
         // Most words are plain lower-case ones, which no rule asks about beyond their lower case.
         const bool plain
             = !(first & upper) && (j == size || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
         if (plain) {
             w.lower = wordKey(lowerCase(i, j, beyondLatin1));
-            out.append(w);
             sentenceStart = false;
             i = j;
             continue;
@@ -879,7 +878,7 @@ Split words(const QString& text, const Profile& profile)
             if (mayBeAbbreviation(w.lower)) {
                 dotted = wordKey(withDot(lower, j));
                 known = profile.titles.contains(*dotted)
-                    || organizationSuffixes().contains(QStringView(text).mid(i, j + 1 - i))
+                    || organizationSuffixes().contains(QStringView(text).sliced(i, j + 1 - i))
                     || organizationHeads().contains(*dotted) || isPlaceAbbreviation(*dotted);
             }
             if (abbreviation || initial || known) {
@@ -889,7 +888,7 @@ Split words(const QString& text, const Profile& profile)
                 dotIsPartOfWord = true;
                 w.initial = initial && !profile.titles.contains(*dotted);
                 ++j;
-                w.text = QStringView(text).mid(i, j - i);
+                w.text = QStringView(text).sliced(i, j - i);
                 lower = dotted->text;
                 w.lower = *dotted;
                 w.end = j;
@@ -906,7 +905,6 @@ Split words(const QString& text, const Profile& profile)
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
             && !organizationSuffixes().contains(w.text) && !organizationHeads().contains(w.lower)
             && !isPlaceAbbreviation(w.lower);
-        out.append(w);
         // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
         // capitalised word after it shows anyway.
         sentenceStart = false;
@@ -1776,7 +1774,7 @@ private:
             return false;
         }
         const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
-        const QStringView gap = trim(QStringView(m_text).mid(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd));
+        const QStringView gap = trim(QStringView(m_text).sliced(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd));
         return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
     }
 
@@ -1813,7 +1811,7 @@ private:
         if (before.end != out.last().end && before.writtenEnd != out.last().end) {
             return false;
         }
-        const QStringView gap = QStringView(m_text).mid(before.writtenEnd, m_words[from].start - before.writtenEnd);
+        const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
         const qsizetype after = m_words[from].writtenEnd;
         const QChar next = after < m_text.size() ? m_text[after] : u'.';
         // "die Brandt GmbH (Ebersdorf)" puts it in brackets.
@@ -1996,11 +1994,11 @@ private:
             return false;
         }
         const QStringView town = word.left(hyphen);
-        const QStringView district = word.mid(hyphen + 1);
+        const QStringView district = word.sliced(hyphen + 1);
         static const WordSet parts = wordSet(u"mitte nord süd ost west innenstadt altstadt zentrum");
         return district.size() >= 4 && m_lexicon.places.contains(town)
             && (parts.contains(district) || m_lexicon.places.contains(district)
-                || (looksLikeGermanPlace(partOfWord(w.text.mid(hyphen + 1), district))
+                || (looksLikeGermanPlace(partOfWord(w.text.sliced(hyphen + 1), district))
                     && !m_lexicon.bareNounsGerman.contains(district)));
     }
 
@@ -2106,7 +2104,7 @@ private:
                                                     u"filiale niederlassung region bundesland kanton "
                                                     u"landkreis gemeinde ortschaft ortsteil stadtteil");
         const Word& label = m_words[from - 1];
-        const QStringView gap = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd);
+        const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
         const QStringView word = lower(label);
         return indexOfChar(gap, u':') >= 0 && trim(gap) == u":"
             && (labels.contains(key(label))
@@ -2120,8 +2118,8 @@ private:
         if (from == 0) {
             return true;
         }
-        const QStringView gap
-            = QStringView(m_text).mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
+        const QStringView gap = QStringView(m_text).sliced(
+            m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
         return indexOfChar(gap, u'\n') >= 0 || (indexOfChar(gap, u':') >= 0 && trim(gap) == u":");
     }
 
@@ -2185,7 +2183,7 @@ private:
         }
         static const WordSet prepositions = wordSet(u"in an aus nach von bei to in à a en de");
         const Word& before = m_words[from - 2];
-        const QStringView gap = trim(QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd));
+        const QStringView gap = trim(QStringView(m_text).sliced(before.writtenEnd, code.start - before.writtenEnd));
         // Four digits after a preposition are more often a year ("en 2019 Pedro").
         return gap == u"," || gap == u":"
             || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(key(before)));
@@ -2339,7 +2337,7 @@ private:
             return false;
         }
         for (qsizetype cut = 3; word.size() - cut >= 5; ++cut) {
-            if (nouns.contains(word.mid(cut))) {
+            if (nouns.contains(word.sliced(cut))) {
                 return true;
             }
         }
