@@ -1439,7 +1439,9 @@ private:
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
-        const Phrase joined = phrase(from, j);
+        // Most runs are one word, whose lower case and hash are the word's own.
+        const Phrase words = n == 1 ? Phrase {} : phrase(from, j);
+        const WordKey& joined = n == 1 ? key(first) : words;
         const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(key(m_words[from - 1]));
         const bool afterFirmPreposition
             = from > 0 && m_profile->organizationPrepositions.contains(key(m_words[from - 1]));
