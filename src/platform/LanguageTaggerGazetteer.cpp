@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -20,10 +21,76 @@ inline bool endsIn(QStringView word, QStringView end)
     return word.size() >= end.size() && std::equal(end.begin(), end.end(), word.end() - end.size());
 }
 
-/// A set of lower-case words that answers "no" without hashing for most words it does not hold: the rules ask
+/// Where `c` first stands in `text` from `from` on, or -1: the general search costs more than a word's few letters.
+inline qsizetype indexOfChar(QStringView text, char16_t c, qsizetype from = 0)
+{
+    for (qsizetype k = from; k < text.size(); ++k) {
+        if (text[k].unicode() == c) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+/// `text.trimmed()` without the call: the rules trim the few characters between two words.
+inline QStringView trim(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].isSpace()) {
+        ++from;
+    }
+    while (to > from && text[to - 1].isSpace()) {
+        --to;
+    }
+    return text.sliced(from, to - from);
+}
+
+/// The hash every word list looks a word up by. A text's words are hashed once, when the text is split, and the
+/// rules then ask dozens of lists about each of them without reading its letters again.
+inline quint64 hashWord(QStringView word)
+{
+    const char16_t* p = word.utf16();
+    qsizetype n = word.size();
+    quint64 h = 0x9E3779B97F4A7C15ull * quint64(n + 1);
+    // Four letters at a time: most words are short, and a text's every word is hashed.
+    for (; n >= 4; n -= 4, p += 4) {
+        quint64 v;
+        std::memcpy(&v, p, sizeof v);
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        quint64 v = p[0];
+        if (n > 1) {
+            v |= quint64(p[1]) << 16;
+        }
+        if (n > 2) {
+            v |= quint64(p[2]) << 32;
+        }
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    }
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+/// A word and its `hashWord`.
+struct WordKey
+{
+    QStringView text;
+    quint64 hash = 0;
+};
+
+inline WordKey wordKey(QStringView word)
+{
+    return { word, hashWord(word) };
+}
+
+/// A set of lower-case words, looked up by a word's view and hash without building a string: the rules ask
 /// dozens of these sets about every capitalised word, and in German (where every noun has a capital) nearly
-/// every answer is "no". A few bits per entry, keyed by the word's length and outer letters, let those
-/// answers skip the full hash and comparison; a set bit still asks the set itself, so the answers are exact.
+/// every answer is "no". Two bits per entry from the hash answer most of those without touching the table.
 class WordSet
 {
 public:
@@ -37,11 +104,15 @@ public:
 
     void insert(const QString& word)
     {
-        m_words.insert(word);
-        if (qsizetype(m_bits.size()) * 64 < m_words.size() * 16) {
+        const WordKey key = wordKey(word);
+        if (contains(key)) {
+            return;
+        }
+        m_words.append(word);
+        if (m_words.size() * 2 > qsizetype(m_slots.size())) {
             rebuild();
         } else {
-            mark(word);
+            place(m_words.size() - 1, key.hash);
         }
     }
     WordSet& unite(const WordSet& other)
@@ -51,84 +122,151 @@ public:
         }
         return *this;
     }
-    /// The letters that pick a word's bits: its length, its first two and its last two letters.
-    struct Shape
-    {
-        qsizetype size;
-        QChar first;
-        QChar second;
-        QChar beforeLast;
-        QChar last;
-    };
 
-    Q_ALWAYS_INLINE bool contains(const QString& word) const { return mayHold(QStringView(word)) && holds(word); }
-    /// False when no word of this shape is in the set; true says only that one may be.
-    Q_ALWAYS_INLINE bool mayHoldShape(const Shape& shape) const { return mayHold(shape); }
+    bool contains(QStringView word) const { return contains(wordKey(word)); }
+    Q_ALWAYS_INLINE bool contains(const WordKey& key) const
+    {
+        const quint64 h = key.hash;
+        const quint64* bits = m_bits.data();
+        const quint64 a = h & m_bitMask;
+        const quint64 b = (h >> 20) & m_bitMask;
+        if (!(bits[a >> 6] >> (a & 63) & 1) || !(bits[b >> 6] >> (b & 63) & 1)) {
+            return false;
+        }
+        return holds(key);
+    }
     qsizetype size() const { return m_words.size(); }
     bool isEmpty() const { return m_words.isEmpty(); }
-    QSet<QString>::const_iterator begin() const { return m_words.cbegin(); }
-    QSet<QString>::const_iterator end() const { return m_words.cend(); }
+    QStringList::const_iterator begin() const { return m_words.cbegin(); }
+    QStringList::const_iterator end() const { return m_words.cend(); }
 
 private:
-    Q_NEVER_INLINE bool holds(const QString& word) const { return m_words.contains(word); }
-    Q_ALWAYS_INLINE static quint32 key(QStringView w)
+    struct Slot
     {
-        const qsizetype n = w.size();
-        return n == 0 ? key(Shape { 0, {}, {}, {}, {} })
-            : n == 1  ? key(Shape { 1, w[0], {}, {}, w[0] })
-                      : key(Shape { n, w[0], w[1], w[n - 2], w[n - 1] });
-    }
-    Q_ALWAYS_INLINE static quint32 key(const Shape& shape)
+        /// The entry's index plus one; 0 marks an empty slot.
+        quint32 entry = 0;
+        quint32 tag = 0;
+    };
+
+    Q_NEVER_INLINE bool holds(const WordKey& key) const
     {
-        const qsizetype n = shape.size;
-        quint32 h = quint32(n) * 0x9E3779B1u;
-        if (n > 0) {
-            h ^= quint32(shape.first.unicode()) * 0x85EBCA77u;
-            h ^= quint32(shape.last.unicode()) * 0xC2B2AE3Du;
+        const Slot* slots = m_slots.data();
+        const quint32 tag = quint32(key.hash);
+        for (quint64 s = (key.hash >> 40) & m_slotMask;; s = (s + 1) & m_slotMask) {
+            const Slot& slot = slots[s];
+            if (slot.entry == 0) {
+                return false;
+            }
+            if (slot.tag == tag) {
+                const QString& entry = m_words.at(slot.entry - 1);
+                if (entry.size() == key.text.size() && std::equal(key.text.begin(), key.text.end(), entry.begin())) {
+                    return true;
+                }
+            }
         }
-        if (n > 1) {
-            h ^= quint32(shape.second.unicode()) * 0x27D4EB2Fu;
-            h ^= quint32(shape.beforeLast.unicode()) * 0x165667B1u;
+    }
+    void place(qsizetype index, quint64 h)
+    {
+        Slot* slots = m_slots.data();
+        quint64 s = (h >> 40) & m_slotMask;
+        while (slots[s].entry != 0) {
+            s = (s + 1) & m_slotMask;
         }
-        h ^= h >> 15;
-        h *= 0x2C1B3C6Du;
-        h ^= h >> 12;
-        return h;
-    }
-    template<typename Word> Q_ALWAYS_INLINE std::pair<quint32, quint32> positions(const Word& w) const
-    {
-        const quint32 h = key(w);
-        const quint32 mask = quint32(m_bits.size() * 64 - 1);
-        return { h & mask, (h >> 16 | h << 16) * 0x9E3779B1u & mask };
-    }
-    void mark(QStringView w)
-    {
-        const auto [a, b] = positions(w);
+        slots[s] = { quint32(index + 1), quint32(h) };
+        const quint64 a = h & m_bitMask;
+        const quint64 b = (h >> 20) & m_bitMask;
         m_bits[a >> 6] |= quint64(1) << (a & 63);
         m_bits[b >> 6] |= quint64(1) << (b & 63);
     }
-    template<typename Word> Q_ALWAYS_INLINE bool mayHold(const Word& w) const
-    {
-        if (m_bits.empty()) {
-            return false;
-        }
-        const auto [a, b] = positions(w);
-        return (m_bits[a >> 6] >> (a & 63) & 1) && (m_bits[b >> 6] >> (b & 63) & 1);
-    }
     void rebuild()
     {
-        std::size_t words = 8;
-        while (qsizetype(words) * 64 < m_words.size() * 16) {
-            words *= 2;
+        std::size_t slots = 16;
+        while (qsizetype(slots) < m_words.size() * 2) {
+            slots *= 2;
         }
-        m_bits.assign(words, 0);
-        for (const QString& w : m_words) {
-            mark(w);
+        // 16 bits per slot pair: two of them set per entry.
+        m_slots.assign(slots, Slot {});
+        m_slotMask = slots - 1;
+        m_bits.assign(slots / 8, 0);
+        m_bitMask = slots * 8 - 1;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            place(k, hashWord(m_words.at(k)));
         }
     }
 
-    QSet<QString> m_words;
-    std::vector<quint64> m_bits;
+    QStringList m_words;
+    std::vector<Slot> m_slots;
+    // An empty set has one word of bits, none set, so that a lookup needs no test for emptiness.
+    std::vector<quint64> m_bits = std::vector<quint64>(1, 0);
+    quint64 m_slotMask = 0;
+    quint64 m_bitMask = 63;
+};
+
+/// A list of word endings, asked by the word's last letter: the rules ask long lists of endings about every
+/// capitalised word, and most endings cannot match its last letter.
+class Endings
+{
+public:
+    Endings(std::initializer_list<QString> endings)
+    {
+        // By the last two letters, unless an ending is shorter.
+        m_lastTwo = std::all_of(endings.begin(), endings.end(), [](const QString& end) { return end.size() >= 2; });
+        qsizetype index = 0;
+        for (const QString& end : endings) {
+            m_byLast[bucket(end)].push_back({ end, index++ });
+        }
+    }
+
+    /// The first ending in the list's order that `word` ends in and `accept(ending, index)` takes, or null.
+    template<typename Accept> const QString* first(QStringView word, Accept accept) const
+    {
+        if (word.size() < (m_lastTwo ? 2 : 1)) {
+            return nullptr;
+        }
+        for (const Entry& e : m_byLast[bucket(word)]) {
+            if (endsIn(word, e.end) && accept(e.end, e.index)) {
+                return &e.end;
+            }
+        }
+        return nullptr;
+    }
+    const QString* first(QStringView word) const
+    {
+        return first(word, [](const QString&, qsizetype) { return true; });
+    }
+    /// Whether `word` ends in one of the endings with at least `before` letters ahead of it.
+    bool any(QStringView word, qsizetype before = 0) const
+    {
+        return first(word, [&word, before](const QString& end, qsizetype) {
+            return word.size() >= end.size() + before;
+        }) != nullptr;
+    }
+    /// The length of the longest ending that `word` has with at least `before` letters ahead of it; 0 when none.
+    qsizetype longest(QStringView word, qsizetype before = 0) const
+    {
+        qsizetype most = 0;
+        first(word, [&word, before, &most](const QString& end, qsizetype) {
+            if (word.size() >= end.size() + before) {
+                most = std::max(most, end.size());
+            }
+            return false;
+        });
+        return most;
+    }
+
+private:
+    struct Entry
+    {
+        QString end;
+        qsizetype index;
+    };
+    std::size_t bucket(QStringView word) const
+    {
+        const char16_t last = word.back().unicode();
+        return (m_lastTwo ? last * 31u + word[word.size() - 2].unicode() : last) & 127u;
+    }
+    bool m_lastTwo = false;
+    std::array<std::vector<Entry>, 128> m_byLast;
 };
 
 /// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
@@ -373,16 +511,15 @@ const WordSet& organizationHeads()
 }
 
 /// German joins the kind of a firm to its name: "Kreissparkasse", "Genossenschaftsbank".
-bool isOrganizationHead(const QString& lower)
+bool isOrganizationHead(const WordKey& lower)
 {
     if (organizationHeads().contains(lower)) {
         return true;
     }
-    static const QStringList compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
+    static const Endings compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
         u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs, u"amt"_qs, u"gericht"_qs, u"hochschule"_qs, u"schule"_qs,
         u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs };
-    return std::any_of(compoundEnds.begin(), compoundEnds.end(),
-        [&lower](const QString& end) { return lower.size() > end.size() + 2 && endsIn(lower, end); });
+    return compoundEnds.any(lower.text, 3);
 }
 
 struct Lexicon
@@ -400,6 +537,16 @@ struct Lexicon
     WordSet organizations = readList(u"organizations.txt"_qs);
     /// Nouns German uses without an article after a preposition ("in Ordnung", "aus Holz").
     WordSet bareNounsGerman = readList(u"nouns-bare-de.txt"_qs);
+    /// The last five letters of those nouns, which most words' ends are not.
+    WordSet bareNounTailsGerman = [this] {
+        WordSet tails;
+        for (const QString& noun : bareNounsGerman) {
+            if (noun.size() >= 5) {
+                tails.insert(noun.right(5));
+            }
+        }
+        return tails;
+    }();
     /// The first words of the places named with several words, and the most words such a name has
     /// ("neumarkt" → 4 for "Neumarkt in der Oberpfalz").
     QHash<QString, qsizetype> placeOpenings = [this] {
@@ -411,6 +558,14 @@ struct Lexicon
             }
         }
         return openings;
+    }();
+    /// The same first words, asked without building a string.
+    WordSet placeOpeningWords = [this] {
+        WordSet words;
+        for (auto it = placeOpenings.cbegin(); it != placeOpenings.cend(); ++it) {
+            words.insert(it.key());
+        }
+        return words;
     }();
 };
 
@@ -437,31 +592,14 @@ const WordSet& placeAbbreviations()
     return set;
 }
 
-bool isPlaceAbbreviation(const QString& lower)
+bool isPlaceAbbreviation(const WordKey& lower)
 {
     return placeAbbreviations().contains(lower);
 }
 
 /// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
 /// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
-/// `word.toLower()`, with the Latin-1 letters that fill most texts done here: the general case mapping costs
-/// more than the rest of splitting a text into words.
-QString lowerCase(const QString& word)
-{
-    QString lower(word.size(), Qt::Uninitialized);
-    QChar* out = lower.data();
-    for (qsizetype k = 0; k < word.size(); ++k) {
-        const char16_t u = word[k].unicode();
-        if (u >= 0x100) {
-            return word.toLower();
-        }
-        const bool upper = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
-        out[k] = QChar(upper ? char16_t(u + 0x20) : u);
-    }
-    return lower;
-}
-
-bool mayBeAbbreviation(const QString& lower)
+bool mayBeAbbreviation(const WordKey& lower)
 {
     static const WordSet stems = [] {
         WordSet found;
@@ -485,21 +623,20 @@ bool mayBeAbbreviation(const QString& lower)
 
 struct Word
 {
-    qsizetype start;
+    qsizetype start = 0;
     /// End of the word as a name: without a possessive "'s".
-    qsizetype end;
-    QString text;
-    QString lower;
-    bool capitalised;
+    qsizetype end = 0;
+    /// End of the word as written, possessive included.
+    qsizetype writtenEnd = 0;
+    /// The word as written (`start` to `end`) and in lower case: views into the text and its lower-case copy.
+    QStringView text;
+    WordKey lower;
+    bool capitalised = false;
     /// The word follows a sentence end (or starts the text), where capitals say little.
-    bool sentenceStart;
+    bool sentenceStart = false;
     bool possessive = false;
     /// A single capital with its full stop ("F." in "John F. Kennedy").
     bool initial = false;
-    /// End of the word as written, possessive included.
-    qsizetype writtenEnd = 0;
-    /// Whether `text` and `lower` are filled: plain lower-case words get them only when a rule asks.
-    bool materialised = true;
     /// What the ending says, once a rule has asked (-1 until then): the rules ask about a word many times.
     mutable signed char nounEnding = -1;
     mutable signed char townEnding = -1;
@@ -510,7 +647,21 @@ struct Word
     /// Whether the text's language counts the word as a title or a stop word, once a rule has asked.
     mutable signed char title = -1;
     mutable signed char stop = -1;
+    /// Whether the word may be a German town's name rather than a noun, once a rule has asked.
+    mutable signed char germanTown = -1;
+    /// Whether the word as written is a legal form or a word that ends firms' names ("GmbH", "Logistik").
+    mutable signed char suffix = -1;
 };
+
+/// A word that is no word of the text, made to ask the rules about a part of one ("Welzhausens" without its "s").
+Word partOfWord(QStringView text, QStringView lower)
+{
+    Word w;
+    w.text = text;
+    w.lower = wordKey(lower);
+    w.capitalised = true;
+    return w;
+}
 
 inline bool isApostrophe(QChar c)
 {
@@ -526,15 +677,122 @@ inline bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing;
 }
 
-QList<Word> words(const QString& text, const Profile& profile)
+/// A text's words in a plain array: the rules ask for words by index millions of times per text.
+class WordList
 {
-    QList<Word> out;
+public:
+    void reserve(qsizetype n) { m_words.reserve(std::size_t(n)); }
+    /// A new word at the end, to be filled in place.
+    Word& add() { return m_words.emplace_back(); }
+    qsizetype size() const { return qsizetype(m_words.size()); }
+    bool isEmpty() const { return m_words.empty(); }
+    const Word& operator[](qsizetype k) const { return m_words.data()[k]; }
+    const Word* begin() const { return m_words.data(); }
+    const Word* end() const { return m_words.data() + m_words.size(); }
+
+private:
+    std::vector<Word> m_words;
+};
+
+/// A text's words and the lower-case copy of the text that their `lower` views point into.
+struct Split
+{
+    WordList words;
+    /// The text with every word in lower case, and what stands between the words as written: the words of a run
+    /// that stand a blank apart are their phrase here without joining them.
+    QString lower;
+    /// The lower case of the few words whose lower case is longer or shorter than they are ("İ").
+    QList<QString> odd;
+};
+
+/// What splitting asks of a character: the answers for the first 256 are looked up, not computed.
+enum CharacterClass : quint8
+{
+    wordCharacter = 1,
+    digit = 2,
+    upper = 4,
+    letter = 8,
+    nonSpacingMark = 16,
+};
+
+inline quint8 classify(QChar c)
+{
+    return (isWordCharacter(c) ? wordCharacter : 0) | (c.isDigit() ? digit : 0) | (c.isUpper() ? upper : 0)
+        | (c.isLetter() ? letter : 0) | (c.category() == QChar::Mark_NonSpacing ? nonSpacingMark : 0);
+}
+
+const std::array<quint8, 256>& latin1Classes()
+{
+    static const std::array<quint8, 256> table = [] {
+        std::array<quint8, 256> t {};
+        for (std::size_t u = 0; u < t.size(); ++u) {
+            t[u] = classify(QChar(char16_t(u)));
+        }
+        return t;
+    }();
+    return table;
+}
+
+Split words(const QString& text, const Profile& profile)
+{
+    Split split;
+    const qsizetype size = text.size();
+    split.lower = QString(size, Qt::Uninitialized);
+    QChar* const lowered = split.lower.data();
+    // The Latin-1 letters that fill most texts are lowered here at once, the others word by word below: the general
+    // case mapping costs more than the rest of splitting a text into words.
+    {
+        const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+        char16_t* to = reinterpret_cast<char16_t*>(lowered);
+        static const std::array<char16_t, 256> latin1Lower = [] {
+            std::array<char16_t, 256> t {};
+            for (std::size_t u = 0; u < t.size(); ++u) {
+                const bool capital = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+                t[u] = char16_t(capital ? u + 0x20 : u);
+            }
+            return t;
+        }();
+        const char16_t* table = latin1Lower.data();
+        for (qsizetype k = 0; k < size; ++k) {
+            const char16_t u = from[k];
+            to[k] = u < 0x100 ? table[u] : u;
+        }
+    }
+    const std::array<quint8, 256>& latin1 = latin1Classes();
+    const auto classOf = [&latin1](QChar c) {
+        return c.unicode() < 0x100 ? latin1[c.unicode()] : classify(c);
+    };
+    // `word.toLower()` at the word's own place in the copy.
+    const auto lowerCase = [&text, &split, lowered](qsizetype from, qsizetype to, bool beyondLatin1) {
+        for (qsizetype k = from; beyondLatin1 && k < to; ++k) {
+            if (text[k].unicode() >= 0x100) {
+                const QString whole = text.mid(from, to - from).toLower();
+                if (whole.size() != to - from) {
+                    split.odd.append(whole);
+                    return QStringView(split.odd.constLast());
+                }
+                std::copy(whole.cbegin(), whole.cend(), lowered + from);
+                break;
+            }
+        }
+        return QStringView(lowered + from, to - from);
+    };
+    // The lower case of a word with the full stop at `dot` after it.
+    const auto withDot = [&split, lowered](QStringView lower, qsizetype dot) {
+        if (lower.data() + lower.size() == lowered + dot) {
+            return QStringView(lower.data(), lower.size() + 1);
+        }
+        split.odd.append(lower.toString() + u'.');
+        return QStringView(split.odd.constLast());
+    };
+    WordList& out = split.words;
     out.reserve(text.size() / 4 + 1);
     bool sentenceStart = true;
     qsizetype i = 0;
-    while (i < text.size()) {
+    while (i < size) {
         const QChar c = text[i];
-        if (!isWordCharacter(c) || (c.unicode() >= 0x80 && c.category() == QChar::Mark_NonSpacing)) {
+        const quint8 first = classOf(c);
+        if (!(first & wordCharacter) || (c.unicode() >= 0x80 && (first & nonSpacingMark))) {
             if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u':' || c == u';' || c == u'"' || c == u'('
                 || c == u'¡' || c == u'¿') {
                 sentenceStart = true;
@@ -543,71 +801,96 @@ QList<Word> words(const QString& text, const Profile& profile)
             continue;
         }
         qsizetype j = i + 1;
+        // The classes of the word's characters or'ed together.
+        quint8 classes = first;
+        // Every character of the word or'ed together: whether any lies beyond Latin-1, which only the general case
+        // mapping lowers.
+        char16_t letters = c.unicode();
+        // The first apostrophe inside the word: no other rule puts one there.
+        qsizetype innerApostrophe = -1;
         // Inner apostrophes and hyphens stay in the word ("O'Brien", "Saint-Louis").
-        while (j < text.size()) {
+        while (j < size) {
             const QChar d = text[j];
-            if (isWordCharacter(d)) {
+            const quint8 inner = classOf(d);
+            if (inner & wordCharacter) {
+                classes |= inner;
+                letters |= d.unicode();
                 ++j;
-            } else if ((isApostrophe(d) || d == u'-') && j + 1 < text.size() && text[j + 1].isLetter()) {
+            } else if ((isApostrophe(d) || d == u'-') && j + 1 < size && (classOf(text[j + 1]) & letter)) {
+                if (innerApostrophe < 0 && isApostrophe(d)) {
+                    innerApostrophe = j;
+                }
+                letters |= d.unicode() | text[j + 1].unicode();
                 j += 2;
             } else {
                 break;
             }
         }
         // Abbreviations made of letters and full stops are one word ("S.A.", "S.L.", "e.V.").
-        while (j + 1 < text.size() && text[j] == u'.' && text[j + 1].isLetter()
-            && (j + 2 == text.size() || text[j + 2] == u'.' || !text[j + 2].isLetter())) {
+        while (j + 1 < size && text[j] == u'.' && (classOf(text[j + 1]) & letter)
+            && (j + 2 == size || text[j + 2] == u'.' || !(classOf(text[j + 2]) & letter))) {
+            letters |= text[j + 1].unicode();
             j += 2;
         }
+        const bool beyondLatin1 = letters >= 0x100;
+        const bool hasDigit = classes & digit;
         // An elided article or preposition is a word of its own ("l'Université", "d'Annecy").
-        if (const qsizetype apostrophe =
-                [&] {
-                    for (qsizetype k = i + 1; k < std::min(j, i + 3); ++k) {
-                        if (isApostrophe(text[k])) {
-                            return k;
-                        }
-                    }
-                    return qsizetype(-1);
-                }();
+        if (const qsizetype apostrophe
+            = innerApostrophe >= 0 && innerApostrophe < std::min(j, i + 3) ? innerApostrophe : -1;
             apostrophe > 0 && apostrophe + 1 < j && text[apostrophe + 1].isLetter()
             && QStringList({ u"l"_qs, u"d"_qs, u"qu"_qs }).contains(text.mid(i, apostrophe - i).toLower())) {
-            Word elided { i, apostrophe, text.mid(i, apostrophe - i), QString(), false, sentenceStart };
-            elided.lower = lowerCase(elided.text);
+            Word& elided = out.add();
+            elided.start = i;
+            elided.end = apostrophe;
             elided.writtenEnd = apostrophe;
-            out.append(elided);
+            elided.text = QStringView(text).sliced(i, apostrophe - i);
+            elided.lower = wordKey(lowerCase(i, apostrophe, beyondLatin1));
+            elided.sentenceStart = sentenceStart;
             sentenceStart = false;
             i = apostrophe + 1;
             continue;
         }
-        // Most words are plain lower-case ones that no rule looks at: their text is taken only on demand.
+        Word& w = out.add();
+        w.start = i;
+        w.end = j;
+        w.writtenEnd = j;
+        w.text = QStringView(text).sliced(i, j - i);
+        w.sentenceStart = sentenceStart;
+        // Most words are plain lower-case ones, which no rule asks about beyond their lower case.
         const bool plain
-            = !text[i].isUpper() && (j == text.size() || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
+            = !(first & upper) && (j == size || text[j] != u'.') && !(j - i > 2 && isApostrophe(text[j - 2]));
         if (plain) {
-            Word w { i, j, QString(), QString(), false, sentenceStart };
-            w.writtenEnd = j;
-            w.materialised = false;
-            out.append(std::move(w));
+            w.lower = wordKey(lowerCase(i, j, beyondLatin1));
             sentenceStart = false;
             i = j;
             continue;
         }
         // Codes such as "GB87" or "A1" are no names, whatever their capitals.
-        const bool hasDigit = std::any_of(text.begin() + i, text.begin() + j, [](QChar d) { return d.isDigit(); });
-        Word w { i, j, text.mid(i, j - i), QString(), text[i].isUpper() && !hasDigit, sentenceStart };
-        w.lower = lowerCase(w.text);
+        w.capitalised = (first & upper) && !hasDigit;
+        QStringView lower = lowerCase(i, j, beyondLatin1);
+        w.lower = wordKey(lower);
         bool dotIsPartOfWord = false;
         if (j < text.size() && text[j] == u'.') {
-            const bool abbreviation = w.text.contains(u'.');
+            const bool abbreviation = indexOfChar(w.text, u'.') >= 0;
             const bool initial = w.text.size() == 1 && c.isUpper();
-            const bool known = mayBeAbbreviation(w.lower)
-                && (profile.titles.contains(w.lower + u'.') || organizationSuffixes().contains(w.text + u'.')
-                    || organizationHeads().contains(w.lower + u'.') || isPlaceAbbreviation(w.lower + u'.'));
+            bool known = false;
+            std::optional<WordKey> dotted;
+            if (mayBeAbbreviation(w.lower)) {
+                dotted = wordKey(withDot(lower, j));
+                known = profile.titles.contains(*dotted)
+                    || organizationSuffixes().contains(QStringView(text).sliced(i, j + 1 - i))
+                    || organizationHeads().contains(*dotted) || isPlaceAbbreviation(*dotted);
+            }
             if (abbreviation || initial || known) {
+                if (!dotted) {
+                    dotted = wordKey(withDot(lower, j));
+                }
                 dotIsPartOfWord = true;
-                w.initial = initial && !profile.titles.contains(w.lower + u'.');
+                w.initial = initial && !profile.titles.contains(*dotted);
                 ++j;
-                w.text += u'.';
-                w.lower += u'.';
+                w.text = QStringView(text).sliced(i, j - i);
+                lower = dotted->text;
+                w.lower = *dotted;
                 w.end = j;
             }
         }
@@ -616,13 +899,12 @@ QList<Word> words(const QString& text, const Profile& profile)
             w.possessive = true;
             w.end -= 2;
             w.text.chop(2);
-            w.lower.chop(2);
+            w.lower = wordKey(lower.chopped(2));
         }
         w.writtenEnd = j;
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
             && !organizationSuffixes().contains(w.text) && !organizationHeads().contains(w.lower)
             && !isPlaceAbbreviation(w.lower);
-        out.append(std::move(w));
         // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
         // capitalised word after it shows anyway.
         sentenceStart = false;
@@ -631,7 +913,7 @@ QList<Word> words(const QString& text, const Profile& profile)
         }
         i = j;
     }
-    return out;
+    return split;
 }
 
 /// Only blanks, "&" or a hyphen between two words of one name.
@@ -653,7 +935,7 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
 
 /// The language the text is most likely written in when the identifier could not tell: the one whose
 /// function words it uses most.
-Language guessLanguage(const QString& text, const QList<Word>& all)
+Language guessLanguage(const QString& text, const WordList& all)
 {
     static const std::array<WordSet, languageCount> marks = {
         wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
@@ -666,9 +948,8 @@ Language guessLanguage(const QString& text, const QList<Word>& all)
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
-        const QString lower = w.materialised ? w.lower : lowerCase(text.mid(w.start, w.end - w.start));
         for (int l = 0; l < languageCount; ++l) {
-            counts[l] += marks[l].contains(lower) ? 1 : 0;
+            counts[l] += marks[l].contains(w.lower) ? 1 : 0;
         }
     }
     // Letters that only one of the four languages uses say something too, when the words do not.
@@ -710,6 +991,13 @@ std::optional<Language> knownLanguage(const QString& code)
     return std::nullopt;
 }
 
+/// Words of a text joined by blanks in lower case: a view into the text's lower-case copy when they stand a blank
+/// apart there, else joined here.
+struct Phrase : WordKey
+{
+    QString joined;
+};
+
 class Tagger
 {
 public:
@@ -718,16 +1006,16 @@ public:
     {
         // Without a language from the identifier, the text's own function words pick one.
         std::optional<Language> chosen = knownLanguage(language);
-        QList<Word> provisional;
+        Split provisional;
         if (!chosen) {
             provisional = words(text, profiles()[english]);
-            chosen = guessLanguage(text, provisional);
+            chosen = guessLanguage(text, provisional.words);
         }
         m_profile = &profiles()[*chosen];
-        m_words = *chosen == english && !provisional.isEmpty() ? std::move(provisional) : words(text, *m_profile);
+        m_split = *chosen == english && !provisional.words.isEmpty() ? std::move(provisional) : words(text, *m_profile);
     }
 
-    QList<NameToken> tokens()
+    QList<NameToken> tokens() const
     {
         QList<NameToken> out;
         qsizetype i = 0;
@@ -743,33 +1031,20 @@ public:
     }
 
 private:
-    /// The word in lower case (and as written, in `text`), taken from the text on first use.
-    const QString& lower(const Word& w) const
-    {
-        if (!w.materialised) {
-            Word& filled = const_cast<Word&>(w);
-            filled.text = m_text.mid(w.start, w.end - w.start);
-            filled.lower = lowerCase(filled.text);
-            filled.materialised = true;
-        }
-        return w.lower;
-    }
-    const QString& written(const Word& w) const
-    {
-        lower(w);
-        return w.text;
-    }
+    QStringView lower(const Word& w) const { return w.lower.text; }
+    const WordKey& key(const Word& w) const { return w.lower; }
+    QStringView written(const Word& w) const { return w.text; }
     bool isTitle(const Word& w) const
     {
         if (w.title < 0) {
-            w.title = m_profile->titles.contains(lower(w)) ? 1 : 0;
+            w.title = m_profile->titles.contains(key(w)) ? 1 : 0;
         }
         return w.title == 1;
     }
     bool isStop(const Word& w) const
     {
         if (w.stop < 0) {
-            w.stop = m_profile->stopWords.contains(lower(w)) ? 1 : 0;
+            w.stop = m_profile->stopWords.contains(key(w)) ? 1 : 0;
         }
         return w.stop == 1;
     }
@@ -777,24 +1052,33 @@ private:
     bool isKnownWord(const Word& w) const
     {
         if (w.listedAsName < 0) {
-            w.listedAsName = isKnown(lower(w)) ? 1 : 0;
+            w.listedAsName = isKnown(key(w)) ? 1 : 0;
         }
         return w.listedAsName == 1;
+    }
+    /// `organizationSuffixes` of a word as written, remembered on the word.
+    bool isSuffix(const Word& w) const
+    {
+        if (w.suffix < 0) {
+            w.suffix = organizationSuffixes().contains(w.text) ? 1 : 0;
+        }
+        return w.suffix == 1;
     }
     /// `isOrganizationHead` of a word's lower case, remembered on the word.
     bool isHeadWord(const Word& w) const
     {
         if (w.organizationHead < 0) {
-            w.organizationHead = isOrganizationHead(lower(w)) ? 1 : 0;
+            w.organizationHead = isOrganizationHead(key(w)) ? 1 : 0;
         }
         return w.organizationHead == 1;
     }
-    bool isKnown(const QString& lower) const
+    bool isKnown(const WordKey& lower) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         return l.given.contains(lower) || l.family.contains(lower) || l.places.contains(lower)
             || l.organizations.contains(lower);
     }
+    bool isKnown(QStringView lower) const { return isKnown(wordKey(lower)); }
 
     /// Whether word `k` may continue a name that word `k - 1` belongs to.
     bool continues(qsizetype k) const
@@ -804,12 +1088,12 @@ private:
         // "Ltd." or "S.A." may end a sentence: nothing after them joins the name, except a title inside a
         // firm's name ("Zahnarztpraxis Dr. Lindner"), a legal form after another ("GmbH & Co. KG") and
         // an abbreviated kind of firm ("Gebr. Heinemann").
-        if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(lower(previous))) {
+        if (written(previous).endsWith(u'.') && !previous.initial && !isPlaceAbbreviation(key(previous))) {
             const bool titleInFirm
                 = isTitle(previous) && k >= 2 && m_words[k - 2].capitalised && isHeadWord(m_words[k - 2]);
-            const bool formAfterForm = w.capitalised && organizationSuffixes().contains(written(previous))
-                && organizationSuffixes().contains(written(w)) && joinable(m_text, previous.writtenEnd, w.start);
-            if (!titleInFirm && !formAfterForm && !organizationHeads().contains(lower(previous))) {
+            const bool formAfterForm
+                = w.capitalised && isSuffix(previous) && isSuffix(w) && joinable(m_text, previous.writtenEnd, w.start);
+            if (!titleInFirm && !formAfterForm && !organizationHeads().contains(key(previous))) {
                 return false;
             }
         }
@@ -821,43 +1105,47 @@ private:
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
-        return !previous.possessive || isHeadWord(w) || organizationSuffixes().contains(written(w));
+        return !previous.possessive || isHeadWord(w) || isSuffix(w);
     }
 
-    QString phrase(qsizetype from, qsizetype to) const
+    Phrase phrase(qsizetype from, qsizetype to) const
     {
-        // Most runs are one word, whose lower case is shared rather than copied.
+        Phrase p;
+        // Most runs are one word, whose lower case and hash are the word's.
         if (to - from == 1) {
-            return lower(m_words[from]);
+            static_cast<WordKey&>(p) = key(m_words[from]);
+            return p;
         }
-        qsizetype size = to - from - 1;
-        for (qsizetype k = from; k < to; ++k) {
-            size += lower(m_words[k]).size();
+        if (to <= from) {
+            static_cast<WordKey&>(p) = wordKey(QStringView());
+            return p;
         }
-        QString joined;
-        joined.reserve(size);
-        for (qsizetype k = from; k < to; ++k) {
-            if (k > from) {
-                joined += u' ';
+        const QChar* lowered = m_split.lower.constData();
+        bool apart = true;
+        for (qsizetype k = from; k < to && apart; ++k) {
+            const Word& w = m_words[k];
+            apart = w.lower.text.data() == lowered + w.start
+                && (k + 1 == to || (m_words[k + 1].start == w.end + 1 && m_text[w.end] == u' '));
+        }
+        if (apart) {
+            const qsizetype start = m_words[from].start;
+            p.text = QStringView(lowered + start, m_words[to - 1].end - start);
+        } else {
+            qsizetype size = to - from - 1;
+            for (qsizetype k = from; k < to; ++k) {
+                size += lower(m_words[k]).size();
             }
-            joined += m_words[k].lower;
+            p.joined.reserve(size);
+            for (qsizetype k = from; k < to; ++k) {
+                if (k > from) {
+                    p.joined += u' ';
+                }
+                p.joined += lower(m_words[k]);
+            }
+            p.text = p.joined;
         }
-        return joined;
-    }
-
-    /// The shape of `phrase(from, to)` without joining it: most runs of words are in no list, and joining
-    /// them only to find that costs more than all the rules' other questions.
-    WordSet::Shape phraseShape(qsizetype from, qsizetype to) const
-    {
-        qsizetype size = to - from - 1;
-        for (qsizetype k = from; k < to; ++k) {
-            size += lower(m_words[k]).size();
-        }
-        const QString& first = m_words[from].lower;
-        const QString& last = m_words[to - 1].lower;
-        const QChar blank(u' ');
-        return { size, first.isEmpty() ? blank : first.front(), first.size() > 1 ? first[1] : blank,
-            last.size() > 1 ? last[last.size() - 2] : blank, last.isEmpty() ? blank : last.back() };
+        p.hash = hashWord(p.text);
+        return p;
     }
 
     /// Whether `phrase(from, to)` is in `set`.
@@ -867,10 +1155,7 @@ private:
         if (to <= from) {
             return false;
         }
-        if (to - from == 1) {
-            return set.contains(lower(m_words[from]));
-        }
-        return set.mayHoldShape(phraseShape(from, to)) && set.contains(phrase(from, to));
+        return set.contains(phrase(from, to));
     }
 
     bool isKnownRun(qsizetype from, qsizetype to) const
@@ -881,13 +1166,13 @@ private:
         if (to - from == 1) {
             return isKnownWord(m_words[from]);
         }
-        const Lexicon& l = lexicon();
-        const WordSet::Shape shape = phraseShape(from, to);
-        if (!l.given.mayHoldShape(shape) && !l.family.mayHoldShape(shape) && !l.places.mayHoldShape(shape)
-            && !l.organizations.mayHoldShape(shape)) {
-            return false;
+        // A run's rules ask about the same words again and again.
+        if (from != m_knownRunFrom || to != m_knownRunTo) {
+            m_knownRunFrom = from;
+            m_knownRunTo = to;
+            m_knownRun = isKnown(phrase(from, to));
         }
-        return isKnown(phrase(from, to));
+        return m_knownRun;
     }
 
     bool hasOrganizationHead(qsizetype from, qsizetype to) const
@@ -900,28 +1185,25 @@ private:
         return false;
     }
 
-    bool endsWithSuffix(qsizetype from, qsizetype to) const
-    {
-        return to - from >= 2 && organizationSuffixes().contains(written(m_words[to - 1]));
-    }
+    bool endsWithSuffix(qsizetype from, qsizetype to) const { return to - from >= 2 && isSuffix(m_words[to - 1]); }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const
     {
-        const Lexicon& l = lexicon();
-        return to - from >= 2 && l.given.contains(lower(m_words[from])) && !l.givenWords.contains(lower(m_words[from]))
-            && !organizationSuffixes().contains(written(m_words[to - 1]));
+        const Lexicon& l = m_lexicon;
+        return to - from >= 2 && l.given.contains(key(m_words[from])) && !l.givenWords.contains(key(m_words[from]))
+            && !isSuffix(m_words[to - 1]);
     }
 
     /// Tags the name that starts at word `i` (if any) and returns the index of the first word after it.
     qsizetype tagRunAt(qsizetype i, QList<NameToken>& out) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         qsizetype j = i + 1;
         while (j < m_words.size() && continues(j)) {
             ++j;
         }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
-        if (j < m_words.size() && !m_words[j].capitalised && organizationSuffixes().contains(written(m_words[j]))
+        if (j < m_words.size() && !m_words[j].capitalised && isSuffix(m_words[j])
             && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
             ++j;
         }
@@ -942,7 +1224,7 @@ private:
                 }
             }
             qsizetype connectors = 0;
-            while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(lower(m_words[k]))
+            while (k < m_words.size() && connectors < 2 && m_profile->connectors.contains(key(m_words[k]))
                 && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
                 ++k;
                 ++connectors;
@@ -957,42 +1239,41 @@ private:
             }
             // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
             // Telefónica SA" are two names.
-            const QString before = phrase(i, extended);
+            const Phrase before = phrase(i, extended);
             // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
             // noun is a firm's kind ("Universität der Künste").
             bool articlesOnly = !m_profile->capitalsMarkNames;
             for (qsizetype c = extended; c < k; ++c) {
-                articlesOnly = articlesOnly && germanArticleParticles().contains(lower(m_words[c]));
+                articlesOnly = articlesOnly && germanArticleParticles().contains(key(m_words[c]));
             }
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
                 || (!articlesOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
                     && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
-                    && !(phrase(k, end - 1).endsWith(u's') && isKnown(phrase(k, end - 1).chopped(1))));
+                    && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
             // starts it ("Juan de la Cruz").
             static const WordSet conjunctions = wordSet(u"and und et y");
             bool particlesOnly = true;
             for (qsizetype c = extended; c < k; ++c) {
-                particlesOnly = particlesOnly && !conjunctions.contains(lower(m_words[c]));
+                particlesOnly = particlesOnly && !conjunctions.contains(key(m_words[c]));
             }
             // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
-            const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
-                && germanPlacePrefixes().contains(lower(m_words[i]));
+            const bool prefixed
+                = !m_profile->capitalsMarkNames && extended - i == 2 && germanPlacePrefixes().contains(key(m_words[i]));
             // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
             // or a region, not the spot in town where one meets.
-            const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(lower(m_words[k]))
+            const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(key(m_words[k]))
                 || (!looksLikeNoun(m_words[k]) && !isBareGermanNoun(lower(m_words[k])) && !isStop(m_words[k])
-                    && !townSpots().contains(lower(m_words[k])));
+                    && !townSpots().contains(key(m_words[k])));
             const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
-                && m_profile->placePrepositions.contains(lower(m_words[i - 1])) && !l.given.contains(lower(m_words[i]))
-                && !l.organizations.contains(lower(m_words[k])) && !organizationSuffixes().contains(written(m_words[k]))
-                && !isHeadWord(m_words[i]) && !isStreetName(m_words[k]) && !seas().contains(lower(m_words[k]))
-                && riverOrRegion
+                && m_profile->placePrepositions.contains(key(m_words[i - 1])) && !l.given.contains(key(m_words[i]))
+                && !l.organizations.contains(key(m_words[k])) && !isSuffix(m_words[k]) && !isHeadWord(m_words[i])
+                && !isStreetName(m_words[k]) && !seas().contains(key(m_words[k])) && riverOrRegion
                 && (m_profile->capitalsMarkNames || looksLikeGermanPlace(m_words[i])
-                    || l.places.contains(lower(m_words[k])))
+                    || l.places.contains(key(m_words[k])))
                 // "im Urlaub im Ötztal": a noun and the place it was spent in.
-                && (m_profile->capitalsMarkNames || prefixed || l.places.contains(lower(m_words[i]))
+                && (m_profile->capitalsMarkNames || prefixed || l.places.contains(key(m_words[i]))
                     || mayBeGermanTown(i));
             if (organisation || town || listed(l.places, i, end) || listed(l.organizations, i, end)) {
                 townWithParticle = town && !organisation;
@@ -1008,43 +1289,43 @@ private:
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
-        bool afterGreeting = i > 0 && m_profile->greetings.contains(lower(m_words[i - 1]));
-        bool afterDeterminer = i > 0 && m_profile->determiners.contains(lower(m_words[i - 1]));
+        bool afterGreeting = i > 0 && m_profile->greetings.contains(key(m_words[i - 1]));
+        bool afterDeterminer = i > 0 && m_profile->determiners.contains(key(m_words[i - 1]));
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
         while (from < j - 1) {
             const Word& w = m_words[from];
             const Word& rest = m_words[from + 1];
-            const bool restIsName = lexicon().given.contains(lower(rest)) || lexicon().places.contains(lower(rest))
-                || lexicon().organizations.contains(lower(rest)) || rest.initial;
+            const bool restIsName = m_lexicon.given.contains(key(rest)) || m_lexicon.places.contains(key(rest))
+                || m_lexicon.organizations.contains(key(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             const bool leadingCue = w.sentenceStart && !isKnownWord(w)
-                && (m_profile->personCues.contains(lower(w)) || m_profile->placePrepositions.contains(lower(w))
-                    || m_profile->organizationPrepositions.contains(lower(w))
-                    || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(lower(w))));
+                && (m_profile->personCues.contains(key(w)) || m_profile->placePrepositions.contains(key(w))
+                    || m_profile->organizationPrepositions.contains(key(w))
+                    || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(key(w))));
             // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
             static const WordSet households = wordSet(u"familie ehepaar eheleute");
-            const bool household = !m_profile->capitalsMarkNames && households.contains(lower(w))
-                && l.family.contains(lower(rest)) && !l.places.contains(lower(rest));
+            const bool household = !m_profile->capitalsMarkNames && households.contains(key(w))
+                && l.family.contains(key(rest)) && !l.places.contains(key(rest));
             // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
             // someone's.
-            const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(lower(w))
-                && (l.family.contains(lower(rest)) || l.given.contains(lower(rest)) || l.places.contains(lower(rest)));
-            const bool lead = isTitle(w) || m_profile->greetings.contains(lower(w)) || isStop(w) || leadingCue
-                || household || role || m_profile->determiners.contains(lower(w))
+            const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(key(w))
+                && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest)));
+            const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || isStop(w) || leadingCue
+                || household || role || m_profile->determiners.contains(key(w))
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
             afterTitle = isTitle(w) || household || role;
-            afterGreeting = m_profile->greetings.contains(lower(w));
-            afterDeterminer = m_profile->determiners.contains(lower(w));
+            afterGreeting = m_profile->greetings.contains(key(w));
+            afterDeterminer = m_profile->determiners.contains(key(w));
             sentenceStart = false;
             ++from;
         }
         // "hat in Rosenheim Markus Lehner den Vortrag gehalten": German puts where before who, so a town
         // after its preposition and someone's full name may stand side by side in one run of capitals.
-        if (const qsizetype name = nameAfterTown(from, j); name > from) {
+        if (const qsizetype name = j - from >= 3 ? nameAfterTown(from, j) : from; name > from) {
             out.append({ m_words[from].start, m_words[name - 1].end, { { NameTag::placeName, 0.85 } } });
             afterTitle = false;
             afterGreeting = false;
@@ -1052,15 +1333,15 @@ private:
             sentenceStart = false;
             from = name;
         }
-        // "Können Sie Thomas Schneider": words before a first name are not part of the name.
-        if (!hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
+        // "Können Sie Thomas Schneider": words before a first name are not part of the name (a run of three or more).
+        if (j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
                 if (isKnownWord(m_words[k - 1]) || m_words[k - 1].initial) {
                     break;
                 }
-                if (l.given.contains(lower(m_words[k])) && !l.givenWords.contains(lower(m_words[k]))) {
+                if (l.given.contains(key(m_words[k])) && !l.givenWords.contains(key(m_words[k]))) {
                     afterTitle = isTitle(m_words[k - 1]);
-                    afterGreeting = m_profile->greetings.contains(lower(m_words[k - 1]));
+                    afterGreeting = m_profile->greetings.contains(key(m_words[k - 1]));
                     afterDeterminer = false;
                     sentenceStart = false;
                     from = k;
@@ -1070,7 +1351,9 @@ private:
         }
         // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
         // it acts on may stand side by side; the name ends where the listed town starts.
-        j = std::min(j, townAfterName(from, j));
+        if (j - from >= 3) {
+            j = std::min(j, townAfterName(from, j));
+        }
         // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
         // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
         // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
@@ -1078,17 +1361,17 @@ private:
         if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             const bool afterTownPreposition
-                = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(lower(m_words[from - 1]));
+                = from > 0 && !m_words[from - 1].capitalised && placeWordsBefore().contains(key(m_words[from - 1]));
             for (qsizetype k = j - 1; k > from; --k) {
                 const Word& after = m_words[k];
                 if (isKnownWord(after)) {
                     continue;
                 }
-                const bool noun = l.bareNounsGerman.contains(lower(after)) || looksLikeNoun(after);
+                const bool noun = l.bareNounsGerman.contains(key(after)) || looksLikeNoun(after);
                 // "in Sankt Gilgen": a prefix word is no town without the name after it.
                 if (listed(l.places, from, k)
                     || (afterTownPreposition && k == from + 1 && noun && mayBeGermanTown(from)
-                        && !germanPlacePrefixes().contains(lower(m_words[from])))) {
+                        && !germanPlacePrefixes().contains(key(m_words[from])))) {
                     j = k;
                 }
             }
@@ -1098,23 +1381,24 @@ private:
         // "Bad Säckingen" and "Rain am Lech" are one name.
         if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !isKnownRun(from, j)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
-            && !germanPlacePrefixes().contains(lower(m_words[from]))) {
+            && !germanPlacePrefixes().contains(key(m_words[from]))) {
             for (qsizetype k = from + 1; k < j; ++k) {
                 const Word& noun = m_words[k - 1];
                 // "Ruppiner Schweiz", "Hohe Tauern": an adjective keeps its capital only as part of the name.
                 static const WordSet adjectives = wordSet(
                     u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
-                const QString& word = lower(noun);
-                const bool adjective = adjectives.contains(word) || endsIn(word, u"er"_qs) || endsIn(word, u"ische"_qs)
-                    || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs) || endsIn(word, u"isches"_qs);
-                if (!noun.capitalised || adjective || isKnown(word) || isTitle(noun) || noun.possessive
+                const QStringView word = lower(noun);
+                const bool adjective = adjectives.contains(key(noun)) || endsIn(word, u"er"_qs)
+                    || endsIn(word, u"ische"_qs) || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs)
+                    || endsIn(word, u"isches"_qs);
+                if (!noun.capitalised || adjective || isKnownWord(noun) || isTitle(noun) || noun.possessive
                     || noun.initial) {
                     break;
                 }
                 // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
-                const QString tail = phrase(k, j);
+                const Phrase tail = phrase(k, j);
                 const bool someone = k == from + 1 && j == k + 1 && (l.family.contains(tail) || l.given.contains(tail));
-                if (someone && germanRoles().contains(word)) {
+                if (someone && germanRoles().contains(key(noun))) {
                     from = k;
                     afterTitle = true;
                     afterGreeting = false;
@@ -1132,40 +1416,42 @@ private:
                 }
             }
         }
-        if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(lower(m_words[from])))) {
+        if (from == j - 1 && (isTitle(m_words[from]) || m_profile->greetings.contains(key(m_words[from])))) {
             return j;
         }
         // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
         bool afterPlaceCue = false;
         // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
         if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !isKnownWord(m_words[from])
-            && isPlaceCue(lower(m_words[from + 1])) && !isPlaceCue(lower(m_words[from]))) {
+            && isPlaceCue(key(m_words[from + 1])) && !isPlaceCue(key(m_words[from]))) {
             ++from;
         }
-        if (!m_profile->capitalsMarkNames && j - from >= 2 && isPlaceCue(lower(m_words[from]))) {
+        if (!m_profile->capitalsMarkNames && j - from >= 2 && isPlaceCue(key(m_words[from]))) {
             ++from;
             afterPlaceCue = true;
             afterDeterminer = false;
             sentenceStart = false;
         } else if (from > 0 && !m_words[from - 1].capitalised) {
-            const QString& before = lower(m_words[from - 1]);
-            afterPlaceCue = m_profile->placeCues.contains(before)
-                || (from > 1 && m_profile->connectors.contains(before) && !m_words[from - 2].capitalised
-                    && m_profile->placeCues.contains(lower(m_words[from - 2])));
+            afterPlaceCue = m_profile->placeCues.contains(key(m_words[from - 1]))
+                || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
+                    && m_profile->placeCues.contains(key(m_words[from - 2])));
         }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
-        const QString joined = phrase(from, j);
-        const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(lower(m_words[from - 1]));
+        // Most runs are one word, whose lower case and hash are the word's own.
+        const Phrase words = n == 1 ? Phrase {} : phrase(from, j);
+        const WordKey& joined = n == 1 ? key(first) : words;
+        const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(key(m_words[from - 1]));
         const bool afterFirmPreposition
-            = from > 0 && m_profile->organizationPrepositions.contains(lower(m_words[from - 1]));
+            = from > 0 && m_profile->organizationPrepositions.contains(key(m_words[from - 1]));
         const bool unknownWords = std::none_of(
             m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
-        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
-            && l.given.contains(lower(first).chopped(1)) && !l.givenWords.contains(lower(first).chopped(1))) {
+        const bool genitive = !m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's');
+        const WordKey withoutS = genitive ? wordKey(lower(first).chopped(1)) : WordKey {};
+        if (genitive && l.given.contains(withoutS) && !l.givenWords.contains(withoutS)) {
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
             return from + 1;
         }
@@ -1174,19 +1460,18 @@ private:
         static const WordSet townParts = wordSet(u"bürgermeister bürgermeisterin innenstadt altstadt rathaus "
                                                  u"einwohner einwohnerinnen stadtrat ortskern stadtteile hafen");
         // "die Täler des Harzes": a short name takes "-es".
-        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u"es"_qs)
-            && lower(first).size() > 5 && l.places.contains(lower(first).chopped(2))) {
+        if (genitive && lower(first).endsWith(u"es"_qs) && lower(first).size() > 5
+            && l.places.contains(lower(first).chopped(2))) {
             out.append({ first.start, first.end - 2, { { NameTag::placeName, 0.85 } } });
             return from + 1;
         }
         // "wohnt in Esens": a genitive owns a noun after it, so a lone word right after the preposition is a
         // town's own name.
         const bool aloneAfterPreposition = n == 1 && from > 0 && !m_words[from - 1].capitalised
-            && placeWordsBefore().contains(lower(m_words[from - 1])) && !followedByNoun(from);
-        if (!m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's')
-            && !aloneAfterPreposition
-            && (l.places.contains(lower(first).chopped(1))
-                || (from + 1 < m_words.size() && townParts.contains(lower(m_words[from + 1]))
+            && placeWordsBefore().contains(key(m_words[from - 1])) && !followedByNoun(from);
+        if (genitive && !aloneAfterPreposition
+            && (l.places.contains(withoutS)
+                || (from + 1 < m_words.size() && townParts.contains(key(m_words[from + 1]))
                     && first.text.size() > 3))) {
             out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
             return from + 1;
@@ -1195,15 +1480,17 @@ private:
         // it belongs to, which German writes with capitals too.
         if (!m_profile->capitalsMarkNames && n >= 2 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             for (qsizetype k = from + 1; k < j; ++k) {
-                const QString& word = lower(m_words[k]);
+                const QStringView word = lower(m_words[k]);
                 if (isKnownWord(m_words[k - 1])) {
                     break;
                 }
+                if (word.size() <= 4 || !word.endsWith(u's') || isKnownWord(m_words[k])) {
+                    continue;
+                }
                 // "die Einwohner Welzhausens": an unknown town's genitive after what only towns have.
-                const bool unknownTown = townParts.contains(lower(m_words[k - 1])) && word.size() > 6
-                    && looksLikeGermanPlace(Word { 0, 0, m_words[k].text.chopped(1), word.chopped(1), true, false });
-                if (word.size() > 4 && word.endsWith(u's') && !isKnown(word)
-                    && (l.places.contains(word.chopped(1)) || unknownTown)) {
+                const bool unknownTown = townParts.contains(key(m_words[k - 1])) && word.size() > 6
+                    && looksLikeGermanPlace(partOfWord(m_words[k].text.chopped(1), word.chopped(1)));
+                if (l.places.contains(word.chopped(1)) || unknownTown) {
                     out.append({ m_words[k].start, m_words[k].end - 1, { { NameTag::placeName, 0.85 } } });
                     return k + 1;
                 }
@@ -1223,7 +1510,7 @@ private:
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
         const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-            && m_profile->organizationCues.contains(lower(m_words[from - 1])) && !looksLikePerson(from, j);
+            && m_profile->organizationCues.contains(key(m_words[from - 1])) && !looksLikePerson(from, j);
         QList<NameTagHypothesis> hypotheses;
         if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
@@ -1232,7 +1519,7 @@ private:
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
         } else if (n <= 3
-            && (afterPlaceLabel(from) || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(lower(first))))
+            && (afterPlaceLabel(from) || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))))
             && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
@@ -1252,12 +1539,12 @@ private:
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
-            && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(lower(m_words[from - 1])))
+            && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(key(m_words[from - 1])))
             && !nextIsNumber(j - 1)) {
             // "in Essen", "to Reading"; but "in Halle 2" is a hall, and "im Hof" a yard: a German preposition
             // that carries its article takes the noun.
             hypotheses = { { NameTag::placeName, 0.85 } };
-        } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(lower(first))
+        } else if (!m_profile->capitalsMarkNames && n >= 2 && germanPlacePrefixes().contains(key(first))
             && !l.organizations.contains(joined)) {
             // "Bad Kissingen", "Sankt Wendel", "Neu Wulmstorf": German towns named with a prefix word.
             hypotheses = { { NameTag::placeName, 0.88 } };
@@ -1275,23 +1562,23 @@ private:
             // a firm, though the preposition also takes towns.
             hypotheses = { { NameTag::organizationName, 0.85 } };
         } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
-            && !m_words[from - 1].capitalised && germanTownOnlyPrepositions().contains(lower(m_words[from - 1]))
-            && l.given.contains(lower(first)) && !l.givenWords.contains(lower(first)) && !first.possessive
+            && !m_words[from - 1].capitalised && germanTownOnlyPrepositions().contains(key(m_words[from - 1]))
+            && l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && !first.possessive
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
-        } else if (n >= 2 && (l.given.contains(lower(first)) || first.initial) && !isStop(last)) {
+        } else if (n >= 2 && (l.given.contains(key(first)) || first.initial) && !isStop(last)) {
             hypotheses = { { NameTag::personalName, 0.9 } };
-        } else if (n >= 2 && l.family.contains(lower(last)) && !isStop(first)) {
+        } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)) {
             hypotheses = { { NameTag::personalName, 0.82 } };
-        } else if (n == 1 && l.given.contains(lower(first))) {
-            const bool wordLike = l.givenWords.contains(lower(first));
+        } else if (n == 1 && l.given.contains(key(first))) {
+            const bool wordLike = l.givenWords.contains(key(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
-                || ((wordLike || (l.rareGiven.contains(lower(first)) && !first.possessive)) && sentenceStart)) {
+                || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
                 // title or surname says otherwise.
             } else if (wordLike) {
@@ -1302,14 +1589,14 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
-        } else if (n == 1 && first.possessive && l.family.contains(lower(first))) {
+        } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1)) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
-            && m_profile->personCues.contains(lower(m_words[from - 1]))
+            && m_profile->personCues.contains(key(m_words[from - 1]))
             && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !looksLikeNoun(last)))) {
             // Two unknown capitalised words inside a sentence are most often someone's name; in German,
             // where nouns have capitals too, only when neither has a noun's ending.
@@ -1319,15 +1606,15 @@ private:
             // "Aoife Brennan said", "Ximena Olazábal trabaja": what the two words do is what people do.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart && from > 0
-            && (placeWordsBefore().contains(lower(m_words[from - 1])) || lower(m_words[from - 1]) == u"zu")
-            && looksLikeGermanPlace(first) && !l.bareNounsGerman.contains(lower(first))) {
+            && (placeWordsBefore().contains(key(m_words[from - 1])) || lower(m_words[from - 1]) == u"zu")
+            && looksLikeGermanPlace(first) && !l.bareNounsGerman.contains(key(first))) {
             // "aus Trossingen", "nach Wittenhagen": German nouns have capitals too, but town names have
             // endings of their own.
             hypotheses = { { NameTag::placeName, 0.8 } };
         } else if (!m_profile->capitalsMarkNames && n <= 2 && !l.places.contains(joined)
             && ((!sentenceStart && germanTownAfterPreposition(from, j))
                 || (sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first)
-                    && (lowerAfter(from) == u"liegt" || lowerAfter(from) == u"grenzt" || describesTown(from)))
+                    && (lowerAfter(from).text == u"liegt" || lowerAfter(from).text == u"grenzt" || describesTown(from)))
                 || (!sentenceStart && n == 1 && mayBeGermanTown(from) && !isKnownWord(first) && afterTravelVerb(from))
                 || (n == 1 && ((sentenceStart && followedByFiniteVerb(from)) || (!sentenceStart && afterTownVerb(from)))
                     && !isKnownWord(first) && hasTownEnding(from))
@@ -1341,7 +1628,7 @@ private:
             // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
-            && !afterDeterminer && !QStringList({ u"de"_qs, u"d"_qs, u"du"_qs }).contains(lower(m_words[from - 1]))) {
+            && !afterDeterminer && !ofWords().contains(key(m_words[from - 1]))) {
             // An unknown capitalised word after "in", "à", "en": most often a place.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
@@ -1353,12 +1640,15 @@ private:
         // German nouns have capitals, so after "Hohenwarth, " a noun may follow ("Beginn im Juli"): a listed
         // town needs a town's ending or a conjunction next to it.
         static const WordSet listConjunctions = wordSet(u"und oder sowie");
-        const bool listedInGerman = looksLikeGermanPlace(last)
-            || (!looksLikeNoun(last) && mayBeGermanTown(j - 1)
-                && (listConjunctions.contains(lowerAfter(j - 1))
-                    || (from >= 1 && listConjunctions.contains(lower(m_words[from - 1])))));
-        if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && !isStop(first)
-            && (m_profile->capitalsMarkNames || listedInGerman) && followsPlaceInList(from, out)) {
+        const auto listedInGerman = [&] {
+            return looksLikeGermanPlace(last)
+                || (!looksLikeNoun(last)
+                    && (listConjunctions.contains(lowerAfter(j - 1))
+                        || (from >= 1 && listConjunctions.contains(key(m_words[from - 1]))))
+                    && mayBeGermanTown(j - 1));
+        };
+        if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
+            && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -1383,23 +1673,28 @@ private:
         return j;
     }
 
+    /// "de", "d", "du": after them a capitalised word says whose or which, not where.
+    static const WordSet& ofWords()
+    {
+        static const WordSet set = wordSet(u"de d du");
+        return set;
+    }
+
     /// The end of the longest listed place of several words that starts at word `i`, if it ends in a capital
     /// and its words stand a blank apart; `i` when there is none.
     qsizetype listedPlaceEnd(qsizetype i) const
     {
-        const Lexicon& l = lexicon();
-        const auto opening = l.placeOpenings.constFind(lower(m_words[i]));
-        if (opening == l.placeOpenings.cend()) {
+        const Lexicon& l = m_lexicon;
+        if (!l.placeOpeningWords.contains(key(m_words[i]))) {
             return i;
         }
+        const qsizetype most = l.placeOpenings.value(lower(m_words[i]).toString());
         qsizetype best = i;
-        QString name = lower(m_words[i]);
-        for (qsizetype k = i + 1; k < m_words.size() && k - i < *opening; ++k) {
+        for (qsizetype k = i + 1; k < m_words.size() && k - i < most; ++k) {
             if (m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' ') {
                 break;
             }
-            name += u' ' + lower(m_words[k]);
-            if (m_words[k].capitalised && l.places.contains(name)) {
+            if (m_words[k].capitalised && l.places.contains(phrase(i, k + 1))) {
                 best = k + 1;
             }
         }
@@ -1410,12 +1705,12 @@ private:
     /// name ("Sabine Ortmann Wetzlar"); `to` when it does not.
     qsizetype townAfterName(qsizetype from, qsizetype to) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         if (to - from < 3 || isKnownRun(from, to) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
             return to;
         }
         for (qsizetype k = from + 2; k < to; ++k) {
-            const QString town = phrase(k, to);
+            const Phrase town = phrase(k, to);
             if (looksLikePerson(from, k) && l.places.contains(town) && !l.family.contains(town)
                 && !l.given.contains(town)) {
                 return k;
@@ -1428,13 +1723,12 @@ private:
     /// town right after a place preposition ("in Rosenheim Markus Lehner"); `from` when it does not.
     qsizetype nameAfterTown(qsizetype from, qsizetype to) const
     {
-        const Lexicon& l = lexicon();
+        const Lexicon& l = m_lexicon;
         if (from == 0 || to - from < 3 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return from;
         }
-        const QString& before = lower(m_words[from - 1]);
-        const bool placed = m_profile->placePrepositions.contains(before)
-            || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(before));
+        const bool placed = m_profile->placePrepositions.contains(key(m_words[from - 1]))
+            || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(key(m_words[from - 1])));
         if (!placed) {
             return from;
         }
@@ -1442,7 +1736,7 @@ private:
             if (!looksLikePerson(k, to) || isKnownRun(from, to) || hasOrganizationHead(from, to)) {
                 continue;
             }
-            const QString town = phrase(from, k);
+            const Phrase town = phrase(from, k);
             const bool known = l.places.contains(town) && !l.given.contains(town) && !l.family.contains(town);
             // An unknown town needs a town's shape: one word with a town's ending in German, else no known
             // word and no sentence opener.
@@ -1474,7 +1768,7 @@ private:
         static const WordSet conjunctions = wordSet(u"and or und oder sowie et ou y e o");
         qsizetype k = from - 1;
         bool conjunction = false;
-        if (!m_words[k].capitalised && conjunctions.contains(lower(m_words[k]))) {
+        if (!m_words[k].capitalised && conjunctions.contains(key(m_words[k]))) {
             conjunction = true;
             --k;
         }
@@ -1482,13 +1776,13 @@ private:
             return false;
         }
         const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
-        const QString gap = m_text.mid(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd).trimmed();
+        const QStringView gap = trim(QStringView(m_text).sliced(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd));
         return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
     }
 
     /// Nouns that say a town's name follows; German makes more of them by compounding ("die Universitätsstadt
     /// Tübingen", "die Nachbargemeinde Welzach", "der Luftkurort Hinterzarten").
-    bool isPlaceCue(const QString& lower) const
+    bool isPlaceCue(const WordKey& lower) const
     {
         if (m_profile->placeCues.contains(lower)) {
             return true;
@@ -1502,13 +1796,9 @@ private:
             u"festspiel studenten bäder garnisons handels reichs bezirks provinz orts verbands samt stadt land "
             u"einheits wohn geburts heimat luftkur ferien urlaubs wallfahrts nachbar ausflugs bade küsten "
             u"fischer winzer");
-        for (const QString& end : { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs }) {
-            if (endsIn(lower, end)) {
-                const QString stem = lower.chopped(end.size());
-                return kinds.contains(stem) && !lexicon().places.contains(lower);
-            }
-        }
-        return false;
+        static const Endings ends { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs };
+        const QString* end = ends.first(lower.text);
+        return end && kinds.contains(lower.text.chopped(end->size())) && !m_lexicon.places.contains(lower);
     }
 
     /// Whether word `from` stands between commas (or a comma and the sentence's end), or in brackets, right after
@@ -1523,23 +1813,22 @@ private:
         if (before.end != out.last().end && before.writtenEnd != out.last().end) {
             return false;
         }
-        const QStringView gap = QStringView(m_text).mid(before.writtenEnd, m_words[from].start - before.writtenEnd);
+        const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
         const qsizetype after = m_words[from].writtenEnd;
         const QChar next = after < m_text.size() ? m_text[after] : u'.';
         // "die Brandt GmbH (Ebersdorf)" puts it in brackets.
-        return (gap.trimmed() == u"," && (next == u',' || next == u'.' || next == u';' || next == u')'))
-            || (gap.trimmed() == u"(" && next == u')');
+        return (trim(gap) == u"," && (next == u',' || next == u'.' || next == u';' || next == u')'))
+            || (trim(gap) == u"(" && next == u')');
     }
 
     /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
     bool looksLikeAdjective(const Word& w) const
     {
-        static const QStringList endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
+        static const Endings endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
             u"ive"_qs, u"el"_qs, u"elle"_qs, u"ien"_qs, u"ienne"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs,
             u"ario"_qs, u"aria"_qs, u"ar"_qs, u"ial"_qs, u"ole"_qs };
-        const QString& word = lower(w);
-        return word.size() >= 5 && !m_profile->connectors.contains(word)
-            && std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); });
+        const QStringView word = lower(w);
+        return word.size() >= 5 && endings.any(word) && !m_profile->connectors.contains(key(w));
     }
 
     /// Whether word `from` follows a preposition that follows a verb of working for someone.
@@ -1550,8 +1839,8 @@ private:
             u"work works worked working employed hired arbeitet arbeitete arbeiten gearbeitet angestellt "
             u"beschäftigt travaille travaillait travaillé employé employée embauché embauchée trabaja trabajaba "
             u"trabajó trabajo empleado empleada contratado contratada");
-        return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(lower(m_words[from - 1]))
-            && !m_words[from - 2].capitalised && verbs.contains(lower(m_words[from - 2]));
+        return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(key(m_words[from - 1]))
+            && !m_words[from - 2].capitalised && verbs.contains(key(m_words[from - 2]));
     }
 
     /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
@@ -1575,7 +1864,7 @@ private:
     /// the compounds that name a kind of way or square rather than one ("Landstraße", "Radweg", "Parkplatz").
     bool isStreetName(const Word& w) const
     {
-        static const QStringList endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
+        static const Endings endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
             u"gasse"_qs, u"chaussee"_qs };
         static const WordSet kinds = wordSet(
             u"land bundes staats kreis seiten neben quer umgehungs zufahrts durchgangs einkaufs wohn spiel schnell "
@@ -1583,33 +1872,34 @@ private:
             u"dienst see luft wasser holz irr fahr wald forst kies schotter flucht rettungs verkehrs wirtschafts "
             u"königs rechts lösungs bildungs mittel park sport fest zelt camping stell sitz steh lager bau kinder "
             u"kinderspiel wende halte start lande rast markt dorf sack arbeit heimat schleich fern ab über unter");
-        const QString& word = lower(w);
-        for (const QString& end : endings) {
+        const QStringView word = lower(w);
+        const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
             // "Hauptstr." keeps its full stop out of the word.
-            const bool abbreviated = end == u"str" && (w.end >= m_text.size() || m_text[w.end] != u'.');
-            if (endsIn(word, end) && !abbreviated) {
-                const QString stem = word.chopped(end.size());
-                return stem.size() >= 4 && !stem.contains(u'-') && !kinds.contains(stem)
-                    && !kinds.contains(stem.chopped(1));
-            }
+            return end != u"str" || (w.end < m_text.size() && m_text[w.end] == u'.');
+        });
+        if (!end) {
+            return false;
         }
-        return false;
+        const QStringView stem = word.chopped(end->size());
+        return stem.size() >= 4 && indexOfChar(stem, u'-') < 0 && !kinds.contains(stem)
+            && !kinds.contains(stem.chopped(1));
     }
 
     /// A street's name right after the words that say where on it ("in der", "an der", "am", "im").
     bool streetFollowsPreposition(qsizetype k) const
     {
-        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || !isStreetName(m_words[k])) {
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
             return false;
         }
         static const WordSet joined = wordSet(u"am im zur");
         static const WordSet articles = wordSet(u"der dem die");
         static const WordSet ahead = wordSet(u"in an auf aus von bis ecke");
-        const QString& before = lower(m_words[k - 1]);
         // "In der Goethestraße" opens its sentence with the preposition.
-        return joined.contains(before)
-            || (k >= 2 && articles.contains(before) && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
-                && ahead.contains(lower(m_words[k - 2])));
+        const bool placed = joined.contains(key(m_words[k - 1]))
+            || (k >= 2 && articles.contains(key(m_words[k - 1]))
+                && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+                && ahead.contains(key(m_words[k - 2])));
+        return placed && isStreetName(m_words[k]);
     }
 
     /// "Freiburger Straße", "Schönhauser Allee", "Rosenthaler Platz", "Lange Gasse": words `k` and `k + 1` are
@@ -1621,29 +1911,30 @@ private:
         static const WordSet adjectives = wordSet(u"alte alten neue neuen lange langen breite breiten hohe "
                                                   u"hohen große großen kleine kleinen obere oberen untere "
                                                   u"unteren krumme krummen schöne schönen");
-        if (k + 1 >= m_words.size() || !ways.contains(lower(m_words[k + 1]))) {
+        if (k + 1 >= m_words.size() || !ways.contains(key(m_words[k + 1]))) {
             return false;
         }
-        const QString& adjective = lower(m_words[k]);
-        return adjectives.contains(adjective)
-            || (adjective.size() >= 5 && endsIn(adjective, u"er"_qs) && !isKnown(adjective)
-                && !germanTimeNouns().contains(adjective));
+        const QStringView adjective = lower(m_words[k]);
+        return adjectives.contains(key(m_words[k]))
+            || (adjective.size() >= 5 && endsIn(adjective, u"er"_qs) && !isKnownWord(m_words[k])
+                && !germanTimeNouns().contains(key(m_words[k])));
     }
 
     /// "Schloss Neuschwanstein", "Kloster Andechs", "Burg Eltz": a landmark named with its kind.
     bool namesALandmark(qsizetype k) const
     {
         static const WordSet kinds = wordSet(u"schloss schloß burg burgruine kloster abtei stift festung zitadelle");
-        if (k + 1 >= m_words.size() || !kinds.contains(lower(m_words[k]))) {
+        if (k + 1 >= m_words.size() || !kinds.contains(key(m_words[k]))) {
             return false;
         }
         const Word& name = m_words[k + 1];
-        const QString& word = lower(name);
+        const QStringView word = lower(name);
         const bool bareNoun
-            = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
-        return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun && !germanTimeNouns().contains(word)
-            && !lexicon().given.contains(word) && !lexicon().organizations.contains(word)
-            && (lexicon().places.contains(word) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
+            = m_lexicon.bareNounsGerman.contains(key(name)) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
+        return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun
+            && !germanTimeNouns().contains(key(name)) && !m_lexicon.given.contains(key(name))
+            && !m_lexicon.organizations.contains(key(name))
+            && (m_lexicon.places.contains(key(name)) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
     }
 
     /// "auf den Wendelstein", "zum Nebelhorn", "auf die Hochplatte": a mountain after the words that climb one,
@@ -1651,19 +1942,19 @@ private:
     bool mountainFollowsPreposition(qsizetype k) const
     {
         const Word& w = m_words[k];
-        const QString& word = lower(w);
-        if (k < 1 || w.possessive || isKnown(word) || m_words[k - 1].capitalised) {
+        const QStringView word = lower(w);
+        if (k < 1 || w.possessive || m_words[k - 1].capitalised) {
             return false;
         }
         static const WordSet joined = wordSet(u"zum vom am");
         static const WordSet articles = wordSet(u"den die das dem");
-        const QString& before = lower(m_words[k - 1]);
+        const WordKey& before = key(m_words[k - 1]);
         const bool placed = joined.contains(before)
             || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"auf");
-        if (!placed) {
+        if (!placed || isKnownWord(w)) {
             return false;
         }
-        static const QStringList endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
+        static const Endings endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
             u"kofel"_qs, u"joch"_qs, u"platte"_qs, u"wand"_qs };
         static const WordSet kinds = wordSet(
             u"eis schulden müll wein haus arbeits grund meilen eck grab prüf edel back pflaster stolper kiesel "
@@ -1671,18 +1962,14 @@ private:
             u"wasser glatz kohl schlaf tabellen konzern partei messer unternehmens verbands vereins führungs "
             u"landes bundes welt stadt spitzen leistungs füll signal alp wald nas jagd post schreib tisch herd "
             u"kochplatte fest ess schall lein trenn stell leit schrank mess glas fels stahl gips");
-        for (const QString& end : endings) {
-            if (endsIn(word, end)) {
-                const QString stem = word.chopped(end.size());
-                if (stem.size() < 3 || kinds.contains(stem) || kinds.contains(stem.chopped(1))) {
-                    return false;
-                }
-                break;
+        const QString* end = endings.first(word);
+        if (end) {
+            const QStringView stem = word.chopped(end->size());
+            if (stem.size() < 3 || kinds.contains(stem) || kinds.contains(stem.chopped(1))) {
+                return false;
             }
         }
-        const bool mountainLike
-            = std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); })
-            || lexicon().placeWords.contains(word);
+        const bool mountainLike = end || m_lexicon.placeWords.contains(key(w));
         if (!mountainLike) {
             return false;
         }
@@ -1693,7 +1980,7 @@ private:
             u"kletterten geklettert aufstieg abstieg gipfel seilbahn gondel bergbahn zahnradbahn sessellift "
             u"ausflug bergtour tour blick aussicht fotos hütte");
         for (qsizetype b = std::max<qsizetype>(0, k - 8); b < std::min<qsizetype>(m_words.size(), k + 6); ++b) {
-            if (b != k && cues.contains(lower(m_words[b]))) {
+            if (b != k && cues.contains(key(m_words[b]))) {
                 return true;
             }
         }
@@ -1703,18 +1990,18 @@ private:
     /// A known town, a hyphen and a district's name ("Hamburg-Altona", "Hannover-Kleefeld", "Berlin-Mitte").
     bool isTownDistrict(const Word& w) const
     {
-        const QString& word = lower(w);
-        const qsizetype hyphen = word.indexOf(u'-');
-        if (hyphen < 3 || word.indexOf(u'-', hyphen + 1) >= 0 || isKnown(word)) {
+        const QStringView word = lower(w);
+        const qsizetype hyphen = indexOfChar(word, u'-');
+        if (hyphen < 3 || indexOfChar(word, u'-', hyphen + 1) >= 0 || isKnownWord(w)) {
             return false;
         }
-        const QString town = word.left(hyphen);
-        const QString district = word.mid(hyphen + 1);
+        const QStringView town = word.left(hyphen);
+        const QStringView district = word.sliced(hyphen + 1);
         static const WordSet parts = wordSet(u"mitte nord süd ost west innenstadt altstadt zentrum");
-        return district.size() >= 4 && lexicon().places.contains(town)
-            && (parts.contains(district) || lexicon().places.contains(district)
-                || (looksLikeGermanPlace(Word { 0, 0, w.text.mid(hyphen + 1), district, true, false })
-                    && !lexicon().bareNounsGerman.contains(district)));
+        return district.size() >= 4 && m_lexicon.places.contains(town)
+            && (parts.contains(district) || m_lexicon.places.contains(district)
+                || (looksLikeGermanPlace(partOfWord(w.text.sliced(hyphen + 1), district))
+                    && !m_lexicon.bareNounsGerman.contains(district)));
     }
 
     /// "am Titisee", "zum Schliersee": a lake's name after the words that take one, minus the kinds of lake.
@@ -1723,20 +2010,20 @@ private:
         static const WordSet before = wordSet(u"am im zum vom den dem");
         static const WordSet kinds
             = wordSet(u"bade stau bagger wald berg krater binnen tief hoch fisch eis bade bergbau tage moor");
-        const QString& word = lower(m_words[k]);
+        const QStringView word = lower(m_words[k]);
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || word.size() < 7
-            || !endsIn(word, u"see"_qs) || isKnown(word)) {
+            || !endsIn(word, u"see"_qs) || isKnownWord(m_words[k])) {
             return false;
         }
-        const QString stem = word.chopped(3);
-        return before.contains(lower(m_words[k - 1])) && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
+        const QStringView stem = word.chopped(3);
+        return before.contains(key(m_words[k - 1])) && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
     }
 
     /// "im Zillertal", "ins Siegerland", "im Rhein-Sieg-Kreis", "im Schanzenviertel": a valley, region, district
     /// or quarter by its ending, after the words that take one, minus the common nouns with those endings.
     bool regionFollowsPreposition(qsizetype k) const
     {
-        const QString& word = lower(m_words[k]);
+        const QStringView word = lower(m_words[k]);
         // A district or an area named after places joined by hyphens is never a common noun
         // ("im Rhein-Sieg-Kreis", "im Rhein-Main-Gebiet").
         if ((endsIn(word, u"-kreis"_qs) || endsIn(word, u"-gebiet"_qs) || endsIn(word, u"-region"_qs))
@@ -1744,23 +2031,22 @@ private:
             return true;
         }
         static const WordSet before = wordSet(u"im ins vom zum durchs dem das");
-        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || isKnown(word)
-            || !before.contains(lower(m_words[k - 1]))) {
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
+            || !before.contains(key(m_words[k - 1])) || isKnownWord(m_words[k])) {
             return false;
         }
-        static const QStringList endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
+        static const Endings endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
         static const WordSet kinds = wordSet(
             u"aus in um hinter heimat bundes flach fest acker weide neu wunder märchen schlaraffen niemands vater "
             u"mutter ur hoch tief grün bau wald berg hügel feuchte frei spiel kapi hospi digi por sprach ferien "
             u"urlaubs ziel herkunfts gast partner nachbar stadt wohn rotlicht kneipen szene villen regierungs bank "
             u"arbeiter studenten hafen uni bahnhofs alt neu industrie gewerbe dritte zweite erste nachbar");
-        for (const QString& end : endings) {
-            if (endsIn(word, end)) {
-                const QString stem = word.chopped(end.size());
-                return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
-            }
+        const QString* end = endings.first(word);
+        if (!end) {
+            return false;
         }
-        return false;
+        const QStringView stem = word.chopped(end->size());
+        return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
     }
 
     /// "Lüneburger Heide", "Bayerischen Wald", "Starnberger See": words `k` and `k + 1` are an adjective
@@ -1769,12 +2055,11 @@ private:
     {
         static const WordSet landscapes = wordSet(u"see heide wald bucht meer alb alpen land berg bergland "
                                                   u"seenplatte höhe moor marsch becken schweiz forst tal hafen");
-        static const QStringList adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
+        static const Endings adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
             u"ischem"_qs };
-        const QString& adjective = lower(m_words[k]);
-        return k + 1 < m_words.size() && landscapes.contains(lower(m_words[k + 1])) && adjective.size() >= 5
-            && std::any_of(adjectiveEndings.begin(), adjectiveEndings.end(),
-                [&adjective](const QString& end) { return endsIn(adjective, end); });
+        const QStringView adjective = lower(m_words[k]);
+        return k + 1 < m_words.size() && adjective.size() >= 5 && adjectiveEndings.any(adjective)
+            && landscapes.contains(key(m_words[k + 1]));
     }
 
     /// "im Winter", "zum Glück": German prepositions that carry an article, which names of people do not take.
@@ -1783,7 +2068,7 @@ private:
         static const WordSet set = wordSet(u"im am zum zur vom beim ins ans");
         // "Im Winter" opens its sentence with the preposition.
         return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
-            && set.contains(lower(m_words[k - 1]));
+            && set.contains(key(m_words[k - 1]));
     }
 
     /// Words that open the names of German towns.
@@ -1796,13 +2081,11 @@ private:
     /// German nouns made from other words keep their endings ("Rechnung", "Freiheit", "Mannschaft").
     bool looksLikeNoun(const Word& w) const
     {
-        static const QStringList endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+        static const Endings endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
             u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs, u"ei"_qs, u"ie"_qs, u"ik"_qs,
             u"ur"_qs, u"gen"_qs, u"ten"_qs, u"nen"_qs, u"gaben"_qs, u"ern"_qs };
         if (w.nounEnding < 0) {
-            const QString& word = lower(w);
-            w.nounEnding = std::any_of(
-                endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); });
+            w.nounEnding = endings.any(lower(w));
         }
         return w.nounEnding > 0;
     }
@@ -1823,13 +2106,12 @@ private:
                                                     u"filiale niederlassung region bundesland kanton "
                                                     u"landkreis gemeinde ortschaft ortsteil stadtteil");
         const Word& label = m_words[from - 1];
-        const QStringView gap
-            = QStringView(m_text).mid(label.writtenEnd, m_words[from].start - label.writtenEnd).trimmed();
-        const QString& word = lower(label);
-        return gap == u":"
-            && (labels.contains(word)
+        const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
+        const QStringView word = lower(label);
+        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":"
+            && (labels.contains(key(label))
                 || (!m_profile->capitalsMarkNames
-                    && (germanLabels.contains(word) || (word.size() >= 6 && endsIn(word, u"ort"_qs)))));
+                    && (germanLabels.contains(key(label)) || (word.size() >= 6 && endsIn(word, u"ort"_qs)))));
     }
 
     /// Whether word `from` opens a line or follows a colon ("Ort und Datum: Kandern, 3. Mai").
@@ -1838,9 +2120,9 @@ private:
         if (from == 0) {
             return true;
         }
-        const QStringView gap
-            = QStringView(m_text).mid(m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
-        return gap.contains(u'\n') || gap.trimmed() == u":";
+        const QStringView gap = QStringView(m_text).sliced(
+            m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
+        return indexOfChar(gap, u'\n') >= 0 || (indexOfChar(gap, u':') >= 0 && trim(gap) == u":");
     }
 
     /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
@@ -1873,11 +2155,11 @@ private:
                                              u"verließen erreichen erreicht erreichte erreichten durchqueren "
                                              u"durchquert durchquerte passieren passierte passierten");
         // "erreichte ein Brief": the word after an article is a thing the verb's subject is.
-        if (from >= 1 && m_profile->determiners.contains(lower(m_words[from - 1]))) {
+        if (from >= 1 && m_profile->determiners.contains(key(m_words[from - 1]))) {
             return false;
         }
         for (qsizetype k = std::max<qsizetype>(0, from - 2); k < from; ++k) {
-            if (!m_words[k].capitalised && verbs.contains(lower(m_words[k]))) {
+            if (!m_words[k].capitalised && verbs.contains(key(m_words[k]))) {
                 return true;
             }
         }
@@ -1903,10 +2185,10 @@ private:
         }
         static const WordSet prepositions = wordSet(u"in an aus nach von bei to in à a en de");
         const Word& before = m_words[from - 2];
-        const QStringView gap = QStringView(m_text).mid(before.writtenEnd, code.start - before.writtenEnd).trimmed();
+        const QStringView gap = trim(QStringView(m_text).sliced(before.writtenEnd, code.start - before.writtenEnd));
         // Four digits after a preposition are more often a year ("en 2019 Pedro").
         return gap == u"," || gap == u":"
-            || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(lower(before)));
+            || (digits == 5 && gap.isEmpty() && !before.capitalised && prepositions.contains(key(before)));
     }
 
     /// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
@@ -1921,11 +2203,10 @@ private:
     bool townDespiteNounEnding(qsizetype k) const
     {
         const Word& w = m_words[k];
-        const QString& word = lower(w);
-        static const QStringList endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
-        if (word.size() < 5 || w.possessive || isBareGermanNoun(word) || isKnown(word) || isStop(w)
-            || !std::any_of(endings.begin(), endings.end(), [&word](const QString& end) { return endsIn(word, end); })
-            || endsIn(word, u"ungen"_qs) || nextIsNumber(k)) {
+        const QStringView word = lower(w);
+        static const Endings endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
+        if (word.size() < 5 || w.possessive || !endings.any(word) || endsIn(word, u"ungen"_qs) || isKnownWord(w)
+            || isStop(w) || isBareGermanNoun(word) || nextIsNumber(k)) {
             return false;
         }
         qsizetype after = w.writtenEnd;
@@ -1933,8 +2214,8 @@ private:
             return true;
         }
         static const WordSet verbs = wordSet(u"liegt liegen ist sind war wird hat");
-        const QString next = lowerAfter(k);
-        return verbs.contains(next) || looksLikeParticiple(next);
+        const WordKey& next = lowerAfter(k);
+        return verbs.contains(next) || looksLikeParticiple(next.text);
     }
 
     /// "zog nach Kandern", "stammt aus Benediktbeuern", "nach Laichingen gezogen": where someone moves to, comes
@@ -1943,20 +2224,21 @@ private:
     bool townAfterMovingVerb(qsizetype k) const
     {
         const Word& w = m_words[k];
-        const QString& word = lower(w);
-        static const QStringList plurals { u"gen"_qs, u"ten"_qs, u"nen"_qs, u"ern"_qs };
-        static const QStringList suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
-            u"ment"_qs, u"tum"_qs, u"nis"_qs, u"nisse"_qs };
-        const auto endsWithAny = [&word](const QStringList& list, const QString& more) {
-            return std::any_of(list.begin(), list.end(),
-                [&word, &more](const QString& end) { return endsIn(word, QString(end + more)); });
-        };
-        if (k < 1 || word.size() < 5 || w.possessive || !endsWithAny(plurals, QString()) || endsWithAny(suffixes, {})
-            || endsWithAny(suffixes, u"en"_qs) || isBareGermanNoun(word) || isKnown(word) || isStop(w)
-            || germanTimeNouns().contains(word) || nextIsNumber(k)) {
+        const QStringView word = lower(w);
+        static const WordSet prepositions = wordSet(u"in nach aus von über bei");
+        if (k < 1 || word.size() < 5 || w.possessive || m_words[k - 1].capitalised
+            || !prepositions.contains(key(m_words[k - 1]))) {
             return false;
         }
-        static const WordSet prepositions = wordSet(u"in nach aus von über bei");
+        static const Endings plurals { u"gen"_qs, u"ten"_qs, u"nen"_qs, u"ern"_qs };
+        // The suffixes alone and with a plural's "-en" ("Richtungen").
+        static const Endings suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
+            u"ment"_qs, u"tum"_qs, u"nis"_qs, u"nisse"_qs, u"ungen"_qs, u"heiten"_qs, u"keiten"_qs, u"schaften"_qs,
+            u"tionen"_qs, u"täten"_qs, u"menten"_qs, u"tumen"_qs, u"nisen"_qs, u"nisseen"_qs };
+        if (!plurals.any(word) || suffixes.any(word) || isKnownWord(w) || isStop(w)
+            || germanTimeNouns().contains(key(w)) || isBareGermanNoun(word) || nextIsNumber(k)) {
+            return false;
+        }
         static const WordSet verbs = wordSet(
             u"zog zogen zieht ziehen ziehe umziehen stammt stammen stammte stammten stamme kommt kommen kam kamen "
             u"komme wohnt wohnen wohnte wohnten wohne lebt leben lebte lebten lebe geboren aufgewachsen reist reisen "
@@ -1966,9 +2248,6 @@ private:
             u"gezogen umgezogen gefahren gereist geflogen gekommen geboren aufgewachsen gewohnt gelebt zurückgekehrt "
             u"ausgewandert eingewandert geflohen gependelt versetzt gewechselt gegangen aufgebrochen abgereist "
             u"angekommen übergesiedelt umziehen ziehen fahren reisen fliegen pendeln zurück");
-        if (m_words[k - 1].capitalised || !prepositions.contains(lower(m_words[k - 1]))) {
-            return false;
-        }
         if (participles.contains(lowerAfter(k))) {
             return true;
         }
@@ -1976,7 +2255,7 @@ private:
         const qsizetype after = w.writtenEnd;
         const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!';
         for (qsizetype b = k - 2; b >= std::max<qsizetype>(0, k - (closes ? 10 : 4)); --b) {
-            if (!m_words[b].capitalised && verbs.contains(lower(m_words[b]))) {
+            if (!m_words[b].capitalised && verbs.contains(key(m_words[b]))) {
                 return true;
             }
             if (m_words[b].sentenceStart) {
@@ -2031,24 +2310,36 @@ private:
     bool mayBeGermanTown(qsizetype k) const
     {
         const Word& w = m_words[k];
-        const QString& word = lower(w);
+        if (w.germanTown < 0) {
+            w.germanTown = isGermanTownShape(k) ? 1 : 0;
+        }
+        return w.germanTown == 1;
+    }
+    bool isGermanTownShape(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        const QStringView word = lower(w);
+        if (word.size() < 3 || w.possessive || (looksLikeNoun(w) && !looksLikeGermanPlace(w)) || isStop(w)
+            || m_lexicon.given.contains(key(w)) || m_lexicon.organizations.contains(key(w)) || nextIsNumber(k)) {
+            return false;
+        }
         // "Falkenstein" ends like "Stein", but a town's ending outweighs a bare noun's inside a compound.
-        const bool bareNoun
-            = lexicon().bareNounsGerman.contains(word) || (isBareGermanNoun(word) && !looksLikeGermanPlace(w));
-        return word.size() >= 3 && !w.possessive && (!looksLikeNoun(w) || looksLikeGermanPlace(w)) && !bareNoun
-            && !nextIsNumber(k) && !isStop(w) && !lexicon().given.contains(word)
-            && !lexicon().organizations.contains(word);
+        return !m_lexicon.bareNounsGerman.contains(key(w)) && (!isBareGermanNoun(word) || looksLikeGermanPlace(w));
     }
 
     /// A noun German uses without an article, alone or as the end of a compound ("Kleingruppen").
-    static bool isBareGermanNoun(const QString& word)
+    bool isBareGermanNoun(QStringView word) const
     {
-        const WordSet& nouns = lexicon().bareNounsGerman;
+        const WordSet& nouns = m_lexicon.bareNounsGerman;
         if (nouns.contains(word)) {
             return true;
         }
+        // Every compound the loop could find ends in the last five letters of a listed noun.
+        if (word.size() < 8 || !m_lexicon.bareNounTailsGerman.contains(word.right(5))) {
+            return false;
+        }
         for (qsizetype cut = 3; word.size() - cut >= 5; ++cut) {
-            if (nouns.contains(word.mid(cut))) {
+            if (nouns.contains(word.sliced(cut))) {
                 return true;
             }
         }
@@ -2056,13 +2347,14 @@ private:
     }
 
     /// The lower-case word after word `k`, if any.
-    QString lowerAfter(qsizetype k) const
+    const WordKey& lowerAfter(qsizetype k) const
     {
-        return k + 1 < m_words.size() && !m_words[k + 1].capitalised ? lower(m_words[k + 1]) : QString();
+        static const WordKey none = wordKey(QStringView());
+        return k + 1 < m_words.size() && !m_words[k + 1].capitalised ? key(m_words[k + 1]) : none;
     }
 
     /// "gearbeitet", "gekauft", "angefangen": German past participles.
-    static bool looksLikeParticiple(const QString& word)
+    static bool looksLikeParticiple(QStringView word)
     {
         const qsizetype ge = word.indexOf(u"ge"_qs);
         return word.size() >= 6 && ge >= 0 && ge <= 4 && (word.endsWith(u't') || endsIn(word, u"en"_qs));
@@ -2085,6 +2377,20 @@ private:
         if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
             return false;
         }
+        static const WordSet prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
+        static const WordSet onTheWay = wordSet(u"vor hinter");
+        static const WordSet praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
+                                              u"verschlafenen nahen benachbarten nahegelegenen kleinen "
+                                              u"großen alten fernen hübschen ruhigen ländlichen historischen "
+                                              u"romantischen verträumten wunderschönen");
+        const QStringView before = lower(m_words[from - 1]);
+        // Only these words before a name make it a town below: most capitalised words follow none of them.
+        const WordKey& beforeKey = key(m_words[from - 1]);
+        if (!prepositions.contains(beforeKey) && !onTheWay.contains(beforeKey) && !praise.contains(beforeKey)
+            && before != u"an" && before != u"von" && before != u"bei"
+            && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
+            return false;
+        }
         // "nach Abschluss des Studiums", "in Anwesenheit der Eltern": a noun takes a genitive, a town does not.
         // "aus Omas Küche": a name's genitive and the noun it owns.
         if (followedByGenitive(to - 1) || (to - from == 2 && lower(m_words[from]).endsWith(u's'))) {
@@ -2095,46 +2401,38 @@ private:
         for (qsizetype k = from; k < to; ++k) {
             const bool town
                 = mayBeGermanTown(k) || (to - from == 1 && (townDespiteNounEnding(k) || townAfterMovingVerb(k)));
-            if (!town || (to - from == 2 && lexicon().family.contains(lower(m_words[k])))) {
+            if (!town || (to - from == 2 && m_lexicon.family.contains(key(m_words[k])))) {
                 return false;
             }
         }
-        static const WordSet prepositions = wordSet(u"in nach aus zwischen nahe unweit bis über ab durch um");
-        const QString& before = lower(m_words[from - 1]);
-        if (prepositions.contains(before)) {
+        if (prepositions.contains(key(m_words[from - 1]))) {
             return true;
         }
         // "kurz vor Pfullendorf", "hinter Mooszell": on the way, where "vor" alone also says when; a name with a
         // town's ending is no time.
-        static const WordSet onTheWay = wordSet(u"vor hinter");
-        if (onTheWay.contains(before) && to - from == 1 && looksLikeGermanPlace(m_words[from])
-            && !lexicon().bareNounsGerman.contains(lower(m_words[from]))) {
+        if (onTheWay.contains(key(m_words[from - 1])) && to - from == 1 && looksLikeGermanPlace(m_words[from])
+            && !m_lexicon.bareNounsGerman.contains(key(m_words[from]))) {
             return true;
         }
         // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
         // or bordering ("an Bord", "an Ostern" stay apart).
         static const WordSet passing = wordSet(u"vorbei grenzt grenzen grenzte angrenzend vorüber");
-        if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(lower(m_words[from - 2]))
+        if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(key(m_words[from - 2]))
             && to - from == 1) {
             return true;
         }
         // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
-        static const WordSet praise = wordSet(u"sonnigen schönen beschaulichen idyllischen malerischen "
-                                              u"verschlafenen nahen benachbarten nahegelegenen kleinen "
-                                              u"großen alten fernen hübschen ruhigen ländlichen historischen "
-                                              u"romantischen verträumten wunderschönen");
         // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
-        const bool praised = praise.contains(before)
+        const bool praised = praise.contains(key(m_words[from - 1]))
             || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1
                 && looksLikeGermanPlace(m_words[from]));
         if (from >= 2 && praised && !m_words[from - 2].capitalised) {
             static const WordSet joined = wordSet(u"im vom beim");
             static const WordSet articles = wordSet(u"dem der");
             static const WordSet ahead = wordSet(u"in aus nach von bei");
-            const QString& article = lower(m_words[from - 2]);
-            if (joined.contains(article)
-                || (from >= 3 && articles.contains(article) && !m_words[from - 3].capitalised
-                    && ahead.contains(lower(m_words[from - 3])))) {
+            if (joined.contains(key(m_words[from - 2]))
+                || (from >= 3 && articles.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
+                    && ahead.contains(key(m_words[from - 3])))) {
                 return true;
             }
         }
@@ -2152,13 +2450,13 @@ private:
                                                        u"südosten südwesten vorort vororte stadtteil "
                                                        u"ortsteil ortskern marktplatz gegend bewohner "
                                                        u"bewohnerin bürger gemeinderat stadtrat");
-            return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(lower(m_words[from - 2])));
+            return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(key(m_words[from - 2])));
         }
         if (before == u"bei") {
             // "liegt bei Lohne", "wohnt direkt bei Uslar": where a thing lies or someone lives.
             static const WordSet lying
                 = wordSet(u"liegt liegen lag lagen wohnt wohnen wohnte direkt gleich kurz dicht nahe ganz");
-            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(lower(m_words[from - 2]))) {
+            if (from >= 2 && !m_words[from - 2].capitalised && lying.contains(key(m_words[from - 2]))) {
                 return true;
             }
             // "die A7 bei Uslar", "Kilometer 12 bei Zeven": a road or a mark on it.
@@ -2168,7 +2466,7 @@ private:
                 return true;
             }
             return from >= 2 && m_words[from - 2].capitalised && !m_words[from - 2].sentenceStart
-                && !germanTimeNouns().contains(lower(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from));
+                && !germanTimeNouns().contains(key(m_words[from - 2])) && !looksLikeParticiple(lowerAfter(from).text);
         }
         return false;
     }
@@ -2192,11 +2490,11 @@ private:
                                             u"waren angestellt beschäftigt tätig kaufe kaufen kauft bestelle "
                                             u"bestellen bestellt jahre jahren monate monaten seit");
         for (qsizetype k = std::max<qsizetype>(0, from - 4); k < from - 1; ++k) {
-            if (cues.contains(lower(m_words[k]))) {
+            if (cues.contains(key(m_words[k]))) {
                 return true;
             }
         }
-        return looksLikeParticiple(lowerAfter(to - 1));
+        return looksLikeParticiple(lowerAfter(to - 1).text);
     }
 
     /// German prepositions that take a town without an article ("im", "am" and "zum" carry one).
@@ -2217,7 +2515,7 @@ private:
 
     bool hasGermanPlaceEnding(const Word& w) const
     {
-        static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"heim"_qs, u"burg"_qs, u"berg"_qs, u"bergen"_qs,
+        static const Endings endings { u"dorf"_qs, u"hausen"_qs, u"heim"_qs, u"burg"_qs, u"berg"_qs, u"bergen"_qs,
             u"stadt"_qs, u"feld"_qs, u"felde"_qs, u"bach"_qs, u"ingen"_qs, u"furt"_qs, u"rode"_qs, u"roda"_qs,
             u"born"_qs, u"brück"_qs, u"brücken"_qs, u"hagen"_qs, u"kirchen"_qs, u"leben"_qs, u"stedt"_qs, u"tal"_qs,
             u"thal"_qs, u"walde"_qs, u"witz"_qs, u"itz"_qs, u"ow"_qs, u"zig"_qs, u"münde"_qs, u"haven"_qs, u"weiler"_qs,
@@ -2227,37 +2525,25 @@ private:
             u"bronn"_qs, u"münster"_qs, u"weil"_qs, u"ried"_qs, u"reuth"_qs, u"grün"_qs, u"hain"_qs, u"heide"_qs,
             u"wangen"_qs, u"stetten"_qs, u"bruck"_qs, u"mund"_qs, u"gau"_qs, u"hude"_qs, u"beuern"_qs, u"schwand"_qs,
             u"egg"_qs };
-        static const QStringList nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
+        static const Endings nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
             u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
-        const QString& word = lower(w);
-        // The length of the longest ending of `list` that the word has, with `before` letters ahead of it.
-        const auto ending = [&word](const QStringList& list, qsizetype before) {
-            qsizetype longest = 0;
-            for (const QString& end : list) {
-                if (word.size() >= end.size() + before && endsIn(word, end)) {
-                    longest = std::max(longest, end.size());
-                }
-            }
-            return longest;
-        };
+        const QStringView word = lower(w);
         // "Ebingen", "Owingen": the commonest ending needs less before it. A town's ending that holds a
         // noun's ("Holzkirchen" ends like "Mädchen") is the town's.
         // "Neubau", "Ehefrau", "Rückstau", "Vorschau" end like "Passau".
-        static const QStringList notTowns { u"bau"_qs, u"frau"_qs, u"stau"_qs, u"schau"_qs };
-        if (std::any_of(notTowns.begin(), notTowns.end(), [&word](const QString& end) { return endsIn(word, end); })) {
+        static const Endings notTowns { u"bau"_qs, u"frau"_qs, u"stau"_qs, u"schau"_qs };
+        if (notTowns.any(word)) {
             return false;
         }
         const qsizetype townEnding
-            = std::max(ending(endings, 3), word.size() >= 7 && endsIn(word, u"ingen"_qs) ? qsizetype(5) : 0);
-        if (townEnding > 0 && townEnding >= ending(nounEndings, 0)) {
+            = std::max(endings.longest(word, 3), word.size() >= 7 && endsIn(word, u"ingen"_qs) ? qsizetype(5) : 0);
+        if (townEnding > 0 && townEnding >= nounEndings.longest(word)) {
             return true;
         }
         // "Neuenkirchen-Vörden": a double name has the ending on either part.
-        const qsizetype hyphen = word.indexOf(u'-');
+        const qsizetype hyphen = indexOfChar(word, u'-');
         if (hyphen > 2) {
-            const QString head = word.left(hyphen);
-            return std::any_of(endings.begin(), endings.end(),
-                [&head](const QString& end) { return head.size() >= end.size() + 3 && endsIn(head, end); });
+            return endings.any(word.left(hyphen), 3);
         }
         return false;
     }
@@ -2266,7 +2552,7 @@ private:
     bool followedByPersonVerb(qsizetype k) const
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
-            && m_profile->personFollowers.contains(lower(m_words[k + 1]));
+            && m_profile->personFollowers.contains(key(m_words[k + 1]));
     }
 
     /// "Welzhausen feiert", "gehört Hagenrode zu", "Tickets für Lindenbrück": the endings that nearly only towns
@@ -2274,7 +2560,7 @@ private:
     /// "Spielfeld", "Weinberg").
     bool hasTownEnding(qsizetype k, bool onlyTowns = false) const
     {
-        static const QStringList endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
+        static const Endings endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
             u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
             u"feld"_qs, u"berg"_qs, u"burg"_qs, u"stadt"_qs, u"reuth"_qs, u"ried"_qs, u"grün"_qs, u"zell"_qs };
         static const WordSet nouns = wordSet(
@@ -2283,20 +2569,18 @@ private:
             u"kraft magnet sonnenblumen getreide minen fuß fußball wein eis schulden müll sand ritter trutz wild "
             u"sturz gieß gebirgs haupt innen alt groß klein vor heimat partner welt millionen land geburts zu "
             u"herein hinein ein ab an aus bei vorbei freizeit pfarr sport schulland gemeinde schützen");
-        const QString& word = lower(m_words[k]);
-        if (endsIn(word, u"ungen"_qs) || word.contains(u'-') || !mayBeGermanTown(k) || isPlaceCue(word)) {
-            return false;
-        }
+        const QStringView word = lower(m_words[k]);
         // "für" takes many nouns: there only the endings that no everyday compound has.
         static const qsizetype townOnlyEndings = 12;
-        for (qsizetype e = 0; e < (onlyTowns ? townOnlyEndings : endings.size()); ++e) {
-            const QString& end = endings[e];
-            if (endsIn(word, end) && word.size() >= end.size() + 3) {
-                const QString stem = word.chopped(end.size());
-                return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
-            }
+        const QString* end = endings.first(word, [&word, onlyTowns](const QString& end, qsizetype index) {
+            return (!onlyTowns || index < townOnlyEndings) && word.size() >= end.size() + 3;
+        });
+        if (!end || endsIn(word, u"ungen"_qs) || indexOfChar(word, u'-') >= 0 || !mayBeGermanTown(k)
+            || isPlaceCue(key(m_words[k]))) {
+            return false;
         }
-        return false;
+        const QStringView stem = word.chopped(end->size());
+        return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
     }
 
     /// Whether the word after word `k` is a verb as a sentence's subject takes it ("feiert", "ist", "plant").
@@ -2306,8 +2590,8 @@ private:
                                              u"feiert feierte bekommt bekam erhält erhielt plant plante baut "
                                              u"baute zählt zählte sucht suchte grenzt wächst wuchs verliert "
                                              u"verlor investiert lädt lud");
-        const QString next = lowerAfter(k);
-        return !next.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
+        const WordKey& next = lowerAfter(k);
+        return !next.text.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
     }
 
     /// "Heute feiert Dornhagen", "Seit 2010 gehört Hagenrode zu": word `k` after the verbs a town is the subject of,
@@ -2316,7 +2600,7 @@ private:
     {
         static const WordSet verbs = wordSet(u"liegt lag gehört gehörte feiert feierte bekommt bekam erhält "
                                              u"erhielt plant plante zählt zählte wächst wuchs verliert verlor");
-        return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(lower(m_words[k - 1]))
+        return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(key(m_words[k - 1]))
             && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     }
 
@@ -2343,9 +2627,14 @@ private:
     }
 
     const QString& m_text;
+    const Lexicon& m_lexicon = lexicon();
     const Profile* m_profile = nullptr;
-    // Words fill their text on first use (see `lower`), hence mutable.
-    mutable QList<Word> m_words;
+    Split m_split;
+    const WordList& m_words = m_split.words;
+    // The last run of several words `isKnownRun` was asked about, and its answer.
+    mutable qsizetype m_knownRunFrom = -1;
+    mutable qsizetype m_knownRunTo = -1;
+    mutable bool m_knownRun = false;
 };
 
 } // namespace gazetteer

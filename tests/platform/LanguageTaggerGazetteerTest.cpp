@@ -238,6 +238,12 @@ const TaggerCase taggerCases[] = {
     // A less common given name alone at the start of a quotation is more often a project's name.
     { "a rare name opening a quotation", "en", "Slides for the topic \"Orion launch\" please.", {} },
     { "a rare name inside a sentence", "en", "I had lunch with Orion yesterday.", { "person:Orion" } },
+    // Words whose lower case is written differently from the text's: an abbreviation's full stop, two blanks, an
+    // ampersand, a capital whose lower case is longer.
+    { "a listed place with an abbreviated first word", "de", "Er wohnt in Hann. Münden.", { "place:Hann. Münden" } },
+    { "a listed place written with two blanks", "de", "Sie arbeitet in Bad  Wildungen.", { "place:Bad  Wildungen" } },
+    { "a firm joined by an ampersand", "de", "Wir kaufen bei Brandt & Söhne GmbH ein.", { "org:Brandt & Söhne GmbH" } },
+    { "a name whose lower case is longer", "de", "Termin mit Dr. İlker Yılmaz am Montag.", { "person:İlker Yılmaz" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,4 +279,21 @@ TEST(GazetteerTaggerLanguage, TokenRangesLeaveOutThePossessive)
     const QList<NameToken> tokens = GazetteerLanguageTagger().nameTokens(text, u"en"_qs);
     ASSERT_EQ(tokens.size(), 1);
     EXPECT_EQ(text.mid(tokens[0].start, tokens[0].end - tokens[0].start), u"Margaret"_qs);
+}
+
+// A long text is tagged a stretch at a time: every name is found where it stands, as in a short text.
+TEST(GazetteerTaggerLanguage, ALongTextsNamesAreFoundInEveryStretch)
+{
+    const QString sentence = u"Gestern hat Anna Schmidt aus Welzhausen bei der Brandt Logistik GmbH angerufen. "_qs;
+    const std::vector<std::string> once = confidentNames(sentence, u"de"_qs);
+    ASSERT_EQ(
+        once, (std::vector<std::string> { "person:Anna Schmidt", "place:Welzhausen", "org:Brandt Logistik GmbH" }));
+    const int repeats = 3000;
+    const QString text = sentence.repeated(repeats);
+    ASSERT_GT(text.size(), 3 * (1 << 15)) << "several stretches";
+    const std::vector<std::string> all = confidentNames(text, u"de"_qs);
+    ASSERT_EQ(all.size(), once.size() * repeats);
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        ASSERT_EQ(all[k], once[k % once.size()]) << "name " << k;
+    }
 }
