@@ -122,7 +122,7 @@ QCoro::Task<int> askBrain(Options options)
         return makeChat(env, chatUrl, std::move(preference), std::move(prompt));
     };
     ReRankService::Services rerank;
-    rerank.http = http.get();
+    rerank.http = http;
     rerank.gateway = QUrl(rootOf(options.rerankUrl, QStringLiteral("/ai/rerank")));
     rerank.accessKey = []() -> QCoro::Task<QString> {
         co_return qEnvironmentVariable("CORVANE_GATEWAY_KEY");

@@ -385,7 +385,7 @@ void AppEnvironment::composeRetrieval(
     }
     std::shared_ptr<UserDefaults> settings = defaults;
     ReRankService::Services rerank;
-    rerank.http = http.get();
+    rerank.http = http;
     rerank.gateway = std::move(rerankGateway);
     rerank.accessKey = [secrets = platform.secrets] {
         return gatewayAccessKey(secrets);
