@@ -72,7 +72,7 @@ public:
 
 void BM_ThreeStepRunOverOneMegabyte(benchmark::State& state)
 {
-    bench::PlaceholderRedactor redactor;
+    auto redactor = std::make_shared<bench::PlaceholderRedactor>();
     auto environment = std::make_shared<ProviderEnvironment>(redactor);
     for (auto _ : state) {
         auto model = std::make_shared<ScriptedModel>(environment);

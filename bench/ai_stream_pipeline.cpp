@@ -36,7 +36,7 @@ QCoro::Task<qint64> consume(TextStream stream)
 void BM_StreamPipeline(benchmark::State& state)
 {
     const int pieces = int(state.range(0));
-    bench::PlaceholderRedactor redactor;
+    auto redactor = std::make_shared<bench::PlaceholderRedactor>();
     auto environment = std::make_shared<ProviderEnvironment>(redactor);
     auto provider = std::make_shared<BenchProvider>(environment, BaseAIProvider::Options {});
     provider->setRedactionContextId(QStringLiteral("bench"));

@@ -63,7 +63,7 @@ void BM_ChatStreamingPerPiece(benchmark::State& state)
     chat::ViewModelServices services;
     services.threads = &threads;
     services.clock = clock;
-    bench::PlaceholderRedactor redactor;
+    auto redactor = std::make_shared<bench::PlaceholderRedactor>();
     auto environment = std::make_shared<ProviderEnvironment>(redactor);
     chat::ViewModel vm(services, std::make_shared<PieceProvider>(environment, pieces, clock));
     qint64 rowChanges = 0;

@@ -178,7 +178,7 @@ struct Screen
     }
 
     QTemporaryDir dir;
-    bench::PlaceholderRedactor redactor;
+    std::shared_ptr<bench::PlaceholderRedactor> redactor = std::make_shared<bench::PlaceholderRedactor>();
     std::shared_ptr<int> piecesToSend;
     std::unique_ptr<ObjectStore> store;
     std::unique_ptr<chat::ChatThreads> threads;

@@ -98,7 +98,8 @@ QCoro::Task<int> askBrain(Options options)
     redaction.detector = std::make_shared<PIIDetector>(std::make_shared<GazetteerLanguageTagger>(),
         std::make_shared<Cld2LanguageIdentifier>(), std::make_shared<PatternDataDetector>());
     redaction.settings = settings;
-    PIIProviderRedactor redactor(std::make_shared<PIIRedactor>(std::move(redaction)), settings);
+    auto redactor
+        = std::make_shared<PIIProviderRedactor>(std::make_shared<PIIRedactor>(std::move(redaction)), settings);
     auto environment = std::make_shared<ProviderEnvironment>(redactor);
     environment->http = http;
     const std::shared_ptr<const ProviderEnvironment> env = environment;
@@ -121,7 +122,7 @@ QCoro::Task<int> askBrain(Options options)
         return makeChat(env, chatUrl, std::move(preference), std::move(prompt));
     };
     ReRankService::Services rerank;
-    rerank.http = http.get();
+    rerank.http = http;
     rerank.gateway = QUrl(rootOf(options.rerankUrl, QStringLiteral("/ai/rerank")));
     rerank.accessKey = []() -> QCoro::Task<QString> {
         co_return qEnvironmentVariable("CORVANE_GATEWAY_KEY");

@@ -163,7 +163,7 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     if (!redactor) {
         composeRedaction();
     }
-    auto environment = std::make_shared<ProviderEnvironment>(*redactor);
+    auto environment = std::make_shared<ProviderEnvironment>(redactor);
     environment->http = http;
     environment->language = languageId;
     environment->keyValueStore = synced.get();
@@ -200,7 +200,7 @@ void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
     chatCompleter = std::make_shared<ProviderChatCompleter>(providerFactory);
     chunkReranker = std::make_shared<ScoreBasedReranker>();
     composeWritingHost();
-    webSearch = std::make_shared<WebSearchForChat>(*http, *redactor, webSearchSettings(), languageId.get(),
+    webSearch = std::make_shared<WebSearchForChat>(http, redactor, webSearchSettings(), languageId.get(),
         [parsers = parsers](QByteArray body) { return app_environment_detail::pdfText(parsers, std::move(body)); });
     composeOfflineRuntime();
     // A set-up started at launch may still be waiting on a service when the program is taken down.
@@ -251,7 +251,7 @@ void AppEnvironment::composeAIEntries()
     services.providers = providerFactory;
     services.synced = synced.get();
     services.defaults = defaults.get();
-    services.http = http.get();
+    services.http = http;
     services.secrets = platform.secrets.get();
     // The backend's address is a setting, so a private gateway can stand in for it.
     const QUrl backend(defaults ? defaults->stringValue(completionsBackendSetting) : QString(), QUrl::StrictMode);
@@ -385,7 +385,7 @@ void AppEnvironment::composeRetrieval(
     }
     std::shared_ptr<UserDefaults> settings = defaults;
     ReRankService::Services rerank;
-    rerank.http = http.get();
+    rerank.http = http;
     rerank.gateway = std::move(rerankGateway);
     rerank.accessKey = [secrets = platform.secrets] {
         return gatewayAccessKey(secrets);

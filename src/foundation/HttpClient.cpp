@@ -19,6 +19,11 @@
 
 namespace corvane {
 
+AppError programQuittingError()
+{
+    return AppError(httpErrorDomain, int(HttpError::Network), QStringLiteral("The program is quitting."));
+}
+
 namespace detail {
 
 AppError httpFailure(HttpError code, QString message)
@@ -106,9 +111,14 @@ public:
         connect(reply, &QNetworkReply::uploadProgress, this, [this] { touch(); });
         connect(reply, &QNetworkReply::finished, this, [this] { onFinished(); });
         connect(reply, &QObject::destroyed, this, [this] {
-            // The client (and with it the manager that owns every reply) went away mid-exchange.
-            if (!m_finished) {
-                m_failure = httpFailure(HttpError::Network, QStringLiteral("The connection was closed."));
+            // The client (and with it the manager that owns every reply) went away mid-exchange, or
+            // once the reply had finished but before what it held was read: the reply's bytes went
+            // with it, so the caller learns that the program is quitting rather than getting an
+            // empty answer with no status.
+            if (!m_finished || !m_drained) {
+                if (!m_failure) {
+                    m_failure = programQuittingError();
+                }
                 m_finished = true;
                 wake();
             }
@@ -214,6 +224,8 @@ public:
         if (!m_reply || !m_reply->isOpen() || m_aborted) {
             return QByteArray();
         }
+        // Read after the end, the reply has handed over all it will ever hold.
+        m_drained = m_finished;
         QByteArray bytes = m_reply->readAll();
         m_received += bytes.size();
         if (m_maxBytes > 0 && m_received > m_maxBytes) {
@@ -333,6 +345,8 @@ private:
     bool m_finished = false;
     // Ended by us (cap, time-out, cancel): whatever the reply still holds is not handed out.
     bool m_aborted = false;
+    // Everything the finished reply held has been taken.
+    bool m_drained = false;
     std::coroutine_handle<> m_waiter;
     bool m_resumeQueued = false;
     qint64 m_received = 0;

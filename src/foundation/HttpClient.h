@@ -53,6 +53,10 @@ inline bool isHttpError(const AppError& error, HttpError code)
     return error.domain() == httpErrorDomain && error.code() == int(code);
 }
 
+/// What an exchange ends with when the program's client went (a network error): the client lives
+/// as long as the program, so the program is quitting.
+AppError programQuittingError();
+
 /// Header name and value pairs in the order given; names compare case-insensitively.
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 

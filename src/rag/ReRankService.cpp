@@ -1,6 +1,7 @@
 #include "rag/ReRankService.h"
 
 #include "ai/factory/ProviderChatCompleter.h"
+#include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderRedactor.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
@@ -174,7 +175,7 @@ QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, C
         co_return RerankOutcome { retrievalOrderInRerankRange(chunks, topK), RerankPath::skipped };
     }
     const RerankOutcome fallback { chunks.mid(0, topK), RerankPath::fellBack };
-    if (!m_services.http || !m_services.gateway.isValid()) {
+    if (m_services.http.expired() || !m_services.gateway.isValid()) {
         print("❌ Rerank failed: no gateway. Falling back to original ranking.");
         co_return fallback;
     }
@@ -207,19 +208,27 @@ QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, C
     QUrl url = m_services.gateway;
     url.setPath(url.path().chopped(url.path().endsWith(u'/') ? 1 : 0) + QStringLiteral("/ai/rerank"));
     HttpRequest http = HttpRequest::post(url, writeJson(body));
+    http.timeout = m_services.timeout;
+    // The key is read from the keychain, a wait after which the service (this) and the program's
+    // client may be gone: only what is taken here is used after it.
+    const std::weak_ptr<const bool> alive = m_lifetime;
+    const std::weak_ptr<HttpClient> weakClient = m_services.http;
     QString accessKey;
     if (m_services.accessKey) {
         auto reading = m_services.accessKey();
         accessKey = co_await std::move(reading);
     }
+    if (alive.expired() || weakClient.expired()) {
+        print("⏭️ Rerank stopped: the program is quitting");
+        co_return fallback;
+    }
     const QByteArray key = accessKey.toUtf8();
     http.setHeader("Authorization", "Bearer " + key);
     http.setHeader("x-api-key", key);
-    http.timeout = m_services.timeout;
 
     QElapsedTimer started;
     started.start();
-    auto sending = m_services.http->send(std::move(http), token);
+    auto sending = sendThrough(weakClient, std::move(http), token);
     Result<HttpResponse> response = co_await std::move(sending);
     if (token.isCancelled()) {
         throw AppException(ragError(RagError::Cancelled));

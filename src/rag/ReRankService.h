@@ -57,8 +57,9 @@ class ReRankService : public ChunkReranker
 public:
     struct Services
     {
-        /// The client of the GUI thread, where the service is awaited.
-        HttpClient* http = nullptr;
+        /// The program's client of the GUI thread, where the service is awaited; held weakly, as a
+        /// ranking resuming after the access key was read may find the program gone.
+        std::weak_ptr<HttpClient> http;
         /// The gateway's root address; the request goes to "/ai/rerank" under it.
         QUrl gateway;
         /// The current gateway access key, read from the secret store at each call.
@@ -93,6 +94,8 @@ public:
 
 private:
     Services m_services;
+    // Watched across the access key's read: a ranking whose service went meanwhile sends nothing.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 } // namespace corvane

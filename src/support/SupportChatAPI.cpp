@@ -66,9 +66,9 @@ QByteArray SupportChatAPI::ticketBody(const SupportTicketRequest& ticket)
 namespace {
 
 /// The redaction of one support session: its own placeholders, the default brain's setting.
-ConversationRedaction sessionRedaction(ProviderRedactor* redactor, const QString& sessionId)
+ConversationRedaction sessionRedaction(std::weak_ptr<ProviderRedactor> redactor, const QString& sessionId)
 {
-    ConversationRedaction redaction(redactor);
+    ConversationRedaction redaction(std::move(redactor));
     redaction.setContextId(sessionId);
     return redaction;
 }
@@ -189,7 +189,7 @@ QCoro::Task<Result<QByteArray>> SupportChatAPI::post(QString endpoint, QByteArra
 QCoro::Task<Result<SupportAnswer>> SupportChatAPI::sendMessage(SupportQuestion question)
 {
     const qsizetype length = question.message.size();
-    ConversationRedaction redaction = sessionRedaction(m_redactor.get(), question.sessionId);
+    ConversationRedaction redaction = sessionRedaction(m_redactor, question.sessionId);
     // As the start of a send, so the answer is restored in the session's scope even when this
     // message named nobody: the service's thread holds the placeholders of the earlier ones.
     question.message
@@ -211,7 +211,7 @@ QCoro::Task<Result<SupportAnswer>> SupportChatAPI::sendMessage(SupportQuestion q
 
 QCoro::Task<Result<SupportTicketReceipt>> SupportChatAPI::createTicket(SupportTicketRequest ticket)
 {
-    ConversationRedaction redaction = sessionRedaction(m_redactor.get(), ticket.sessionId);
+    ConversationRedaction redaction = sessionRedaction(m_redactor, ticket.sessionId);
     ticket.subject = redactedForService(redaction, ticket.subject);
     ticket.body = redactedForService(redaction, ticket.body);
     auto posting = post(u"ticket"_s, ticketBody(ticket));

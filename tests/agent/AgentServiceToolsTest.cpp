@@ -180,7 +180,7 @@ protected:
     {
         return ReActSupportChatTool(
             support, [list] { return list; }, u"https://support.test"_s,
-            std::make_shared<ConversationRedaction>(&redactor));
+            std::make_shared<ConversationRedaction>(redactorHandle));
     }
 };
 
@@ -276,7 +276,7 @@ TEST_F(ImageTool, SavesEachDecodedImageUnderANameOfItsOwn)
     const QByteArray good = "{\"b64_json\": \"" + pngBytes.toBase64() + "\"}";
     server.on("POST", u"/images"_s, ScriptedResponse::json(reply({ "{\"b64_json\": \"!!not base64\"}", good })));
     server.on("POST", u"/images"_s, ScriptedResponse::json(reply({ good })));
-    ReActImageTool tool(http, settings(), std::make_shared<ConversationRedaction>(&redactor));
+    ReActImageTool tool(http, settings(), std::make_shared<ConversationRedaction>(redactorHandle));
     const ReActToolResult first = runServiceTool(tool, u"{\"prompt\": \"  a red car \\n\"}"_s);
     ASSERT_TRUE(first.artifacts.has_value()) << first.content.toStdString();
     EXPECT_TRUE(first.content.startsWith(
@@ -302,7 +302,7 @@ TEST_F(ImageTool, SavesEachDecodedImageUnderANameOfItsOwn)
 
 TEST_F(ImageTool, ValidationAndServiceErrorsAnswerInText)
 {
-    ReActImageTool tool(http, settings(), std::make_shared<ConversationRedaction>(&redactor));
+    ReActImageTool tool(http, settings(), std::make_shared<ConversationRedaction>(redactorHandle));
     struct Case
     {
         QString parameters;

@@ -216,7 +216,7 @@ TEST_F(ReActWebTools, SearchReadsTheTopResultsAndKeepsSnippetsForTheRest)
         fetched->append(url);
         co_return u"page text of "_s + url;
     };
-    access.redaction = std::make_shared<ConversationRedaction>(&redactor);
+    access.redaction = std::make_shared<ConversationRedaction>(redactorHandle);
     ReActWebSearchTool tool(access);
     auto result = async_test::awaitResult(tool.run(u"{\"query\": \"  tides  \", \"maxResults\": -3}"_s));
     ASSERT_TRUE(result.ok());

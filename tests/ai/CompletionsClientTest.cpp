@@ -39,7 +39,7 @@ protected:
         std::optional<QString> organization = std::nullopt, bool tovaloEdition = false,
         QString key = QStringLiteral("sk-client"))
     {
-        return CompletionsClient(http, redactor, secrets,
+        return CompletionsClient(httpHandle, redactorHandle, secrets,
             CompletionsClientSetup {
                 std::move(key), std::move(organization), std::move(provider), tovaloEdition, endpoints() });
     }
@@ -375,7 +375,7 @@ TEST_F(CompletionsClientTest, AWholeExchangeLongerThanItsLimitFailsAsATimeOut)
     server.on("POST", QStringLiteral("/openai/v1/completions"), slow);
     CompletionsClientSetup setup { QStringLiteral("sk"), std::nullopt, QStringLiteral("OpenAI"), false, endpoints() };
     setup.resourceTimeout = std::chrono::milliseconds(200);
-    CompletionsClient sender(http, redactor, secrets, setup);
+    CompletionsClient sender(httpHandle, redactorHandle, secrets, setup);
     Result<std::vector<LegacyCompletion>> answer = awaitResult(sender.completions(prompt(QStringLiteral("Hi"))));
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error(), timeoutError());

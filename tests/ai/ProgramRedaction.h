@@ -29,7 +29,7 @@ struct ProgramRedaction
             std::make_shared<PIIDetector>(
                 tagger, std::make_shared<LanguageIdDouble>(QStringLiteral("en")), std::move(dataDetector)),
             settings, brains, nullptr, EntityMapFiles(folder + QStringLiteral("/maps")), maxCachedScopes });
-        redactor = std::make_unique<PIIProviderRedactor>(core, settings);
+        redactor = std::make_shared<PIIProviderRedactor>(core, settings);
     }
 
     std::shared_ptr<LanguageTaggerDouble> tagger = std::make_shared<LanguageTaggerDouble>();
@@ -39,7 +39,7 @@ struct ProgramRedaction
     std::shared_ptr<BrainDirectorySnapshot> brains = std::make_shared<BrainDirectorySnapshot>();
     std::shared_ptr<RedactionSettings> settings = std::make_shared<RedactionSettings>(*defaults, synced, brains);
     std::shared_ptr<PIIRedactor> core;
-    std::unique_ptr<PIIProviderRedactor> redactor;
+    std::shared_ptr<PIIProviderRedactor> redactor;
 };
 
 } // namespace corvane::test

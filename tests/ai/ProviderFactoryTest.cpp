@@ -363,7 +363,7 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForIts
     const CompletionsEndpoints endpoints { server.baseUrl(), server.url(QStringLiteral("/backend")) };
     for (const char* provider : { "OpenAI", "Corvane" }) {
         SCOPED_TRACE(provider);
-        CompletionsClient client(http, redactor, secrets,
+        CompletionsClient client(httpHandle, redactorHandle, secrets,
             CompletionsClientSetup {
                 QStringLiteral("sk-client"), std::nullopt, QString::fromLatin1(provider), false, endpoints });
         const ModelPreference preference { QString::fromLatin1(provider), QStringLiteral("gpt-3.5-turbo-instruct") };
@@ -392,7 +392,7 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionSendsThePromptAloneAndOnlyForIts
     EXPECT_EQ(backend[0].header("x-api-key"), QByteArray("maker-access"));
     EXPECT_TRUE(backend[0].header("Authorization").isEmpty());
 
-    CompletionsClient client(http, redactor, secrets,
+    CompletionsClient client(httpHandle, redactorHandle, secrets,
         CompletionsClientSetup {
             QStringLiteral("sk-client"), std::nullopt, QStringLiteral("OpenAI"), false, endpoints });
     for (const char* provider : { "Custom AI", "Claude", "openai", "" }) {
@@ -415,7 +415,7 @@ TEST_F(ProviderFactoryTest, TheOneShotCompletionLeavesRedactedAndComesBackRestor
         ScriptedResponse::json(
             R"({"id":"cmpl-2","created":1,"model":"gpt-3.5-turbo-instruct",)"
             R"("choices":[{"text":" PERSON_1 thanked PERSON_2.","index":0,"finish_reason":"stop"}]})"));
-    CompletionsClient client(http, redactor, secrets,
+    CompletionsClient client(httpHandle, redactorHandle, secrets,
         CompletionsClientSetup { QStringLiteral("sk-client"), std::nullopt, QStringLiteral("OpenAI"), false,
             CompletionsEndpoints { server.baseUrl(), server.baseUrl() } });
     Result<std::vector<LegacyCompletion>> answer = awaitResult(AIProviderFactory::createAIRegularProvider(

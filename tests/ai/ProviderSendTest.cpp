@@ -2,6 +2,7 @@
 #include "ProviderTestSupport.h"
 
 #include "AiTestSupport.h"
+#include "ai/provider/ConversationRedaction.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LanguageIdDouble.h"
@@ -274,7 +275,7 @@ TEST_F(ProviderSend, AnAgentStreamThatDidNotFinishEndsStoppedOrFailed)
 
 TEST_F(ProviderSend, AnAgentStreamFailsOnceTheServiceStaysQuietPastItsLimit)
 {
-    EXPECT_EQ(ProviderEnvironment(redactor).agentStreamQuietLimit, std::chrono::seconds(60));
+    EXPECT_EQ(ProviderEnvironment(redactorHandle).agentStreamQuietLimit, std::chrono::seconds(60));
     changeEnvironment([](ProviderEnvironment& env) { env.agentStreamQuietLimit = milliseconds(200); });
     // The second piece would come long after the limit; the server's delay is cut short when it stops.
     ScriptedResponse quiet = ScriptedResponse::eventStream({ sseChunk("one") });
@@ -397,6 +398,69 @@ TEST_F(ProviderSend, SkipReasons)
     EXPECT_EQ(provider->currentRedactionBrainId(), QStringLiteral("default"));
 }
 
+// A conversation outlives the program's redactor when it resumes after a wait: from then on it
+// neither lets text leave (as it would if it took the redactor for "off") nor puts anything back.
+// One given no redactor at all is simply off.
+TEST(ConversationRedactionAtQuit, OneWhoseRedactorWentStopsEveryUseButOneWithoutARedactorIsOff)
+{
+    auto redactor = std::make_shared<FakeRedactor>();
+    ConversationRedaction conversation(redactor);
+    const ConversationRedaction::Outbound sent
+        = conversation.redactOutbound(QStringLiteral("Alice called"), QStringLiteral("t"), QStringLiteral("s"), false);
+    EXPECT_EQ(sent.text, QStringLiteral("PERSON_1 called"));
+    EXPECT_EQ(
+        conversation.restore(QStringLiteral("PERSON_1 agreed"), QStringLiteral("t")), QStringLiteral("Alice agreed"));
+    ConversationRedaction copy = conversation.forCopy();
+    redactor.reset();
+
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        { "restore",
+            [&] {
+                conversation.restore(QStringLiteral("PERSON_1 agreed"), QStringLiteral("t"));
+            } },
+        { "history",
+            [&] {
+                std::vector<wire::Message> messages { { QStringLiteral("system"), QStringLiteral("Be brief.") },
+                    { QStringLiteral("user"), QStringLiteral("Bob called") } };
+                conversation.redactMessages(messages);
+            } },
+        { "new text",
+            [&] {
+                conversation.redactOutbound(
+                    QStringLiteral("Bob called"), QStringLiteral("t"), QStringLiteral("s"), false);
+            } },
+        { "tool text",
+            [&] {
+                conversation.redactForToolCalling(QStringLiteral("Bob"), false);
+            } },
+        { "skip reason",
+            [&] {
+                conversation.skipReason(false);
+            } },
+        { "a copy's new text",
+            [&] {
+                copy.redactForToolCalling(QStringLiteral("Bob"), false);
+            } },
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        try {
+            use();
+            ADD_FAILURE() << "used a redactor that went";
+        } catch (const AppException& e) {
+            EXPECT_EQ(e.error().message(), programQuittingError().message());
+        }
+    }
+    EXPECT_TRUE(conversation.redactorGone());
+
+    ConversationRedaction off;
+    EXPECT_FALSE(off.redactorGone());
+    EXPECT_EQ(off.skipReason(false), QStringLiteral("global-off"));
+    EXPECT_EQ(off.redactOutbound(QStringLiteral("Alice"), QStringLiteral("t"), QStringLiteral("s"), false).text,
+        QStringLiteral("Alice"));
+    EXPECT_EQ(ConversationRedaction(std::weak_ptr<ProviderRedactor>()).skipReason(false), QStringLiteral("global-off"));
+}
+
 } // namespace
 
 namespace {
@@ -405,7 +469,7 @@ namespace {
 TEST_F(ProviderSend, ProgramRedactorKeepsNamesOffTheWireAndRestoresThem)
 {
     ProgramRedaction program(dir.path(), 256);
-    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor.get(); });
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor; });
 
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
     auto provider = this->provider();
@@ -426,7 +490,7 @@ TEST_F(ProviderSend, AnAnswerToARedactedRequestIsRestoredAfterRedactionIsTurnedO
     ProgramRedaction program(dir.path(), 256);
     const QUuid brain = QUuid::createUuid();
     program.brains->setBrains({ { brain, QStringLiteral("Private"), qint16(BrainSmartRedactionMode::useGlobal) } });
-    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor.get(); });
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor; });
 
     std::shared_ptr<BrainDirectorySnapshot> brains = program.brains;
     server.respond("POST", completions, [brains, brain](const RecordedRequest&) {
@@ -454,7 +518,7 @@ TEST_F(ProviderSend, AnAnswerToARedactedRequestIsRestoredAfterRedactionIsTurnedO
 TEST_F(ProviderSend, AConversationKeepsItsPlaceholdersWhileOtherScopesComeAndGo)
 {
     ProgramRedaction program(dir.path(), 1);
-    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor.get(); });
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor; });
 
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 will call you."))));
     server.on("POST", completions, ScriptedResponse::json(wholeReply(QStringLiteral("PERSON_1 and PERSON_2 agree."))));

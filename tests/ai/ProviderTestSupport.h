@@ -142,7 +142,7 @@ public:
         : store(std::make_unique<SyncedKeyValueStore>(dir.filePath(QStringLiteral("kv.json"))))
         , clock(std::make_shared<ManualClock>())
     {
-        auto env = std::make_shared<ProviderEnvironment>(redactor);
+        auto env = std::make_shared<ProviderEnvironment>(redactorHandle);
         env->http = httpHandle;
         env->keyValueStore = store.get();
         env->clock = clock;
@@ -203,6 +203,9 @@ public:
     std::shared_ptr<HttpClient> httpHandle { &http, [](HttpClient*) {
                                             } };
     FakeRedactor redactor;
+    /// The redactor is held weakly too; the fixture owns it.
+    std::shared_ptr<ProviderRedactor> redactorHandle { &redactor, [](ProviderRedactor*) {
+                                                      } };
     LanguageIdDouble language;
     std::atomic<bool> highlyConfidential { false };
     std::unique_ptr<SyncedKeyValueStore> store;

@@ -3,11 +3,14 @@
 #include "app/AppDelegate.h"
 #include "shell/InstallationIds.h"
 
+#include "ai/completions/CompletionsClient.h"
+#include "ai/engine/AIEntries.h"
 #include "ai/provider/ProviderHealth.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/settings/LegacyKeyMigration.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AccessKeys.h"
 #include "platform/Clock.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LoginItem.h"
@@ -19,6 +22,7 @@
 #include "store/PListManager.h"
 #include "store/StoreSchemas.h"
 #include "store/StoreStacks.h"
+#include "workflow/tools/AgentToolLogic.h"
 
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
@@ -309,14 +313,18 @@ TEST(ProviderCreationAtQuit, AProviderAskedForWhileTheProgramGoesEndsAsStoppedAn
 }
 
 /// Runs `act` once, just before the coroutine waiting on the reply to `path` goes on after that
-/// reply has fully arrived: it then finds its exchange over and goes straight on to what follows.
-/// Every resume comes through the application object, and every event of this thread passes here.
+/// reply has fully arrived (or, given `ready`, once the reply stands as `ready` says): it then
+/// finds its exchange over and goes straight on to what follows. Every resume comes through the
+/// application object, and every event of this thread passes here.
 class BeforeResumeAfterReply : public QObject
 {
 public:
-    BeforeResumeAfterReply(QString path, std::function<void()> act)
+    BeforeResumeAfterReply(
+        QString path, std::function<void()> act,
+        std::function<bool(QNetworkReply&)> ready = [](QNetworkReply& reply) { return reply.isFinished(); })
         : m_path(std::move(path))
         , m_act(std::move(act))
+        , m_ready(std::move(ready))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -331,7 +339,7 @@ protected:
                 m_reply = reply;
             }
         }
-        if (m_act && m_reply && m_reply->isFinished() && watched == QCoreApplication::instance()
+        if (m_act && m_reply && m_ready(*m_reply) && watched == QCoreApplication::instance()
             && event->type() == QEvent::MetaCall) {
             std::exchange(m_act, {})();
         }
@@ -341,6 +349,7 @@ protected:
 private:
     QString m_path;
     std::function<void()> m_act;
+    std::function<bool(QNetworkReply&)> m_ready;
     QPointer<QNetworkReply> m_reply;
 };
 
@@ -402,6 +411,175 @@ TEST(ProviderCreationAtQuit, AChatRetriedAfterATooLongReplyStopsWhenTheProgramWe
     EXPECT_TRUE(quit.acted());
     EXPECT_FALSE(outcome.value->isEmpty()) << "a chat the program left ends as failed, not as an empty answer";
     EXPECT_EQ(server.requestsTo("POST", chatPath).size(), 1U) << "nothing is sent once the program went";
+}
+
+/// The program launched over a scripted server with a saved OpenAI key, and that service's chat
+/// made by the program's own factory, as a chat or a workflow step gets it. The program owns every
+/// service: nothing of the test keeps one alive once `delegate` is reset.
+class RedactionAtQuit : public ::testing::Test
+{
+protected:
+    static inline const QString chatPath = QStringLiteral("/v1/chat/completions");
+    static inline const QString quitting = QStringLiteral("The program is quitting.");
+
+    void SetUp() override
+    {
+        TestPlatformServices doubles = makeTestPlatformServices();
+        keychain = doubles.secrets.get();
+        AppEnvironment::Machine machine = test::machineOverHome(home, std::move(doubles.services), server.baseUrl());
+        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(chatPath) } };
+        machine.defaults->setValue(completionsBackendSetting, server.url(QStringLiteral("/backend")).toString());
+        delegate = std::make_unique<AppDelegate>(test::composeOffline(std::move(machine)));
+        doubles = TestPlatformServices {};
+        QSignalSpy finished(delegate.get(), &AppDelegate::launchJobsFinished);
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+        test::waitForQuietSecrets(*keychain);
+    }
+
+    std::shared_ptr<BaseAIProvider> openAIChat()
+    {
+        ProviderMetaManager connections(ProviderMetaManager::defaultKey, delegate->environment().platform.secrets.get(),
+            delegate->environment().synced.get());
+        EXPECT_TRUE(async_test::awaitResult(connections.saveSelection(
+            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+        Result<std::shared_ptr<BaseAIProvider>> made
+            = async_test::awaitResult(delegate->environment().providerFactory->createAIProvider(
+                ModelPreference { aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") }));
+        EXPECT_TRUE(made.ok());
+        return made.ok() ? *made : nullptr;
+    }
+
+    static QByteArray streamedPiece(const char* text)
+    {
+        const nlohmann::json delta = { { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", text } } } } } } };
+        return "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n";
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    QPointer<InMemorySecretStore> keychain;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+// The whole answer has arrived when the user quits: the send goes on after the program and its
+// redactor went, and must end as stopped rather than put the names back through freed memory.
+TEST_F(RedactionAtQuit, AWholeAnswerArrivingAsTheProgramGoesEndsAsStoppedAndPutsNothingBack)
+{
+    server.on("POST", chatPath,
+        test::ScriptedResponse::json(R"({"choices":[{"message":{"role":"assistant","content":"PERSON_1 agreed."},)"
+                                     R"("finish_reason":"stop"}]})"));
+    std::shared_ptr<BaseAIProvider> provider = openAIChat();
+    ASSERT_TRUE(provider);
+
+    BeforeResumeAfterReply quit(chatPath, [&] { delegate.reset(); });
+    Outcome<QString> outcome;
+    QCoro::Task<void> sending
+        = async_test::captureOutcome(provider->sendMessage(QStringLiteral("Ask Alice Moreau about it")), &outcome);
+    ASSERT_TRUE(processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
+    EXPECT_TRUE(quit.acted());
+    ASSERT_TRUE(outcome.failed()) << "an answer the program left is never delivered as if restored";
+    EXPECT_EQ(outcome.appError().message(), quitting);
+    EXPECT_EQ(server.requestsTo("POST", chatPath).size(), 1U);
+}
+
+// A workflow's model step reads a streamed answer and then puts the names back. The user quits
+// while the answer is still coming in, or just after all of it came but before it was read: either
+// way the step ends as stopped, neither with a part taken for the whole nor with an empty reply.
+TEST_F(RedactionAtQuit, AWorkflowStepWhoseStreamIsCutByTheProgramGoingEndsAsStopped)
+{
+    struct Case
+    {
+        const char* name;
+        std::chrono::milliseconds gap;
+        std::function<bool(QNetworkReply&)> ready;
+    };
+    const Case cases[] = {
+        { "while it is read", std::chrono::milliseconds(150),
+            [](QNetworkReply& reply) {
+                return !reply.isFinished() && reply.bytesAvailable() > 0;
+            } },
+        { "once all of it has come", std::chrono::milliseconds(0),
+            [](QNetworkReply& reply) {
+                return reply.peek(reply.bytesAvailable()).contains("[DONE]");
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!delegate) {
+            SetUp();
+        }
+        server.on("POST", chatPath,
+            test::ScriptedResponse::eventStream(
+                { streamedPiece("PERSON_1 "), streamedPiece("agreed."), "data: [DONE]\n\n" }, c.gap));
+        std::shared_ptr<BaseAIProvider> provider = openAIChat();
+        ASSERT_TRUE(provider);
+        ProviderModelCall step(provider);
+        provider.reset();
+
+        BeforeResumeAfterReply quit(
+            chatPath, [&] { delegate.reset(); }, c.ready);
+        Outcome<Result<ModelReply>> outcome;
+        QCoro::Task<void> running = async_test::captureOutcome(
+            step.complete(QStringLiteral("Summarise."), QStringLiteral("Alice Moreau called twice."), CancelToken()),
+            &outcome);
+        ASSERT_TRUE(processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
+        EXPECT_TRUE(quit.acted());
+        ASSERT_FALSE(outcome.failed());
+        ASSERT_FALSE(outcome.value->ok()) << "the step's answer is not taken from a program that went";
+        EXPECT_EQ(outcome.value->error().message(), quitting);
+    }
+}
+
+// A completion-style writing command to the maker's backend reads the access key first: the user
+// quits while the keychain answers, and the request must stop there instead of sending through the
+// client that went.
+TEST_F(RedactionAtQuit, ACompletionWhoseKeyIsReadAsTheProgramGoesSendsNothing)
+{
+    server.on("POST", QStringLiteral("/backend/v1/completions"), test::ScriptedResponse::json("{}"));
+    Outcome<Result<QString>> outcome;
+    QCoro::Task<void> asking = async_test::captureOutcome(
+        delegate->environment().aiEntries->engine().completionResponse(
+            ModelPreference { QStringLiteral("Corvane"), QStringLiteral("gpt-3.5-turbo-instruct") },
+            QStringLiteral("a note"), 0.5, 20),
+        &outcome);
+    const auto reading = [&] {
+        return keychain && keychain->pendingAccounts().contains(accessKeyCorvaneAI);
+    };
+    for (QDeadlineTimer deadline(30000); !reading() && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    ASSERT_TRUE(reading());
+    delegate.reset();
+
+    ASSERT_TRUE(processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
+    ASSERT_FALSE(outcome.failed());
+    ASSERT_FALSE(outcome.value->ok()) << "no completion comes from a program that went";
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// The backend's completion has arrived when the user quits: its text is not put back through the
+// redactor that went with the program.
+TEST_F(RedactionAtQuit, ACompletionArrivingAsTheProgramGoesEndsAsStopped)
+{
+    const QString path = QStringLiteral("/backend/v1/completions");
+    server.on("POST", path,
+        test::ScriptedResponse::json(R"({"id":"c","object":"text_completion","created":1,"model":"m",)"
+                                     R"("choices":[{"text":"PERSON_1 agreed.","index":0,"finish_reason":"stop"}]})"));
+    BeforeResumeAfterReply quit(path, [&] { delegate.reset(); });
+    Outcome<Result<QString>> outcome;
+    QCoro::Task<void> asking = async_test::captureOutcome(
+        delegate->environment().aiEntries->engine().completionResponse(
+            ModelPreference { QStringLiteral("Corvane"), QStringLiteral("gpt-3.5-turbo-instruct") },
+            QStringLiteral("Ask Alice Moreau"), 0.5, 20),
+        &outcome);
+    ASSERT_TRUE(processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
+    EXPECT_TRUE(quit.acted());
+    ASSERT_FALSE(outcome.failed());
+    ASSERT_FALSE(outcome.value->ok());
+    EXPECT_EQ(outcome.value->error().message(), quitting);
+    EXPECT_EQ(server.requestsTo("POST", path).size(), 1U);
 }
 
 } // namespace corvane::launch_sequence_test

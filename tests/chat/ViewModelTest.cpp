@@ -859,8 +859,8 @@ TEST_F(ViewModelTest, AfterARestartTheStoredTurnsAreRedactedAgainInTheThreadsNew
     vm.reset();
     threads.reset();
     chatStore.reset();
-    corvane::test::FakeRedactor restarted;
-    changeEnvironment([&](ProviderEnvironment& env) { env.redactor = &restarted; });
+    auto restarted = std::make_shared<corvane::test::FakeRedactor>();
+    changeEnvironment([&](ProviderEnvironment& env) { env.redactor = restarted; });
     SetUp();
     makeSession();
     threads->session().currentUUID = thread;

@@ -8,7 +8,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTemporaryDir>
 
 using namespace corvane;
@@ -438,6 +441,49 @@ TEST_F(HttpClientTest, destroyingTheClientEndsItsRequests)
     Result<HttpResponse> response = wait(std::move(pending));
     ASSERT_FALSE(response);
     EXPECT_EQ(codeOf(response.error()), HttpError::Network);
+}
+
+/// Destroys the client just before the send waiting on it resumes after its reply has fully
+/// arrived. Every resume comes through the application object, and every event passes here.
+class ClientGoneOnceReplied : public QObject
+{
+public:
+    explicit ClientGoneOnceReplied(std::unique_ptr<HttpClient>& client)
+        : m_client(client)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ClientGoneOnceReplied() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* reply = qobject_cast<QNetworkReply*>(watched); reply && !m_reply) {
+            m_reply = reply;
+        }
+        if (m_client && m_reply && m_reply->isFinished() && watched == qApp && event->type() == QEvent::MetaCall) {
+            m_client.reset();
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<HttpClient>& m_client;
+    QPointer<QNetworkReply> m_reply;
+};
+
+// The reply's bytes go with the client; the send fails as the program quitting, never as an
+// answer with no status and no body.
+TEST_F(HttpClientTest, aClientGoneAfterItsReplyArrivedButBeforeItWasReadFailsAsQuitting)
+{
+    server.on("GET", QStringLiteral("/whole"), ScriptedResponse::json(R"({"answer": "here"})"));
+    auto doomed = std::make_unique<HttpClient>(server.baseUrl());
+    ClientGoneOnceReplied going(doomed);
+    Result<HttpResponse> response = wait(doomed->send(HttpRequest::get(QUrl(QStringLiteral("/whole")))));
+    EXPECT_FALSE(doomed) << "the client went before the send read its reply";
+    ASSERT_FALSE(response);
+    EXPECT_EQ(codeOf(response.error()), HttpError::Network);
+    EXPECT_EQ(response.error().message(), programQuittingError().message());
 }
 
 class HttpDownloadTest : public HttpClientTest

@@ -197,7 +197,7 @@ protected:
     VisibleModelStore visibleModels { stacks };
     bool cloudAvailable = true;
     FilePathHub paths;
-    NoRedactor redactor;
+    std::shared_ptr<NoRedactor> redactor = std::make_shared<NoRedactor>();
     InMemorySecretStore secrets;
     std::shared_ptr<AIProviderFactory> factory;
     std::unique_ptr<SharedProviders> providers;

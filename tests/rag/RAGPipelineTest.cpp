@@ -205,7 +205,7 @@ TEST_F(RAGPipelineTest, TheRerankersOrderSurvivesTheBoostForANamedFile)
     // A gateway of its own for the second run: the first one keeps its last answer.
     ScriptedServer gateway;
     gateway.on("POST", rerankPath, ScriptedResponse::json(rerankReply(gatewayOrder)));
-    reranker = std::make_shared<ReRankService>(ReRankService::Services { &http, gateway.baseUrl(),
+    reranker = std::make_shared<ReRankService>(ReRankService::Services { httpHandle, gateway.baseUrl(),
         []() -> QCoro::Task<QString> { co_return QStringLiteral("gateway-key"); }, &redactor, {}, false });
     const auto outcome = run(config, request);
     ASSERT_FALSE(outcome.failed());

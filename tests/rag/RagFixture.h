@@ -139,7 +139,7 @@ public:
     std::shared_ptr<HybridRetrieval> retrieval = std::make_shared<HybridRetrieval>(embedder, [](const AppError&) {});
     std::shared_ptr<BrainStoreSearch> search = std::make_shared<BrainStoreSearch>(retrieval);
     std::optional<bool> rankingSetting;
-    std::shared_ptr<ReRankService> reranker = std::make_shared<ReRankService>(ReRankService::Services { &http,
+    std::shared_ptr<ReRankService> reranker = std::make_shared<ReRankService>(ReRankService::Services { httpHandle,
         server.baseUrl(), []() -> QCoro::Task<QString> { co_return QStringLiteral("gateway-key"); }, &redactor,
         [this] { return rankingSetting; }, false, std::chrono::seconds(30) });
     std::shared_ptr<RecordingProgress> progress = std::make_shared<RecordingProgress>();

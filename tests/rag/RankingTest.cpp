@@ -4,6 +4,8 @@
 #include "rag/ReRankService.h"
 #include "rag/ResultRefinement.h"
 
+#include <QCoro/QCoroTimer>
+
 namespace corvane::test {
 
 using async_test::awaitResult;
@@ -38,7 +40,7 @@ protected:
 
     ReRankService service(bool tovalo = false)
     {
-        return ReRankService(ReRankService::Services { &http, server.baseUrl(),
+        return ReRankService(ReRankService::Services { httpHandle, server.baseUrl(),
             []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, &redactor, [this] { return setting; },
             tovalo, std::chrono::seconds(5) });
     }
@@ -144,6 +146,35 @@ TEST(ReRankInstruction, NamesTheBrainWithoutADescription)
     }
 }
 
+// The program goes while the ranking waits for the gateway's key from the keychain: the ranking
+// ends with the chunks in their own order and sends nothing, reading nothing of the service that went.
+TEST_F(ReRankServiceTest, ARankingWhoseServiceGoesWhileItsKeyIsReadSendsNothing)
+{
+    server.on("POST", path, ScriptedResponse::json(R"({"data":[{"index":0,"relevance_score":0.9}]})"));
+    auto doomed = std::make_unique<ReRankService>(ReRankService::Services { httpHandle, server.baseUrl(),
+        []() -> QCoro::Task<QString> {
+            auto answering = QCoro::sleepFor(std::chrono::milliseconds(50));
+            co_await std::move(answering);
+            co_return QStringLiteral("k-1");
+        },
+        &redactor, {}, false, std::chrono::seconds(5) });
+    RerankQuery query;
+    query.request.query = QStringLiteral("what does Alice sell");
+    query.request.chunks = chunks(15);
+    query.request.chatModelPref = maker;
+    query.request.brainName = QStringLiteral("shop");
+    query.request.topK = 10;
+    async_test::Outcome<RerankOutcome> outcome;
+    QCoro::Task<void> ranking = async_test::captureOutcome(doomed->rerankWithOutcome(query), &outcome);
+    doomed.reset();
+
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
+    ASSERT_FALSE(outcome.failed());
+    EXPECT_EQ(outcome.value->path, RerankPath::fellBack);
+    EXPECT_EQ(outcome.value->documents, query.request.chunks.mid(0, 10));
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(ReRankServiceTest, UnusableRepliesFallBackToTheFirstChunksInTheirOwnOrder)
 {
     const struct
@@ -169,7 +200,7 @@ TEST_F(ReRankServiceTest, UnusableRepliesFallBackToTheFirstChunksInTheirOwnOrder
         // Each case has a gateway address of its own on the one server.
         const QString prefix = QStringLiteral("/case%1").arg(++number);
         server.on("POST", prefix + path, c.reply);
-        ReRankService s(ReRankService::Services { &http, server.url(prefix),
+        ReRankService s(ReRankService::Services { httpHandle, server.url(prefix),
             []() -> QCoro::Task<QString> { co_return QStringLiteral("k-1"); }, &redactor, {}, false });
         const RerankOutcome outcome = rank(s, list, maker);
         EXPECT_EQ(outcome.path, RerankPath::fellBack);

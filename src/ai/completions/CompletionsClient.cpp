@@ -2,6 +2,7 @@
 
 #include "ai/cloud/ModelListCheck.h"
 #include "ai/provider/ConversationRedaction.h"
+#include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Timeout.h"
@@ -39,8 +40,8 @@ CompletionsSession sessionFor(const CompletionsClientSetup& setup)
 class RequestRedaction
 {
 public:
-    RequestRedaction(ProviderRedactor* redactor, const QString& brain)
-        : m_redaction(redactor)
+    RequestRedaction(std::weak_ptr<ProviderRedactor> redactor, const QString& brain)
+        : m_redaction(std::move(redactor))
     {
         m_redaction.setBrainId(brain);
     }
@@ -74,6 +75,8 @@ public:
     {
         return m_started ? m_redaction.restore(text, label) : text;
     }
+    /// The program's redactor went: nothing may be redacted or put back through it.
+    bool gone() const { return m_redaction.redactorGone(); }
 
 private:
     ConversationRedaction m_redaction;
@@ -138,10 +141,10 @@ struct CompletionsClient::Upload
     std::optional<QByteArray> contentType;
 };
 
-CompletionsClient::CompletionsClient(
-    HttpClient& http, ProviderRedactor& redactor, SecretStore& secrets, CompletionsClientSetup setup)
-    : m_http(&http)
-    , m_redactor(&redactor)
+CompletionsClient::CompletionsClient(std::weak_ptr<HttpClient> http, std::weak_ptr<ProviderRedactor> redactor,
+    SecretStore& secrets, CompletionsClientSetup setup)
+    : m_http(std::move(http))
+    , m_redactor(std::move(redactor))
     , m_secrets(&secrets)
     , m_setup(std::move(setup))
 {
@@ -178,6 +181,9 @@ QCoro::Task<Result<HttpResponse>> CompletionsClient::exchange(HttpRequest reques
     }
     if (m_session == CompletionsSession::backend) {
         print("token");
+        if (!m_secrets) {
+            co_return Failure(programQuittingError());
+        }
         auto reading = readAccessKeyCorvaneAI(*m_secrets);
         Result<SecretString> key = co_await std::move(reading);
         if (!key) {
@@ -186,8 +192,9 @@ QCoro::Task<Result<HttpResponse>> CompletionsClient::exchange(HttpRequest reques
         request.setHeader("User-Agent", "Corvane");
         request.setHeader("x-api-key", completionApi::headerValue(key->reveal()));
     }
-    // Running out of time cancels the token, which aborts the reply.
-    auto sending = m_http->send(std::move(request), token);
+    // Running out of time cancels the token, which aborts the reply. The key was read after a wait,
+    // so the client is looked for only now.
+    auto sending = sendThrough(m_http, std::move(request), token);
     auto bounded = withTimeout(std::move(sending), m_setup.resourceTimeout, token);
     try {
         Result<HttpResponse> response = co_await std::move(bounded);
@@ -228,6 +235,9 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completion
 {
     const QString label = QStringLiteral("completions");
     completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
+    }
     print("Engine", request.engine.description().size());
     print("Completions request", request.prompt ? request.prompt->size() : -1, request.suffix.has_value());
     if (request.prompt) {
@@ -243,6 +253,11 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completion
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         co_return Failure(response.error());
+    }
+    // The reply may have come after the program went: its answer is not put back through a
+    // redactor that went with it.
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
     }
     if (m_session == CompletionsSession::backend) {
         print("RESPONSE BACKEND CORVANE", response->status, response->body.size());
@@ -265,6 +280,9 @@ QCoro::Task<Result<std::vector<completionApi::Edit>>> CompletionsClient::edit(
 {
     const QString label = QStringLiteral("edit");
     completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
+    }
     print("Edit request", request.input.size(), request.instruction.size());
     request.input = redaction.out(request.input, label);
     request.instruction = redaction.out(request.instruction, label);
@@ -273,6 +291,11 @@ QCoro::Task<Result<std::vector<completionApi::Edit>>> CompletionsClient::edit(
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         co_return Failure(response.error());
+    }
+    // The reply may have come after the program went: its answer is not put back through a
+    // redactor that went with it.
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
     }
     Result<std::vector<completionApi::Edit>> edits
         = completions_client_detail::listOfOne(completions_client_detail::delivered(
@@ -292,6 +315,9 @@ QCoro::Task<Result<std::vector<completionApi::SearchResult>>> CompletionsClient:
 {
     const QString label = QStringLiteral("search");
     completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
+    }
     request.query = redaction.out(request.query, label);
     if (QStringList* documents = std::get_if<QStringList>(&request.over)) {
         *documents = redaction.out(*documents, label);
@@ -313,6 +339,9 @@ QCoro::Task<Result<completionApi::Classification>> CompletionsClient::classify(
 {
     const QString label = QStringLiteral("classify");
     completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
+    }
     request.query = redaction.out(request.query, label);
     if (auto* pairs = std::get_if<std::vector<std::pair<QString, QString>>>(&request.examples)) {
         *pairs = redaction.out(*pairs, label);
@@ -323,6 +352,11 @@ QCoro::Task<Result<completionApi::Classification>> CompletionsClient::classify(
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         co_return Failure(response.error());
+    }
+    // The reply may have come after the program went: its answer is not put back through a
+    // redactor that went with it.
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
     }
     Result<completionApi::Classification> classification
         = completions_client_detail::delivered(completionApi::decodeReply<completionApi::Classification>(
@@ -341,6 +375,9 @@ QCoro::Task<Result<completionApi::Answers>> CompletionsClient::answer(
 {
     const QString label = QStringLiteral("answer");
     completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
+    }
     request.question = redaction.out(request.question, label);
     request.examplesContext = redaction.out(request.examplesContext, label);
     request.examples = redaction.out(request.examples, label);
@@ -352,6 +389,11 @@ QCoro::Task<Result<completionApi::Answers>> CompletionsClient::answer(
     Result<HttpResponse> response = co_await std::move(sending);
     if (!response) {
         co_return Failure(response.error());
+    }
+    // The reply may have come after the program went: its answer is not put back through a
+    // redactor that went with it.
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
     }
     Result<completionApi::Answers> answers = completions_client_detail::delivered(
         completionApi::decodeReply<completionApi::Answers>(response->body, &completionApi::Answers::fromJson), label);
@@ -404,6 +446,9 @@ QCoro::Task<Result<void>> CompletionsClient::deleteFile(QString id, CancelToken 
 QCoro::Task<Result<completionApi::File>> CompletionsClient::upload(Upload part, CancelToken token) const
 {
     completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    if (redaction.gone()) {
+        co_return Failure(programQuittingError());
+    }
     print("Upload", part.data.size());
     const completionApi::MultipartBody body
         = completionApi::multipartUpload(part.purpose, completions_client_detail::redactedUpload(part.data, redaction),

@@ -4,11 +4,13 @@
 #include "foundation/CancelToken.h"
 #include "foundation/HttpClient.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,11 +73,16 @@ struct CompletionsClientSetup
 /// leaves redacted like a chat request's, in a scope of its own per request, and texts that come
 /// back have the real values put back. The debug log gets sizes only: no key, text or reply.
 ///
+/// The HTTP client, the redactor and the secret store are the program's and are held weakly: a
+/// request resuming after a wait (the keychain, the reply) whose program went ends with "The
+/// program is quitting." and sends nothing more and restores nothing.
+///
 /// GUI thread (the HTTP client lives there); the client must outlive its tasks.
 class CompletionsClient
 {
 public:
-    CompletionsClient(HttpClient& http, ProviderRedactor& redactor, SecretStore& secrets, CompletionsClientSetup setup);
+    CompletionsClient(std::weak_ptr<HttpClient> http, std::weak_ptr<ProviderRedactor> redactor, SecretStore& secrets,
+        CompletionsClientSetup setup);
 
     CompletionsSession session() const { return m_session; }
 
@@ -118,9 +125,9 @@ private:
     QCoro::Task<Result<completionApi::File>> upload(Upload part, CancelToken token) const;
     HttpRequest request(QByteArray method, const QString& path, QByteArray body = QByteArray()) const;
 
-    HttpClient* m_http;
-    ProviderRedactor* m_redactor;
-    SecretStore* m_secrets;
+    std::weak_ptr<HttpClient> m_http;
+    std::weak_ptr<ProviderRedactor> m_redactor;
+    QPointer<SecretStore> m_secrets;
     CompletionsClientSetup m_setup;
     CompletionsSession m_session;
 };

@@ -208,7 +208,7 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
     // Tovalo's key belongs to Tovalo's service; outside its edition no session may carry it elsewhere.
     const bool offered = kind == AIProviderEnum::openAI || kind == AIProviderEnum::corvane
         || (kind == AIProviderEnum::tovalo && m_services.tovaloEdition);
-    if (!offered || !m_services.http || !m_services.providers || !m_services.secrets) {
+    if (!offered || m_services.http.expired() || !m_services.providers || !m_services.secrets) {
         co_return Failure(AppError(completionsErrorDomain, int(CompletionsError::unsupported),
             QStringLiteral("The model \"%1\" answers only through the completion interface, which %2 does not offer. "
                            "Choose a chat model for this feature.")
@@ -235,7 +235,7 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
     setup.tovaloEdition = m_services.tovaloEdition;
     setup.endpoints = m_services.completionEndpoints;
     setup.redactionBrain = redactionBrain.value_or(QStringLiteral("default"));
-    CompletionsClient client(*m_services.http, m_services.providers->redactor(), *m_services.secrets, setup);
+    CompletionsClient client(m_services.http, m_services.providers->redactor(), *m_services.secrets, setup);
     auto sending = AIProviderFactory::createAIRegularProvider(modelData, prompt, temperature, tokens, client);
     Result<std::vector<LegacyCompletion>> completions = co_await std::move(sending);
     if (!completions) {

@@ -39,7 +39,10 @@ struct AIEngineServices
     SyncedKeyValueStore* synced = nullptr;
     /// The user defaults: "diffTimeout", "lastFailedActionAndModel", earlier model choices.
     KeyValueStore* defaults = nullptr;
-    HttpClient* http = nullptr;
+    /// The program's client, held weakly: a command resuming after a wait (the keychain, a reply)
+    /// may find the program gone, and its requests then end as quitting.
+    std::weak_ptr<HttpClient> http;
+    /// The entries' own tones, which live as long as the engine they build; read before any wait.
     const ToneRepository* tones = nullptr;
     const LanguageIdentifier* language = nullptr;
     WritingHost* host = nullptr;

@@ -20,7 +20,8 @@ struct AIEntriesServices
     std::shared_ptr<AIProviderFactory> providers;
     SyncedKeyValueStore* synced = nullptr;
     KeyValueStore* defaults = nullptr;
-    HttpClient* http = nullptr;
+    /// Held weakly, as the engine holds it.
+    std::weak_ptr<HttpClient> http;
     /// The maker's backend access key lives here.
     SecretStore* secrets = nullptr;
     /// Where the completion-style requests go.

@@ -1,6 +1,7 @@
 #include "ai/engine/WebContext.h"
 
 #include "ai/provider/ConversationRedaction.h"
+#include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "index/segments/TokenEstimate.h"
 
@@ -108,10 +109,11 @@ QString layoutWebContext(const std::vector<WebPageRecord>& pages, const QString&
     return result;
 }
 
-WebSearchForChat::WebSearchForChat(HttpClient& http, ProviderRedactor& redactor, WebSearchSettings settings,
-    const LanguageIdentifier* language, PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver)
-    : m_http(&http)
-    , m_redactor(&redactor)
+WebSearchForChat::WebSearchForChat(std::weak_ptr<HttpClient> http, std::weak_ptr<ProviderRedactor> redactor,
+    WebSearchSettings settings, const LanguageIdentifier* language, PdfTextReader pdfText,
+    OutsideAddressGuard::Resolver resolver)
+    : m_http(std::move(http))
+    , m_redactor(std::move(redactor))
     , m_settings(std::move(settings))
     , m_language(language)
     , m_pdfText(std::move(pdfText))
@@ -123,18 +125,29 @@ QCoro::Task<QString> WebSearchForChat::getWebSearch(QString question, int allowe
     return run(m_http, m_redactor, m_settings, m_language, m_pdfText, m_resolver, std::move(question), allowedTokens);
 }
 
-QCoro::Task<QString> WebSearchForChat::run(HttpClient* http, ProviderRedactor* redactor, WebSearchSettings settings,
-    const LanguageIdentifier* language, PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver, QString question,
-    int allowedTokens)
+QCoro::Task<QString> WebSearchForChat::run(std::weak_ptr<HttpClient> http, std::weak_ptr<ProviderRedactor> redactor,
+    WebSearchSettings settings, const LanguageIdentifier* language, PdfTextReader pdfText,
+    OutsideAddressGuard::Resolver resolver, QString question, int allowedTokens)
 {
-    SearchEngineParser parser(*http, settings, std::move(pdfText), std::move(resolver));
     print("allowedTokens", allowedTokens);
-    auto searching = searchWebRedacted(http, settings, std::make_shared<ConversationRedaction>(redactor), question);
+    if (redactor.expired()) {
+        co_return QString();
+    }
+    auto searching = searchWebRedacted(
+        http.lock().get(), settings, std::make_shared<ConversationRedaction>(std::move(redactor)), question);
     Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits) {
         print("Error: ", hits.error().message());
         co_return QString();
     }
+    // The pages are fetched through the client as it is after the search; a program that went
+    // meanwhile leaves none to fetch. The pages' redirects are followed through it, so it is held
+    // until they are read (each page is bounded by its own time-out).
+    const std::shared_ptr<HttpClient> client = http.lock();
+    if (!client) {
+        co_return QString();
+    }
+    SearchEngineParser parser(*client, settings, std::move(pdfText), std::move(resolver));
     QStringList urls;
     for (const SearchHit& hit : *hits) {
         if (urls.size() == qsizetype(web_context_detail::pagesUsed)) {
@@ -157,6 +170,9 @@ QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSea
     if (!http || !redaction) {
         co_return AppError(QStringLiteral("WebSearch"), 1, QStringLiteral("Web search is not available."));
     }
+    if (redaction->redactorGone()) {
+        co_return programQuittingError();
+    }
     // A search engine on this computer still forwards the query, so it is redacted all the same.
     QString sent = redaction->redactForToolCalling(query, false);
     if (!site.isEmpty()) {
@@ -167,6 +183,9 @@ QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSea
     Result<QList<SearchHit>> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();
+    }
+    if (redaction->redactorGone()) {
+        co_return programQuittingError();
     }
     QList<SearchHit> found;
     for (SearchHit hit : *hits) {
@@ -191,7 +210,7 @@ QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient>
     if (!http || !redactor) {
         co_return AppError(QStringLiteral("WebSearch"), 1, QStringLiteral("Web search is not available."));
     }
-    auto redaction = std::make_shared<ConversationRedaction>(redactor.get());
+    auto redaction = std::make_shared<ConversationRedaction>(redactor);
     if (!redactionScope.trimmed().isEmpty()) {
         redaction->setBrainId(redactionScope);
     }

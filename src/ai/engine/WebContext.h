@@ -38,7 +38,8 @@ class ConversationRedaction;
 /// gets the placeholders, never the names); `site`, when not empty, restricts the search as given.
 /// The engine's redirect links become the pages they stand for (a hit that leads nowhere is left
 /// out), and titles and snippets come back with the names put back. Fails without a redaction,
-/// before anything is sent. `http` must outlive the task (GUI thread).
+/// before anything is sent, and with "The program is quitting." when the redaction's redactor
+/// went while the engine answered. `http` is used only while the search starts (GUI thread).
 QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSearchSettings settings,
     std::shared_ptr<ConversationRedaction> redaction, QString query, QString site = {});
 
@@ -55,12 +56,14 @@ QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient>
 /// The web context of a chat question: a search, the first three hits fetched and read, laid out
 /// by `layoutWebContext`. A failed search gives the empty text. The search engine is none of the
 /// user's providers, so the question reaches it redacted through `redactor`, in a scope of its
-/// own; none can be built without one. GUI thread.
+/// own; none can be built without one. The client and the redactor are the program's, held
+/// weakly: a search that finds them gone after a wait ends with the empty text. GUI thread.
 class WebSearchForChat
 {
 public:
-    WebSearchForChat(HttpClient& http, ProviderRedactor& redactor, WebSearchSettings settings,
-        const LanguageIdentifier* language, PdfTextReader pdfText = {}, OutsideAddressGuard::Resolver resolver = {});
+    WebSearchForChat(std::weak_ptr<HttpClient> http, std::weak_ptr<ProviderRedactor> redactor,
+        WebSearchSettings settings, const LanguageIdentifier* language, PdfTextReader pdfText = {},
+        OutsideAddressGuard::Resolver resolver = {});
 
     QCoro::Task<QString> getWebSearch(QString question, int allowedTokens) const;
 
@@ -68,12 +71,12 @@ public:
     void setSettings(WebSearchSettings settings) { m_settings = std::move(settings); }
 
 private:
-    static QCoro::Task<QString> run(HttpClient* http, ProviderRedactor* redactor, WebSearchSettings settings,
-        const LanguageIdentifier* language, PdfTextReader pdfText, OutsideAddressGuard::Resolver resolver,
-        QString question, int allowedTokens);
+    static QCoro::Task<QString> run(std::weak_ptr<HttpClient> http, std::weak_ptr<ProviderRedactor> redactor,
+        WebSearchSettings settings, const LanguageIdentifier* language, PdfTextReader pdfText,
+        OutsideAddressGuard::Resolver resolver, QString question, int allowedTokens);
 
-    HttpClient* m_http;
-    ProviderRedactor* m_redactor;
+    std::weak_ptr<HttpClient> m_http;
+    std::weak_ptr<ProviderRedactor> m_redactor;
     WebSearchSettings m_settings;
     const LanguageIdentifier* m_language;
     PdfTextReader m_pdfText;

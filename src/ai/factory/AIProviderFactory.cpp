@@ -162,9 +162,9 @@ AIProviderFactory::AIProviderFactory(ProviderFactoryServices services)
     localServers::registerMakers(*this);
 }
 
-ProviderRedactor& AIProviderFactory::redactor() const
+std::weak_ptr<ProviderRedactor> AIProviderFactory::redactor() const
 {
-    return *m_state->services.environment->redactor;
+    return m_state->services.environment->redactor;
 }
 
 void AIProviderFactory::registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker)

@@ -87,8 +87,8 @@ class AIProviderFactory
 public:
     explicit AIProviderFactory(ProviderFactoryServices services);
 
-    /// The redactor every provider of this factory redacts through.
-    ProviderRedactor& redactor() const;
+    /// The redactor every provider of this factory redacts through (the program's, held weakly).
+    std::weak_ptr<ProviderRedactor> redactor() const;
 
     /// Replaces the row of one service; the adapters of later issues register here.
     void registerMaker(AIProviderEnum kind, ProviderKeySource keySource, ProviderMaker maker);

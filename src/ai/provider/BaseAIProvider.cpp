@@ -26,14 +26,14 @@ QString trimTrailingSpaces(const QString& text)
     return text.left(end);
 }
 
-/// Every provider redacts through its environment's redactor; one without an environment would
-/// send the user's text as it is, so it is never built.
-ProviderRedactor& requiredRedactor(const std::shared_ptr<const ProviderEnvironment>& environment)
+/// Every provider redacts through its environment's redactor (an environment has one); one
+/// without an environment would send the user's text as it is, so it is never built.
+std::weak_ptr<ProviderRedactor> requiredRedactor(const std::shared_ptr<const ProviderEnvironment>& environment)
 {
-    if (!environment || !environment->redactor) {
+    if (!environment) {
         throw std::invalid_argument("a provider needs an environment with a redactor");
     }
-    return *environment->redactor;
+    return environment->redactor;
 }
 
 /// "<Context>…</Context>" in a message becomes three text blocks, the context one cache-marked.
@@ -83,7 +83,7 @@ BaseAIProvider::BaseAIProvider(std::shared_ptr<const ProviderEnvironment> enviro
     , m_apiKey(std::move(options.apiKey))
     , m_formatMD(options.formatMD)
     , m_history(std::make_shared<ConversationHistory>())
-    , m_redaction(&requiredRedactor(m_environment))
+    , m_redaction(requiredRedactor(m_environment))
     , m_compactor(m_environment ? m_environment->language.get() : nullptr)
 {
     m_headers[QStringLiteral("Content-Type")] = QStringLiteral("application/json");

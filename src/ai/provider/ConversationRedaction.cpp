@@ -1,5 +1,6 @@
 #include "ai/provider/ConversationRedaction.h"
 
+#include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "redaction/ProgramText.h"
 
@@ -54,9 +55,26 @@ RedactionOutcome redactUserParts(
 
 using namespace conversation_redaction_detail;
 
-ConversationRedaction::ConversationRedaction(ProviderRedactor* redactor)
-    : m_redactor(redactor)
+ConversationRedaction::ConversationRedaction(std::weak_ptr<ProviderRedactor> redactor)
+    : m_redactor(std::move(redactor))
 { }
+
+bool ConversationRedaction::redactorGone() const
+{
+    // An empty handle (redaction off) shares no owner with anything; one that had a redactor does.
+    const std::weak_ptr<ProviderRedactor> none;
+    const bool given = m_redactor.owner_before(none) || none.owner_before(m_redactor);
+    return given && m_redactor.expired();
+}
+
+std::shared_ptr<ProviderRedactor> ConversationRedaction::heldRedactor() const
+{
+    std::shared_ptr<ProviderRedactor> held = m_redactor.lock();
+    if (!held && redactorGone()) {
+        throw AppException(programQuittingError());
+    }
+    return held;
+}
 
 ConversationRedaction ConversationRedaction::forCopy() const
 {
@@ -74,10 +92,11 @@ std::optional<QString> ConversationRedaction::skipReason(bool localService) cons
     if (m_skip) {
         return QStringLiteral("skip-redaction-flag");
     }
-    if (!m_redactor) {
+    const std::shared_ptr<ProviderRedactor> redactor = heldRedactor();
+    if (!redactor) {
         return QStringLiteral("global-off");
     }
-    const RedactionPolicy policy = m_redactor->effectivePolicy(m_brainId);
+    const RedactionPolicy policy = redactor->effectivePolicy(m_brainId);
     if (!policy.enabled) {
         return policy.reason;
     }
@@ -119,7 +138,7 @@ ConversationRedaction::Outbound ConversationRedaction::redactOutbound(
     const QString context = scope();
     print(prefix + QStringLiteral("scanning ") + QString::number(text.size()) + QStringLiteral(" chars for brain=")
         + brain + QStringLiteral(" context=") + context);
-    const RedactionOutcome outcome = redactUserParts(*m_redactor, text, brain, context);
+    const RedactionOutcome outcome = redactUserParts(*heldRedactor(), text, brain, context);
     m_scopeHold = outcome.scopeHold;
     m_lastSummary = PIIRedactor::buildSummary(outcome);
     m_sendScope = std::make_pair(brain, context);
@@ -137,13 +156,17 @@ ConversationRedaction::Outbound ConversationRedaction::redactOutbound(
 
 bool ConversationRedaction::redactMessages(std::vector<wire::Message>& messages)
 {
-    if (!m_sendScope || !m_redactor || messages.empty()) {
+    if (!m_sendScope || messages.empty()) {
+        return false;
+    }
+    const std::shared_ptr<ProviderRedactor> redactor = heldRedactor();
+    if (!redactor) {
         return false;
     }
     const auto& [brain, context] = *m_sendScope;
     bool replaced = false;
     auto redactText = [&](QString& text) {
-        const RedactionOutcome outcome = redactUserParts(*m_redactor, text, brain, context);
+        const RedactionOutcome outcome = redactUserParts(*redactor, text, brain, context);
         replaced = replaced || outcome.redactedCount > 0;
         text = outcome.anonymizedText;
     };
@@ -176,7 +199,7 @@ QString ConversationRedaction::redactForToolCalling(const QString& text, bool lo
     if (skipReason(localService)) {
         return text;
     }
-    const RedactionOutcome outcome = redactUserParts(*m_redactor, text, currentBrainId(), scope());
+    const RedactionOutcome outcome = redactUserParts(*heldRedactor(), text, currentBrainId(), scope());
     m_scopeHold = outcome.scopeHold;
     if (outcome.redactedCount > 0) {
         m_lastScopeId = outcome.scopeId;
@@ -194,10 +217,14 @@ QString ConversationRedaction::restore(const QString& text, const QString& logLa
 QString ConversationRedaction::restore(
     const QString& text, const std::optional<QString>& scopeId, const QString& logLabel) const
 {
-    if (!scopeId || !m_redactor) {
+    if (!scopeId) {
         return text;
     }
-    const QString restored = m_redactor->deAnonymize(text, *scopeId);
+    const std::shared_ptr<ProviderRedactor> redactor = heldRedactor();
+    if (!redactor) {
+        return text;
+    }
+    const QString restored = redactor->deAnonymize(text, *scopeId);
     if (restored != text) {
         print(logPrefix(logLabel) + QStringLiteral("response de-anonymized"));
     }

@@ -20,11 +20,17 @@ namespace corvane {
 /// every turn. When the caller names no scope the conversation keeps one of its own, so
 /// numbering never restarts between turns. The scope's map is kept in memory for as long as this
 /// conversation (and the copies that share its scope) lives: its history carries the placeholders.
+///
+/// The redactor belongs to the program and is held weakly: a conversation (a provider, a request
+/// on a coroutine's frame) may resume after a wait and find the program gone. Once it went, every
+/// redaction and every restore fails with "The program is quitting." (`programQuittingError`), so
+/// nothing leaves unredacted and nothing is put back through a freed redactor.
 class ConversationRedaction
 {
 public:
     /// No redactor: redaction is off.
-    explicit ConversationRedaction(ProviderRedactor* redactor = nullptr);
+    ConversationRedaction() = default;
+    explicit ConversationRedaction(std::weak_ptr<ProviderRedactor> redactor);
 
     /// The redaction of a copied conversation: the brain, scope and last summary stay; the skip
     /// flag and the scope of the last redaction do not.
@@ -45,8 +51,10 @@ public:
     const std::optional<QString>& lastScopeId() const { return m_lastScopeId; }
 
     /// Why nothing is redacted, or nothing when redaction applies. `localService`: the text never
-    /// leaves the machine.
+    /// leaves the machine. Throws once the redactor went (see the class).
     std::optional<QString> skipReason(bool localService) const;
+    /// Given a redactor that has gone with its program.
+    bool redactorGone() const;
     /// The trimmed brain id, or "default".
     QString currentBrainId() const;
     /// The caller's scope, else the conversation's own (made on first use).
@@ -83,7 +91,10 @@ public:
     static QString withPlaceholderInstruction(const QString& systemText);
 
 private:
-    ProviderRedactor* m_redactor = nullptr;
+    /// The redactor, or nothing when redaction is off; throws once a given one went.
+    std::shared_ptr<ProviderRedactor> heldRedactor() const;
+
+    std::weak_ptr<ProviderRedactor> m_redactor;
     std::optional<QString> m_brainId;
     std::optional<QString> m_contextId;
     bool m_skip = false;

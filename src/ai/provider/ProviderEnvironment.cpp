@@ -1,5 +1,7 @@
 #include "ai/provider/ProviderEnvironment.h"
 
+#include <stdexcept>
+
 namespace corvane {
 
 namespace {
@@ -11,9 +13,12 @@ template<typename T> QCoro::Task<Result<T>> quitting()
 
 } // namespace
 
-AppError programQuittingError()
+ProviderEnvironment::ProviderEnvironment(const std::shared_ptr<ProviderRedactor>& redactor)
+    : redactor(redactor)
 {
-    return AppError(httpErrorDomain, int(HttpError::Network), QStringLiteral("The program is quitting."));
+    if (!redactor) {
+        throw std::invalid_argument("a provider environment needs a redactor");
+    }
 }
 
 QCoro::Task<Result<HttpResponse>> sendThrough(

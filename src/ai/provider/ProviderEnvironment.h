@@ -22,9 +22,6 @@ class Clock;
 class DynamicAIVM;
 class LanguageIdentifier;
 
-/// What a provider's request ends with when the program's client went: the program is quitting.
-AppError programQuittingError();
-
 /// `request` through a client the caller does not own, held only while the request starts (a
 /// request under way needs nothing of its client, so none is kept alive by a waiting provider).
 /// Fails with "The program is quitting" (a network error) once the client went.
@@ -47,16 +44,16 @@ public:
 /// first-chat marker, no tone store means no saved tones.
 struct ProviderEnvironment
 {
-    explicit ProviderEnvironment(ProviderRedactor& redactor)
-        : redactor(&redactor)
-    { }
+    /// Throws `std::invalid_argument` without a redactor.
+    explicit ProviderEnvironment(const std::shared_ptr<ProviderRedactor>& redactor);
 
     /// Weak: the program owns its client, and a provider resuming after a wait (the keychain, a
     /// retry after a "too long" reply) may find the program gone. Send through `send` and
     /// `openStream`, which hold the client only while a request starts.
     std::weak_ptr<HttpClient> http;
-    /// Never null.
-    ProviderRedactor* redactor;
+    /// Weak like the client: a conversation restoring an answer it waited for may find the
+    /// program's redactor gone (`ConversationRedaction` then ends it as quitting).
+    std::weak_ptr<ProviderRedactor> redactor;
     /// Guarded: an adapter may mark the first chat after a reply it waited for, when the program
     /// that owned the store may be gone.
     QPointer<SyncedKeyValueStore> keyValueStore;

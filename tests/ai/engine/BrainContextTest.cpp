@@ -269,7 +269,7 @@ TEST_F(BrainContextEntryTest, TheWebSearchBrainAsksTheWebWithTheModelsWholeBudge
     WebSearchSettings settings;
     settings.resultsPage = server.url(QStringLiteral("/html"));
     settings.userTypedHosts = { server.baseUrl().host() };
-    WebSearchForChat web(http, redactor, settings, &language);
+    WebSearchForChat web(httpHandle, redactorHandle, settings, &language);
     BrainContextEntry::Services services;
     services.providers = factory;
     services.retrieval = &retrieval;

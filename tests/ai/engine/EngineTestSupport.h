@@ -109,7 +109,7 @@ public:
         services.providers = factory;
         services.synced = store.get();
         services.defaults = defaults.get();
-        services.http = &http;
+        services.http = httpHandle;
         services.host = &host;
         services.language = &language;
         services.findAlgo = [this](const QString& title) {

@@ -89,6 +89,11 @@ protected:
     ScriptedServer server;
     HttpClient http;
     FakeRedactor redactor;
+    // The searches hold the client and the redactor weakly, as the program's; the fixture owns them.
+    std::shared_ptr<HttpClient> httpHandle { &http, [](HttpClient*) {
+                                            } };
+    std::shared_ptr<ProviderRedactor> redactorHandle { &redactor, [](ProviderRedactor*) {
+                                                      } };
 };
 
 TEST_F(WebSearchTest, TheRecordedResultsPageGivesItsHitsWithoutAdsOrHeadlessContainers)
@@ -339,7 +344,7 @@ TEST_F(WebSearchTest, AChatQuestionGetsNumberedContextsFromTheFirstThreeHits)
     server.on("GET", QStringLiteral("/pages/three"), html(pageWithParagraph(QStringLiteral("too short"))));
     server.on("GET", QStringLiteral("/pages/four"), html(pageWithParagraph(QString(300, u'd'))));
     LanguageIdDouble english(QStringLiteral("en"));
-    WebSearchForChat web(http, redactor, settings(), &english);
+    WebSearchForChat web(httpHandle, redactorHandle, settings(), &english);
 
     const QString context = awaitResult(web.getWebSearch(QStringLiteral("How often to water?"), 100000));
     EXPECT_EQ(context,
@@ -356,7 +361,7 @@ TEST_F(WebSearchTest, AChatQuestionReachesTheSearchEngineRedacted)
     redactor.names = { QStringLiteral("Alice Moreau") };
     server.on("GET", QStringLiteral("/html"), html(QByteArrayLiteral("<html><body></body></html>")));
     LanguageIdDouble english(QStringLiteral("en"));
-    WebSearchForChat web(http, redactor, settings(), &english);
+    WebSearchForChat web(httpHandle, redactorHandle, settings(), &english);
 
     EXPECT_TRUE(awaitResult(web.getWebSearch(QStringLiteral("Where does Alice Moreau work now?"), 1000)).isEmpty());
 
@@ -372,8 +377,8 @@ TEST_F(WebSearchTest, AWorkflowSearchSendsPlaceholdersAndNeedsTheRedaction)
 {
     redactor.names = { QStringLiteral("Alice Moreau") };
     server.on("GET", QStringLiteral("/html"), html(recordedResultsPage(server).toUtf8()));
-    const std::shared_ptr<HttpClient> client(std::shared_ptr<void>(), &http);
-    const std::shared_ptr<ProviderRedactor> redaction(std::shared_ptr<void>(), &redactor);
+    const std::shared_ptr<HttpClient> client = httpHandle;
+    const std::shared_ptr<ProviderRedactor> redaction = redactorHandle;
 
     const Result<QStringList> links
         = awaitResult(searchLinksRedacted(client, redaction, settings(), QStringLiteral("Alice Moreau new job")));
@@ -399,8 +404,8 @@ TEST_F(WebSearchTest, AWorkflowSearchLeavesUnderTheSettingOfTheBrainItNames)
     const QString clients = QUuid::createUuid().toString(QUuid::WithoutBraces);
     redactor.brainPolicies[clients] = { true, QStringLiteral("on") };
     server.on("GET", QStringLiteral("/html"), html(recordedResultsPage(server).toUtf8()));
-    const std::shared_ptr<HttpClient> client(std::shared_ptr<void>(), &http);
-    const std::shared_ptr<ProviderRedactor> redaction(std::shared_ptr<void>(), &redactor);
+    const std::shared_ptr<HttpClient> client = httpHandle;
+    const std::shared_ptr<ProviderRedactor> redaction = redactorHandle;
 
     for (const QString& scope : { QString(), clients }) {
         ASSERT_TRUE(awaitResult(searchLinksRedacted(client, redaction, settings(),
@@ -430,7 +435,7 @@ TEST_F(WebSearchTest, TheToolsSearchLeadsToThePagesAndGivesTheNamesBack)
     server.on("GET", QStringLiteral("/html"),
         html("<html><body>" + hit(redirect, "PERSON_1 joins Hooli", "PERSON_1 was named director.")
             + hit("https://[broken", "Nowhere", "A link that leads nowhere") + "</body></html>"));
-    auto redaction = std::make_shared<ConversationRedaction>(&redactor);
+    auto redaction = std::make_shared<ConversationRedaction>(redactorHandle);
 
     const Result<QList<SearchHit>> hits = awaitResult(searchWebRedacted(
         &http, settings(), redaction, QStringLiteral("Alice Moreau new job"), QStringLiteral("news.example")));
@@ -460,8 +465,8 @@ TEST_F(WebSearchTest, AWorkflowsSiteRestrictionReachesTheEngineAsWritten)
     QTemporaryDir maps;
     ProgramRedaction program(maps.path(), 16, std::make_shared<PatternDataDetector>());
     server.on("GET", QStringLiteral("/html"), html(recordedResultsPage(server).toUtf8()));
-    const std::shared_ptr<HttpClient> client(std::shared_ptr<void>(), &http);
-    const std::shared_ptr<ProviderRedactor> redaction(std::shared_ptr<void>(), program.redactor.get());
+    const std::shared_ptr<HttpClient> client = httpHandle;
+    const std::shared_ptr<ProviderRedactor> redaction = program.redactor;
 
     const Result<QStringList> links = awaitResult(searchLinksRedacted(
         client, redaction, settings(), QStringLiteral("talks by Alice"), QStringLiteral("www.youtube.com/watch")));
@@ -478,7 +483,7 @@ TEST_F(WebSearchTest, AFailedSearchGivesAnEmptyContext)
     server.on("GET", QStringLiteral("/html"), html(QByteArrayLiteral("busy"), 503));
     server.on("GET", QStringLiteral("/html"), html(QByteArrayLiteral("\xff")));
     LanguageIdDouble english(QStringLiteral("en"));
-    WebSearchForChat web(http, redactor, settings(), &english);
+    WebSearchForChat web(httpHandle, redactorHandle, settings(), &english);
     EXPECT_TRUE(awaitResult(web.getWebSearch(QStringLiteral("q"), 1000)).isEmpty());
     EXPECT_TRUE(awaitResult(web.getWebSearch(QStringLiteral("q"), 1000)).isEmpty());
 }
