@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -254,8 +255,15 @@ const WordTrie& keywordTrie()
     return trie;
 }
 
+/// The unit in lower case; ASCII, most of any text, is lowered without the case tables.
+inline char16_t lowerUnit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u) : c.toLower().unicode();
+}
+
 /// Whether `word` ends with the lower-case `ending`, in either case.
-bool endsWithFolded(QStringView word, QStringView ending)
+inline bool endsWithFolded(QStringView word, QStringView ending)
 {
     if (word.size() < ending.size()) {
         return false;
@@ -263,14 +271,14 @@ bool endsWithFolded(QStringView word, QStringView ending)
     const qsizetype offset = word.size() - ending.size();
     for (qsizetype k = ending.size() - 1; k >= 0; --k) {
         const QChar c = word[offset + k];
-        if (c != ending[k] && c.toLower() != ending[k]) {
+        if (c != ending[k] && lowerUnit(c) != ending[k]) {
             return false;
         }
     }
     return true;
 }
 
-bool isGermanStreetWord(QStringView word)
+inline bool isGermanStreetWord(QStringView word)
 {
     if (word.size() < 3) {
         return false;
@@ -278,10 +286,13 @@ bool isGermanStreetWord(QStringView word)
     // Most words are told apart by their last letter, so only the endings that share it are compared.
     const char16_t last = word.back().unicode();
     switch (last < 0x80 ? char16_t(last | 0x20) : QChar::toLower(last)) {
-    case u'e':
-        return word.size() >= 5
+    case u'e': {
+        // Many words end in "e"; the endings that do are told apart by the letter before it.
+        const char16_t before = word.size() >= 5 ? lowerUnit(word[word.size() - 2]) : u'\0';
+        return (before == u'ß' || before == u's' || before == u'e')
             && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse") || endsWithFolded(word, u"allee")
                 || endsWithFolded(word, u"gasse"));
+    }
     case u'r':
         return endsWithFolded(word, u"str");
     case u'g':
@@ -296,27 +307,42 @@ bool isGermanStreetWord(QStringView word)
 }
 
 /// "Am Kreuzacker 9": the prepositions that start a German street's name, as written.
-bool isStreetPreposition(QStringView word)
+inline bool isStreetPreposition(QStringView word)
 {
-    static constexpr QStringView prepositions[]
-        = { u"Am", u"Im", u"An", u"Auf", u"Zum", u"Zur", u"In", u"Unter", u"Hinter" };
-    const char16_t first = word.front().unicode();
-    return word.size() >= 2 && word.size() <= 6 && first >= u'A' && first <= u'Z'
-        && std::find(std::begin(prepositions), std::end(prepositions), word) != std::end(prepositions);
+    // "Am", "An", "Im", "In", "Auf", "Zum", "Zur", "Unter" and "Hinter", told apart by length and
+    // letters without a string comparison: every word of a text is asked.
+    const auto is = [&word](std::u16string_view preposition) {
+        return std::equal(
+            preposition.begin(), preposition.end(), word.begin(), [](char16_t a, QChar b) { return a == b.unicode(); });
+    };
+    switch (word.size()) {
+    case 2:
+        return (word[0] == u'A' || word[0] == u'I') && (word[1] == u'm' || word[1] == u'n');
+    case 3:
+        return (word[0] == u'A' && is(u"Auf")) || (word[0] == u'Z' && (is(u"Zum") || is(u"Zur")));
+    case 5:
+        return word[0] == u'U' && is(u"Unter");
+    case 6:
+        return word[0] == u'H' && is(u"Hinter");
+    default:
+        return false;
+    }
 }
 
 Keywords keywords(const QString& text)
 {
     Keywords found;
     const WordTrie& trie = keywordTrie();
+    const QChar* const units = text.constData();
+    const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < text.size()) {
-        if (!text[i].isLetter()) {
+    while (i < size) {
+        if (!units[i].isLetter()) {
             ++i;
             continue;
         }
         qsizetype end = i + 1;
-        while (end < text.size() && (text[end].isLetter() || text[end] == u'-')) {
+        while (end < size && (units[end].isLetter() || units[end] == u'-')) {
             ++end;
         }
         const QStringView word = QStringView(text).mid(i, end - i);
@@ -423,13 +449,22 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     };
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
+    // A date written in digits is one run of a number and holds a ".", "/" or "-" in it; the runs
+    // without one (phone numbers, postcodes, codes) need no date row's look.
+    datadetector::Stretches dateRuns;
+    for (const auto& run : std::as_const(anchors.byAnchor[size_t(datadetector::Anchor::digits)])) {
+        const QStringView digits = QStringView(text).mid(run.first, run.second - run.first);
+        if (digits.contains(u'.') || digits.contains(u'/') || digits.contains(u'-')) {
+            dateRuns.append(run);
+        }
+    }
     auto stretches = [&](const datadetector::Row& row) {
         if (row.anchor == datadetector::Anchor::digits && row.before > 2) {
             // A date row reaches back only for the weekday its match may start with ("Monday, 03/03/2025"):
             // without one, the match starts at its digits.
             datadetector::Stretches reach = datadetector::around(
                 text, anchors.byAnchor[size_t(datadetector::Anchor::weekday)], 0, row.before, true);
-            reach += datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], 0, row.after, false);
+            reach += datadetector::around(text, dateRuns, 0, row.after, false);
             return mergedStretches(std::move(reach));
         }
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,

@@ -39,6 +39,23 @@ TEST(WordTrie, FindsWordsAndPrefixesWhateverTheirCase)
     EXPECT_EQ(prefixes(trie, u"pas"_qs), Hits {});
 }
 
+TEST(WordTrie, ShortEntriesAndLettersThatFoldToOthers)
+{
+    WordTrie trie;
+    trie.insert(u"c"_qs, 1);
+    trie.insert(u"pº"_qs, 2);
+    trie.insert(u"ſt"_qs, 3);
+    trie.insert(u"dé"_qs, 4);
+
+    EXPECT_EQ(trie.find(u"C"_qs), 1);
+    EXPECT_EQ(trie.find(u"cs"_qs), -1);
+    EXPECT_EQ(trie.find(u"Pº"_qs), 2);
+    EXPECT_EQ(trie.find(u"ST"_qs), 3) << "long s folds to s";
+    EXPECT_EQ(trie.find(u"ſT"_qs), 3);
+    EXPECT_EQ(trie.find(u"DÉ"_qs), 4);
+    EXPECT_EQ(trie.find(u"de"_qs), -1);
+}
+
 TEST(NumberLabels, LabelsBeforeANumberInFourLanguages)
 {
     struct Case
