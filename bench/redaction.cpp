@@ -106,6 +106,24 @@ void BM_DetectOneMegabyte(benchmark::State& state)
 }
 BENCHMARK(BM_DetectOneMegabyte)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Numbers shaped like tax ids or case numbers are each checked for a legal prefix ("section 12-3456789")
+// in the twenty characters before them: a long text of many must not be read again for each.
+void BM_DetectNumberedClauses(benchmark::State& state)
+{
+    QString text;
+    for (int i = 0; text.size() < state.range(0); ++i) {
+        text += (i % 2 ? u"see section "_qs : u"reference "_qs) + QString::number(10 + i % 90) + u'-'
+            + QString::number(1000000 + i % 9000000) + u", then "_qs;
+    }
+    const auto detector = linuxDetector();
+    benchmark::DoNotOptimize(detector->detectAll(warmText(englishWords())));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detector->detectAll(text));
+    }
+    countCharacters(state, text);
+}
+BENCHMARK(BM_DetectNumberedClauses)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Redaction must not slow down as the text grows: a long document is redacted as fast per byte as
 // a short one.
 void BM_Redact(benchmark::State& state)
