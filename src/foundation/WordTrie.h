@@ -111,6 +111,17 @@ template<typename Found> void WordTrie::walk(QStringView word, bool whole, Found
 
 template<typename Found> void WordTrie::forEachPrefix(QStringView word, Found&& found) const
 {
+    if (word.size() >= 2 && word[0].unicode() < 0x80 && word[1].unicode() < 0x80
+        && !hasPair(asciiLower(word[0].unicode()), asciiLower(word[1].unicode()))) {
+        // No entry of two letters or more starts the word: only a one-letter entry can.
+        const int node = child(0, asciiLower(word[0].unicode()));
+        if (node >= 0) {
+            for (int id : m_nodes[size_t(node)].ids) {
+                found(id, 1);
+            }
+        }
+        return;
+    }
     walk(word, false, found);
 }
 
