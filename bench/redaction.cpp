@@ -80,16 +80,49 @@ std::shared_ptr<PIIDetector> linuxDetector()
         std::make_shared<Cld2LanguageIdentifier>(), std::make_shared<PatternDataDetector>());
 }
 
+// A short text of the same words: the patterns are compiled and the word lists loaded on first use,
+// once per program, which no timed pass should count.
+QString warmText(const Words& words)
+{
+    return makeText(4096, 0.3, words);
+}
+
+// Texts are counted in characters (UTF-16 units), not bytes.
+void countCharacters(benchmark::State& state, const QString& text)
+{
+    state.counters["chars_per_second"]
+        = benchmark::Counter(double(state.iterations()) * double(text.size()), benchmark::Counter::kIsRate);
+}
+
 void BM_DetectOneMegabyte(benchmark::State& state)
 {
     const QString text = makeText(1 << 20, 0.02);
     const auto detector = linuxDetector();
+    benchmark::DoNotOptimize(detector->detectAll(warmText(englishWords())));
     for (auto _ : state) {
         benchmark::DoNotOptimize(detector->detectAll(text));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    countCharacters(state, text);
 }
 BENCHMARK(BM_DetectOneMegabyte)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Numbers shaped like tax ids or case numbers are each checked for a legal prefix ("section 12-3456789")
+// in the twenty characters before them: a long text of many must not be read again for each.
+void BM_DetectNumberedClauses(benchmark::State& state)
+{
+    QString text;
+    for (int i = 0; text.size() < state.range(0); ++i) {
+        text += (i % 2 ? u"see section "_qs : u"reference "_qs) + QString::number(10 + i % 90) + u'-'
+            + QString::number(1000000 + i % 9000000) + u", then "_qs;
+    }
+    const auto detector = linuxDetector();
+    benchmark::DoNotOptimize(detector->detectAll(warmText(englishWords())));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detector->detectAll(text));
+    }
+    countCharacters(state, text);
+}
+BENCHMARK(BM_DetectNumberedClauses)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Redaction must not slow down as the text grows: a long document is redacted as fast per byte as
 // a short one.
@@ -98,12 +131,13 @@ void BM_Redact(benchmark::State& state)
     const QString text = makeText(state.range(0), 0.02);
     QTemporaryDir dir;
     PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
+    benchmark::DoNotOptimize(redactor.redact(warmText(englishWords()), u"Bench"_qs, u"warm"_qs));
     int scope = 0;
     for (auto _ : state) {
         // A fresh conversation each time, as a provider's one-call scope would be.
         benchmark::DoNotOptimize(redactor.redact(text, u"Bench"_qs, QString::number(++scope)));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    countCharacters(state, text);
 }
 BENCHMARK(BM_Redact)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -112,11 +146,12 @@ void BM_RedactGerman(benchmark::State& state)
     const QString text = makeText(state.range(0), 0.02, germanWords());
     QTemporaryDir dir;
     PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
+    benchmark::DoNotOptimize(redactor.redact(warmText(germanWords()), u"Bench"_qs, u"warm"_qs));
     int scope = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(redactor.redact(text, u"Bench"_qs, QString::number(++scope)));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    countCharacters(state, text);
 }
 BENCHMARK(BM_RedactGerman)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -265,6 +265,46 @@ QList<RegexMatch> Regex::findAllWithin(const QString& text, const TextStretches&
     return matches;
 }
 
+QList<RegexMatch> Regex::findAllStartingAt(
+    const QString& text, std::pair<qsizetype, qsizetype> stretch, const QList<qsizetype>& starts) const
+{
+    QList<RegexMatch> matches;
+    if (starts.isEmpty()) {
+        return matches;
+    }
+    regex_detail::Matching matching(*m_pattern, text);
+    auto* matcher = matching.matcher();
+    if (!matcher) {
+        return matches;
+    }
+    // The same bounds as `findAllWithin`: trying from a later start of the region changes nothing a
+    // try sees but where it may begin.
+    matcher->useTransparentBounds(true);
+    matcher->useAnchoringBounds(false);
+    const int32_t from = static_cast<int32_t>(std::clamp<qsizetype>(stretch.first, 0, text.size()));
+    const int32_t to = static_cast<int32_t>(std::clamp<qsizetype>(stretch.second, from, text.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    // As `find()` goes on after a match: from its end, or one further after an empty one.
+    int32_t next = from;
+    for (const qsizetype start : starts) {
+        if (start < next || start > to) {
+            continue;
+        }
+        matcher->region(static_cast<int32_t>(start), to, status);
+        if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status)) {
+            if (U_FAILURE(status)) {
+                break;
+            }
+            continue;
+        }
+        RegexMatch match = currentMatch(text, *matcher);
+        next = match.end() > match.start() ? match.end() : match.end() + 1;
+        matches.append(std::move(match));
+    }
+    regex_detail::Matching::reportFailure(status);
+    return matches;
+}
+
 Result<QString> Regex::replace(const QString& text, const QString& replacement) const
 {
     regex_detail::Matching matching(*m_pattern, text);

@@ -112,6 +112,11 @@ public:
     /// the result equals `findAll`'s; a caller that knows where a pattern can match saves the scan of
     /// everything else.
     QList<RegexMatch> findAllWithin(const QString& text, const TextStretches& stretches) const;
+    /// The matches of `findAllWithin(text, { stretch })` for a caller that knows every position where one
+    /// can start: `starts`, ascending, are the only positions tried. A pattern whose every try is costly
+    /// runs a handful of times instead of at every position of the stretch.
+    QList<RegexMatch> findAllStartingAt(
+        const QString& text, std::pair<qsizetype, qsizetype> stretch, const QList<qsizetype>& starts) const;
 
     /// Replaces every match. `replacement` uses "$1" and "${name}" for groups and "\" to quote
     /// ("\$"); when there is a match, a reference to a group that does not exist gives

@@ -14,6 +14,10 @@ QString WordTrie::fold(QStringView word)
 void WordTrie::insert(const QString& word, int id)
 {
     const QString folded = fold(word);
+    if (folded.size() >= 2 && folded[0].unicode() < 0x80 && folded[1].unicode() < 0x80) {
+        const unsigned bit = (unsigned(folded[0].unicode()) << 7) | folded[1].unicode();
+        m_pairs[bit >> 6] |= quint64(1) << (bit & 63);
+    }
     int node = 0;
     for (QChar qc : folded) {
         const char16_t c = qc.unicode();
@@ -32,24 +36,6 @@ void WordTrie::insert(const QString& word, int id)
     if (node > 0) {
         m_nodes[size_t(node)].ids.push_back(id);
     }
-}
-
-int WordTrie::find(QStringView word) const
-{
-    int result = -1;
-    auto take = [&result](int id, qsizetype) {
-        result = id;
-    };
-    bool ascii = true;
-    for (QChar c : word) {
-        ascii = ascii && c.unicode() < 0x80;
-    }
-    if (ascii) {
-        walk(word, true, take);
-    } else {
-        walk(fold(word), true, take);
-    }
-    return result;
 }
 
 } // namespace corvane

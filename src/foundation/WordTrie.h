@@ -21,7 +21,17 @@ public:
     template<typename Found> void forEachPrefix(QStringView word, Found&& found) const;
 
     /// The id of the entry equal to `word`, or -1.
-    int find(QStringView word) const;
+    int find(QStringView word) const
+    {
+        // Most words of a text share no first two letters with any entry.
+        if (word.size() >= 2 && word[0].unicode() < 0x80 && word[1].unicode() < 0x80
+            && !hasPair(asciiLower(word[0].unicode()), asciiLower(word[1].unicode()))) {
+            return -1;
+        }
+        int result = -1;
+        walk(word, true, [&result](int id, qsizetype) { result = id; });
+        return result;
+    }
 
     /// `word` with full case folding.
     static QString fold(QStringView word);
@@ -48,16 +58,42 @@ private:
         }
         return -1;
     }
-    template<typename Found> void walk(QStringView folded, bool whole, Found&& found) const;
+    /// Walks `word` folded, folding as it goes.
+    template<typename Found> void walk(QStringView word, bool whole, Found&& found) const;
+    static char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+    bool hasPair(char16_t first, char16_t second) const
+    {
+        const unsigned bit = (unsigned(first) << 7) | second;
+        return (m_pairs[bit >> 6] >> (bit & 63)) & 1;
+    }
 
     std::vector<Node> m_nodes { Node {} };
+    /// The first two units of every entry, folded, where both are ASCII.
+    std::array<quint64, 128 * 128 / 64> m_pairs {};
 };
 
-template<typename Found> void WordTrie::walk(QStringView folded, bool whole, Found&& found) const
+template<typename Found> void WordTrie::walk(QStringView word, bool whole, Found&& found) const
 {
     int node = 0;
+    qsizetype offset = 0;
+    QString rest;
+    QStringView folded = word;
     for (qsizetype i = 0; i < folded.size(); ++i) {
         char16_t c = folded[i].unicode();
+        if (c >= 0x80 && rest.isNull()) {
+            // Folding maps each character on its own. Latin letters but "ß", "İ" and "ŉ" fold to one
+            // unit, as the simple folding has it; for any other the rest of the word is folded only
+            // when the walk gets this far, which most words never do.
+            if (c < 0x180 && c != 0xdf && c != 0x130 && c != 0x149) {
+                c = QChar::toCaseFolded(c);
+            } else {
+                rest = fold(folded.mid(i));
+                offset = i;
+                folded = rest;
+                i = -1;
+                continue;
+            }
+        }
         if (c >= u'A' && c <= u'Z') {
             c = char16_t(c + 32);
         }
@@ -67,7 +103,7 @@ template<typename Found> void WordTrie::walk(QStringView folded, bool whole, Fou
         }
         if (!whole || i + 1 == folded.size()) {
             for (int id : m_nodes[size_t(node)].ids) {
-                found(id, i + 1);
+                found(id, offset + i + 1);
             }
         }
     }
@@ -75,12 +111,16 @@ template<typename Found> void WordTrie::walk(QStringView folded, bool whole, Fou
 
 template<typename Found> void WordTrie::forEachPrefix(QStringView word, Found&& found) const
 {
-    for (QChar c : word) {
-        if (c.unicode() >= 0x80) {
-            const QString folded = fold(word);
-            walk(folded, false, found);
-            return;
+    if (word.size() >= 2 && word[0].unicode() < 0x80 && word[1].unicode() < 0x80
+        && !hasPair(asciiLower(word[0].unicode()), asciiLower(word[1].unicode()))) {
+        // No entry of two letters or more starts the word: only a one-letter entry can.
+        const int node = child(0, asciiLower(word[0].unicode()));
+        if (node >= 0) {
+            for (int id : m_nodes[size_t(node)].ids) {
+                found(id, 1);
+            }
         }
+        return;
     }
     walk(word, false, found);
 }

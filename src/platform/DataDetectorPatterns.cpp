@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -39,6 +40,9 @@ struct Row
     Anchor anchor;
     qsizetype before;
     qsizetype after;
+    /// The row names a German street whose name ends in one of its street words
+    /// ("Berliner Straße 15"): it is tried only where such a name can begin (`germanStreetStarts`).
+    bool endsInStreetWord = false;
 };
 
 Regex compileRow(const QString& pattern)
@@ -106,7 +110,7 @@ const std::vector<Row>& rows()
                                         "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                                         "\\s{1,3}\\d{1,4}[a-z]?")
                   + germanUnit + QStringLiteral("(?:,\\s{0,3}\\d{5}\\s{1,3}") + streetWord + QStringLiteral(")?")),
-                T::address, Anchor::germanStreet, 80, 80 });
+                T::address, Anchor::germanStreet, 80, 80, true });
         // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
         r.push_back({ compileRow(QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
                                                 "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
@@ -254,8 +258,15 @@ const WordTrie& keywordTrie()
     return trie;
 }
 
+/// The unit in lower case; ASCII, most of any text, is lowered without the case tables.
+inline char16_t lowerUnit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u) : c.toLower().unicode();
+}
+
 /// Whether `word` ends with the lower-case `ending`, in either case.
-bool endsWithFolded(QStringView word, QStringView ending)
+inline bool endsWithFolded(QStringView word, QStringView ending)
 {
     if (word.size() < ending.size()) {
         return false;
@@ -263,14 +274,14 @@ bool endsWithFolded(QStringView word, QStringView ending)
     const qsizetype offset = word.size() - ending.size();
     for (qsizetype k = ending.size() - 1; k >= 0; --k) {
         const QChar c = word[offset + k];
-        if (c != ending[k] && c.toLower() != ending[k]) {
+        if (c != ending[k] && lowerUnit(c) != ending[k]) {
             return false;
         }
     }
     return true;
 }
 
-bool isGermanStreetWord(QStringView word)
+inline bool isGermanStreetWord(QStringView word)
 {
     if (word.size() < 3) {
         return false;
@@ -278,10 +289,13 @@ bool isGermanStreetWord(QStringView word)
     // Most words are told apart by their last letter, so only the endings that share it are compared.
     const char16_t last = word.back().unicode();
     switch (last < 0x80 ? char16_t(last | 0x20) : QChar::toLower(last)) {
-    case u'e':
-        return word.size() >= 5
+    case u'e': {
+        // Many words end in "e"; the endings that do are told apart by the letter before it.
+        const char16_t before = word.size() >= 5 ? lowerUnit(word[word.size() - 2]) : u'\0';
+        return (before == u'ß' || before == u's' || before == u'e')
             && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse") || endsWithFolded(word, u"allee")
                 || endsWithFolded(word, u"gasse"));
+    }
     case u'r':
         return endsWithFolded(word, u"str");
     case u'g':
@@ -296,27 +310,42 @@ bool isGermanStreetWord(QStringView word)
 }
 
 /// "Am Kreuzacker 9": the prepositions that start a German street's name, as written.
-bool isStreetPreposition(QStringView word)
+inline bool isStreetPreposition(QStringView word)
 {
-    static constexpr QStringView prepositions[]
-        = { u"Am", u"Im", u"An", u"Auf", u"Zum", u"Zur", u"In", u"Unter", u"Hinter" };
-    const char16_t first = word.front().unicode();
-    return word.size() >= 2 && word.size() <= 6 && first >= u'A' && first <= u'Z'
-        && std::find(std::begin(prepositions), std::end(prepositions), word) != std::end(prepositions);
+    // "Am", "An", "Im", "In", "Auf", "Zum", "Zur", "Unter" and "Hinter", told apart by length and
+    // letters without a string comparison: every word of a text is asked.
+    const auto is = [&word](std::u16string_view preposition) {
+        return std::equal(
+            preposition.begin(), preposition.end(), word.begin(), [](char16_t a, QChar b) { return a == b.unicode(); });
+    };
+    switch (word.size()) {
+    case 2:
+        return (word[0] == u'A' || word[0] == u'I') && (word[1] == u'm' || word[1] == u'n');
+    case 3:
+        return (word[0] == u'A' && is(u"Auf")) || (word[0] == u'Z' && (is(u"Zum") || is(u"Zur")));
+    case 5:
+        return word[0] == u'U' && is(u"Unter");
+    case 6:
+        return word[0] == u'H' && is(u"Hinter");
+    default:
+        return false;
+    }
 }
 
 Keywords keywords(const QString& text)
 {
     Keywords found;
     const WordTrie& trie = keywordTrie();
+    const QChar* const units = text.constData();
+    const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < text.size()) {
-        if (!text[i].isLetter()) {
+    while (i < size) {
+        if (!units[i].isLetter()) {
             ++i;
             continue;
         }
         qsizetype end = i + 1;
-        while (end < text.size() && (text[end].isLetter() || text[end] == u'-')) {
+        while (end < size && (units[end].isLetter() || units[end] == u'-')) {
             ++end;
         }
         const QStringView word = QStringView(text).mid(i, end - i);
@@ -399,6 +428,103 @@ Stretches linkStarts(const QString& text)
     return mergedStretches(std::move(out));
 }
 
+// Units of ASCII or of the Latin-1 letters: in a stretch of nothing else the letters, blanks, word boundaries
+// and case folding the street row reads are plain to tell.
+inline bool isPlainUnit(char16_t u)
+{
+    return u < 0x80 || (u >= 0xc0 && u <= 0xff && u != 0xd7 && u != 0xf7);
+}
+
+inline bool isPlainLetter(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= 0xc0 && u <= 0xff && u != 0xd7 && u != 0xf7);
+}
+
+/// Whether the run of letters and hyphens `[start, end)` may end in a street word, compared case-folded
+/// ("STRASSE", "Gaße"); any unit beyond the plain ones may.
+bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
+{
+    std::u16string tail;
+    for (qsizetype k = std::max(start, end - 8); k < end; ++k) {
+        const char16_t u = text[k].unicode();
+        if (!isPlainUnit(u)) {
+            return true;
+        }
+        if (u == 0xdf) {
+            tail += u"ss";
+        } else {
+            tail += (u >= u'A' && u <= u'Z') || (u >= 0xc0 && u <= 0xde) ? char16_t(u + 0x20) : u;
+        }
+    }
+    const std::u16string_view folded(tail);
+    for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" }) {
+        if (folded.ends_with(ending)) {
+            return true;
+        }
+    }
+    return folded.ends_with(u"str") && end < text.size() && text[end] == u'.';
+}
+
+/// Every position of the plain stretch `[from, to)` where the German street row can begin a match: its
+/// street word ends a run of letters and hyphens and is followed by a blank (or ends in "str."), and the
+/// match begins in that run (within the 40 letters and the street word the row takes), or at the word
+/// before it when one blank parts them ("Berliner Straße"). Each try of that row reads the whole run back
+/// and forth for each street word, so it is made only at these few positions.
+QList<qsizetype> germanStreetStarts(const QString& text, qsizetype from, qsizetype to)
+{
+    QList<qsizetype> starts;
+    const auto inRun = [&text](qsizetype k) {
+        return isPlainLetter(text[k].unicode()) || text[k] == u'-';
+    };
+    qsizetype k = from;
+    while (k < to) {
+        if (!inRun(k)) {
+            ++k;
+            continue;
+        }
+        const qsizetype runStart = k;
+        while (k < to && inRun(k)) {
+            ++k;
+        }
+        const qsizetype runEnd = k;
+        // A match goes on after its street word, so one whose run reaches the end cannot fit.
+        if (runEnd >= to || !mayEndInStreetWord(text, runStart, runEnd)) {
+            continue;
+        }
+        const qsizetype reach = runEnd - 48;
+        for (qsizetype p = std::max(runStart, reach); p < runEnd; ++p) {
+            if (p == runStart || text[p] == u'-' || text[p - 1] == u'-') {
+                starts.append(p);
+            }
+        }
+        if (runStart - 2 >= from && runStart >= reach + 1 && text[runStart - 1].unicode() <= 0x20) {
+            qsizetype word = runStart - 1;
+            while (word > from && isPlainLetter(text[word - 1].unicode())) {
+                --word;
+            }
+            if (word < runStart - 1) {
+                starts.append(word);
+            }
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+QList<RegexMatch> germanStreetMatches(const Regex& pattern, const QString& text, const Stretches& stretches)
+{
+    QList<RegexMatch> found;
+    for (const auto& stretch : stretches) {
+        const QStringView part = QStringView(text).mid(stretch.first, stretch.second - stretch.first);
+        const bool plain = std::all_of(part.begin(), part.end(), [](QChar c) { return isPlainUnit(c.unicode()); });
+        found += plain
+            ? pattern.findAllStartingAt(text, stretch, germanStreetStarts(text, stretch.first, stretch.second))
+            : pattern.findAllWithin(text, { stretch });
+    }
+    return found;
+}
+
 /// A ZIP+4 code ("90210-1234") has the digits of a phone number but is a postal code.
 bool isZipPlusFour(QStringView candidate)
 {
@@ -423,13 +549,22 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     };
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
+    // A date written in digits is one run of a number and holds a ".", "/" or "-" in it; the runs
+    // without one (phone numbers, postcodes, codes) need no date row's look.
+    datadetector::Stretches dateRuns;
+    for (const auto& run : std::as_const(anchors.byAnchor[size_t(datadetector::Anchor::digits)])) {
+        const QStringView digits = QStringView(text).mid(run.first, run.second - run.first);
+        if (digits.contains(u'.') || digits.contains(u'/') || digits.contains(u'-')) {
+            dateRuns.append(run);
+        }
+    }
     auto stretches = [&](const datadetector::Row& row) {
         if (row.anchor == datadetector::Anchor::digits && row.before > 2) {
             // A date row reaches back only for the weekday its match may start with ("Monday, 03/03/2025"):
             // without one, the match starts at its digits.
             datadetector::Stretches reach = datadetector::around(
                 text, anchors.byAnchor[size_t(datadetector::Anchor::weekday)], 0, row.before, true);
-            reach += datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], 0, row.after, false);
+            reach += datadetector::around(text, dateRuns, 0, row.after, false);
             return mergedStretches(std::move(reach));
         }
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
@@ -476,7 +611,10 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     const std::vector<datadetector::Row>& rows = datadetector::rows();
     // Addresses first, then links, then dates and phone numbers: the order decides overlaps.
     for (size_t r = 0; r < 4; ++r) {
-        for (const RegexMatch& m : rows[r].pattern.findAllWithin(text, stretches(rows[r]))) {
+        const QList<RegexMatch> matches = rows[r].endsInStreetWord
+            ? datadetector::germanStreetMatches(rows[r].pattern, text, stretches(rows[r]))
+            : rows[r].pattern.findAllWithin(text, stretches(rows[r]));
+        for (const RegexMatch& m : matches) {
             take(m, rows[r].type);
         }
     }

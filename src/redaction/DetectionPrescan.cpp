@@ -121,6 +121,8 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
         numberSign = 4,
         hex = 8,
         letter = 16,
+        /// "M" and "S", with which the honorifics of firms begin.
+        honorificStart = 32,
     };
     static const std::array<quint8, 128> ascii = [] {
         std::array<quint8, 128> t {};
@@ -131,61 +133,96 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
             f |= isNumberPunctuation(c) ? numberSign : 0;
             f |= ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')) ? hex : 0;
             f |= isAsciiLetter(c) ? letter : 0;
+            f |= (c == u'M' || c == u'S') ? honorificStart : 0;
             t[c] = f;
         }
         return t;
     }();
+    const QChar* const units = text.constData();
+    const qsizetype size = text.size();
+    // The classes of the character at `at`, and how many units it takes.
+    const auto classify = [&](qsizetype at, qsizetype& width) -> quint8 {
+        const char16_t unit = units[at].unicode();
+        width = 1;
+        if (unit < 0x80) {
+            return ascii[unit];
+        }
+        const char32_t c = codePointAt(text, at);
+        width = widthAt(text, at);
+        quint8 flags = 0;
+        flags |= isNumeric(c) ? digit : 0;
+        flags |= isBlank(c) ? blank : 0;
+        flags |= QChar::isLetter(c) ? letter : 0;
+        return flags;
+    };
 
     qsizetype numberStart = -1;
     bool numberTriggered = false;
-    qsizetype hexStart = -1;
-    bool hexTriggered = false;
-    qsizetype wordStart = -1;
+    const auto endNumber = [&](qsizetype at) {
+        if (numberStart >= 0 && numberTriggered) {
+            m_numbers.append({ numberStart, at });
+        }
+        numberStart = -1;
+    };
     bool previousDigit = false;
     bool previousAsciiDigit = false;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i <= size;) {
-        quint8 flags = 0;
-        char16_t unit = 0;
+    qsizetype i = 0;
+    while (i < size) {
         qsizetype width = 1;
-        if (i < size) {
-            unit = text[i].unicode();
-            if (unit < 0x80) {
-                flags = ascii[unit];
-            } else {
-                const char32_t c = codePointAt(text, i);
-                width = widthAt(text, i);
-                flags |= isNumeric(c) ? digit : 0;
-                flags |= isBlank(c) ? blank : 0;
-                flags |= QChar::isLetter(c) ? letter : 0;
+        const quint8 flags = classify(i, width);
+        if (flags & letter) {
+            // Words are most of a text and only end written numbers, open honorifics and may be labels:
+            // they are passed over whole.
+            endNumber(i);
+            const qsizetype wordStart = i;
+            qsizetype end = i;
+            quint8 after = 0;
+            while (true) {
+                // ASCII letters, one unit each, on one table look-up.
+                for (char16_t u; end < size && (u = units[end].unicode()) < 0x80 && (ascii[u] & letter); ++end) {
+                    if (ascii[u] & honorificStart) {
+                        addHonorific(end);
+                    }
+                }
+                if (end >= size) {
+                    after = 0;
+                    break;
+                }
+                after = classify(end, width);
+                if (!(after & letter)) {
+                    break;
+                }
+                end += width;
             }
+            // Words made of letters: candidates for a label's first word. Labels need no boundary after
+            // them ("MRN12345678" is a label and its value), so a word counts when it starts with a label
+            // word. One-letter labels ("a/c", "n°") must be the whole word: any word would otherwise start
+            // with them. A one-letter label is always followed by its sign ("a/c", "n°"); English "a" and
+            // French "n'" are not labels.
+            const QStringView word = QStringView(text).mid(wordStart, end - wordStart);
+            const bool signFollows
+                = end < size && !(after & (digit | blank)) && units[end] != u'\'' && units[end] != u'’';
+            labels.forEachPrefix(word, [&](int id, qsizetype length) {
+                if (length > 1 || (word.size() == 1 && signFollows)) {
+                    m_labelWords.append({ wordStart, id });
+                }
+            });
+            previousDigit = false;
+            previousAsciiDigit = false;
+            i = end;
+            continue;
         }
+        const char16_t unit = units[i].unicode();
 
         // Written numbers.
-        if (i < size && (flags & (digit | blank | numberSign))) {
+        if (flags & (digit | blank | numberSign)) {
             if (numberStart < 0) {
                 numberStart = i;
                 numberTriggered = false;
             }
             numberTriggered = numberTriggered || (flags & digit) || unit == u'$';
-        } else if (numberStart >= 0) {
-            if (numberTriggered) {
-                m_numbers.append({ numberStart, i });
-            }
-            numberStart = -1;
-        }
-        // IPv6 addresses.
-        if (i < size && ((flags & hex) || unit == u':')) {
-            if (hexStart < 0) {
-                hexStart = i;
-                hexTriggered = false;
-            }
-            hexTriggered = hexTriggered || unit == u':';
-        } else if (hexStart >= 0) {
-            if (hexTriggered) {
-                m_hexColonRuns.append({ hexStart, i });
-            }
-            hexStart = -1;
+        } else {
+            endNumber(i);
         }
         if ((flags & digit) && !previousAsciiDigit && mayStartCode(text, i)) {
             // Letters before the digits are single code units in every code pattern.
@@ -197,32 +234,31 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
         if (unit == u'@') {
             addAtSign(i);
         }
-        if (unit == u'M' || unit == u'S') {
-            addHonorific(i);
-        }
-        // Words made of letters: candidates for a label's first word. Labels need no boundary after
-        // them ("MRN12345678" is a label and its value), so a word counts when it starts with a label
-        // word. One-letter labels ("a/c", "n°") must be the whole word: any word would otherwise start
-        // with them.
-        if (flags & letter) {
-            if (wordStart < 0) {
-                wordStart = i;
-            }
-        } else if (wordStart >= 0) {
-            const QStringView word = QStringView(text).mid(wordStart, i - wordStart);
-            // A one-letter label is always followed by its sign ("a/c", "n°"); English "a" and French "n'"
-            // are not labels.
-            const bool signFollows = i < size && !(flags & (letter | digit | blank)) && unit != u'\'' && unit != u'’';
-            labels.forEachPrefix(word, [&](int id, qsizetype length) {
-                if (length > 1 || (word.size() == 1 && signFollows)) {
-                    m_labelWords.append({ wordStart, id });
-                }
-            });
-            wordStart = -1;
-        }
         previousDigit = flags & digit;
         previousAsciiDigit = unit >= u'0' && unit <= u'9';
         i += width;
+    }
+    endNumber(size);
+
+    // IPv6 addresses: the runs of hexadecimal digits and colons around each colon, which few texts hold.
+    const auto hexOrColon = [&](qsizetype at) {
+        const char16_t unit = units[at].unicode();
+        return unit < 0x80 && ((ascii[unit] & hex) || unit == u':');
+    };
+    qsizetype hexRunEnd = -1;
+    for (qsizetype colon = text.indexOf(u':'); colon >= 0; colon = text.indexOf(u':', colon + 1)) {
+        if (colon < hexRunEnd) {
+            continue;
+        }
+        qsizetype from = colon;
+        while (from > 0 && hexOrColon(from - 1)) {
+            --from;
+        }
+        hexRunEnd = colon + 1;
+        while (hexRunEnd < size && hexOrColon(hexRunEnd)) {
+            ++hexRunEnd;
+        }
+        m_hexColonRuns.append({ from, hexRunEnd });
     }
 
     m_codes = mergedStretches(std::move(m_codes));

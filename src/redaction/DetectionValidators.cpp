@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 
 #include <array>
+#include <optional>
 
 namespace corvane::pii {
 
@@ -103,17 +104,43 @@ bool isPrecededByLegalPrefix(const QString& text, qsizetype matchStart)
     };
     matchStart = std::clamp<qsizetype>(matchStart, 0, text.size());
     // The window is 20 user-visible characters, so step back by grapheme clusters rather than code units.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(matchStart);
-    qsizetype windowStart = matchStart;
-    for (int steps = 0; steps < 20; ++steps) {
-        const qsizetype previous = finder.toPreviousBoundary();
-        if (previous < 0) {
-            windowStart = 0;
-            break;
+    // A boundary finder reads all of its text when made: it is given only the text from a boundary that
+    // nothing before it can move (two ASCII characters other than CR LF) up to the match, so a long
+    // text with many numbers is not read again for each. Only when the clusters reach back past that
+    // point is the whole text read.
+    const auto startOfWindow = [&](qsizetype from) -> std::optional<qsizetype> {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, matchStart - from);
+        finder.setPosition(matchStart - from);
+        qsizetype start = matchStart;
+        for (int steps = 0; steps < 20; ++steps) {
+            const qsizetype previous = finder.toPreviousBoundary();
+            if (previous < 0) {
+                if (from > 0) {
+                    return std::nullopt;
+                }
+                return 0;
+            }
+            start = from + previous;
         }
-        windowStart = previous;
+        return start;
+    };
+    const auto isAscii = [&text](qsizetype k) {
+        return text[k].unicode() < 0x80;
+    };
+    qsizetype from = std::max<qsizetype>(0, matchStart - 128);
+    const qsizetype farthest = std::max<qsizetype>(0, from - 1024);
+    while (
+        from > farthest && !(isAscii(from - 1) && isAscii(from) && !(text[from - 1] == u'\r' && text[from] == u'\n'))) {
+        --from;
     }
+    const bool safeFrom = from == 0
+        || (from < matchStart && isAscii(from - 1) && isAscii(from)
+            && !(text[from - 1] == u'\r' && text[from] == u'\n'));
+    std::optional<qsizetype> found = safeFrom ? startOfWindow(from) : std::nullopt;
+    if (!found) {
+        found = startOfWindow(0);
+    }
+    const qsizetype windowStart = found.value_or(0);
     const QString window = text.mid(windowStart, matchStart - windowStart).toLower().trimmed();
     const QStringList pieces = window.split(u' ', Qt::SkipEmptyParts);
     return !pieces.isEmpty() && legalPrefixes.contains(pieces.last());

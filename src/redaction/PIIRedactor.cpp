@@ -12,8 +12,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,13 +29,24 @@ const QString PIIRedactor::systemPromptAddition = QStringLiteral(
 
 namespace detail {
 
+/// A set of UTF-16 units (or of 16-bit keys), one bit each.
+class UnitBits
+{
+public:
+    void set(char16_t u) { m_words[u >> 6] |= quint64(1) << (u & 63); }
+    bool has(char16_t u) const { return (m_words[u >> 6] >> (u & 63)) & 1; }
+
+private:
+    std::vector<quint64> m_words = std::vector<quint64>(0x10000 / 64, 0);
+};
+
 /// Every known value of a scope, longest first, and the characters they may start with (in either
 /// case), so one pass over a long text stops only where a value could begin.
 struct KnownValues
 {
     QList<EntityMapping> order;
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
-    /// plain unit comparison against the folded text instead of a case-insensitive comparison.
+    /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
     /// Whether a value holds a surrogate, whose pair folds as one character: those keep the full comparison.
     std::vector<bool> hasSurrogate;
@@ -45,9 +56,20 @@ struct KnownValues
     /// Indexes into `order`, longest first, by the first folded unit, of the values whose first two
     /// units cannot be keyed alone: one unit long, or with a surrogate among them.
     QHash<char16_t, QList<qsizetype>> byFirst;
-    /// One bit per UTF-16 unit that starts a value as written, in lower or upper case, or folded.
-    std::vector<bool> starts = std::vector<bool>(0x10000, false);
+    /// The units that start a value as written, in lower or upper case, or folded.
+    UnitBits starts;
+    /// The keys of `byFirst`, and a digest of those of `byFirstTwo` (`pairDigest`): most spots of a
+    /// long text are passed over on two bit tests, without hashing.
+    UnitBits firstKeys;
+    UnitBits pairDigests;
 };
+
+/// Sixteen bits of a pair of folded units: distinct for every pair of ASCII or Latin-1 first units and
+/// ASCII second ones, and merely shared otherwise, which only costs a look into the table.
+inline char16_t pairDigest(char16_t first, char16_t second)
+{
+    return char16_t(((first & 0x1ff) << 7) | (second & 0x7f));
+}
 
 } // namespace detail
 
@@ -146,60 +168,132 @@ public:
     /// False (and nothing taken) when the range overlaps one already taken.
     bool take(qsizetype start, qsizetype end, const QString& with)
     {
-        auto next = m_ranges.lower_bound(start);
-        if (next != m_ranges.end() && next->first < end) {
+        if (overlapsTaken(start, end) || overlapsTail(start, end)) {
             return false;
         }
-        if (next != m_ranges.begin() && std::prev(next)->second.end > start) {
+        m_ranges.emplace(start, Range { end, with });
+        return true;
+    }
+
+    /// The same as `take` for ranges that come in ascending order, each after the last one taken so:
+    /// the many values of a long text are appended instead of placed in the tree one by one.
+    bool takeInOrder(qsizetype start, qsizetype end, const QString& with)
+    {
+        if (!m_tail.empty() && start < m_tail.back().end) {
+            return take(start, end, with);
+        }
+        if (overlapsTaken(start, end)) {
             return false;
         }
-        m_ranges.emplace_hint(next, start, Range { end, with });
+        m_tail.push_back({ start, end, with });
         return true;
     }
 
     QString applyTo(const QString& text) const
     {
-        if (m_ranges.empty()) {
+        if (m_ranges.empty() && m_tail.empty()) {
             return text;
         }
         qsizetype size = text.size();
         for (const auto& [start, range] : m_ranges) {
             size += range.with.size() - (range.end - start);
         }
+        for (const TailRange& range : m_tail) {
+            size += range.with.size() - (range.end - range.start);
+        }
         QString out;
         out.reserve(size);
         qsizetype from = 0;
-        for (const auto& [start, range] : m_ranges) {
+        auto put = [&](qsizetype start, qsizetype end, const QString& with) {
             out += QStringView(text).mid(from, start - from);
-            out += range.with;
-            from = range.end;
+            out += with;
+            from = end;
+        };
+        auto tree = m_ranges.cbegin();
+        auto tail = m_tail.cbegin();
+        while (tree != m_ranges.cend() || tail != m_tail.cend()) {
+            if (tail == m_tail.cend() || (tree != m_ranges.cend() && tree->first < tail->start)) {
+                put(tree->first, tree->second.end, tree->second.with);
+                ++tree;
+            } else {
+                put(tail->start, tail->end, tail->with);
+                ++tail;
+            }
         }
         out += QStringView(text).mid(from);
         return out;
     }
 
 private:
+    bool overlapsTaken(qsizetype start, qsizetype end) const
+    {
+        auto next = m_ranges.lower_bound(start);
+        if (next != m_ranges.end() && next->first < end) {
+            return true;
+        }
+        return next != m_ranges.begin() && std::prev(next)->second.end > start;
+    }
+
+    bool overlapsTail(qsizetype start, qsizetype end) const
+    {
+        auto next = std::lower_bound(
+            m_tail.begin(), m_tail.end(), start, [](const TailRange& range, qsizetype at) { return range.start < at; });
+        if (next != m_tail.end() && next->start < end) {
+            return true;
+        }
+        return next != m_tail.begin() && std::prev(next)->end > start;
+    }
+
     struct Range
     {
         qsizetype end;
         QString with;
     };
+    struct TailRange
+    {
+        qsizetype start;
+        qsizetype end;
+        QString with;
+    };
     std::map<qsizetype, Range> m_ranges;
+    /// Ascending and disjoint, and disjoint from `m_ranges`.
+    std::vector<TailRange> m_tail;
 };
 
-/// `text` with every UTF-16 unit case-folded on its own; a surrogate unit is left as it is.
+/// One UTF-16 unit case-folded on its own; a surrogate unit is left as it is.
+inline char16_t foldedUnit(QChar c)
+{
+    const char16_t u = c.unicode();
+    // Most text is ASCII, whose folding needs no table.
+    if (u < 0x80) {
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
+    }
+    return c.isSurrogate() ? u : c.toCaseFolded().unicode();
+}
+
 std::u16string foldedUnits(QStringView text)
 {
     std::u16string folded(static_cast<std::size_t>(text.size()), u'\0');
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t u = c.unicode();
-        // Most text is ASCII, whose folding needs no table.
-        folded[static_cast<std::size_t>(i)] = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u)
-            : c.isSurrogate()                          ? u
-                                                       : c.toCaseFolded().unicode();
+        folded[static_cast<std::size_t>(i)] = foldedUnit(text[i]);
     }
     return folded;
+}
+
+/// Whether `units` from `at` on, folded unit by unit, are `value` (already folded); the last unit is
+/// compared first, since values that share a start mostly differ at their end.
+inline bool holdsFoldedAt(const QChar* units, qsizetype at, const std::u16string& value)
+{
+    const std::size_t length = value.size();
+    if (value.back() != foldedUnit(units[at + qsizetype(length) - 1])) {
+        return false;
+    }
+    for (std::size_t k = 0; k + 1 < length; ++k) {
+        if (value[k] != foldedUnit(units[at + qsizetype(k)])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 inline quint32 firstTwoKey(char16_t first, char16_t second)
@@ -234,44 +328,62 @@ KnownValues knownValuesOf(const EntityMap& map)
         const bool keyedByTwo = value.size() >= 2 && !QChar::isSurrogate(value[0]) && !QChar::isSurrogate(value[1]);
         if (keyedByTwo) {
             known.byFirstTwo[firstTwoKey(value[0], value[1])].append(i);
+            known.pairDigests.set(pairDigest(value[0], value[1]));
         } else {
             known.byFirst[value[0]].append(i);
+            known.firstKeys.set(value[0]);
         }
         const QChar written = known.order[i].original.front();
         for (const QChar c : { written, written.toLower(), written.toUpper(), written.toCaseFolded() }) {
-            known.starts[c.unicode()] = true;
+            known.starts.set(c.unicode());
         }
     }
     return known;
 }
 
-/// Calls `found(start, end, mapping)` for every whole-word occurrence of a known value in `text`,
-/// compared without case, left to right; `found` says whether it took the occurrence, and the
-/// search goes on after a taken one.
-void findKnownValues(const KnownValues& known, const QString& text,
-    const std::function<bool(qsizetype, qsizetype, const EntityMapping&)>& found)
+/// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
+/// in `text`, compared without case, left to right; `found` says whether it took the occurrence, and
+/// the search goes on after a taken one.
+template<typename Found> void findKnownValues(const KnownValues& known, const QString& text, Found&& found)
 {
     if (known.order.isEmpty()) {
         return;
     }
     const QStringView view(text);
-    // Folded once here, so each of the many values sharing a first letter costs a plain comparison.
-    const std::u16string foldedText = foldedUnits(text);
-    const std::u16string_view foldedView(foldedText);
+    const QChar* const units = text.constData();
+    const qsizetype size = text.size();
     static const QList<qsizetype> none;
     const auto bucket = [](const auto& hash, auto key) -> const QList<qsizetype>& {
         const auto it = hash.constFind(key);
         return it == hash.constEnd() ? none : *it;
     };
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t first = foldedText[static_cast<std::size_t>(at)];
-        if (!known.starts[text[at].unicode()] || isInsideWord(text, at)) {
+    static const std::array<bool, 128> asciiWord = [] {
+        std::array<bool, 128> table {};
+        for (char16_t u = 0; u < 128; ++u) {
+            table[u] = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+        }
+        return table;
+    }();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t unit = units[at].unicode();
+        // Inside a word of ASCII letters, as most spots of a text are, no value starts.
+        if (at > 0 && unit < 0x80 && units[at - 1].unicode() < 0x80 && asciiWord[unit]
+            && asciiWord[units[at - 1].unicode()]) {
             continue;
         }
-        const QList<qsizetype>& byTwo = at + 1 < text.size()
-            ? bucket(known.byFirstTwo, firstTwoKey(first, foldedText[static_cast<std::size_t>(at + 1)]))
-            : none;
-        const QList<qsizetype>& byOne = bucket(known.byFirst, first);
+        if (!known.starts.has(unit)) {
+            continue;
+        }
+        // The cheap bit tests come before the word test and the tables: most spots start no value.
+        const char16_t first = foldedUnit(units[at]);
+        const char16_t second = at + 1 < size ? foldedUnit(units[at + 1]) : u'\0';
+        const bool mayBeTwo = at + 1 < size && known.pairDigests.has(pairDigest(first, second));
+        const bool mayBeOne = known.firstKeys.has(first);
+        if ((!mayBeTwo && !mayBeOne) || isInsideWord(text, at)) {
+            continue;
+        }
+        const QList<qsizetype>& byTwo = mayBeTwo ? bucket(known.byFirstTwo, firstTwoKey(first, second)) : none;
+        const QList<qsizetype>& byOne = mayBeOne ? bucket(known.byFirst, first) : none;
         // Both lists are longest first; walking them merged keeps the one order every spot is tried in.
         qsizetype two = 0;
         qsizetype one = 0;
@@ -280,23 +392,21 @@ void findKnownValues(const KnownValues& known, const QString& text,
             const qsizetype index = takeTwo ? byTwo[two++] : byOne[one++];
             const EntityMapping& mapping = known.order[index];
             const qsizetype end = at + mapping.original.size();
-            if (end > text.size()) {
+            if (end > size) {
                 continue;
             }
-            const std::u16string& value = known.folded[static_cast<std::size_t>(index)];
             // Units folded alone match whenever the value has no surrogate pair; with one, the pair
             // folds as a character and only the full comparison can tell.
             const bool same = known.hasSurrogate[static_cast<std::size_t>(index)]
                 ? view.mid(at, mapping.original.size()).compare(mapping.original, Qt::CaseInsensitive) == 0
-                : value.back() == foldedView[static_cast<std::size_t>(end - 1)]
-                    && foldedView.substr(static_cast<std::size_t>(at), value.size()) == value;
+                : holdsFoldedAt(units, at, known.folded[static_cast<std::size_t>(index)]);
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
             // pasted keeps its digits.
-            if (!same || !isCharacterRange(text, at, end) || isInsidePlaceholderToken(text, at, end)
-                || isInsideWord(text, end)) {
+            if (!same || !isCharacterRange(text, at, end) || isInsideWord(text, end)
+                || isInsidePlaceholderToken(text, at, end)) {
                 continue;
             }
-            if (found(at, end, mapping)) {
+            if (found(at, end, index)) {
                 at = end - 1;
             }
             break;
@@ -496,16 +606,37 @@ RedactionResult PIIRedactor::redact(
         s->known = detail::knownValuesOf(s->map);
         s->knownCount = s->map.entityCount();
     }
-    detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, const EntityMapping& mapping) {
-        if (!replacements.take(start, end, mapping.placeholder)) {
+    // Each value's item holds the text of its last occurrence, as written there.
+    std::vector<std::pair<qsizetype, qsizetype>> lastTaken(std::size_t(s->known.order.size()), { -1, -1 });
+    int matchedFromMap = 0;
+    detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, qsizetype index) {
+        if (!replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
             return false;
         }
         ++count;
-        print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + mapping.placeholder
-            + QStringLiteral(" (NER missed, matched from entity map)"));
-        items.insert(mapping.placeholder, { text.mid(start, end - start), mapping.placeholder, mapping.type });
+        ++matchedFromMap;
+        lastTaken[std::size_t(index)] = { start, end };
         return true;
     });
+    if (matchedFromMap > 0) {
+        print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + QString::number(matchedFromMap)
+            + QStringLiteral(" occurrences the NER missed, matched from entity map"));
+        std::vector<qsizetype> taken;
+        for (std::size_t index = 0; index < lastTaken.size(); ++index) {
+            if (lastTaken[index].first >= 0) {
+                taken.push_back(qsizetype(index));
+            }
+        }
+        // In the order of the text, so of two values with one placeholder the later one is kept.
+        std::sort(taken.begin(), taken.end(), [&lastTaken](qsizetype a, qsizetype b) {
+            return lastTaken[std::size_t(a)].first < lastTaken[std::size_t(b)].first;
+        });
+        for (const qsizetype index : taken) {
+            const EntityMapping& mapping = s->known.order[index];
+            const auto [start, end] = lastTaken[std::size_t(index)];
+            items.insert(mapping.placeholder, { text.mid(start, end - start), mapping.placeholder, mapping.type });
+        }
+    }
     const QString result = replacements.applyTo(text);
 
     if (!contextId && m_services.settings && m_services.settings->shouldPersistMaps()) {

@@ -10,8 +10,20 @@ bool splitsSurrogatePair(const QString& text, qsizetype at)
     return at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
 }
 
+namespace {
+// The word characters among ASCII units; no ASCII unit is a surrogate or a mark.
+bool isAsciiWordUnit(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+} // namespace
+
 bool isWordCharacterAt(const QString& text, qsizetype at, bool before)
 {
+    // Most text is ASCII, which needs none of the character tables below.
+    if (before ? at > 0 && text[at - 1].unicode() < 0x80 : at < text.size() && text[at].unicode() < 0x80) {
+        return isAsciiWordUnit(text[before ? at - 1 : at].unicode());
+    }
     if (before) {
         if (at <= 0) {
             return false;

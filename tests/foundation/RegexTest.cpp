@@ -110,6 +110,42 @@ TEST(RegexTest, FindAllHandlesEmptyMatches)
     EXPECT_EQ(texts, (QStringList { QString(), QStringLiteral(u"xx"), QString(), QString() }));
 }
 
+TEST(RegexTest, TriedAtTheGivenStartsItFindsWhatASearchOfTheStretchFinds)
+{
+    const auto spans = [](const QList<RegexMatch>& matches) {
+        QList<std::pair<int, int>> out;
+        for (const RegexMatch& m : matches) {
+            out.append({ m.start(), m.end() });
+        }
+        return out;
+    };
+    struct Case
+    {
+        QString pattern;
+        QString text;
+        std::pair<qsizetype, qsizetype> stretch;
+        QList<qsizetype> starts;
+    };
+    const QList<Case> cases {
+        // A start inside the last match is passed over, as a search goes on from its end.
+        { u"aa"_qs, u"aaaaa"_qs, { 0, 5 }, { 0, 1, 2, 3, 4 } },
+        // Look-behind and word boundaries see before the start; the stretch's end caps the match.
+        { u"(?<=x)y+"_qs, u"xyyyy"_qs, { 1, 4 }, { 1, 2, 3 } },
+        { u"\\b\\w+er\\b"_qs, u"Anna Berger, Peter und Xaver"_qs, { 2, 28 }, { 5, 13, 23 } },
+        { u"x*"_qs, u"axxb"_qs, { 0, 4 }, { 0, 1, 2, 3, 4 } },
+    };
+    for (const Case& c : cases) {
+        const Regex regex = compiled(c.pattern);
+        EXPECT_EQ(spans(regex.findAllStartingAt(c.text, c.stretch, c.starts)),
+            spans(regex.findAllWithin(c.text, { c.stretch })))
+            << c.pattern.toStdString();
+    }
+    EXPECT_EQ(spans(compiled(u"aa"_qs).findAllStartingAt(u"aaaaa"_qs, { 0, 5 }, { 1, 2, 3, 4 })),
+        (QList<std::pair<int, int>> { { 1, 3 }, { 3, 5 } }));
+    EXPECT_TRUE(compiled(u"b"_qs).findAllStartingAt(u"abc"_qs, { 0, 3 }, { 0, 2 }).isEmpty())
+        << "only the given starts are tried";
+}
+
 TEST(RegexTest, BadPatternsAreErrorsNotCrashes)
 {
     for (const char16_t* pattern : { u"(", u"[a-", u"a{2,1}", u"(?<n>a)(?<n>b)", u"\\" }) {

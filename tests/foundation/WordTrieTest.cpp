@@ -39,6 +39,31 @@ TEST(WordTrie, FindsWordsAndPrefixesWhateverTheirCase)
     EXPECT_EQ(prefixes(trie, u"pas"_qs), Hits {});
 }
 
+TEST(WordTrie, ShortEntriesAndLettersThatFoldToOthers)
+{
+    WordTrie trie;
+    trie.insert(u"c"_qs, 1);
+    trie.insert(u"pº"_qs, 2);
+    trie.insert(u"ſt"_qs, 3);
+    trie.insert(u"dé"_qs, 4);
+
+    EXPECT_EQ(trie.find(u"C"_qs), 1);
+    EXPECT_EQ(trie.find(u"cs"_qs), -1);
+    EXPECT_EQ(trie.find(u"Pº"_qs), 2);
+    EXPECT_EQ(trie.find(u"ST"_qs), 3) << "long s folds to s";
+    EXPECT_EQ(trie.find(u"ſT"_qs), 3);
+    EXPECT_EQ(trie.find(u"DÉ"_qs), 4);
+    EXPECT_EQ(trie.find(u"de"_qs), -1);
+
+    using Hits = std::vector<std::pair<int, qsizetype>>;
+    trie.insert(u"account"_qs, 5);
+    trie.insert(u"a"_qs, 6);
+    EXPECT_EQ(prefixes(trie, u"Ab"_qs), (Hits { { 6, 1 } })) << "a one-letter entry starts any word of its letter";
+    EXPECT_EQ(prefixes(trie, u"ACCOUNT9"_qs), (Hits { { 6, 1 }, { 5, 7 } }));
+    EXPECT_EQ(prefixes(trie, u"cz"_qs), (Hits { { 1, 1 } }));
+    EXPECT_EQ(prefixes(trie, u"xy"_qs), Hits {});
+}
+
 TEST(NumberLabels, LabelsBeforeANumberInFourLanguages)
 {
     struct Case

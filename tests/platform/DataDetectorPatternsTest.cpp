@@ -97,6 +97,16 @@ const DetectorCase detectorCases[] = {
     { "German street with an article", "Die Praxis liegt in der Straße des Friedens 12 am Markt.",
         { "address:Straße des Friedens 12" } },
     { "street words stop at lower case", "He lives at 9 rue Cler depuis longtemps.", { "address:9 rue Cler" } },
+    // German streets begin at the word before their street word, inside a hyphenated name, in capitals or
+    // abbreviated, and among letters beyond Latin-1.
+    { "German street after its adjective", "Wir wohnen seit Mai in der Berliner Straße 15 am Park.",
+        { "address:Berliner Straße 15" } },
+    { "hyphenated German street", "Die Firma sitzt an der Karl-Marx-Allee 3 in Berlin.",
+        { "address:Karl-Marx-Allee 3" } },
+    { "German street in capitals", "Lieferung an HAUPTSTRASSE 7, 34117 Kassel bitte.",
+        { "address:HAUPTSTRASSE 7, 34117 Kassel" } },
+    { "abbreviated German street", "Die Praxis ist in der Hauptstr. 5 im ersten Stock.", { "address:Hauptstr. 5" } },
+    { "German street among other letters", "Das Lager liegt am Łąkowa-Weg 4 bei Görlitz.", { "address:Łąkowa-Weg 4" } },
     { "link", "See https://example.org/a?b=1, then www.example.com.",
         { "link:https://example.org/a?b=1", "link:www.example.com" } },
 };

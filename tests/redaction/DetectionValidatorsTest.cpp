@@ -150,10 +150,15 @@ TEST(DetectionValidators, LegalPrefixLooksAtTheLastWordWithinTwentyCharacters)
         // "section" lies more than 20 characters before the number, so only "long" is seen.
         { "section and so on for long 12-3456789", false },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(pii::isPrecededByLegalPrefix(text, text.indexOf(QStringLiteral("12-"))), c.skipped);
+    // The same far into a long text: after plain words, and after a script with no ASCII to start from.
+    const QStringList before { QString(), QStringLiteral("lorem ipsum ").repeated(300),
+        QStringLiteral("日本語").repeated(600) + u' ', QStringLiteral("e\u0301").repeated(400) + u' ' };
+    for (const QString& lead : before) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const QString text = lead + QString::fromUtf8(c.text);
+            EXPECT_EQ(pii::isPrecededByLegalPrefix(text, text.indexOf(QStringLiteral("12-"))), c.skipped);
+        }
     }
 }
 

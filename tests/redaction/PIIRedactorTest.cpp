@@ -143,6 +143,18 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyAsWholeWords)
         u"Zed read the annual report; Ann announced it. Ann's too."_qs);
 }
 
+TEST_F(PIIRedactorTest, AKnownValueMetAgainIsCountedEachTimeAndListedOnceAsLastWritten)
+{
+    redactor().redact(u"Ann signed."_qs, u"Acme"_qs, u"t"_qs);
+    tagger->script(u"Zed"_qs, { { NameTag::personalName, 0.9 } });
+    const auto result = redactor().redact(u"ANN met Zed, then ann left; ANN and ann."_qs, u"Acme"_qs, u"t"_qs);
+    EXPECT_EQ(result.anonymizedText, u"PERSON_1 met PERSON_2, then PERSON_1 left; PERSON_1 and PERSON_1."_qs);
+    EXPECT_EQ(result.redactedCount, 5);
+    ASSERT_EQ(result.redactedItems.size(), 2);
+    EXPECT_EQ(result.redactedItems[0], (RedactedPIIItem { u"ann"_qs, u"PERSON_1"_qs, PIIEntityType::person }));
+    EXPECT_EQ(result.redactedItems[1], (RedactedPIIItem { u"Zed"_qs, u"PERSON_2"_qs, PIIEntityType::person }));
+}
+
 TEST_F(PIIRedactorTest, KnownValuesAreFoundInAnyCaseOfTheirScript)
 {
     struct Case
