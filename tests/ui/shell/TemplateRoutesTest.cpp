@@ -6,6 +6,7 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "AppearanceReading.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -265,13 +266,22 @@ TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredRe
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
+    // The window takes a switch of appearance while it is shown: its texts, the reply's and the
+    // "Re-generate" button's, stand out from the window's ground in either look.
     for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
         applyCorvaneTheme(*app, dark);
         QCoreApplication::processEvents();
+        EXPECT_EQ(appearance_reading::unreadableLabels(reply, dark).join(QStringLiteral(" | ")).toStdString(), "");
+        for (QWidget* part :
+            std::initializer_list<QWidget*> { reply->replyEditor()->viewport(), reply->regenerateButton() }) {
+            const appearance_reading::Seen seen = appearance_reading::seenIn(part);
+            EXPECT_GE(seen.contrast, 4.5) << part->objectName().toStdString() << ": " << seen.describe();
+            EXPECT_EQ(seen.inkIsLighter, dark) << seen.describe();
+        }
         EXPECT_TRUE(reply->window()->grab().save(folder
             + (dark ? QStringLiteral("/smart-reply-route-dark.png") : QStringLiteral("/smart-reply-route-light.png"))));
     }
-    applyCorvaneTheme(*app, false);
 
     ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("kept")));
     server.on("POST", QStringLiteral("/v1/chat/completions"),
@@ -282,6 +292,14 @@ TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredRe
     ASSERT_TRUE(processEventsUntil([&] { return reply->errorLabel()->isVisibleTo(reply); }));
     EXPECT_EQ(doubles.clipboard->text(), u"kept") << "an error is never the reply";
     EXPECT_EQ(reply->replyEditor()->toPlainText(), u"I will write to ann.lee@example.com today.");
+    // The error shown in the dark look is read in its colour, on the dark window.
+    const appearance_reading::Seen error = appearance_reading::seenIn(reply->errorLabel());
+    EXPECT_GE(error.contrast, 4.5) << error.describe();
+    EXPECT_TRUE(error.inkIsLighter) << error.describe();
+    EXPECT_TRUE(reply->window()->grab().save(folder + QStringLiteral("/smart-reply-route-error-dark.png")));
+    applyCorvaneTheme(*app, false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(appearance_reading::seenIn(reply->errorLabel()).inkIsLighter);
 }
 
 // A reply drawn on a brain carries that brain's passages: the program's smart reply services send it
