@@ -18,6 +18,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/kit/Headings.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/LumenoMainView.h"
@@ -415,6 +416,53 @@ TEST_F(PanelAppearance, TheFilesAndFoldersSymbolWearsTheAccentInEitherAppearance
             artifact(u"appearance-add-sources-symbol-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
     }
     QTest::keyClick(sheet->window(), Qt::Key_Escape);
+}
+
+// The chat settings' pickers open in the appearance of the moment and take a new one while open:
+// the model picker and the list of tones, their ground and their texts.
+TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    QAbstractButton* toggle = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        toggle = screen ? screen->findChild<QAbstractButton*>(u"chatSettingsToggle"_s) : nullptr;
+        return toggle && toggle->isVisible() && toggle->isEnabled() && toggle->width() > 0;
+    }));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ChatSettingsView* settings = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (settings = main_window_steps::visibleIn<ChatSettingsView>(main->window())); }));
+    for (const ChatSettingsEnum setting : { ChatSettingsEnum::tone, ChatSettingsEnum::model }) {
+        SCOPED_TRACE(setting == ChatSettingsEnum::model ? "model" : "tone");
+        desktop->setScheme(DesktopColorScheme::light);
+        DropDownRow* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            row = settings->row(setting);
+            return row && row->isVisible() && row->button()->isEnabled() && row->button()->width() > 0;
+        }));
+        QTest::mouseClick(row->button(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
+        QPointer<QFrame> popup = row->popup();
+        settle();
+        ASSERT_TRUE(popup && popup->isVisible());
+        for (const bool dark : { false, true }) {
+            desktop->setScheme(dark ? DesktopColorScheme::dark : DesktopColorScheme::light);
+            settle();
+            ASSERT_TRUE(popup && popup->isVisible()) << "the switch closed the picker";
+            EXPECT_EQ(groundOf(popup, QPoint(popup->width() - 4, popup->height() - 4)).lightnessF() < 0.5, dark)
+                << (dark ? "dark " : "light ")
+                << groundOf(popup, QPoint(popup->width() - 4, popup->height() - 4)).name().toStdString();
+            EXPECT_EQ(unreadableLabels(popup, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
+            EXPECT_TRUE(popup->grab().save(artifact(u"appearance-picker-%1-%2.png"_s.arg(
+                setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s))));
+        }
+        popup->close();
+        ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
+    }
 }
 
 // "Create Brain" given up returns to the brain that was open: the sidebar, the selection and the

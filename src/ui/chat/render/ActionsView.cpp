@@ -3,6 +3,7 @@
 #include "ui/kit/SmallViews.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -142,8 +143,10 @@ void ActionsView::openPopover()
         },
         [this] { m_closedByAnchorPress.start(); });
     m_popover = popover;
-    popover->setStyleSheet(QStringLiteral("QFrame#exportPopover { background: %1; border-radius: 10px; }")
-                               .arg(AssetColor::contentCardLumeno().current().name(QColor::HexArgb)));
+    followAppearance(popover, [popover] {
+        popover->setStyleSheet(QStringLiteral("QFrame#exportPopover { background: %1; border-radius: 10px; }")
+                                   .arg(AssetColor::contentCardLumeno().current().name(QColor::HexArgb)));
+    });
     auto* layout = new QVBoxLayout(popover);
     layout->setContentsMargins(10, 10, 10, 10);
     auto* rows = new ActionsRows(m_message, m_query, m_exportView, popover);
