@@ -3,13 +3,13 @@
 
 #include "ProgramOverHome.h"
 
-#include "AppearanceReading.h"
 #include "app/AppDelegate.h"
 #include "brain/AddWebModel.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/brain/filelist/BrainGridView.h"

@@ -1,8 +1,8 @@
 #include "ui/shell/ApplicationShell.h"
 
-#include "AppearanceReading.h"
 #include "MainWindowLaunch.h"
 #include "MainWindowSteps.h"
+#include "support/AppearanceReading.h"
 
 #include "ProgramOverHome.h"
 #include "app/AppDelegate.h"

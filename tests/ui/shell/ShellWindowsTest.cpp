@@ -40,7 +40,7 @@
 #include "ui/shell/WindowOpeners.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include "AppearanceReading.h"
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
 #include "support/TextLists.h"

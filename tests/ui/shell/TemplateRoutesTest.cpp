@@ -6,7 +6,6 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
-#include "AppearanceReading.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -20,6 +19,7 @@
 #include "redaction/BrainDirectory.h"
 #include "redaction/RedactionSettings.h"
 #include "shell/AppState.h"
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "templates/ShortFormModels.h"
