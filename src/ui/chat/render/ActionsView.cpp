@@ -91,8 +91,12 @@ ActionsView::ActionsView(QString messageToCopy, QString lastQuery, ExportViewFac
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(5, 0, 5, 0);
     auto* icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(QStringLiteral("square.and.arrow.up"),
-        withOpacity(KitColor::primary11().current(), 0.7), 16, devicePixelRatioF()));
+    // The copy and delete symbols' colour beside it: "Primary1.1" is a fill, next to invisible as ink
+    // on the window in either look.
+    followAppearance(icon, [icon] {
+        icon->setPixmap(symbolPixmap(QStringLiteral("square.and.arrow.up"), AssetColor::secondaryTextLumeno().current(),
+            16, icon->devicePixelRatioF()));
+    });
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_button = new BackgroundHoverableView(icon, false, this);
     m_button->setObjectName(QStringLiteral("exportButton"));
