@@ -26,6 +26,7 @@
 #include "templates/WriterModels.h"
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/IconButtons.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/overlay/SmartReplyWindow.h"
@@ -152,6 +153,27 @@ TEST_F(TemplateRoutesTest, EachTemplateEntryOpensItsForm)
     QTest::keyClicks(email->purposeField(), QStringLiteral("Launch"));
     EXPECT_EQ(shell->openers().openEmailTemplate(), email->window());
     EXPECT_EQ(email->purposeField()->text(), u"Launch");
+}
+
+// The headline window's "Copy To Clipboard" reads beside its output in either look.
+TEST_F(TemplateRoutesTest, TheCopyButtonOfATemplateWindowReadsInEitherAppearance)
+{
+    triggerMenu({ QStringLiteral("Content"), QStringLiteral("Write a headline") });
+    CopyView* copy = shown<CopyView>(QStringLiteral("copyWindow"));
+    ASSERT_NE(copy, nullptr);
+    CopyToClipboardButton* button = copy->copyButton();
+    ASSERT_TRUE(processEventsUntil([&] { return button->isVisible() && !button->rect().isEmpty(); }));
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        applyCorvaneTheme(*app, dark);
+        QCoreApplication::processEvents();
+        const appearance_reading::Seen seen = appearance_reading::seenIn(button);
+        EXPECT_GE(seen.contrast, 4.5) << seen.describe();
+        EXPECT_EQ(seen.inkIsLighter, dark) << seen.describe();
+        EXPECT_TRUE(copy->window()->grab().save(appearance_reading::artifact(
+            dark ? QStringLiteral("template-copy-route-dark.png") : QStringLiteral("template-copy-route-light.png"))));
+    }
 }
 
 /// One answer of the local server: streamed when the request asks for a stream.
