@@ -274,6 +274,8 @@ QWidget* ChatListLumenoView::buildHeader()
     auto* knowledgeBase
         = new TextButtonLumenoView(QStringLiteral("Knowledge Base"), QStringLiteral("book"), true, header);
     knowledgeBase->setObjectName(QStringLiteral("knowledgeBaseButton"));
+    // The tour opens on this button: the chat's own header, below, leaves its copy out.
+    spotlightAnchor(knowledgeBase, chat::BrainSpotlightAnchorID::knowledgeBase);
     m_knowledgeBaseButton = knowledgeBase;
     connect(knowledgeBase, &QAbstractButton::clicked, this, [this] {
         setRightToggleOn(false);

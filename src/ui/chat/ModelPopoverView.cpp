@@ -4,6 +4,7 @@
 #include "ui/prefs/ProviderLogo.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,10 +55,8 @@ ModelPopoverView::ModelPopoverView(QList<ModelPreference> models, bool tovaloEdi
     setObjectName(QStringLiteral("modelPopover"));
     setFrameShape(QFrame::NoFrame);
     // Whatever the window system fills the panel with is the panel's own colour.
-    QPalette panel = palette();
-    panel.setColor(QPalette::Window, AssetColor::LumenoBgColor().current());
-    panel.setColor(QPalette::Base, AssetColor::LumenoBgColor().current());
-    setPalette(panel);
+    setAdaptiveRole(this, QPalette::Window, AssetColor::LumenoBgColor());
+    setAdaptiveRole(this, QPalette::Base, AssetColor::LumenoBgColor());
     setFixedSize(248, 352);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 8, 4, 0);
@@ -66,8 +65,10 @@ ModelPopoverView::ModelPopoverView(QList<ModelPreference> models, bool tovaloEdi
     auto* searchRow = new QFrame(this);
     searchRow->setObjectName(QStringLiteral("modelSearchRow"));
     searchRow->setFixedHeight(30);
-    searchRow->setStyleSheet(QStringLiteral("#modelSearchRow { background: %1; border-radius: 4px; }")
-                                 .arg(withOpacity(KitColor::gray().current(), 0.1).name(QColor::HexArgb)));
+    followAppearance(searchRow, [searchRow] {
+        searchRow->setStyleSheet(QStringLiteral("#modelSearchRow { background: %1; border-radius: 4px; }")
+                                     .arg(withOpacity(KitColor::gray().current(), 0.1).name(QColor::HexArgb)));
+    });
     auto* searchLayout = new QHBoxLayout(searchRow);
     searchLayout->setContentsMargins(5, 5, 5, 5);
     searchLayout->setSpacing(5);
@@ -87,7 +88,9 @@ ModelPopoverView::ModelPopoverView(QList<ModelPreference> models, bool tovaloEdi
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->setFocusPolicy(Qt::NoFocus);
-    m_clear->setIcon(symbolIcon(QStringLiteral("xmark"), AssetColor::dimHeaderTextLumeno().current(), 10));
+    followAppearance(m_clear, [clear = m_clear] {
+        clear->setIcon(symbolIcon(QStringLiteral("xmark"), AssetColor::dimHeaderTextLumeno().current(), 10));
+    });
     m_clear->setIconSize(QSize(10, 10));
     m_clear->setToolTip(QStringLiteral("Clear"));
     m_clear->hide();

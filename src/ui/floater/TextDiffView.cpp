@@ -4,6 +4,7 @@
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -84,14 +85,18 @@ TextDiffView::TextDiffView(const QString& oldText, const std::vector<WordChange>
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->viewport()->setAutoFillBackground(false);
     m_text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
-    QTextCursor cursor(m_text->document());
-    QTextBlockFormat block;
-    block.setLineHeight(10, QTextBlockFormat::LineDistanceHeight);
-    cursor.setBlockFormat(block);
-    // Text from a model and from the user's document: inserted as characters, never as markup.
-    for (const inplace::StyledRun& run : m_runs) {
-        cursor.insertText(run.text, text_diff_detail::formatFor(run));
-    }
+    // The unchanged words wear the appearance's text colour: written again when it changes.
+    followAppearance(this, [this] {
+        m_text->document()->clear();
+        QTextCursor cursor(m_text->document());
+        QTextBlockFormat block;
+        block.setLineHeight(10, QTextBlockFormat::LineDistanceHeight);
+        cursor.setBlockFormat(block);
+        // Text from a model and from the user's document: inserted as characters, never as markup.
+        for (const inplace::StyledRun& run : m_runs) {
+            cursor.insertText(run.text, text_diff_detail::formatFor(run));
+        }
+    });
     connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
 }
 

@@ -39,7 +39,9 @@ CopyToClipboardButton::CopyToClipboardButton(QWidget* parent)
 
 QColor CopyToClipboardButton::currentColor() const
 {
-    return m_tapped ? AssetColor::darkPurple().current() : KitColor::primary11().current();
+    // At rest in the text colour (dimmed when painted): "Primary1.1" is a fill, all but invisible as ink on the
+    // template windows in either look.
+    return m_tapped ? AssetColor::darkPurple().current() : AssetColor::activeTextLumeno().current();
 }
 
 QSize CopyToClipboardButton::sizeHint() const

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-QLabel* cardText(int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
+QLabel* cardText(int pixelSize, QFont::Weight weight, const AdaptiveColor& color, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -49,9 +49,8 @@ QLabel* cardText(int pixelSize, QFont::Weight weight, const QColor& color, QWidg
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    // The card is painted in the appearance of the moment; its text has to follow it too.
+    setAdaptiveRole(label, QPalette::WindowText, color);
     return label;
 }
 
@@ -85,9 +84,9 @@ BrainSpotlightOverlay::BrainSpotlightOverlay(
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
-    m_title = cardText(15, QFont::DemiBold, CorvaneTheme::Text::primary().current(), m_card);
+    m_title = cardText(15, QFont::DemiBold, CorvaneTheme::Text::primary(), m_card);
     m_title->setObjectName(QStringLiteral("tourTitle"));
-    m_body = cardText(13, QFont::Normal, CorvaneTheme::Text::secondary().current(), m_card);
+    m_body = cardText(13, QFont::Normal, CorvaneTheme::Text::secondary(), m_card);
     m_body->setObjectName(QStringLiteral("tourBody"));
     m_body->setWordWrap(true);
     column->addWidget(m_title);
@@ -98,16 +97,21 @@ BrainSpotlightOverlay::BrainSpotlightOverlay(
     m_skip->setObjectName(QStringLiteral("tourSkip"));
     m_skip->setFlat(true);
     m_skip->setCursor(Qt::PointingHandCursor);
-    m_skip->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 13px; font-weight: 500; }")
-                              .arg(CorvaneTheme::Text::tertiary().current().name()));
-    m_counter = cardText(12, QFont::Medium, CorvaneTheme::Text::secondary().current(), m_card);
+    followAppearance(m_skip, [skip = m_skip] {
+        skip->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; color: %1; font-size: 13px; font-weight: 500; }")
+                .arg(CorvaneTheme::Text::tertiary().current().name()));
+    });
+    m_counter = cardText(12, QFont::Medium, CorvaneTheme::Text::secondary(), m_card);
     m_counter->setObjectName(QStringLiteral("tourCounter"));
     m_next = new QPushButton(m_card);
     m_next->setObjectName(QStringLiteral("tourNext"));
     m_next->setCursor(Qt::PointingHandCursor);
-    m_next->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; padding: 6px 14px; "
-                                         "color: white; font-size: 13px; font-weight: 600; background: %1; }")
-                              .arg(CorvaneTheme::Primary::p500().current().name()));
+    followAppearance(m_next, [next = m_next] {
+        next->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; padding: 6px 14px; "
+                                           "color: white; font-size: 13px; font-weight: 600; background: %1; }")
+                                .arg(CorvaneTheme::Primary::p500().current().name()));
+    });
     row->addWidget(m_skip);
     row->addStretch(1);
     row->addWidget(m_counter);

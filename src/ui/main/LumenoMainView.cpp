@@ -191,15 +191,19 @@ BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices serv
     auto* close = new QToolButton(m_blockedPage);
     close->setObjectName(QStringLiteral("shareClose"));
     close->setAutoRaise(true);
-    close->setIcon(symbolIcon(QStringLiteral("xmark"), AssetColor::dimHeaderTextLumeno().current(), 15));
+    followAppearance(close, [close] {
+        close->setIcon(symbolIcon(QStringLiteral("xmark"), AssetColor::dimHeaderTextLumeno().current(), 15));
+    });
     connect(close, &QToolButton::clicked, this, [this] { m_model.closeShareSheet(); });
     header->addWidget(heading);
     header->addStretch(1);
     header->addWidget(close);
     blocked->addLayout(header);
     m_warning = new QLabel(m_blockedPage);
-    m_warning->setPixmap(symbolPixmap(
-        QStringLiteral("exclamationmark.triangle"), AssetColor::activeIconLumeno().current(), 18, devicePixelRatioF()));
+    followAppearance(m_warning, [warning = m_warning] {
+        warning->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle"),
+            AssetColor::activeIconLumeno().current(), 18, warning->devicePixelRatioF()));
+    });
     blocked->addWidget(m_warning, 0, Qt::AlignHCenter);
     m_message = new QLabel(m_blockedPage);
     m_message->setObjectName(QStringLiteral("shareMessage"));

@@ -2,6 +2,7 @@
 
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -31,11 +32,15 @@ OverlayActionPopup::OverlayActionPopup(const QStringList& titles, QWidget* paren
     auto* closing = new QListWidgetItem(m_list);
     closing->setFlags(Qt::NoItemFlags);
     closing->setSizeHint(QSize(180, 5));
-    const QColor accent = CorvaneTheme::Primary::p500().current();
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: %1; border-radius: 8px; padding: 0; }"
-                                         "QListWidget::item { padding-left: 8px; }"
-                                         "QListWidget::item:hover { background: %2; color: white; }")
-                              .arg(CorvaneTheme::Gray::g100().current().name(), accent.name()));
+    // The popup outlives an appearance switch while the badge stays on its field.
+    followAppearance(m_list, [list = m_list] {
+        list->setStyleSheet(
+            QStringLiteral("QListWidget { background: %1; color: %2; border-radius: 8px; padding: 0; }"
+                           "QListWidget::item { padding-left: 8px; }"
+                           "QListWidget::item:hover { background: %3; color: white; }")
+                .arg(CorvaneTheme::Gray::g100().current().name(), CorvaneTheme::Text::primary().current().name(),
+                    CorvaneTheme::Primary::p500().current().name()));
+    });
     connect(m_list, &QListWidget::clicked, this, [this](const QModelIndex& index) {
         if (index.row() < m_count) {
             Q_EMIT rowChosen(index.row());

@@ -4,6 +4,7 @@
 #include "ui/kit/ActivityIndicator.h"
 #include "ui/overlay/SmartReplyWindow.h"
 #include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,9 +58,7 @@ ReplyPopupView::ReplyPopupView(overlay::SmartReplyViewModel& model, QWidget* par
     layout->addLayout(actions);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, CorvaneTheme::Semantic::error().current());
-    m_error->setPalette(errorPalette);
+    setAdaptiveRole(m_error, QPalette::WindowText, CorvaneTheme::Semantic::error());
     layout->addWidget(m_error);
     auto* output = new QVBoxLayout(m_output);
     output->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -86,9 +87,11 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     headingRow->addLayout(captions);
     headingRow->addStretch();
     // Shown with the reply only: generates again with the choices made now.
-    m_regenerate = new QPushButton(
-        symbolIcon(QStringLiteral("arrow.counterclockwise"), KitColor::generalLeftText().current(), 10),
-        QStringLiteral("Re-generate"), m_generated);
+    m_regenerate = new QPushButton(QStringLiteral("Re-generate"), m_generated);
+    followAppearance(m_regenerate, [regenerate = m_regenerate] {
+        regenerate->setIcon(
+            symbolIcon(QStringLiteral("arrow.counterclockwise"), KitColor::generalLeftText().current(), 10));
+    });
     m_regenerate->setObjectName(QStringLiteral("regenerateButton"));
     m_regenerate->setFlat(true);
     m_regenerate->setIconSize(QSize(10, 10));
@@ -109,9 +112,7 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     m_error = new QLabel(this);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, CorvaneTheme::Semantic::error().current());
-    m_error->setPalette(errorPalette);
+    setAdaptiveRole(m_error, QPalette::WindowText, CorvaneTheme::Semantic::error());
     layout->addWidget(m_error);
 
     m_buttons = new QWidget(this);

@@ -12,6 +12,7 @@
 #include "ui/palette/SuperCommandMicView.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -79,16 +80,20 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     header->setContentsMargins(15, 15, 15, 5);
     m_logo = new QLabel(m_panel);
     m_logo->setFixedSize(30, 25);
-    m_logo->setPixmap(
-        symbolPixmap(QStringLiteral("sparkles"), CorvaneTheme::Primary::p500().current(), 22, devicePixelRatioF()));
+    followAppearance(m_logo, [logo = m_logo] {
+        logo->setPixmap(symbolPixmap(
+            QStringLiteral("sparkles"), CorvaneTheme::Primary::p500().current(), 22, logo->devicePixelRatioF()));
+    });
     header->addWidget(m_logo);
     auto* back = new QToolButton(m_panel);
     back->setObjectName(QStringLiteral("paletteBack"));
     back->setAutoRaise(true);
     back->setFixedSize(30, 25);
     back->setCursor(Qt::PointingHandCursor);
-    back->setIcon(QIcon(
-        symbolPixmap(QStringLiteral("chevron.left"), CorvaneTheme::Gray::g400().current(), 16, devicePixelRatioF())));
+    followAppearance(back, [back] {
+        back->setIcon(QIcon(symbolPixmap(
+            QStringLiteral("chevron.left"), CorvaneTheme::Gray::g400().current(), 16, back->devicePixelRatioF())));
+    });
     m_back = back;
     header->addWidget(m_back);
     m_field = new FocusableTextField(SuperCommandVM::initialPlaceholder, m_panel);

@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <map>
@@ -86,6 +90,57 @@ private:
     std::map<QPalette::ColorRole, std::pair<AdaptiveColor, qreal>> m_roles;
 };
 
+/// Fusion with the theme's own check box: Fusion edges the box with the window colour darkened,
+/// which all but vanishes on the dark window and stays faint on the light one.
+class CorvaneStyle : public QProxyStyle
+{
+public:
+    CorvaneStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    { }
+
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorCheckBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool enabled = option->state & State_Enabled;
+        const bool on = option->state & (State_On | State_NoChange);
+        const QColor accent = CorvaneTheme::Primary::p500().current();
+        const QColor edge = !enabled ? CorvaneTheme::Text::muted().current()
+            : on                     ? accent
+                                     : CorvaneTheme::Text::tertiary().current();
+        QColor fill = on ? accent : CorvaneTheme::Background::card().current();
+        if (on && !enabled) {
+            fill = CorvaneTheme::Text::muted().current();
+        }
+        const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
+        QPainterPath shape;
+        shape.addRoundedRect(box, 3, 3);
+        painter->fillPath(shape, fill);
+        painter->setPen(QPen(on ? fill : edge, 1.2));
+        painter->drawPath(shape);
+        if (on) {
+            painter->setPen(QPen(QColor(Qt::white), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const qreal w = box.width();
+            const qreal h = box.height();
+            if (option->state & State_NoChange) {
+                painter->drawLine(QPointF(box.left() + w * 0.25, box.center().y()),
+                    QPointF(box.right() - w * 0.25, box.center().y()));
+            } else {
+                const QPointF mark[] = { { box.left() + w * 0.22, box.top() + h * 0.52 },
+                    { box.left() + w * 0.42, box.top() + h * 0.72 }, { box.left() + w * 0.78, box.top() + h * 0.30 } };
+                painter->drawPolyline(mark, 3);
+            }
+        }
+        painter->restore();
+    }
+};
+
 } // namespace theme_style_detail
 
 QPalette corvanePalette(bool dark)
@@ -130,12 +185,8 @@ QFont corvaneBaseFont()
 
 void applyCorvaneTheme(QApplication& application, bool dark)
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        if (QString::compare(application.style()->name(), QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
-            QApplication::setStyle(fusion);
-        } else {
-            delete fusion;
-        }
+    if (!dynamic_cast<theme_style_detail::CorvaneStyle*>(application.style())) {
+        QApplication::setStyle(new theme_style_detail::CorvaneStyle);
     }
     QApplication::setFont(corvaneBaseFont());
     QApplication::setPalette(corvanePalette(dark));

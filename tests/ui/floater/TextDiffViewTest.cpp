@@ -5,7 +5,10 @@
 #include "ui/kit/IconButtons.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
+
+#include "support/AppearanceReading.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,26 @@ TEST(TextDiffView, TheLightAndTheDarkLook)
         EXPECT_EQ(middle.lightness() < 128, dark);
     }
     EXPECT_NE(shots[0], shots[1]);
+
+    // Shown in the light look when the appearance turns dark: the unchanged words take the dark
+    // look's text colour and read on the dark card.
+    applyCorvaneTheme(*application, false);
+    NonActivatingPanel window;
+    auto* view = new TextDiffView(oldText, getDiff(oldText, newText));
+    window.setContentView(view);
+    window.resize(450, 150);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    applyCorvaneTheme(*application, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(formatOf(*view->textView(), QStringLiteral("quick")).foreground().color(), KitColor::primary().dark);
+    EXPECT_EQ(
+        view->textView()->toPlainText(), TextDiffView(oldText, getDiff(oldText, newText)).textView()->toPlainText())
+        << "written again once, not twice";
+    const appearance_reading::Seen seen = appearance_reading::seenIn(view->textView()->viewport());
+    EXPECT_GE(seen.contrast, 4.5) << seen.describe();
+    EXPECT_TRUE(seen.inkIsLighter) << seen.describe();
+    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/text-diff-switched-dark.png")));
     applyCorvaneTheme(*application, false);
 }
 

@@ -37,7 +37,7 @@ TEST(IconButtons, CopyConfirmsEachPress)
     button.show();
     QSignalSpy clicks(&button, &QAbstractButton::clicked);
     EXPECT_EQ(button.text(), QStringLiteral("Copy To Clipboard"));
-    EXPECT_EQ(button.currentColor(), KitColor::primary11().current());
+    EXPECT_EQ(button.currentColor(), AssetColor::activeTextLumeno().current());
     button.click();
     EXPECT_TRUE(button.isTapped());
     EXPECT_EQ(button.currentColor(), AssetColor::darkPurple().current());

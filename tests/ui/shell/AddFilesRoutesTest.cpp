@@ -9,6 +9,7 @@
 #include "chat/ViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/brain/filelist/BrainGridView.h"
@@ -373,15 +374,28 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
             withOpacity(AssetColor::LumenoBgColor().current(), 0.5).name(QColor::HexArgb)))
             << footer->styleSheet().toStdString();
     };
+    // Back to the rows: their header, names and states read in either look.
+    QTest::mouseClick(list->layoutToggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->grid()->isVisible() && list->rows().size() == 3; }));
+    const auto expectReadable = [&](bool dark) {
+        EXPECT_EQ(appearance_reading::unreadableLabels(list, dark).join(QStringLiteral(" | ")).toStdString(), "")
+            << (dark ? "dark" : "light");
+        auto* strip = list->findChild<QWidget*>(QStringLiteral("headerStrip"));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(appearance_reading::groundOf(strip).lightnessF() < 0.5, dark)
+            << appearance_reading::groundOf(strip).name().toStdString();
+    };
     applyCorvaneTheme(*application, true);
     QCoreApplication::processEvents();
     EXPECT_NE(sheet->palette().color(QPalette::Window), lightCard) << "the sheet kept its light background";
     expectAppearance();
+    expectReadable(true);
     EXPECT_TRUE(sheet->window()->grab().save(folder + QStringLiteral("/source-detail-dark.png")));
     applyCorvaneTheme(*application, false);
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->palette().color(QPalette::Window), lightCard);
     expectAppearance();
+    expectReadable(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddFilesRoutesTest,

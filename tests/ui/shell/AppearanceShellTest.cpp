@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
 
 namespace corvane::ui {
@@ -34,7 +35,10 @@ TEST(ApplicationShell, TheLookFollowsTheDesktopUnlessTheAppSettingSaysOtherwise)
     auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
     ApplicationShell shell(*application, std::move(environment), std::move(appearance));
 
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion, under the theme's own drawing of a few controls.
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("Inter"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), CorvaneTheme::Background::app().light);
 

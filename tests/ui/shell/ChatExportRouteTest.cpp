@@ -19,6 +19,7 @@
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/chat/composer/ChatInputView.h"
@@ -293,7 +294,25 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }));
     EXPECT_TRUE(share->popover()->grab().save(artifactPath(QStringLiteral("export-sheet-dark.png"))));
     share->setShowPopover(false);
-    applyCorvaneTheme(*application, false);
+    ASSERT_TRUE(processEventsUntil([&] { return !share->showPopover(); }));
+
+    // The conversation shown across the switch: its header's breadcrumb and the reply's export
+    // button stand out from the window in the look of the moment, the dark one and the light one again.
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        applyCorvaneTheme(*application, dark);
+        QCoreApplication::processEvents();
+        auto* breadcrumb = window->findChild<QAbstractButton*>(QStringLiteral("breadcrumb"));
+        ASSERT_NE(breadcrumb, nullptr);
+        ASSERT_TRUE(processEventsUntil([&] { return (share = visibleIn<ActionsView>(window)); }));
+        for (QWidget* part : std::initializer_list<QWidget*> { breadcrumb, share->button() }) {
+            const appearance_reading::Seen seen = appearance_reading::seenIn(part);
+            EXPECT_GE(seen.contrast, 3.0) << part->objectName().toStdString() << ": " << seen.describe();
+            EXPECT_EQ(seen.inkIsLighter, dark) << part->objectName().toStdString() << ": " << seen.describe();
+        }
+        EXPECT_TRUE(window->grab().save(
+            artifactPath(dark ? QStringLiteral("conversation-dark.png") : QStringLiteral("conversation-light.png"))));
+    }
 }
 
 // A rewrite on export carries the reply's text to the model: it leaves under the setting of the

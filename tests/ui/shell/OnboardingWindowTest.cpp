@@ -151,10 +151,14 @@ protected:
     TestPlatformServices doubles;
 };
 
+/// Clicks `widget` once it can take the click: shown, enabled and laid out with a size.
 void clickOnboarding(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible());
+    QPointer<QWidget> guarded(widget);
+    ASSERT_TRUE(processEventsUntil([guarded] {
+        return guarded && guarded->isVisible() && guarded->isEnabled() && !guarded->rect().isEmpty();
+    })) << "never became clickable";
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 

@@ -2,11 +2,13 @@
 
 #include "MainWindowLaunch.h"
 #include "MainWindowSteps.h"
+#include "support/AppearanceReading.h"
 
 #include "ProgramOverHome.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
+#include "mainwindow/BrainSpotlightSteps.h"
 #include "platform/desktop/Appearance.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
@@ -16,16 +18,21 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/kit/Headings.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,77 +42,7 @@ namespace corvane::ui::panel_appearance_test {
 
 using async_test::processEventsUntil;
 using namespace Qt::StringLiterals;
-
-QString artifact(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
-    QDir().mkpath(folder);
-    return folder + u'/' + name;
-}
-
-double luminance(const QColor& color)
-{
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-/// The contrast of two opaque colours, 1 (none) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b)
-{
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
-/// `ink` laid over `ground` as the painter lays a translucent pen.
-QColor over(const QColor& ink, const QColor& ground)
-{
-    const double alpha = ink.alphaF();
-    return QColor::fromRgbF(float(ink.redF() * alpha + ground.redF() * (1 - alpha)),
-        float(ink.greenF() * alpha + ground.greenF() * (1 - alpha)),
-        float(ink.blueF() * alpha + ground.blueF() * (1 - alpha)));
-}
-
-/// The labels of `panel` whose text does not stand out from what the window shows behind them:
-/// each label's text colour against the picture's pixel at the label's corner, where no glyph is.
-/// The text is lighter than its ground in the dark look and darker in the light one, and never
-/// so close to it that it vanishes (the theme's dimmed captions are meant to be quiet, not gone).
-QStringList unreadableLabels(QWidget* panel, bool dark)
-{
-    QWidget* window = panel->window();
-    const QImage picture = window->grab().toImage();
-    const qreal ratio = picture.devicePixelRatio();
-    QStringList unreadable;
-    for (QLabel* label : panel->findChildren<QLabel*>()) {
-        const bool rich = label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text());
-        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || rich || label->width() < 3) {
-            continue;
-        }
-        const QPoint corner = label->mapTo(window, QPoint(1, 1));
-        if (!window->rect().contains(corner)) {
-            continue;
-        }
-        const QColor ground = picture.pixelColor((QPointF(corner) * ratio).toPoint());
-        const QColor text = over(label->palette().color(QPalette::WindowText), ground);
-        const double seen = contrast(text, ground);
-        const bool lighter = luminance(text) > luminance(ground);
-        if (seen < 1.5 || lighter != dark) {
-            unreadable.append(
-                u"%1 (%2 on %3: %4)"_s.arg(label->text(), text.name(), ground.name(), QString::number(seen, 'f', 2)));
-        }
-    }
-    return unreadable;
-}
-
-/// The colour the picture of `widget` shows inside its top-left corner.
-QColor groundOf(QWidget* widget, QPoint inside = QPoint(4, 4))
-{
-    QWidget* window = widget->window();
-    const QImage picture = window->grab().toImage();
-    return picture.pixelColor((QPointF(widget->mapTo(window, inside)) * picture.devicePixelRatio()).toPoint());
-}
+using namespace appearance_reading;
 
 class PanelAppearance : public ::testing::Test
 {
@@ -337,6 +274,194 @@ TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
         QPointer<QWidget> closing(shown);
         sheet.close(shown);
         ASSERT_TRUE(processEventsUntil([&] { return !closing || !closing->isVisible(); }));
+    }
+}
+
+// The guided tour's card, shown over the window when the first brain is stored, is readable in
+// either appearance and takes the new one while it is shown: its ground, its texts and its buttons.
+TEST_F(PanelAppearance, TheGuidedTourCardFollowsTheAppearanceWhileShown)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window()); }));
+    // The tour again, as its shortcut starts it over an open brain.
+    const QKeyCombination restart = mainwindow::tourRestartKey();
+    QTest::keyClick(main->window(), restart.key(), restart.keyboardModifiers());
+    QWidget* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        card = main->tourOverlay()->card();
+        return card->isVisible() && card->width() > 0;
+    })) << main->model().currentTourAnchor().toStdString()
+        << " overlay " << main->tourOverlay()->isVisible();
+    struct Part
+    {
+        const char* name;
+        double least;
+    };
+    // The counter and "Skip" are the card's quiet parts; the title, the text and "Next" carry it.
+    const Part parts[] = { { "tourTitle", 4.5 }, { "tourBody", 4.5 }, { "tourNext", 4.5 }, { "tourCounter", 3.0 },
+        { "tourSkip", 3.0 } };
+    for (const bool dark : { false, true, false }) {
+        desktop->setScheme(dark ? DesktopColorScheme::dark : DesktopColorScheme::light);
+        settle();
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ASSERT_TRUE(card->isVisible()) << "the switch ended the tour";
+        EXPECT_EQ(groundOf(card, QPoint(card->width() / 2, 6)).lightnessF() < 0.5, dark)
+            << groundOf(card, QPoint(card->width() / 2, 6)).name().toStdString();
+        for (const Part& part : parts) {
+            auto* shown = card->findChild<QWidget*>(QString::fromLatin1(part.name));
+            ASSERT_NE(shown, nullptr) << part.name;
+            ASSERT_TRUE(shown->isVisible()) << part.name;
+            const Seen seen = seenIn(shown);
+            EXPECT_GE(seen.contrast, part.least) << part.name << ": " << seen.describe();
+        }
+        // The texts on the card itself are light on the dark card and dark on the light one.
+        EXPECT_EQ(seenIn(card->findChild<QWidget*>(u"tourTitle"_s)).inkIsLighter, dark);
+        EXPECT_EQ(seenIn(card->findChild<QWidget*>(u"tourSkip"_s)).inkIsLighter, dark);
+        EXPECT_TRUE(
+            main->window()->grab().save(artifact(u"appearance-tour-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+    }
+}
+
+// The chat with a brain offers "New brain search" under its composer: the box and, once ticked,
+// its check mark stand out from the window in either appearance, and its text reads.
+TEST_F(PanelAppearance, TheNewBrainSearchBoxIsSeenInEitherAppearance)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    QCheckBox* box = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        box = main->window()->findChild<QCheckBox*>(u"newBrainSearch"_s);
+        return box && box->isVisible() && box->isEnabled() && box->width() > 0;
+    }));
+    const auto indicator = [&] {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    };
+    const auto label = [&] {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        desktop->setScheme(dark ? DesktopColorScheme::dark : DesktopColorScheme::light);
+        if (box->isChecked()) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, indicator().center());
+        }
+        settle();
+        ASSERT_FALSE(box->isChecked());
+        // The box against the window around it: a ring wider than the box is mostly the window.
+        const Seen empty = seenIn(box, indicator().adjusted(-5, -5, 5, 5));
+        EXPECT_GE(empty.contrast, 3.0) << "the empty box: " << empty.describe();
+        EXPECT_EQ(empty.ground.lightnessF() < 0.5, dark) << empty.describe();
+        const Seen text = seenIn(box, label());
+        EXPECT_GE(text.contrast, 4.5) << "the text: " << text.describe();
+        EXPECT_EQ(text.inkIsLighter, dark);
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator().center());
+        settle();
+        ASSERT_TRUE(box->isChecked());
+        // The mark against the box's own fill.
+        const Seen ticked = seenIn(box, indicator().adjusted(2, 2, -2, -2));
+        EXPECT_GE(ticked.contrast, 3.0) << "the check mark: " << ticked.describe();
+        EXPECT_TRUE(box->window()->grab().save(
+            artifact(u"appearance-new-brain-search-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+    }
+}
+
+// The add-sources sheet draws the "Files & Folders" symbol in the appearance's accent, which
+// stands out from the sheet in either look.
+TEST_F(PanelAppearance, TheFilesAndFoldersSymbolWearsTheAccentInEitherAppearance)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    KnowledgeBaseLumenoView* knowledge = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (knowledge = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window())); }));
+    auto* add = knowledge->findChild<QAbstractButton*>(u"addFilesButton"_s);
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    sources::AddSourcesSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (sheet = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    sources::SourceOptionRow* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (sources::SourceOptionRow* row : sheet->optionRows()) {
+            files = row->option().name == u"Files & Folders"_s && row->isVisible() && row->height() > 20 ? row : files;
+        }
+        return files != nullptr;
+    }));
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        desktop->setScheme(dark ? DesktopColorScheme::dark : DesktopColorScheme::light);
+        settle();
+        // Where the row draws its symbol: a 24-pixel box at its inner left edge, centred.
+        const Seen symbol = seenIn(files, QRect(10, files->height() / 2 - 12, 24, 24));
+        const QColor accent = CorvaneTheme::Primary::p500().resolve(dark);
+        EXPECT_GE(symbol.contrast, 3.0) << symbol.describe();
+        const int apart = std::abs(symbol.ink.red() - accent.red()) + std::abs(symbol.ink.green() - accent.green())
+            + std::abs(symbol.ink.blue() - accent.blue());
+        EXPECT_LE(apart, 24) << symbol.ink.name().toStdString() << " is not the accent " << accent.name().toStdString();
+        EXPECT_TRUE(sheet->window()->grab().save(
+            artifact(u"appearance-add-sources-symbol-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+    }
+    QTest::keyClick(sheet->window(), Qt::Key_Escape);
+}
+
+// The chat settings' pickers open in the appearance of the moment and take a new one while open:
+// the model picker and the list of tones, their ground and their texts.
+TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
+{
+    storeTwoBrains();
+    SidebarItemView* local = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+    QTest::mouseClick(local, Qt::LeftButton);
+    QAbstractButton* toggle = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        toggle = screen ? screen->findChild<QAbstractButton*>(u"chatSettingsToggle"_s) : nullptr;
+        return toggle && toggle->isVisible() && toggle->isEnabled() && toggle->width() > 0;
+    }));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ChatSettingsView* settings = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (settings = main_window_steps::visibleIn<ChatSettingsView>(main->window())); }));
+    for (const ChatSettingsEnum setting : { ChatSettingsEnum::tone, ChatSettingsEnum::model }) {
+        SCOPED_TRACE(setting == ChatSettingsEnum::model ? "model" : "tone");
+        desktop->setScheme(DesktopColorScheme::light);
+        DropDownRow* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            row = settings->row(setting);
+            return row && row->isVisible() && row->button()->isEnabled() && row->button()->width() > 0;
+        }));
+        QTest::mouseClick(row->button(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
+        QPointer<QFrame> popup = row->popup();
+        settle();
+        ASSERT_TRUE(popup && popup->isVisible());
+        for (const bool dark : { false, true }) {
+            desktop->setScheme(dark ? DesktopColorScheme::dark : DesktopColorScheme::light);
+            settle();
+            ASSERT_TRUE(popup && popup->isVisible()) << "the switch closed the picker";
+            EXPECT_EQ(groundOf(popup, QPoint(popup->width() - 4, popup->height() - 4)).lightnessF() < 0.5, dark)
+                << (dark ? "dark " : "light ")
+                << groundOf(popup, QPoint(popup->width() - 4, popup->height() - 4)).name().toStdString();
+            EXPECT_EQ(unreadableLabels(popup, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
+            EXPECT_TRUE(popup->grab().save(artifact(u"appearance-picker-%1-%2.png"_s.arg(
+                setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s))));
+        }
+        popup->close();
+        ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
     }
 }
 

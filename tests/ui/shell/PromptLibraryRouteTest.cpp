@@ -11,6 +11,7 @@
 #include "chat/prompts/PromptLibraryViewModel.h"
 #include "platform/InMemoryClipboard.h"
 #include "store/StoreStacks.h"
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/TextLists.h"
@@ -25,6 +26,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +113,29 @@ TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrain
     EXPECT_EQ(library->leftColumn()->categories()->selectedChip()->text(), u"My Prompts");
     EXPECT_TRUE(library->editor()->isFormMode());
     EXPECT_TRUE(library->grab().save(artifactPath(QStringLiteral("library-my-prompts.png"))));
+
+    // Open while the appearance turns dark and back: the library's ground, its search field and
+    // its labels take each look.
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        applyCorvaneTheme(*application, dark);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(appearance_reading::groundOf(library, QPoint(library->width() - 6, 6)).lightnessF() < 0.5, dark)
+            << appearance_reading::groundOf(library, QPoint(library->width() - 6, 6)).name().toStdString();
+        EXPECT_EQ(appearance_reading::unreadableLabels(library, dark).join(QStringLiteral(" | ")).toStdString(), "");
+        // The editor's card and the chosen category's chip, which draw in colours of their own.
+        QWidget* editor = library->editor();
+        EXPECT_EQ(
+            appearance_reading::groundOf(editor, QPoint(editor->width() / 2, editor->height() / 2)).lightnessF() < 0.5,
+            dark);
+        const appearance_reading::Seen chip
+            = appearance_reading::seenIn(library->leftColumn()->categories()->selectedChip());
+        EXPECT_GE(chip.contrast, 4.5) << chip.describe();
+        EXPECT_EQ(chip.inkIsLighter, dark) << chip.describe();
+        EXPECT_TRUE(library->grab().save(
+            artifactPath(dark ? QStringLiteral("library-dark.png") : QStringLiteral("library-light.png"))));
+    }
 
     // Typing searches; Down moves to the next match; Ctrl+Return hands it to the composer.
     QLineEdit* search = library->searchBar()->field();

@@ -38,7 +38,9 @@
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/WindowOpeners.h"
+#include "ui/theme/ThemeStyle.h"
 
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
 #include "support/TextLists.h"
@@ -705,6 +707,46 @@ TEST_F(SeededShellLaunch, TheOverlayBadgeShowsOnAFieldAndItsActionsReachThePalet
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tracker->isWaiting(); }));
     EXPECT_FALSE(panels->isBadgeVisible());
     EXPECT_EQ(secret->contentReads, 0);
+}
+
+// The badge's list of actions reads in either appearance, and takes the new one while it is open.
+TEST_F(SeededShellLaunch, TheOverlayBadgesActionsFollowTheAppearanceWhileOpen)
+{
+    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    OverlayPanels* panels = shell->overlayPanels();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_NE(panels, nullptr);
+    tracker->setDwell(std::chrono::milliseconds(10));
+    auto field = std::make_shared<ScriptedElement>();
+    field->texts.insert(AXAttribute::Role, AXRole::textArea);
+    field->ownFrame = QRectF(100, 200, 400, 100);
+    field->addChild()->texts.insert(AXAttribute::Value, QStringLiteral("Notes worth keeping for later"));
+    desktop->focused = field;
+    bringToFront(QStringLiteral("org.gnome.Notes"), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->isBadgeVisible(); }));
+    MyOverlayAppkit* badge = panels->badge();
+    ASSERT_NE(badge, nullptr);
+    QTest::mouseClick(badge->button(), Qt::LeftButton);
+    ASSERT_NE(badge->popover(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->popover()->isVisible(); }));
+    QListWidget* list = badge->popover()->list();
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const QPalette before = QApplication::palette();
+    for (const bool dark : { false, true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        applyCorvaneTheme(*application, dark);
+        QCoreApplication::processEvents();
+        for (int row = 0; row + 1 < list->count(); ++row) {
+            const appearance_reading::Seen seen
+                = appearance_reading::seenIn(list->viewport(), list->visualItemRect(list->item(row)));
+            EXPECT_GE(seen.contrast, 4.5) << list->item(row)->text().toStdString() << ": " << seen.describe();
+            EXPECT_EQ(seen.ground.lightnessF() < 0.5, dark) << seen.describe();
+        }
+        EXPECT_TRUE(badge->popover()->grab().save(appearance_reading::artifact(
+            dark ? QStringLiteral("overlay-actions-dark.png") : QStringLiteral("overlay-actions-light.png"))));
+    }
+    panels->closeBadge();
+    QApplication::setPalette(before);
 }
 
 TEST_F(SeededShellLaunch, ASecondLaunchOpensTheChatOnlyWhenNoWindowIsOpen)

@@ -19,12 +19,14 @@
 #include "redaction/BrainDirectory.h"
 #include "redaction/RedactionSettings.h"
 #include "shell/AppState.h"
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "templates/ShortFormModels.h"
 #include "templates/WriterModels.h"
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/IconButtons.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/overlay/SmartReplyWindow.h"
@@ -153,6 +155,27 @@ TEST_F(TemplateRoutesTest, EachTemplateEntryOpensItsForm)
     EXPECT_EQ(email->purposeField()->text(), u"Launch");
 }
 
+// The headline window's "Copy To Clipboard" reads beside its output in either look.
+TEST_F(TemplateRoutesTest, TheCopyButtonOfATemplateWindowReadsInEitherAppearance)
+{
+    triggerMenu({ QStringLiteral("Content"), QStringLiteral("Write a headline") });
+    CopyView* copy = shown<CopyView>(QStringLiteral("copyWindow"));
+    ASSERT_NE(copy, nullptr);
+    CopyToClipboardButton* button = copy->copyButton();
+    ASSERT_TRUE(processEventsUntil([&] { return button->isVisible() && !button->rect().isEmpty(); }));
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        applyCorvaneTheme(*app, dark);
+        QCoreApplication::processEvents();
+        const appearance_reading::Seen seen = appearance_reading::seenIn(button);
+        EXPECT_GE(seen.contrast, 4.5) << seen.describe();
+        EXPECT_EQ(seen.inkIsLighter, dark) << seen.describe();
+        EXPECT_TRUE(copy->window()->grab().save(appearance_reading::artifact(
+            dark ? QStringLiteral("template-copy-route-dark.png") : QStringLiteral("template-copy-route-light.png"))));
+    }
+}
+
 /// One answer of the local server: streamed when the request asks for a stream.
 test::ScriptedResponse answer(const test::RecordedRequest& request, const std::string& text)
 {
@@ -265,13 +288,22 @@ TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredRe
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
+    // The window takes a switch of appearance while it is shown: its texts, the reply's and the
+    // "Re-generate" button's, stand out from the window's ground in either look.
     for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
         applyCorvaneTheme(*app, dark);
         QCoreApplication::processEvents();
+        EXPECT_EQ(appearance_reading::unreadableLabels(reply, dark).join(QStringLiteral(" | ")).toStdString(), "");
+        for (QWidget* part :
+            std::initializer_list<QWidget*> { reply->replyEditor()->viewport(), reply->regenerateButton() }) {
+            const appearance_reading::Seen seen = appearance_reading::seenIn(part);
+            EXPECT_GE(seen.contrast, 4.5) << part->objectName().toStdString() << ": " << seen.describe();
+            EXPECT_EQ(seen.inkIsLighter, dark) << seen.describe();
+        }
         EXPECT_TRUE(reply->window()->grab().save(folder
             + (dark ? QStringLiteral("/smart-reply-route-dark.png") : QStringLiteral("/smart-reply-route-light.png"))));
     }
-    applyCorvaneTheme(*app, false);
 
     ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("kept")));
     server.on("POST", QStringLiteral("/v1/chat/completions"),
@@ -282,6 +314,14 @@ TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredRe
     ASSERT_TRUE(processEventsUntil([&] { return reply->errorLabel()->isVisibleTo(reply); }));
     EXPECT_EQ(doubles.clipboard->text(), u"kept") << "an error is never the reply";
     EXPECT_EQ(reply->replyEditor()->toPlainText(), u"I will write to ann.lee@example.com today.");
+    // The error shown in the dark look is read in its colour, on the dark window.
+    const appearance_reading::Seen error = appearance_reading::seenIn(reply->errorLabel());
+    EXPECT_GE(error.contrast, 4.5) << error.describe();
+    EXPECT_TRUE(error.inkIsLighter) << error.describe();
+    EXPECT_TRUE(reply->window()->grab().save(folder + QStringLiteral("/smart-reply-route-error-dark.png")));
+    applyCorvaneTheme(*app, false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(appearance_reading::seenIn(reply->errorLabel()).inkIsLighter);
 }
 
 // A reply drawn on a brain carries that brain's passages: the program's smart reply services send it

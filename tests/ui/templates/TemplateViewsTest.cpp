@@ -76,7 +76,10 @@ TEST_F(TemplateViewsTest, TheBlogWriterWalksItsStages)
     EXPECT_TRUE(services.requests[0].prompt.contains(u"Keywords to focus: sleep, focus"));
     QTest::mouseClick(view->ideaButtons()[1], Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(view->model().title(), u"The night shift myth");
-    ASSERT_TRUE(view->nextButton()->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return view->nextButton()->isVisible() && view->nextButton()->isEnabled()
+            && !view->nextButton()->rect().isEmpty();
+    }));
     QTest::mouseClick(view->nextButton(), Qt::LeftButton);
     EXPECT_EQ(view->titleField()->text(), u"The night shift myth");
     shootLightAndDark(*view, QStringLiteral("template-blog-ideas"));

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProxyStyle>
 #include <QStyle>
 
 #include <functional>
@@ -218,7 +219,10 @@ TEST(ThemeStyle, PutsFusionThePaletteAndInterOnTheApplication)
     const QFont fontBefore = QApplication::font();
 
     applyCorvaneTheme(*application, true);
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion, under the theme's own drawing of a few controls.
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), CorvaneTheme::Background::app().dark);
     EXPECT_EQ(QApplication::palette().color(QPalette::Text), CorvaneTheme::Text::primary().dark);
     EXPECT_TRUE(CorvaneTheme::isDarkAppearance());

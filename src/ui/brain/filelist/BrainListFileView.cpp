@@ -7,6 +7,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QEnterEvent>
 #include <QEvent>
@@ -207,8 +208,10 @@ BrainListFileView::BrainListFileView(
     if (m_file.canSync) {
         m_syncBadge = new QLabel;
         m_syncBadge->setFixedWidth(12);
-        m_syncBadge->setPixmap(symbolPixmap(QStringLiteral("arrow.triangle.2.circlepath"),
-            CorvaneTheme::Semantic::success().current(), 8, devicePixelRatioF()));
+        followAppearance(m_syncBadge, [badge = m_syncBadge] {
+            badge->setPixmap(symbolPixmap(QStringLiteral("arrow.triangle.2.circlepath"),
+                CorvaneTheme::Semantic::success().current(), 8, badge->devicePixelRatioF()));
+        });
         titleGroup->addWidget(m_syncBadge);
     }
     const QString fullName = m_file.urlTitle.value_or(path);
@@ -228,11 +231,13 @@ BrainListFileView::BrainListFileView(
     cell->setContentsMargins(0, 0, 0, 0);
     auto* pill = new QFrame;
     pill->setObjectName(QStringLiteral("statusPill"));
-    const QColor tint = fileStatusColor(m_status.color).current();
-    pill->setStyleSheet(QStringLiteral("#statusPill { background: rgba(%1,%2,%3,26); border-radius: 6px; }")
-                            .arg(tint.red())
-                            .arg(tint.green())
-                            .arg(tint.blue()));
+    followAppearance(pill, [pill, color = fileStatusColor(m_status.color)] {
+        const QColor tint = color.current();
+        pill->setStyleSheet(QStringLiteral("#statusPill { background: rgba(%1,%2,%3,26); border-radius: 6px; }")
+                                .arg(tint.red())
+                                .arg(tint.green())
+                                .arg(tint.blue()));
+    });
     auto* pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(10, 4, 10, 4);
     if (m_status.showsCapsule) {
@@ -244,9 +249,7 @@ BrainListFileView::BrainListFileView(
         font.setPixelSize(12);
         font.setWeight(QFont::Medium);
         m_indexedLabel->setFont(font);
-        QPalette palette = m_indexedLabel->palette();
-        palette.setColor(QPalette::WindowText, CorvaneTheme::Semantic::success().current());
-        m_indexedLabel->setPalette(palette);
+        setAdaptiveRole(m_indexedLabel, QPalette::WindowText, CorvaneTheme::Semantic::success());
         pillLayout->addWidget(m_indexedLabel);
     } else {
         pill->setFixedHeight(20);

@@ -12,6 +12,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -66,7 +67,9 @@ BrainFileRowWidget::BrainFileRowWidget(filelist::BrainFileListController* contro
     m_check->setCursor(Qt::PointingHandCursor);
     const bool ticked = row.id && controller->selectedFileIDs.get().contains(*row.id);
     m_checkSymbol = ticked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
-    m_check->setIcon(symbolIcon(m_checkSymbol, withOpacity(AssetColor::activeIconLumeno().current(), 0.6), 16));
+    followAppearance(m_check, [this] {
+        m_check->setIcon(symbolIcon(m_checkSymbol, withOpacity(AssetColor::activeIconLumeno().current(), 0.6), 16));
+    });
     connect(m_check, &QToolButton::clicked, this, [this] {
         if (m_controller) {
             m_controller->toggleSelection(m_index);
@@ -80,8 +83,10 @@ BrainFileRowWidget::BrainFileRowWidget(filelist::BrainFileListController* contro
     m_menu->setAutoRaise(true);
     m_menu->setFixedWidth(30);
     m_menu->setCursor(Qt::PointingHandCursor);
-    m_menu->setIcon(
-        symbolIcon(QStringLiteral("ellipsis.vertical"), withOpacity(AssetColor::iconColorLumeno().current(), 0.6), 16));
+    followAppearance(m_menu, [menu = m_menu] {
+        menu->setIcon(symbolIcon(
+            QStringLiteral("ellipsis.vertical"), withOpacity(AssetColor::iconColorLumeno().current(), 0.6), 16));
+    });
     connect(m_menu, &QToolButton::clicked, this, [this] {
         if (m_controller) {
             QMenu* menu = buildFileMenu(m_controller->contextMenuItems(m_index), this);
@@ -309,9 +314,7 @@ void BrainListViewLumeno::setShowsGrid(bool grid)
     if (m_grid) {
         m_grid->setVisible(grid);
     }
-    const QColor tint = AssetColor::nonActiveTextLumeno().current();
-    m_layoutToggle->setIcon(
-        symbolIcon(grid ? QStringLiteral("line.3.horizontal") : QStringLiteral("square.grid.2x2"), tint, 16));
+    showLayoutToggleSymbol();
     m_layoutToggle->setToolTip(grid ? QStringLiteral("Show as List") : QStringLiteral("Show as Grid"));
 }
 
@@ -411,8 +414,18 @@ void BrainListViewLumeno::followDeletion()
     }
 }
 
+void BrainListViewLumeno::showLayoutToggleSymbol()
+{
+    if (m_layoutToggle) {
+        m_layoutToggle->setIcon(
+            symbolIcon(m_showsGrid ? QStringLiteral("line.3.horizontal") : QStringLiteral("square.grid.2x2"),
+                AssetColor::nonActiveTextLumeno().current(), 16));
+    }
+}
+
 void BrainListViewLumeno::applyColors()
 {
+    showLayoutToggleSymbol();
     const QString footer = QStringLiteral("#footerBar { background: %1; }")
                                .arg(withOpacity(AssetColor::LumenoBgColor().current(), 0.5).name(QColor::HexArgb));
     if (m_footerBar && m_footerBar->styleSheet() != footer) {

@@ -113,6 +113,7 @@ protected:
 private:
     /// The footer's and the lines' colours of the current appearance, again after every switch.
     void applyColors();
+    void showLayoutToggleSymbol();
     void scheduleRebuild();
     void rebuildRows();
     void rebuildChrome();

@@ -4,6 +4,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,9 +25,7 @@ QLabel* headerTitle(const QString& text)
     font.setPixelSize(11);
     font.setWeight(QFont::Medium);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, withOpacity(AssetColor::activeTextLumeno().current(), 0.7));
-    label->setPalette(palette);
+    setAdaptiveRole(label, QPalette::WindowText, AssetColor::activeTextLumeno(), 0.7);
     return label;
 }
 
@@ -36,7 +35,9 @@ QFrame* divider()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(CorvaneTheme::border().current().name(QColor::HexArgb)));
+    followAppearance(line, [line] {
+        line->setStyleSheet(QStringLiteral("color: %1;").arg(CorvaneTheme::border().current().name(QColor::HexArgb)));
+    });
     return line;
 }
 
@@ -54,8 +55,10 @@ FileListHeaderRowLumeno::FileListHeaderRowLumeno(filelist::BrainFileListControll
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("headerStrip"));
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("#headerStrip { background: %1; }")
-                             .arg(withOpacity(AssetColor::LumenoBgColor().current(), 0.5).name(QColor::HexArgb)));
+    followAppearance(strip, [strip] {
+        strip->setStyleSheet(QStringLiteral("#headerStrip { background: %1; }")
+                                 .arg(withOpacity(AssetColor::LumenoBgColor().current(), 0.5).name(QColor::HexArgb)));
+    });
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(20, 6, 20, 6);
     m_selectAll = new QToolButton;
@@ -98,7 +101,8 @@ FileListHeaderRowLumeno::FileListHeaderRowLumeno(filelist::BrainFileListControll
             m_controller->toggleSort();
         }
     });
-    refresh();
+    // The symbols are drawn in the appearance's colours: drawn again when it changes.
+    followAppearance(this, [this] { refresh(); });
 }
 
 QString FileListHeaderRowLumeno::selectAllSymbol() const
@@ -134,8 +138,10 @@ EnhancedSearchBar::EnhancedSearchBar(filelist::BrainFileListController* controll
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
     auto* glass = new QLabel;
-    glass->setPixmap(symbolPixmap(
-        QStringLiteral("magnifyingglass"), AssetColor::nonActiveTextLumeno().current(), 12, devicePixelRatioF()));
+    followAppearance(glass, [glass] {
+        glass->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), AssetColor::nonActiveTextLumeno().current(),
+            12, glass->devicePixelRatioF()));
+    });
     row->addWidget(glass);
     m_field = new QLineEdit;
     m_field->setFrame(false);

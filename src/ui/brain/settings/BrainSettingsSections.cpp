@@ -11,6 +11,7 @@
 #include "ui/kit/TextFields.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -44,7 +45,8 @@ CorvaneText* body(const QString& text, int size, AdaptiveColor color, qreal opac
 QLabel* symbol(const QString& name, AdaptiveColor color, int size)
 {
     auto* label = new QLabel;
-    label->setPixmap(symbolPixmap(name, color.current(), size));
+    followAppearance(
+        label, [label, name, color, size] { label->setPixmap(symbolPixmap(name, color.current(), size)); });
     label->setFixedSize(std::max(size, 20), std::max(size, 20));
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -57,9 +59,11 @@ QPlainTextEdit* plainEditor(const QString& placeholder, int height, QWidget* par
     editor->setFont(corvaneFont(TextStyleType::regularText, 14));
     editor->setFixedHeight(height);
     editor->setFrameShape(QFrame::NoFrame);
-    editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: 1px solid %1; "
-                                         "border-radius: 12px; padding: 8px; }")
-                              .arg(cssColor(KitColor::textFeildBorderColor().current())));
+    followAppearance(editor, [editor] {
+        editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: 1px solid %1; "
+                                             "border-radius: 12px; padding: 8px; }")
+                                  .arg(cssColor(KitColor::textFeildBorderColor().current())));
+    });
     return editor;
 }
 

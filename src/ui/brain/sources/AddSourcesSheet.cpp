@@ -340,9 +340,8 @@ QString SourceOptionRow::badgeText() const
 
 QColor SourceOptionRow::symbolColor(const QString& name)
 {
-    if (name == QLatin1String("Files & Folders")) {
-        return QColor(Qt::blue);
-    }
+    // YouTube keeps its brand's red; every other symbol, the files' one too, wears the accent of
+    // the appearance of the moment (a fixed blue all but vanished on the dark sheet).
     if (name == QLatin1String("YouTube Video")) {
         return QColor(Qt::red);
     }

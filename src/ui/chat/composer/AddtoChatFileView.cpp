@@ -6,6 +6,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +75,10 @@ FilePreviewItem::FilePreviewItem(QString file, std::shared_ptr<PreviewImageCache
     remove->setCursor(Qt::PointingHandCursor);
     remove->setToolTip(QStringLiteral("Remove"));
     remove->setAccessibleName(QStringLiteral("Remove"));
-    remove->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), AssetColor::nonActiveIconLumeno().current(), 18));
+    followAppearance(remove, [remove] {
+        remove->setIcon(
+            symbolIcon(QStringLiteral("xmark.circle.fill"), AssetColor::nonActiveIconLumeno().current(), 18));
+    });
     remove->setIconSize(QSize(18, 18));
     remove->setFixedSize(20, 20);
     row->addWidget(remove, 0, Qt::AlignTop);

@@ -5,6 +5,7 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -80,7 +81,8 @@ PromptLibraryCategoriesView::PromptLibraryCategoriesView(chat::PromptLibraryView
     setWidget(strip);
     viewport()->setAutoFillBackground(false);
     new CoalescedRefresh(m_model, this, [this] { refresh(); });
-    refresh();
+    // The chips' colours are the appearance's: set again when it changes.
+    followAppearance(this, [this] { refresh(); });
 }
 
 QList<QAbstractButton*> PromptLibraryCategoriesView::chips() const
@@ -201,7 +203,8 @@ PromptLibraryTextListView::PromptLibraryTextListView(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     new CoalescedRefresh(m_model, this, [this] { rebuild(); });
-    rebuild();
+    // The rows are drawn in the appearance's colours: made again when it changes.
+    followAppearance(this, [this] { rebuild(); });
 }
 
 QStringList PromptLibraryTextListView::headers() const

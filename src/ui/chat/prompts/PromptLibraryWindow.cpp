@@ -10,6 +10,7 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -53,8 +54,10 @@ PromptLibrarySearchView::PromptLibrarySearchView(chat::PromptLibraryViewModel& m
     m_field->setPlaceholderText(QStringLiteral("Type here to search..."));
     m_field->setFont(pixelFont(18, QFont::Light));
     m_field->setFrame(false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
-                               .arg(prompt_window_detail::rgba(KitColor::primary2().current())));
+    followAppearance(m_field, [field = m_field] {
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
+                                 .arg(prompt_window_detail::rgba(KitColor::primary2().current())));
+    });
     row->addWidget(m_field, 1);
     m_close->setObjectName(QStringLiteral("closePromptLibrary"));
     m_close->setCursor(Qt::PointingHandCursor);
@@ -85,13 +88,6 @@ PromptLibraryRightView::PromptLibraryRightView(
 {
     setObjectName(QStringLiteral("promptEditor"));
     setFixedSize(335, 475);
-    const bool dark = CorvaneTheme::isDarkAppearance();
-    setStyleSheet(QStringLiteral("QFrame#promptEditor { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(prompt_window_detail::rgba(withOpacity(KitColor::bG().resolve(dark), 0.5)),
-                          prompt_window_detail::rgba(KitColor::textFeildBorderColor().resolve(dark))));
-    const QColor ink = withOpacity(AssetColor::activeIconLumeno().resolve(dark), 0.8);
-    const QString fieldStyle
-        = QStringLiteral("background: transparent; color: %1; border: none;").arg(prompt_window_detail::rgba(ink));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
 
@@ -104,18 +100,13 @@ PromptLibraryRightView::PromptLibraryRightView(
     m_title->setPlaceholderText(QStringLiteral("Enter Title"));
     m_title->setFont(pixelFont(12, QFont::Light));
     m_title->setFrame(false);
-    m_title->setStyleSheet(QStringLiteral("QLineEdit { %1 padding: 15px; }").arg(fieldStyle));
     titleRow->addWidget(m_title, 1);
     auto* pencil = new QLabel(m_form);
-    pencil->setPixmap(
-        symbolPixmap(QStringLiteral("pencil"), KitColor::primary2().resolve(dark), 14, devicePixelRatioF()));
     titleRow->addWidget(pencil);
     titleRow->addSpacing(10);
     form->addLayout(titleRow);
     auto* divider = new QFrame(m_form);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(
-        QStringLiteral("color: %1;").arg(prompt_window_detail::rgba(KitColor::textFeildBorderColor().resolve(dark))));
     auto* dividerRow = new QHBoxLayout;
     dividerRow->setContentsMargins(100, 0, 100, 0);
     dividerRow->addWidget(divider);
@@ -125,7 +116,6 @@ PromptLibraryRightView::PromptLibraryRightView(
     m_text->setPlaceholderText(QStringLiteral("Enter the prompt"));
     m_text->setFont(pixelFont(14, QFont::Light));
     m_text->setFrameShape(QFrame::NoFrame);
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding: 11px; }").arg(fieldStyle));
     form->addWidget(m_text, 1);
     column->addWidget(m_form, 1);
 
@@ -135,7 +125,8 @@ PromptLibraryRightView::PromptLibraryRightView(
     m_readOnlyScroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_readOnlyScroll->viewport()->setAutoFillBackground(false);
-    m_readOnly = plainLabel(QString(), 14, ink, QFont::Normal);
+    m_readOnly = plainLabel(QString(), 14, AssetColor::activeIconLumeno().current(), QFont::Normal);
+    setAdaptiveRole(m_readOnly, QPalette::WindowText, AssetColor::activeIconLumeno(), 0.8);
     m_readOnly->setObjectName(QStringLiteral("promptReadOnly"));
     m_readOnly->setWordWrap(true);
     m_readOnly->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -152,10 +143,28 @@ PromptLibraryRightView::PromptLibraryRightView(
     m_action->setCursor(Qt::PointingHandCursor);
     m_action->setFocusPolicy(Qt::NoFocus);
     m_action->setFont(pixelFont(12));
-    m_action->setStyleSheet(
-        QStringLiteral("QPushButton { color: %2; background: %1; border: none; border-radius: 8px; padding: 0 40px; }")
-            .arg(prompt_window_detail::rgba(AssetColor::activeIconLumeno().resolve(dark)),
-                prompt_window_detail::rgba(withOpacity(AssetColor::contentCardLumeno().resolve(dark), 0.8))));
+    // The editor stays open across a switch of appearance: its card, fields and button follow it.
+    followAppearance(this, [this, pencil, divider] {
+        const bool dark = CorvaneTheme::isDarkAppearance();
+        setStyleSheet(
+            QStringLiteral("QFrame#promptEditor { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                .arg(prompt_window_detail::rgba(withOpacity(KitColor::bG().resolve(dark), 0.5)),
+                    prompt_window_detail::rgba(KitColor::textFeildBorderColor().resolve(dark))));
+        const QColor ink = withOpacity(AssetColor::activeIconLumeno().resolve(dark), 0.8);
+        const QString fieldStyle
+            = QStringLiteral("background: transparent; color: %1; border: none;").arg(prompt_window_detail::rgba(ink));
+        m_title->setStyleSheet(QStringLiteral("QLineEdit { %1 padding: 15px; }").arg(fieldStyle));
+        pencil->setPixmap(
+            symbolPixmap(QStringLiteral("pencil"), KitColor::primary2().resolve(dark), 14, devicePixelRatioF()));
+        divider->setStyleSheet(QStringLiteral("color: %1;")
+                                   .arg(prompt_window_detail::rgba(KitColor::textFeildBorderColor().resolve(dark))));
+        m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding: 11px; }").arg(fieldStyle));
+        m_action->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { color: %2; background: %1; border: none; border-radius: 8px; padding: 0 40px; }")
+                .arg(prompt_window_detail::rgba(AssetColor::activeIconLumeno().resolve(dark)),
+                    prompt_window_detail::rgba(withOpacity(AssetColor::contentCardLumeno().resolve(dark), 0.8))));
+    });
     buttonRow->addWidget(m_action);
     buttonRow->setContentsMargins(0, 0, 10, 10);
     column->addLayout(buttonRow);
@@ -264,8 +273,11 @@ PromptLibraryMainView::PromptLibraryMainView(PromptLibraryServices services, QWi
     setWindowTitle(QStringLiteral("Prompt Library"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(1018, 570);
-    setStyleSheet(QStringLiteral("QDialog#promptLibrary { background: %1; }")
-                      .arg(prompt_window_detail::rgba(KitColor::mainBGColor().current())));
+    // The library stays open across a switch of appearance: its ground follows it.
+    followAppearance(this, [this] {
+        setStyleSheet(QStringLiteral("QDialog#promptLibrary { background: %1; }")
+                          .arg(prompt_window_detail::rgba(KitColor::mainBGColor().current())));
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 15, 0, 0);
     column->setSpacing(6);

@@ -3,6 +3,7 @@
 #include "ui/kit/SmallViews.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -90,8 +91,12 @@ ActionsView::ActionsView(QString messageToCopy, QString lastQuery, ExportViewFac
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(5, 0, 5, 0);
     auto* icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(QStringLiteral("square.and.arrow.up"),
-        withOpacity(KitColor::primary11().current(), 0.7), 16, devicePixelRatioF()));
+    // The copy and delete symbols' colour beside it: "Primary1.1" is a fill, next to invisible as ink
+    // on the window in either look.
+    followAppearance(icon, [icon] {
+        icon->setPixmap(symbolPixmap(QStringLiteral("square.and.arrow.up"), AssetColor::secondaryTextLumeno().current(),
+            16, icon->devicePixelRatioF()));
+    });
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_button = new BackgroundHoverableView(icon, false, this);
     m_button->setObjectName(QStringLiteral("exportButton"));
@@ -142,8 +147,10 @@ void ActionsView::openPopover()
         },
         [this] { m_closedByAnchorPress.start(); });
     m_popover = popover;
-    popover->setStyleSheet(QStringLiteral("QFrame#exportPopover { background: %1; border-radius: 10px; }")
-                               .arg(AssetColor::contentCardLumeno().current().name(QColor::HexArgb)));
+    followAppearance(popover, [popover] {
+        popover->setStyleSheet(QStringLiteral("QFrame#exportPopover { background: %1; border-radius: 10px; }")
+                                   .arg(AssetColor::contentCardLumeno().current().name(QColor::HexArgb)));
+    });
     auto* layout = new QVBoxLayout(popover);
     layout->setContentsMargins(10, 10, 10, 10);
     auto* rows = new ActionsRows(m_message, m_query, m_exportView, popover);

@@ -7,6 +7,7 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,8 +29,7 @@ MessageContentMenuItems::MessageContentMenuItems(
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    m_toast = plainLabel(
-        QStringLiteral("Prompt saved"), 12, CorvaneTheme::Text::secondary().current(), QFont::Medium, this);
+    m_toast = plainLabel(QStringLiteral("Prompt saved"), 12, CorvaneTheme::Text::secondary(), QFont::Medium, this);
     m_toast->setObjectName(QStringLiteral("promptSavedToast"));
     m_toast->hide();
     row->addWidget(m_toast);
@@ -49,7 +49,9 @@ MessageContentMenuItems::MessageContentMenuItems(
     m_menu->setAutoRaise(true);
     m_menu->setPopupMode(QToolButton::InstantPopup);
     m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    m_menu->setIcon(symbolIcon(QStringLiteral("ellipsis"), withOpacity(KitColor::gray().current(), 0.7), 16));
+    followAppearance(m_menu, [menu = m_menu] {
+        menu->setIcon(symbolIcon(QStringLiteral("ellipsis"), withOpacity(KitColor::gray().current(), 0.7), 16));
+    });
     m_menu->setCursor(Qt::PointingHandCursor);
     auto* menu = new QMenu(m_menu);
     QAction* save = menu->addAction(QStringLiteral("Save prompt"));

@@ -12,6 +12,7 @@
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/IconTable.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -304,10 +305,12 @@ ChatGPTContentView::ChatGPTContentView(
     m_toast = new QLabel(chat::autoScrollPausedMessage, column);
     m_toast->setObjectName(QStringLiteral("autoScrollToast"));
     m_toast->setTextFormat(Qt::PlainText);
-    m_toast->setStyleSheet(
-        QStringLiteral("QLabel#autoScrollToast { background: %1; color: %2; border-radius: 10px; "
-                       "padding: 8px 14px; }")
-            .arg(AssetColor::contentCardLumeno().current().name(), AssetColor::activeTextLumeno().current().name()));
+    followAppearance(m_toast, [toast = m_toast] {
+        toast->setStyleSheet(QStringLiteral("QLabel#autoScrollToast { background: %1; color: %2; border-radius: 10px; "
+                                            "padding: 8px 14px; }")
+                                 .arg(AssetColor::contentCardLumeno().current().name(),
+                                     AssetColor::activeTextLumeno().current().name()));
+    });
     m_toast->installEventFilter(this);
     m_toast->hide();
     m_toastTimer = new QTimer(this);

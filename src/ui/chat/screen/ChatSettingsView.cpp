@@ -8,6 +8,7 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/Headings.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -155,9 +156,7 @@ void DropDownRow::openPopup()
     popup->setObjectName(QStringLiteral("dropDownPopup"));
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setAutoFillBackground(true);
-    QPalette palette = popup->palette();
-    palette.setColor(QPalette::Window, AssetColor::LumenoBgColor().current());
-    popup->setPalette(palette);
+    setAdaptiveRole(popup, QPalette::Window, AssetColor::LumenoBgColor());
     auto* outer = new QVBoxLayout(popup);
     outer->setContentsMargins(0, 8, 0, 8);
     auto* scroll = new QScrollArea(popup);
@@ -337,10 +336,11 @@ void ChatSettingsView::rebuildGeneral()
     m_temperature->setPlaceholderText(QStringLiteral("0-1"));
     m_temperature->setFixedSize(280, 25);
     m_temperature->setText(m_model->temperatureFieldText());
-    m_temperature->setStyleSheet(
-        QStringLiteral("QLineEdit#temperatureField { border: 1px solid %1; border-radius: 6px; "
-                       "padding: 0 13px; background: transparent; }")
-            .arg(KitColor::textFeildBorderColor().current().name(QColor::HexArgb)));
+    followAppearance(m_temperature, [field = m_temperature] {
+        field->setStyleSheet(QStringLiteral("QLineEdit#temperatureField { border: 1px solid %1; border-radius: 6px; "
+                                            "padding: 0 13px; background: transparent; }")
+                                 .arg(KitColor::textFeildBorderColor().current().name(QColor::HexArgb)));
+    });
     // Applied when an edit ends rather than per keystroke, so typing "1.5" never applies the "1"
     // on its way; text that is not a number from 0 to 1 snaps back to the stored value.
     connect(m_temperature, &QLineEdit::editingFinished, this, [this] {

@@ -21,8 +21,9 @@ namespace header_detail {
 class HeaderTextButton : public HoverButton
 {
 public:
-    HeaderTextButton(
-        QString symbol, bool symbolFirst, int fontSize, QColor color, QColor fill, QMargins padding, QWidget* parent)
+    // The colours are tokens, resolved when painted: the header stays across a switch of appearance.
+    HeaderTextButton(QString symbol, bool symbolFirst, int fontSize, AdaptiveColor color, AdaptiveColor fill,
+        QMargins padding, QWidget* parent)
         : HoverButton(parent)
         , m_symbol(std::move(symbol))
         , m_symbolFirst(symbolFirst)
@@ -44,16 +45,18 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (m_fill.alpha() > 0) {
+        const QColor fill = m_fill.current();
+        const QColor color = m_color.current();
+        if (fill.alpha() > 0) {
             QPainterPath path;
             path.addRoundedRect(QRectF(rect()), 8, 8);
-            painter.fillPath(path, m_fill);
+            painter.fillPath(path, fill);
         }
         const QRect inner = rect().marginsRemoved(m_padding);
         const int symbolSize = m_symbolFirst ? m_fontSize : m_fontSize - 2;
-        const QPixmap symbol = symbolPixmap(m_symbol, m_color, symbolSize, devicePixelRatioF());
+        const QPixmap symbol = symbolPixmap(m_symbol, color, symbolSize, devicePixelRatioF());
         painter.setFont(pixelFont(m_fontSize, QFont::Medium));
-        painter.setPen(m_color);
+        painter.setPen(color);
         const int textWidth = QFontMetrics(painter.font()).horizontalAdvance(text());
         const int symbolY = inner.center().y() - symbolSize / 2;
         if (m_symbolFirst) {
@@ -69,8 +72,8 @@ private:
     QString m_symbol;
     bool m_symbolFirst;
     int m_fontSize;
-    QColor m_color;
-    QColor m_fill;
+    AdaptiveColor m_color;
+    AdaptiveColor m_fill;
     QMargins m_padding;
 };
 } // namespace header_detail
@@ -86,8 +89,7 @@ UnifiedChatHeaderView::UnifiedChatHeaderView(chat::ChatScreenModel* model, Optio
 
     if (!m_options.showBackButton && m_options.onNewChat) {
         auto* newChat = new header_detail::HeaderTextButton(QStringLiteral("plus"), true, 14,
-            CorvaneTheme::Primary::p500().current(), CorvaneTheme::Primary::subtle().current(),
-            QMargins(20, 10, 20, 10), this);
+            CorvaneTheme::Primary::p500(), CorvaneTheme::Primary::subtle(), QMargins(20, 10, 20, 10), this);
         newChat->setText(QStringLiteral("New Chat"));
         newChat->setObjectName(QStringLiteral("newChatButton"));
         attachTip(newChat, chat::InAppTip::NewChatTip);
@@ -96,7 +98,7 @@ UnifiedChatHeaderView::UnifiedChatHeaderView(chat::ChatScreenModel* model, Optio
         m_layout->addWidget(newChat);
     } else {
         auto* breadcrumb = new header_detail::HeaderTextButton(QStringLiteral("chevron.right"), false, 13,
-            AssetColor::dimHeaderTextLumeno().current(), Qt::transparent, QMargins(), this);
+            AssetColor::dimHeaderTextLumeno(), AdaptiveColor::fixed(Qt::transparent), QMargins(), this);
         breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
         connect(breadcrumb, &QAbstractButton::clicked, this, [this] {
             if (m_model) {

@@ -71,19 +71,27 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
         return sheet;
     }
+    /// Clicks `button` once it can take the click: shown, enabled and laid out with a size (a
+    /// control can show before its layout has given it one, and a click on no area does nothing).
     void click(QAbstractButton* button)
     {
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->isVisible());
+        ASSERT_TRUE(async_test::processEventsUntil([button] {
+            return button->isVisible() && button->isEnabled() && !button->rect().isEmpty();
+        })) << button->objectName().toStdString()
+            << " \"" << button->text().toStdString() << "\" never became clickable: visible " << button->isVisible()
+            << ", enabled " << button->isEnabled();
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCoreApplication::processEvents();
     }
+    /// Opens the advanced settings with their toggle, as the user does, and waits until they are
+    /// shown and laid out.
     void expand(BrainSettingsLumenoView& sheet)
     {
         click(sheet.advancedToggle()->button());
-        ASSERT_NE(sheet.advanced(), nullptr);
-        sheet.advanced()->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(async_test::processEventsUntil([&] {
+            return sheet.advanced() && sheet.advanced()->isVisible() && !sheet.advanced()->rect().isEmpty();
+        })) << "the advanced settings do not open";
     }
     ScriptedAlertService alerts;
     ScriptedFileChooser chooser;
@@ -406,8 +414,14 @@ void shoot(SettingsFixture& fixture, BrainSettingsViewServices services, bool da
     const QImage top = sheet.grab().toImage();
     EXPECT_TRUE(top.save(folder + QStringLiteral("/brain-settings-") + look + QStringLiteral(".png")));
     QTest::mouseClick(sheet.advancedToggle()->button(), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    sheet.advanced()->knowledge()->indexedOption()->click();
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        if (!sheet.advanced() || !sheet.advanced()->isVisible()) {
+            return false;
+        }
+        QAbstractButton* indexed = sheet.advanced()->knowledge()->indexedOption();
+        return indexed->isVisible() && indexed->isEnabled() && !indexed->rect().isEmpty();
+    })) << "the advanced settings do not open";
+    QTest::mouseClick(sheet.advanced()->knowledge()->indexedOption(), Qt::LeftButton);
     QCoreApplication::processEvents();
     sheet.body()->verticalScrollBar()->setValue(sheet.advanced()->y());
     QCoreApplication::processEvents();

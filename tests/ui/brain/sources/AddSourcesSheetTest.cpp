@@ -165,7 +165,7 @@ TEST_F(AddSourcesSheetTest, RowsShowTheirBadgeAndSymbolColour)
     }
     EXPECT_EQ(badges.count(QStringLiteral("Connect")), 8);
     EXPECT_EQ(badges.mid(9), texts({ "Add", "Add" }));
-    EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("Files & Folders")), QColor(Qt::blue));
+    EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("Files & Folders")), CorvaneTheme::Primary::p500().current());
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("YouTube Video")), QColor(Qt::red));
 }
 
