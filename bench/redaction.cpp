@@ -7,29 +7,19 @@
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 
+#include "BenchProse.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-
-#include <random>
 
 using namespace corvane;
 
 namespace {
 
-struct Words
+const bench::Prose& englishWords()
 {
-    QStringList filler;
-    QStringList personal;
-    QString joint;
-};
-
-const Words& englishWords()
-{
-    static const Words words { { u"the"_qs, u"project"_qs, u"review"_qs, u"was"_qs, u"moved"_qs, u"to"_qs, u"next"_qs,
-                                   u"week"_qs, u"because"_qs, u"budget"_qs, u"numbers"_qs, u"need"_qs, u"another"_qs,
-                                   u"check"_qs, u"and"_qs, u"team"_qs, u"agreed"_qs, u"on"_qs, u"plan"_qs,
-                                   u"draft"_qs },
+    static const bench::Prose words { bench::englishFiller(),
         { u"Anna Schmidt"_qs, u"john.miller@example.org"_qs, u"+49 30 1234567"_qs, u"4111 1111 1111 1111"_qs,
             u"DE89 3704 0044 0532 0130 00"_qs, u"Siemens AG"_qs, u"Berlin"_qs, u"(555) 123-4567"_qs,
             u"Pierre Dubois"_qs, u"sarah_j@mail.co.uk"_qs },
@@ -37,41 +27,14 @@ const Words& englishWords()
     return words;
 }
 
-// German capitalises every noun, so most of its words go through the name rules, and towns outside the lists are
-// found by their endings and the words around them.
-const Words& germanWords()
+const bench::Prose& germanWords()
 {
-    static const Words words { { u"die"_qs, u"Besprechung"_qs, u"wurde"_qs, u"auf"_qs, u"nächste"_qs, u"Woche"_qs,
-                                   u"verschoben"_qs, u"weil"_qs, u"das"_qs, u"Budget"_qs, u"in"_qs, u"Frage"_qs,
-                                   u"steht"_qs, u"und"_qs, u"Team"_qs, u"nach"_qs, u"Hause"_qs, u"Region"_qs, u"mit"_qs,
-                                   u"Entwurf"_qs },
+    static const bench::Prose words { bench::germanFiller(),
         { u"Anna Schmidt"_qs, u"in Welzhausen"_qs, u"nach Bad Wildungen"_qs, u"+49 30 1234567"_qs,
             u"DE89 3704 0044 0532 0130 00"_qs, u"Brandt Logistik GmbH"_qs, u"Herr Brandt aus Eschwege"_qs,
             u"in Rosenheim Markus Lehner"_qs, u"k.weber@beispiel.de"_qs, u"Lindenweg 4, 34117 Kassel"_qs },
         u" sagte der "_qs };
     return words;
-}
-
-QString makeText(qsizetype size, double personalShare, const Words& words = englishWords())
-{
-    const QStringList& filler = words.filler;
-    const QStringList& personal = words.personal;
-    std::mt19937 random(42);
-    QString text;
-    text.reserve(size + 64);
-    qsizetype personalChars = 0;
-    while (text.size() < size) {
-        if (personalChars < personalShare * double(text.size())) {
-            const QString& value = personal[random() % personal.size()];
-            text += value;
-            personalChars += value.size();
-            text += words.joint;
-        } else {
-            text += filler[random() % filler.size()];
-            text += (random() % 12 == 0) ? QStringLiteral(". ") : QStringLiteral(" ");
-        }
-    }
-    return text;
 }
 
 std::shared_ptr<PIIDetector> linuxDetector()
@@ -82,9 +45,9 @@ std::shared_ptr<PIIDetector> linuxDetector()
 
 // A short text of the same words: the patterns are compiled and the word lists loaded on first use,
 // once per program, which no timed pass should count.
-QString warmText(const Words& words)
+QString warmText(const bench::Prose& words)
 {
-    return makeText(4096, 0.3, words);
+    return bench::makeProse(4096, 0.3, words);
 }
 
 // Texts are counted in characters (UTF-16 units), not bytes.
@@ -96,7 +59,7 @@ void countCharacters(benchmark::State& state, const QString& text)
 
 void BM_DetectOneMegabyte(benchmark::State& state)
 {
-    const QString text = makeText(1 << 20, 0.02);
+    const QString text = bench::makeProse(1 << 20, 0.02, englishWords());
     const auto detector = linuxDetector();
     benchmark::DoNotOptimize(detector->detectAll(warmText(englishWords())));
     for (auto _ : state) {
@@ -128,7 +91,7 @@ BENCHMARK(BM_DetectNumberedClauses)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark:
 // a short one.
 void BM_Redact(benchmark::State& state)
 {
-    const QString text = makeText(state.range(0), 0.02);
+    const QString text = bench::makeProse(state.range(0), 0.02, englishWords());
     QTemporaryDir dir;
     PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
     benchmark::DoNotOptimize(redactor.redact(warmText(englishWords()), u"Bench"_qs, u"warm"_qs));
@@ -143,7 +106,7 @@ BENCHMARK(BM_Redact)->Arg(1 << 19)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::
 
 void BM_RedactGerman(benchmark::State& state)
 {
-    const QString text = makeText(state.range(0), 0.02, germanWords());
+    const QString text = bench::makeProse(state.range(0), 0.02, germanWords());
     QTemporaryDir dir;
     PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
     benchmark::DoNotOptimize(redactor.redact(warmText(germanWords()), u"Bench"_qs, u"warm"_qs));

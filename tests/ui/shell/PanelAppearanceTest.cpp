@@ -89,6 +89,15 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
     }
 
+    /// Stores the two brains and opens "Local" from the sidebar, as the user does.
+    void openLocalBrain()
+    {
+        ASSERT_NO_FATAL_FAILURE(storeTwoBrains());
+        SidebarItemView* local = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
+        QTest::mouseClick(local, Qt::LeftButton);
+    }
+
     SidebarItemView* rowOf(const QString& name) const
     {
         for (SidebarItemView* shown : main->sidebar()->brainRows()) {
@@ -155,10 +164,7 @@ TEST_F(PanelAppearance, TheHeaderNamesTheBrainJustOpened)
 // was built in the other appearance.
 TEST_F(PanelAppearance, ThePanelsOfTheMainWindowStayReadableWhenTheAppearanceChanges)
 {
-    storeTwoBrains();
-    SidebarItemView* local = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
-    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
     KnowledgeBaseLumenoView* knowledge = nullptr;
     ChatListLumenoView* screen = nullptr;
     const auto panelsShown = [&] {
@@ -219,10 +225,7 @@ TEST_F(PanelAppearance, ThePanelsOfTheMainWindowStayReadableWhenTheAppearanceCha
 // new one when it changes while they are shown.
 TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
 {
-    storeTwoBrains();
-    SidebarItemView* local = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
-    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
     KnowledgeBaseLumenoView* knowledge = nullptr;
     ASSERT_TRUE(processEventsUntil(
         [&] { return (knowledge = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window())); }));
@@ -281,10 +284,7 @@ TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
 // either appearance and takes the new one while it is shown: its ground, its texts and its buttons.
 TEST_F(PanelAppearance, TheGuidedTourCardFollowsTheAppearanceWhileShown)
 {
-    storeTwoBrains();
-    SidebarItemView* local = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
-    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
     ASSERT_TRUE(
         processEventsUntil([&] { return main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window()); }));
     // The tour again, as its shortcut starts it over an open brain.
@@ -330,10 +330,7 @@ TEST_F(PanelAppearance, TheGuidedTourCardFollowsTheAppearanceWhileShown)
 // its check mark stand out from the window in either appearance, and its text reads.
 TEST_F(PanelAppearance, TheNewBrainSearchBoxIsSeenInEitherAppearance)
 {
-    storeTwoBrains();
-    SidebarItemView* local = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
-    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
     QCheckBox* box = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         box = main->window()->findChild<QCheckBox*>(u"newBrainSearch"_s);
@@ -381,10 +378,7 @@ TEST_F(PanelAppearance, TheNewBrainSearchBoxIsSeenInEitherAppearance)
 // stands out from the sheet in either look.
 TEST_F(PanelAppearance, TheFilesAndFoldersSymbolWearsTheAccentInEitherAppearance)
 {
-    storeTwoBrains();
-    SidebarItemView* local = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
-    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
     KnowledgeBaseLumenoView* knowledge = nullptr;
     ASSERT_TRUE(processEventsUntil(
         [&] { return (knowledge = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window())); }));
@@ -422,10 +416,7 @@ TEST_F(PanelAppearance, TheFilesAndFoldersSymbolWearsTheAccentInEitherAppearance
 // the model picker and the list of tones, their ground and their texts.
 TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
 {
-    storeTwoBrains();
-    SidebarItemView* local = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
-    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
     QAbstractButton* toggle = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
@@ -470,10 +461,7 @@ TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
 // the chat stays on the brain.
 TEST_F(PanelAppearance, ANewBrainGivenUpReturnsToTheBrainThatWasOpen)
 {
-    storeTwoBrains();
-    SidebarItemView* local = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
-    QTest::mouseClick(local, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
     ASSERT_TRUE(
         processEventsUntil([&] { return main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window()); }));
 
