@@ -254,8 +254,10 @@ void serveSlowly(test::ScriptedServer& server, const QString& id, const QByteArr
     slow.headers
         = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(archive.size()) } };
     const qsizetype half = archive.size() / 2;
+    // The second half comes late enough for a test to look at the download under way, take a
+    // screenshot and read its alerts, also under a sanitizer on a loaded machine.
     slow.chunks.push_back({ archive.left(half), std::chrono::milliseconds(300) });
-    slow.chunks.push_back({ archive.mid(half), std::chrono::milliseconds(300) });
+    slow.chunks.push_back({ archive.mid(half), std::chrono::milliseconds(2500) });
     server.on("GET", u"/"_s + id + u".zip"_s, slow);
 }
 
@@ -286,7 +288,8 @@ TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
     models.push_back(servedModel(u"served"_s, server));
     models.push_back(servedModel(u"missing"_s, server));
     runtime.catalogue.setModels(models);
-    // The archive comes in four pieces a while apart: the chat shows how far it has come.
+    // The archive comes in four pieces a while apart: the chat shows how far it has come. The last
+    // piece comes late enough for the test to read the download under way on a loaded machine.
     const QByteArray archive = packageArchive();
     ASSERT_FALSE(archive.isEmpty());
     test::ScriptedResponse slow;
@@ -294,8 +297,8 @@ TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
         = { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(archive.size()) } };
     const qsizetype quarter = archive.size() / 4;
     for (int piece = 0; piece < 4; ++piece) {
-        slow.chunks.push_back(
-            { archive.mid(piece * quarter, piece == 3 ? -1 : quarter), std::chrono::milliseconds(250) });
+        slow.chunks.push_back({ archive.mid(piece * quarter, piece == 3 ? -1 : quarter),
+            std::chrono::milliseconds(piece == 3 ? 2000 : 250) });
     }
     server.on("GET", u"/served.zip"_s, slow);
     server.on("GET", u"/served.vocab"_s, test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "v" });
