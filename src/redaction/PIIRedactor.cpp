@@ -172,6 +172,7 @@ public:
             return false;
         }
         m_ranges.emplace(start, Range { end, with });
+        m_cursorValid = false;
         return true;
     }
 
@@ -182,7 +183,7 @@ public:
         if (!m_tail.empty() && start < m_tail.back().end) {
             return take(start, end, with);
         }
-        if (overlapsTaken(start, end)) {
+        if (overlapsTakenAfter(start, end)) {
             return false;
         }
         m_tail.push_back({ start, end, with });
@@ -234,6 +235,25 @@ private:
         return next != m_ranges.begin() && std::prev(next)->second.end > start;
     }
 
+    /// `overlapsTaken` for ranges asked about in ascending order of start: the first range taken at or after
+    /// the start is found by going on from the one found for the last start, not by a search of the tree.
+    bool overlapsTakenAfter(qsizetype start, qsizetype end)
+    {
+        if (!m_cursorValid || start < m_cursorStart) {
+            m_cursor = m_ranges.lower_bound(start);
+        } else {
+            while (m_cursor != m_ranges.end() && m_cursor->first < start) {
+                ++m_cursor;
+            }
+        }
+        m_cursorStart = start;
+        m_cursorValid = true;
+        if (m_cursor != m_ranges.end() && m_cursor->first < end) {
+            return true;
+        }
+        return m_cursor != m_ranges.begin() && std::prev(m_cursor)->second.end > start;
+    }
+
     bool overlapsTail(qsizetype start, qsizetype end) const
     {
         auto next = std::lower_bound(
@@ -256,6 +276,10 @@ private:
         QString with;
     };
     std::map<qsizetype, Range> m_ranges;
+    /// The first range of `m_ranges` at or after `m_cursorStart`, while nothing was taken into the tree since.
+    std::map<qsizetype, Range>::const_iterator m_cursor;
+    qsizetype m_cursorStart = 0;
+    bool m_cursorValid = false;
     /// Ascending and disjoint, and disjoint from `m_ranges`.
     std::vector<TailRange> m_tail;
 };
@@ -364,12 +388,19 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
         }
         return table;
     }();
-    for (qsizetype at = 0; at < size; ++at) {
+    qsizetype next = 0;
+    for (qsizetype at = 0; at < size; at = next) {
         const char16_t unit = units[at].unicode();
-        // Inside a word of ASCII letters, as most spots of a text are, no value starts.
-        if (at > 0 && unit < 0x80 && units[at - 1].unicode() < 0x80 && asciiWord[unit]
-            && asciiWord[units[at - 1].unicode()]) {
-            continue;
+        next = at + 1;
+        // Inside a word of ASCII letters, as most spots of a text are, no value starts: the rest of the
+        // word is passed over at once unless a value is found here.
+        if (unit < 0x80 && asciiWord[unit]) {
+            for (char16_t u; next < size && (u = units[next].unicode()) < 0x80 && asciiWord[u];) {
+                ++next;
+            }
+            if (at > 0 && units[at - 1].unicode() < 0x80 && asciiWord[units[at - 1].unicode()]) {
+                continue;
+            }
         }
         if (!known.starts.has(unit)) {
             continue;
@@ -407,7 +438,7 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 continue;
             }
             if (found(at, end, index)) {
-                at = end - 1;
+                next = end;
             }
             break;
         }
