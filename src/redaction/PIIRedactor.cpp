@@ -48,8 +48,18 @@ struct KnownValues
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
-    /// Whether a value holds a surrogate, whose pair folds as one character: those keep the full comparison.
-    std::vector<bool> hasSurrogate;
+    /// What a spot is first told apart by, for each value of `order`, side by side so that trying the many
+    /// values that share a start reads neither the values nor their folded copies.
+    struct Shape
+    {
+        qsizetype length;
+        /// The last unit of `folded`.
+        char16_t last;
+        /// Whether the value holds a surrogate, whose pair folds as one character: those keep the full
+        /// comparison.
+        bool hasSurrogate;
+    };
+    std::vector<Shape> shapes;
     /// Indexes into `order`, longest first, by the first two folded units: most spots in a text share
     /// a first letter with many values but their first two with few.
     QHash<quint32, QList<qsizetype>> byFirstTwo;
@@ -341,11 +351,11 @@ KnownValues knownValuesOf(const EntityMap& map)
         return a.placeholder < b.placeholder;
     });
     known.folded.reserve(known.order.size());
-    known.hasSurrogate.reserve(known.order.size());
+    known.shapes.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
         known.folded.push_back(foldedUnits(mapping.original));
-        known.hasSurrogate.push_back(
-            std::any_of(mapping.original.cbegin(), mapping.original.cend(), [](QChar c) { return c.isSurrogate(); }));
+        known.shapes.push_back({ mapping.original.size(), known.folded.back().back(),
+            std::any_of(mapping.original.cbegin(), mapping.original.cend(), [](QChar c) { return c.isSurrogate(); }) });
     }
     for (qsizetype i = 0; i < known.order.size(); ++i) {
         const std::u16string& value = known.folded[static_cast<std::size_t>(i)];
@@ -421,14 +431,15 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
         while (two < byTwo.size() || one < byOne.size()) {
             const bool takeTwo = one == byOne.size() || (two < byTwo.size() && byTwo[two] < byOne[one]);
             const qsizetype index = takeTwo ? byTwo[two++] : byOne[one++];
-            const EntityMapping& mapping = known.order[index];
-            const qsizetype end = at + mapping.original.size();
-            if (end > size) {
+            const KnownValues::Shape& shape = known.shapes[static_cast<std::size_t>(index)];
+            const qsizetype end = at + shape.length;
+            if (end > size || (!shape.hasSurrogate && shape.last != foldedUnit(units[end - 1]))) {
                 continue;
             }
+            const EntityMapping& mapping = known.order[index];
             // Units folded alone match whenever the value has no surrogate pair; with one, the pair
             // folds as a character and only the full comparison can tell.
-            const bool same = known.hasSurrogate[static_cast<std::size_t>(index)]
+            const bool same = shape.hasSurrogate
                 ? view.mid(at, mapping.original.size()).compare(mapping.original, Qt::CaseInsensitive) == 0
                 : holdsFoldedAt(units, at, known.folded[static_cast<std::size_t>(index)]);
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
