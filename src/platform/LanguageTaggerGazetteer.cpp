@@ -810,6 +810,20 @@ Split words(const QString& text, const Profile& profile)
         qsizetype innerApostrophe = -1;
         // Inner apostrophes and hyphens stay in the word ("O'Brien", "Saint-Louis").
         while (j < size) {
+            // Latin-1 letters and digits, most of any word, in a loop of their own whose state stays in registers.
+            {
+                quint8 runClasses = 0;
+                char16_t runLetters = 0;
+                for (char16_t u; j < size && (u = text[j].unicode()) < 0x100 && (latin1[u] & wordCharacter); ++j) {
+                    runClasses |= latin1[u];
+                    runLetters |= u;
+                }
+                classes |= runClasses;
+                letters |= runLetters;
+            }
+            if (j >= size) {
+                break;
+            }
             const QChar d = text[j];
             const quint8 inner = classOf(d);
             if (inner & wordCharacter) {
