@@ -194,15 +194,24 @@ Stretches numberRuns(const QString& text)
     auto isSeparator = [](QChar c) {
         return c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')' || c == u'+' || c.isSpace();
     };
+    // Letters are most of a text: an ASCII letter is never a digit, a sign or a surrogate, and the units
+    // that may open a run are told by one look-up in a loop that does nothing else.
+    static const std::array<bool, 128> opensRun = [] {
+        std::array<bool, 128> table {};
+        for (char16_t u = 0; u < 128; ++u) {
+            table[u] = (u >= u'0' && u <= u'9') || u == u'+' || u == u'(';
+        }
+        return table;
+    }();
     const QChar* const units = text.constData();
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
-        // Letters are most of a text: an ASCII letter is never a digit, a sign or a surrogate.
-        const char16_t u = units[i].unicode();
-        if (u < 0x80 ? !((u >= u'0' && u <= u'9') || u == u'+' || u == u'(') : !isDigitUnit(units[i])) {
+        for (char16_t u; i < size && ((u = units[i].unicode()) < 0x80 ? !opensRun[u] : !isDigitUnit(units[i]));) {
             ++i;
-            continue;
+        }
+        if (i >= size) {
+            break;
         }
         qsizetype end = i;
         qsizetype lastDigit = -1;
@@ -339,13 +348,20 @@ Keywords keywords(const QString& text)
     const QChar* const units = text.constData();
     const qsizetype size = text.size();
     qsizetype i = 0;
+    // ASCII, most of any text, is told letter or not without the character tables.
+    const auto isAsciiLetter = [](char16_t u) {
+        return (u | 0x20) >= u'a' && (u | 0x20) <= u'z';
+    };
     while (i < size) {
-        if (!units[i].isLetter()) {
+        for (char16_t u; i < size && !((u = units[i].unicode()) < 0x80 ? isAsciiLetter(u) : units[i].isLetter());) {
             ++i;
-            continue;
+        }
+        if (i >= size) {
+            break;
         }
         qsizetype end = i + 1;
-        while (end < size && (units[end].isLetter() || units[end] == u'-')) {
+        for (char16_t u; end < size
+             && ((u = units[end].unicode()) < 0x80 ? isAsciiLetter(u) || u == u'-' : units[end].isLetter());) {
             ++end;
         }
         const QStringView word = QStringView(text).mid(i, end - i);

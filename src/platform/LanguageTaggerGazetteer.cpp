@@ -684,6 +684,7 @@ public:
     void reserve(qsizetype n) { m_words.reserve(std::size_t(n)); }
     /// A new word at the end, to be filled in place.
     Word& add() { return m_words.emplace_back(); }
+    void clear() { m_words.clear(); }
     qsizetype size() const { return qsizetype(m_words.size()); }
     bool isEmpty() const { return m_words.empty(); }
     const Word& operator[](qsizetype k) const { return m_words.data()[k]; }
@@ -733,11 +734,14 @@ const std::array<quint8, 256>& latin1Classes()
     return table;
 }
 
-Split words(const QString& text, const Profile& profile)
+/// `reuse`: the split of an earlier text, whose buffers take this one's words instead of new ones.
+Split words(const QString& text, const Profile& profile, Split&& reuse = {})
 {
-    Split split;
+    Split split = std::move(reuse);
+    split.words.clear();
+    split.odd.clear();
     const qsizetype size = text.size();
-    split.lower = QString(size, Qt::Uninitialized);
+    split.lower.resize(size);
     QChar* const lowered = split.lower.data();
     // The Latin-1 letters that fill most texts are lowered here at once, the others word by word below: the general
     // case mapping costs more than the rest of splitting a text into words.
@@ -810,6 +814,20 @@ Split words(const QString& text, const Profile& profile)
         qsizetype innerApostrophe = -1;
         // Inner apostrophes and hyphens stay in the word ("O'Brien", "Saint-Louis").
         while (j < size) {
+            // Latin-1 letters and digits, most of any word, in a loop of their own whose state stays in registers.
+            {
+                quint8 runClasses = 0;
+                char16_t runLetters = 0;
+                for (char16_t u; j < size && (u = text[j].unicode()) < 0x100 && (latin1[u] & wordCharacter); ++j) {
+                    runClasses |= latin1[u];
+                    runLetters |= u;
+                }
+                classes |= runClasses;
+                letters |= runLetters;
+            }
+            if (j >= size) {
+                break;
+            }
             const QChar d = text[j];
             const quint8 inner = classOf(d);
             if (inner & wordCharacter) {
@@ -1001,19 +1019,24 @@ struct Phrase : WordKey
 class Tagger
 {
 public:
-    Tagger(const QString& text, const QString& language)
+    /// `scratch`: the split of an earlier tagger (`takeSplit`), whose buffers this one reuses.
+    Tagger(const QString& text, const QString& language, Split&& scratch = {})
         : m_text(text)
     {
         // Without a language from the identifier, the text's own function words pick one.
         std::optional<Language> chosen = knownLanguage(language);
         Split provisional;
         if (!chosen) {
-            provisional = words(text, profiles()[english]);
+            provisional = words(text, profiles()[english], std::move(scratch));
             chosen = guessLanguage(text, provisional.words);
         }
         m_profile = &profiles()[*chosen];
-        m_split = *chosen == english && !provisional.words.isEmpty() ? std::move(provisional) : words(text, *m_profile);
+        m_split = *chosen == english && !provisional.words.isEmpty() ? std::move(provisional)
+                                                                     : words(text, *m_profile, std::move(scratch));
     }
+
+    /// The tagger's split, for the next tagger to reuse; this one is done with.
+    Split takeSplit() { return std::move(m_split); }
 
     QList<NameToken> tokens() const
     {
@@ -2674,13 +2697,18 @@ QList<NameToken> GazetteerLanguageTagger::nameTokens(const QString& text, const 
         return gazetteer::Tagger(text, language).tokens();
     }
     QList<NameToken> out;
+    // The stretches take turns with one split's buffers instead of each allocating its own.
+    gazetteer::Split scratch;
     for (qsizetype from = 0; from < text.size();) {
         const qsizetype to = gazetteer::stretchEnd(text, from, stretch);
-        for (NameToken token : gazetteer::Tagger(text.mid(from, to - from), language).tokens()) {
+        const QString part = text.mid(from, to - from);
+        gazetteer::Tagger tagger(part, language, std::move(scratch));
+        for (NameToken token : tagger.tokens()) {
             token.start += from;
             token.end += from;
             out.append(std::move(token));
         }
+        scratch = tagger.takeSplit();
         from = to;
     }
     return out;

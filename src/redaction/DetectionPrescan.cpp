@@ -178,10 +178,16 @@ DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& lab
             qsizetype end = i;
             quint8 after = 0;
             while (true) {
-                // ASCII letters, one unit each, on one table look-up.
+                // ASCII letters, one unit each, on one table look-up. The run is read again for honorifics
+                // only when it holds an "M" or "S": a call inside the loop would keep its index in memory.
+                const qsizetype runStart = end;
+                quint8 seen = 0;
                 for (char16_t u; end < size && (u = units[end].unicode()) < 0x80 && (ascii[u] & letter); ++end) {
-                    if (ascii[u] & honorificStart) {
-                        addHonorific(end);
+                    seen |= ascii[u];
+                }
+                for (qsizetype k = runStart; (seen & honorificStart) && k < end; ++k) {
+                    if (ascii[units[k].unicode()] & honorificStart) {
+                        addHonorific(k);
                     }
                 }
                 if (end >= size) {

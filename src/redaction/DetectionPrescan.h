@@ -44,7 +44,8 @@ private:
     void addAtSign(qsizetype at);
     void addHonorific(qsizetype at);
 
-    QString m_text;
+    // Const, so that reading it never detaches the caller's text into a copy of its own.
+    const QString m_text;
     TextStretches m_numbers;
     TextStretches m_codes;
     TextStretches m_clockColons;

@@ -584,7 +584,9 @@ QList<DetectedPIIEntity> PIIDetector::mergeOverlapping(QList<DetectedPIIEntity> 
         }
         return a.start < b.end && b.start < a.end;
     };
+    // Never more than the candidates: growing by doubling would move the values of a long text several times.
     std::vector<Candidate> kept;
+    kept.reserve(sorted.size());
     // Candidates come by start, so a kept value that ends before one candidate starts ends before
     // every later one too, and is never looked at again: a long text is merged in one pass.
     std::size_t open = 0;

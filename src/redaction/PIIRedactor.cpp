@@ -48,8 +48,18 @@ struct KnownValues
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
-    /// Whether a value holds a surrogate, whose pair folds as one character: those keep the full comparison.
-    std::vector<bool> hasSurrogate;
+    /// What a spot is first told apart by, for each value of `order`, side by side so that trying the many
+    /// values that share a start reads neither the values nor their folded copies.
+    struct Shape
+    {
+        qsizetype length;
+        /// The last unit of `folded`.
+        char16_t last;
+        /// Whether the value holds a surrogate, whose pair folds as one character: those keep the full
+        /// comparison.
+        bool hasSurrogate;
+    };
+    std::vector<Shape> shapes;
     /// Indexes into `order`, longest first, by the first two folded units: most spots in a text share
     /// a first letter with many values but their first two with few.
     QHash<quint32, QList<qsizetype>> byFirstTwo;
@@ -172,6 +182,7 @@ public:
             return false;
         }
         m_ranges.emplace(start, Range { end, with });
+        m_cursorValid = false;
         return true;
     }
 
@@ -182,7 +193,7 @@ public:
         if (!m_tail.empty() && start < m_tail.back().end) {
             return take(start, end, with);
         }
-        if (overlapsTaken(start, end)) {
+        if (overlapsTakenAfter(start, end)) {
             return false;
         }
         m_tail.push_back({ start, end, with });
@@ -234,6 +245,25 @@ private:
         return next != m_ranges.begin() && std::prev(next)->second.end > start;
     }
 
+    /// `overlapsTaken` for ranges asked about in ascending order of start: the first range taken at or after
+    /// the start is found by going on from the one found for the last start, not by a search of the tree.
+    bool overlapsTakenAfter(qsizetype start, qsizetype end)
+    {
+        if (!m_cursorValid || start < m_cursorStart) {
+            m_cursor = m_ranges.lower_bound(start);
+        } else {
+            while (m_cursor != m_ranges.end() && m_cursor->first < start) {
+                ++m_cursor;
+            }
+        }
+        m_cursorStart = start;
+        m_cursorValid = true;
+        if (m_cursor != m_ranges.end() && m_cursor->first < end) {
+            return true;
+        }
+        return m_cursor != m_ranges.begin() && std::prev(m_cursor)->second.end > start;
+    }
+
     bool overlapsTail(qsizetype start, qsizetype end) const
     {
         auto next = std::lower_bound(
@@ -256,6 +286,10 @@ private:
         QString with;
     };
     std::map<qsizetype, Range> m_ranges;
+    /// The first range of `m_ranges` at or after `m_cursorStart`, while nothing was taken into the tree since.
+    std::map<qsizetype, Range>::const_iterator m_cursor;
+    qsizetype m_cursorStart = 0;
+    bool m_cursorValid = false;
     /// Ascending and disjoint, and disjoint from `m_ranges`.
     std::vector<TailRange> m_tail;
 };
@@ -317,11 +351,11 @@ KnownValues knownValuesOf(const EntityMap& map)
         return a.placeholder < b.placeholder;
     });
     known.folded.reserve(known.order.size());
-    known.hasSurrogate.reserve(known.order.size());
+    known.shapes.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
         known.folded.push_back(foldedUnits(mapping.original));
-        known.hasSurrogate.push_back(
-            std::any_of(mapping.original.cbegin(), mapping.original.cend(), [](QChar c) { return c.isSurrogate(); }));
+        known.shapes.push_back({ mapping.original.size(), known.folded.back().back(),
+            std::any_of(mapping.original.cbegin(), mapping.original.cend(), [](QChar c) { return c.isSurrogate(); }) });
     }
     for (qsizetype i = 0; i < known.order.size(); ++i) {
         const std::u16string& value = known.folded[static_cast<std::size_t>(i)];
@@ -364,12 +398,19 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
         }
         return table;
     }();
-    for (qsizetype at = 0; at < size; ++at) {
+    qsizetype next = 0;
+    for (qsizetype at = 0; at < size; at = next) {
         const char16_t unit = units[at].unicode();
-        // Inside a word of ASCII letters, as most spots of a text are, no value starts.
-        if (at > 0 && unit < 0x80 && units[at - 1].unicode() < 0x80 && asciiWord[unit]
-            && asciiWord[units[at - 1].unicode()]) {
-            continue;
+        next = at + 1;
+        // Inside a word of ASCII letters, as most spots of a text are, no value starts: the rest of the
+        // word is passed over at once unless a value is found here.
+        if (unit < 0x80 && asciiWord[unit]) {
+            for (char16_t u; next < size && (u = units[next].unicode()) < 0x80 && asciiWord[u];) {
+                ++next;
+            }
+            if (at > 0 && units[at - 1].unicode() < 0x80 && asciiWord[units[at - 1].unicode()]) {
+                continue;
+            }
         }
         if (!known.starts.has(unit)) {
             continue;
@@ -390,14 +431,15 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
         while (two < byTwo.size() || one < byOne.size()) {
             const bool takeTwo = one == byOne.size() || (two < byTwo.size() && byTwo[two] < byOne[one]);
             const qsizetype index = takeTwo ? byTwo[two++] : byOne[one++];
-            const EntityMapping& mapping = known.order[index];
-            const qsizetype end = at + mapping.original.size();
-            if (end > size) {
+            const KnownValues::Shape& shape = known.shapes[static_cast<std::size_t>(index)];
+            const qsizetype end = at + shape.length;
+            if (end > size || (!shape.hasSurrogate && shape.last != foldedUnit(units[end - 1]))) {
                 continue;
             }
+            const EntityMapping& mapping = known.order[index];
             // Units folded alone match whenever the value has no surrogate pair; with one, the pair
             // folds as a character and only the full comparison can tell.
-            const bool same = known.hasSurrogate[static_cast<std::size_t>(index)]
+            const bool same = shape.hasSurrogate
                 ? view.mid(at, mapping.original.size()).compare(mapping.original, Qt::CaseInsensitive) == 0
                 : holdsFoldedAt(units, at, known.folded[static_cast<std::size_t>(index)]);
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
@@ -407,7 +449,7 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 continue;
             }
             if (found(at, end, index)) {
-                at = end - 1;
+                next = end;
             }
             break;
         }

@@ -297,3 +297,33 @@ TEST(GazetteerTaggerLanguage, ALongTextsNamesAreFoundInEveryStretch)
         ASSERT_EQ(all[k], once[k % once.size()]) << "name " << k;
     }
 }
+
+// The stretches of a long text share their buffers, one after the other: a stretch of other sentences, other
+// lengths or words whose lower case is longer ("İ") finds its names as if it were tagged first.
+TEST(GazetteerTaggerLanguage, EachStretchFindsItsNamesWhateverStretchCameBefore)
+{
+    const QStringList sentences {
+        u"Gestern hat Anna Schmidt aus Welzhausen bei der Brandt Logistik GmbH angerufen. "_qs,
+        u"Am Montag fährt İlker Yılmaz mit Markus Lehner nach Rosenheim. "_qs, u"Die Besprechung wurde verschoben. "_qs
+    };
+    std::vector<std::vector<std::string>> once;
+    for (const QString& sentence : sentences) {
+        once.push_back(confidentNames(sentence, u"de"_qs));
+    }
+    ASSERT_FALSE(once[0].empty());
+    ASSERT_FALSE(once[1].empty());
+    ASSERT_TRUE(once[2].empty());
+    // Runs of each sentence of uneven length, so the stretches hold different sentences and end on a short one.
+    QString text;
+    std::vector<std::string> expected;
+    for (int run = 0; text.size() < 5 * (1 << 15); ++run) {
+        const std::size_t which = std::size_t(run) % sentences.size();
+        for (int k = 0; k < 40 + 170 * run % 400; ++k) {
+            text += sentences[qsizetype(which)];
+            expected.insert(expected.end(), once[which].begin(), once[which].end());
+        }
+    }
+    text += sentences[1];
+    expected.insert(expected.end(), once[1].begin(), once[1].end());
+    EXPECT_EQ(confidentNames(text, u"de"_qs), expected);
+}

@@ -413,6 +413,27 @@ TEST_F(PIIRedactorTest, ALongTextIsRedactedWholeInOnePass)
     EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, result.scopeId).count(u"Anna Schmidt"_qs), 2000);
 }
 
+// Known values at the start of, inside and between values found in the same text, over a text long enough
+// that the map pass meets many of both in turn: only those outside every found value are replaced.
+TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyOutsideTheValuesFoundInTheSameText)
+{
+    tagger->script(u"Anna"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"Schmidt"_qs, { { NameTag::personalName, 0.9 } });
+    ASSERT_EQ(
+        redactor().redact(u"Anna met Schmidt."_qs, u"Acme"_qs, u"t6"_qs).anonymizedText, u"PERSON_2 met PERSON_1."_qs);
+    // The tagger finds "Anna Schmidt" whole (and its words, which the longer one absorbs); written in lower
+    // case only the map knows them.
+    QString text;
+    QString expected;
+    for (int i = 0; i < 500; ++i) {
+        text += u"Anna Schmidt wrote to anna and schmidt, "_qs + QString::number(i) + u". "_qs;
+        expected += u"PERSON_3 wrote to PERSON_2 and PERSON_1, "_qs + QString::number(i) + u". "_qs;
+    }
+    const RedactionResult result = redactor().redact(text, u"Acme"_qs, u"t6"_qs);
+    EXPECT_TRUE(result.anonymizedText == expected) << qPrintable(result.anonymizedText.left(200));
+    EXPECT_EQ(result.redactedCount, 1500);
+}
+
 TEST_F(PIIRedactorTest, AKnownValueInsideALongerWordLeavesAShorterKnownValueAtTheSameStart)
 {
     tagger->script(u"Anna"_qs, { { NameTag::personalName, 0.9 } });
