@@ -271,13 +271,20 @@ TEST(LaunchProviderCheck, AProgramThatGoesWhileItsProviderChecksReadTheKeychainL
 }
 
 // A chat or a brain screen asks for its provider as the user quits: the keychain answers after the
-// program and its stores went, and the creation must end there rather than make an adapter from
-// whatever the freed stores held.
-TEST(ProviderCreationAtQuit, AProviderAskedForWhileTheProgramGoesEndsAsStoppedAndLetsTheKeychainGo)
+// program went, and the creation must end there rather than make an adapter from whatever the
+// stores held. Work still running elsewhere may keep the shared keychain alive a while after the
+// program went; the creation must stop all the same.
+class ProviderCreationWhileQuitting : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(ProviderCreationWhileQuitting, AProviderAskedForEndsAsStoppedAndLetsTheKeychainGo)
+{
+    const bool keychainOutlivesProgram = GetParam();
     QTemporaryDir home;
     TestPlatformServices doubles = makeTestPlatformServices();
     const QPointer<InMemorySecretStore> keychain(doubles.secrets.get());
+    std::shared_ptr<InMemorySecretStore> otherWork = keychainOutlivesProgram ? doubles.secrets : nullptr;
     auto delegate
         = std::make_unique<AppDelegate>(test::composeOffline(test::machineOverHome(home, std::move(doubles.services))));
     doubles = TestPlatformServices {};
@@ -301,16 +308,21 @@ TEST(ProviderCreationAtQuit, AProviderAskedForWhileTheProgramGoesEndsAsStoppedAn
     }
     ASSERT_TRUE(reading());
     delegate.reset();
+    ASSERT_EQ(keychain.isNull(), !keychainOutlivesProgram);
 
     ASSERT_TRUE(processEventsUntil([&] { return outcome.value.has_value() || outcome.failed(); }));
     ASSERT_FALSE(outcome.failed());
-    ASSERT_FALSE(outcome.value->ok()) << "no adapter is made from stores that went";
+    ASSERT_FALSE(outcome.value->ok()) << "no adapter is made once the program went";
     EXPECT_EQ(outcome.value->error().domain(), providerFactoryErrorDomain);
     EXPECT_EQ(outcome.value->error().code(), int(ProviderFactoryError::stopped));
     EXPECT_EQ(
         outcome.value->error().message(), QStringLiteral("Connecting to OpenAI stopped: the program is quitting"));
+    otherWork.reset();
     EXPECT_TRUE(processEventsUntil([&] { return keychain.isNull(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Keychain, ProviderCreationWhileQuitting, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "KeptByOtherWork" : "OwnedByTheProgram"; });
 
 /// Runs `act` once, just before the coroutine waiting on the reply to `path` goes on after that
 /// reply has fully arrived (or, given `ready`, once the reply stands as `ready` says): it then

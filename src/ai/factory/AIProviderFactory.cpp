@@ -51,10 +51,30 @@ AppError creationStopped(AIProviderEnum kind)
         QStringLiteral("Connecting to %1 stopped: the program is quitting").arg(aiProvider::title(kind)));
 }
 
-/// True when the stores were there when the work began and have gone since.
-bool storesWent(const ProviderConnectionStores& stores, bool hadSecrets)
+/// What of the program a creation found when it began.
+struct ProgramAtStart
 {
-    return hadSecrets && stores.secrets.isNull();
+    bool secrets = false;
+    bool keyValues = false;
+    bool client = false;
+};
+
+ProgramAtStart programAtStart(const AIProviderFactory::State& state)
+{
+    const ProviderEnvironment* environment = state.services.environment.get();
+    return { !state.services.connections.secrets.isNull(), !state.services.connections.keyValues.isNull(),
+        environment && !environment->http.expired() };
+}
+
+/// True when something of the program the work began with has gone since. Each alone can tell
+/// late: the keychain and the synced store are shared, and work still running elsewhere keeps
+/// them alive a while after the program went.
+bool programWent(const AIProviderFactory::State& state, const ProgramAtStart& start)
+{
+    const ProviderConnectionStores& stores = state.services.connections;
+    const ProviderEnvironment* environment = state.services.environment.get();
+    return (start.secrets && stores.secrets.isNull()) || (start.keyValues && stores.keyValues.isNull())
+        || (start.client && (!environment || environment->http.expired()));
 }
 
 QCoro::Task<Result<QString>> keyFor(
@@ -114,17 +134,17 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> create(std::shared_ptr<AIPr
     if (auto endpoint = state->services.endpoints.find(*kind); endpoint != state->services.endpoints.end()) {
         recipe.endpoint = endpoint->second;
     }
-    const bool hadSecrets = !state->services.connections.secrets.isNull();
+    const ProgramAtStart started = programAtStart(*state);
     if (registration.keySource == ProviderKeySource::savedConnection) {
         auto reading = aiProvider::getProviderMeta(*kind, state->services.connections);
         recipe.savedConnection = co_await std::move(reading);
-        if (storesWent(state->services.connections, hadSecrets)) {
+        if (programWent(*state, started)) {
             co_return creationStopped(*kind);
         }
     }
     auto keyReading = keyFor(state, *kind, registration.keySource);
     Result<QString> key = co_await std::move(keyReading);
-    if (storesWent(state->services.connections, hadSecrets)) {
+    if (programWent(*state, started)) {
         co_return creationStopped(*kind);
     }
     if (!key) {
@@ -233,10 +253,10 @@ QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> AIProviderFactory::makeForC
         recipe.endpoint = endpoint->second;
     }
     if (registration.keySource == ProviderKeySource::makerAccessKey) {
-        const bool hadSecrets = !state->services.connections.secrets.isNull();
+        const provider_factory_detail::ProgramAtStart started = provider_factory_detail::programAtStart(*state);
         auto reading = provider_factory_detail::keyFor(state, type, registration.keySource);
         Result<QString> key = co_await std::move(reading);
-        if (provider_factory_detail::storesWent(state->services.connections, hadSecrets)) {
+        if (provider_factory_detail::programWent(*state, started)) {
             co_return provider_factory_detail::creationStopped(type);
         }
         if (!key) {
