@@ -757,7 +757,24 @@ Split words(const QString& text, const Profile& profile, Split&& reuse = {})
             return t;
         }();
         const char16_t* table = latin1Lower.data();
-        for (qsizetype k = 0; k < size; ++k) {
+        // Four ASCII units at a time, each lane's capital told by two sums whose top bits say whether the unit
+        // lies at or above "A" and above "Z"; a group with any other unit goes through the table.
+        constexpr quint64 lanes = 0x0001000100010001ull;
+        qsizetype k = 0;
+        for (; k + 4 <= size; k += 4) {
+            quint64 v;
+            std::memcpy(&v, from + k, sizeof v);
+            if (v & (0xFF80 * lanes)) {
+                for (qsizetype u = k; u < k + 4; ++u) {
+                    to[u] = from[u] < 0x100 ? table[from[u]] : from[u];
+                }
+                continue;
+            }
+            const quint64 capital = (v + (0x80 - u'A') * lanes) & ~(v + (0x80 - u'Z' - 1) * lanes) & (0x80 * lanes);
+            v |= capital >> 2;
+            std::memcpy(to + k, &v, sizeof v);
+        }
+        for (; k < size; ++k) {
             const char16_t u = from[k];
             to[k] = u < 0x100 ? table[u] : u;
         }
