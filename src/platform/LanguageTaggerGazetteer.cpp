@@ -757,7 +757,24 @@ Split words(const QString& text, const Profile& profile, Split&& reuse = {})
             return t;
         }();
         const char16_t* table = latin1Lower.data();
-        for (qsizetype k = 0; k < size; ++k) {
+        // Four ASCII units at a time, each lane's capital told by two sums whose top bits say whether the unit
+        // lies at or above "A" and above "Z"; a group with any other unit goes through the table.
+        constexpr quint64 lanes = 0x0001000100010001ull;
+        qsizetype k = 0;
+        for (; k + 4 <= size; k += 4) {
+            quint64 v;
+            std::memcpy(&v, from + k, sizeof v);
+            if (v & (0xFF80 * lanes)) {
+                for (qsizetype u = k; u < k + 4; ++u) {
+                    to[u] = from[u] < 0x100 ? table[from[u]] : from[u];
+                }
+                continue;
+            }
+            const quint64 capital = (v + (0x80 - u'A') * lanes) & ~(v + (0x80 - u'Z' - 1) * lanes) & (0x80 * lanes);
+            v |= capital >> 2;
+            std::memcpy(to + k, &v, sizeof v);
+        }
+        for (; k < size; ++k) {
             const char16_t u = from[k];
             to[k] = u < 0x100 ? table[u] : u;
         }
@@ -932,6 +949,30 @@ Split words(const QString& text, const Profile& profile, Split&& reuse = {})
         i = j;
     }
     return split;
+}
+
+/// Whether any UTF-16 unit of `text` is a surrogate, four units at a time: asked of a whole stretch of text.
+bool hasSurrogate(QStringView text)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    constexpr quint64 lanes = 0x0001000100010001ull;
+    qsizetype k = 0;
+    for (; k + 4 <= n; k += 4) {
+        quint64 v;
+        std::memcpy(&v, p + k, sizeof v);
+        // A lane is zero where its unit lies in D800..DFFF.
+        const quint64 x = (v & (0xF800 * lanes)) ^ (0xD800 * lanes);
+        if ((x - lanes) & ~x & (0x8000 * lanes)) {
+            return true;
+        }
+    }
+    for (; k < n; ++k) {
+        if ((p[k] & 0xF800) == 0xD800) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Only blanks, "&" or a hyphen between two words of one name.
@@ -1682,7 +1723,7 @@ private:
                 static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));
                 const qsizetype after = last.writtenEnd;
                 if (after + 2 < m_text.size() && m_text[after + 1] == u'(') {
-                    if (const auto m = bracketed.match(m_text, after); m.hasMatch()) {
+                    if (const auto m = matchAt(bracketed, after); m.hasMatch()) {
                         end = m.capturedEnd();
                     }
                 }
@@ -2218,7 +2259,20 @@ private:
     bool opensDateline(qsizetype k) const
     {
         static const QRegularExpression date(QStringLiteral(R"(\G, (?:den |le |el |am |a )?\d{1,2}(?:\.|er)? ?\p{L})"));
-        return date.match(m_text, m_words[k].writtenEnd, QRegularExpression::NormalMatch).hasMatch();
+        return matchAt(date, m_words[k].writtenEnd).hasMatch();
+    }
+
+    /// `pattern` matched at `offset` of the text. The regular expression library checks the UTF-16 of the whole
+    /// text from `offset` on before each match, which costs a stretch's length for a match that reads a few
+    /// characters: a text without surrogates cannot fail that check, so it is asked once instead.
+    QRegularExpressionMatch matchAt(const QRegularExpression& pattern, qsizetype offset) const
+    {
+        if (m_surrogates < 0) {
+            m_surrogates = hasSurrogate(QStringView(m_text)) ? 1 : 0;
+        }
+        return pattern.match(m_text, offset, QRegularExpression::NormalMatch,
+            m_surrogates == 0 ? QRegularExpression::DontCheckSubjectStringMatchOption
+                              : QRegularExpression::NoMatchOption);
     }
 
     /// "bis Engen.", "durch Zwiefalten gefahren", "von Tengen wird": a town whose name ends like a plural
@@ -2658,6 +2712,8 @@ private:
     mutable qsizetype m_knownRunFrom = -1;
     mutable qsizetype m_knownRunTo = -1;
     mutable bool m_knownRun = false;
+    /// Whether the text holds any surrogate (-1 until `matchAt` asks).
+    mutable signed char m_surrogates = -1;
 };
 
 } // namespace gazetteer

@@ -138,6 +138,9 @@ const TaggerCase taggerCases[] = {
         { "place:Weener", "place:Jemgum" } },
     { "a letter's dateline", "de", "Leisnig, den 3. März", { "place:Leisnig" } },
     { "a river in brackets", "de", "Die Tagung ist in Halle (Saale).", { "place:Halle (Saale)" } },
+    // Characters beyond the Basic Multilingual Plane take two UTF-16 units, which the patterns check text for.
+    { "a dateline and a river in brackets beside an emoji", "de",
+        "Leisnig, den 3. März 🙂\nDie Tagung ist in Halle (Saale).", { "place:Leisnig", "place:Halle (Saale)" } },
     { "a known town's genitive after its nouns", "de", "Die Altstadt Bambergs ist im Winter verschneit.",
         { "place:Bamberg" } },
     { "a street without its number, not a kind of way", "de",
