@@ -171,7 +171,7 @@ void BM_PipelineQuestion(benchmark::State& state)
     state.counters["total_ms"] = sum.total / n;
     state.counters["chunks"] = double(chunks);
 }
-BENCHMARK(BM_PipelineQuestion)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PipelineQuestion)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_BareFaissPlusFts5(benchmark::State& state)
 {
@@ -198,7 +198,7 @@ void BM_BareFaissPlusFts5(benchmark::State& state)
     state.counters["faiss_ms"] = faissNs / 1e6 / double(state.iterations());
     state.counters["fts5_ms"] = ftsNs / 1e6 / double(state.iterations());
 }
-BENCHMARK(BM_BareFaissPlusFts5)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareFaissPlusFts5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 /// The first question after the brain's files changed: index and chunk store read from disk.
 void BM_PipelineQuestionColdStores(benchmark::State& state)
@@ -221,7 +221,7 @@ void BM_PipelineQuestionColdStores(benchmark::State& state)
         benchmark::DoNotOptimize(QCoro::waitFor(std::move(running)).documents.size());
     }
 }
-BENCHMARK(BM_PipelineQuestionColdStores)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PipelineQuestionColdStores)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
