@@ -27,10 +27,15 @@ QString FileIndexing::shownName() const
 
 void IndexingMenuModel::apply(const QList<FileIndexing>& entries)
 {
-    progressingBrainfile.update([this, &entries](QList<FileIndexing>& shown) {
+    const qsizetype firstAppended = progressingBrainfile.get().size();
+    QList<qsizetype> rewritten;
+    progressingBrainfile.update([this, &entries, &rewritten, firstAppended](QList<FileIndexing>& shown) {
         for (const FileIndexing& entry : entries) {
             if (const auto row = m_shownRows.constFind(entry.path); row != m_shownRows.cend()) {
                 shown[*row] = entry;
+                if (*row < firstAppended) {
+                    rewritten.append(*row);
+                }
             } else {
                 m_shownRows.insert(entry.path, shown.size());
                 shown.append(entry);
@@ -46,6 +51,7 @@ void IndexingMenuModel::apply(const QList<FileIndexing>& entries)
     if (m_donePaths.size() != doneBefore) {
         indexDoneCount.set(int(m_donePaths.size()));
     }
+    Q_EMIT rowsApplied(firstAppended, rewritten);
 }
 
 void IndexingMenuModel::report(const FileIndexing& entry)
@@ -115,6 +121,7 @@ void IndexingMenuModel::clearShown()
     m_donePaths.clear();
     progressingBrainfile.set({});
     indexDoneCount.set(0);
+    Q_EMIT rowsCleared();
 }
 
 QList<FileIndexing> IndexingMenuModel::filteredBrainFiles() const

@@ -75,6 +75,13 @@ public:
     /// "Indexing -  2/6".
     QString headerText() const;
 
+Q_SIGNALS:
+    /// After reports were applied: the rows from `firstAppended` on are new, the `rewritten` rows
+    /// changed in place. A list view redraws only those, whatever the run's size.
+    void rowsApplied(qsizetype firstAppended, QList<qsizetype> rewritten);
+    /// After every shown entry was dropped.
+    void rowsCleared();
+
 private:
     void flushPending();
     void apply(const QList<FileIndexing>& entries);

@@ -8,15 +8,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
-#include <QScrollArea>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <functional>
 
 namespace corvane::ui {
 
@@ -40,18 +44,17 @@ bool InfiniteLoadingView::isAnimating() const
     return m_animation->state() == QAbstractAnimation::Running;
 }
 
-void InfiniteLoadingView::paintEvent(QPaintEvent*)
+void paintLoadingBand(QPainter& painter, const QRectF& track, double offset, bool dark)
 {
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = CorvaneTheme::isDarkAppearance();
     QPainterPath clip;
-    clip.addRoundedRect(rect(), 2.5, 2.5);
+    clip.addRoundedRect(track, 2.5, 2.5);
     painter.setClipPath(clip);
-    painter.fillRect(rect(), KitColor::primary31().resolve(dark));
+    painter.fillRect(track, KitColor::primary31().resolve(dark));
     const QColor ink = AssetColor::activeTextLumeno().resolve(dark);
-    const double bandWidth = width() / 2.0;
-    const double x = m_offset * width();
+    const double bandWidth = track.width() / 2.0;
+    const double x = track.left() + offset * track.width();
     QLinearGradient gradient(x, 0, x + bandWidth, 0);
     QColor faint = ink;
     faint.setAlphaF(0.3);
@@ -60,7 +63,14 @@ void InfiniteLoadingView::paintEvent(QPaintEvent*)
     gradient.setColorAt(0.5, ink);
     gradient.setColorAt(0.75, faint);
     gradient.setColorAt(1, Qt::transparent);
-    painter.fillRect(QRectF(x, 0, bandWidth, height()), gradient);
+    painter.fillRect(QRectF(x, track.top(), bandWidth, track.height()), gradient);
+    painter.restore();
+}
+
+void InfiniteLoadingView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintLoadingBand(painter, QRectF(rect()), m_offset, CorvaneTheme::isDarkAppearance());
 }
 
 void InfiniteLoadingView::showEvent(QShowEvent*)
@@ -74,6 +84,151 @@ void InfiniteLoadingView::hideEvent(QHideEvent*)
     m_animation->stop();
     m_offset = -1.0;
 }
+
+IndexingFilesModel::IndexingFilesModel(mainwindow::IndexingMenuModel& model, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_model(model)
+    , m_count(int(model.progressingBrainfile.get().size()))
+{
+    connect(&m_model, &mainwindow::IndexingMenuModel::rowsApplied, this,
+        [this](qsizetype firstAppended, const QList<qsizetype>& rewritten) { applied(firstAppended, rewritten); });
+    connect(&m_model, &mainwindow::IndexingMenuModel::rowsCleared, this, [this] {
+        beginResetModel();
+        m_count = 0;
+        endResetModel();
+    });
+}
+
+void IndexingFilesModel::applied(qsizetype firstAppended, const QList<qsizetype>& rewritten)
+{
+    for (qsizetype row : rewritten) {
+        if (row < m_count) {
+            const QModelIndex changed = index(int(row));
+            Q_EMIT dataChanged(changed, changed);
+        }
+    }
+    const int total = int(m_model.progressingBrainfile.get().size());
+    if (total > m_count) {
+        // Rows the view has not heard of yet may sit before `firstAppended` when this model was
+        // made between two announcements.
+        beginInsertRows({}, m_count, total - 1);
+        m_count = total;
+        endInsertRows();
+    }
+    Q_UNUSED(firstAppended);
+}
+
+int IndexingFilesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+QVariant IndexingFilesModel::data(const QModelIndex& index, int role) const
+{
+    const QList<mainwindow::FileIndexing>& entries = m_model.progressingBrainfile.get();
+    if (!index.isValid() || index.row() >= m_count || index.row() >= entries.size()) {
+        return {};
+    }
+    const mainwindow::FileIndexing& entry = entries.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return entry.shownName();
+    case PercentRole:
+        return int(entry.progressPercentage() * 100);
+    case IndexingRole: {
+        const double p = entry.progressPercentage();
+        return p >= 0.5 && p < 1.0;
+    }
+    case SearchRole:
+        return entry.displayName ? entry.path + u'\n' + *entry.displayName : entry.path;
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+constexpr int rowHeight = 46;
+constexpr int rowGap = 10;
+constexpr int listMargin = 8;
+
+/// One file's row: the document symbol, the name, and a bar with its percentage, or the sweeping
+/// band while the file is being indexed.
+class IndexingRowDelegate : public QStyledItemDelegate
+{
+public:
+    IndexingRowDelegate(std::function<double()> sweepOffset, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_sweepOffset(std::move(sweepOffset))
+        , m_nameFont(corvaneFont(TextStyleType::regularText, 12))
+        , m_percentFont(corvaneFont(TextStyleType::mediumText, 11))
+    { }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return { 200, rowHeight + rowGap };
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool dark = CorvaneTheme::isDarkAppearance();
+        const QRect row = option.rect.adjusted(listMargin, rowGap / 2, -listMargin, -rowGap / 2);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        if (m_icon.isNull() || m_iconDark != dark || m_iconRatio != ratio) {
+            // Rendered once per look: an SVG render per row and update is what made long runs slow.
+            m_icon = symbolPixmap(QStringLiteral("doc.text"), AssetColor::activeTextLumeno().resolve(dark), 20, ratio);
+            m_iconDark = dark;
+            m_iconRatio = ratio;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->drawPixmap(QPoint(row.left() + 6, row.top() + 7), m_icon);
+        const int left = row.left() + 6 + 20 + 6;
+        const int right = row.right() - 6;
+        QColor ink = AssetColor::activeTextLumeno().resolve(dark);
+        QColor nameInk = ink;
+        nameInk.setAlphaF(ink.alphaF() * 0.8);
+        painter->setFont(m_nameFont);
+        painter->setPen(nameInk);
+        const QFontMetrics nameMetrics(m_nameFont);
+        const QRect nameRect(left, row.top() + 7, right - left, nameMetrics.height());
+        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+            nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameRect.width()));
+        const int barTop = nameRect.bottom() + 1 + 3 + 4;
+        if (index.data(IndexingFilesModel::IndexingRole).toBool()) {
+            paintLoadingBand(*painter, QRectF(left, barTop, right - left, 5), m_sweepOffset(), dark);
+        } else {
+            const int percent = index.data(IndexingFilesModel::PercentRole).toInt();
+            const QString label = QString::number(percent) + u'%';
+            painter->setFont(m_percentFont);
+            const QFontMetrics percentMetrics(m_percentFont);
+            const int labelWidth = percentMetrics.horizontalAdvance(QStringLiteral("100%"));
+            const QRectF track(left, barTop, right - left - labelWidth - 6, 5);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(KitColor::primary31().resolve(dark));
+            painter->drawRoundedRect(track, 2.5, 2.5);
+            if (percent > 0) {
+                painter->setBrush(ink);
+                painter->drawRoundedRect(
+                    QRectF(track.left(), track.top(), track.width() * percent / 100.0, track.height()), 2.5, 2.5);
+            }
+            painter->setPen(ink);
+            painter->drawText(
+                QRectF(track.right() + 6, barTop - 6, labelWidth, 17), Qt::AlignRight | Qt::AlignVCenter, label);
+        }
+        painter->restore();
+    }
+
+private:
+    std::function<double()> m_sweepOffset;
+    QFont m_nameFont;
+    QFont m_percentFont;
+    mutable QPixmap m_icon;
+    mutable bool m_iconDark = false;
+    mutable qreal m_iconRatio = 0;
+};
+
+} // namespace
 
 IndexingMenuView::IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget* parent)
     : QWidget(parent)
@@ -128,19 +283,46 @@ IndexingMenuView::IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget
     filterRow->addWidget(m_clear);
     layout->addWidget(m_filter);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(280);
-    m_listArea = scroll;
-    auto* host = new QWidget;
-    m_list = new QVBoxLayout(host);
-    m_list->setSpacing(10);
-    m_list->setContentsMargins(8, 8, 8, 8);
-    scroll->setWidget(host);
-    scroll->viewport()->setAutoFillBackground(false);
-    host->setAutoFillBackground(false);
-    layout->addWidget(scroll);
+    m_files = new IndexingFilesModel(m_model, this);
+    // The filter stands between the list and the rows only while there is a search: unfiltered,
+    // each new row reaches the list directly.
+    m_filtered = new QSortFilterProxyModel(this);
+    m_filtered->setFilterRole(IndexingFilesModel::SearchRole);
+    m_filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_listView = new QListView(this);
+    m_listView->setObjectName(QStringLiteral("indexingList"));
+    m_listView->setModel(m_files);
+    m_listView->setUniformItemSizes(true);
+    m_listView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_listView->setFocusPolicy(Qt::NoFocus);
+    m_listView->setFrameShape(QFrame::NoFrame);
+    m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listView->setMaximumHeight(280);
+    m_listView->viewport()->setAutoFillBackground(false);
+    m_listView->setAutoFillBackground(false);
+    m_sweep = new QVariantAnimation(this);
+    m_sweep->setStartValue(-1.0);
+    m_sweep->setEndValue(1.5);
+    m_sweep->setDuration(1500);
+    m_sweep->setLoopCount(-1);
+    connect(m_sweep, &QVariantAnimation::valueChanged, this, [this] { sweepVisibleRows(); });
+    m_listView->setItemDelegate(new IndexingRowDelegate(
+        [this] { return m_sweep->state() == QAbstractAnimation::Running ? m_sweep->currentValue().toDouble() : -1.0; },
+        m_listView));
+    layout->addWidget(m_listView);
+    // As tall as its rows, up to the card's room: a run of three files shows a short card.
+    const auto fit = [this] {
+        m_listView->setFixedHeight(qMin(280, m_listView->model()->rowCount() * (rowHeight + rowGap) + 2));
+    };
+    for (QAbstractItemModel* rows : std::initializer_list<QAbstractItemModel*> { m_files, m_filtered }) {
+        connect(rows, &QAbstractItemModel::rowsInserted, this, fit);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, fit);
+        connect(rows, &QAbstractItemModel::modelReset, this, fit);
+        connect(rows, &QAbstractItemModel::layoutChanged, this, fit);
+    }
+    m_fit = fit;
+    fit();
 
     connect(&m_model, &ObservableObject::objectWillChange, this, [this] {
         if (m_pending) {
@@ -155,46 +337,40 @@ IndexingMenuView::IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget
     refresh();
 }
 
-QWidget* IndexingMenuView::makeRow(const mainwindow::FileIndexing& entry)
+bool IndexingMenuView::isSweeping() const
 {
-    const bool dark = CorvaneTheme::isDarkAppearance();
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("indexingRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(6, 7, 6, 7);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(symbolPixmap(
-        QStringLiteral("doc.text"), AssetColor::activeTextLumeno().resolve(dark), 20, devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignTop);
-    layout->addWidget(icon, 0, Qt::AlignTop);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(3);
-    auto* name
-        = new CorvaneText(entry.shownName(), TextStyleType::regularText, 12, AssetColor::activeTextLumeno(), 0.8, row);
-    name->setObjectName(QStringLiteral("indexingName"));
-    column->addWidget(name);
-    auto* progress = new QHBoxLayout;
-    const double p = entry.progressPercentage();
-    if (p >= 0.5 && p < 1.0) {
-        auto* band = new InfiniteLoadingView(row);
-        band->setObjectName(QStringLiteral("infinite_") + entry.path);
-        progress->addWidget(band, 1);
-    } else {
-        auto* bar = new QProgressBar(row);
-        bar->setObjectName(QStringLiteral("indexingBar"));
-        bar->setRange(0, 100);
-        bar->setValue(int(p * 100));
-        bar->setTextVisible(false);
-        bar->setFixedHeight(5);
-        progress->addWidget(bar, 1);
-        auto* percent = new CorvaneText(QString::number(int(p * 100)) + QLatin1Char('%'), TextStyleType::mediumText, 11,
-            AssetColor::activeTextLumeno(), 1.0, row);
-        percent->setObjectName(QStringLiteral("indexingPercent"));
-        progress->addWidget(percent);
+    return m_sweep->state() == QAbstractAnimation::Running;
+}
+
+void IndexingMenuView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_sweep->start();
+}
+
+void IndexingMenuView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_sweep->stop();
+}
+
+void IndexingMenuView::sweepVisibleRows()
+{
+    if (!m_listView->isVisible()) {
+        return;
     }
-    column->addLayout(progress);
-    layout->addLayout(column, 1);
-    return row;
+    QWidget* viewport = m_listView->viewport();
+    QModelIndex index = m_listView->indexAt(QPoint(listMargin, 0));
+    while (index.isValid()) {
+        const QRect area = m_listView->visualRect(index);
+        if (area.top() > viewport->height()) {
+            break;
+        }
+        if (index.data(IndexingFilesModel::IndexingRole).toBool()) {
+            viewport->update(area);
+        }
+        index = index.siblingAtRow(index.row() + 1);
+    }
 }
 
 bool IndexingMenuView::eventFilter(QObject* watched, QEvent* event)
@@ -222,28 +398,29 @@ void IndexingMenuView::refresh()
     const bool dark = CorvaneTheme::isDarkAppearance();
     const bool expanded = m_model.isExpanded.get();
     m_header->setText(m_model.headerText());
-    m_chevron->setIcon(symbolIcon(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.up"),
-        AssetColor::nonActiveTextLumeno().resolve(dark), 14));
+    if (m_chevronShown != int(expanded)) {
+        m_chevron->setIcon(symbolIcon(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.up"),
+            AssetColor::nonActiveTextLumeno().resolve(dark), 14));
+        m_chevronShown = int(expanded);
+    }
     m_filter->setVisible(expanded);
-    m_listArea->setVisible(expanded);
+    m_listView->setVisible(expanded);
     if (m_search->text() != m_model.searchText.get()) {
         m_search->setText(m_model.searchText.get());
     }
     m_clear->setVisible(!m_model.searchText.get().isEmpty());
-    for (QWidget* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
+    const QString& search = m_model.searchText.get();
+    QAbstractItemModel* shown = search.isEmpty() ? static_cast<QAbstractItemModel*>(m_files) : m_filtered;
+    if (m_listView->model() != shown) {
+        m_filtered->setSourceModel(search.isEmpty() ? nullptr : m_files);
     }
-    m_rows.clear();
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        delete item;
+    if (m_filtered->filterRegularExpression().pattern() != QRegularExpression::escape(search)) {
+        m_filtered->setFilterFixedString(search);
     }
-    for (const mainwindow::FileIndexing& entry : m_model.filteredBrainFiles()) {
-        QWidget* row = makeRow(entry);
-        m_list->addWidget(row);
-        m_rows.append(row);
+    if (m_listView->model() != shown) {
+        m_listView->setModel(shown);
+        m_fit();
     }
-    m_list->addStretch();
     setMaximumHeight(expanded ? 382 : 50);
 }
 

@@ -23,9 +23,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -455,6 +457,25 @@ TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
     EXPECT_EQ(view.roleSheet(), nullptr);
 }
 
+/// The pixels of row `row`'s bar (or band) in `shot` that are drawn in `ink`.
+int inkedBarPixels(const IndexingMenuView& view, const QImage& shot, int row, const QColor& ink)
+{
+    const QRect area = view.list()->visualRect(view.list()->model()->index(row, 0));
+    const QPoint origin = view.list()->viewport()->mapTo(&view, area.topLeft());
+    int inked = 0;
+    // The bar runs along the row below the name, from past the symbol to the row's end.
+    for (int y = origin.y() + 25; y < origin.y() + 36; ++y) {
+        for (int x = origin.x() + 40; x < origin.x() + area.width() - 60; ++x) {
+            const QColor pixel = shot.pixelColor(x * shot.devicePixelRatio(), y * shot.devicePixelRatio());
+            inked += qAbs(pixel.red() - ink.red()) + qAbs(pixel.green() - ink.green()) + qAbs(pixel.blue() - ink.blue())
+                    < 24
+                ? 1
+                : 0;
+        }
+    }
+    return inked;
+}
+
 TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
 {
     mainwindow::IndexingMenuModel model;
@@ -466,24 +487,62 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     view.resize(420, 320);
     view.show();
     settle();
+    QAbstractItemModel* rows = view.list()->model();
+    const auto cell = [&view](int row, int role) {
+        return view.list()->model()->index(row, 0).data(role);
+    };
     EXPECT_EQ(view.header()->text(), QStringLiteral("Indexing -  1/3"));
-    ASSERT_EQ(view.rows().size(), 3);
-    EXPECT_NE(view.rows().at(1)->findChild<InfiniteLoadingView*>(), nullptr);
-    EXPECT_EQ(view.rows().at(0)->findChild<QLabel*>(QStringLiteral("indexingPercent"))->text(), QStringLiteral("0%"));
-    EXPECT_EQ(view.rows().at(2)->findChild<QLabel*>(QStringLiteral("indexingPercent"))->text(), QStringLiteral("100%"));
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(cell(0, Qt::DisplayRole).toString(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(cell(2, Qt::DisplayRole).toString(), QStringLiteral("Pricing"));
+    EXPECT_EQ(cell(0, IndexingFilesModel::PercentRole).toInt(), 0);
+    EXPECT_EQ(cell(2, IndexingFilesModel::PercentRole).toInt(), 100);
+    EXPECT_TRUE(cell(1, IndexingFilesModel::IndexingRole).toBool());
+    EXPECT_TRUE(view.isSweeping());
+
+    // What is drawn: the finished file's bar is filled with ink, the queued file's is empty.
+    const QImage shot = view.grab().toImage();
+    EXPECT_TRUE(shot.save(artifact(QStringLiteral("main-window-indexing-menu.png"))));
+    const QColor ink = AssetColor::activeTextLumeno().resolve(CorvaneTheme::isDarkAppearance());
+    EXPECT_EQ(inkedBarPixels(view, shot, 0, ink), 0);
+    EXPECT_GT(inkedBarPixels(view, shot, 2, ink), 400);
+
+    // Later reports rewrite their row in place and append new files; the list is never rebuilt.
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    model.report({ QStringLiteral("/docs/a.pdf"), std::nullopt, S::indexingDone });
+    model.report({ QStringLiteral("/docs/c.pdf"), std::nullopt, S::queued });
+    settle();
+    ASSERT_EQ(rows->rowCount(), 4);
+    EXPECT_EQ(cell(0, IndexingFilesModel::PercentRole).toInt(), 100);
+    EXPECT_EQ(cell(3, Qt::DisplayRole).toString(), QStringLiteral("c.pdf"));
+    EXPECT_EQ(view.header()->text(), QStringLiteral("Indexing -  2/4"));
+    EXPECT_EQ(resets.size(), 0);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 0);
+    EXPECT_GT(inkedBarPixels(view, view.grab().toImage(), 0, ink), 400);
+
     EXPECT_FALSE(view.clearButton()->isVisible());
     QTest::keyClicks(view.searchField(), QStringLiteral("PRICING"));
     settle();
-    EXPECT_EQ(view.rows().size(), 1);
+    ASSERT_EQ(view.list()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, Qt::DisplayRole).toString(), QStringLiteral("Pricing"));
+    EXPECT_EQ(view.header()->text(), QStringLiteral("Indexing -  1/1"));
     EXPECT_TRUE(view.clearButton()->isVisible());
     view.clearButton()->click();
     settle();
-    EXPECT_EQ(view.rows().size(), 3);
-    EXPECT_TRUE(view.grab().save(artifact(QStringLiteral("main-window-indexing-menu.png"))));
+    EXPECT_EQ(view.list()->model()->rowCount(), 4);
     view.chevron()->click();
     settle();
     EXPECT_FALSE(view.searchField()->isVisible());
+    EXPECT_FALSE(view.list()->isVisible());
     EXPECT_LE(view.maximumHeight(), 50);
+
+    model.reset();
+    settle();
+    EXPECT_EQ(view.list()->model()->rowCount(), 0);
+    view.hide();
+    EXPECT_FALSE(view.isSweeping()) << "the band stops with the card off screen";
 }
 
 TEST(IndexingCardSlot, ShowsAFreshCardOnlyWhileTheShownBrainsRunHasTakenUpFiles)
@@ -508,7 +567,8 @@ TEST(IndexingCardSlot, ShowsAFreshCardOnlyWhileTheShownBrainsRunHasTakenUpFiles)
     model.searchText.set(QStringLiteral("left over"));
     model.isExpanded.set(false);
     model.report({ QStringLiteral("/docs/b.pdf"), std::nullopt, S::beginIndexing });
-    ASSERT_TRUE(async_test::processEventsUntil([slot] { return slot->card() && slot->card()->rows().size() == 2; }));
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [slot] { return slot->card() && slot->card()->list()->model()->rowCount() == 2; }));
     EXPECT_TRUE(slot->card()->isVisible());
     EXPECT_TRUE(slot->card()->searchField()->isVisible()) << "a new card opens expanded";
     EXPECT_EQ(slot->card()->header()->text(), QStringLiteral("Indexing -  0/2")) << "and without a filter";

@@ -233,7 +233,7 @@ protected:
                 for (IndexingMenuView* shown : window->findChildren<IndexingMenuView*>()) {
                     card = shown->isVisible() ? shown : card;
                 }
-                return card && card->rows().size() == 3;
+                return card && card->list()->model()->rowCount() == 3;
             })) << "the progress of the brain being indexed is not on screen";
             EXPECT_TRUE(card->header()->text().startsWith(QStringLiteral("Indexing")))
                 << card->header()->text().toStdString();
