@@ -173,6 +173,60 @@ TEST_F(DocumentManagerTest, LookupsByRowIdSourceAndPosition)
     EXPECT_EQ(store.findIndexesWithMatchingSource(QStringLiteral("/a")), (QList<qint64> { 0, 2, 3 }));
 }
 
+/// What a lookup by source answers, scanning every row as a reference.
+QList<qint64> scannedRows(const DocumentManager& store, const QString& source)
+{
+    QList<qint64> rows;
+    for (qint64 r = 0; r < store.size(); ++r) {
+        rows.append(store.documents()[r].source() == source ? QList<qint64> { r } : QList<qint64> {});
+    }
+    return rows;
+}
+
+TEST_F(DocumentManagerTest, LookupsBySourceFollowEveryAddDeleteAndReload)
+{
+    DocumentManager store(jsonPath());
+    const QStringList sources { QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c") };
+    for (int r = 0; r < 30; ++r) {
+        store.addDocuments(
+            { hashed(QStringLiteral("r%1").arg(r), QStringLiteral("text %1").arg(r % 7), sources[r % 3], r / 3) });
+    }
+    const auto expectAgrees = [&](const DocumentManager& checked, const char* step) {
+        SCOPED_TRACE(step);
+        for (const QString& source : sources) {
+            const QList<qint64> rows = scannedRows(checked, source);
+            EXPECT_EQ(checked.findIndexesWithMatchingSource(source), rows);
+            QStringList ids;
+            for (qint64 row : rows) {
+                ids.append(checked.documents()[row].id);
+            }
+            EXPECT_EQ(checked.findIdsWithMatchingSource(source), ids);
+            // Nothing incoming: every stored row of the source is stale.
+            EXPECT_EQ(checked.returnDeletedDocsPosition({}, source), rows);
+            const DocumentList again { hashed(QStringLiteral("n"), QStringLiteral("text 0"), source),
+                hashed(QStringLiteral("m"), QStringLiteral("brand new"), source) };
+            bool holdsText0 = false;
+            for (qint64 row : rows) {
+                holdsText0 = holdsText0 || checked.documents()[row].text() == QStringLiteral("text 0");
+            }
+            const QStringList fresh = holdsText0 ? QStringList { QStringLiteral("m") }
+                                                 : QStringList { QStringLiteral("n"), QStringLiteral("m") };
+            EXPECT_EQ(test::ids(checked.returnNonDuplicateDocs(again, source)), fresh);
+        }
+    };
+    expectAgrees(store, "added");
+    store.deleteIndexes({ 0, 4, 5, 29, 17, 4 });
+    expectAgrees(store, "deleted");
+    store.addDocuments({ hashed(QStringLiteral("late"), QStringLiteral("late text"), QStringLiteral("/b"), 99) });
+    expectAgrees(store, "added after deleting");
+    EXPECT_EQ(store.findFirstDocumentByPosition(99, QStringLiteral("/b"))->id, QStringLiteral("late"));
+    ASSERT_TRUE(store.save().ok());
+    DocumentManager loaded(jsonPath());
+    expectAgrees(loaded, "loaded");
+    DocumentManager listed(loaded.documents());
+    expectAgrees(listed, "made from a list");
+}
+
 TEST_F(DocumentManagerTest, CanonicallyEquivalentSourcesMatch)
 {
     DocumentManager store(jsonPath());

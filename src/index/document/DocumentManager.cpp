@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "index/document/FastJsonMember.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -97,18 +98,6 @@ std::optional<Document> readElement(const nlohmann::json& item)
     return document;
 }
 
-/// The value of `key` in `object`; of a repeated key the last one, as the reader before kept it.
-std::optional<simdjson::dom::element> lastField(simdjson::dom::object object, std::string_view key)
-{
-    std::optional<simdjson::dom::element> found;
-    for (simdjson::dom::key_value_pair field : object) {
-        if (field.key == key) {
-            found = field.value;
-        }
-    }
-    return found;
-}
-
 std::optional<std::string_view> stringOf(const std::optional<simdjson::dom::element>& value)
 {
     std::string_view text;
@@ -139,8 +128,8 @@ std::optional<Document> readFastElement(simdjson::dom::object item)
     if (!firstKey || firstValue.get(body) != simdjson::SUCCESS) {
         return std::nullopt;
     }
-    const std::optional<std::string_view> text = stringOf(lastField(body, "page_content"));
-    const std::optional<simdjson::dom::element> metadataValue = lastField(body, "metadata");
+    const std::optional<std::string_view> text = stringOf(fastjson::lastMember(body, "page_content"));
+    const std::optional<simdjson::dom::element> metadataValue = fastjson::lastMember(body, "metadata");
     simdjson::dom::object metadata;
     if (!text || !metadataValue || metadataValue->get(metadata) != simdjson::SUCCESS) {
         return std::nullopt;
@@ -148,22 +137,22 @@ std::optional<Document> readFastElement(simdjson::dom::object item)
     Document document;
     document.id = qtText(*firstKey);
     document.content.page_content = qtText(*text);
-    const std::optional<std::string_view> md5 = stringOf(lastField(body, "md5"));
+    const std::optional<std::string_view> md5 = stringOf(fastjson::lastMember(body, "md5"));
     if (md5 && !md5->empty()) {
         document.md5 = qtText(*md5);
     } else {
         print("md5 is empty");
         document.md5 = chunkMd5(document.content.page_content);
     }
-    if (const auto source = stringOf(lastField(metadata, "source"))) {
+    if (const auto source = stringOf(fastjson::lastMember(metadata, "source"))) {
         document.content.metadata.source = qtText(*source);
     } else {
         print("Failed to convert 'source' to String");
     }
-    const auto context = stringOf(lastField(metadata, "context"));
+    const auto context = stringOf(fastjson::lastMember(metadata, "context"));
     document.content.metadata.context = context ? qtText(*context) : QString();
     document.position = -1;
-    if (const auto position = lastField(body, "position")) {
+    if (const auto position = fastjson::lastMember(body, "position")) {
         int64_t signedValue = 0;
         uint64_t unsignedValue = 0;
         if (position->get(signedValue) == simdjson::SUCCESS) {
@@ -311,6 +300,7 @@ DocumentManager::DocumentManager(DocumentList documents)
         m_documentsPathMap[document.source()].append(document);
     }
     m_documents = std::move(documents);
+    indexRows();
     m_loadState = LoadState::Loaded;
 }
 
@@ -386,7 +376,28 @@ void DocumentManager::addLoaded(std::optional<Document> document)
         document.emplace();
     }
     m_documentsPathMap[document->source()].append(*document);
-    m_documents.append(std::move(*document));
+    appendRow(std::move(*document));
+}
+
+void DocumentManager::appendRow(Document document)
+{
+    m_rowsBySource[document.source()].append(m_documents.size());
+    m_documents.append(std::move(document));
+}
+
+void DocumentManager::indexRows()
+{
+    m_rowsBySource.clear();
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        m_rowsBySource[m_documents[i].source()].append(i);
+    }
+}
+
+const QList<qint64>& DocumentManager::rowsOf(const QString& normalizedSource) const
+{
+    static const QList<qint64> none;
+    const auto found = m_rowsBySource.constFind(normalizedSource);
+    return found == m_rowsBySource.cend() ? none : *found;
 }
 
 QByteArray DocumentManager::serialize(const DocumentList& documents)
@@ -462,7 +473,7 @@ void DocumentManager::addDocuments(const DocumentList& documents)
     print("Adding documents", documents.size());
     for (Document document : documents) {
         normalize(document);
-        m_documents.append(std::move(document));
+        appendRow(std::move(document));
     }
     if (!documents.isEmpty()) {
         m_dirty = true;
@@ -471,17 +482,27 @@ void DocumentManager::addDocuments(const DocumentList& documents)
 
 qsizetype DocumentManager::deleteIndexes(QList<qint64> indexes)
 {
-    print("delete indexes");
-    std::sort(indexes.begin(), indexes.end(), std::greater<>());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    print("sortedIndexes", indexes);
+    print("delete indexes", indexes.size());
+    // One pass over the list, whatever the number of rows removed: the survivors keep their order,
+    // so they close up exactly as removing the rows one by one from the highest down would.
+    std::vector<bool> gone(size_t(m_documents.size()), false);
     qsizetype removed = 0;
-    for (qint64 index : indexes) {
-        if (index >= 0 && index < m_documents.size()) {
-            print("deleting index", index);
-            m_documents.removeAt(index);
+    for (qint64 index : std::as_const(indexes)) {
+        if (index >= 0 && index < m_documents.size() && !gone[size_t(index)]) {
+            gone[size_t(index)] = true;
             ++removed;
         }
+    }
+    if (removed > 0) {
+        DocumentList kept;
+        kept.reserve(m_documents.size() - removed);
+        for (qsizetype i = 0; i < m_documents.size(); ++i) {
+            if (!gone[size_t(i)]) {
+                kept.append(std::move(m_documents[i]));
+            }
+        }
+        m_documents = std::move(kept);
+        indexRows();
     }
     if (!indexes.isEmpty()) {
         m_dirty = true;
@@ -520,10 +541,10 @@ QMap<QString, DocumentList> DocumentManager::getDocuments(const QStringList& pat
         bySource.insert(path, {});
         given.insert(nfc(path), path);
     }
-    for (const Document& document : m_documents) {
-        const auto key = given.constFind(document.source());
-        if (key != given.constEnd()) {
-            bySource[*key].append(document);
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        DocumentList& list = bySource[it.value()];
+        for (qint64 row : rowsOf(it.key())) {
+            list.append(m_documents[row]);
         }
     }
     for (DocumentList& list : bySource) {
@@ -535,36 +556,23 @@ QMap<QString, DocumentList> DocumentManager::getDocuments(const QStringList& pat
 
 QList<qint64> DocumentManager::findIndexesWithMatchingSource(const QString& source) const
 {
-    const QString key = nfc(source);
-    QList<qint64> rows;
-    for (qsizetype i = 0; i < m_documents.size(); ++i) {
-        if (m_documents[i].source() == key) {
-            rows.append(i);
-        }
-    }
-    return rows;
+    return rowsOf(nfc(source));
 }
 
 QStringList DocumentManager::findIdsWithMatchingSource(const QString& source) const
 {
-    const QString key = nfc(source);
     QStringList ids;
-    for (const Document& document : m_documents) {
-        if (document.source() == key) {
-            ids.append(document.id);
-        }
+    for (qint64 row : rowsOf(nfc(source))) {
+        ids.append(m_documents[row].id);
     }
     return ids;
 }
 
 DocumentList DocumentManager::returnNonDuplicateDocs(const DocumentList& newDocs, const QString& source) const
 {
-    const QString key = nfc(source);
     QSet<QString> stored;
-    for (const Document& document : m_documents) {
-        if (document.source() == key) {
-            stored.insert(document.md5);
-        }
+    for (qint64 row : rowsOf(nfc(source))) {
+        stored.insert(m_documents[row].md5);
     }
     DocumentList fresh;
     for (const Document& document : newDocs) {
@@ -577,16 +585,14 @@ DocumentList DocumentManager::returnNonDuplicateDocs(const DocumentList& newDocs
 
 QList<qint64> DocumentManager::returnDeletedDocsPosition(const DocumentList& newDocs, const QString& source) const
 {
-    const QString key = nfc(source);
     QSet<QString> incoming;
     for (const Document& document : newDocs) {
         incoming.insert(nfc(document.md5));
     }
     QList<qint64> rows;
-    for (qsizetype i = 0; i < m_documents.size(); ++i) {
-        const Document& document = m_documents[i];
-        if (document.source() == key && !incoming.contains(document.md5)) {
-            rows.append(i);
+    for (qint64 row : rowsOf(nfc(source))) {
+        if (!incoming.contains(m_documents[row].md5)) {
+            rows.append(row);
         }
     }
     return rows;
@@ -594,11 +600,10 @@ QList<qint64> DocumentManager::returnDeletedDocsPosition(const DocumentList& new
 
 DocumentList DocumentManager::findDocumentsByPosition(qint64 position, const QString& path) const
 {
-    const QString key = nfc(path);
     DocumentList found;
-    for (const Document& document : m_documents) {
-        if (document.position == position && document.source() == key) {
-            found.append(document);
+    for (qint64 row : rowsOf(nfc(path))) {
+        if (m_documents[row].position == position) {
+            found.append(m_documents[row]);
         }
     }
     return found;
@@ -616,10 +621,18 @@ std::optional<Document> DocumentManager::findFirstDocumentByPosition(qint64 posi
 DocumentList DocumentManager::findDocumentsInPositionRange(
     qint64 start, qint64 end, const std::optional<QString>& path) const
 {
-    const std::optional<QString> key = path ? std::optional<QString>(nfc(*path)) : std::nullopt;
     DocumentList found;
+    if (path) {
+        for (qint64 row : rowsOf(nfc(*path))) {
+            const Document& document = m_documents[row];
+            if (document.position >= start && document.position <= end) {
+                found.append(document);
+            }
+        }
+        return found;
+    }
     for (const Document& document : m_documents) {
-        if (document.position >= start && document.position <= end && (!key || document.source() == *key)) {
+        if (document.position >= start && document.position <= end) {
             found.append(document);
         }
     }

@@ -21,7 +21,9 @@ QString chunkMd5(const QString& text);
 /// a list instead of a file lives in memory only (the segment extractors' tests use one).
 ///
 /// Ids, sources and hashes are kept in Unicode NFC so that canonically equivalent texts compare
-/// equal. Not synchronised: one owner, one thread at a time.
+/// equal. The rows of each source are kept in an index beside the list, so what a file's indexing
+/// asks of the store costs the same whatever the brain's size. Not synchronised: one owner, one
+/// thread at a time.
 class DocumentManager
 {
 public:
@@ -96,10 +98,16 @@ private:
     void load();
     /// Appends a loaded row; a row that was not a readable chunk keeps its place as an empty one.
     void addLoaded(std::optional<Document> document);
+    /// Appends one normalised row and records it under its source.
+    void appendRow(Document document);
+    void indexRows();
+    /// The source's rows, ascending.
+    const QList<qint64>& rowsOf(const QString& normalizedSource) const;
 
     QString m_path;
     DocumentList m_documents;
     QMap<QString, DocumentList> m_documentsPathMap;
+    QHash<QString, QList<qint64>> m_rowsBySource;
     LoadState m_loadState = LoadState::Missing;
     int m_damagedRows = 0;
     bool m_dirty = false;

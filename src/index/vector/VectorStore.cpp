@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 #include <system_error>
@@ -544,8 +545,9 @@ Result<AddOutcome> VectorStore::commitBatch(const BatchPlan& plan, EmbeddedPass 
     }
     outcome.removedStale = int(m_chunks->deleteIndexes(staleRows));
     if (!staleIds.isEmpty()) {
+        const QSet<QString> stale(staleIds.cbegin(), staleIds.cend());
         m_pendingFullText.erase(std::remove_if(m_pendingFullText.begin(), m_pendingFullText.end(),
-                                    [&](const Document& d) { return staleIds.contains(d.id); }),
+                                    [&](const Document& d) { return stale.contains(d.id); }),
             m_pendingFullText.end());
         // Staged like the other two files: "docs.sqlite" changes only when the save writes them all.
         m_pendingFullTextIdDeletes.append(staleIds);
@@ -566,7 +568,10 @@ Result<AddOutcome> VectorStore::commitBatch(const BatchPlan& plan, EmbeddedPass 
 QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, DocumentList> documentsBySource,
     std::shared_ptr<Embedder> embedder, bool skipEmbeddings, CancelToken stop, std::shared_ptr<TurnOrder::Place> turn)
 {
-    Result<BatchPlan> plan = planBatch(documentsBySource);
+    // Which chunks are new is looked up in the chunk store under its lock: on a worker, so the
+    // window stays live while another batch of a large brain is being committed.
+    auto planning = offload([this, documentsBySource]() { return planBatch(documentsBySource); });
+    Result<BatchPlan> plan = co_await std::move(planning);
     if (!plan) {
         co_return plan.error();
     }
