@@ -55,6 +55,58 @@ TEST(EmbeddingRecords, DecodingIsStrictAboutRequiredKeysAndKinds)
         ContextualizedEmbeddingResponse::fromJson(parsed(R"({"data":[{"data":[]}],"usage":{"total_tokens":0}})")).ok());
 }
 
+TEST(EmbeddingRecords, TheFastReaderAcceptsExactlyWhatTheStrictReaderAccepts)
+{
+    struct Case
+    {
+        const char* name;
+        const char* body;
+        bool decodes;
+    };
+    const Case cases[] = {
+        { "a batch",
+            R"({"object":"list","data":[{"object":"embedding","index":0,"embedding":[0.1,-2.5e-3,3]},)"
+            R"({"object":"embedding","index":1,"embedding":[1e-300,0.30000000000000004,-0]}],)"
+            R"("model":"m","usage":{"prompt_tokens":7,"total_tokens":9},"extra":{"ignored":[1,2]}})",
+            true },
+        { "a null prompt count",
+            R"({"object":"list","data":[],"model":"m","usage":{"prompt_tokens":null,"total_tokens":1}})", true },
+        { "a key given twice keeps the last",
+            R"({"object":"list","model":"first","data":[],"model":"second","usage":{"total_tokens":1}})", true },
+        { "no usage", R"({"object":"list","data":[],"model":"m"})", false },
+        { "non-integral index",
+            R"({"object":"list","data":[{"object":"embedding","index":1.0,"embedding":[]}],"model":"m","usage":{"total_tokens":1}})",
+            false },
+        { "an integer past the signed range",
+            R"({"object":"list","data":[],"model":"m","usage":{"total_tokens":18446744073709551615}})", false },
+        { "embedding as base64 text",
+            R"({"object":"list","data":[{"object":"embedding","index":0,"embedding":"AAAA"}],"model":"m","usage":{"total_tokens":1}})",
+            false },
+        { "a number as the model", R"({"object":"list","data":[],"model":3,"usage":{"total_tokens":1}})", false },
+        { "an error body", R"({"error":{"message":"slow down","type":"rate_limit"}})", false },
+        { "text after the value", R"({"object":"list","data":[],"model":"m","usage":{"total_tokens":1}} x)", false },
+        { "not JSON", "<html>busy</html>", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray body(c.body);
+        const Result<Json> json = parseJson(body);
+        const Result<EmbeddingResponse> strict
+            = json ? EmbeddingResponse::fromJson(*json) : Result<EmbeddingResponse>(json.error());
+        const std::optional<EmbeddingResponse> fast = EmbeddingResponse::fromFastJson(body);
+        EXPECT_EQ(strict.ok(), c.decodes);
+        EXPECT_EQ(fast.has_value(), c.decodes);
+        if (fast && strict) {
+            EXPECT_EQ(*fast, *strict);
+        }
+    }
+    // The numbers are read as they were sent, integers too.
+    const std::optional<EmbeddingResponse> batch = EmbeddingResponse::fromFastJson(QByteArray(cases[0].body));
+    ASSERT_TRUE(batch.has_value());
+    EXPECT_EQ(batch->data.at(0).embedding, (QList<double> { 0.1, -2.5e-3, 3.0 }));
+    EXPECT_EQ(batch->usage.prompt_tokens, 7);
+}
+
 TEST(EmbeddingRecords, BestMessagePrefersTheFirstItemMessage)
 {
     struct Case

@@ -1,5 +1,7 @@
 #include "index/embeddings/EmbeddingRecords.h"
 
+#include "index/document/FastJsonMember.h"
+
 namespace corvane {
 
 namespace embeddingrecords_detail {
@@ -45,6 +47,25 @@ Result<QList<Json>> objectsOf(const Json& object, const QString& key)
     return items;
 }
 
+std::optional<QString> fastString(const std::optional<simdjson::dom::element>& value)
+{
+    std::string_view text;
+    if (!value || value->get(text) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+/// Only a signed 64-bit integer: 1.0 is refused as the strict reader refuses it, and the rare
+/// integer past that range is left to the strict reader.
+std::optional<qint64> fastInteger(const std::optional<simdjson::dom::element>& value)
+{
+    if (!value || value->type() != simdjson::dom::element_type::INT64) {
+        return std::nullopt;
+    }
+    return qint64(int64_t(*value));
+}
+
 } // namespace embeddingrecords_detail
 
 using namespace embeddingrecords_detail;
@@ -80,6 +101,69 @@ Result<EmbeddingResponse> EmbeddingResponse::fromJson(const Json& json)
     CORVANE_TRY_READ(usage, requiredObject(json, QStringLiteral("usage")));
     CORVANE_TRY_READ(response.usage.prompt_tokens, optionalInteger(usage, QStringLiteral("prompt_tokens")));
     CORVANE_TRY_READ(response.usage.total_tokens, requiredInteger(usage, QStringLiteral("total_tokens")));
+    return response;
+}
+
+std::optional<EmbeddingResponse> EmbeddingResponse::fromFastJson(const QByteArray& body)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    simdjson::dom::object top;
+    if (parser.parse(body.constData(), size_t(body.size())).get(root) != simdjson::SUCCESS
+        || root.get(top) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    EmbeddingResponse response;
+    const std::optional<QString> object = fastString(fastjson::lastMember(top, "object"));
+    const std::optional<QString> model = fastString(fastjson::lastMember(top, "model"));
+    const std::optional<simdjson::dom::element> data = fastjson::lastMember(top, "data");
+    const std::optional<simdjson::dom::element> usage = fastjson::lastMember(top, "usage");
+    simdjson::dom::array items;
+    simdjson::dom::object usageObject;
+    if (!object || !model || !data || data->get(items) != simdjson::SUCCESS || !usage
+        || usage->get(usageObject) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    response.object = *object;
+    response.model = *model;
+    response.data.reserve(qsizetype(items.size()));
+    for (simdjson::dom::element item : items) {
+        simdjson::dom::object fields;
+        if (item.get(fields) != simdjson::SUCCESS) {
+            return std::nullopt;
+        }
+        EmbeddingData entry;
+        const std::optional<QString> kind = fastString(fastjson::lastMember(fields, "object"));
+        const std::optional<qint64> index = fastInteger(fastjson::lastMember(fields, "index"));
+        const std::optional<simdjson::dom::element> vector = fastjson::lastMember(fields, "embedding");
+        simdjson::dom::array values;
+        if (!kind || !index || !vector || vector->get(values) != simdjson::SUCCESS) {
+            return std::nullopt;
+        }
+        entry.object = *kind;
+        entry.index = *index;
+        entry.embedding.reserve(qsizetype(values.size()));
+        for (simdjson::dom::element value : values) {
+            double number = 0;
+            if (value.get(number) != simdjson::SUCCESS) {
+                return std::nullopt;
+            }
+            entry.embedding.append(number);
+        }
+        response.data.append(std::move(entry));
+    }
+    if (const std::optional<simdjson::dom::element> prompt = fastjson::lastMember(usageObject, "prompt_tokens");
+        prompt && !prompt->is_null()) {
+        response.usage.prompt_tokens = fastInteger(prompt);
+        if (!response.usage.prompt_tokens) {
+            return std::nullopt;
+        }
+    }
+    const std::optional<qint64> total = fastInteger(fastjson::lastMember(usageObject, "total_tokens"));
+    if (!total) {
+        return std::nullopt;
+    }
+    response.usage.total_tokens = *total;
     return response;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Result.h"
 #include "foundation/StrictJson.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -39,6 +40,11 @@ struct EmbeddingResponse
     UsageData usage;
 
     static Result<EmbeddingResponse> fromJson(const Json& json);
+    /// The same record read from the reply's bytes by the fast reader, about ten times quicker on a
+    /// batch of vectors. Nothing whenever the bytes are not plainly such a record (an error body, a
+    /// number of the wrong kind, a very large integer): the strict reader then decides, so a reply
+    /// is accepted exactly when `fromJson` accepts it.
+    static std::optional<EmbeddingResponse> fromFastJson(const QByteArray& body);
     Json toJson() const;
     bool operator==(const EmbeddingResponse&) const = default;
 };

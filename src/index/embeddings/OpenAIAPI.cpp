@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/NetworkAddress.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "index/embeddings/EmbeddingRoute.h"
 
@@ -427,6 +428,15 @@ QCoro::Task<Result<EmbeddingResponse>> standardCall(std::shared_ptr<OpenAIAPI::S
         }
         print("Updating rate limit headers");
         state->endpoints.rateLimitFeed(preference, headers, isLoopbackHost(request.url.host()));
+    }
+    if (reply->status == 200 && !reply->body.isEmpty()) {
+        // A batch of vectors is a few hundred kilobytes of numbers: read on a worker with the fast
+        // reader, so the thread that asked (the window's, in the program) stays free.
+        auto decoding = offload([body = reply->body] { return EmbeddingResponse::fromFastJson(body); });
+        std::optional<EmbeddingResponse> decoded = co_await std::move(decoding);
+        if (decoded) {
+            co_return std::move(*decoded);
+        }
     }
     co_return OpenAIAPI::handleStandardResponse(*reply, batch);
 }
