@@ -193,6 +193,13 @@ TEST_F(DocumentManagerTest, LookupsBySourceFollowEveryAddDeleteAndReload)
     }
     const auto expectAgrees = [&](const DocumentManager& checked, const char* step) {
         SCOPED_TRACE(step);
+        const QStringList wanted { QStringLiteral("r9"), QStringLiteral("late"), QStringLiteral("r3"),
+            QStringLiteral("r4"), QStringLiteral("missing") };
+        QStringList inRowOrder;
+        for (const Document& document : checked.documents()) {
+            inRowOrder.append(wanted.contains(document.id) ? QStringList { document.id } : QStringList {});
+        }
+        EXPECT_EQ(test::ids(checked.getDocsByID(wanted)), inRowOrder);
         for (const QString& source : sources) {
             const QList<qint64> rows = scannedRows(checked, source);
             EXPECT_EQ(checked.findIndexesWithMatchingSource(source), rows);
@@ -225,6 +232,10 @@ TEST_F(DocumentManagerTest, LookupsBySourceFollowEveryAddDeleteAndReload)
     expectAgrees(loaded, "loaded");
     DocumentManager listed(loaded.documents());
     expectAgrees(listed, "made from a list");
+
+    // A store whose ids repeat (not one the program writes) still answers every row of an id.
+    listed.addDocuments({ hashed(QStringLiteral("r3"), QStringLiteral("again"), QStringLiteral("/c"), 50) });
+    EXPECT_EQ(listed.getDocsByID({ QStringLiteral("r3") }).size(), 2);
 }
 
 TEST_F(DocumentManagerTest, CanonicallyEquivalentSourcesMatch)

@@ -381,15 +381,29 @@ void DocumentManager::addLoaded(std::optional<Document> document)
 
 void DocumentManager::appendRow(Document document)
 {
-    m_rowsBySource[document.source()].append(m_documents.size());
+    const qint64 row = m_documents.size();
+    m_rowsBySource[document.source()].append(row);
+    if (!m_rowById.contains(document.id)) {
+        m_rowById.insert(document.id, row);
+    } else {
+        m_idsRepeat = true;
+    }
     m_documents.append(std::move(document));
 }
 
 void DocumentManager::indexRows()
 {
     m_rowsBySource.clear();
+    m_rowById.clear();
+    m_idsRepeat = false;
     for (qsizetype i = 0; i < m_documents.size(); ++i) {
-        m_rowsBySource[m_documents[i].source()].append(i);
+        const Document& document = m_documents[i];
+        m_rowsBySource[document.source()].append(i);
+        if (!m_rowById.contains(document.id)) {
+            m_rowById.insert(document.id, i);
+        } else {
+            m_idsRepeat = true;
+        }
     }
 }
 
@@ -525,10 +539,23 @@ DocumentList DocumentManager::getDocsByID(const QStringList& ids) const
         wanted.insert(nfc(id));
     }
     DocumentList found;
-    for (const Document& document : m_documents) {
-        if (wanted.contains(document.id)) {
-            found.append(document);
+    if (m_idsRepeat) {
+        for (const Document& document : m_documents) {
+            if (wanted.contains(document.id)) {
+                found.append(document);
+            }
         }
+        return found;
+    }
+    QList<qint64> rows;
+    for (const QString& id : std::as_const(wanted)) {
+        if (const auto row = m_rowById.constFind(id); row != m_rowById.cend()) {
+            rows.append(*row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    for (qint64 row : std::as_const(rows)) {
+        found.append(m_documents[row]);
     }
     return found;
 }

@@ -21,8 +21,9 @@ QString chunkMd5(const QString& text);
 /// a list instead of a file lives in memory only (the segment extractors' tests use one).
 ///
 /// Ids, sources and hashes are kept in Unicode NFC so that canonically equivalent texts compare
-/// equal. The rows of each source are kept in an index beside the list, so what a file's indexing
-/// asks of the store costs the same whatever the brain's size. Not synchronised: one owner, one
+/// equal. The rows of each source and of each id are kept in indexes beside the list, so what a
+/// file's indexing or a question's full-text hits ask of the store costs the same whatever the
+/// brain's size. Not synchronised: one owner, one
 /// thread at a time.
 class DocumentManager
 {
@@ -108,6 +109,9 @@ private:
     DocumentList m_documents;
     QMap<QString, DocumentList> m_documentsPathMap;
     QHash<QString, QList<qint64>> m_rowsBySource;
+    // Ids are unique in a store the program wrote; one that is not is looked up the slow way.
+    QHash<QString, qint64> m_rowById;
+    bool m_idsRepeat = false;
     LoadState m_loadState = LoadState::Missing;
     int m_damagedRows = 0;
     bool m_dirty = false;
