@@ -1,0 +1,258 @@
+// bench-deps: corvane_ui_shell corvane_app
+// A folder of N notes added to a new full-text brain through the brain window, in the program as
+// `main()` composes it, offscreen: the window launched over a temporary home, a brain created in
+// its settings sheet and opened, "Browse" clicked in its sources and the notes chosen; timed until
+// the run's report. Reported: the wall time per file, the GUI thread's busy share (its processor
+// time over the wall time) and its longest stall (the longest gap of a 5 ms timer on it), beside
+// that timer's longest gap on an idle window (what the machine's load alone costs).
+// Run with QT_QPA_PLATFORM=offscreen.
+#include "../tests/ui/shell/ProgramOverHome.h"
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "platform/FileChooser.h"
+#include "platform/desktop/PlatformServices.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <ctime>
+#include <functional>
+
+using namespace corvane;
+using namespace corvane::ui;
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+/// Runs the event loop until `done` holds or `seconds` pass. The loop sleeps between events, so
+/// the GUI thread's processor time is the program's own work.
+bool until(const std::function<bool()>& done, int seconds = 60)
+{
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(10);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
+}
+
+/// The gaps of a 5 ms timer on the GUI thread.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        m_ticks.setInterval(5);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] {
+            longestGapMs = std::max(longestGapMs, double(m_sinceTick.nsecsElapsed()) / 1e6);
+            m_sinceTick.restart();
+        });
+    }
+    void start()
+    {
+        m_sinceTick.start();
+        m_ticks.start();
+    }
+    void stop() { m_ticks.stop(); }
+    double longestGapMs = 0;
+
+private:
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+};
+
+/// The program launched over `home` with a new brain open and its sources offered; nothing when a
+/// step did not come.
+sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*& brains)
+{
+    shell.start();
+    if (!until([&] { return shell.delegate().brains() != nullptr; })) {
+        return nullptr;
+    }
+    shell.showMainWindow();
+    QWidget* window = nullptr;
+    LumenoMainView* main = nullptr;
+    if (!until([&] {
+            window = shell.windows().window(WindowSlots::mainWindow);
+            main = window ? window->findChild<LumenoMainView*>() : nullptr;
+            return main && window->isVisible() && main->roleSheet() && main->roleSheet()->isVisible();
+        })) {
+        return nullptr;
+    }
+    brains = shell.delegate().brains();
+    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    if (!until([&] { return !main->roleSheet(); })) {
+        return nullptr;
+    }
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain")), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    if (!until([&] { return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); })) {
+        return nullptr;
+    }
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Notes"));
+    auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+    if (!until([&] { return save->isEnabled(); })) {
+        return nullptr;
+    }
+    QTest::mouseClick(save, Qt::LeftButton);
+    if (!until([&] {
+            const auto selected = brains->selectedBrain.get();
+            return selected && !brains->newlyAddedBrain.get()
+                && !program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>();
+        })) {
+        return nullptr;
+    }
+    if (until([&] { return !main->model().currentTourAnchor().isEmpty(); }, 5)) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        until([&] { return main->model().currentTourAnchor().isEmpty(); });
+    }
+    SidebarItemView* row = nullptr;
+    if (!until([&] {
+            const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+            row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+            return row != nullptr;
+        })) {
+        return nullptr;
+    }
+    QTest::mouseClick(row, Qt::LeftButton);
+    sources::AddSourcesSheet* offer = nullptr;
+    until([&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); });
+    return offer;
+}
+
+void AddAFolderThroughTheBrainWindow(benchmark::State& state)
+{
+    const int files = int(state.range(0));
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    double wallSeconds = 0;
+    double busyShare = 0;
+    double longestStallMs = 0;
+    double idleStallMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("Notes"));
+        QDir().mkpath(folder);
+        QStringList chosen;
+        for (int i = 0; i < files; ++i) {
+            const QString path = QStringLiteral("%1/note%2.md").arg(folder).arg(i, 5, 10, QLatin1Char('0'));
+            QFile note(path);
+            (void)note.open(QIODevice::WriteOnly);
+            note.write(QStringLiteral("# Note %1\n\nThe roadmap meeting moved the search project to week %2; the "
+                                      "budget line %3 stays.\n")
+                           .arg(i)
+                           .arg(i % 52)
+                           .arg(i * 7919 % 100000)
+                           .toUtf8());
+            chosen.append(path);
+        }
+        TestPlatformServices doubles = makeTestPlatformServices();
+        ApplicationShell shell(*application, test::composeOffline(test::machineOverHome(home, doubles.services)));
+        BrainViewModel* brains = nullptr;
+        sources::AddSourcesSheet* offer = openNewBrain(shell, brains);
+        if (!offer) {
+            state.SkipWithError("the brain window did not open a new brain");
+            return;
+        }
+        {
+            Heartbeat idle;
+            idle.start();
+            QEventLoop wait;
+            QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+            wait.exec();
+            idle.stop();
+            idleStallMs = std::max(idleStallMs, idle.longestGapMs);
+        }
+        const QList<sources::SourceOptionRow*> options = offer->optionRows();
+        sources::SourceOptionRow* browse = nullptr;
+        for (sources::SourceOptionRow* option : options) {
+            browse = option->badgeText() == QStringLiteral("Browse") ? option : browse;
+        }
+        doubles.fileChooser->setNextChoice(chosen);
+        state.ResumeTiming();
+
+        Heartbeat beat;
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = threadCpuMs();
+        beat.start();
+        QTest::mouseClick(browse, Qt::LeftButton);
+        const bool ended = until(
+            [&] {
+                const std::optional<IndexingReport>& report = brains->lastReport.get();
+                return report.has_value();
+            },
+            1800);
+        beat.stop();
+        const double wall = double(clock.nsecsElapsed()) / 1e9;
+        const double cpu = (threadCpuMs() - cpuBefore) / 1e3;
+        state.PauseTiming();
+        const std::optional<IndexingReport>& report = brains->lastReport.get();
+        if (!ended || !report || report->indexed != files) {
+            state.SkipWithError("the folder was not indexed");
+            return;
+        }
+        wallSeconds += wall;
+        busyShare += cpu / wall;
+        longestStallMs = std::max(longestStallMs, beat.longestGapMs);
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["wall_s"] = wallSeconds / n;
+    state.counters["ms_per_file"] = wallSeconds / n / files * 1e3;
+    state.counters["gui_busy_share"] = busyShare / n;
+    state.counters["gui_longest_stall_ms"] = longestStallMs;
+    state.counters["idle_longest_gap_ms"] = idleStallMs;
+}
+BENCHMARK(AddAFolderThroughTheBrainWindow)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
