@@ -134,6 +134,8 @@ public:
     Published<qint64> freeStorageBytes { this, 0 };
     /// The default on-device chat model for `memoryGiB` of memory (12 and 20 GiB thresholds).
     static QString defaultLocalModelId(double memoryGiB);
+    /// Measures the machine again on a worker (the disk may be slow to answer); the device page
+    /// redraws when the facts arrive. The pages read only the facts measured last.
     void refreshDeviceReadiness();
     /// "<processor> (<architecture>)" of the processor facts ("Unknown" where the system is silent).
     QString processorDisplayName() const;
@@ -342,7 +344,10 @@ private:
 
     bool matchesSelectedModel(const QString& modelId) const;
 
+    QCoro::Task<void> measureDevice();
+
     OnboardingServices m_services;
+    DeviceReadinessFacts m_facts;
     DeviceInfo m_device;
     QString m_lastPreparedLocalModelId;
     std::unique_ptr<OnboardingRoleContentLoader> m_roleContent;
