@@ -1,7 +1,8 @@
 // bench-deps: corvane_ingest
-// What reading a linked page costs the thread that asked for it: a 4 MB page of 20,000 links read
-// where it arrived (as the window's thread did), against the same reading handed to a worker and
-// awaited, as the crawler does. "caller_cpu_ms" is the asking thread's own processor time.
+// What reading a linked page costs the thread that asked for it: a page of 20,000 links (about
+// 2.6 million characters) read where it arrived, as the window's thread did, against the same
+// reading handed to a worker and awaited, as the crawler does. "caller_cpu_ms" is the asking
+// thread's own processor time.
 #include "ProcessUsage.h"
 #include "foundation/Tasks.h"
 #include "ingest/web/HtmlPageParser.h"
