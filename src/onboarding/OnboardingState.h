@@ -337,6 +337,8 @@ private:
     };
     void filesDropped();
     void intakeCompleted();
+    QCoro::Task<void> completeIntake(OnboardingBrainRecord brain);
+    QCoro::Task<void> refreshListing(OnboardingBrainRecord brain);
     QCoro::Task<void> refreshKnowledgeStats();
     QCoro::Task<void> streamFileAnswer(QUuid answerId, QString question);
     /// The pending answer of that id, edited in place; nothing when it is gone.
@@ -359,6 +361,7 @@ private:
     QTimer m_watch;
     int m_statsSeenCount = -1;
     bool m_countingChunks = false;
+    bool m_listing = false;
     QHash<QString, int> m_pageCounts;
     QSet<QString> m_countingPages;
     QString m_questionSignature;
