@@ -721,8 +721,8 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     auto tools = std::make_shared<agent::AgentToolServices>();
     auto brainRecords = std::make_shared<agent::ObjectStoreBrainTools>(main, brainsDirectory);
     tools->brains.brains = brainRecords;
-    tools->isBrainFile = [brainRecords](const QString& path) {
-        return brainRecords->isBrainFile(path);
+    tools->isBrainFile = [brainRecords](QString path) {
+        return brainRecords->isBrainFile(std::move(path));
     };
     tools->brains.retrieve = [retrieval = std::move(retrieval)](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
