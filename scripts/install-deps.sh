@@ -21,9 +21,10 @@ packages=(
   libpoppler-qt6-dev
   # Document parsers: PDF text, text recognition, mail, Pages archives, old Word documents.
   libpoppler-cpp-dev libfontconfig-dev libtesseract-dev tesseract-ocr-eng libgmime-3.0-dev libsnappy-dev antiword
-  # Speech: decoding any audio or video file to 16 kHz mono, the built-in English recogniser, the microphone.
+  # Speech: decoding any audio or video file to 16 kHz mono, the built-in English recogniser, the microphone;
+  # espeak-ng speaks the English the recogniser is measured on.
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
-  qt6-multimedia-dev
+  qt6-multimedia-dev espeak-ng
   # Diagrams in replies are drawn by the Mermaid library inside a web view; npm installs the pinned library.
   qt6-webengine-dev nodejs
   # Tokenizers of on-device text models.

@@ -23,7 +23,7 @@ struct AgentToolServices
     /// The document parsers the file reader reads local files with.
     std::shared_ptr<ParserCaller> parsers;
     /// True for the source path of a file of one of the user's brains.
-    std::function<bool(const QString&)> isBrainFile;
+    std::function<QCoro::Task<bool>(QString)> isBrainFile;
     std::shared_ptr<ContentExporter> exporter;
     std::shared_ptr<SupportChatClient> support;
     std::function<std::optional<QByteArray>()> helpDocs;

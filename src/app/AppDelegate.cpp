@@ -82,6 +82,7 @@
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/CrashReporter.h"
+#include "platform/FileManager.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SecretStore.h"
@@ -122,11 +123,10 @@
 #include <QCoro/QCoroTimer>
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QSet>
@@ -721,8 +721,8 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     auto tools = std::make_shared<agent::AgentToolServices>();
     auto brainRecords = std::make_shared<agent::ObjectStoreBrainTools>(main, brainsDirectory);
     tools->brains.brains = brainRecords;
-    tools->isBrainFile = [brainRecords](const QString& path) {
-        return brainRecords->isBrainFile(path);
+    tools->isBrainFile = [brainRecords](QString path) {
+        return brainRecords->isBrainFile(std::move(path));
     };
     tools->brains.retrieve = [retrieval = std::move(retrieval)](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
@@ -1055,13 +1055,15 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     services.openUrl = [this](const QUrl& url) {
         return openUrl(url);
     };
-    services.revealPath = [](const QString& path) {
-        // The file managers' common interface selects the item in its folder.
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-            QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
-            QStringLiteral("ShowItems"));
-        call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
-        return QDBusConnection::sessionBus().call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+    services.revealPath = [this](const QString& path) {
+        // Without a file manager that answers, the file's folder opens instead.
+        QPointer<AppDelegate> self(this);
+        const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+        return revealInFileManager(path, this, [self, folder] {
+            if (self) {
+                self->openUrl(folder);
+            }
+        });
     };
     services.redactionBrains = std::move(redactionBrains);
     // The pickers list what the services' adapters hold now, so a key saved a moment ago shows

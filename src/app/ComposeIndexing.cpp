@@ -145,6 +145,8 @@ void AppEnvironment::composeIndexing()
     sourceServices.secrets = platform.secrets.get();
     // The OAuth client of Google sign-in is a setting; without one Drive says it is not configured.
     sourceServices.drive.clientId = settings ? settings->stringValue(QStringLiteral("GoogleDriveClientID")) : QString();
+    sourceServices.drive.clientSecret
+        = settings ? settings->stringValue(QStringLiteral("GoogleDriveClientSecret")) : QString();
     sourceServices.driveApiBase = driveApiBase;
     if (!driveTokenUrl.isEmpty()) {
         sourceServices.drive.tokenUrl = driveTokenUrl;

@@ -383,8 +383,9 @@ public:
     std::optional<ExternalIntegration> getConnectedDefaultIntegration(indexing::IntegrationType type) const;
     /// The integration was refreshed: active from now on, with the time of the refresh.
     Result<void> updateIntegration(const QUuid& integrationRecord);
-    /// Turns re-synchronisation of one integration on or off, and of every file it brought.
-    Result<void> updateIntegrationAutoSync(const QUuid& integrationRecord, bool value);
+    /// Turns re-synchronisation of one integration on or off, and of every file it brought; the
+    /// tree is read and saved on a worker.
+    QCoro::Task<Result<void>> updateIntegrationAutoSync(QUuid integrationRecord, bool value);
     /// Turns re-synchronisation of a brain on or off: the brain, all its files, and each active
     /// integration (inactive ones keep their choice). A brain the store no longer holds is an error.
     Result<void> setAutoSync(bool on, const QUuid& brainRecord);

@@ -5,6 +5,7 @@
 #include "brain/DriveFolderFiles.h"
 #include "brain/WebAddressFiles.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "platform/FileChooser.h"
 #include "platform/SecretStore.h"
 #include "store/IntegrationTokens.h"
@@ -77,6 +78,48 @@ QList<QUuid> allRows(const BrainFileGraph& graph, const QList<QUuid>& roots)
         walk(root);
     }
     return found;
+}
+
+/// The integration's choice and every file it brought, wherever in the brain's tree they sit,
+/// saved in one transaction. Worker threads.
+Result<void> writeIntegrationAutoSync(StoreContext& context, const QUuid& integrationRecord, bool value)
+{
+    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
+    if (!found) {
+        return found.error();
+    }
+    if (!found->has_value()) {
+        return integrationError(3, QStringLiteral("The integration no longer exists."));
+    }
+    ExternalIntegration record = **found;
+    record.autoSync = value;
+    context.update(record);
+    if (record.brainItemNew) {
+        Result<std::optional<BrainItemNew>> brain = context.fetchObject<BrainItemNew>(*record.brainItemNew);
+        if (brain && brain->has_value()) {
+            QList<QUuid> roots;
+            Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **brain, roots);
+            if (!graph) {
+                context.rollback();
+                return graph.error();
+            }
+            QSet<QUuid> visited;
+            for (const QUuid& key : allRows(*graph, roots)) {
+                if (graph->row(key).externalIntegration == integrationRecord) {
+                    setCanSyncBelow(*graph, key, value, visited);
+                }
+            }
+            if (Result<void> written = graph->commit(context, roots); !written) {
+                context.rollback();
+                return written;
+            }
+        }
+    }
+    if (Result<void> saved = context.save(); !saved) {
+        context.rollback();
+        return saved;
+    }
+    return {};
 }
 
 } // namespace brain_integrations_detail
@@ -285,42 +328,18 @@ Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
     return {};
 }
 
-Result<void> BrainViewModel::updateIntegrationAutoSync(const QUuid& integrationRecord, bool value)
+QCoro::Task<Result<void>> BrainViewModel::updateIntegrationAutoSync(QUuid integrationRecord, bool value)
 {
-    Result<ExternalIntegration> found = storedIntegration(integrationRecord);
-    if (!found) {
-        return found.error();
+    if (!m_services.store || !m_services.store->isLoaded()) {
+        co_return integrationError(2, storeClosedText);
     }
-    StoreContext& context = m_services.store->viewContext();
-    ExternalIntegration record = *found;
-    record.autoSync = value;
-    context.update(record);
-    // The integration's own files follow it, wherever in the brain's tree they sit.
-    if (record.brainItemNew) {
-        if (std::optional<BrainItemNew> brain = storedBrain(*record.brainItemNew)) {
-            QList<QUuid> roots;
-            Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brain, roots);
-            if (!graph) {
-                context.rollback();
-                return graph.error();
-            }
-            QSet<QUuid> visited;
-            for (const QUuid& key : allRows(*graph, roots)) {
-                if (graph->row(key).externalIntegration == integrationRecord) {
-                    setCanSyncBelow(*graph, key, value, visited);
-                }
-            }
-            if (Result<void> written = graph->commit(context, roots); !written) {
-                context.rollback();
-                return written;
-            }
-        }
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
-    }
-    return {};
+    // The brain's whole file tree is read and written: on a worker, in a context made here on the
+    // store's thread, so the box stays live whatever the brain holds.
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    auto writing = offload([context, integrationRecord, value]() -> Result<void> {
+        return writeIntegrationAutoSync(*context, integrationRecord, value);
+    });
+    co_return co_await std::move(writing);
 }
 
 Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
@@ -553,13 +572,17 @@ QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::chooseIntegrati
     if (!m_services.fileChooser) {
         co_return std::nullopt;
     }
+    QPointer<BrainViewModel> self(this);
     // What the integration brings follows the brain's auto-sync from now on.
     if (const std::optional<BrainItemNew> brain = selectedBrain.get()) {
-        if (Result<void> kept = updateIntegrationAutoSync(integrationRecord, brain->autoSync); !kept) {
+        auto following = updateIntegrationAutoSync(integrationRecord, brain->autoSync);
+        if (Result<void> kept = co_await std::move(following); !kept) {
             print("The integration's auto-sync was not changed: ", kept.error());
         }
     }
-    QPointer<BrainViewModel> self(this);
+    if (!self) {
+        co_return std::nullopt;
+    }
     FileChoiceRequest request;
     // The root folder of the vault, graph or export; the source reads everything below it.
     request.kind = FileChoiceKind::Folder;

@@ -1049,7 +1049,6 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         }
         // The agent's progress blocks came through `statusUpdate`; its stream is the model's final
         // answer, which may quote documents, so marker look-alikes in it are made inert.
-        run->trustedMarkers = false;
         co_return std::move(reply.stream);
     }
 
@@ -1067,7 +1066,8 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
                 break;
             }
         }
-        run->trustedMarkers = true;
+        // A workflow's output is its last step's text: a model's answer or a page it read, so it is
+        // guarded as any answer is.
         co_return m_services.workflow->runWorkflowInBrain(run->toSendText, run->names, run->filesDropped,
             ActiveBrain(run->brainKey, run->brainId), turnProvider(*run, true), run->cancel);
     }
@@ -1189,9 +1189,9 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
             co_return;
         }
         run->lastPiece = monotonicNow();
-        // Only the program's own writers (the agent, workflows) may put progress blocks into a
-        // reply; a model's text that looks like one is made inert.
-        run->replyText += run->trustedMarkers ? *it : run->markerGuard.feed(*it);
+        // Only the program's own writers (the agent's status updates) put progress blocks into a
+        // reply; streamed text that looks like one is made inert.
+        run->replyText += run->markerGuard.feed(*it);
         const auto now = monotonicNow();
         if (now - run->lastUpdate >= interval) {
             run->row.responseText = trimmedReply(run->replyText);
@@ -1200,9 +1200,7 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
         }
         co_await ++it;
     }
-    if (!run->trustedMarkers) {
-        run->replyText += run->markerGuard.finish();
-    }
+    run->replyText += run->markerGuard.finish();
 }
 
 QCoro::Task<void> ViewModel::runAnswer(std::shared_ptr<AnswerRun> run)
@@ -1303,7 +1301,7 @@ void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
 
 QString ViewModel::partialReply(AnswerRun& run) const
 {
-    QString partial = trimmedReply(run.replyText + (run.trustedMarkers ? QString() : run.markerGuard.finish()));
+    QString partial = trimmedReply(run.replyText + run.markerGuard.finish());
     if (run.provider && !partial.isEmpty()) {
         partial = run.provider->deAnonymizeIfNeeded(partial, QStringLiteral("chat"));
     }

@@ -174,9 +174,6 @@ struct AnswerRun
     bool silenceExceeded = false;
     /// The turn was ended and saved; later endings of the run change nothing.
     bool ended = false;
-    /// The answer comes from the program's own writers (agent, workflow), whose progress blocks
-    /// are kept; a model's text is guarded against marker look-alikes.
-    bool trustedMarkers = false;
     std::shared_ptr<QTimer> silenceTimer;
 };
 

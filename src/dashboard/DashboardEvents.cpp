@@ -1,5 +1,7 @@
 #include "dashboard/DashboardEvents.h"
 
+#include "foundation/NetworkAddress.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
@@ -314,7 +316,10 @@ QCoro::Task<Result<QList<EventCount>>> RemoteActivitySource::fetchTopEvents(int 
 
 QCoro::Task<Result<QList<QList<QVariant>>>> RemoteActivitySource::runQuery(QString query, QString distinctId)
 {
-    if (!m_settings.queryEndpoint.isValid() || m_settings.queryEndpoint.isEmpty()) {
+    // The proxy key goes with every query: an address that would carry it in clear to another
+    // computer is refused before anything is sent.
+    if (!m_settings.queryEndpoint.isValid() || m_settings.queryEndpoint.isEmpty()
+        || !keyMayTravelTo(m_settings.queryEndpoint)) {
         co_return analyticsFailure(AnalyticsErrorCode::invalidURL);
     }
     Json inner = Json::object();

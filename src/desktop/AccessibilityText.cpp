@@ -67,11 +67,16 @@ std::optional<QString> getTextBeforeCursor(const AccessibleElement& element)
     return text.left(end);
 }
 
-std::optional<QString> getActiveElementText(const AccessibleElement& element, bool child, int count)
+namespace {
+
+std::optional<QString> activeElementText(const AccessibleElement& element, bool child, int count, int& budget)
 {
-    if (count > 99) {
+    if (count > 99 || budget <= 0) {
         return std::nullopt;
     }
+    // Every element read is a round trip to the other application: a huge tree reads its first
+    // elements only.
+    --budget;
     if (!child && element.text(AXAttribute::Role) == AXRole::table) {
         return QString();
     }
@@ -81,14 +86,25 @@ std::optional<QString> getActiveElementText(const AccessibleElement& element, bo
     }
     QString collected;
     for (const AccessibleElementPtr& kid : element.children()) {
+        if (budget <= 0) {
+            break;
+        }
         if (!kid) {
             continue;
         }
-        if (const auto text = getActiveElementText(*kid, true, count + 1)) {
+        if (const auto text = activeElementText(*kid, true, count + 1, budget)) {
             collected += *text;
         }
     }
     return trimmingLeadingAndTrailingSpaces(collected);
+}
+
+} // namespace
+
+std::optional<QString> getActiveElementText(const AccessibleElement& element, bool child, int count)
+{
+    int budget = activeTextNodeLimit;
+    return activeElementText(element, child, count, budget);
 }
 
 bool isSecureField(const AccessibleElement& element)

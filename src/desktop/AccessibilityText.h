@@ -24,7 +24,10 @@ QString getTextMarker(const AccessibleElement& element);
 /// The text up to the end of the selection: in practice the selected text; nothing when the
 /// selection range cannot be read. Never reads past the end of the element's text.
 std::optional<QString> getTextBeforeCursor(const AccessibleElement& element);
-/// The readable text of an element and its descendants (tables give ""), at most 100 levels deep.
+/// The most elements one text read visits, as many as the overlay's geometry walk.
+inline constexpr int activeTextNodeLimit = 400;
+/// The readable text of an element and its descendants (tables give ""), at most 100 levels deep
+/// and `activeTextNodeLimit` elements in all.
 /// A top-level value of more than 120 characters is taken as is; a shorter one is replaced by
 /// the text of the descendants, each of which contributes its own value without looking further.
 std::optional<QString> getActiveElementText(const AccessibleElement& element, bool child = false, int count = 0);

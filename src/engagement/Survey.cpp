@@ -210,12 +210,7 @@ bool CSATSurvey::submitSurvey(int rating, std::optional<QString> reason)
     if (!type || !showSurvey.get()) {
         return false;
     }
-    const QByteArray local = m_defaults->dataValue(responsesKey);
-    if (!local.isEmpty() && !decodeResponses(local)) {
-        // Never write over answers that could not be read: they are kept aside for a later look.
-        m_defaults->setValue(responsesKey + u"_unreadable"_s, local);
-        m_defaults->remove(responsesKey);
-    }
+    setAsideUnreadableAnswers();
     QList<CSATSurveyResponse> list = responses();
     list.append({ csat::rawValue(*type), rating, reason, m_clock->now(), currentMetadata.get() });
     // Encoded first: the survey counts as answered only once its answer can be kept.
@@ -248,6 +243,16 @@ void CSATSurvey::dismissSurvey()
     close();
 }
 
+void CSATSurvey::setAsideUnreadableAnswers()
+{
+    const QByteArray local = m_defaults->dataValue(responsesKey);
+    if (!local.isEmpty() && !decodeResponses(local)) {
+        // Never write over answers that could not be read: they are kept aside for a later look.
+        m_defaults->setValue(responsesKey + u"_unreadable"_s, local);
+        m_defaults->remove(responsesKey);
+    }
+}
+
 void CSATSurvey::close()
 {
     showSurvey.set(false);
@@ -277,6 +282,7 @@ void CSATSurvey::mergeFromSynced()
     if (!theirs) {
         return;
     }
+    setAsideUnreadableAnswers();
     // Element by element: an answer given here and not synced yet stays.
     Result<QList<CSATSurveyResponse>> ours = decodeResponses(m_defaults->dataValue(responsesKey));
     QList<CSATSurveyResponse> merged = ours ? *ours : QList<CSATSurveyResponse>();

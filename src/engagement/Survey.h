@@ -100,6 +100,8 @@ public:
 
 private:
     void close();
+    /// Moves a local answer list that does not decode to its own key before anything is written.
+    void setAsideUnreadableAnswers();
     qint64 nextChatCount();
 
     std::shared_ptr<KeyValueStore> m_defaults;

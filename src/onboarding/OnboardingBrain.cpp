@@ -246,7 +246,25 @@ void OnboardingState::filesDropped()
 void OnboardingState::intakeCompleted()
 {
     checkIndexingStatus();
-    detach(generateQuestionsFromFile(), QStringLiteral("[TryWithFile] Questions"));
+    const std::optional<OnboardingBrainRecord> brain = onboardingBrain.get();
+    if (!brain) {
+        detach(generateQuestionsFromFile(), QStringLiteral("[TryWithFile] Questions"));
+        return;
+    }
+    detach(completeIntake(*brain), QStringLiteral("[TryWithFile] Questions"));
+}
+
+QCoro::Task<void> OnboardingState::completeIntake(OnboardingBrainRecord brain)
+{
+    QPointer<OnboardingState> self(this);
+    // The questions are about the files the run left in the brain: their listing comes first.
+    auto listing = refreshListing(std::move(brain));
+    co_await std::move(listing);
+    if (!self) {
+        co_return;
+    }
+    auto generating = generateQuestionsFromFile();
+    co_await std::move(generating);
 }
 
 void OnboardingState::startIndexingWatch()
@@ -269,8 +287,29 @@ void OnboardingState::checkIndexingStatus()
     }
     OnboardingBrainBackend& brains = m_services.brains;
     setIfChanged(brainProgress, sources::progressEntries(brains.progressEntries(), brain->indexingKey));
-    setIfChanged(brainFiles, brains.brainFiles(*brain));
-    setIfChanged(brainIntegrations, brains.integrations(*brain));
+    // The store is read on a worker; a watch tick that finds the last reading still under way
+    // leaves it be.
+    if (!m_listing) {
+        detach(refreshListing(*brain), QStringLiteral("[Onboarding] Brain files"));
+    }
+}
+
+QCoro::Task<void> OnboardingState::refreshListing(OnboardingBrainRecord brain)
+{
+    QPointer<OnboardingState> self(this);
+    m_listing = true;
+    auto reading = m_services.brains.listing(brain);
+    OnboardingBrainListing listed = co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    m_listing = false;
+    // A listing of a brain the onboarding has left since is not this one's.
+    if (onboardingBrain.get() != brain) {
+        co_return;
+    }
+    setIfChanged(brainFiles, std::move(listed.files));
+    setIfChanged(brainIntegrations, std::move(listed.integrations));
     if (int(brainFiles.get().size()) > totalIndexedFileCount.get()) {
         totalIndexedFileCount.set(int(brainFiles.get().size()));
     }

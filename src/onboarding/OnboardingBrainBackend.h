@@ -59,6 +59,13 @@ struct OnboardingIntegration
     bool operator==(const OnboardingIntegration&) const = default;
 };
 
+/// What a brain holds: its files, flattened in the order the records give them, and its integrations.
+struct OnboardingBrainListing
+{
+    QList<OnboardingBrainFile> files;
+    QList<OnboardingIntegration> integrations;
+};
+
 /// How far one file of an indexing run has got.
 enum class OnboardingFileStatus
 {
@@ -95,9 +102,9 @@ public:
     virtual bool saveIdentity(const OnboardingBrainRecord& brain) = 0;
     /// Adds the files to the brain and indexes it; ends when that run has ended, with its outcome.
     virtual QCoro::Task<IntakeRunOutcome> indexFiles(OnboardingBrainRecord brain, QStringList paths) = 0;
-    /// The brain's files, flattened, in the order the records give them.
-    virtual QList<OnboardingBrainFile> brainFiles(const OnboardingBrainRecord& brain) const = 0;
-    virtual QList<OnboardingIntegration> integrations(const OnboardingBrainRecord& brain) const = 0;
+    /// The brain's files and integrations, read off the GUI thread (the onboarding asks twice a
+    /// second while a run goes on); nothing when the brain or the store is gone.
+    virtual QCoro::Task<OnboardingBrainListing> listing(OnboardingBrainRecord brain) = 0;
     /// The files of the run in progress, whatever brain it is for.
     virtual QList<OnboardingProgressEntry> progressEntries() const = 0;
     /// The documents in the brain's full-text store, read off the GUI thread; 0 when there is none.

@@ -1,6 +1,9 @@
 #include "onboarding/OnboardingState.h"
 
+#include "foundation/Tasks.h"
 #include "onboarding/OnboardingFigures.h"
+
+#include <QPointer>
 
 namespace corvane::onboarding {
 
@@ -17,15 +20,26 @@ QString OnboardingState::defaultLocalModelId(double memoryGiB)
 
 void OnboardingState::refreshDeviceReadiness()
 {
-    const DeviceReadinessFacts facts = m_services.deviceFacts();
-    freeStorageBytes.set(facts.homeFreeBytes.value_or(0));
+    detach(measureDevice(), QStringLiteral("[Onboarding] Device check"));
+}
+
+QCoro::Task<void> OnboardingState::measureDevice()
+{
+    QPointer<OnboardingState> self(this);
+    auto measuring = offload([source = m_services.deviceFacts] { return source(); });
+    DeviceReadinessFacts facts = co_await std::move(measuring);
+    if (!self) {
+        co_return;
+    }
+    sendWillChange();
+    m_facts = std::move(facts);
+    freeStorageBytes.set(m_facts.homeFreeBytes.value_or(0));
 }
 
 QString OnboardingState::processorDisplayName() const
 {
-    const DeviceReadinessFacts facts = m_services.deviceFacts();
     const QString brand = m_device.processorInfo().brand;
-    const QString architecture = facts.device.architecture;
+    const QString architecture = m_facts.device.architecture;
     return (brand.isEmpty() ? QStringLiteral("Unknown") : brand) + QStringLiteral(" (")
         + (architecture.isEmpty() ? QStringLiteral("Unknown") : architecture) + u')';
 }
@@ -42,7 +56,7 @@ QString OnboardingState::freeStorageDisplayName() const
 
 QString OnboardingState::osDisplayName() const
 {
-    const QString name = m_services.deviceFacts().osName;
+    const QString name = m_facts.osName;
     return name.isEmpty() ? QStringLiteral("Unknown") : name;
 }
 

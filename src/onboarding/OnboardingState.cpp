@@ -10,7 +10,8 @@ namespace corvane::onboarding {
 OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
-    , m_device([source = m_services.deviceFacts] { return source().device; })
+    , m_facts(m_services.deviceFacts())
+    , m_device([this] { return m_facts.device; })
     , m_indexer(std::make_unique<BrainIndexer>(*this))
     , m_intake(std::make_unique<FileIntake>(*m_indexer))
 {
@@ -19,10 +20,10 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     if (m_services.defaults.boolValue(DataSensitivityStore::explicitKey)) {
         selectedDataSensitivity.set(m_services.sensitivity.current());
     }
+    freeStorageBytes.set(m_facts.homeFreeBytes.value_or(0));
     isICloudAvailable.set(m_services.host.isCloudStorageAvailable());
     selectedPrivacyMode.set(
         supportsBuiltInPrivateMode() ? OnboardingPrivacyMode::privateMode : OnboardingPrivacyMode::hybrid);
-    refreshDeviceReadiness();
     selectedLocalModelId.set(defaultLocalModelId(m_device.memoryInfo().totalMemoryGB));
     // The model pages show the runtime's states and downloads: its changes are this state's.
     OnboardingModelRuntime* models = &m_services.models;

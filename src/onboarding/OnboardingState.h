@@ -134,6 +134,8 @@ public:
     Published<qint64> freeStorageBytes { this, 0 };
     /// The default on-device chat model for `memoryGiB` of memory (12 and 20 GiB thresholds).
     static QString defaultLocalModelId(double memoryGiB);
+    /// Measures the machine again on a worker (the disk may be slow to answer); the device page
+    /// redraws when the facts arrive. The pages read only the facts measured last.
     void refreshDeviceReadiness();
     /// "<processor> (<architecture>)" of the processor facts ("Unknown" where the system is silent).
     QString processorDisplayName() const;
@@ -335,6 +337,8 @@ private:
     };
     void filesDropped();
     void intakeCompleted();
+    QCoro::Task<void> completeIntake(OnboardingBrainRecord brain);
+    QCoro::Task<void> refreshListing(OnboardingBrainRecord brain);
     QCoro::Task<void> refreshKnowledgeStats();
     QCoro::Task<void> streamFileAnswer(QUuid answerId, QString question);
     /// The pending answer of that id, edited in place; nothing when it is gone.
@@ -342,7 +346,10 @@ private:
 
     bool matchesSelectedModel(const QString& modelId) const;
 
+    QCoro::Task<void> measureDevice();
+
     OnboardingServices m_services;
+    DeviceReadinessFacts m_facts;
     DeviceInfo m_device;
     QString m_lastPreparedLocalModelId;
     std::unique_ptr<OnboardingRoleContentLoader> m_roleContent;
@@ -354,6 +361,7 @@ private:
     QTimer m_watch;
     int m_statsSeenCount = -1;
     bool m_countingChunks = false;
+    bool m_listing = false;
     QHash<QString, int> m_pageCounts;
     QSet<QString> m_countingPages;
     QString m_questionSignature;

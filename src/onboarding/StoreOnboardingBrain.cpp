@@ -124,47 +124,49 @@ QCoro::Task<IntakeRunOutcome> StoreOnboardingBrain::indexFiles(OnboardingBrainRe
     co_return IntakeRunOutcome { report->indexed, report->failed };
 }
 
-QList<OnboardingBrainFile> StoreOnboardingBrain::brainFiles(const OnboardingBrainRecord& brain) const
+namespace {
+
+/// The listing as the brain's records give it, in one context. Worker threads.
+OnboardingBrainListing readListing(StoreContext& context, const QUuid& brainId)
 {
-    const std::optional<BrainItemNew> record = storedBrain(brain.objectId);
-    if (!record) {
-        return {};
-    }
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(m_services.store->viewContext(), *record, roots);
-    if (!graph) {
-        return {};
-    }
-    QList<OnboardingBrainFile> files;
-    for (const QUuid& key : BrainFileHub::getAllFile(*graph, roots)) {
-        const BrainFiles& row = graph->row(key);
-        const QString path = graph->path(key);
-        // A plain file row records its kind as "file": the document's kind is then its extension.
-        std::optional<QString> kind = row.type;
-        if (kind && kind->compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
-            kind.reset();
+    OnboardingBrainListing listed;
+    Result<std::optional<BrainItemNew>> record = context.fetchObject<BrainItemNew>(brainId);
+    if (record && record->has_value()) {
+        QList<QUuid> roots;
+        if (Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **record, roots)) {
+            for (const QUuid& key : BrainFileHub::getAllFile(*graph, roots)) {
+                const BrainFiles& row = graph->row(key);
+                const QString path = graph->path(key);
+                // A plain file row records its kind as "file": the document's kind is then its extension.
+                std::optional<QString> kind = row.type;
+                if (kind && kind->compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+                    kind.reset();
+                }
+                listed.files.append({ path, QFileInfo(path).fileName(), kind, row.createdTime });
+            }
         }
-        files.append({ path, QFileInfo(path).fileName(), kind, row.createdTime });
     }
-    return files;
+    if (Result<QList<ExternalIntegration>> all = context.fetch<ExternalIntegration>()) {
+        for (const ExternalIntegration& integration : *all) {
+            if (integration.brainItemNew == brainId) {
+                listed.integrations.append({ integration.title, integration.integrationType, integration.isActive });
+            }
+        }
+    }
+    return listed;
 }
 
-QList<OnboardingIntegration> StoreOnboardingBrain::integrations(const OnboardingBrainRecord& brain) const
+} // namespace
+
+QCoro::Task<OnboardingBrainListing> StoreOnboardingBrain::listing(OnboardingBrainRecord brain)
 {
     if (!m_services.store || !m_services.store->isLoaded()) {
-        return {};
+        co_return OnboardingBrainListing {};
     }
-    Result<QList<ExternalIntegration>> all = m_services.store->viewContext().fetch<ExternalIntegration>();
-    if (!all) {
-        return {};
-    }
-    QList<OnboardingIntegration> found;
-    for (const ExternalIntegration& integration : *all) {
-        if (integration.brainItemNew == brain.objectId) {
-            found.append({ integration.title, integration.integrationType, integration.isActive });
-        }
-    }
-    return found;
+    // Made here, on the store's thread; used only by the worker.
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    auto reading = offload([context, brainId = brain.objectId] { return readListing(*context, brainId); });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<qint64> StoreOnboardingBrain::documentCount(OnboardingBrainRecord brain)

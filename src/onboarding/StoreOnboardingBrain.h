@@ -44,8 +44,7 @@ public:
     std::optional<OnboardingBrainRecord> createBrain(const QString& name, const QString& icon) override;
     bool saveIdentity(const OnboardingBrainRecord& brain) override;
     QCoro::Task<IntakeRunOutcome> indexFiles(OnboardingBrainRecord brain, QStringList paths) override;
-    QList<OnboardingBrainFile> brainFiles(const OnboardingBrainRecord& brain) const override;
-    QList<OnboardingIntegration> integrations(const OnboardingBrainRecord& brain) const override;
+    QCoro::Task<OnboardingBrainListing> listing(OnboardingBrainRecord brain) override;
     QCoro::Task<qint64> documentCount(OnboardingBrainRecord brain) override;
     QCoro::Task<int> pdfPageCount(QString path) override;
     QString dataFolder() const override { return m_services.dataFolder; }

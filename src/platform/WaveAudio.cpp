@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace corvane {
 
@@ -155,6 +156,97 @@ std::vector<std::int16_t> toPcm16(std::span<const float> samples)
         out.push_back(std::int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f)));
     }
     return out;
+}
+
+SpeechCaptureConverter::SpeechCaptureConverter(int sampleRate, int channelCount, SampleKind kind)
+    : m_rate(std::max(1, sampleRate))
+    , m_channels(std::max(1, channelCount))
+    , m_kind(kind)
+{ }
+
+int SpeechCaptureConverter::bytesPerSample() const
+{
+    switch (m_kind) {
+    case SampleKind::UInt8:
+        return 1;
+    case SampleKind::Int16:
+        return 2;
+    case SampleKind::Int32:
+    case SampleKind::Float:
+        return 4;
+    }
+    return 2;
+}
+
+float SpeechCaptureConverter::sampleAt(const char* data) const
+{
+    switch (m_kind) {
+    case SampleKind::UInt8:
+        return (float(std::uint8_t(*data)) - 128.0f) / 128.0f;
+    case SampleKind::Int16: {
+        std::int16_t value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return float(value) / 32768.0f;
+    }
+    case SampleKind::Int32: {
+        std::int32_t value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return float(double(value) / 2147483648.0);
+    }
+    case SampleKind::Float: {
+        float value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return std::isfinite(value) ? value : 0.0f;
+    }
+    }
+    return 0.0f;
+}
+
+QByteArray SpeechCaptureConverter::convert(QByteArrayView bytes)
+{
+    m_partialFrame.append(bytes);
+    const qsizetype frameBytes = qsizetype(bytesPerSample()) * m_channels;
+    const qsizetype frames = m_partialFrame.size() / frameBytes;
+    m_pending.reserve(m_pending.size() + size_t(frames));
+    const char* data = m_partialFrame.constData();
+    for (qsizetype frame = 0; frame < frames; ++frame) {
+        float sum = 0.0f;
+        for (int channel = 0; channel < m_channels; ++channel) {
+            sum += sampleAt(data + frame * frameBytes + qsizetype(channel) * bytesPerSample());
+        }
+        m_pending.push_back(sum / float(m_channels));
+    }
+    m_partialFrame.remove(0, frames * frameBytes);
+
+    // Positions are counted in 1/16000ths of an input sample, so no rounding drifts between pieces.
+    const qint64 scale = speechSampleRate;
+    const auto available = qint64(m_pending.size());
+    std::vector<float> out;
+    if (m_rate > speechSampleRate) {
+        while ((m_position + m_rate) / scale <= available) {
+            const qint64 first = m_position / scale;
+            const qint64 end = std::max(first + 1, (m_position + m_rate) / scale);
+            float sum = 0.0f;
+            for (qint64 i = first; i < end; ++i) {
+                sum += m_pending[size_t(i)];
+            }
+            out.push_back(sum / float(end - first));
+            m_position += m_rate;
+        }
+    } else {
+        while (m_position / scale + 1 < available) {
+            const qint64 at = m_position / scale;
+            const float fraction = float(m_position % scale) / float(scale);
+            out.push_back(m_pending[size_t(at)] * (1.0f - fraction) + m_pending[size_t(at + 1)] * fraction);
+            m_position += m_rate;
+        }
+    }
+    const qint64 consumed = std::min(available, m_position / scale);
+    m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(consumed));
+    m_position -= consumed * scale;
+
+    const std::vector<std::int16_t> words = toPcm16(out);
+    return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(words.size() * sizeof(std::int16_t)));
 }
 
 } // namespace corvane

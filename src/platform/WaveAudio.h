@@ -49,4 +49,38 @@ QByteArray encodeWave(std::span<const std::int16_t> samples);
 /// Float samples to 16-bit words, clamped, for engines that take integers.
 std::vector<std::int16_t> toPcm16(std::span<const float> samples);
 
+/// Turns what a microphone records, at the rate, channel count and sample kind it offers, into
+/// the 16 kHz mono 16-bit words of a recording. The bytes may arrive in pieces of any size (a
+/// frame split between two pieces included): partial frames and the resampling position carry
+/// over. Channels are averaged; a higher rate is averaged over each output sample's span, a lower
+/// one interpolated.
+class SpeechCaptureConverter
+{
+public:
+    enum class SampleKind
+    {
+        UInt8,
+        Int16,
+        Int32,
+        Float,
+    };
+
+    SpeechCaptureConverter(int sampleRate, int channelCount, SampleKind kind);
+
+    /// The 16 kHz mono PCM16 bytes for what is whole so far.
+    QByteArray convert(QByteArrayView bytes);
+
+private:
+    int bytesPerSample() const;
+    float sampleAt(const char* data) const;
+
+    int m_rate;
+    int m_channels;
+    SampleKind m_kind;
+    QByteArray m_partialFrame;
+    std::vector<float> m_pending;
+    /// The next output sample's place in the pending input, in 1/16000ths of an input sample.
+    qint64 m_position = 0;
+};
+
 } // namespace corvane

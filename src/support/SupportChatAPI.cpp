@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/NetworkAddress.h"
 #include "foundation/UsageLog.h"
 #include "redaction/ProgramText.h"
 #include "text/KeyScrambling.h"
@@ -161,6 +162,11 @@ QCoro::Task<Result<QByteArray>> SupportChatAPI::post(QString endpoint, QByteArra
     const QString scheme = url.scheme().toLower();
     if (base.isEmpty() || !url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http")) {
         co_return supportChatError(SupportChatErrorCode::invalidURL, u"Invalid API URL"_s);
+    }
+    // The agreed values are the service's keys: they travel in clear only to this computer.
+    if (!keyMayTravelTo(url)) {
+        co_return supportChatError(
+            SupportChatErrorCode::invalidURL, u"The support service address must start with https."_s);
     }
     // The service cannot tell a request without its agreed values from a forged one; sending none
     // would only earn a refusal.

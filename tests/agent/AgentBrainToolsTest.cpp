@@ -371,5 +371,5 @@ TEST_F(BrainTools, FileReaderRefusesTooManyFilesAndUnknownBrains)
     EXPECT_EQ(runBrainTool(tool, u"{\"brainName\": \"Gone\", \"filePaths\": [\"/a\"]}"_s).content,
         u"Error: Brain 'Gone' not found."_s);
     EXPECT_FALSE(async_test::awaitResult(tool.run(u"{\"brainName\": \"research\"}"_s)).ok());
-    EXPECT_TRUE(records->isBrainFile(u"/docs/Research0.txt"_s) == false);
+    EXPECT_FALSE(async_test::awaitResult(records->isBrainFile(u"/docs/Research0.txt"_s)));
 }

@@ -165,8 +165,14 @@ TEST(FileReadPolicyTest, OnlyWholeAbsolutePathsTheUserTypedOrDroppedAreAllowed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(policy.allows(c.path), c.allowed);
+        EXPECT_EQ(async_test::awaitResult(policy.allows(c.path)), c.allowed);
     }
+}
+
+/// A brain that holds exactly one file, as the records answer.
+QCoro::Task<bool> sameFile(QString path, QString brainFile)
+{
+    co_return path == brainFile;
 }
 
 TEST_F(FileReaderTool, BrainFilesMayBeReadAndLongTextsAreCut)
@@ -174,8 +180,8 @@ TEST_F(FileReaderTool, BrainFilesMayBeReadAndLongTextsAreCut)
     const QString notes = path(u"notes.txt"_s);
     writeFile(notes, QByteArray(50, 'x'));
     FileReadPolicy policy;
-    policy.isBrainFile = [notes](const QString& p) {
-        return p == notes;
+    policy.isBrainFile = [notes](QString p) {
+        return sameFile(std::move(p), notes);
     };
     policy.maxTextCharacters = 10;
     ReActFileReaderTool tool(spy.reader(), policy);

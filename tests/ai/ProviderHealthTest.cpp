@@ -126,6 +126,26 @@ TEST_F(ProviderHealthTest, AHangOrARefusedConnectionIsAFailureNeverUsable)
     EXPECT_EQ(chat(AIProviderEnum::gemini), QStringLiteral("Gemini API test failed: Unable to connect to server"));
 }
 
+TEST_F(ProviderHealthTest, ARequestTheClientRefusesAtOnceStillGivesItsVerdict)
+{
+    // A key never travels in clear to another computer: the client fails this request before it
+    // leaves, so the check's request has ended before the check starts waiting for it.
+    save(AIProviderEnum::openAI, ProviderMeta { {}, QStringLiteral("sk-live") });
+    save(AIProviderEnum::claude, ProviderMeta { {}, QStringLiteral("sk-ant") });
+    ProviderHealthEndpoints inClear;
+    inClear.openAI = inClear.anthropic = QUrl(QStringLiteral("http://api.provider.example"));
+    health->setEndpoints(inClear);
+    const int sentBefore = health->liveRequestCount();
+    EXPECT_EQ(embedding(AIProviderEnum::openAI, true),
+        QStringLiteral("OpenAI embedding test failed: Network error occurred"));
+    EXPECT_EQ(chat(AIProviderEnum::claude, true), QStringLiteral("Claude API test failed: Network error occurred"));
+    // Each check started its own request and the next one asks again rather than finding a stale flight.
+    EXPECT_EQ(embedding(AIProviderEnum::openAI, true),
+        QStringLiteral("OpenAI embedding test failed: Network error occurred"));
+    EXPECT_EQ(health->liveRequestCount(), sentBefore + 3);
+    EXPECT_EQ(health->freshVerdict(ProviderHealth::Side::embedding, AIProviderEnum::openAI), -3);
+}
+
 TEST_F(ProviderHealthTest, AVerdictIsKeptSixHoursAndConcurrentChecksShareOneRequest)
 {
     save(AIProviderEnum::openAI, ProviderMeta { {}, QStringLiteral("sk-live") });

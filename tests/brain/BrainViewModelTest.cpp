@@ -19,6 +19,8 @@
 #include "store/StoreValue.h"
 #include "support/AsyncTestSupport.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -876,7 +878,7 @@ TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFile
     EXPECT_TRUE(after.value(QStringLiteral("zoom")).autoSync) << "an active integration follows the brain";
     EXPECT_FALSE(after.value(QStringLiteral("notion")).autoSync) << "an inactive one keeps its choice";
 
-    ASSERT_TRUE(vm->updateIntegrationAutoSync(zoom, false).ok());
+    ASSERT_TRUE(async_test::awaitResult(vm->updateIntegrationAutoSync(zoom, false)).ok());
     rows = rowsByName(main);
     EXPECT_FALSE(rows.value(QStringLiteral("zoom_meeting_1")).canSync);
     EXPECT_TRUE(rows.value(QStringLiteral("own.txt")).canSync) << "files of no integration are not touched";
@@ -886,6 +888,40 @@ TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFile
     ASSERT_FALSE(unknown.ok());
     EXPECT_EQ(unknown.error().domain(), QStringLiteral("Corvane.AutoSync"));
     EXPECT_EQ(unknown.error().code(), -1);
+}
+
+// The integration card's box writes the brain's whole tree while another connection holds the
+// store's write lock, which it gives back only once the window's thread runs its events again. A
+// write made on the window's thread would hold that thread until the lock's wait ran out and
+// then fail; a worker's write waits for it and goes through.
+TEST_F(BrainViewModelTest, AnIntegrationsAutoSyncIsWrittenOnAWorkerWhileTheWindowsThreadRuns)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Synced"));
+    vm->selectBrain(brain.objectId);
+    const QUuid zoom = integrationsByKind(main, brain).value(QStringLiteral("zoom")).objectId;
+    ASSERT_TRUE(vm->updateIntegration(zoom).ok());
+    BrainFileGraph graph;
+    const QUuid meeting = leaf(graph, QStringLiteral("zoom_meeting_1"), 1, brainfile::typeIntegrations);
+    const QUuid recordings = folder(graph, QStringLiteral("/zoom"), { meeting }, brainfile::typeIntegrations);
+    graph.edit(recordings).externalIntegration = zoom;
+    storeFiles(brain, graph, { recordings });
+
+    Result<sqlite::Database> other = main.openConnection();
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(other->exec(QStringLiteral("BEGIN IMMEDIATE")).ok());
+    QObject releaser;
+    bool released = false;
+    QTimer::singleShot(0, &releaser, [&] { released = other->exec(QStringLiteral("ROLLBACK")).ok(); });
+
+    const Result<void> written = awaitResult(vm->updateIntegrationAutoSync(zoom, true));
+
+    ASSERT_TRUE(written.ok()) << written.error().describe().toStdString();
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(rowsByName(main).value(QStringLiteral("zoom_meeting_1")).canSync);
+    EXPECT_TRUE(integrationsByKind(main, brain).value(QStringLiteral("zoom")).autoSync);
+    EXPECT_FALSE(awaitResult(vm->updateIntegrationAutoSync(QUuid::createUuid(), true)).ok())
+        << "an unknown record is an error";
 }
 
 TEST_F(BrainViewModelTest, DeletingAllBrainsRemovesEachTheWholeWay)

@@ -177,6 +177,23 @@ TEST_F(DashboardEventsTest, DailyRowsFillAWeekThatEndsWithTheUsersToday)
                     .contains(QStringLiteral("toDate(toTimeZone(timestamp, {tz}))")));
 }
 
+TEST_F(DashboardEventsTest, AQueryAddressThatWouldCarryTheKeyInClearIsRefused)
+{
+    server.on("POST", QStringLiteral("/analytics/query"), test::ScriptedResponse::json(R"({"results": []})"));
+    RemoteAnalyticsSettings settings;
+    settings.baseUrl = server.baseUrl();
+    settings.proxyKey = "proxy-key-1";
+    settings.queryEndpoint = QUrl(QStringLiteral("http://192.0.2.1/analytics/query"));
+    RemoteActivitySource inClear(http, identity, settings, clock, QTimeZone::utc());
+    Result<DailyActivityData> refused = awaitResult(inClear.fetchDailyActivity(7));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), int(AnalyticsErrorCode::invalidURL));
+    EXPECT_TRUE(server.requests().empty());
+    // This computer over http may carry it.
+    EXPECT_TRUE(awaitResult(remote().fetchDailyActivity(7)).ok());
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/analytics/query")).size(), 1u);
+}
+
 TEST_F(DashboardEventsTest, AQueryAnswerThatIsNotRowsFailsWhole)
 {
     const char* answers[] = { R"({"results": 5})", "not json", R"({"results": [["a", 1], 7]})", R"({"rows": []})" };

@@ -108,6 +108,15 @@ TEST(AccessibilityTextTest, ActiveElementText)
     }
     node->texts.insert(AXAttribute::Value, QStringLiteral("deep"));
     EXPECT_EQ(getActiveElementText(*shallow), QStringLiteral("deep"));
+
+    // A page of 5,000 cells, each its own element: the read stops at the limit, keeping the first.
+    ScriptedElement page;
+    for (int cell = 0; cell < 5000; ++cell) {
+        page.addChild()->texts.insert(AXAttribute::Value, QStringLiteral("c "));
+    }
+    const QString read = getActiveElementText(page).value_or(QString());
+    EXPECT_TRUE(read.startsWith(QStringLiteral("c c c")));
+    EXPECT_EQ(read.count(u'c'), activeTextNodeLimit - 1) << "the page itself and 399 of its cells";
 }
 
 TEST(AccessibilityTextTest, RolesAndTitles)

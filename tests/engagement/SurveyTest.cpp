@@ -110,6 +110,16 @@ TEST(Survey, AnUnreadableListIsSetAsideNotOverwritten)
     ASSERT_TRUE(s.survey.submitSurvey(5, std::nullopt));
     EXPECT_EQ(s.defaults->dataValue(u"csat_responses_unreadable"_s), QByteArray("[{\"surveyType\":1}]"));
     EXPECT_EQ(s.survey.responses().size(), 1);
+
+    // The same when another computer's list arrives first: the merge keeps what it cannot read.
+    Surveys merging;
+    merging.defaults->setValue(u"csat_responses"_s, QByteArray("[{\"surveyType\":2}]"));
+    const CSATSurveyResponse theirs { u"nps_recommendation"_s, 5, std::nullopt, merging.clock->now(), {} };
+    merging.synced->setValue(u"csat_responses"_s, encodeResponses({ theirs }));
+    merging.survey.mergeFromSynced();
+    EXPECT_EQ(merging.defaults->dataValue(u"csat_responses_unreadable"_s), QByteArray("[{\"surveyType\":2}]"));
+    ASSERT_EQ(merging.survey.responses().size(), 1);
+    EXPECT_EQ(merging.survey.responses().front(), theirs);
 }
 
 TEST(Survey, ResponsesRoundTripAndAMissingFieldFailsTheList)

@@ -9,6 +9,7 @@
 #include "support/ScriptedServer.h"
 
 #include <QCryptographicHash>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -52,7 +53,8 @@ struct DriveFixture : ::testing::Test
     std::optional<DriveCredentials> stored() { return async_test::awaitResult(store.load()); }
 
     /// Signs in, the "browser" answering the consent page with `answer(state)` as the query.
-    Result<void> signInAnswering(std::function<QString(const QString& state)> answer, QUrl* consentSeen = nullptr)
+    Result<void> signInAnswering(std::function<QString(const QString& state)> answer, QUrl* consentSeen = nullptr,
+        std::chrono::milliseconds timeout = std::chrono::seconds(20))
     {
         DriveSignIn signIn(http, config, store);
         std::shared_ptr<HttpClient> browser = http;
@@ -67,19 +69,87 @@ struct DriveFixture : ::testing::Test
                 0, [browser, back] { detach(browser->send(HttpRequest::get(back)), QStringLiteral("browser")); });
             return true;
         };
-        return async_test::awaitResult(signIn.signIn(opened, std::chrono::seconds(20)));
+        return async_test::awaitResult(signIn.signIn(opened, timeout));
     }
 };
+
+/// A browser as they are: a spare connection opened ahead of the page, another page's request on
+/// the listener first, and the real answer sent late on the spare connection.
+QCoro::Task<void> answerLikeABrowser(
+    std::shared_ptr<HttpClient> browser, QUrl forged, std::shared_ptr<QTcpSocket> spare, QByteArray right)
+{
+    auto refusing = browser->send(HttpRequest::get(forged));
+    const Result<HttpResponse> refused = co_await std::move(refusing);
+    EXPECT_TRUE(refused.ok() && refused->status == 404) << "a forged answer is refused";
+    spare->write(right);
+    spare->flush();
+}
+
+TEST_F(DriveFixture, TheListenerWaitsPastSpareConnectionsAndForeignAnswersForItsOwnState)
+{
+    server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"a","expires_in":3600})"));
+    auto spare = std::make_shared<QTcpSocket>();
+    std::shared_ptr<HttpClient> browser = http;
+    auto opened = [browser, spare](const QUrl& consent) {
+        const QUrlQuery query(consent);
+        const QUrl back(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+        spare->connectToHost(QHostAddress::LocalHost, quint16(back.port()));
+        QUrl forged = back;
+        forged.setQuery(QStringLiteral("code=stolen&state=forged"));
+        const QByteArray right = "GET /callback?code=the-code&state="
+            + QUrl::toPercentEncoding(query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded))
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        QTimer::singleShot(0, [browser, forged, spare, right] {
+            detach(answerLikeABrowser(browser, forged, spare, right), QStringLiteral("browser"));
+        });
+        return true;
+    };
+    const Result<void> signedIn
+        = async_test::awaitResult(DriveSignIn(http, config, store).signIn(opened, std::chrono::seconds(20)));
+    ASSERT_TRUE(signedIn.ok()) << signedIn.error().describe().toStdString();
+    const auto exchanges = server.requestsTo("POST", QStringLiteral("/token"));
+    ASSERT_EQ(exchanges.size(), 1u);
+    EXPECT_EQ(formOf(exchanges.front()).queryItemValue(QStringLiteral("code")), QStringLiteral("the-code"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return spare->bytesAvailable() > 0 || !spare->isOpen(); }));
+    EXPECT_TRUE(spare->readAll().startsWith("HTTP/1.1 200 OK"));
+}
 
 TEST_F(DriveFixture, ASignInWhoseStateIsNotOursStoresNothingAndSendsNoCode)
 {
     server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"a","expires_in":3600})"));
     const Result<void> signedIn
-        = signInAnswering([](const QString&) -> QString { return QStringLiteral("code=stolen&state=forged"); });
+        = signInAnswering([](const QString&) -> QString { return QStringLiteral("code=stolen&state=forged"); }, nullptr,
+            std::chrono::seconds(1));
     ASSERT_FALSE(signedIn.ok());
     EXPECT_EQ(signedIn.error().message(), drivesignin::noAnswerText);
     EXPECT_TRUE(server.requestsTo("POST", QStringLiteral("/token")).empty());
     EXPECT_FALSE(stored().has_value());
+}
+
+TEST_F(DriveFixture, TheClientSecretGoesWithTheExchangeAndTheRefreshOnlyWhenSet)
+{
+    server.on("POST", QStringLiteral("/token"),
+        ScriptedResponse::json(R"({"access_token":"access-1","refresh_token":"refresh-1","expires_in":3600})"));
+    const auto rightState = [](const QString& state) -> QString {
+        return QStringLiteral("code=the-code&state=") + state;
+    };
+    DriveCredentials old;
+    old.refreshToken = SecretString(QStringLiteral("refresh-0"));
+    size_t seen = 0;
+    for (const QString& secret : { QString(), QStringLiteral("GOCSPX-secret") }) {
+        SCOPED_TRACE(secret.toStdString());
+        config.clientSecret = secret;
+        ASSERT_TRUE(signInAnswering(rightState).ok());
+        ASSERT_TRUE(async_test::awaitResult(DriveSignIn::refresh(http, config, store, old)).ok());
+        const auto sent = server.requestsTo("POST", QStringLiteral("/token"));
+        ASSERT_EQ(sent.size(), seen + 2);
+        for (; seen < sent.size(); ++seen) {
+            const QUrlQuery form = formOf(sent[seen]);
+            EXPECT_EQ(form.queryItemValue(QStringLiteral("client_id")), QStringLiteral("client-id"));
+            EXPECT_EQ(form.hasQueryItem(QStringLiteral("client_secret")), !secret.isEmpty());
+            EXPECT_EQ(form.queryItemValue(QStringLiteral("client_secret"), QUrl::FullyDecoded), secret);
+        }
+    }
 }
 
 TEST_F(DriveFixture, ASignInExchangesTheCodeWithItsProofKeyAndStoresTheTokens)

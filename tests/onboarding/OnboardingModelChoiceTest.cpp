@@ -3,6 +3,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingFigures.h"
+#include "support/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <gtest/gtest.h>
@@ -211,9 +212,36 @@ TEST(OnboardingModelChoiceTest, DeviceCheckReadsTheMachine)
     // A volume that does not answer counts as full.
     stores.freeBytes = std::nullopt;
     state->refreshDeviceReadiness();
-    EXPECT_EQ(state->freeStorageBytes.get(), 0);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->freeStorageBytes.get() == 0; }));
     EXPECT_DOUBLE_EQ(state->storageReadinessScore(), 0.2);
     EXPECT_TRUE(state->isStorageReadinessLow());
+}
+
+TEST(OnboardingModelChoiceTest, TheDevicePageReadsOnlyWhatWasMeasuredAndMeasuresOnAWorker)
+{
+    OnboardingStores stores;
+    auto state = stores.makeState(16);
+    EXPECT_EQ(stores.deviceReads.load(), 1) << "measured once when the onboarding starts";
+    // A redraw of the device page asks for every figure; none of them measures the machine again.
+    for (int redraw = 0; redraw < 5; ++redraw) {
+        EXPECT_FALSE(state->processorDisplayName().isEmpty());
+        EXPECT_FALSE(state->memoryDisplayName().isEmpty());
+        EXPECT_FALSE(state->osDisplayName().isEmpty());
+        state->memoryReadinessScore();
+        state->storageReadinessScore();
+        state->deviceRecommendationHeadline();
+    }
+    EXPECT_EQ(stores.deviceReads.load(), 1);
+
+    stores.freeBytes = 1'000'000'000;
+    int announced = 0;
+    QObject listener;
+    QObject::connect(state.get(), &ObservableObject::objectWillChange, &listener, [&announced] { ++announced; });
+    state->refreshDeviceReadiness();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->freeStorageBytes.get() == 1'000'000'000; }));
+    EXPECT_EQ(stores.deviceReads.load(), 2);
+    EXPECT_EQ(stores.deviceReadsOnWindowThread.load(), 1) << "only the first measure, at the start";
+    EXPECT_GE(announced, 1) << "the page hears of the new figures";
 }
 
 TEST(OnboardingModelChoiceTest, ByteCountsUseOnlyTheUnitsAsked)

@@ -6,6 +6,8 @@
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
 
+#include "support/AsyncTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -75,8 +77,9 @@ TEST_F(StoreOnboardingBrainTest, WithoutAnOpenStoreNoNameIsFreeAndNothingIsListe
     const std::unique_ptr<StoreOnboardingBrain> brains = backend(nullptr);
     EXPECT_FALSE(brains->isBrainNameFree(QStringLiteral("Cooking"), std::nullopt));
     const OnboardingBrainRecord unknown { QUuid::createUuid(), QString(), QStringLiteral("Cooking"), QString() };
-    EXPECT_TRUE(brains->brainFiles(unknown).isEmpty());
-    EXPECT_TRUE(brains->integrations(unknown).isEmpty());
+    const OnboardingBrainListing listed = async_test::awaitResult(brains->listing(unknown));
+    EXPECT_TRUE(listed.files.isEmpty());
+    EXPECT_TRUE(listed.integrations.isEmpty());
     EXPECT_FALSE(brains->saveIdentity(unknown));
 }
 
@@ -101,7 +104,7 @@ TEST_F(StoreOnboardingBrainTest, TheBrainsFilesAreListedWithTheDocumentsKindOnly
 
     const std::unique_ptr<StoreOnboardingBrain> brains = backend(&main);
     const OnboardingBrainRecord record { research.objectId, QString(), QStringLiteral("Research"), QString() };
-    QList<OnboardingBrainFile> files = brains->brainFiles(record);
+    QList<OnboardingBrainFile> files = async_test::awaitResult(brains->listing(record)).files;
     ASSERT_EQ(files.size(), 2);
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     EXPECT_EQ(files[0].id, QStringLiteral("/docs/plan.pdf"));

@@ -5,11 +5,14 @@
 #include "platform/WaveAudio.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 
 namespace corvane {
 namespace {
@@ -33,15 +36,98 @@ TEST(PocketSphinx, RefusesLanguagesOtherThanEnglishByName)
     EXPECT_TRUE(german.error().message().contains(QLatin1String("en")));
 }
 
+/// Words of a transcript: lower case, letters and apostrophes only.
+QStringList wordsOf(const QString& text)
+{
+    QString cleaned;
+    for (const QChar c : text.toLower()) {
+        cleaned += c.isLetter() || c == u'\'' ? c : u' ';
+    }
+    return cleaned.split(u' ', Qt::SkipEmptyParts);
+}
+
+/// Substitutions, deletions and insertions that turn `heard` into `said`, over the words said.
+double wordErrorRate(const QStringList& said, const QStringList& heard)
+{
+    std::vector<qsizetype> row(size_t(heard.size()) + 1);
+    for (qsizetype j = 0; j <= heard.size(); ++j) {
+        row[size_t(j)] = j;
+    }
+    for (qsizetype i = 1; i <= said.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= heard.size(); ++j) {
+            const qsizetype above = row[size_t(j)];
+            row[size_t(j)]
+                = std::min({ above + 1, row[size_t(j - 1)] + 1, diagonal + (said[i - 1] == heard[j - 1] ? 0 : 1) });
+            diagonal = above;
+        }
+    }
+    return double(row.back()) / double(std::max<qsizetype>(1, said.size()));
+}
+
+/// English speech as a speech synthesiser says it, decoded as any recording is.
+std::vector<float> spoken(const QString& text, const QString& folder)
+{
+    const QString wave = folder + QStringLiteral("/speech.wav");
+    QProcess speaker;
+    speaker.start(QStringLiteral("espeak-ng"),
+        { QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("140"),
+            QStringLiteral("-w"), wave, text });
+    EXPECT_TRUE(speaker.waitForFinished(30000)) << "espeak-ng is installed by the package script";
+    EXPECT_EQ(speaker.exitCode(), 0);
+    FfmpegAudioDecoder decoder;
+    Result<std::vector<float>> samples = decoder.decodeMono16k(wave, CancelToken());
+    EXPECT_TRUE(samples.ok()) << (samples.ok() ? std::string() : samples.error().message().toStdString());
+    return samples.ok() ? *samples : std::vector<float>();
+}
+
 TEST(PocketSphinx, RunsOnTheInstalledEnglishModel)
 {
-    // The package script installs the model, so its absence is a broken setup, not a reason to skip.
+    // The package script installs the model and the synthesiser, so their absence is a broken
+    // setup, not a reason to skip.
     PocketSphinxRecognizer recognizer;
     ASSERT_TRUE(recognizer.isAvailable());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString said = QStringLiteral(
+        "the weather was nice today so we walked to the park and then we went home for dinner with our friends");
+    const std::vector<float> speech = spoken(said, dir.path());
+    ASSERT_GT(speech.size(), size_t(speechSampleRate)) << "a few seconds of speech";
+    // Synthetic speech from a file, as the decoder hands it over. The engine does poorly on a
+    // synthesiser's voice heard cold, so the bound only tells a transcript from noise.
     for (const QString& language : { QStringLiteral("en"), QStringLiteral("auto"), QString() }) {
-        const auto text = recognizer.recognize(tone(speechSampleRate), language, CancelToken());
+        SCOPED_TRACE(language.toStdString());
+        const auto text = recognizer.recognize(speech, language, CancelToken());
         ASSERT_TRUE(text.ok()) << text.error().message().toStdString();
+        const double rate = wordErrorRate(wordsOf(said), wordsOf(*text));
+        std::cout << "word error rate of the decoded file: " << rate << '\n';
+        EXPECT_LE(rate, 0.9) << text->toStdString();
     }
+
+    // The same speech as a microphone offering 22.05 kHz records it, converted on its way to the
+    // file, heard by a recogniser that has heard nothing before.
+    QFile wave(dir.filePath(QStringLiteral("speech.wav")));
+    ASSERT_TRUE(wave.open(QIODevice::ReadOnly));
+    const QByteArray file = wave.readAll();
+    const qsizetype data = file.indexOf("data");
+    ASSERT_GT(data, 0);
+    SpeechCaptureConverter microphone(22050, 1, SpeechCaptureConverter::SampleKind::Int16);
+    const QByteArray words = microphone.convert(file.mid(data + 8));
+    const Result<std::vector<float>> recorded = decodeWaveBytes(waveHeader(words.size() / 2) + words);
+    ASSERT_TRUE(recorded.ok());
+    PocketSphinxRecognizer cold;
+    const auto heard = cold.recognize(*recorded, QStringLiteral("en"), CancelToken());
+    ASSERT_TRUE(heard.ok());
+    const double recordedRate = wordErrorRate(wordsOf(said), wordsOf(*heard));
+    std::cout << "word error rate of the recording: " << recordedRate << '\n';
+    EXPECT_LE(recordedRate, 0.5) << heard->toStdString();
+    for (const char* word : { "today", "home", "dinner" }) {
+        EXPECT_TRUE(wordsOf(*heard).contains(QString::fromLatin1(word))) << word << ": " << heard->toStdString();
+    }
+
+    const auto silence = recognizer.recognize(tone(speechSampleRate), QStringLiteral("en"), CancelToken());
+    ASSERT_TRUE(silence.ok());
     const auto empty = recognizer.recognize({}, QStringLiteral("en"), CancelToken());
     ASSERT_TRUE(empty.ok());
 }

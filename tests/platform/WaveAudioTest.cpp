@@ -26,6 +26,12 @@ QByteArray le32(quint32 v)
     return b;
 }
 
+/// A WAVE file around 16 kHz mono 16-bit words.
+QByteArray encodeWaveHeaderless(const QByteArray& words)
+{
+    return waveHeader(words.size() / 2) + words;
+}
+
 QByteArray chunk(const char* id, const QByteArray& body)
 {
     QByteArray out = QByteArray(id, 4) + le32(quint32(body.size())) + body;
@@ -103,6 +109,79 @@ TEST(WaveDecoding, RefusesWhatIsNotSixteenKilohertzMonoPcm16)
     const auto noData = decodeWaveBytes(riff(chunk("fmt ", format(1, 1, 16000, 16))));
     ASSERT_FALSE(noData.ok());
     EXPECT_EQ(noData.error().code(), int(AudioError::Unreadable));
+}
+
+/// A second of a 440 Hz sine at half scale, as a microphone offering `kind` at `rate` records it.
+QByteArray recordedSine(int rate, int channels, SpeechCaptureConverter::SampleKind kind)
+{
+    QByteArray bytes;
+    for (int i = 0; i < rate; ++i) {
+        const double x = 0.5 * std::sin(2 * M_PI * 440 * i / double(rate));
+        for (int channel = 0; channel < channels; ++channel) {
+            switch (kind) {
+            case SpeechCaptureConverter::SampleKind::UInt8:
+                bytes.append(char(std::uint8_t(std::lround(128 + 127 * x))));
+                break;
+            case SpeechCaptureConverter::SampleKind::Int16:
+                bytes.append(le16(quint16(std::int16_t(std::lround(32767 * x)))));
+                break;
+            case SpeechCaptureConverter::SampleKind::Int32:
+                bytes.append(le32(quint32(std::int32_t(std::lround(2147483647.0 * x)))));
+                break;
+            case SpeechCaptureConverter::SampleKind::Float: {
+                const float f = float(x);
+                bytes.append(reinterpret_cast<const char*>(&f), sizeof f);
+                break;
+            }
+            }
+        }
+    }
+    return bytes;
+}
+
+TEST(SpeechCapture, WhatTheMicrophoneOffersBecomesSixteenKilohertzMono)
+{
+    using Kind = SpeechCaptureConverter::SampleKind;
+    const struct
+    {
+        const char* name;
+        int rate;
+        int channels;
+        Kind kind;
+    } cases[] = {
+        { "48 kHz stereo float", 48000, 2, Kind::Float },
+        { "44.1 kHz stereo 32-bit", 44100, 2, Kind::Int32 },
+        { "22.05 kHz mono 16-bit", 22050, 1, Kind::Int16 },
+        { "16 kHz mono 16-bit as it is", 16000, 1, Kind::Int16 },
+        { "8 kHz mono 8-bit", 8000, 1, Kind::UInt8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray recorded = recordedSine(c.rate, c.channels, c.kind);
+        SpeechCaptureConverter whole(c.rate, c.channels, c.kind);
+        const QByteArray atOnce = whole.convert(recorded);
+        // The audio layer hands pieces of any size; 1001 bytes splits frames and samples.
+        SpeechCaptureConverter pieces(c.rate, c.channels, c.kind);
+        QByteArray inPieces;
+        for (qsizetype at = 0; at < recorded.size(); at += 1001) {
+            inPieces += pieces.convert(recorded.mid(at, 1001));
+        }
+        EXPECT_EQ(inPieces, atOnce) << "pieces change nothing";
+
+        const Result<std::vector<float>> samples = decodeWaveBytes(encodeWaveHeaderless(atOnce));
+        ASSERT_TRUE(samples.ok());
+        EXPECT_NEAR(double(samples->size()), speechSampleRate, 2.0);
+        double energy = 0;
+        int crossings = 0;
+        for (size_t i = 0; i < samples->size(); ++i) {
+            energy += double((*samples)[i]) * double((*samples)[i]);
+            if (i > 0 && ((*samples)[i - 1] < 0) != ((*samples)[i] < 0)) {
+                ++crossings;
+            }
+        }
+        EXPECT_NEAR(std::sqrt(energy / double(samples->size())), 0.5 / std::sqrt(2.0), 0.02) << "the level is kept";
+        EXPECT_NEAR(crossings, 880, 6) << "the pitch is kept";
+    }
 }
 
 TEST(WaveDecoding, WhatIsEncodedReadsBack)

@@ -131,8 +131,10 @@ public:
         run.gate->open();
     }
 
-    QList<OnboardingBrainFile> brainFiles(const OnboardingBrainRecord&) const override { return files; }
-    QList<OnboardingIntegration> integrations(const OnboardingBrainRecord&) const override { return connected; }
+    QCoro::Task<OnboardingBrainListing> listing(OnboardingBrainRecord) override
+    {
+        co_return OnboardingBrainListing { files, connected };
+    }
     QList<OnboardingProgressEntry> progressEntries() const override { return progress; }
     QCoro::Task<qint64> documentCount(OnboardingBrainRecord) override { co_return qint64(documents); }
     QCoro::Task<int> pdfPageCount(QString path) override { co_return int(pages.value(path, 0)); }

@@ -12,9 +12,12 @@
 #include "redaction/RedactionSettings.h"
 #include "support/OnboardingBrainDouble.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -187,7 +190,14 @@ public:
     std::unique_ptr<OnboardingState> makeState(double memoryGiB = 16)
     {
         OnboardingServices services { host, brainRoad, *defaults, synced, sensitivity, redaction,
-            [memoryGiB, this] { return deviceFacts(memoryGiB, freeBytes); }, models };
+            [memoryGiB, this] {
+                ++deviceReads;
+                if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                    ++deviceReadsOnWindowThread;
+                }
+                return deviceFacts(memoryGiB, freeBytes);
+            },
+            models };
         return std::make_unique<OnboardingState>(std::move(services));
     }
 
@@ -213,6 +223,9 @@ public:
     ScriptedModelRuntime models;
     /// Free bytes of the home volume the device check reads.
     std::optional<qint64> freeBytes = 50'000'000'000LL;
+    /// How often the machine was measured, and how often on the window's thread.
+    std::atomic<int> deviceReads { 0 };
+    std::atomic<int> deviceReadsOnWindowThread { 0 };
     ScriptedOnboardingBrain brainRoad;
     std::vector<RecordedEvent> events;
 };

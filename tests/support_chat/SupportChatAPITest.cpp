@@ -179,6 +179,27 @@ TEST(SupportChatAPI, WithoutTheAgreedSettingsNothingIsSent)
     EXPECT_FALSE(awaitResult(fileAddress.api.sendMessage(fileAddress.question(u"q"_s))).ok());
 }
 
+TEST(SupportChatAPI, TheAgreedValuesTravelInClearOnlyToThisComputer)
+{
+    // A documentation address that no network routes: refused before any connection is tried.
+    for (const QString& base : { u"http://192.0.2.1/support/"_s, u"HTTP://support.corvane.example/support/"_s }) {
+        SCOPED_TRACE(base.toStdString());
+        SupportService service;
+        service.defaults->setValue(supportSettings::baseUrl, base);
+        Result<SupportAnswer> answer = awaitResult(service.api.sendMessage(service.question(u"q"_s)));
+        ASSERT_FALSE(answer.ok());
+        EXPECT_EQ(answer.error().code(), int(SupportChatErrorCode::invalidURL));
+        EXPECT_EQ(answer.error().message(), u"The support service address must start with https."_s);
+    }
+    // This computer over http is the scripted service itself, and it is asked.
+    SupportService local;
+    local.server.on(
+        "POST", u"/support/chat"_s, corvane::test::ScriptedResponse::json(R"({"threadId":"T","output":"x"})"));
+    EXPECT_TRUE(awaitResult(local.api.sendMessage(local.question(u"q"_s))).ok());
+    ASSERT_EQ(local.server.requests().size(), 1u);
+    EXPECT_EQ(local.server.requests().front().header("x-support"), "ACCESSVA");
+}
+
 TEST(SupportChatAPI, ATicketIsDeliveredWhenTheReportSaysSoAndItsBodyIsNeverLogged)
 {
     struct Case

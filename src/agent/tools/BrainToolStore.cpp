@@ -2,6 +2,7 @@
 
 #include "brain/BrainItemHub.h"
 #include "brain/StorageFolders.h"
+#include "foundation/Tasks.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 
@@ -112,14 +113,18 @@ Result<QList<BrainSnapshot>> ObjectStoreBrainTools::allBrainsNewestFirst()
     return out;
 }
 
-bool ObjectStoreBrainTools::isBrainFile(const QString& path)
+QCoro::Task<bool> ObjectStoreBrainTools::isBrainFile(QString path)
 {
     if (path.isEmpty()) {
-        return false;
+        co_return false;
     }
-    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
-    Result<int> count = context->count<BrainFiles>(Predicate::equals(QStringLiteral("path"), path));
-    return count.ok() && *count > 0;
+    // Made on the calling thread, the store's; used only by the worker.
+    std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
+    auto counting = offload([context, path] {
+        Result<int> count = context->count<BrainFiles>(Predicate::equals(QStringLiteral("path"), path));
+        return count.ok() && *count > 0;
+    });
+    co_return co_await std::move(counting);
 }
 
 } // namespace corvane::agent

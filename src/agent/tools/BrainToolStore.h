@@ -3,6 +3,8 @@
 #include "foundation/Result.h"
 #include "index/vector/HybridRetrieval.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -70,8 +72,9 @@ public:
     Result<std::optional<BrainSnapshot>> findBrainById(const QUuid& brainId) override;
     Result<QList<BrainSnapshot>> listedBrains() override;
     Result<QList<BrainSnapshot>> allBrainsNewestFirst() override;
-    /// True when a file record of some brain has exactly this source path.
-    bool isBrainFile(const QString& path);
+    /// True when a file record of some brain has exactly this source path; the records are
+    /// counted on a worker.
+    QCoro::Task<bool> isBrainFile(QString path);
 
 private:
     ObjectStore& m_store;

@@ -114,9 +114,19 @@ Result<FileReaderInput> FileReaderInput::decode(const Json& object)
     return FileReaderInput { *paths };
 }
 
-bool FileReadPolicy::allows(const QString& path) const
+QCoro::Task<bool> FileReadPolicy::allows(QString path) const
 {
-    return path.startsWith(u'/') && (grant.gives(path) || (isBrainFile && isBrainFile(path)));
+    if (!path.startsWith(u'/')) {
+        co_return false;
+    }
+    if (grant.gives(path)) {
+        co_return true;
+    }
+    if (!isBrainFile) {
+        co_return false;
+    }
+    auto asking = isBrainFile(std::move(path));
+    co_return co_await std::move(asking);
 }
 
 ReActFileReaderTool::ReActFileReaderTool(FileTextReader reader, FileReadPolicy policy, CancelToken cancel)
@@ -165,7 +175,8 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
         }
         // Checked before anything touches the disk, so a refused path does not even learn whether
         // the file exists.
-        if (!m_policy.allows(path)) {
+        auto checking = m_policy.allows(path);
+        if (!co_await std::move(checking)) {
             ++refused;
             entries << u"Error reading "_s + path
                     + u": This file was not given by the user in this chat and is not part of a brain. Ask the user to share it first."_s;

@@ -30,8 +30,8 @@ struct FileReadPolicy
 {
     /// What the user typed and dropped; a typed path counts only as a whole path.
     UserGrant grant;
-    /// True for the source path of a file of one of the user's brains.
-    std::function<bool(const QString& path)> isBrainFile;
+    /// True for the source path of a file of one of the user's brains (read off the GUI thread).
+    std::function<QCoro::Task<bool>(QString path)> isBrainFile;
     /// Larger files are refused unread.
     qint64 maxFileBytes = qint64(64) * 1024 * 1024;
     /// Longer texts are cut, with a note, before they reach the model.
@@ -39,7 +39,7 @@ struct FileReadPolicy
 
     /// Only absolute paths: a relative one would be read against whatever folder the program
     /// happens to run in.
-    bool allows(const QString& path) const;
+    QCoro::Task<bool> allows(QString path) const;
 };
 
 /// Reads one local file's text through the program's document parsers.

@@ -96,6 +96,9 @@ public:
     Side side = Side::embedding;
     AIProviderEnum provider = AIProviderEnum::openAI;
     std::vector<Completion<int>> waiters;
+    // Set when the request has ended: a request the client refuses at once ends before its first
+    // waiter could register, and that waiter must find the verdict instead of waiting forever.
+    std::optional<int> verdict;
 };
 
 const QString ProviderHealth::tovaloAdaDeprecatedMessage
@@ -171,6 +174,9 @@ QCoro::Task<int> ProviderHealth::liveVerdict(Side side, AIProviderEnum provider,
         ++m_liveRequests;
         detach(fly(flight, std::move(request), judge), QStringLiteral("Provider check"));
     }
+    if (flight->verdict) {
+        co_return *flight->verdict;
+    }
     auto waiting = awaitCallback<int>([flight](Completion<int> done) { flight->waiters.push_back(std::move(done)); });
     co_return co_await std::move(waiting);
 }
@@ -194,10 +200,12 @@ QCoro::Task<void> ProviderHealth::fly(std::shared_ptr<Flight> flight, HttpReques
             self->m_flights.remove(flight->key);
         }
     }
-    for (Completion<int>& done : flight->waiters) {
+    flight->verdict = status;
+    std::vector<Completion<int>> waiters = std::move(flight->waiters);
+    flight->waiters.clear();
+    for (Completion<int>& done : waiters) {
         done(status);
     }
-    flight->waiters.clear();
 }
 
 namespace {

@@ -240,7 +240,8 @@ QCoro::Task<WebPageMeta> PageFetching::getURLMeta(QString address)
     Result<QString> html = co_await std::move(fetching);
     WebPageMeta meta;
     if (html) {
-        meta = HtmlPageParser::findMeta(*html);
+        auto parsing = offload([page = *html] { return HtmlPageParser::findMeta(page); });
+        meta = co_await std::move(parsing);
         const QUrl image = QUrl(address).resolved(QUrl(meta.imageAddress));
         if (!meta.imageAddress.isEmpty() && isWebAddress(image.toString())) {
             auto fetchingImage = download(services, image.toString(), std::chrono::seconds(30));

@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/Tasks.h"
 #include "ingest/web/WebAddresses.h"
 
 #include <algorithm>
@@ -67,8 +68,11 @@ QCoro::Task<QStringList> SiteCrawler::findUrlsRecurse(QString address, int curre
                     }
                     continue;
                 }
-                const QStringList links
-                    = HtmlPageParser::findUrls(QString::fromUtf8(response->body), answered.toString());
+                // A page may be large: its links are read on a worker, never on the window's thread.
+                auto parsing = offload([body = response->body, base = answered.toString()] {
+                    return HtmlPageParser::findUrls(QString::fromUtf8(body), base);
+                });
+                const QStringList links = co_await std::move(parsing);
                 for (const QString& link : deduplicatedAddresses(links, m_seen)) {
                     if (urlsCount >= maxUrlCount) {
                         break;

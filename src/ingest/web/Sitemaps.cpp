@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
+#include "foundation/Tasks.h"
 #include "ingest/web/WebAddresses.h"
 
 #include <QStringDecoder>
@@ -154,7 +155,8 @@ QCoro::Task<Result<QStringList>> Sitemaps::readTree(
     if (!response) {
         co_return response.error();
     }
-    const SitemapDocument document = SitemapDocument::parse(response->body);
+    auto parsing = offload([body = response->body] { return SitemapDocument::parse(body); });
+    const SitemapDocument document = co_await std::move(parsing);
     QStringList pages;
     if (!document.isSitemapIndex) {
         for (const QString& url : document.urls) {

@@ -1,17 +1,15 @@
 #include "integrations/drive/DriveSignIn.h"
 
+#include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 #include "foundation/StrictJson.h"
 #include "integrations/IntegrationSource.h"
-
-#include <QCoro/QCoroAbstractSocket>
-#include <QCoro/QCoroIODevice>
-#include <QCoro/QCoroTcpServer>
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace corvane {
@@ -29,6 +27,16 @@ QString randomText(int length)
     return text;
 }
 
+/// The client's own fields of a token request: its id, and its secret where one is set.
+QList<std::pair<QString, QString>> clientFields(const DriveOAuthConfig& config)
+{
+    QList<std::pair<QString, QString>> fields { { QStringLiteral("client_id"), config.clientId } };
+    if (!config.clientSecret.trimmed().isEmpty()) {
+        fields.append({ QStringLiteral("client_secret"), config.clientSecret.trimmed() });
+    }
+    return fields;
+}
+
 QByteArray formBody(const QList<std::pair<QString, QString>>& fields)
 {
     QUrlQuery query;
@@ -42,6 +50,100 @@ AppError signInError(const QString& text)
 {
     return integrationError(IntegrationError::NotSignedIn, text);
 }
+
+/// The listener on 127.0.0.1 the browser comes back to. Browsers open spare connections ahead of
+/// a navigation and may send the real request on any of them, so every connection is read as its
+/// bytes arrive; only a callback carrying this sign-in's state and a code ends the wait. Anything
+/// else (another page, a replay, a forged state) is answered and dropped, and the wait goes on.
+class LoopbackCallback
+{
+public:
+    explicit LoopbackCallback(QString state)
+        : m_state(std::move(state))
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { takeConnections(); });
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_server, [this] { finish(QString()); });
+    }
+
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_server.serverPort(); }
+
+    /// `done` gets the code, or an empty text when the time runs out first.
+    void await(Completion<QString> done, std::chrono::milliseconds timeout)
+    {
+        m_done = std::move(done);
+        if (m_code) {
+            finish(*m_code);
+            return;
+        }
+        m_timer.start(timeout);
+    }
+
+private:
+    static constexpr qsizetype headLimit = 8192;
+
+    void takeConnections()
+    {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            auto head = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] { read(socket, *head); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void read(QTcpSocket* socket, QByteArray& head)
+    {
+        head += socket->read(headLimit - head.size() + 1);
+        const qsizetype lineEnd = head.indexOf("\r\n");
+        if (lineEnd < 0) {
+            if (head.size() > headLimit) {
+                socket->abort();
+            }
+            return;
+        }
+        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        // "GET /callback?code=…&state=… HTTP/1.1"
+        const QList<QByteArray> requestLine = head.left(lineEnd).split(' ');
+        const QUrl answer(QString::fromLatin1(requestLine.value(1)));
+        const QUrlQuery answered(answer);
+        const QString code = answered.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+        const bool ours = requestLine.value(0) == "GET" && answer.path() == u"/callback"
+            && answered.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) == m_state && !code.isEmpty();
+        socket->write(ours ? QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                                               "Connection: close\r\n\r\nYou can close this page and return to "
+                                               "Corvane.\n")
+                           : QByteArrayLiteral("HTTP/1.1 404 Not Found\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                                               "Connection: close\r\n\r\nThis is not the answer Corvane is "
+                                               "waiting for.\n"));
+        socket->flush();
+        socket->disconnectFromHost();
+        if (!ours) {
+            print("Drive sign-in: an answer that did not match the request was refused");
+            return;
+        }
+        m_code = code;
+        if (m_done) {
+            finish(code);
+        }
+    }
+
+    void finish(const QString& code)
+    {
+        m_timer.stop();
+        if (m_done) {
+            Completion<QString> done = std::move(m_done);
+            m_done = nullptr;
+            done(code);
+        }
+    }
+
+    QString m_state;
+    QTcpServer m_server;
+    QTimer m_timer;
+    Completion<QString> m_done;
+    std::optional<QString> m_code;
+};
 } // namespace
 
 Result<DriveCredentials> driveCredentialsFromTokenReply(const QByteArray& body, const QDateTime& now)
@@ -77,16 +179,16 @@ QCoro::Task<Result<void>> DriveSignIn::signIn(
     if (m_store.connectionId().isEmpty()) {
         co_return signInError(QStringLiteral("The Drive connection has no id."));
     }
-    QTcpServer listener;
-    if (!listener.listen(QHostAddress::LocalHost, 0)) {
+    const QString state = randomText(32);
+    auto callback = std::make_unique<LoopbackCallback>(state);
+    if (!callback->listen()) {
         co_return signInError(QStringLiteral("The sign-in could not listen for Google's answer."));
     }
-    const QString redirect = QStringLiteral("http://127.0.0.1:%1/callback").arg(listener.serverPort());
+    const QString redirect = QStringLiteral("http://127.0.0.1:%1/callback").arg(callback->port());
     const QString verifier = randomText(64);
     const QString challenge
         = QString::fromLatin1(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    const QString state = randomText(32);
     QUrl consent = m_config.authorizationUrl;
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
@@ -103,41 +205,20 @@ QCoro::Task<Result<void>> DriveSignIn::signIn(
         co_return signInError(QStringLiteral("The browser could not be opened for the sign-in."));
     }
 
-    auto accepting = qCoro(listener).waitForNewConnection(timeout);
-    QTcpSocket* socket = co_await std::move(accepting);
-    if (!socket) {
-        co_return signInError(drivesignin::noAnswerText);
-    }
-    QByteArray head;
-    while (!head.contains("\r\n") && head.size() < 8192) {
-        auto reading = qCoro(socket).waitForReadyRead(std::chrono::seconds(10));
-        if (!co_await std::move(reading)) {
-            break;
-        }
-        head += socket->readAll();
-    }
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n\r\n"
-                  "You can close this page and return to Corvane.\n");
-    socket->flush();
-    socket->disconnectFromHost();
-    listener.close();
-    // "GET /callback?code=…&state=… HTTP/1.1"
-    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-    const QUrl answer(QString::fromLatin1(requestLine.value(1)));
-    const QUrlQuery answered(answer);
-    const QString code = answered.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-    if (requestLine.value(0) != "GET" || answer.path() != u"/callback"
-        || answered.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != state || code.isEmpty()) {
-        // Not the answer to this sign-in (another page, a replay, a forged state): nothing is kept.
-        print("Drive sign-in: the answer did not match the request");
+    auto answering = awaitCallback<QString>(
+        [callback = callback.get(), timeout](Completion<QString> done) { callback->await(std::move(done), timeout); });
+    const QString code = co_await std::move(answering);
+    callback.reset();
+    if (code.isEmpty()) {
         co_return signInError(drivesignin::noAnswerText);
     }
 
     HttpRequest exchange = HttpRequest::post(m_config.tokenUrl,
-        formBody({ { QStringLiteral("code"), code }, { QStringLiteral("client_id"), m_config.clientId },
-            { QStringLiteral("code_verifier"), verifier },
-            { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
-            { QStringLiteral("redirect_uri"), redirect } }),
+        formBody(clientFields(m_config)
+            + QList<std::pair<QString, QString>> { { QStringLiteral("code"), code },
+                { QStringLiteral("code_verifier"), verifier },
+                { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
+                { QStringLiteral("redirect_uri"), redirect } }),
         "application/x-www-form-urlencoded");
     auto sending = m_http->send(std::move(exchange));
     const Result<HttpResponse> reply = co_await std::move(sending);
@@ -162,9 +243,9 @@ QCoro::Task<Result<DriveCredentials>> DriveSignIn::refresh(
         co_return signInError(QStringLiteral("The Drive connection needs to sign in again."));
     }
     HttpRequest request = HttpRequest::post(config.tokenUrl,
-        formBody({ { QStringLiteral("client_id"), config.clientId },
-            { QStringLiteral("grant_type"), QStringLiteral("refresh_token") },
-            { QStringLiteral("refresh_token"), old.refreshToken.reveal() } }),
+        formBody(clientFields(config)
+            + QList<std::pair<QString, QString>> { { QStringLiteral("grant_type"), QStringLiteral("refresh_token") },
+                { QStringLiteral("refresh_token"), old.refreshToken.reveal() } }),
         "application/x-www-form-urlencoded");
     auto sending = http->send(std::move(request));
     const Result<HttpResponse> reply = co_await std::move(sending);

@@ -14,10 +14,12 @@
 namespace corvane {
 
 /// Google's sign-in for an installed application. The client id is a setting: without one, Drive
-/// is "not configured" and nothing is started.
+/// is "not configured" and nothing is started. Google issues desktop clients a secret as well; it is
+/// a setting beside the id and goes with the code exchange and every refresh when it is set.
 struct DriveOAuthConfig
 {
     QString clientId;
+    QString clientSecret;
     QUrl authorizationUrl = QUrl(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth"));
     QUrl tokenUrl = QUrl(QStringLiteral("https://oauth2.googleapis.com/token"));
     QString scope = QStringLiteral("https://www.googleapis.com/auth/drive.readonly");

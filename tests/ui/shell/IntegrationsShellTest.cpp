@@ -651,6 +651,17 @@ void scriptDrive(test::ScriptedServer& server)
     server.on("GET", QStringLiteral("/drive/v3/files/doc_1/export"), text);
 }
 
+/// The "browser" after the user's consent: Google's page sends the code back to the sign-in.
+void answerConsent(std::shared_ptr<HttpClient> browser, const QUrl& consent)
+{
+    const QUrlQuery asked(consent);
+    QUrl back(asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    back.setQuery(
+        QStringLiteral("code=the-code&state=") + asked.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
+    QTimer::singleShot(
+        0, [browser, back] { detach(browser->send(HttpRequest::get(back)), QStringLiteral("browser")); });
+}
+
 TEST(IntegrationsShellTest, DriveSaysItIsNotConfiguredWithoutAClientId)
 {
     Program program;
@@ -675,12 +686,7 @@ TEST(IntegrationsShellTest, DriveSignsInThroughTheBrowserAndTheChosenFolderIsInd
     auto browser = std::make_shared<HttpClient>();
     program.shell->delegate().setUrlOpener([&opened, browser](const QUrl& consent) {
         opened.append(consent);
-        const QUrlQuery asked(consent);
-        QUrl back(asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
-        back.setQuery(
-            QStringLiteral("code=the-code&state=") + asked.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
-        QTimer::singleShot(
-            0, [browser, back] { detach(browser->send(HttpRequest::get(back)), QStringLiteral("browser")); });
+        answerConsent(browser, consent);
         return true;
     });
     ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Google Drive")));
@@ -720,6 +726,43 @@ TEST(IntegrationsShellTest, DriveSignsInThroughTheBrowserAndTheChosenFolderIsInd
     ASSERT_FALSE(exports.empty());
     EXPECT_EQ(exports.front().header("authorization"), QByteArray("Bearer drive-access"));
     EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>());
+}
+
+TEST(IntegrationsShellTest, ASecondConnectClickShowsTheSameSignInAndTheClientSecretIsSent)
+{
+    Program program;
+    scriptDrive(program.server);
+    ASSERT_NO_FATAL_FAILURE(program.start([](AppEnvironment::Machine& machine) {
+        machine.defaults->setValue(QStringLiteral("GoogleDriveClientID"), QStringLiteral("client-id"));
+        machine.defaults->setValue(QStringLiteral("GoogleDriveClientSecret"), QStringLiteral("GOCSPX-desktop"));
+    }));
+    // The user closes the first browser tab and clicks Connect again; the second page answers.
+    QList<QUrl> opened;
+    auto browser = std::make_shared<HttpClient>();
+    program.shell->delegate().setUrlOpener([&opened, browser](const QUrl& consent) {
+        opened.append(consent);
+        if (opened.size() < 2) {
+            return true;
+        }
+        answerConsent(browser, consent);
+        return true;
+    });
+    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Google Drive")));
+    DriveConnectionView* drive = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (drive = findVisibleAnywhere<DriveConnectionView>()); }));
+    QTest::mouseClick(drive->connectPanel()->connectButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return opened.size() == 1 && drive->connectPanel()->connectButton()->isEnabled(); }));
+    QTest::mouseClick(drive->connectPanel()->connectButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([&] { return drive->folderTree()->shownState() == u"tree"; }));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], opened[1]) << "one listener, one state: the same page again";
+    EXPECT_TRUE(drive->isConnected());
+    const auto exchanges = program.server.requestsTo("POST", QStringLiteral("/token"));
+    ASSERT_EQ(exchanges.size(), 1u);
+    const QUrlQuery form(QString::fromUtf8(exchanges.front().body));
+    EXPECT_EQ(form.queryItemValue(QStringLiteral("client_secret")), QStringLiteral("GOCSPX-desktop"));
 }
 
 } // namespace corvane::ui::integrations_shell_test

@@ -56,9 +56,12 @@ public:
         } else {
             painter->setPen(QPen(withOpacity(KitColor::gray().current(), 0.5), 1));
             painter->drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
-            painter->setFont(corvaneFont(TextStyleType::regularText, 12));
-            painter->setPen(option.palette.color(QPalette::Text));
-            painter->drawText(box, Qt::AlignCenter, QStringLiteral("No preview"));
+            // A picture still being decoded shows its empty frame, not a claim that there is none.
+            if (!index.data(FilterTilesModel::PreviewPendingRole).toBool()) {
+                painter->setFont(corvaneFont(TextStyleType::regularText, 12));
+                painter->setPen(option.palette.color(QPalette::Text));
+                painter->drawText(box, Qt::AlignCenter, QStringLiteral("No preview"));
+            }
         }
         const QRect nameRect(cell.left() + 4, box.bottom() + 4, cell.width() - 8, cell.bottom() - box.bottom() - 6);
         painter->setFont(corvaneFont(TextStyleType::regularText, 11));
@@ -108,6 +111,8 @@ QVariant FilterTilesModel::data(const QModelIndex& index, int role) const
         return file.urlTitle.value_or(file.path);
     case PreviewRole:
         return m_previews.value(file.path);
+    case PreviewPendingRole:
+        return m_decoding.contains(file.path);
     case SelectedRole:
         return m_model.isSelected(file.path);
     default:
@@ -119,18 +124,47 @@ void FilterTilesModel::reload()
 {
     beginResetModel();
     m_rows = m_model.shownFiles();
+    QList<std::pair<QString, QByteArray>> undecoded;
     for (const filelist::FilterFile& file : std::as_const(m_rows)) {
-        if (file.preview && !m_previews.contains(file.path)) {
-            // Decoded once per file; Qt's allocation limit keeps a hostile picture from taking the
-            // machine's memory. Undecodable data stays a null picture ("No preview").
-            QImage image = QImage::fromData(*file.preview);
-            if (!image.isNull()) {
-                image = image.scaled(previewSide * 2, previewSide * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            }
-            m_previews.insert(file.path, QPixmap::fromImage(image));
+        if (file.preview && !m_previews.contains(file.path) && !m_decoding.contains(file.path)) {
+            undecoded.append({ file.path, *file.preview });
+            m_decoding.insert(file.path);
         }
     }
     endResetModel();
+    if (!undecoded.isEmpty()) {
+        detach(decodePreviews(std::move(undecoded)), QStringLiteral("File filter previews"));
+    }
+}
+
+QCoro::Task<void> FilterTilesModel::decodePreviews(QList<std::pair<QString, QByteArray>> undecoded)
+{
+    QPointer<FilterTilesModel> self(this);
+    // Decoded once per file, on a worker: a brain of many pictures opens the sheet at once. Qt's
+    // allocation limit keeps a hostile picture from taking the machine's memory; undecodable data
+    // stays a null picture ("No preview").
+    auto decoding = offload([undecoded] {
+        QList<std::pair<QString, QImage>> images;
+        for (const auto& [path, data] : undecoded) {
+            QImage image = QImage::fromData(data);
+            if (!image.isNull()) {
+                image = image.scaled(previewSide * 2, previewSide * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            }
+            images.append({ path, std::move(image) });
+        }
+        return images;
+    });
+    const QList<std::pair<QString, QImage>> images = co_await std::move(decoding);
+    if (!self) {
+        co_return;
+    }
+    for (const auto& [path, image] : images) {
+        m_decoding.remove(path);
+        m_previews.insert(path, QPixmap::fromImage(image));
+    }
+    if (!m_rows.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { PreviewRole, PreviewPendingRole });
+    }
 }
 
 void FilterTilesModel::refreshMarks()

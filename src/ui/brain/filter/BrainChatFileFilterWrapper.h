@@ -3,12 +3,16 @@
 #include "brain/filelist/BrainChatFileFilterModel.h"
 
 #include <QAbstractListModel>
+#include <QCoro/QCoroTask>
+
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAbstractButton;
 class QDialog;
@@ -36,6 +40,8 @@ public:
         PathRole = Qt::UserRole + 1,
         NameRole,
         PreviewRole,
+        /// The file's picture is still being decoded.
+        PreviewPendingRole,
         SelectedRole,
     };
 
@@ -49,9 +55,12 @@ public:
     void refreshMarks();
 
 private:
+    QCoro::Task<void> decodePreviews(QList<std::pair<QString, QByteArray>> undecoded);
+
     filelist::BrainChatFileFilterModel& m_model;
     QList<filelist::FilterFile> m_rows;
     QHash<QString, QPixmap> m_previews;
+    QSet<QString> m_decoding;
 };
 
 /// The chat's file filter: a search field with the sheet's close button, a grid of the brain's

@@ -477,6 +477,12 @@ void DriveConnectionView::connectDrive()
     if (m_panel->isConnecting()) {
         return;
     }
+    if (m_consentPage) {
+        if (!m_services.openUrl || !m_services.openUrl(*m_consentPage)) {
+            setError(QStringLiteral("The browser could not be opened for the sign-in."));
+        }
+        return;
+    }
     m_panel->setConnecting(true);
     detach(signIn(), QStringLiteral("Drive sign-in"));
 }
@@ -491,6 +497,9 @@ QCoro::Task<void> DriveConnectionView::signIn()
         // The browser has the page now; the sheet waits for its answer.
         if (self) {
             self->m_panel->setConnecting(false);
+            if (opened) {
+                self->m_consentPage = consent;
+            }
         }
         return opened;
     });
@@ -498,6 +507,7 @@ QCoro::Task<void> DriveConnectionView::signIn()
     if (!self) {
         co_return;
     }
+    m_consentPage.reset();
     m_panel->setConnecting(false);
     if (!signedIn) {
         setError(signedIn.error().message());

@@ -8,7 +8,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 #include <QWidget>
+
+#include <optional>
 
 class QStackedWidget;
 class QTreeWidget;
@@ -120,6 +123,9 @@ private:
     AddNewButtonLumeno* m_add = nullptr;
     QLabel* m_error = nullptr;
     bool m_connected = false;
+    // The consent page of the sign-in under way: another Connect click shows it again rather than
+    // starting a second listener.
+    std::optional<QUrl> m_consentPage;
     bool m_hasFolders = false;
     bool m_adding = false;
 };

@@ -123,17 +123,27 @@ IntegrationCard::IntegrationCard(const IntegrationsPageServices& services, Exter
         }
     });
     connect(m_autoSync, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_services.brains) {
-            return;
+        if (m_services.brains) {
+            detach(updateAutoSync(on), QStringLiteral("Integration auto-sync"));
         }
-        if (Result<void> done = m_services.brains->updateIntegrationAutoSync(m_record.objectId, on); !done) {
-            showProblem(done.error().message());
-            return;
-        }
-        m_record.autoSync = on;
     });
     connect(m_delete, &QToolButton::clicked, this,
         [this] { detach(confirmDelete(), QStringLiteral("Deleting an integration")); });
+}
+
+QCoro::Task<void> IntegrationCard::updateAutoSync(bool on)
+{
+    QPointer<IntegrationCard> self(this);
+    auto saving = m_services.brains->updateIntegrationAutoSync(m_record.objectId, on);
+    const Result<void> done = co_await std::move(saving);
+    if (!self) {
+        co_return;
+    }
+    if (!done) {
+        showProblem(done.error().message());
+        co_return;
+    }
+    m_record.autoSync = on;
 }
 
 const QString IntegrationCard::deleteQuestion = QStringLiteral("Do you really want to delete the selected Integration");

@@ -73,6 +73,7 @@ private:
     void commitRename();
     void showProblem(const QString& text);
     QCoro::Task<void> confirmDelete();
+    QCoro::Task<void> updateAutoSync(bool on);
 
     IntegrationsPageServices m_services;
     ExternalIntegration m_record;

@@ -171,6 +171,51 @@ TEST_F(BrainChatFileFilterSheetTest, TilesAreTappedIntoBothListsAndApplyClosesOn
     }
 }
 
+// The sheet opens with its tiles before any picture is decoded: the pictures arrive afterwards,
+// decoded on a worker, each tile redrawn as they come; one that does not decode says so.
+TEST_F(BrainChatFileFilterSheetTest, PicturesAreDecodedAfterTheSheetOpensNeverWhileItOpens)
+{
+    storeBrain();
+    view = std::make_unique<BrainChatFileFilterWrapper>(main, *brain.brainId, selection, [this] { ++closed; });
+    view->resize(800, 500);
+    QAbstractItemModel* tiles = view->grid()->model();
+    bool decodedWhileReset = false;
+    int arrivals = 0;
+    QObject::connect(tiles, &QAbstractItemModel::modelReset, view.get(), [&] {
+        for (int row = 0; row < tiles->rowCount(); ++row) {
+            decodedWhileReset = decodedWhileReset
+                || !tiles->index(row, 0).data(FilterTilesModel::PreviewRole).value<QPixmap>().isNull();
+        }
+    });
+    QObject::connect(tiles, &QAbstractItemModel::dataChanged, view.get(),
+        [&](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            arrivals += roles.contains(FilterTilesModel::PreviewRole) ? 1 : 0;
+        });
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_FALSE(async_test::waitForOutcome(view->load()).failed());
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        for (int row = 0; row < tiles->rowCount(); ++row) {
+            if (tiles->index(row, 0).data(FilterTilesModel::PreviewPendingRole).toBool()) {
+                return false;
+            }
+        }
+        return tiles->rowCount() == 4;
+    }));
+    EXPECT_FALSE(decodedWhileReset);
+    EXPECT_GE(arrivals, 1);
+    const QImage picture = tiles->index(0, 0).data(FilterTilesModel::PreviewRole).value<QPixmap>().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), QColor(70, 130, 180));
+    EXPECT_TRUE(tiles->index(3, 0).data(FilterTilesModel::PreviewRole).value<QPixmap>().isNull())
+        << "what does not decode shows \"No preview\"";
+    settle();
+    const QImage shown = view->grid()->viewport()->grab().toImage();
+    const QRect first = view->grid()->visualRect(tiles->index(0, 0));
+    EXPECT_EQ(shown.pixelColor(first.center().x(), first.top() + 8 + 50), QColor(70, 130, 180))
+        << "the tile draws the picture once it arrived";
+}
+
 TEST_F(BrainChatFileFilterSheetTest, TypingAndDeletingSearchesTheWholeList)
 {
     storeBrain();

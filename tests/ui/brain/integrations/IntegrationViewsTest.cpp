@@ -183,6 +183,30 @@ TEST_F(IntegrationViewsTest, AppleNotesSaysItIsUnavailableWithNothingToWaitFor)
     saveShot(*sheet, QStringLiteral("apple-notes-light"));
 }
 
+TEST_F(IntegrationViewsTest, ACardsAutoSyncBoxIsKeptForTheIntegration)
+{
+    storedBrain(QStringLiteral("Research"));
+    const std::optional<ExternalIntegration> zoom = recordOf(IntegrationType::Zoom);
+    ASSERT_TRUE(zoom.has_value());
+    ASSERT_TRUE(brains->updateIntegration(zoom->objectId).ok());
+    const bool before = recordOf(IntegrationType::Zoom)->autoSync;
+    IntegrationsPageServices services;
+    services.brains = brains.get();
+    IntegrationsPage page(services);
+    page.resize(760, 600);
+    page.show();
+    settle();
+    IntegrationCard* card = nullptr;
+    for (IntegrationCard* candidate : page.cards()) {
+        card = candidate->titleText() == u"Zoom" ? candidate : card;
+    }
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->autoSyncSwitch()->isEnabled()) << "an active integration offers the box";
+    QTest::mouseClick(card->autoSyncSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return recordOf(IntegrationType::Zoom)->autoSync == !before; }));
+    EXPECT_TRUE(card->problemText().isEmpty());
+}
+
 TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAndDelete)
 {
     storedBrain(QStringLiteral("Research"));
