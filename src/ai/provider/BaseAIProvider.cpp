@@ -126,7 +126,8 @@ std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithFreshHistory() const
 
 std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithConversationHistory(std::vector<Message> messages) const
 {
-    std::shared_ptr<BaseAIProvider> copy = copyWithFreshHistory();
+    // The same conversation told anew: the history carries its placeholders, so the scope stays.
+    std::shared_ptr<BaseAIProvider> copy = clone();
     copy->m_history->replace(std::move(messages));
     return copy;
 }
