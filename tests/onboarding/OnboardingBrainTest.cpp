@@ -196,6 +196,7 @@ protected:
         };
         road.context = u"Alice owns the launch plan."_qs;
         state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+        state->continueAfterPrivacyChoice();
         road.cloudQuestionList = QList<GeneratedQuestion> { { u"What is the plan?"_qs, u"Summary"_qs } };
     }
 };
@@ -309,6 +310,18 @@ TEST_F(OnboardingFileChatTest, AFailedAnswerSaysSoAndPrivateModeWaitsForTheModel
     EXPECT_EQ(state->chatEmptyState().title, u"The private model is still loading."_qs);
     stores.models.setState(state->selectedLocalModelId.get(), OfflineModelState::loaded);
     EXPECT_TRUE(state->canAskQuestionsNow());
+}
+
+// Before the privacy-mode page the cloud is only proposed, never chosen: the suggested questions are
+// made here from the sources' names, and nothing of them is asked of any service.
+TEST_F(OnboardingBrainTest, BeforeThePrivacyChoiceTheQuestionsAreMadeHere)
+{
+    road.cloudQuestionList = QList<GeneratedQuestion> { { u"What is the plan?"_qs, u"Summary"_qs } };
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    dropAndIndex({ u"launch-plan.md"_qs });
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->isRightPanelActive.get(); }));
+    EXPECT_EQ(road.cloudQuestionsAsked, 0);
+    EXPECT_EQ(state->generatedQuestions.get(), OnboardingState::localQuestions({ u"launch-plan.md"_qs }));
 }
 
 TEST(OnboardingLocalQuestions, TopicsAndKeywordComeFromTheNames)
