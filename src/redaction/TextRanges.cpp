@@ -98,7 +98,7 @@ qsizetype extensionLength(QStringView token)
 
 } // namespace detail
 
-bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype end)
+bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype end, bool partsToo)
 {
     auto joined = [](QChar c) {
         return detail::isAsciiCapital(c) || detail::isAsciiDigit(c) || c == u'_';
@@ -120,7 +120,7 @@ bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype e
         return false;
     }
     if (from < start || to > end) {
-        return true;
+        return partsToo;
     }
     // The whole word: a placeholder (capitals, then numbers after underscores) is never taken again,
     // while a value of the user's spelled like a variable (ACCT_20931) stays a value.

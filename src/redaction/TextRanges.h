@@ -13,10 +13,10 @@ bool isCharacterRange(const QString& text, qsizetype start, qsizetype end);
 /// ending there would cut a word.
 bool isInsideWord(const QString& text, qsizetype at);
 
-/// True when `[start, end)` lies in a word shaped like a placeholder or a variable of a template
-/// (PERSON_2, CLIENT_TYPE: capitals and digits joined by underscores) and is either part of it or
-/// the whole of a placeholder: such a word was written by the program, or redacted already.
-bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype end);
+/// True when `[start, end)` is the whole of a placeholder (PERSON_2, PLACE_1_1), or with `partsToo`
+/// a part of a word shaped like one or like a variable of a template (CLIENT_TYPE: capitals and digits
+/// joined by underscores): such a word was written by the program, or redacted already.
+bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype end, bool partsToo = true);
 
 /// True when `[start, end)` lies in a file's name or path ("notes/project-raven.md") without being
 /// the whole name of one of its parts: a file's name is judged as a whole name, never as prose.
