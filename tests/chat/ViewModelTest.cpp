@@ -108,6 +108,13 @@ public:
             co_return AssistantActionReply { QStringLiteral("Reminder set."), QByteArray("{\"card\":1}"),
                 std::nullopt };
         }
+        if (message.startsWith(QLatin1String("/add"))) {
+            AssistantActionReply reply { QStringLiteral(
+                                             "I couldn't add that to **Alice Notes**: Bob's file is locked."),
+                std::nullopt, std::nullopt };
+            reply.programWords = { QStringLiteral("Alice Notes") };
+            co_return reply;
+        }
         co_return std::nullopt;
     }
     int calls = 0;
@@ -715,6 +722,28 @@ TEST_F(ViewModelTest, EachTurnOfABrainChatNamesTheRightPerson)
     }
     ASSERT_EQ(vm->messages().last().contextsFormatted.size(), 1);
     EXPECT_EQ(vm->messages().last().contextsFormatted[0].fullPath, u"/home/sam/notes/harbour.md"_qs);
+}
+
+// The brain an assistant reply names is the program's word in the program's sentence: when the turn
+// goes back to the model with the next question it leaves as written, while the user's names in the
+// same reply leave redacted.
+TEST_F(ViewModelTest, TheBrainAnAssistantReplyNamesGoesBackToTheModelAsWritten)
+{
+    services.assistantActions = std::make_shared<FakeAssistant>();
+    server.on("POST", completionsPath, streamOf({ "Try again later." }));
+    server.on("POST", completionsPath, streamOf({ "It is still locked." }));
+    makeSession();
+    sendAndWait(QStringLiteral("/add report.pdf"));
+    EXPECT_EQ(vm->messages().last().responseText,
+        QStringLiteral("I couldn't add that to **Alice Notes**: Bob's file is locked."));
+    sendAndWait(QStringLiteral("Why not?"));
+    sendAndWait(QStringLiteral("And now?"));
+    const auto requests = server.requestsTo("POST", completionsPath);
+    ASSERT_EQ(requests.size(), 2u);
+    const QString body = QString::fromUtf8(requests[1].body);
+    EXPECT_TRUE(body.contains(QStringLiteral("I couldn't add that to **Alice Notes**: PERSON_1's file is locked.")))
+        << body.toStdString();
+    EXPECT_FALSE(body.contains(QChar(0xFDD0))) << "no mark leaves";
 }
 
 TEST_F(ViewModelTest, FailedBrainFetchEndsTheTurnWithItsError)
