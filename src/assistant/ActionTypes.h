@@ -214,6 +214,9 @@ struct ActionOutcome
     std::optional<QStringList> inlineFilePaths;
     std::optional<QString> indexingStartedBrain;
     std::optional<QStringList> contexts;
+    /// What of `summary` is a name the program put into its own sentence (the brain it acted on):
+    /// the program's words when the reply goes back to a model, never redacted.
+    QStringList programWords;
 };
 
 } // namespace corvane::assistant

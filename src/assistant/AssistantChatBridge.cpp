@@ -226,6 +226,7 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::proc
         reply.inlineFilePaths = outcome->inlineFilePaths;
         reply.contexts = outcome->contexts;
         reply.indexingStartedBrain = outcome->indexingStartedBrain;
+        reply.programWords = outcome->programWords;
         co_return reply;
     }
 

@@ -47,6 +47,8 @@ public:
         std::optional<QStringList> inlineFilePaths;
         std::optional<QStringList> contexts;
         std::optional<QString> indexingStartedBrain;
+        /// See `ActionOutcome::programWords`.
+        QStringList programWords;
     };
 
     AssistantChatBridge(std::shared_ptr<const AssistantActionRegistry> registry, AssistantBridgeServices services);

@@ -172,6 +172,7 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
     }
     out.inlineFilePaths = reply->inlineFilePaths.value_or(QStringList());
     out.contexts = reply->contexts.value_or(QStringList());
+    out.programWords = reply->programWords;
     m_scoreboard.record(*reply, threadId);
     const AssistantScoreboard::ThreadScore score = m_scoreboard.snapshot(threadId);
     QList<HappyChip> chips

@@ -9,6 +9,7 @@
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "platform/Analytics.h"
+#include "redaction/ProgramText.h"
 #include "store/BrainRecords.h"
 #include "store/StoreValue.h"
 
@@ -246,25 +247,28 @@ QString ArcQuestionGenerator::extractBrainContent(const QString& indexFolder)
 
 QString ArcQuestionGenerator::buildPrompt(const QString& content)
 {
-    return QStringLiteral(
+    // The document is the user's; the instructions and their example are the program's and are never
+    // redacted ("Tesla" in the example names no one).
+    using programText::ours;
+    return ours(QStringLiteral(
                "You are analyzing a document to generate helpful questions. First, carefully read the document "
                "content below and identify the KEY TOPICS, NAMES, CONCEPTS, and ENTITIES mentioned.\n\nDOCUMENT "
-               "CONTENT:\n")
-        + (content.isEmpty() ? QStringLiteral("No content available") : content)
-        + QStringLiteral("\n\n---\n\nBased on the ACTUAL CONTENT above, generate exactly ")
-        + QString::number(questionCount)
-        + QStringLiteral(
-            " natural questions that a user might ask about this document. Each question MUST reference specific "
-            "topics, names, or concepts from the document.\n\nCRITICAL REQUIREMENTS:\n1. Questions MUST use "
-            "specific terms, names, topics, or concepts that appear in the document above\n2. DO NOT use generic "
-            "placeholders like \"{{topic}}\" or \"{project}\" - use ACTUAL content\n3. Each question should be "
-            "8-15 words\n4. Use natural question formats like \"What are...\", \"How does...\", \"Tell me "
-            "about...\", \"What is...\"\n\nEXAMPLE (if document was about \"Tesla Q3 2024 earnings\"):\n\u2713 "
-            "\"What are the key points about Tesla's Q3 revenue?\"\n\u2713 \"How did Model Y sales perform in Q3 "
-            "2024?\"\n\u2713 \"What were Tesla's profit margins this quarter?\"\n\u2717 \"What are the main "
-            "points?\" (too generic - doesn't use document content)\n\nReturn ONLY a valid JSON array:\n"
-            "[{\"title\": \"question text here\", \"subtitle\": \"brief description of what this question helps "
-            "discover\"}, ...]");
+               "CONTENT:\n"))
+        + (content.isEmpty() ? ours(u"No content available") : content)
+        + ours(QStringLiteral("\n\n---\n\nBased on the ACTUAL CONTENT above, generate exactly ")
+            + QString::number(questionCount)
+            + QStringLiteral(
+                " natural questions that a user might ask about this document. Each question MUST reference specific "
+                "topics, names, or concepts from the document.\n\nCRITICAL REQUIREMENTS:\n1. Questions MUST use "
+                "specific terms, names, topics, or concepts that appear in the document above\n2. DO NOT use generic "
+                "placeholders like \"{{topic}}\" or \"{project}\" - use ACTUAL content\n3. Each question should be "
+                "8-15 words\n4. Use natural question formats like \"What are...\", \"How does...\", \"Tell me "
+                "about...\", \"What is...\"\n\nEXAMPLE (if document was about \"Tesla Q3 2024 earnings\"):\n\u2713 "
+                "\"What are the key points about Tesla's Q3 revenue?\"\n\u2713 \"How did Model Y sales perform in Q3 "
+                "2024?\"\n\u2713 \"What were Tesla's profit margins this quarter?\"\n\u2717 \"What are the main "
+                "points?\" (too generic - doesn't use document content)\n\nReturn ONLY a valid JSON array:\n"
+                "[{\"title\": \"question text here\", \"subtitle\": \"brief description of what this question helps "
+                "discover\"}, ...]"));
 }
 
 QList<GeneratedQuestion> ArcQuestionGenerator::parseJSONResponse(const QString& response)

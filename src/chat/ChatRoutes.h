@@ -111,6 +111,9 @@ struct AssistantActionReply
     QStringList inlineFilePaths;
     /// The passages the reply shows as its sources.
     QStringList contexts;
+    /// Names the program put into its own sentences of `text` (the brain an action acted on): when
+    /// the turn goes back to a model they are the program's words and are not redacted.
+    QStringList programWords;
     /// An instructions action ran for this brain (its name as the action was given it): the chat
     /// reloads its system message when that is the open brain.
     std::optional<QString> instructionsBrain;

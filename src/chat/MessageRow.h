@@ -82,6 +82,9 @@ struct MessageRow
     std::optional<QByteArray> actionCard;
     std::optional<QList<HappyChip>> happyChips;
     bool isAssistantReply = false;
+    /// The names an assistant reply's own sentences hold (see `AssistantActionReply::programWords`);
+    /// kept while the chat is open, not stored.
+    QStringList programWords;
 
     /// A turn the user sends: waiting for its reply, with the images every creator sets.
     static MessageRow userTurn(QString text, QStringList taggedName, QDateTime date);

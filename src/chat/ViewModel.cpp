@@ -8,6 +8,7 @@
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 #include "platform/SpeechSynthesis.h"
+#include "redaction/ProgramText.h"
 #include "text/ModelReplyText.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -121,7 +122,10 @@ std::vector<corvane::MessageRow> providerRows(const QList<MessageRow>& rows)
         // Only what the assistant said goes back to the model; an error is the program's own text,
         // and a stopped or empty reply is no answer at all.
         if (row.isReplayableAnswer()) {
-            history.push_back(corvane::MessageRow { row.sendText, row.responseText });
+            // The names the program wrote into an assistant reply's sentences are its own words.
+            history.push_back(corvane::MessageRow { row.sendText,
+                row.programWords.isEmpty() ? row.responseText
+                                           : programText::oursWherever(row.responseText, row.programWords) });
         }
     }
     return history;
@@ -839,6 +843,7 @@ void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, As
         run->row.setContexts(reply.contexts);
     }
     run->row.isAssistantReply = true;
+    run->row.programWords = reply.programWords;
     run->row.isInteractingWithChatGPT = false;
     if (!reply.inlineFilePaths.isEmpty()) {
         assistantInlineFiles = reply.inlineFilePaths;

@@ -136,7 +136,8 @@ QCoro::Task<bool> OnboardingDemoChat::sendDemoMessage(QString message, bool isPr
                 co_return false;
             }
             reply += *it;
-            self->updateMessage(answerId, reply, false);
+            // The question left redacted: the user reads the answer with their own names back.
+            self->updateMessage(answerId, provider->deAnonymizeIfNeeded(reply, QStringLiteral("onboarding")), false);
             co_await ++it;
         }
     } catch (const AppException& error) {

@@ -47,6 +47,7 @@ void OnboardingState::continueAfterStorageChoice()
 
 void OnboardingState::continueAfterPrivacyChoice()
 {
+    m_privacyModeChosen = true;
     if (selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || !supportsBuiltInPrivateMode()) {
         if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode) {
             selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);

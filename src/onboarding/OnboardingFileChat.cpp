@@ -156,7 +156,9 @@ QCoro::Task<void> OnboardingState::generateQuestionsFromFile()
     isGeneratingQuestions.set(true);
     QList<GeneratedQuestion> questions;
     QString mode = QStringLiteral("local");
-    if (selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid) {
+    // The sources' names leave for the chosen service only once the user chose the cloud on the
+    // privacy-mode page; the mode proposed before that choice is no choice.
+    if (m_privacyModeChosen && selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid) {
         mode = QStringLiteral("cloud");
         try {
             auto asking = m_services.brains.cloudQuestions(*brain, names);

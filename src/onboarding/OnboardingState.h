@@ -365,6 +365,8 @@ private:
     QHash<QString, int> m_pageCounts;
     QSet<QString> m_countingPages;
     QString m_questionSignature;
+    /// The user went past the privacy-mode page: until then no choice lets file names or text leave.
+    bool m_privacyModeChosen = false;
     std::shared_ptr<BaseAIProvider> m_fileChat;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

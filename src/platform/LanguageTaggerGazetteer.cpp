@@ -535,6 +535,8 @@ struct Lexicon
     /// Towns whose names are also words: places only right after a place preposition.
     WordSet placeWords = readList(u"places-words.txt"_qs);
     WordSet organizations = readList(u"organizations.txt"_qs);
+    /// Products, software and the words that number a part of a plan: never a person or a place.
+    WordSet neverNames = readList(u"never-names.txt"_qs);
     /// Nouns German uses without an article after a preposition ("in Ordnung", "aus Holz").
     WordSet bareNounsGerman = readList(u"nouns-bare-de.txt"_qs);
     /// The last five letters of those nouns, which most words' ends are not.
@@ -1715,6 +1717,13 @@ private:
             && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // "into PowerPoint", "Docker Compose", "Phase Two": a run only of products' and plans' words
+        // names no one and nowhere.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName
+            && std::all_of(m_words.begin() + from, m_words.begin() + j,
+                [this, &l](const Word& w) { return l.neverNames.contains(key(w)); })) {
+            hypotheses.clear();
         }
         if (!hypotheses.isEmpty()) {
             qsizetype end = last.end;

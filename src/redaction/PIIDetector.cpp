@@ -434,6 +434,14 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
             && isLabelledNumber(text, e.start);
         return insideFailed || labelled;
     });
+    // What the program or an earlier redaction wrote is not the user's data, and a file's name is
+    // judged whole: "project-raven.md" names no person.
+    all.removeIf([&text](const DetectedPIIEntity& e) {
+        // A number inside a code of the user's ("ACCT_20931") is still the user's; a name inside a
+        // word in capitals and underscores ("CLIENT_TYPE") is none.
+        return isInPlaceholderShapedWord(text, e.start, e.end, isNameKind(e.type))
+            || (isNameKind(e.type) && isPartOfFileName(text, e.start, e.end));
+    });
     return mergeOverlapping(std::move(all));
 }
 

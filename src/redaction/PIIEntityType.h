@@ -69,6 +69,11 @@ std::optional<PIIEntityType> piiEntityTypeFromRaw(const QString& raw);
 /// Upper-case placeholder stem ("PERSON", "AMOUNT", "UKNI").
 QString placeholderPrefix(PIIEntityType type);
 PIIDisplayCategory displayCategory(PIIEntityType type);
+/// People, organisations and places: the kinds told by words rather than by a value's pattern.
+constexpr bool isNameKind(PIIEntityType type)
+{
+    return type == PIIEntityType::person || type == PIIEntityType::organization || type == PIIEntityType::place;
+}
 
 QString rawValue(PIIDisplayCategory category);
 std::optional<PIIDisplayCategory> piiDisplayCategoryFromRaw(const QString& raw);

@@ -445,7 +445,8 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
             // pasted keeps its digits.
             if (!same || !isCharacterRange(text, at, end) || isInsideWord(text, end)
-                || isInsidePlaceholderToken(text, at, end)) {
+                || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
+                || (isNameKind(mapping.type) && isPartOfFileName(text, at, end))) {
                 continue;
             }
             if (found(at, end, index)) {

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace corvane::programText {
 
 namespace program_text_detail {
@@ -41,6 +43,33 @@ QString ours(const QString& text)
     // The program's text carries no marks of its own; nested ones would end the part early.
     out += unmarked(text);
     out += marks().close;
+    return out;
+}
+
+QString oursWherever(const QString& text, QStringList parts)
+{
+    parts.removeAll(QString());
+    std::sort(parts.begin(), parts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QString out;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype at = -1;
+        const QString* found = nullptr;
+        for (const QString& part : std::as_const(parts)) {
+            const qsizetype index = text.indexOf(part, from);
+            if (index >= 0 && (at < 0 || index < at)) {
+                at = index;
+                found = &part;
+            }
+        }
+        if (!found) {
+            break;
+        }
+        out += QStringView(text).mid(from, at - from);
+        out += ours(*found);
+        from = at + found->size();
+    }
+    out += QStringView(text).mid(from);
     return out;
 }
 

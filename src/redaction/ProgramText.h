@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -16,6 +17,10 @@ inline QString ours(QStringView text)
 {
     return ours(text.toString());
 }
+/// The text with every occurrence of each of `parts` (the program's own words it once wrote into a
+/// text the user may have edited since, such as the stamps of a quoted conversation) marked as the
+/// program's; longer parts first where two start at one place.
+QString oursWherever(const QString& text, QStringList parts);
 /// True when the text holds at least one marked part of the program's.
 bool isMarked(QStringView text);
 /// The text with every mark taken out.

@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace detail {
@@ -56,6 +58,118 @@ bool isCharacterRange(const QString& text, qsizetype start, qsizetype end)
 bool isInsideWord(const QString& text, qsizetype at)
 {
     return detail::isWordCharacterAt(text, at, true) && detail::isWordCharacterAt(text, at, false);
+}
+
+namespace detail {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isAsciiCapital(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+bool isAsciiLowerOrDigit(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || isAsciiDigit(c);
+}
+
+/// Ends a file's name or path: blanks, and the quotes, brackets and emphasis prose puts around one.
+bool endsPathToken(QChar c)
+{
+    return c.isSpace() || QStringView(u"\"'`()<>[]{}*|,;").contains(c);
+}
+
+/// The length of a file's extension at the end of `token` (".md", ".docx"), or 0 when it has none.
+qsizetype extensionLength(QStringView token)
+{
+    const qsizetype dot = token.lastIndexOf(u'.');
+    if (dot <= 0 || token.size() - dot - 1 < 1 || token.size() - dot - 1 > 5) {
+        return 0;
+    }
+    const QStringView extension = token.mid(dot + 1);
+    const bool plain = std::all_of(extension.begin(), extension.end(), isAsciiLowerOrDigit)
+        && std::any_of(extension.begin(), extension.end(), [](QChar c) { return !isAsciiDigit(c); });
+    return plain ? extension.size() + 1 : 0;
+}
+
+} // namespace detail
+
+bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype end, bool partsToo)
+{
+    auto joined = [](QChar c) {
+        return detail::isAsciiCapital(c) || detail::isAsciiDigit(c) || c == u'_';
+    };
+    auto wordUnit = [](QChar c) {
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
+    };
+    qsizetype from = start;
+    qsizetype to = end;
+    while (from > 0 && wordUnit(text[from - 1])) {
+        --from;
+    }
+    while (to < text.size() && wordUnit(text[to])) {
+        ++to;
+    }
+    const QStringView word = QStringView(text).mid(from, to - from);
+    if (word.size() < 3 || !detail::isAsciiCapital(word.front()) || !word.contains(u'_') || word.back() == u'_'
+        || !std::all_of(word.begin(), word.end(), joined)) {
+        return false;
+    }
+    if (from < start || to > end) {
+        return partsToo;
+    }
+    // The whole word: a placeholder (capitals, then numbers after underscores) is never taken again,
+    // while a value of the user's spelled like a variable (ACCT_20931) stays a value.
+    const qsizetype underscore = word.indexOf(u'_');
+    const QStringView numbers = word.mid(underscore);
+    return std::all_of(word.begin(), word.begin() + underscore, detail::isAsciiCapital)
+        && std::all_of(numbers.begin(), numbers.end(), [](QChar c) { return c == u'_' || detail::isAsciiDigit(c); })
+        && !numbers.contains(u"__");
+}
+
+bool isPartOfFileName(const QString& text, qsizetype start, qsizetype end)
+{
+    qsizetype from = start;
+    qsizetype to = end;
+    while (from > 0 && !detail::endsPathToken(text[from - 1])) {
+        --from;
+    }
+    while (to < text.size() && !detail::endsPathToken(text[to])) {
+        ++to;
+    }
+    // A sentence's last mark is not the file's.
+    while (to > end && QStringView(u".:!?").contains(text[to - 1])) {
+        --to;
+    }
+    const QStringView token = QStringView(text).mid(from, to - from);
+    if (token.contains(u'@') || token.contains(u"://")) {
+        return false;
+    }
+    const bool separated = token.contains(u'/') || token.contains(u'\\');
+    const qsizetype extension = detail::extensionLength(token);
+    if (!separated && extension == 0) {
+        return false;
+    }
+    // The part of the path the value lies in, without the file's extension.
+    qsizetype partStart = start;
+    qsizetype partEnd = end;
+    auto separator = [](QChar c) {
+        return c == u'/' || c == u'\\';
+    };
+    while (partStart > from && !separator(text[partStart - 1])) {
+        --partStart;
+    }
+    while (partEnd < to && !separator(text[partEnd])) {
+        ++partEnd;
+    }
+    if (partEnd == to && extension > 0) {
+        partEnd = std::max(partStart, to - extension);
+    }
+    return start != partStart || end != partEnd;
 }
 
 } // namespace corvane

@@ -13,4 +13,13 @@ bool isCharacterRange(const QString& text, qsizetype start, qsizetype end);
 /// ending there would cut a word.
 bool isInsideWord(const QString& text, qsizetype at);
 
+/// True when `[start, end)` is the whole of a placeholder (PERSON_2, PLACE_1_1), or with `partsToo`
+/// a part of a word shaped like one or like a variable of a template (CLIENT_TYPE: capitals and digits
+/// joined by underscores): such a word was written by the program, or redacted already.
+bool isInPlaceholderShapedWord(const QString& text, qsizetype start, qsizetype end, bool partsToo = true);
+
+/// True when `[start, end)` lies in a file's name or path ("notes/project-raven.md") without being
+/// the whole name of one of its parts: a file's name is judged as a whole name, never as prose.
+bool isPartOfFileName(const QString& text, qsizetype start, qsizetype end);
+
 } // namespace corvane

@@ -14,13 +14,24 @@ namespace {
 const QString emailKey = u"support_email"_s;
 }
 
-QString recentConversationBlock(const QList<SupportMessage>& messages, const QLocale& locale)
+namespace support_ticket_detail {
+
+struct ConversationBlock
+{
+    QString text;
+    /// What of `text` the program wrote: its headings and each message's stamp.
+    QStringList programParts;
+};
+
+ConversationBlock conversationBlock(const QList<SupportMessage>& messages, const QLocale& locale)
 {
     if (messages.isEmpty()) {
-        return QString();
+        return {};
     }
     const qsizetype first = messages.size() >= 5 ? messages.size() - 4 : 0;
-    QString block = u"--- Recent Conversation History ---\n\n"_s;
+    const QString opening = u"--- Recent Conversation History ---\n\n"_s;
+    const QString closing = u"--- End of Conversation History ---\n\nAdditional Information:\n"_s;
+    ConversationBlock made { opening, { opening, closing } };
     // The block's time style stops at the seconds: the short time format with them added.
     QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
     if (!timeFormat.contains(u's')) {
@@ -30,11 +41,19 @@ QString recentConversationBlock(const QList<SupportMessage>& messages, const QLo
         const SupportMessage& message = messages[i];
         const QString when = locale.toString(message.timestamp.date(), QLocale::ShortFormat) + u", "_s
             + locale.toString(message.timestamp.time(), timeFormat);
-        block += u'[' + when + u"] "_s + (message.isUser ? u"User"_s : u"Support"_s) + u": "_s + message.content
-            + u"\n\n"_s;
+        const QString stamp = u'[' + when + u"] "_s + (message.isUser ? u"User"_s : u"Support"_s) + u": "_s;
+        made.text += stamp + message.content + u"\n\n"_s;
+        made.programParts.append(stamp);
     }
-    block += u"--- End of Conversation History ---\n\nAdditional Information:\n"_s;
-    return block;
+    made.text += closing;
+    return made;
+}
+
+} // namespace support_ticket_detail
+
+QString recentConversationBlock(const QList<SupportMessage>& messages, const QLocale& locale)
+{
+    return support_ticket_detail::conversationBlock(messages, locale).text;
 }
 
 SupportTicketForm::SupportTicketForm(SupportChatManager& manager, std::shared_ptr<KeyValueStore> defaults,
@@ -46,7 +65,10 @@ SupportTicketForm::SupportTicketForm(SupportChatManager& manager, std::shared_pt
     , m_facts(std::move(facts))
 {
     email.set(m_defaults->stringValue(emailKey));
-    body.set(recentConversationBlock(m_manager.messages.get(), locale));
+    support_ticket_detail::ConversationBlock block
+        = support_ticket_detail::conversationBlock(m_manager.messages.get(), locale);
+    body.set(block.text);
+    m_programParts = std::move(block.programParts);
 }
 
 bool SupportTicketForm::isValid() const
@@ -76,9 +98,10 @@ bool SupportTicketForm::submit()
     SupportTicketRequest request;
     request.email = email.get();
     request.subject = subject.get();
-    // The system facts are the program's words: redaction must not rewrite a version or the
-    // anonymous id, only what the user wrote above them.
-    request.body = body.get() + programText::ours(systemSection());
+    // The system facts, the quoted conversation's stamps and headings are the program's words:
+    // redaction must not rewrite a version, the anonymous id or a stamp's date, only what the user
+    // (or the conversation) wrote.
+    request.body = programText::oursWherever(body.get(), m_programParts) + programText::ours(systemSection());
     request.sessionId = m_manager.sessionId();
     request.userId = m_manager.userId();
     request.threadId = m_manager.currentThreadId.get();

@@ -56,6 +56,8 @@ private:
     std::shared_ptr<KeyValueStore> m_defaults;
     SupportChatContext m_context;
     Facts m_facts;
+    /// What the pre-filled description holds of the program's own words, never redacted.
+    QStringList m_programParts;
 };
 
 } // namespace corvane::support

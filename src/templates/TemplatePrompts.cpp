@@ -2,6 +2,7 @@
 
 #include "ai/engine/Presentation.h"
 #include "foundation/DebugLog.h"
+#include "redaction/ProgramText.h"
 #include "templates/TemplateForms.h"
 
 #include <QRegularExpression>
@@ -32,11 +33,12 @@ QString quotedKeywords(const QString& keywords)
 
 QString languageSentence(const QString& language)
 {
-    return blank(language) ? QString() : QStringLiteral(" Write it in ") + language + u'.';
+    return blank(language) ? QString() : programText::ours(u" Write it in ") + language + programText::ours(u".");
 }
 
 } // namespace template_prompts_detail
 
+using programText::ours;
 using template_prompts_detail::blank;
 
 double temperatureFor(const QString& creativity)
@@ -53,40 +55,43 @@ std::optional<TemplateRequest> blogRequest(const BlogEntries& entries)
         if (blank(entries.description)) {
             return std::nullopt;
         }
-        request.prompt = QStringLiteral("Generate blog topics for  \"") + entries.description
-            + QStringLiteral("\". Each topic should be about one thing, should be catchy, and a maximum of 120 "
-                             "characters.")
+        request.prompt = ours(QStringLiteral("Generate blog topics for  \"")) + entries.description
+            + ours(QStringLiteral("\". Each topic should be about one thing, should be catchy, and a maximum of 120 "
+                                  "characters."))
             + languageSentence(entries.language);
         if (!blank(entries.keywords)) {
-            request.prompt += QStringLiteral("\nKeywords to focus: ") + entries.keywords;
+            request.prompt += ours(QStringLiteral("\nKeywords to focus: ")) + entries.keywords;
         }
         if (!entries.audience.isEmpty()) {
-            request.prompt += QStringLiteral("\nTarget audience:") + entries.audience;
+            request.prompt += ours(QStringLiteral("\nTarget audience:")) + entries.audience;
         }
     } else if (entries.stage == blogStage::outline) {
         if (blank(entries.title)) {
             return std::nullopt;
         }
-        request.prompt = QStringLiteral("Write a blog outline for \"") + entries.title
-            + QStringLiteral("\". Write at least ") + entries.sectionCount
-            + QStringLiteral(" headings. Each heading should talk about a specific thing and be within 90 characters.");
+        request.prompt = ours(QStringLiteral("Write a blog outline for \"")) + entries.title
+            + ours(QStringLiteral("\". Write at least ")) + entries.sectionCount
+            + ours(QStringLiteral(
+                " headings. Each heading should talk about a specific thing and be within 90 characters."));
         if (!blank(entries.keywords)) {
-            request.prompt
-                += QStringLiteral(" It should talk about topics such as : ") + quotedKeywords(entries.keywords) + u'.';
+            request.prompt += ours(QStringLiteral(" It should talk about topics such as : "))
+                + quotedKeywords(entries.keywords) + u'.';
         }
         request.prompt += languageSentence(entries.language);
         if (!blank(entries.audience)) {
-            request.prompt += QStringLiteral("\nTarget audience:") + entries.audience + u'.';
+            request.prompt += ours(QStringLiteral("\nTarget audience:")) + entries.audience + u'.';
         }
     } else if (entries.stage == blogStage::full) {
         if (blank(entries.title)) {
             return std::nullopt;
         }
         const QString firstLine = entries.outline.section(u'\n', 0, 0);
-        request.prompt = QStringLiteral("I am a professional blog writer. I am going to write a detailed blog for the "
-                                        "title \"")
-            + entries.title + QStringLiteral("\" in 1000 words. I will write it in ") + entries.language
-            + QStringLiteral(". The outline given is,\n") + entries.outline + QStringLiteral("\n\n") + firstLine + u':';
+        request.prompt
+            = ours(QStringLiteral("I am a professional blog writer. I am going to write a detailed blog for the "
+                                  "title \""))
+            + entries.title + ours(QStringLiteral("\" in 1000 words. I will write it in ")) + entries.language
+            + ours(QStringLiteral(". The outline given is,\n")) + entries.outline + ours(QStringLiteral("\n\n"))
+            + firstLine + u':';
         request.tokens = 2500;
         request.title = firstLine;
     } else {
@@ -115,12 +120,13 @@ TemplateRequest emailRequest(const EmailEntries& entries)
 {
     TemplateRequest request;
     request.type = QStringLiteral("email");
-    request.prompt = QStringLiteral("Write a ") + entries.tone + QStringLiteral(" email for \"") + entries.purpose
-        + QStringLiteral("\" in ") + entries.language + QStringLiteral(".\nMore info below,\n") + entries.points;
+    request.prompt = ours(QStringLiteral("Write a ")) + entries.tone + ours(QStringLiteral(" email for \""))
+        + entries.purpose + ours(QStringLiteral("\" in ")) + entries.language
+        + ours(QStringLiteral(".\nMore info below,\n")) + entries.points;
     if (!entries.audience.isEmpty()) {
-        request.prompt += QStringLiteral("\nTarget audience: ") + entries.audience;
+        request.prompt += ours(QStringLiteral("\nTarget audience: ")) + entries.audience;
     }
-    request.prompt += QStringLiteral("    \nSubject:");
+    request.prompt += ours(QStringLiteral("    \nSubject:"));
     return request;
 }
 
@@ -145,14 +151,14 @@ std::optional<TemplateRequest> copyRequest(CopyEntries& entries)
     TemplateRequest request;
     request.type = QStringLiteral("Headline") + entries.kind;
     request.tokens = 150;
-    request.prompt = *prompt + entries.description;
+    request.prompt = ours(*prompt) + entries.description;
     if (entries.kind != copyKind::googleAd) {
-        request.prompt += QStringLiteral(" Write it in ") + entries.language + QStringLiteral(".\n");
+        request.prompt += ours(QStringLiteral(" Write it in ")) + entries.language + ours(QStringLiteral(".\n"));
     }
     if (entries.kind == copyKind::emailSubject || entries.kind == copyKind::googleAd) {
-        request.prompt += QStringLiteral("Type:") + entries.mode + u'\n';
+        request.prompt += ours(QStringLiteral("Type:")) + entries.mode + u'\n';
     }
-    request.prompt += copyAnswerStem(entries.kind).value_or(QStringLiteral(" ")) + u':';
+    request.prompt += ours(copyAnswerStem(entries.kind).value_or(QStringLiteral(" "))) + u':';
     return request;
 }
 
@@ -173,16 +179,16 @@ std::optional<TemplateRequest> bookRequest(const QString& level, const QString& 
     request.type = QStringLiteral("book");
     const QString quoted = u'"' + title + u'"';
     if (level == u"Takeaways") {
-        request.prompt = QStringLiteral("Write the important takeaways based on the book ") + quoted
-            + QStringLiteral(". Write a maximum of 20 points.");
+        request.prompt = ours(QStringLiteral("Write the important takeaways based on the book ")) + quoted
+            + ours(QStringLiteral(". Write a maximum of 20 points."));
         request.tokens = 450;
     } else if (level == u"Summary") {
-        request.prompt = QStringLiteral("Summarize the book ") + quoted
-            + QStringLiteral(" by chapters. Each summary should consist of a maximum of 300 words.\nChapter");
+        request.prompt = ours(QStringLiteral("Summarize the book ")) + quoted
+            + ours(QStringLiteral(" by chapters. Each summary should consist of a maximum of 300 words.\nChapter"));
         request.tokens = 1500;
     } else if (level == u"Quotes") {
-        request.prompt = QStringLiteral("Write popular but unique quotes from the book ") + quoted
-            + QStringLiteral(". Write a maximum of 20 quotes.");
+        request.prompt = ours(QStringLiteral("Write popular but unique quotes from the book ")) + quoted
+            + ours(QStringLiteral(". Write a maximum of 20 quotes."));
         request.tokens = 600;
     } else {
         return std::nullopt;
@@ -195,29 +201,30 @@ std::optional<TemplateRequest> repurposeRequest(int position, const QString& lan
     TemplateRequest request;
     request.title = QStringLiteral("Repurpose");
     request.tokens = 600;
-    const QString inLanguage = QStringLiteral("Write it in ") + language + QStringLiteral(".\n");
+    const QString inLanguage = ours(QStringLiteral("Write it in ")) + language + ours(QStringLiteral(".\n"));
     switch (position) {
     case 1:
         request.type = QStringLiteral("tweet");
-        request.prompt = QStringLiteral("Summarize this for a tweet. ") + inLanguage + input + u'\n';
+        request.prompt = ours(QStringLiteral("Summarize this for a tweet. ")) + inLanguage + input + u'\n';
         request.tokens = language.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0 ? 70 : 140;
         break;
     case 2:
         request.type = QStringLiteral("tweet");
-        request.prompt = QStringLiteral("I am a professional content writer. I rewrite the given content into five "
-                                        "tweets to repurpose that on Twitter. Each tweet should be tailored for the "
-                                        "Twitter platform. ")
-            + inLanguage + QStringLiteral("Input:\n") + input + QStringLiteral("\nTweets:");
+        request.prompt
+            = ours(QStringLiteral("I am a professional content writer. I rewrite the given content into five "
+                                  "tweets to repurpose that on Twitter. Each tweet should be tailored for the "
+                                  "Twitter platform. "))
+            + inLanguage + ours(QStringLiteral("Input:\n")) + input + ours(QStringLiteral("\nTweets:"));
         break;
     case 3:
         request.type = QStringLiteral("linkedin");
-        request.prompt
-            = QStringLiteral("Summarize this to a LinkedIn post. ") + inLanguage + input + QStringLiteral("\n\n");
+        request.prompt = ours(QStringLiteral("Summarize this to a LinkedIn post. ")) + inLanguage + input
+            + ours(QStringLiteral("\n\n"));
         break;
     case 4:
         request.type = QStringLiteral("facebook");
-        request.prompt
-            = QStringLiteral("Summarize this to a Facebook post. ") + inLanguage + input + QStringLiteral("\n\n\n");
+        request.prompt = ours(QStringLiteral("Summarize this to a Facebook post. ")) + inLanguage + input
+            + ours(QStringLiteral("\n\n\n"));
         break;
     default:
         return std::nullopt;
@@ -253,22 +260,22 @@ TemplateRequest replyRequest(bool positive, const ReplyEntries& entries)
 {
     const QString hint = entries.hint.isEmpty()
         ? QString()
-        : QStringLiteral(" using the hint \"") + entries.hint + QStringLiteral("\" provided by our user");
-    const QString tone = QStringLiteral(", using a ") + entries.tone + QStringLiteral(" tone.");
+        : ours(QStringLiteral(" using the hint \"")) + entries.hint + ours(QStringLiteral("\" provided by our user"));
+    const QString tone = ours(QStringLiteral(", using a ")) + entries.tone + ours(QStringLiteral(" tone."));
     TemplateRequest request;
     request.type = QStringLiteral("replyEmail");
     request.title = QStringLiteral("replyEmail");
     if (positive) {
         request.tokens = 500;
-        request.prompt = QStringLiteral("You are an ") + replyRoleWord(entries.appType)
-            + QStringLiteral(" reply bot. Reply to the following content") + hint + tone
-            + QStringLiteral(" Reply positively.\n\nIncoming content: ") + entries.incoming
-            + QStringLiteral("\n\nMy reply in the same language:");
+        request.prompt = ours(QStringLiteral("You are an ")) + ours(replyRoleWord(entries.appType))
+            + ours(QStringLiteral(" reply bot. Reply to the following content")) + hint + tone
+            + ours(QStringLiteral(" Reply positively.\n\nIncoming content: ")) + entries.incoming
+            + ours(QStringLiteral("\n\nMy reply in the same language:"));
     } else {
         request.tokens = 300;
-        request.prompt = QStringLiteral("You are an email reply bot. Reply to the following email") + hint + tone
-            + QStringLiteral(" Reply negatively.\nIncoming email: ") + entries.incoming
-            + QStringLiteral("\n\nMy reply in the same language:");
+        request.prompt = ours(QStringLiteral("You are an email reply bot. Reply to the following email")) + hint + tone
+            + ours(QStringLiteral(" Reply negatively.\nIncoming email: ")) + entries.incoming
+            + ours(QStringLiteral("\n\nMy reply in the same language:"));
     }
     return request;
 }

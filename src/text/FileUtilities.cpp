@@ -115,6 +115,34 @@ QString withoutLocalPaths(const QString& text)
     return lines.join(u'\n');
 }
 
+QString withSourceFileNamesOnly(const QString& text)
+{
+    static const QString label = QStringLiteral("Source: ");
+    if (!text.contains(label)) {
+        return text;
+    }
+    const auto isLocalPath = [](QStringView path) {
+        return path.startsWith(u'/') || path.startsWith(u"~/") || path.startsWith(u"file://")
+            || (path.size() > 2 && path[0].isLetter() && path[1] == u':' && path[2] == u'\\');
+    };
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        const qsizetype at = line.indexOf(label);
+        if (at < 0 || !QStringView(line).left(at).trimmed().isEmpty()) {
+            continue;
+        }
+        // The line may go on with the tag that closes the passages ("…/plan.md</Context>").
+        const QStringView rest = QStringView(line).mid(at + label.size());
+        const qsizetype tag = rest.indexOf(u'<');
+        const QStringView path = (tag < 0 ? rest : rest.left(tag)).trimmed();
+        if (isLocalPath(path)) {
+            line = line.left(at + label.size()) + files_detail::fileNameOf(path)
+                + (tag < 0 ? QString() : rest.mid(tag).toString());
+        }
+    }
+    return lines.join(u'\n');
+}
+
 std::optional<QString> getFileExtension(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix();

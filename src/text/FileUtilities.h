@@ -43,6 +43,10 @@ QString getFileName(const QString& path);
 /// The folders name the user and how they keep their files; the name is what tells the service
 /// what the file is about. Web addresses are left as they are.
 QString withoutLocalPaths(const QString& text);
+/// The text with each line that names a passage's local file ("Source: /home/…/plan.md") naming the
+/// file alone ("Source: plan.md"): what leaves for a model tells no folder, and with it no account
+/// name. Other lines, web addresses among them, stay as written.
+QString withSourceFileNamesOnly(const QString& text);
 /// True for the extensions pdf, docx and doc (any case).
 bool isPDFOrDocxFile(const QString& path);
 /// The extension in lower case, or nothing.

@@ -236,6 +236,40 @@ TEST_F(ReActChatAgentTest, TheDebugLogNeverNamesTheBrain)
 // The previous question rides in the tool-selection system text. On every road it leaves redacted
 // in the conversation's scope, while the program's own words (tool names the detector might take
 // for names) leave as written and the marks that tell the two apart never leave at all.
+// One agent over a conversation of its own (no thread names its scope): each turn's copy redacts in
+// the conversation's scope, so the second turn's placeholders go on from the first's and each answer
+// names the right person.
+TEST_F(ReActChatAgentTest, EachTurnOfAConversationNamesTheRightPerson)
+{
+    auto finals = std::make_shared<QStringList>(QStringList {
+        u"PERSON_1 keeps the lighthouse."_s, u"PERSON_2 rows the boat; PERSON_1 keeps the lighthouse."_s });
+    server.respond("POST", completions, [finals](const RecordedRequest& request) {
+        const QString body = QString::fromUtf8(request.body);
+        if (body.contains(u"needsMoreTools"_s)) {
+            return ScriptedResponse::json(
+                chatReply(u"{\"needsMoreTools\": true, \"finalAnswer\": null, \"reasoning\": \"r\"}"_s));
+        }
+        if (body.contains(u"needsFinalAnswer"_s)) {
+            return ScriptedResponse::json(
+                chatReply(u"{\"thought\": \"done\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s));
+        }
+        return ScriptedResponse::json(chatReply(finals->isEmpty() ? u"none"_s : finals->takeFirst()));
+    });
+    auto provider = this->provider();
+    ReActChatAgent agent(provider, u"default"_s, onlyCalculator(), nullptr);
+    const Collected first = ask(agent, u"Is the keeper Alice?"_s, u"default"_s, {}, std::make_shared<StatusRecorder>());
+    ASSERT_FALSE(first.error) << first.error->describe().toStdString();
+    EXPECT_EQ(first.pieces.join(QString()), u"Alice keeps the lighthouse."_s);
+    const Collected second = ask(agent, u"And does Bob row the boat?"_s, u"default"_s,
+        { AgentTurn { u"Is the keeper Alice?"_s, u"Alice keeps the lighthouse."_s, {} } },
+        std::make_shared<StatusRecorder>());
+    ASSERT_FALSE(second.error) << second.error->describe().toStdString();
+    EXPECT_EQ(second.pieces.join(QString()), u"Bob rows the boat; Alice keeps the lighthouse."_s);
+    for (const RecordedRequest& request : server.requests()) {
+        EXPECT_FALSE(request.body.contains("Alice") || request.body.contains("Bob")) << request.body.toStdString();
+    }
+}
+
 TEST_F(ReActChatAgentTest, ThePreviousQuestionLeavesRedactedAndTheProgramsWordsAsWritten)
 {
     redactor.names = { u"Alice"_s, u"Bob"_s, u"BrainList"_s, u"WebSearch"_s };

@@ -829,7 +829,9 @@ TEST(AppEnvironment, ASnippetNamingABrainSendsTheBrainsPassageToTheModel)
     const QByteArray snippetRequest = program.askAboutRoses();
     EXPECT_TRUE(snippetRequest.contains("Answer from the notes")) << snippetRequest.toStdString();
     EXPECT_TRUE(snippetRequest.contains("Prune the roses in early spring")) << snippetRequest.toStdString();
-    EXPECT_TRUE(snippetRequest.contains("Source: /docs/garden.md")) << snippetRequest.toStdString();
+    // The passage's file leaves by its name: its folders stay on this computer.
+    EXPECT_TRUE(snippetRequest.contains("Source: garden.md")) << snippetRequest.toStdString();
+    EXPECT_FALSE(snippetRequest.contains("/docs/")) << snippetRequest.toStdString();
 }
 
 // While a run rewrites the brain a snippet names, the snippet asks the user to wait and sends none

@@ -7,6 +7,7 @@
 #include "platform/SpeechSynthesis.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
+#include "support/RememberingModel.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroTimer>
@@ -106,6 +107,13 @@ public:
         if (message.startsWith(QLatin1String("/remind"))) {
             co_return AssistantActionReply { QStringLiteral("Reminder set."), QByteArray("{\"card\":1}"),
                 std::nullopt };
+        }
+        if (message.startsWith(QLatin1String("/add"))) {
+            AssistantActionReply reply { QStringLiteral(
+                                             "I couldn't add that to **Alice Notes**: Bob's file is locked."),
+                std::nullopt, std::nullopt };
+            reply.programWords = { QStringLiteral("Alice Notes") };
+            co_return reply;
         }
         co_return std::nullopt;
     }
@@ -684,6 +692,73 @@ TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(stored[0].sendText.endsWith(QStringLiteral("</Context>\n\nNow, What is the plan?")));
     EXPECT_EQ(stored[0].contextsFormatted.size(), 2);
+}
+
+// Two people named in a brain's files, asked about over three turns whose passages name them in
+// different orders: each answer names the right person, the model reads placeholders only, and the
+// passages' files leave as their names while the cards keep where the files are.
+TEST_F(ViewModelTest, EachTurnOfABrainChatNamesTheRightPerson)
+{
+    corvane::test::RememberingModel::serve(server, completionsPath);
+    auto passages = std::make_shared<QString>();
+    services.checkBrainHasFiles = [](const QString& brain) {
+        return brain == QStringLiteral("Harbour");
+    };
+    services.brainContext = std::make_shared<ScriptedBrainContext>([passages](const BrainContextRequest&) {
+        BrainContextResult result;
+        result.context = u"\nContext 1: "_qs + *passages + u"\n\nSource: /home/sam/notes/harbour.md\n\n"_qs;
+        return result;
+    });
+    BrainItemNew harbour;
+    harbour.brainId = QUuid::createUuid();
+    harbour.name = QStringLiteral("Harbour");
+    services.brainRecord = [harbour](const QString& name) -> std::optional<BrainItemNew> {
+        return name == u"Harbour" ? std::optional(harbour) : std::nullopt;
+    };
+    makeSession();
+    threads->session().selectedBrain = QStringLiteral("Harbour");
+    const QList<std::array<QString, 3>> turns {
+        { u"Alice keeps the lighthouse. Bob rows the boat."_qs, u"Who keeps the lighthouse?"_qs,
+            u"The keeper is Alice."_qs },
+        { u"Bob rows the boat. Alice keeps the lighthouse."_qs, u"Who rows the boat?"_qs, u"The rower is Bob."_qs },
+        { u"Bob rows the boat."_qs, u"Who keeps the lighthouse, again?"_qs, u"As I said, the keeper is Alice."_qs },
+    };
+    for (const auto& [said, asked, shown] : turns) {
+        *passages = said;
+        sendAndWait(asked);
+        EXPECT_EQ(vm->messages().last().responseText.toStdString(), shown.toStdString()) << qPrintable(asked);
+    }
+    const auto requests = server.requestsTo("POST", completionsPath);
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) {
+        EXPECT_FALSE(request.body.contains("Alice") || request.body.contains("Bob")) << request.body.toStdString();
+        EXPECT_FALSE(request.body.contains("/home/")) << request.body.toStdString();
+        EXPECT_TRUE(request.body.contains("Source: harbour.md"));
+    }
+    ASSERT_EQ(vm->messages().last().contextsFormatted.size(), 1);
+    EXPECT_EQ(vm->messages().last().contextsFormatted[0].fullPath, u"/home/sam/notes/harbour.md"_qs);
+}
+
+// The brain an assistant reply names is the program's word in the program's sentence: when the turn
+// goes back to the model with the next question it leaves as written, while the user's names in the
+// same reply leave redacted.
+TEST_F(ViewModelTest, TheBrainAnAssistantReplyNamesGoesBackToTheModelAsWritten)
+{
+    services.assistantActions = std::make_shared<FakeAssistant>();
+    server.on("POST", completionsPath, streamOf({ "Try again later." }));
+    server.on("POST", completionsPath, streamOf({ "It is still locked." }));
+    makeSession();
+    sendAndWait(QStringLiteral("/add report.pdf"));
+    EXPECT_EQ(vm->messages().last().responseText,
+        QStringLiteral("I couldn't add that to **Alice Notes**: Bob's file is locked."));
+    sendAndWait(QStringLiteral("Why not?"));
+    sendAndWait(QStringLiteral("And now?"));
+    const auto requests = server.requestsTo("POST", completionsPath);
+    ASSERT_EQ(requests.size(), 2u);
+    const QString body = QString::fromUtf8(requests[1].body);
+    EXPECT_TRUE(body.contains(QStringLiteral("I couldn't add that to **Alice Notes**: PERSON_1's file is locked.")))
+        << body.toStdString();
+    EXPECT_FALSE(body.contains(QChar(0xFDD0))) << "no mark leaves";
 }
 
 TEST_F(ViewModelTest, FailedBrainFetchEndsTheTurnWithItsError)

@@ -140,6 +140,15 @@ TEST_F(DemoChatTest, AnswersStreamIntoTheirOwnBubbleAndJoinTheHistory)
     EXPECT_TRUE(second.contains(u"Sixty days."_qs)) << "the earlier exchange is the history";
 }
 
+// The user's question leaves redacted; the answer the user reads names the user's people again.
+TEST_F(DemoChatTest, TheAnswerNamesThePeopleTheQuestionNamed)
+{
+    answerWith({ test::sseChunk("PERSON_1 signs "), test::sseChunk("for you."), test::sseDone() });
+    ASSERT_TRUE(send(QStringLiteral("Does Alice sign the agreement?")));
+    EXPECT_FALSE(server.requests().back().body.contains("Alice")) << server.requests().back().body.toStdString();
+    EXPECT_EQ(bubbles(), (QStringList { u"Q:Does Alice sign the agreement?"_qs, u"A:Alice signs for you."_qs }));
+}
+
 TEST_F(DemoChatTest, EndingsWithoutAnAnswerAreSaidPlainly)
 {
     server.on("POST", QStringLiteral("/v1/chat/completions"),

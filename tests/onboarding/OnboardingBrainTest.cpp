@@ -3,6 +3,7 @@
 #include "ai/ProviderTestSupport.h"
 #include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
+#include "support/RememberingModel.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -195,6 +196,7 @@ protected:
         };
         road.context = u"Alice owns the launch plan."_qs;
         state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+        state->continueAfterPrivacyChoice();
         road.cloudQuestionList = QList<GeneratedQuestion> { { u"What is the plan?"_qs, u"Summary"_qs } };
     }
 };
@@ -259,6 +261,40 @@ TEST_F(OnboardingFileChatTest, TheSourcesNamesInTheSystemTextLeaveRedacted)
     EXPECT_FALSE(messages[1].text.contains(u"PERSON_"_qs)) << messages[1].text.toStdString();
 }
 
+// Every answer of the file chat is sent from a copy of its conversation; the copies share one
+// redaction scope, so an answer the history keeps still names the person it named when it was given.
+TEST_F(OnboardingFileChatTest, EachTurnNamesTheRightPersonWhateverTheTurnsPassagesSay)
+{
+    dropAndIndex({ u"harbour.md"_qs });
+    test::RememberingModel::serve(ai.server, u"/v1/chat/completions"_qs);
+    struct Turn
+    {
+        QString passages;
+        QString question;
+        QString shown;
+    };
+    const QList<Turn> turns {
+        { u"Alice keeps the lighthouse. Bob rows the boat.\n\nSource: /home/sam/notes/harbour.md"_qs,
+            u"Who keeps the lighthouse?"_qs, u"The keeper is Alice."_qs },
+        { u"Bob rows the boat. Alice keeps the lighthouse."_qs, u"Who rows the boat?"_qs, u"The rower is Bob."_qs },
+        { u"Bob rows the boat."_qs, u"Who keeps the lighthouse, again?"_qs, u"As I said, the keeper is Alice."_qs },
+    };
+    for (const Turn& turn : turns) {
+        road.context = turn.passages;
+        ASSERT_TRUE(state->sendFileMessage(turn.question));
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return !state->isLoadingFileResponse.get(); }));
+        EXPECT_EQ(state->fileIndexingChatMessages.get().last().text.toStdString(), turn.shown.toStdString())
+            << qPrintable(turn.question);
+    }
+    const auto sent = ai.server.requestsTo("POST", u"/v1/chat/completions"_qs);
+    ASSERT_EQ(sent.size(), 3u);
+    for (const auto& request : sent) {
+        EXPECT_FALSE(request.body.contains("Alice") || request.body.contains("Bob")) << request.body.toStdString();
+        EXPECT_FALSE(request.body.contains("/home/")) << "a passage's file leaves as its name alone";
+    }
+    EXPECT_TRUE(sent[0].body.contains("Source: harbour.md")) << sent[0].body.toStdString();
+}
+
 TEST_F(OnboardingFileChatTest, AFailedAnswerSaysSoAndPrivateModeWaitsForTheModel)
 {
     dropAndIndex({ u"notes.md"_qs });
@@ -274,6 +310,18 @@ TEST_F(OnboardingFileChatTest, AFailedAnswerSaysSoAndPrivateModeWaitsForTheModel
     EXPECT_EQ(state->chatEmptyState().title, u"The private model is still loading."_qs);
     stores.models.setState(state->selectedLocalModelId.get(), OfflineModelState::loaded);
     EXPECT_TRUE(state->canAskQuestionsNow());
+}
+
+// Before the privacy-mode page the cloud is only proposed, never chosen: the suggested questions are
+// made here from the sources' names, and nothing of them is asked of any service.
+TEST_F(OnboardingBrainTest, BeforeThePrivacyChoiceTheQuestionsAreMadeHere)
+{
+    road.cloudQuestionList = QList<GeneratedQuestion> { { u"What is the plan?"_qs, u"Summary"_qs } };
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    dropAndIndex({ u"launch-plan.md"_qs });
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->isRightPanelActive.get(); }));
+    EXPECT_EQ(road.cloudQuestionsAsked, 0);
+    EXPECT_EQ(state->generatedQuestions.get(), OnboardingState::localQuestions({ u"launch-plan.md"_qs }));
 }
 
 TEST(OnboardingLocalQuestions, TopicsAndKeywordComeFromTheNames)

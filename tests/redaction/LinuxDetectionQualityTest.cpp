@@ -286,3 +286,29 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
         EXPECT_GE(m.kindIn(u"place"_qs, language).recall(), 0.9);
     }
 }
+
+// Look-alikes of names that office text is full of: the software people work in, after the
+// prepositions that put a place before a capitalised word, and the words that number a plan's parts.
+// None of them is a person or a place; a real name beside them still is.
+TEST(LinuxDetectionQuality, ProductsAndPlanWordsAreNoNames)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    const QStringList sentences {
+        u"Export the report from Excel and paste it into PowerPoint before Friday."_qs,
+        u"I shared the notes in Slack and the recording on Zoom."_qs,
+        u"My Kindle died, so I read the draft in Chrome on Windows."_qs,
+        u"The Lighthouse project moved to Phase Two."_qs,
+        u"Use GitHub Actions and Docker Compose to run the tests."_qs,
+    };
+    for (const QString& sentence : sentences) {
+        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
+            EXPECT_FALSE(isNameKind(e.type))
+                << qPrintable(rawValue(e.type) + u": "_qs + e.text) << " in " << qPrintable(sentence);
+        }
+    }
+    const QList<DetectedPIIEntity> named
+        = detector.detectAll(u"Aoife Brennan pasted it into PowerPoint and moved to Phase Two."_qs);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0].text, u"Aoife Brennan"_qs);
+}

@@ -192,6 +192,32 @@ TEST_F(PIIRedactorTest, KnownValuesLikePlaceholderPartsNeverTouchPlaceholders)
     EXPECT_EQ(again.anonymizedText, u"ORG_1 met ORG_2"_qs) << "placeholders of the first pass stay whole";
 }
 
+// A word the program wrote in capitals and underscores, a placeholder of an earlier pass and a file's
+// name are read as wholes: the tagger's guesses about their parts are never taken, and a known value
+// is never found inside one. A file named after the person alone is that person's name.
+TEST_F(PIIRedactorTest, PlaceholderShapedWordsAndFileNamesAreJudgedWhole)
+{
+    tagger->script(u"Raven"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"raven"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"TYPE"_qs, { { NameTag::personalName, 0.9 } });
+    tagger->script(u"PLACE"_qs, { { NameTag::placeName, 0.9 } });
+    ASSERT_EQ(redactor().redact(u"Raven wrote it"_qs, u"Acme"_qs, u"t"_qs).anonymizedText, u"PERSON_1 wrote it"_qs);
+    // Each text, and what leaves of it.
+    const QList<std::pair<QString, QString>> cases {
+        { u"Source: /home/sam/notes/project-raven.md"_qs, u"Source: /home/sam/notes/project-raven.md"_qs },
+        { u"see raven-plan.docx, then Raven."_qs, u"see raven-plan.docx, then PERSON_1."_qs },
+        { u"Open Raven.md or notes/Raven/todo.txt"_qs, u"Open PERSON_1.md or notes/PERSON_1/todo.txt"_qs },
+        { u"Write for a CLIENT_TYPE audience"_qs, u"Write for a CLIENT_TYPE audience"_qs },
+        { u"PLACE_1 met Raven at PLACE_2_1"_qs, u"PLACE_1 met PERSON_1 at PLACE_2_1"_qs },
+        { u"Mail raven@example.org"_qs, u"Mail EMAIL_1"_qs },
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(redactor().redact(in, u"Acme"_qs, u"t"_qs).anonymizedText, out) << qPrintable(in);
+    }
+    EXPECT_EQ(redactor().mapSnapshot(u"Acme"_qs, u"t"_qs).entityCount(), 2)
+        << "nothing but Raven and the address was taken";
+}
+
 TEST_F(PIIRedactorTest, RestoresLongerPlaceholdersFirstAndNotInsideLongerNumbers)
 {
     const QString scope = u"Acme::t"_qs;

@@ -48,6 +48,8 @@ public:
     QStringList contextQuestions;
     /// None: the cloud questions fail.
     std::optional<QList<GeneratedQuestion>> cloudQuestionList;
+    /// How often the questions were asked of the chosen service.
+    int cloudQuestionsAsked = 0;
     QTemporaryDir data;
     ScriptedFileChooser chooser;
 
@@ -155,6 +157,7 @@ public:
 
     QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord, QStringList) override
     {
+        ++cloudQuestionsAsked;
         if (!cloudQuestionList) {
             throw std::runtime_error("no questions");
         }

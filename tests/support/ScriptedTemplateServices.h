@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/UserDefaults.h"
+#include "redaction/ProgramText.h"
 #include "support/TestGate.h"
 #include "templates/TemplateRuns.h"
 
@@ -36,6 +37,8 @@ public:
 
     QCoro::Task<Result<QString>> complete(TemplateRequest request) override
     {
+        // Recorded as the model reads it: the marks of the program's words never leave.
+        request.prompt = programText::unmarked(request.prompt);
         requests.push_back(request);
         if (replies.empty()) {
             co_return Result<QString>(Failure(QStringLiteral("test"), 2, QStringLiteral("no reply scripted")));

@@ -218,5 +218,31 @@ TEST(SupportTexts, TheTicketRedactsWhatTheUserWroteAndNotTheSystemFacts)
     EXPECT_FALSE(QString::fromUtf8(requests.front().body).contains(u"Alice Moreau"_s));
 }
 
+// The description quotes the conversation with stamps the program wrote; the user may edit around
+// them. A date the user wrote leaves redacted, the stamps' dates as written.
+TEST(SupportTexts, TheTicketsConversationStampsAreTheProgramsAndLeaveAsWritten)
+{
+    TicketDesk desk;
+    desk.redactor->names = { u"12/15/25"_s };
+    desk.manager.messages.set(conversation(2));
+    desk.server.on("POST", u"/ticket"_s, corvane::test::ScriptedResponse::json("{}", 500));
+    SupportTicketForm form(
+        desk.manager, desk.defaults,
+        SupportChatContext::forPane(u"Support"_s, QDateTime::currentDateTimeUtc(), facts()), [] { return facts(); },
+        QLocale(QLocale::English, QLocale::UnitedStates));
+    form.email.set(u"me@example.org"_s);
+    form.body.set(form.body.get() + u"It broke again on 12/15/25."_s);
+    QSignalSpy failed(&form, &SupportTicketForm::failed);
+    ASSERT_TRUE(form.submit());
+    ASSERT_TRUE(processEventsUntil([&] { return failed.count() == 1; }));
+    const auto requests = desk.server.requestsTo("POST", u"/ticket"_s);
+    ASSERT_EQ(requests.size(), 1u);
+    const QString body = QString::fromStdString(test::bodyOf(requests.front())["body"].get<std::string>());
+    EXPECT_TRUE(body.startsWith(u"--- Recent Conversation History ---\n\n[12/15/25, 5:41:07 PM] User: q0\n\n"
+                                "[12/15/25, 5:41:08 PM] Support: a1\n\n"_s))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains(u"Additional Information:\nIt broke again on PERSON_1."_s)) << body.toStdString();
+}
+
 } // namespace
 } // namespace corvane::support

@@ -3,6 +3,7 @@
 
 #include "ai/engine/Presentation.h"
 #include "foundation/UserDefaults.h"
+#include "redaction/ProgramText.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ TEST(TemplatePromptsTest, BlogStages)
         if (!request) {
             continue;
         }
-        EXPECT_EQ(request->prompt, *c.prompt);
+        EXPECT_EQ(programText::unmarked(request->prompt), *c.prompt);
         EXPECT_EQ(request->type, c.entries.stage);
         EXPECT_EQ(request->tokens, c.tokens);
         EXPECT_EQ(request->title, c.title);
@@ -192,14 +193,15 @@ TEST(TemplatePromptsTest, EmailPromptAndReplySplit)
     const EmailEntries defaults { QStringLiteral("Professional"), QString(), QStringLiteral("English"), QString(),
         QString() };
     const TemplateRequest request = emailRequest(defaults);
-    EXPECT_EQ(request.prompt, u"Write a Professional email for \"\" in English.\nMore info below,\n    \nSubject:");
+    EXPECT_EQ(programText::unmarked(request.prompt),
+        u"Write a Professional email for \"\" in English.\nMore info below,\n    \nSubject:");
     EXPECT_EQ(request.type, u"email");
     EXPECT_EQ(request.tokens, 450);
     EXPECT_TRUE(request.title.isEmpty());
 
     const EmailEntries filled { QStringLiteral("Childish"), QStringLiteral("Launch"), QString(),
         QStringLiteral("New app"), QStringLiteral("  ") };
-    EXPECT_EQ(emailRequest(filled).prompt,
+    EXPECT_EQ(programText::unmarked(emailRequest(filled).prompt),
         u"Write a Childish email for \"Launch\" in .\nMore info below,\nNew app\nTarget audience:       \nSubject:");
 
     struct Case
@@ -248,7 +250,7 @@ TEST(TemplatePromptsTest, CopyPromptsPerKind)
         CopyEntries entries { c.kind, q(c.description), q(c.language), q(c.mode) };
         const std::optional<TemplateRequest> request = copyRequest(entries);
         ASSERT_TRUE(request);
-        EXPECT_EQ(request->prompt, copyTemplate(c.kind).value() + q(c.tail));
+        EXPECT_EQ(programText::unmarked(request->prompt), copyTemplate(c.kind).value() + q(c.tail));
         EXPECT_EQ(request->type, QStringLiteral("Headline") + c.kind);
         EXPECT_EQ(request->tokens, 150);
         EXPECT_EQ(entries.description, q(c.sentDescription));
@@ -301,7 +303,7 @@ TEST(TemplatePromptsTest, BookLevels)
         SCOPED_TRACE(c.level);
         const std::optional<TemplateRequest> request = bookRequest(q(c.level), QStringLiteral("Dune \""));
         ASSERT_TRUE(request);
-        EXPECT_EQ(request->prompt, q(c.prompt));
+        EXPECT_EQ(programText::unmarked(request->prompt), q(c.prompt));
         EXPECT_EQ(request->tokens, c.tokens);
         EXPECT_EQ(request->type, u"book");
         EXPECT_EQ(request->feature, TemplateFeature::utility);
@@ -342,7 +344,7 @@ TEST(TemplatePromptsTest, RepurposeKindsEndDifferently)
         const std::optional<TemplateRequest> request
             = repurposeRequest(c.position, q(c.language), QStringLiteral("Text here"));
         ASSERT_TRUE(request);
-        EXPECT_EQ(request->prompt, q(c.prompt));
+        EXPECT_EQ(programText::unmarked(request->prompt), q(c.prompt));
         EXPECT_EQ(request->type, q(c.type));
         EXPECT_EQ(request->tokens, c.tokens);
         EXPECT_EQ(request->title, u"Repurpose");
@@ -382,7 +384,7 @@ TEST(TemplatePromptsTest, ReplyPrompts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TemplateRequest request = replyRequest(c.positive, c.entries);
-        EXPECT_EQ(request.prompt, q(c.prompt));
+        EXPECT_EQ(programText::unmarked(request.prompt), q(c.prompt));
         EXPECT_EQ(request.tokens, c.tokens);
         EXPECT_EQ(request.type, u"replyEmail");
         EXPECT_EQ(request.title, u"replyEmail");
@@ -396,6 +398,34 @@ TEST(TemplatePromptsTest, ReplyPrompts)
 
 // The generator's own worked example is a deck the reader takes: what the model is taught to
 // write is what the deck writer understands.
+// Redaction rewrites only what is not the program's: every word of a template is marked as the
+// program's, and each entry the user wrote stays the user's, whole.
+TEST(TemplatePromptsTest, OnlyTheUsersEntriesAreLeftForRedaction)
+{
+    const auto shout = [](const QString& part) {
+        return part.toUpper();
+    };
+    const QString incoming = u"Margaret wrote from LinkedIn"_qs;
+    const ReplyEntries entries { u"LinkedIn"_qs, u"thank Tom"_qs, u"Friendly"_qs, incoming };
+    const QString reply = programText::unmarked(programText::mapUserParts(replyRequest(true, entries).prompt, shout));
+    EXPECT_EQ(reply,
+        u"You are an LinkedIn reply bot. Reply to the following content using the hint \"THANK TOM\" provided by our "
+        "user, using a FRIENDLY tone. Reply positively.\n\nIncoming content: MARGARET WROTE FROM LINKEDIN\n\nMy reply "
+        "in the same language:"_qs);
+    const std::optional<TemplateRequest> post = repurposeRequest(3, u"English"_qs, incoming);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(programText::unmarked(programText::mapUserParts(post->prompt, shout)),
+        u"Summarize this to a LinkedIn post. Write it in ENGLISH.\nMARGARET WROTE FROM LINKEDIN\n\n"_qs);
+    BlogEntries blog;
+    blog.stage = blogStage::ideas;
+    blog.description = u"the Holloway lighthouse"_qs;
+    blog.language = u"English"_qs;
+    const std::optional<TemplateRequest> ideas = blogRequest(blog);
+    ASSERT_TRUE(ideas);
+    EXPECT_TRUE(programText::unmarked(programText::mapUserParts(ideas->prompt, shout))
+                    .startsWith(u"Generate blog topics for  \"THE HOLLOWAY LIGHTHOUSE\". Each topic"_qs));
+}
+
 TEST(TemplatePromptsTest, ThePresentationExampleDecodesToSlides)
 {
     const TemplateRequest request = presentationRequest(QStringLiteral("Orion \"launch\""), QString());
@@ -403,7 +433,7 @@ TEST(TemplatePromptsTest, ThePresentationExampleDecodesToSlides)
     EXPECT_EQ(request.tokens, 1000);
     EXPECT_EQ(request.title, u"Orion \"launch\"");
     EXPECT_EQ(request.feature, TemplateFeature::utility);
-    EXPECT_TRUE(request.prompt.endsWith(u"for the topic \"Orion \"launch\"\"\nOutput ():"));
+    EXPECT_TRUE(programText::unmarked(request.prompt).endsWith(u"for the topic \"Orion \"launch\"\"\nOutput ():"));
     EXPECT_TRUE(presentationRequest(QStringLiteral("T"), QStringLiteral("Greek"))
                     .prompt.endsWith(u"\"T\"\nOutput (Write it in Greek.):"));
 

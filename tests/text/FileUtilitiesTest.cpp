@@ -167,5 +167,26 @@ TEST(FileNameTest, LocalPathsInATextGoAsFileNames)
         EXPECT_EQ(withoutLocalPaths(c.text), c.sent) << c.name;
     }
 }
+
+// What leaves for a model: a passage's source line names the file alone, while a path the user wrote
+// in a sentence stays whole (a tool the model calls may need it), and so do web sources.
+TEST(FileNameTest, SourceLinesLeaveWithTheFileNameAlone)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("Context 1: Ann runs it\n\nSource: /home/ann/My Files/Lisbon plan 2.pdf\n\nContext 2: x"),
+            QStringLiteral("Context 1: Ann runs it\n\nSource: Lisbon plan 2.pdf\n\nContext 2: x") },
+        { QStringLiteral("  Source: ~/notes/b.md\nSource: file:///srv/d/e.pdf\nSource: C:\\Users\\ann\\Plan.docx"),
+            QStringLiteral("  Source: b.md\nSource: e.pdf\nSource: Plan.docx") },
+        { QStringLiteral("Move /home/ann/a.txt to /home/ann/old/\nSource: https://example.com/a/b.html"),
+            QStringLiteral("Move /home/ann/a.txt to /home/ann/old/\nSource: https://example.com/a/b.html") },
+        { QStringLiteral("<Context>Ann runs it\n\nSource: /home/ann/notes/plan.md</Context>\n\nNow, who?"),
+            QStringLiteral("<Context>Ann runs it\n\nSource: plan.md</Context>\n\nNow, who?") },
+        { QStringLiteral("The Source: /home/ann/x.md line is mine"),
+            QStringLiteral("The Source: /home/ann/x.md line is mine") },
+    };
+    for (const auto& [text, sent] : cases) {
+        EXPECT_EQ(withSourceFileNamesOnly(text), sent) << qPrintable(text);
+    }
+}
 } // namespace
 } // namespace corvane

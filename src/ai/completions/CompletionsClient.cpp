@@ -8,6 +8,7 @@
 #include "foundation/Timeout.h"
 #include "platform/AccessKeys.h"
 #include "redaction/ProgramText.h"
+#include "text/FileUtilities.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,9 +51,10 @@ public:
     {
         if (!m_started) {
             m_started = true;
-            return programText::unmarked(m_redaction.redactOutbound(text, label, label, false).text);
+            return withSourceFileNamesOnly(
+                programText::unmarked(m_redaction.redactOutbound(text, label, label, false).text));
         }
-        return programText::unmarked(m_redaction.redactForToolCalling(text, false));
+        return withSourceFileNamesOnly(programText::unmarked(m_redaction.redactForToolCalling(text, false)));
     }
     QStringList out(const QStringList& texts, const QString& label)
     {

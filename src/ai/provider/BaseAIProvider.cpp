@@ -6,6 +6,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "redaction/ProgramText.h"
+#include "text/FileUtilities.h"
 
 namespace corvane {
 
@@ -125,7 +126,8 @@ std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithFreshHistory() const
 
 std::shared_ptr<BaseAIProvider> BaseAIProvider::copyWithConversationHistory(std::vector<Message> messages) const
 {
-    std::shared_ptr<BaseAIProvider> copy = copyWithFreshHistory();
+    // The same conversation told anew: the history carries its placeholders, so the scope stays.
+    std::shared_ptr<BaseAIProvider> copy = clone();
     copy->m_history->replace(std::move(messages));
     return copy;
 }
@@ -468,16 +470,19 @@ std::vector<Message> BaseAIProvider::redactedForSending(std::vector<Message> mes
         messages.front().content = ConversationRedaction::withPlaceholderInstruction(messages.front().content);
     }
     // The marks of the program's words stay in the history (so a later send redacts only the
-    // user's parts again) but never leave.
+    // user's parts again) but never leave, and a passage's local file leaves as its name alone.
+    const auto leaving = [](const QString& text) {
+        return withSourceFileNamesOnly(programText::unmarked(text));
+    };
     for (Message& message : messages) {
-        message.content = programText::unmarked(message.content);
+        message.content = leaving(message.content);
         if (message.contentChildren) {
             for (wire::ContentBlock& block : *message.contentChildren) {
                 if (block.text) {
-                    block.text = programText::unmarked(*block.text);
+                    block.text = leaving(*block.text);
                 }
                 if (block.content) {
-                    block.content = programText::unmarked(*block.content);
+                    block.content = leaving(*block.content);
                 }
             }
         }

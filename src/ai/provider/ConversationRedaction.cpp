@@ -82,7 +82,9 @@ ConversationRedaction ConversationRedaction::forCopy() const
     copy.m_brainId = m_brainId;
     copy.m_contextId = m_contextId;
     copy.m_lastSummary = m_lastSummary;
-    copy.m_ownScope = m_ownScope;
+    // The copy sends for this conversation: its placeholders are numbered in the conversation's scope,
+    // which this copy fixes if no send has yet, so the answers in the history keep their meaning.
+    copy.m_ownScope = m_contextId ? m_ownScope : scope();
     copy.m_scopeHold = m_scopeHold;
     return copy;
 }
@@ -112,7 +114,7 @@ QString ConversationRedaction::currentBrainId() const
     return brain.isEmpty() ? QStringLiteral("default") : brain;
 }
 
-QString ConversationRedaction::scope()
+QString ConversationRedaction::scope() const
 {
     if (m_contextId) {
         return *m_contextId;

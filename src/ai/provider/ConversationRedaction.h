@@ -57,8 +57,9 @@ public:
     bool redactorGone() const;
     /// The trimmed brain id, or "default".
     QString currentBrainId() const;
-    /// The caller's scope, else the conversation's own (made on first use).
-    QString scope();
+    /// The caller's scope, else the conversation's own (made on first use, and shared by every copy
+    /// made after it, so a copy taken for each send numbers its placeholders as the conversation did).
+    QString scope() const;
     /// A fresh conversation gets placeholders of its own.
     void forgetOwnScope() { m_ownScope.clear(); }
 
@@ -102,7 +103,8 @@ private:
     std::optional<QString> m_lastScopeId;
     // The brain and scope of the current send, which its history and tool results share.
     std::optional<std::pair<QString, QString>> m_sendScope;
-    QString m_ownScope;
+    // Made when first asked for, a copy included: it names the conversation, not its state.
+    mutable QString m_ownScope;
     std::shared_ptr<const void> m_scopeHold;
 };
 

@@ -84,7 +84,7 @@ std::shared_ptr<BaseAIProvider> BaseAIProvider::createSummarizationProvider() co
     // The transcript holds the conversation's real values: the writer redacts them under the
     // conversation's own brain and scope.
     writer->setRedactionBrainId(redactionBrainId());
-    writer->setRedactionContextId(redactionContextId());
+    writer->setRedactionContextId(m_redaction.scope());
     return writer;
 }
 

@@ -245,6 +245,7 @@ QCoro::Task<ActionOutcome> AddFilesToBrainAction::execute(
     if (report.kind != IndexingStartOutcome::Kind::Started) {
         ActionOutcome outcome { QStringLiteral("I couldn't add that to ") + manageBold(name) + QStringLiteral(": ")
             + report.reason };
+        outcome.programWords = { name };
         outcome.card
             = manageCard(ActionCardPayload::Kind::error, QStringLiteral("Add to ") + name + QStringLiteral(" failed"));
         co_return outcome;
@@ -256,6 +257,7 @@ QCoro::Task<ActionOutcome> AddFilesToBrainAction::execute(
         + QStringLiteral(". You can ask me about the content once indexing finishes - check progress anytime with "
                          "\"status of ")
         + name + QStringLiteral("\".") };
+    outcome.programWords = { name };
     ActionCardPayload result = manageCard(ActionCardPayload::Kind::result,
         QStringLiteral("Indexing ") + managePlural(n, QStringLiteral("item")) + QStringLiteral(" into ") + name);
     if (created) {

@@ -265,6 +265,7 @@ QCoro::Task<ActionOutcome> PickFileAction::execute(
         const QString reason
             = report ? report->reason : QStringLiteral("indexing didn't start yet - check again in a moment.");
         ActionOutcome outcome { QStringLiteral("I couldn't add that to **") + name + QStringLiteral("**: ") + reason };
+        outcome.programWords = { name };
         outcome.card
             = cardOf(ActionCardPayload::Kind::error, QStringLiteral("Add to ") + name + QStringLiteral(" failed"));
         co_return outcome;

@@ -265,6 +265,7 @@ TEST_F(BrainDemoPagesTest, AFileDroppedOnTryWithFileBecomesReadyAndAChipQuestion
         { u"When is the launch?"_qs, u"Dates"_qs }, { u"What is at risk?"_qs, u"Risks"_qs },
         { u"What comes next?"_qs, u"Steps"_qs }, { u"A fifth question"_qs, u"More"_qs } };
     state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    state->continueAfterPrivacyChoice();
     open(BoardingPageNFEnum::createBrainPage);
     clickShown(page<BoardingcreateBrainView>()->skipButton());
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingTryWithFileNF>() != nullptr; }));
