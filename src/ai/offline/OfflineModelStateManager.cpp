@@ -442,6 +442,15 @@ QCoro::Task<Result<void>> OfflineModelStateManager::loadRuntimeChat(
         co_return loadError("MLXModelLoading", 2,
             QStringLiteral("On-device AI is unavailable: no on-device model runtime is installed on this computer."));
     }
+    // Refused before the runtime maps a byte of it: a model over the budget would push the
+    // computer into swapping or have the program stopped for want of memory.
+    if (!self->canLoadModel(model)) {
+        co_return loadError("MLXModelLoading", 4,
+            QStringLiteral("This model needs about %1 MB of memory, more than Corvane may use on this computer "
+                           "(%2 MB). Choose a smaller model.")
+                .arg(model.memoryUsageMB)
+                .arg(self->getAvailableMemoryForModels()));
+    }
     const OfflineCompatVerdict verdict = services.matrix->evaluate(key);
     if (verdict.level == OfflineCompatVerdict::Level::warn && services.telemetry) {
         services.telemetry->emit(Phase::compatWarned, key, verdict.note.value_or(QString()));

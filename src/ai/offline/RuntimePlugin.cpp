@@ -174,6 +174,7 @@ std::shared_ptr<RuntimePlugin> RuntimePlugin::open(const QStringList& paths)
         plugin->streamMessages
             = resolved<corvane_engine_stream_messages_fn>(*library, "corvane_engine_stream_messages");
         plugin->clearHistory = resolved<corvane_engine_clear_history_fn>(*library, "corvane_engine_clear_history");
+        plugin->stop = resolved<corvane_engine_stop_fn>(*library, "corvane_engine_stop");
         plugin->destroy = resolved<corvane_engine_destroy_fn>(*library, "corvane_engine_destroy");
         plugin->setErrorSink = resolved<corvane_runtime_set_error_sink_fn>(*library, "corvane_runtime_set_error_sink");
         plugin->modelCompile = resolved<corvane_model_compile_fn>(*library, "corvane_model_compile");
@@ -235,6 +236,13 @@ void RuntimeEngineBridge::clearHistory()
 {
     if (m_engine && m_plugin->clearHistory) {
         m_plugin->clearHistory(m_engine);
+    }
+}
+
+void RuntimeEngineBridge::stop()
+{
+    if (m_engine && m_plugin->stop) {
+        m_plugin->stop(m_engine);
     }
 }
 

@@ -51,6 +51,7 @@ struct RuntimePlugin
     corvane_engine_generate_messages_fn generateMessages = nullptr;
     corvane_engine_stream_messages_fn streamMessages = nullptr;
     corvane_engine_clear_history_fn clearHistory = nullptr;
+    corvane_engine_stop_fn stop = nullptr;
     corvane_engine_destroy_fn destroy = nullptr;
     corvane_runtime_set_error_sink_fn setErrorSink = nullptr;
     corvane_model_compile_fn modelCompile = nullptr;
@@ -100,6 +101,8 @@ public:
     QCoro::Task<RuntimeReply> generateMessages(std::vector<wire::Message> messages, double temperature);
     void streamMessages(std::vector<wire::Message> messages, double temperature, RuntimeChunkHandler handler);
     void clearHistory();
+    /// Ends the running generation early, where the runtime can; otherwise it runs to its end.
+    void stop();
 
 private:
     static QCoro::Task<Result<void>> loadKept(std::shared_ptr<RuntimeEngineBridge> self);

@@ -1,0 +1,237 @@
+#include "OfflineTestSupport.h"
+#include "TinyGgufModel.h"
+#include "ai/offline/DeviceInfo.h"
+#include "ai/offline/OfflineCompatMatrix.h"
+#include "ai/offline/OfflineCrashGuard.h"
+#include "ai/offline/OfflineModelStateManager.h"
+#include "ai/offline/RuntimePlugin.h"
+#include "foundation/UserDefaults.h"
+#include "platform/Clock.h"
+#include "support/AsyncTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace corvane;
+using namespace corvane::test;
+using corvane::async_test::awaitResult;
+using corvane::async_test::processEventsUntil;
+
+namespace {
+
+QString llamaRuntimePath()
+{
+    return QStringLiteral(CORVANE_LLAMA_RUNTIME);
+}
+
+OfflineModel tinyModel(const char* id, int memory = 64)
+{
+    OfflineModel model;
+    model.id = QString::fromUtf8(id);
+    model.name = model.id;
+    model.type = OfflineModelType::chat;
+    model.modelFileName = model.id + QStringLiteral(".gguf");
+    model.memoryUsageMB = memory;
+    model.contextWindow = 512;
+    model.maxTokens = 400;
+    model.supportsStreaming = true;
+    model.isMLXModel = true;
+    return model;
+}
+
+/// The program's offline path (state manager, crash guard, canary, idle watchdog) over the real
+/// runtime plug-in, with models the tests write themselves.
+class OnDeviceRuntime : public ::testing::Test, protected OfflinePathParts
+{
+protected:
+    OnDeviceRuntime()
+        : OfflinePathParts({ tinyModel("tiny"), tinyModel("damaged"), tinyModel("huge", 8192) })
+    { }
+
+    std::unique_ptr<OfflineModelStateManager> manager()
+    {
+        return std::make_unique<OfflineModelStateManager>(services(&runtime));
+    }
+
+    QString pathOf(const char* id) { return catalogue.localModelPath(*catalogue.model(QString::fromUtf8(id))); }
+
+    bool load(OfflineModelStateManager& states, const char* id)
+    {
+        states.setState(OfflineModelState::downloaded, QString::fromUtf8(id));
+        return awaitResult(states.loadModel(*catalogue.model(QString::fromUtf8(id))));
+    }
+
+    RuntimeInterop runtime { { llamaRuntimePath() } };
+};
+
+TEST_F(OnDeviceRuntime, AModelLoadsPassesTheCanaryAnswersAndIsUnloadedWhenIdle)
+{
+    ASSERT_TRUE(writeTinyChatModel(pathOf("tiny")));
+    ASSERT_TRUE(runtime.isAvailable());
+    auto states = manager();
+    const QString id = QStringLiteral("tiny");
+
+    ASSERT_TRUE(load(*states, "tiny"));
+    EXPECT_EQ(states->getState(id), OfflineModelState::loaded);
+    const QStringList phases = crumbs.phases();
+    EXPECT_LT(phases.indexOf(QStringLiteral("load_start")), phases.indexOf(QStringLiteral("canary_complete")));
+    EXPECT_TRUE(phases.contains(QStringLiteral("load_complete")));
+    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+
+    std::shared_ptr<ChatEngine> engine = states->getLoadedChatEngine(id);
+    ASSERT_TRUE(engine);
+    // Greedy decoding of fixed weights: the same question gets the same answer, of text.
+    const Result<QString> first = awaitResult(engine->generateResponseForMessages(
+        { wire::Message(QStringLiteral("user"), QStringLiteral("hello there")) }, 0.0));
+    const Result<QString> again = awaitResult(engine->generateResponseForMessages(
+        { wire::Message(QStringLiteral("user"), QStringLiteral("hello there")) }, 0.0));
+    ASSERT_TRUE(first) << first.error().message().toStdString();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(first->isEmpty());
+    EXPECT_EQ(*first, *again);
+
+    // Past the idle time with nothing in flight, the watchdog gives the memory back.
+    clock->advance(std::chrono::minutes(31));
+    states->performIdleUnloadPass();
+    EXPECT_FALSE(states->isModelLoaded(id));
+    EXPECT_EQ(states->getState(id), OfflineModelState::downloaded);
+    EXPECT_FALSE(states->getLoadedChatEngine(id));
+    // And it loads again.
+    ASSERT_TRUE(load(*states, "tiny"));
+    states->unloadModel(id);
+}
+
+TEST_F(OnDeviceRuntime, AStopEndsTheGenerationAtOnceAndTheEngineAnswersTheNextRequest)
+{
+    ASSERT_TRUE(writeTinyChatModel(pathOf("tiny")));
+    std::shared_ptr<RuntimeEngineBridge> bridge
+        = runtime.createEngine(QStringLiteral("tiny"), pathOf("tiny"), 512, 400);
+    ASSERT_TRUE(bridge);
+    ASSERT_TRUE(awaitResult(bridge->load()));
+
+    struct Count
+    {
+        std::atomic<int> pieces { 0 };
+        std::atomic<bool> finished { false };
+        std::atomic<bool> failed { false };
+    };
+    const auto stream = [&](Count* count, int stopAfter) {
+        bridge->streamMessages({ wire::Message(QStringLiteral("user"), QStringLiteral("write a long story")) }, 0.0,
+            [count, stopAfter, weak = std::weak_ptr(bridge)](
+                std::optional<QString> chunk, bool finished, std::optional<AppError> error) {
+                if (chunk && ++count->pieces == stopAfter) {
+                    if (auto kept = weak.lock()) {
+                        kept->stop();
+                    }
+                }
+                count->failed = count->failed || error.has_value();
+                count->finished = count->finished || finished;
+            });
+    };
+    Count whole;
+    stream(&whole, -1);
+    ASSERT_TRUE(processEventsUntil([&] { return whole.finished.load(); }));
+    Count stopped;
+    stream(&stopped, 3);
+    ASSERT_TRUE(processEventsUntil([&] { return stopped.finished.load(); }));
+
+    EXPECT_FALSE(whole.failed);
+    EXPECT_FALSE(stopped.failed);
+    // The whole reply runs to its limit of 400 tokens; the stopped one ends with the piece after the stop.
+    EXPECT_GT(whole.pieces, 300);
+    EXPECT_LE(stopped.pieces, 4);
+    EXPECT_GE(stopped.pieces, 3);
+    const RuntimeReply next = awaitResult(bridge->generatePrompt(QStringLiteral("again"), 0.0, false));
+    EXPECT_TRUE(next.text && !next.text->isEmpty());
+}
+
+TEST_F(OnDeviceRuntime, AStreamedReplyTheReaderLeavesStopsTheModel)
+{
+    ASSERT_TRUE(writeTinyChatModel(pathOf("tiny")));
+    auto states = manager();
+    const QString id = QStringLiteral("tiny");
+    ASSERT_TRUE(load(*states, "tiny"));
+    std::shared_ptr<ChatEngine> engine = states->getLoadedChatEngine(id);
+    ASSERT_TRUE(engine);
+
+    const auto readSome = [](TextStream stream, int wanted) -> QCoro::Task<int> {
+        int read = 0;
+        auto it = co_await stream.begin();
+        while (it != stream.end() && ++read < wanted) {
+            co_await ++it;
+        }
+        co_return read;
+    };
+    {
+        TextStream stream = engine->generateStreamingResponseForMessages(
+            { wire::Message(QStringLiteral("user"), QStringLiteral("tell me everything")) }, 0.0);
+        EXPECT_EQ(awaitResult(readSome(std::move(stream), 2)), 2);
+    }
+    // The reader is gone: the generation ends at the next piece, and its bookkeeping with it. (The
+    // runtime knows its models by their file names.)
+    const QString file = QStringLiteral("tiny.gguf");
+    EXPECT_TRUE(states->isGenerating(file));
+    ASSERT_TRUE(processEventsUntil([&] { return !states->isGenerating(file); }));
+    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    const Result<QString> next = awaitResult(engine->generateResponse(QStringLiteral("next"), 0.0, false));
+    EXPECT_TRUE(next && !next->isEmpty());
+    states->unloadModel(id);
+}
+
+TEST_F(OnDeviceRuntime, DamagedFilesAreRefusedClearlyAndTheModelMayBeTriedAgain)
+{
+    ASSERT_TRUE(writeTinyChatModel(pathOf("tiny")));
+    QFile source(pathOf("tiny"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "empty", QByteArray() },
+        { "not a model", QByteArray(4096, 'x') },
+        { "header only", whole.left(64) },
+        { "cut in half", whole.left(whole.size() / 2) },
+        { "last byte missing", whole.left(whole.size() - 1) },
+    };
+    auto states = manager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile damaged(pathOf("damaged"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(c.bytes);
+        damaged.close();
+        EXPECT_FALSE(load(*states, "damaged"));
+        EXPECT_EQ(states->getState(QStringLiteral("damaged")), OfflineModelState::downloaded);
+        const QString why = states->lastLoadErrorByModel().at(QStringLiteral("damaged"));
+        EXPECT_TRUE(why.contains(u"damaged")) << why.toStdString();
+        // The message never names where the file is.
+        EXPECT_FALSE(why.contains(dir.path()));
+        EXPECT_FALSE(QFile::exists(guard.markerPath()));
+    }
+    // The runtime is still sound: a good model loads after all of them.
+    EXPECT_TRUE(load(*states, "tiny"));
+}
+
+TEST_F(OnDeviceRuntime, AModelOverTheMemoryBudgetIsRefusedBeforeTheRuntimeOpensIt)
+{
+    ASSERT_TRUE(writeTinyChatModel(pathOf("huge")));
+    auto states = manager();
+    EXPECT_FALSE(load(*states, "huge"));
+    const QString why = states->lastLoadErrorByModel().at(QStringLiteral("huge"));
+    EXPECT_TRUE(why.contains(u"8192 MB")) << why.toStdString();
+    EXPECT_TRUE(why.contains(u"smaller model"));
+    EXPECT_FALSE(crumbs.phases().contains(QStringLiteral("load_start")));
+
+    // The same file under a model the budget admits loads.
+    ASSERT_TRUE(QFile::copy(pathOf("huge"), pathOf("tiny")));
+    EXPECT_TRUE(load(*states, "tiny"));
+}
+
+} // namespace
