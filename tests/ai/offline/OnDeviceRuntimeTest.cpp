@@ -1,11 +1,14 @@
+#include "../ProviderTestSupport.h"
 #include "OfflineTestSupport.h"
 #include "TinyGgufModel.h"
 #include "ai/offline/DeviceInfo.h"
 #include "ai/offline/OfflineCompatMatrix.h"
 #include "ai/offline/OfflineCrashGuard.h"
 #include "ai/offline/OfflineModelStateManager.h"
+#include "ai/offline/OfflineRuntime.h"
 #include "ai/offline/RuntimePlugin.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
 
@@ -28,7 +31,7 @@ QString llamaRuntimePath()
     return QStringLiteral(CORVANE_LLAMA_RUNTIME);
 }
 
-OfflineModel tinyModel(const char* id, int memory = 64)
+OfflineModel tinyModel(const char* id, int memory = 64, int context = 512, int replyLimit = 400)
 {
     OfflineModel model;
     model.id = QString::fromUtf8(id);
@@ -36,8 +39,8 @@ OfflineModel tinyModel(const char* id, int memory = 64)
     model.type = OfflineModelType::chat;
     model.modelFileName = model.id + QStringLiteral(".gguf");
     model.memoryUsageMB = memory;
-    model.contextWindow = 512;
-    model.maxTokens = 400;
+    model.contextWindow = context;
+    model.maxTokens = replyLimit;
     model.supportsStreaming = true;
     model.isMLXModel = true;
     return model;
@@ -232,6 +235,70 @@ TEST_F(OnDeviceRuntime, AModelOverTheMemoryBudgetIsRefusedBeforeTheRuntimeOpensI
     // The same file under a model the budget admits loads.
     ASSERT_TRUE(QFile::copy(pathOf("huge"), pathOf("tiny")));
     EXPECT_TRUE(load(*states, "tiny"));
+}
+
+/// "Corvane Offline" as the program builds it, over the real runtime and a model written here.
+class OfflineProviderOverTheRuntime : public ::testing::Test, public ProviderFixtureBase
+{
+protected:
+    OfflineProviderOverTheRuntime()
+        : settings(UserDefaults::createTemporary())
+        , runtime(services())
+    {
+        // Room for the provider's own instructions and a short exchange, a character a token.
+        runtime.catalogue.setModels({ tinyModel("tiny", 64, 2048, 48) });
+        runtime.catalogue.createLocalDirectories();
+    }
+
+    OfflineRuntime::Services services()
+    {
+        OfflineRuntime::Services made;
+        made.dataFolder = folder.filePath(QStringLiteral("data"));
+        made.cacheFolder = folder.filePath(QStringLiteral("cache"));
+        made.settings = settings.get();
+        made.http = &http;
+        made.clock = clock;
+        made.alerts = &alerts;
+        made.pluginPaths = { llamaRuntimePath() };
+        made.deviceFacts = [] {
+            return capableMachine();
+        };
+        return made;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<UserDefaults> settings;
+    ScriptedAlertService alerts;
+    OfflineRuntime runtime;
+};
+
+TEST_F(OfflineProviderOverTheRuntime, TheProviderStreamsTheModelsReplyAndRecordsTheExchange)
+{
+    const OfflineModel model = *runtime.catalogue.model(QStringLiteral("tiny"));
+    ASSERT_TRUE(writeTinyChatModel(runtime.catalogue.localModelPath(model), TinyModelShape { 64, 2, 4, 128, 2048 }));
+    runtime.states->setState(OfflineModelState::downloaded, model.id);
+    ASSERT_TRUE(awaitResult(runtime.states->loadModel(model)));
+
+    BaseAIProvider::Options options = CorvaneOfflineProvider::defaults();
+    options.model = model.id;
+    options.systemPrompt = QStringLiteral("Be brief");
+    auto chat = std::make_shared<CorvaneOfflineProvider>(environment, options, runtime.onDevice);
+    const Drained streamed = QCoro::waitFor(drain(QCoro::waitFor(chat->sendMessageStream(QStringLiteral("hello")))));
+    ASSERT_FALSE(streamed.error) << streamed.error->describe().toStdString();
+    const QString reply = streamed.pieces.join(QString());
+    EXPECT_FALSE(reply.isEmpty());
+    // The model writes piece by piece, not one block at the end.
+    EXPECT_GT(streamed.pieces.size(), 10);
+    const std::vector<wire::Message> history = chat->history();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[1].content, reply);
+    EXPECT_FALSE(runtime.states->isGenerating(model.modelFileName));
+
+    // The one-shot reply goes on with the same conversation.
+    const Sent again = awaitResult(attempt(chat->sendMessage(QStringLiteral("more"))));
+    ASSERT_FALSE(again.error) << again.error->describe().toStdString();
+    EXPECT_FALSE(again.reply.isEmpty());
+    EXPECT_EQ(chat->history().size(), 4u);
 }
 
 } // namespace
