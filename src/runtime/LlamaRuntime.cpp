@@ -154,6 +154,7 @@ struct corvane_engine
     std::mutex modelMutex;
     llama_model* model = nullptr;
     llama_context* context = nullptr;
+    llama_context* embeddingContext = nullptr;
     std::vector<Message> history;
 
     std::atomic<bool> stopRequested { false };
@@ -216,6 +217,10 @@ struct corvane_engine
     void release()
     {
         std::lock_guard lock(modelMutex);
+        if (embeddingContext) {
+            llama_free(embeddingContext);
+            embeddingContext = nullptr;
+        }
         if (context) {
             llama_free(context);
             context = nullptr;
@@ -270,6 +275,78 @@ struct corvane_engine
             return "This model needs more memory than this computer has free. Close other apps or choose a smaller "
                    "model.";
         }
+        return {};
+    }
+
+    /// A context that pools the model's output over a text, made on first use: mean pooling
+    /// when the model names no pooling of its own.
+    llama_context* poolingContext()
+    {
+        if (embeddingContext) {
+            return embeddingContext;
+        }
+        for (enum llama_pooling_type pooling : { LLAMA_POOLING_TYPE_UNSPECIFIED, LLAMA_POOLING_TYPE_MEAN }) {
+            llama_context_params params = llama_context_default_params();
+            params.n_ctx = llama_n_ctx(context);
+            // A text is read in one pass: the pooled vector needs every token of it at once.
+            params.n_batch = params.n_ctx;
+            params.n_ubatch = params.n_ctx;
+            params.n_threads = int(llama_n_threads(context));
+            params.n_threads_batch = params.n_threads;
+            params.embeddings = true;
+            params.pooling_type = pooling;
+            params.no_perf = true;
+            embeddingContext = llama_init_from_model(model, params);
+            if (!embeddingContext || llama_pooling_type(embeddingContext) != LLAMA_POOLING_TYPE_NONE) {
+                break;
+            }
+            llama_free(embeddingContext);
+            embeddingContext = nullptr;
+        }
+        return embeddingContext;
+    }
+
+    /// The pooled vector of `text`; empty on success, else why not.
+    std::string embed(const std::string& text, std::vector<float>& vector)
+    {
+        std::lock_guard lock(modelMutex);
+        if (!model || !context) {
+            return "The model is not loaded.";
+        }
+        llama_context* pooled = poolingContext();
+        if (!pooled) {
+            return "This model needs more memory than this computer has free. Close other apps or choose a smaller "
+                   "model.";
+        }
+        const llama_vocab* vocab = llama_model_get_vocab(model);
+        std::vector<llama_token> tokens(text.size() + 16);
+        int count
+            = llama_tokenize(vocab, text.c_str(), int(text.size()), tokens.data(), int(tokens.size()), true, false);
+        if (count <= 0) {
+            return "The on-device model could not read the text.";
+        }
+        // Past the model's window the rest of the text is not read, as the embedding models are trained.
+        tokens.resize(std::min<std::size_t>(std::size_t(count), llama_n_ctx(pooled)));
+        llama_memory_clear(llama_get_memory(pooled), true);
+        llama_batch batch = llama_batch_init(int(tokens.size()), 0, 1);
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            batch.token[i] = tokens[i];
+            batch.pos[i] = llama_pos(i);
+            batch.n_seq_id[i] = 1;
+            batch.seq_id[i][0] = 0;
+            batch.logits[i] = 1;
+        }
+        batch.n_tokens = int(tokens.size());
+        // Encoder models (the BERT family most embedding models are of) read the text in one pass
+        // of their own.
+        const bool encoderOnly = llama_model_has_encoder(model) && !llama_model_has_decoder(model);
+        const bool read = (encoderOnly ? llama_encode(pooled, batch) : llama_decode(pooled, batch)) == 0;
+        llama_batch_free(batch);
+        const float* values = read ? llama_get_embeddings_seq(pooled, 0) : nullptr;
+        if (!values) {
+            return "The on-device model failed while reading the text.";
+        }
+        vector.assign(values, values + llama_model_n_embd_out(model));
         return {};
     }
 
@@ -492,6 +569,20 @@ CORVANE_EXPORT void corvane_engine_stream_messages(corvane_engine* engine, const
             return;
         }
         chunk(context, nullptr, 1, nullptr);
+    });
+}
+
+CORVANE_EXPORT void corvane_engine_embed(
+    corvane_engine* engine, const char* text, corvane_vector_fn result, void* context)
+{
+    engine->post([engine, text = std::string(text ? text : ""), result, context] {
+        std::vector<float> vector;
+        const std::string failure = engine->embed(text, vector);
+        if (!failure.empty()) {
+            result(context, nullptr, 0, failure.c_str());
+            return;
+        }
+        result(context, vector.data(), vector.size(), nullptr);
     });
 }
 

@@ -246,7 +246,11 @@ protected:
         , runtime(services())
     {
         // Room for the provider's own instructions and a short exchange, a character a token.
-        runtime.catalogue.setModels({ tinyModel("tiny", 64, 2048, 48) });
+        OfflineModel embedder = tinyModel("tiny-embed");
+        embedder.type = OfflineModelType::embedding;
+        embedder.embeddingDimension = 384;
+        embedder.maxSequenceLength = 256;
+        runtime.catalogue.setModels({ tinyModel("tiny", 64, 2048, 48), embedder });
         runtime.catalogue.createLocalDirectories();
     }
 
@@ -299,6 +303,41 @@ TEST_F(OfflineProviderOverTheRuntime, TheProviderStreamsTheModelsReplyAndRecords
     ASSERT_FALSE(again.error) << again.error->describe().toStdString();
     EXPECT_FALSE(again.reply.isEmpty());
     EXPECT_EQ(chat->history().size(), 4u);
+}
+
+TEST_F(OfflineProviderOverTheRuntime, AnEmbeddingModelOnTheRuntimeGivesUnitVectorsOfTheCataloguesDimension)
+{
+    const OfflineModel model = *runtime.catalogue.model(QStringLiteral("tiny-embed"));
+    auto chat
+        = std::make_shared<CorvaneOfflineProvider>(environment, CorvaneOfflineProvider::defaults(), runtime.onDevice);
+    // Not on disk: the model does not load and no vector is made.
+    runtime.states->setState(OfflineModelState::downloaded, model.id);
+    EXPECT_FALSE(awaitResult(runtime.states->loadModel(model)));
+    EXPECT_FALSE(awaitResult(chat->generateEmbedding(QStringLiteral("text"), model.id)));
+
+    ASSERT_TRUE(writeTinyChatModel(runtime.catalogue.localModelPath(model), TinyModelShape { 384, 2, 6, 256, 512 }));
+    runtime.states->setState(OfflineModelState::downloaded, model.id);
+    ASSERT_TRUE(awaitResult(runtime.states->loadModel(model)));
+    const Result<std::vector<EmbeddingVector>> vectors = awaitResult(chat->generateEmbeddings(
+        { QStringLiteral("the cat sat"), QStringLiteral("a dog ran far"), QStringLiteral("the cat sat") }, model.id));
+    ASSERT_TRUE(vectors) << vectors.error().message().toStdString();
+    ASSERT_EQ(vectors->size(), 3u);
+    for (const EmbeddingVector& vector : *vectors) {
+        ASSERT_EQ(vector.size(), 384u);
+        double length = 0;
+        for (float value : vector) {
+            length += double(value) * value;
+        }
+        EXPECT_NEAR(length, 1.0, 1e-4);
+    }
+    EXPECT_EQ((*vectors)[0], (*vectors)[2]);
+    EXPECT_NE((*vectors)[0], (*vectors)[1]);
+
+    // A model whose vectors are not of the catalogue's length is refused, not mixed into an index.
+    runtime.states->unloadModel(model.id);
+    ASSERT_TRUE(writeTinyChatModel(runtime.catalogue.localModelPath(model), TinyModelShape { 256, 2, 4, 256, 512 }));
+    EXPECT_FALSE(awaitResult(runtime.states->loadModel(model)));
+    EXPECT_TRUE(runtime.states->lastLoadErrorByModel().at(model.id).contains(u"384"));
 }
 
 } // namespace
