@@ -237,6 +237,22 @@ TEST_F(OnDeviceRuntime, AModelOverTheMemoryBudgetIsRefusedBeforeTheRuntimeOpensI
     EXPECT_TRUE(load(*states, "tiny"));
 }
 
+// The crash guard knows a runtime model by its file: one set aside after it stopped the program is
+// refused before the runtime opens it, until the user overrides, and then it loads.
+TEST_F(OnDeviceRuntime, AModelSetAsideByTheCrashGuardIsRefusedUntilTheUserOverrides)
+{
+    ASSERT_TRUE(writeTinyChatModel(pathOf("tiny")));
+    settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { QStringLiteral("tiny.gguf") });
+    auto states = manager();
+    EXPECT_FALSE(load(*states, "tiny"));
+    EXPECT_TRUE(states->lastLoadErrorByModel().at(QStringLiteral("tiny")).contains(u"Reset Offline AI"));
+    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("compat_blocked")));
+
+    settings->setValue(OfflineCrashGuard::overrideKey, true);
+    EXPECT_TRUE(load(*states, "tiny"));
+    EXPECT_FALSE(QFile::exists(guard.markerPath()));
+}
+
 /// "Corvane Offline" as the program builds it, over the real runtime and a model written here.
 class OfflineProviderOverTheRuntime : public ::testing::Test, public ProviderFixtureBase
 {
