@@ -577,7 +577,11 @@ CORVANE_EXPORT void corvane_engine_embed(
 {
     engine->post([engine, text = std::string(text ? text : ""), result, context] {
         std::vector<float> vector;
-        const std::string failure = engine->embed(text, vector);
+        // An embedding model is loaded by its first text when nobody loaded it before.
+        std::string failure = engine->load();
+        if (failure.empty()) {
+            failure = engine->embed(text, vector);
+        }
         if (!failure.empty()) {
             result(context, nullptr, 0, failure.c_str());
             return;

@@ -280,6 +280,20 @@ QCoro::Task<Result<std::vector<float>>> RuntimeEngineBridge::embedKept(
     co_return co_await future;
 }
 
+Result<std::vector<float>> RuntimeEngineBridge::embedNow(const QString& text)
+{
+    if (!m_engine || !m_plugin->embed) {
+        return runtimeError(RuntimeError::embeddingMissing);
+    }
+    auto* pending = new Pending<Result<std::vector<float>>>;
+    pending->promise.start();
+    QFuture<Result<std::vector<float>>> future = pending->promise.future();
+    const QByteArray bytes = text.toUtf8();
+    m_plugin->embed(m_engine, bytes.constData(), &finishVector, pending);
+    future.waitForFinished();
+    return future.result();
+}
+
 QCoro::Task<RuntimeReply> RuntimeEngineBridge::generatePrompt(QString prompt, double temperature, bool useHistory)
 {
     return promptKept(shared_from_this(), std::move(prompt), temperature, useHistory);

@@ -107,6 +107,9 @@ public:
     void stop();
     /// The vector of `text` under the engine's model, when the runtime embeds text.
     QCoro::Task<Result<std::vector<float>>> embed(QString text);
+    /// The same, waiting for the runtime on the calling thread, for callers that cannot wait
+    /// otherwise. Never on a callback of the runtime.
+    Result<std::vector<float>> embedNow(const QString& text);
 
 private:
     static QCoro::Task<Result<void>> loadKept(std::shared_ptr<RuntimeEngineBridge> self);
