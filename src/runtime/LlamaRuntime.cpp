@@ -106,7 +106,8 @@ std::string fileProblem(const std::string& path)
     std::error_code failure;
     const auto size = std::filesystem::file_size(path, failure);
     if (failure) {
-        return "The model file is missing. Download the model again.";
+        // The runtime fetches nothing itself: a model is here only when the program downloaded it.
+        return "This model is not on this computer, and it has no download for this computer yet.";
     }
     char magic[4] = {};
     std::ifstream file(path, std::ios::binary);

@@ -52,7 +52,7 @@ class OnDeviceRuntime : public ::testing::Test, protected OfflinePathParts
 {
 protected:
     OnDeviceRuntime()
-        : OfflinePathParts({ tinyModel("tiny"), tinyModel("damaged"), tinyModel("huge", 8192) })
+        : OfflinePathParts({ tinyModel("tiny"), tinyModel("damaged"), tinyModel("huge", 8192), tinyModel("absent") })
     { }
 
     std::unique_ptr<OfflineModelStateManager> manager()
@@ -220,6 +220,17 @@ TEST_F(OnDeviceRuntime, DamagedFilesAreRefusedClearlyAndTheModelMayBeTriedAgain)
     }
     // The runtime is still sound: a good model loads after all of them.
     EXPECT_TRUE(load(*states, "tiny"));
+}
+
+// A model of the built-in list whose file nobody fetched: the runtime here fetches nothing itself,
+// and says so instead of failing as if the file were damaged.
+TEST_F(OnDeviceRuntime, AModelWithNoFileHereSaysItHasNoDownloadYet)
+{
+    auto states = manager();
+    EXPECT_FALSE(load(*states, "absent"));
+    const QString why = states->lastLoadErrorByModel().at(QStringLiteral("absent"));
+    EXPECT_TRUE(why.contains(u"no download for this computer")) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(guard.markerPath()));
 }
 
 TEST_F(OnDeviceRuntime, AModelOverTheMemoryBudgetIsRefusedBeforeTheRuntimeOpensIt)

@@ -292,6 +292,7 @@ TEST_F(OfflineModelsRoute, WithTheProcessorRuntimeAGgufModelIsFetchedCheckedAndS
     ASSERT_TRUE(processEventsUntil([&] { return list->memoryUsedText() == u"64 MB used"_s; }))
         << list->memoryUsedText().toStdString();
     ASSERT_TRUE(runtime.states->getLoadedChatEngine(tiny.id));
+    shoot(pane, u"offline-models-processor-runtime"_s);
 
     QTest::mouseClick(card->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Ready to start"_s; }))
