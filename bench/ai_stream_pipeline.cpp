@@ -2,6 +2,7 @@
 // Per-piece cost of a streamed answer on our side: decoding each event line, restoring placeholders,
 // and handing the piece through a text stream to a consumer.
 #include "BenchRedactor.h"
+#include "BenchStreams.h"
 #include "ai/provider/BaseAIProvider.h"
 
 #include <QCoreApplication>
@@ -21,17 +22,6 @@ public:
     std::shared_ptr<BaseAIProvider> clone() const override { return nullptr; }
     AIProviderEnum kind() const override { return AIProviderEnum::openAI; }
 };
-
-QCoro::Task<qint64> consume(TextStream stream)
-{
-    qint64 characters = 0;
-    auto it = co_await stream.begin();
-    while (it != stream.end()) {
-        characters += (*it).size();
-        co_await ++it;
-    }
-    co_return characters;
-}
 
 void BM_StreamPipeline(benchmark::State& state)
 {
@@ -58,7 +48,7 @@ void BM_StreamPipeline(benchmark::State& state)
             }
         }
         pair.writer.finish();
-        benchmark::DoNotOptimize(QCoro::waitFor(consume(std::move(pair.stream))));
+        benchmark::DoNotOptimize(QCoro::waitFor(bench::consume(std::move(pair.stream))));
     }
     state.SetItemsProcessed(state.iterations() * pieces);
     // Seconds per piece (shown with an SI prefix, "u" for µs).

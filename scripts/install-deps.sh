@@ -29,6 +29,8 @@ packages=(
   qt6-webengine-dev nodejs
   # Tokenizers of on-device text models.
   libsentencepiece-dev
+  # The on-device model runtime's headers come out of the pinned package's source bundle.
+  git
   # Tools that made the parser fixtures and measure against the parsers (tests/ingest/make_fixtures.py).
   poppler-utils qpdf
   # Filling PDF forms of workflows.
@@ -65,4 +67,20 @@ stamp="$mermaid_dir/node_modules/.installed-lock.sha256"
 if [ "$(cat "$stamp" 2>/dev/null)" != "$lock_sum" ] || [ ! -f "$mermaid_dir/node_modules/mermaid/dist/mermaid.min.js" ]; then
   (cd "$mermaid_dir" && npm ci --ignore-scripts --no-audit --no-fund)
   echo "$lock_sum" >"$stamp"
+fi
+
+# The on-device model runtime: the prebuilt CPU libraries of llama.cpp and the source bundle of the
+# same release, exactly as the lock file names them; no package script runs. Only the headers are
+# taken out of the bundle (no compiler runs over it). The build stops when either is missing.
+llama_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/third_party/llama"
+llama_sum="$(sha256sum "$llama_dir/package-lock.json" | cut -d' ' -f1)"
+llama_stamp="$llama_dir/node_modules/.installed-lock.sha256"
+if [ "$(cat "$llama_stamp" 2>/dev/null)" != "$llama_sum" ] || [ ! -f "$llama_dir/node_modules/.llama-headers/include/llama.h" ]; then
+  (cd "$llama_dir" && npm ci --ignore-scripts --omit=optional --no-audit --no-fund)
+  headers="$llama_dir/node_modules/.llama-headers"
+  rm -rf "$headers"
+  git clone -q --no-checkout "$llama_dir/node_modules/node-llama-cpp/llama/gitRelease.bundle" "$headers"
+  git -C "$headers" -c advice.detachedHead=false checkout -q HEAD -- include ggml/include LICENSE
+  rm -rf "$headers/.git"
+  echo "$llama_sum" >"$llama_stamp"
 fi

@@ -72,6 +72,12 @@ public:
         m_pieces.clear();
     }
 
+    bool abandoned()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_cancelled || m_consumerGone;
+    }
+
     bool ready()
     {
         std::lock_guard lock(m_mutex);
@@ -220,6 +226,11 @@ void TextStreamWriter::send(QString piece) const
 void TextStreamWriter::finish() const
 {
     m_guard->channel->end(std::nullopt);
+}
+
+bool TextStreamWriter::isAbandoned() const
+{
+    return m_guard->channel->abandoned();
 }
 
 void TextStreamWriter::fail(AppError error) const

@@ -47,6 +47,9 @@ public:
     void send(QString piece) const;
     void finish() const;
     void fail(AppError error) const;
+    /// Nobody reads the stream any more (its reader was cancelled or went away): a producer that
+    /// can stop its work early should.
+    bool isAbandoned() const;
 
     /// Made by `openTextStream`.
     explicit TextStreamWriter(std::shared_ptr<detail::TextWriterGuard> guard);

@@ -1,5 +1,7 @@
 #include "ml/SentenceSimilarity.h"
 
+#include "ai/offline/OfflineModelCatalogue.h"
+#include "ai/offline/RuntimePlugin.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "platform/LanguageId.h"
@@ -7,7 +9,9 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace corvane {
 
@@ -28,6 +32,60 @@ QStringList sentencesOf(const QString& content)
 } // namespace sentence_similarity_detail
 
 using namespace sentence_similarity_detail;
+
+RuntimeSentenceEmbedding::RuntimeSentenceEmbedding(std::shared_ptr<RuntimeEngineBridge> bridge)
+    : m_bridge(std::move(bridge))
+{ }
+
+std::optional<double> RuntimeSentenceEmbedding::distance(const QString& a, const QString& b) const
+{
+    const Result<std::vector<float>> first = m_bridge->embedNow(a);
+    const Result<std::vector<float>> second = first ? m_bridge->embedNow(b) : first;
+    if (!first || !second || first->size() != second->size() || first->empty()) {
+        print("Sentence embedding failed on the on-device runtime");
+        return std::nullopt;
+    }
+    double dot = 0;
+    double left = 0;
+    double right = 0;
+    for (std::size_t i = 0; i < first->size(); ++i) {
+        dot += double((*first)[i]) * (*second)[i];
+        left += double((*first)[i]) * (*first)[i];
+        right += double((*second)[i]) * (*second)[i];
+    }
+    if (left <= 0 || right <= 0) {
+        return std::nullopt;
+    }
+    return 1.0 - dot / std::sqrt(left * right);
+}
+
+SentenceEmbeddingSource runtimeSentenceEmbeddings(RuntimeInterop& runtime, const OfflineModelCatalogue& catalogue)
+{
+    struct Kept
+    {
+        std::mutex mutex;
+        std::shared_ptr<const SentenceEmbedding> embedding;
+    };
+    auto kept = std::make_shared<Kept>();
+    return [&runtime, &catalogue, kept](const QString&) -> std::shared_ptr<const SentenceEmbedding> {
+        std::lock_guard lock(kept->mutex);
+        if (kept->embedding) {
+            return kept->embedding;
+        }
+        for (const OfflineModel& model : catalogue.models(OfflineModelType::embedding)) {
+            if (!model.isMLXModel || !model.supportsMultilingual || !catalogue.isDownloaded(model)) {
+                continue;
+            }
+            std::shared_ptr<RuntimeEngineBridge> bridge = runtime.createEngine(
+                model.id, catalogue.localModelPath(model), model.maxSequenceLength.value_or(512), 0);
+            if (bridge) {
+                kept->embedding = std::make_shared<RuntimeSentenceEmbedding>(std::move(bridge));
+            }
+            return kept->embedding;
+        }
+        return nullptr;
+    };
+}
 
 SentenceSimilarity::SentenceSimilarity(const LanguageIdentifier& identifier, SentenceEmbeddingSource embeddings)
     : m_identifier(identifier)

@@ -1,5 +1,6 @@
 #include "rag/OnDeviceReranker.h"
 
+#include "ai/offline/OfflineModelStateManager.h"
 #include "foundation/AppError.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Numbers.h"
@@ -15,6 +16,36 @@ QCoro::Task<QString> NoOnDeviceModel::respond(QString instructions, QString prom
     throw AppException(
         AppError(QStringLiteral("OnDeviceModel"), 1, QStringLiteral("No on-device model is available.")));
     co_return QString();
+}
+
+LoadedOfflineChatModel::LoadedOfflineChatModel(OfflineModelStateManager& states)
+    : m_states(states)
+{ }
+
+OnDeviceModelRunner::Availability LoadedOfflineChatModel::availability() const
+{
+    const std::vector<ModelRuntimeInfo> loaded = m_states.getLoadedModels(OfflineModelType::chat);
+    return !loaded.empty() && m_states.getLoadedChatEngine(loaded.front().modelId) ? Availability::available
+                                                                                   : Availability::modelNotReady;
+}
+
+QCoro::Task<QString> LoadedOfflineChatModel::respond(QString instructions, QString prompt)
+{
+    const std::vector<ModelRuntimeInfo> loaded = m_states.getLoadedModels(OfflineModelType::chat);
+    std::shared_ptr<ChatEngine> engine
+        = loaded.empty() ? nullptr : m_states.getLoadedChatEngine(loaded.front().modelId);
+    if (!engine) {
+        throw AppException(
+            AppError(QStringLiteral("OnDeviceModel"), 1, QStringLiteral("No on-device model is loaded.")));
+    }
+    // A fresh session each time: the instructions and the prompt, nothing of an earlier answer.
+    auto answering = engine->generateResponseForMessages(
+        { wire::Message(QStringLiteral("system"), instructions), wire::Message(QStringLiteral("user"), prompt) }, 0.0);
+    Result<QString> answer = co_await std::move(answering);
+    if (!answer) {
+        throw AppException(answer.error());
+    }
+    co_return QString(*answer);
 }
 
 OnDeviceReranker::OnDeviceReranker(std::shared_ptr<OnDeviceModelRunner> runner)

@@ -38,6 +38,21 @@ public:
     QCoro::Task<QString> respond(QString instructions, QString prompt) override;
 };
 
+class OfflineModelStateManager;
+
+/// The chat model the on-device runtime has loaded, as the on-device language model: ready while a
+/// model is loaded, and "not ready" while none is.
+class LoadedOfflineChatModel : public OnDeviceModelRunner
+{
+public:
+    explicit LoadedOfflineChatModel(OfflineModelStateManager& states);
+    Availability availability() const override;
+    QCoro::Task<QString> respond(QString instructions, QString prompt) override;
+
+private:
+    OfflineModelStateManager& m_states;
+};
+
 /// Ranks chunks with the on-device model: one relevance score per chunk for the first 15, the best
 /// `topK` of them returned. The chunks never leave the machine. A failure of the model reaches
 /// the caller; a reply without usable numbers leaves the scored chunks in their own order.

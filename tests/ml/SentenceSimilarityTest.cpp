@@ -1,5 +1,11 @@
 #include "ml/SentenceSimilarity.h"
+
+#include "ai/offline/OfflineModelCatalogue.h"
+#include "ai/offline/RuntimePlugin.h"
+#include "ai/offline/TinyGgufModel.h"
 #include "platform/LanguageIdDouble.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +86,50 @@ TEST(SentenceSimilarity, NoLanguageOrNoEmbeddingFindsNothing)
     const LanguageIdDouble german(QStringLiteral("de"));
     EXPECT_TRUE(SentenceSimilarity(german).findSimilarSentences(items, QStringLiteral("Schlüssel")).isEmpty());
     EXPECT_EQ(embedding->compared, 0);
+}
+
+// The runtime's multilingual embedding model serves every language once its file is here.
+TEST(SentenceSimilarity, TheRuntimesEmbeddingModelComparesSentencesOnceItIsDownloaded)
+{
+    QTemporaryDir folder;
+    OfflineModelCatalogue catalogue(folder.path());
+    OfflineModel model;
+    model.id = QStringLiteral("tiny-e5");
+    model.name = model.id;
+    model.type = OfflineModelType::embedding;
+    model.modelFileName = QStringLiteral("tiny-e5.gguf");
+    model.modelDownloadURL = QStringLiteral("https://models.example/tiny-e5.gguf");
+    model.embeddingDimension = 384;
+    model.maxSequenceLength = 256;
+    model.supportsMultilingual = true;
+    model.isMLXModel = true;
+    catalogue.setModels({ model });
+    catalogue.createLocalDirectories();
+    RuntimeInterop runtime({ QStringLiteral(CORVANE_LLAMA_RUNTIME) });
+    const SentenceEmbeddingSource source = runtimeSentenceEmbeddings(runtime, catalogue);
+    const LanguageIdDouble german(QStringLiteral("de"));
+    const QList<QVariantMap> items { QVariantMap { { QStringLiteral("source"), QStringLiteral("a.txt") },
+        { QStringLiteral("content"), QString(longSentence("number one") + longSentence("number two")) } } };
+    EXPECT_EQ(source(QStringLiteral("de")), nullptr);
+    EXPECT_TRUE(SentenceSimilarity(german, source).findSimilarSentences(items, QStringLiteral("key")).isEmpty());
+
+    ASSERT_TRUE(
+        test::writeTinyChatModel(catalogue.localModelPath(model), test::TinyModelShape { 384, 2, 6, 256, 512 }));
+    const std::shared_ptr<const SentenceEmbedding> embedding = source(QStringLiteral("de"));
+    ASSERT_NE(embedding, nullptr);
+    const std::optional<double> same
+        = embedding->distance(QStringLiteral("the cat sat"), QStringLiteral("the cat sat"));
+    const std::optional<double> other = embedding->distance(QStringLiteral("the cat sat"), QStringLiteral("zzz qqq"));
+    ASSERT_TRUE(same && other);
+    EXPECT_NEAR(*same, 0.0, 1e-5);
+    EXPECT_GT(*other, 1e-3);
+    const QList<QVariantMap> found
+        = SentenceSimilarity(german, source).findSimilarSentences(items, QStringLiteral("key"), 1);
+    // One group a sentence: both sentences come back, closest first.
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].value(QStringLiteral("source")).toString(), QStringLiteral("a.txt"));
+    EXPECT_LE(found[0].value(QStringLiteral("score")).toDouble(), found[1].value(QStringLiteral("score")).toDouble());
+    EXPECT_NE(found[0].value(QStringLiteral("score")).toDouble(), found[1].value(QStringLiteral("score")).toDouble());
 }
 
 } // namespace

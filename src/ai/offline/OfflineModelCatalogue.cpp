@@ -320,7 +320,7 @@ std::optional<QString> OfflineModelCatalogue::localVocabPath(const OfflineModel&
 
 bool OfflineModelCatalogue::isDownloaded(const OfflineModel& model) const
 {
-    if (model.isMLXModel || !QFileInfo::exists(localModelPath(model))) {
+    if (model.runtimeKeepsFiles() || !QFileInfo::exists(localModelPath(model))) {
         return false;
     }
     const std::optional<QString> vocab = localVocabPath(model);

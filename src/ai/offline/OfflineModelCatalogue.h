@@ -43,8 +43,9 @@ bool isActionable(OfflineModelState state);
 bool isTransient(OfflineModelState state);
 } // namespace offlineModelState
 
-/// One on-device model the program offers. "Runtime" models (`isMLXModel`) are run, and their
-/// files kept, by the on-device runtime; the others are files this program downloads.
+/// One on-device model the program offers. "Runtime" models (`isMLXModel`) are run by the
+/// on-device runtime, which keeps their files unless the entry names a download of its own; the
+/// others are files this program downloads.
 struct OfflineModel
 {
     QString id;
@@ -72,6 +73,10 @@ struct OfflineModel
     std::optional<QString> modelSha256;
 
     bool operator==(const OfflineModel&) const = default;
+
+    /// The runtime fetches and keeps this model's files itself; a runtime model with a download
+    /// address of its own is fetched, checked and kept by this program like any other file.
+    bool runtimeKeepsFiles() const { return isMLXModel && modelDownloadURL.isEmpty(); }
 
     QString memoryUsageFormatted() const { return QString::number(memoryUsageMB) + QStringLiteral(" MB"); }
 

@@ -75,7 +75,7 @@ OfflineModelState OfflineModelStateManager::getState(const QString& modelId) con
     if (m_loadedModels.contains(modelId)) {
         return OfflineModelState::loaded;
     }
-    if (model->isMLXModel) {
+    if (model->runtimeKeepsFiles()) {
         if (stored != m_modelStates.end()
             && (stored->second == OfflineModelState::downloaded || stored->second == OfflineModelState::loaded)) {
             return stored->second;
@@ -95,7 +95,7 @@ void OfflineModelStateManager::setState(OfflineModelState state, const QString& 
     const std::optional<OfflineModel> model = catalogueModel(modelId);
     if (offlineModelState::isTransient(state)) {
         m_modelStates[modelId] = state;
-    } else if (model && model->isMLXModel) {
+    } else if (model && model->runtimeKeepsFiles()) {
         if (state == OfflineModelState::downloaded || state == OfflineModelState::loaded) {
             m_modelStates[modelId] = state;
             persistState(modelId, state);
@@ -154,7 +154,7 @@ void OfflineModelStateManager::refreshAllStates()
     }
     for (const OfflineModel& model : m_services.catalogue->availableModels()) {
         const OfflineModelState state = getState(model.id);
-        if (offlineModelState::isTransient(state) || model.isMLXModel) {
+        if (offlineModelState::isTransient(state) || model.runtimeKeepsFiles()) {
             continue;
         }
         const bool present = m_services.catalogue->isDownloaded(model);
@@ -207,7 +207,7 @@ std::vector<ModelRuntimeInfo> OfflineModelStateManager::getLoadedModels(OfflineM
 void OfflineModelStateManager::handleDownloadCompletion(const QString& modelId)
 {
     const std::optional<OfflineModel> model = catalogueModel(modelId);
-    if (model && !model->isMLXModel) {
+    if (model && !model->runtimeKeepsFiles()) {
         sendWillChange();
         m_modelStates.erase(modelId);
     }
@@ -298,7 +298,7 @@ void OfflineModelStateManager::resetLoadedStates()
     }
     for (const OfflineModel& model : m_services.catalogue->availableModels()) {
         const auto stored = m_modelStates.find(model.id);
-        if (model.isMLXModel && stored != m_modelStates.end() && stored->second == OfflineModelState::loaded) {
+        if (model.runtimeKeepsFiles() && stored != m_modelStates.end() && stored->second == OfflineModelState::loaded) {
             setState(OfflineModelState::downloaded, model.id);
             print(QStringLiteral("Reset MLX model ") + model.id
                 + QStringLiteral(" from loaded to downloaded state on startup"));
@@ -328,13 +328,13 @@ QCoro::Task<bool> OfflineModelStateManager::loadModel(OfflineModel model)
 QCoro::Task<bool> OfflineModelStateManager::performLoad(QPointer<OfflineModelStateManager> self, OfflineModel model)
 {
     const bool downloaded = self->m_services.catalogue && self->m_services.catalogue->isDownloaded(model);
-    if (!downloaded && !model.isMLXModel) {
+    if (!downloaded && !model.runtimeKeepsFiles()) {
         print(QStringLiteral("Cannot load model ") + model.id + QStringLiteral(": not downloaded"));
         co_return false;
     }
     const OfflineModelState state = self->getState(model.id);
-    const bool admitted
-        = state == OfflineModelState::downloaded || (state == OfflineModelState::notDownloaded && model.isMLXModel);
+    const bool admitted = state == OfflineModelState::downloaded
+        || (state == OfflineModelState::notDownloaded && model.runtimeKeepsFiles());
     if (!admitted) {
         print(QStringLiteral("Cannot load model ") + model.id + QStringLiteral(": invalid state ")
             + offlineModelState::caseName(state));
@@ -441,6 +441,15 @@ QCoro::Task<Result<void>> OfflineModelStateManager::loadRuntimeChat(
     if (!services.runtime || !services.runtime->isAvailable() || !services.matrix) {
         co_return loadError("MLXModelLoading", 2,
             QStringLiteral("On-device AI is unavailable: no on-device model runtime is installed on this computer."));
+    }
+    // Refused before the runtime maps a byte of it: a model over the budget would push the
+    // computer into swapping or have the program stopped for want of memory.
+    if (!self->canLoadModel(model)) {
+        co_return loadError("MLXModelLoading", 4,
+            QStringLiteral("This model needs about %1 MB of memory, more than Corvane may use on this computer "
+                           "(%2 MB). Choose a smaller model.")
+                .arg(model.memoryUsageMB)
+                .arg(self->getAvailableMemoryForModels()));
     }
     const OfflineCompatVerdict verdict = services.matrix->evaluate(key);
     if (verdict.level == OfflineCompatVerdict::Level::warn && services.telemetry) {
@@ -550,7 +559,7 @@ void OfflineModelStateManager::unloadModel(const QString& modelId)
         return;
     }
     const std::optional<OfflineModel> model = catalogueModel(modelId);
-    const OfflineModelState next = model && !model->isMLXModel && !m_services.catalogue->isDownloaded(*model)
+    const OfflineModelState next = model && !model->runtimeKeepsFiles() && !m_services.catalogue->isDownloaded(*model)
         ? OfflineModelState::notDownloaded
         : OfflineModelState::downloaded;
     setState(next, modelId);

@@ -1,5 +1,7 @@
 #include "ai/offline/OfflineRuntime.h"
 
+#include "ai/offline/RuntimeEmbeddingEngine.h"
+
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/MainThread.h"
@@ -50,11 +52,22 @@ OfflineRuntime::OfflineRuntime(Services services)
             return interop->createModelRunner(compiled);
         };
     }
-    if (m_services.embeddingEngine) {
+    // Embedding models of the runtime's own format run on the runtime plug-in; packaged ones
+    // through the given maker, when there is one.
+    {
         auto makeEngine = m_services.embeddingEngine;
         const OfflineModelCatalogue* entries = &catalogue;
-        stateServices.makeEmbeddingEngine = [makeEngine, entries, makeRunner](const OfflineModel& model) {
-            return makeEngine(model, *entries, makeRunner);
+        RuntimeInterop* interop = &runtime;
+        stateServices.makeEmbeddingEngine = [makeEngine, entries, makeRunner, interop](
+                                                const OfflineModel& model) -> std::shared_ptr<EmbeddingEngine> {
+            if (model.isMLXModel) {
+                std::shared_ptr<RuntimeEngineBridge> bridge = interop->createEngine(
+                    model.id, entries->localModelPath(model), model.maxSequenceLength.value_or(512), 0);
+                return bridge
+                    ? std::make_shared<RuntimeEmbeddingEngine>(std::move(bridge), model.embeddingDimension.value_or(0))
+                    : nullptr;
+            }
+            return makeEngine ? makeEngine(model, *entries, makeRunner) : nullptr;
         };
     }
     KeyValueStore* settings = m_services.settings;

@@ -266,6 +266,11 @@ TextStream RuntimeChatEngine::generateStreamingResponseForMessages(
                 writer.fail(*error);
                 return;
             }
+            // A reader that stopped listening (the user pressed Stop) ends the generation, so the
+            // model is free for the next request instead of writing a reply nobody reads.
+            if (!finished && writer.isAbandoned()) {
+                self->m_bridge->stop();
+            }
             // A piece that comes with the final call is part of the answer too.
             if (chunk && !chunk->isEmpty()) {
                 if (QString deliver = state->filter.take(*chunk); !deliver.isEmpty()) {

@@ -32,6 +32,8 @@ AppError runtimeError(RuntimeError code)
         return AppError(runtimeErrorDomain, int(code), QStringLiteral("The on-device runtime failed."));
     case RuntimeError::compileMissing:
         return AppError(runtimeErrorDomain, int(code), QStringLiteral("Model compilation not implemented"));
+    case RuntimeError::embeddingMissing:
+        return AppError(runtimeErrorDomain, int(code), QStringLiteral("Text embedding not implemented"));
     case RuntimeError::noResponse:
         return AppError(runtimeErrorDomain, int(code), QStringLiteral("No response generated"));
     }
@@ -136,6 +138,18 @@ template<typename T> T* keptForProcess(std::unique_ptr<T> object)
     return raw;
 }
 
+void finishVector(void* context, const float* values, size_t count, const char* error)
+{
+    auto* pending = static_cast<Pending<Result<std::vector<float>>>*>(context);
+    if (error || !values) {
+        pending->promise.addResult(Result<std::vector<float>>(reportedError(error ? error : "")));
+    } else {
+        pending->promise.addResult(Result<std::vector<float>>(std::vector<float>(values, values + count)));
+    }
+    pending->promise.finish();
+    delete pending;
+}
+
 QFuture<RuntimeReply> started(Pending<RuntimeReply>*& pending)
 {
     pending = new Pending<RuntimeReply>;
@@ -174,6 +188,8 @@ std::shared_ptr<RuntimePlugin> RuntimePlugin::open(const QStringList& paths)
         plugin->streamMessages
             = resolved<corvane_engine_stream_messages_fn>(*library, "corvane_engine_stream_messages");
         plugin->clearHistory = resolved<corvane_engine_clear_history_fn>(*library, "corvane_engine_clear_history");
+        plugin->stop = resolved<corvane_engine_stop_fn>(*library, "corvane_engine_stop");
+        plugin->embed = resolved<corvane_engine_embed_fn>(*library, "corvane_engine_embed");
         plugin->destroy = resolved<corvane_engine_destroy_fn>(*library, "corvane_engine_destroy");
         plugin->setErrorSink = resolved<corvane_runtime_set_error_sink_fn>(*library, "corvane_runtime_set_error_sink");
         plugin->modelCompile = resolved<corvane_model_compile_fn>(*library, "corvane_model_compile");
@@ -236,6 +252,46 @@ void RuntimeEngineBridge::clearHistory()
     if (m_engine && m_plugin->clearHistory) {
         m_plugin->clearHistory(m_engine);
     }
+}
+
+void RuntimeEngineBridge::stop()
+{
+    if (m_engine && m_plugin->stop) {
+        m_plugin->stop(m_engine);
+    }
+}
+
+QCoro::Task<Result<std::vector<float>>> RuntimeEngineBridge::embed(QString text)
+{
+    return embedKept(shared_from_this(), std::move(text));
+}
+
+QCoro::Task<Result<std::vector<float>>> RuntimeEngineBridge::embedKept(
+    std::shared_ptr<RuntimeEngineBridge> self, QString text)
+{
+    if (!self->m_engine || !self->m_plugin->embed) {
+        co_return runtimeError(RuntimeError::embeddingMissing);
+    }
+    auto* pending = new Pending<Result<std::vector<float>>>;
+    pending->promise.start();
+    QFuture<Result<std::vector<float>>> future = pending->promise.future();
+    const QByteArray bytes = text.toUtf8();
+    self->m_plugin->embed(self->m_engine, bytes.constData(), &finishVector, pending);
+    co_return co_await future;
+}
+
+Result<std::vector<float>> RuntimeEngineBridge::embedNow(const QString& text)
+{
+    if (!m_engine || !m_plugin->embed) {
+        return runtimeError(RuntimeError::embeddingMissing);
+    }
+    auto* pending = new Pending<Result<std::vector<float>>>;
+    pending->promise.start();
+    QFuture<Result<std::vector<float>>> future = pending->promise.future();
+    const QByteArray bytes = text.toUtf8();
+    m_plugin->embed(m_engine, bytes.constData(), &finishVector, pending);
+    future.waitForFinished();
+    return future.result();
 }
 
 QCoro::Task<RuntimeReply> RuntimeEngineBridge::generatePrompt(QString prompt, double temperature, bool useHistory)

@@ -33,6 +33,7 @@ enum class RuntimeError
     /// An error text the runtime reported.
     runtimeFailure = 1005,
     compileMissing = 1006,
+    embeddingMissing = 1007,
     noResponse = 2001,
 };
 
@@ -51,6 +52,8 @@ struct RuntimePlugin
     corvane_engine_generate_messages_fn generateMessages = nullptr;
     corvane_engine_stream_messages_fn streamMessages = nullptr;
     corvane_engine_clear_history_fn clearHistory = nullptr;
+    corvane_engine_stop_fn stop = nullptr;
+    corvane_engine_embed_fn embed = nullptr;
     corvane_engine_destroy_fn destroy = nullptr;
     corvane_runtime_set_error_sink_fn setErrorSink = nullptr;
     corvane_model_compile_fn modelCompile = nullptr;
@@ -100,11 +103,19 @@ public:
     QCoro::Task<RuntimeReply> generateMessages(std::vector<wire::Message> messages, double temperature);
     void streamMessages(std::vector<wire::Message> messages, double temperature, RuntimeChunkHandler handler);
     void clearHistory();
+    /// Ends the running generation early, where the runtime can; otherwise it runs to its end.
+    void stop();
+    /// The vector of `text` under the engine's model, when the runtime embeds text.
+    QCoro::Task<Result<std::vector<float>>> embed(QString text);
+    /// The same, waiting for the runtime on the calling thread, for callers that cannot wait
+    /// otherwise. Never on a callback of the runtime.
+    Result<std::vector<float>> embedNow(const QString& text);
 
 private:
     static QCoro::Task<Result<void>> loadKept(std::shared_ptr<RuntimeEngineBridge> self);
     static QCoro::Task<RuntimeReply> promptKept(
         std::shared_ptr<RuntimeEngineBridge> self, QString prompt, double temperature, bool useHistory);
+    static QCoro::Task<Result<std::vector<float>>> embedKept(std::shared_ptr<RuntimeEngineBridge> self, QString text);
     static QCoro::Task<RuntimeReply> messagesKept(
         std::shared_ptr<RuntimeEngineBridge> self, std::vector<wire::Message> messages, double temperature);
 

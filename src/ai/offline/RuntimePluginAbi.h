@@ -47,7 +47,15 @@ typedef void (*corvane_engine_generate_messages_fn)(corvane_engine* engine, cons
 typedef void (*corvane_engine_stream_messages_fn)(corvane_engine* engine, const corvane_message* messages, size_t count,
     double temperature, corvane_chunk_fn chunk, void* context);
 typedef void (*corvane_engine_clear_history_fn)(corvane_engine* engine);
+/* Ends the engine's running generation at its next piece, as if the reply had finished there; a
+ * streamed reply still gets its final call. Callable from any thread, also from a callback. */
+typedef void (*corvane_engine_stop_fn)(corvane_engine* engine);
 typedef void (*corvane_engine_destroy_fn)(corvane_engine* engine);
+/* `count` numbers on success, else `error`. */
+typedef void (*corvane_vector_fn)(void* context, const float* values, size_t count, const char* error);
+/* The engine's model as a text-embedding model: one vector for `text`, pooled over its tokens. */
+typedef void (*corvane_engine_embed_fn)(
+    corvane_engine* engine, const char* text, corvane_vector_fn result, void* context);
 typedef void (*corvane_runtime_set_error_sink_fn)(corvane_error_sink_fn sink, void* context);
 
 /* Models in their own package format, run one prediction at a time from named input features to

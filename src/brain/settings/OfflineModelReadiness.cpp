@@ -215,7 +215,7 @@ QCoro::Task<OfflineModelReadiness::PreparationEnd> OfflineModelReadiness::fetchA
         QStringLiteral("Download Started"), downloadStartedText(model.name, type), { QStringLiteral("OK") });
     // A model the runtime keeps itself is fetched by loading it; any other is loaded only once
     // its files are here, or a load would meet a model that is not on disk yet.
-    if (!model.isMLXModel) {
+    if (!model.runtimeKeepsFiles()) {
         report(ModelPreparation::Step::downloading);
         std::optional<QString> failure = QStringLiteral("The download did not start.");
         if (services.fetchModel) {
@@ -246,7 +246,7 @@ QCoro::Task<OfflineModelReadiness::PreparationEnd> OfflineModelReadiness::fetchA
     bool loaded = false;
     if (services.loadModel) {
         auto loading = services.loadModel(model);
-        if (model.isMLXModel) {
+        if (model.runtimeKeepsFiles()) {
             auto telling = tell(services.alerts, started);
             co_await std::move(telling);
         }

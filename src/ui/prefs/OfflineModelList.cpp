@@ -363,7 +363,7 @@ void OfflineModelCardView::act()
     switch (runtime.states->getState(m_model.id)) {
     case OfflineModelState::notDownloaded:
     case OfflineModelState::error:
-        if (m_model.isMLXModel) {
+        if (m_model.runtimeKeepsFiles()) {
             // The runtime fetches and keeps its own models: loading is what downloads them.
             detach(start(QPointer<OfflineModelCardView>(this), m_model), QStringLiteral("Starting a model"));
             break;

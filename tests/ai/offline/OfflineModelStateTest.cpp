@@ -64,34 +64,17 @@ public:
     }
 };
 
-class OfflineModelStates : public ::testing::Test
+class OfflineModelStates : public ::testing::Test, protected OfflinePathParts
 {
 protected:
     OfflineModelStates()
-        : settings(UserDefaults::createTemporary())
-        , clock(std::make_shared<ManualClock>())
-        , catalogue(dir.path())
-        , device([this] { return facts; })
-        , telemetry(crumbs.sink())
-        , guard(dir.filePath(QStringLiteral("runtime")), settings.get(), &device, &telemetry)
-        , matrix({}, &guard)
-    {
-        catalogue.setModels({ runtimeModel("chat-a"), runtimeModel("chat-b", 2048), runtimeModel("fail-load-model"),
-            runtimeModel("slow-model"), embeddingModel("embed-one"), embeddingModel("embed-two") });
-        catalogue.createLocalDirectories();
-    }
+        : OfflinePathParts({ runtimeModel("chat-a"), runtimeModel("chat-b", 2048), runtimeModel("fail-load-model"),
+            runtimeModel("slow-model"), embeddingModel("embed-one"), embeddingModel("embed-two") })
+    { }
 
     OfflineRuntimeServices services(RuntimeInterop* interop)
     {
-        OfflineRuntimeServices made;
-        made.catalogue = &catalogue;
-        made.settings = settings.get();
-        made.clock = clock;
-        made.runtime = interop;
-        made.crashGuard = &guard;
-        made.telemetry = &telemetry;
-        made.device = &device;
-        made.matrix = &matrix;
+        OfflineRuntimeServices made = OfflinePathParts::services(interop);
         made.makeEmbeddingEngine = [](const OfflineModel&) {
             return std::make_shared<FakeEmbedder>();
         };
@@ -117,16 +100,6 @@ protected:
         return awaitResult(states.loadModel(*catalogue.model(QString::fromUtf8(id))));
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<UserDefaults> settings;
-    std::shared_ptr<ManualClock> clock;
-    OfflineModelCatalogue catalogue;
-    DeviceFacts facts = capableMachine();
-    DeviceInfo device;
-    BreadcrumbLog crumbs;
-    OfflineTelemetry telemetry;
-    OfflineCrashGuard guard;
-    OfflineCompatMatrix matrix;
     RuntimeInterop runtime { { testRuntimePath() } };
 };
 

@@ -2,13 +2,19 @@
 
 #include "ai/offline/ChatEngine.h"
 #include "ai/offline/DeviceInfo.h"
+#include "ai/offline/OfflineCompatMatrix.h"
+#include "ai/offline/OfflineCrashGuard.h"
+#include "ai/offline/OfflineModelStateManager.h"
 #include "ai/offline/OfflineTelemetry.h"
+#include "foundation/UserDefaults.h"
+#include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <map>
 #include <mutex>
@@ -100,6 +106,50 @@ struct BreadcrumbLog
         }
         return names;
     }
+};
+
+/// What the state manager is built over, in a folder of its own: settings, a clock the test moves,
+/// a catalogue of the test's models, the machine's facts, breadcrumbs, the crash guard and the
+/// compatibility matrix.
+struct OfflinePathParts
+{
+    explicit OfflinePathParts(std::vector<OfflineModel> models)
+        : settings(UserDefaults::createTemporary())
+        , clock(std::make_shared<ManualClock>())
+        , catalogue(dir.path())
+        , device([this] { return facts; })
+        , telemetry(crumbs.sink())
+        , guard(dir.filePath(QStringLiteral("runtime")), settings.get(), &device, &telemetry)
+        , matrix({}, &guard)
+    {
+        catalogue.setModels(std::move(models));
+        catalogue.createLocalDirectories();
+    }
+
+    OfflineRuntimeServices services(RuntimeInterop* interop)
+    {
+        OfflineRuntimeServices made;
+        made.catalogue = &catalogue;
+        made.settings = settings.get();
+        made.clock = clock;
+        made.runtime = interop;
+        made.crashGuard = &guard;
+        made.telemetry = &telemetry;
+        made.device = &device;
+        made.matrix = &matrix;
+        return made;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> settings;
+    std::shared_ptr<ManualClock> clock;
+    OfflineModelCatalogue catalogue;
+    DeviceFacts facts = capableMachine();
+    DeviceInfo device;
+    BreadcrumbLog crumbs;
+    OfflineTelemetry telemetry;
+    OfflineCrashGuard guard;
+    OfflineCompatMatrix matrix;
 };
 
 } // namespace corvane::test

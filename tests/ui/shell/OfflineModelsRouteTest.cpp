@@ -3,6 +3,7 @@
 #include "MainWindowLaunch.h"
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
+#include "ai/offline/TinyGgufModel.h"
 
 #include "ai/offline/OfflineRuntime.h"
 #include "app/AppDelegate.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -59,14 +61,14 @@ DeviceFacts capableMachine()
 class OfflineModelsRoute : public ::testing::Test
 {
 protected:
-    void launch(bool withEngine)
+    void launch(bool withEngine, QString engine = QStringLiteral(CORVANE_TEST_RUNTIME))
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.deviceFacts = &capableMachine;
         if (withEngine) {
-            machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+            machine.offlinePluginPaths = { engine };
         }
         shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
@@ -223,6 +225,78 @@ TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
     ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Not downloaded"_s; }))
         << card->statusText().toStdString();
     EXPECT_TRUE(card->deleteButton()->isHidden());
+}
+
+// The llama.cpp runtime the build places beside the program: the pane offers the catalogue, and a
+// GGUF model with a download of its own is fetched and checked by the program, then started on the
+// processor from its card.
+TEST_F(OfflineModelsRoute, WithTheProcessorRuntimeAGgufModelIsFetchedCheckedAndStarted)
+{
+    launch(true, QStringLiteral(CORVANE_LLAMA_RUNTIME));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->unavailableCard(), nullptr);
+    ASSERT_NE(pane->localModels(), nullptr) << "the runtime is installed, yet the local models are not shown";
+    OfflineModelListView* list = pane->modelList();
+    ASSERT_NE(list, nullptr);
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    ASSERT_TRUE(runtime.runtime.isAvailable());
+    for (OfflineModelCardView* card : list->cards()) {
+        EXPECT_FALSE(card->statusText().contains(u"not installed"_s)) << card->statusText().toStdString();
+    }
+
+    QTemporaryDir made;
+    const QString written = made.filePath(u"tiny.gguf"_s);
+    ASSERT_TRUE(test::writeTinyChatModel(written));
+    QFile source(written);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    OfflineModel tiny;
+    tiny.id = u"tiny-gguf"_s;
+    tiny.name = u"Tiny GGUF"_s;
+    tiny.type = OfflineModelType::chat;
+    tiny.version = u"1.0"_s;
+    tiny.modelFileName = u"tiny.gguf"_s;
+    tiny.modelDownloadURL = server.url(u"/tiny.gguf"_s).toString();
+    tiny.modelSha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    tiny.fileSizeBytes = bytes.size();
+    tiny.memoryUsageMB = 64;
+    tiny.contextWindow = 512;
+    tiny.maxTokens = 32;
+    tiny.supportsStreaming = true;
+    tiny.isMLXModel = true;
+    std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
+    models.push_back(tiny);
+    runtime.catalogue.setModels(models);
+    server.on("GET", u"/tiny.gguf"_s,
+        test::ScriptedResponse { 200,
+            { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(bytes.size()) } },
+            bytes });
+    // The cards are made again when the tab is shown again.
+    QTest::mouseClick(list->tab(OfflineModelType::embedding), Qt::LeftButton);
+    QTest::mouseClick(list->tab(OfflineModelType::chat), Qt::LeftButton);
+    OfflineModelCardView* card = list->card(u"tiny-gguf"_s);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->statusText(), u"Not downloaded"_s);
+    EXPECT_EQ(card->actionButton()->text(), u"Download"_s);
+
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Ready to start"_s; }))
+        << card->statusText().toStdString() << " / " << card->refusal().toStdString();
+    EXPECT_TRUE(QFile::exists(runtime.catalogue.localModelPath(tiny)));
+    EXPECT_EQ(card->actionButton()->text(), u"Start"_s);
+
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Running now"_s; }))
+        << card->statusText().toStdString() << " / " << card->refusal().toStdString();
+    EXPECT_EQ(card->actionButton()->text(), u"Stop"_s);
+    ASSERT_TRUE(processEventsUntil([&] { return list->memoryUsedText() == u"64 MB used"_s; }))
+        << list->memoryUsedText().toStdString();
+    ASSERT_TRUE(runtime.states->getLoadedChatEngine(tiny.id));
+    shoot(pane, u"offline-models-processor-runtime"_s);
+
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Ready to start"_s; }))
+        << card->statusText().toStdString();
 }
 
 QByteArray packageArchive()
