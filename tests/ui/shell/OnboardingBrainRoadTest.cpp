@@ -56,6 +56,29 @@ protected:
         return root ? qobject_cast<Page*>(root->currentPageView()) : nullptr;
     }
 
+    /// Starts the program and puts its onboarding window on the brain page (the window test walks
+    /// the road up to there).
+    void openCreatePage(ApplicationShell& shell, BoardingcreateBrainView*& create)
+    {
+        shell.start();
+        ASSERT_TRUE(processEventsUntil([&] { return container(shell) != nullptr; }));
+        container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
+        ASSERT_TRUE(processEventsUntil([&] { return (create = shownPage<BoardingcreateBrainView>(shell)); }));
+    }
+
+    /// Drops `urls` on the page's drop zone as a file manager does.
+    void drop(BoardingcreateBrainView* create, const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = create->dropZone()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(create->dropZone(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(create->dropZone(), &dropped);
+    }
+
     QTemporaryDir home;
     QTemporaryDir files;
     test::ScriptedServer server;
@@ -67,26 +90,21 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    shell.start();
-    ASSERT_TRUE(processEventsUntil([&] { return container(shell) != nullptr; }));
-    // The window test walks the road up to here; this one starts at the brain page.
-    container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
-    ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingcreateBrainView>(shell) != nullptr; }));
-    BoardingcreateBrainView* create = shownPage<BoardingcreateBrainView>(shell);
+    BoardingcreateBrainView* create = nullptr;
+    openCreatePage(shell, create);
+    if (HasFatalFailure()) {
+        return;
+    }
 
     const QString path = files.filePath(u"harbour-notes.txt"_qs);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("The harbour opens at six. Ferries leave every hour from the north pier.");
     file.close();
-    QMimeData data;
-    data.setUrls({ QUrl::fromLocalFile(path), QUrl(u"https://example.com/"_qs) });
-    const QPoint at = create->dropZone()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(create->dropZone(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(create->dropZone(), &drop);
+    drop(create, { QUrl::fromLocalFile(path), QUrl(u"https://example.com/"_qs) });
+    if (HasFatalFailure()) {
+        return;
+    }
 
     // The brain is in the program's store, and its file is indexed there.
     StoreContext& context = shell.delegate().stores().main().viewContext();
@@ -113,6 +131,66 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingTryWithFileNF>(shell) != nullptr; }));
     BoardingTryWithFileNF* tryPage = shownPage<BoardingTryWithFileNF>(shell);
     EXPECT_EQ(tryPage->brainNameLabel()->text(), u"My Brain"_qs);
+}
+
+// A file the brain cannot read says so on every page that lists it, and is not counted as indexed.
+TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIndexed)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    BoardingcreateBrainView* create = nullptr;
+    openCreatePage(shell, create);
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    const QString good = files.filePath(u"harbour-notes.txt"_qs);
+    const QString broken = files.filePath(u"timetable.pdf"_qs);
+    for (const auto& [path, text] : { std::pair { good, QByteArray("The harbour opens at six.") },
+             std::pair { broken, QByteArray("%PDF-1.4 this is not a document") } }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    drop(create, { QUrl::fromLocalFile(good), QUrl::fromLocalFile(broken) });
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    const auto statusOf = [&](const QString& title) {
+        for (SourceRowView* row : create->rowViews()) {
+            if (row->row().title == title) {
+                return row->statusShown();
+            }
+        }
+        return QString();
+    };
+    ASSERT_TRUE(processEventsUntil([&] {
+        return statusOf(u"harbour-notes.txt"_qs) == u"Indexed"_qs && statusOf(u"timetable.pdf"_qs) == u"Failed"_qs
+            && !create->indexingSummary()->isVisible();
+    })) << statusOf(u"timetable.pdf"_qs).toStdString();
+    for (SourceRowView* row : create->rowViews()) {
+        if (row->row().title == u"timetable.pdf"_qs) {
+            EXPECT_FALSE(row->row().subtitle.value_or(QString()).isEmpty()) << "the failure says why";
+        }
+    }
+    EXPECT_EQ(create->indexedLocallyLabel()->text(), u"1 items indexed locally"_qs);
+    const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    EXPECT_TRUE(container(shell)->grab().save(artifacts + u"/program-create-brain-failed-file.png"_qs));
+
+    // The next page's card of the file says it is not indexed, not that it is ready to chat.
+    QTest::mouseClick(create->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingTryWithFileNF>(shell) != nullptr; }));
+    BoardingTryWithFileNF* tryPage = shownPage<BoardingTryWithFileNF>(shell);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<TryFileCard*> cards = tryPage->cards();
+        return cards.size() == 2 && cards.at(0)->statusText() == u"Ready to chat"_qs
+            && cards.at(1)->statusText().startsWith(u"Not indexed"_qs);
+    }));
+    EXPECT_TRUE(tryPage->cards().at(0)->showsCheckmark());
+    EXPECT_FALSE(tryPage->cards().at(1)->showsCheckmark());
 }
 
 } // namespace ui_shell_onboarding_brain_road_test

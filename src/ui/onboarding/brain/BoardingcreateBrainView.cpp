@@ -47,6 +47,8 @@ QColor createToneColor(sources::SourceStatusTone tone)
         return accent();
     case sources::SourceStatusTone::success:
         return onboardingColor(CorvaneTheme::Semantic::success());
+    case sources::SourceStatusTone::failure:
+        return onboardingColor(CorvaneTheme::Semantic::error());
     }
     return secondaryText();
 }
