@@ -170,7 +170,9 @@ ApplicationShell::ApplicationShell(
     });
     connect(m_delegate.get(), &AppDelegate::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
-    m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers);
+    // The onboarding sets up providers in the preferences' own sheet, so the wiring is made first.
+    m_preferences = std::make_unique<PreferencesWiring>(*this);
+    m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers, *m_preferences);
     // The in-app tips: kept in the settings, shown beside their controls in every window.
     if (std::shared_ptr<UserDefaults> defaults = m_delegate->environment().defaults) {
         m_tips = std::make_unique<engagement::TipEngine>(defaults);

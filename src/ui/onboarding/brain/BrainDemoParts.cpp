@@ -222,6 +222,16 @@ ChatBubble::ChatBubble(Style style, QWidget* parent)
     m_text = onboardingLabel(QString(), 13, QFont::Normal, onboardingColor(CorvaneTheme::Text::primary()), true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     inner->addWidget(m_text);
+    m_failure = onboardingLabel(QString(), 12, QFont::Normal, onboardingColor(CorvaneTheme::Semantic::error()), true);
+    m_failure->setObjectName(QStringLiteral("answerFailure"));
+    m_failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inner->addWidget(m_failure);
+    m_failure->hide();
+    m_setup = new OnboardingSecondaryCTA(QStringLiteral("Set Up AI Provider"), QStringLiteral("cpu"));
+    m_setup->setObjectName(QStringLiteral("setUpProvider"));
+    connect(m_setup, &QAbstractButton::clicked, this, &ChatBubble::setupRequested);
+    inner->addWidget(m_setup, 0, Qt::AlignLeft);
+    m_setup->hide();
     m_sourcesRow = new QWidget;
     m_sourcesLayout = new QHBoxLayout(m_sourcesRow);
     m_sourcesLayout->setContentsMargins(0, 0, 0, 0);
@@ -268,6 +278,11 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message)
         m_row->addSpacing(60);
     }
     m_text->setText(message.isLoading ? QStringLiteral("Thinking...") : message.text);
+    // A failed answer says why in the provider's words and offers the place to set one up.
+    const bool failed = !m_user && !message.isLoading && message.failure.has_value();
+    m_failure->setText(failed ? message.failure.value() : QString());
+    m_failure->setVisible(failed && !message.failure->isEmpty());
+    m_setup->setVisible(failed);
     // A wrapping label asks for little width: a short message keeps its one line.
     const int maxWidth = m_style == Style::panel ? 496 : 360;
     m_text->setMinimumWidth(std::min(m_text->fontMetrics().horizontalAdvance(m_text->text()) + 4, maxWidth));
@@ -293,6 +308,11 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message)
         m_sourcesLayout->addStretch(1);
     }
     m_sourcesRow->setVisible(!m_sources.isEmpty());
+}
+
+QString ChatBubble::shownFailure() const
+{
+    return m_failure->isVisibleTo(this) ? m_failure->text() : QString();
 }
 
 QString ChatBubble::shownText() const
@@ -338,6 +358,7 @@ public:
         const corvane::onboarding::figures::ChatEmptyState empty = m_state.chatEmptyState();
         return { empty.title, empty.body };
     }
+    void openAIProviders() override { m_state.openAIProviders(); }
 
 private:
     OnboardingState& m_state;
@@ -347,7 +368,8 @@ class DemoConversation final : public OnboardingConversation
 {
 public:
     explicit DemoConversation(OnboardingState& state)
-        : m_chat(state.demoChat())
+        : m_state(state)
+        , m_chat(state.demoChat())
     { }
     QList<ObservableObject*> models() const override { return { &m_chat }; }
     QList<OnboardingChatMessage> messages() const override { return m_chat.chatMessages.get(); }
@@ -376,8 +398,10 @@ public:
         return { QStringLiteral("Ask about the sample documents."),
             QStringLiteral("Pick a suggested question or type your own.") };
     }
+    void openAIProviders() override { m_state.openAIProviders(); }
 
 private:
+    OnboardingState& m_state;
     corvane::onboarding::OnboardingDemoChat& m_chat;
 };
 
@@ -548,6 +572,7 @@ void OnboardingChatPanel::syncBubbles()
     for (qsizetype i = 0; i < messages.size(); ++i) {
         if (i >= m_bubbles.size()) {
             auto* bubble = new ChatBubble(m_style);
+            connect(bubble, &ChatBubble::setupRequested, this, [this] { m_conversation->openAIProviders(); });
             // Before the trailing stretch.
             m_messages->insertWidget(m_messages->count() - 1, bubble);
             m_bubbles << bubble;
