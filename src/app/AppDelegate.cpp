@@ -1325,11 +1325,18 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
 
 void AppDelegate::scheduleLaunchWindow()
 {
-    QTimer::singleShot(m_environment.launchWindowDelay, this, [this] {
+    const auto due = [this] {
         if (m_environment.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
             Q_EMIT launchWindowDue();
         }
-    });
+    };
+    // The stores are open by now, which is all the window needs: a relaunch shows it at once
+    // rather than after a wait the user sees as a program that did not start.
+    if (m_environment.launchWindowDelay <= std::chrono::milliseconds(0)) {
+        due();
+        return;
+    }
+    QTimer::singleShot(m_environment.launchWindowDelay, this, due);
 }
 
 void AppDelegate::startPeriodicWork()

@@ -412,7 +412,9 @@ protected:
         // Every launch here is an existing user's (a first one shows the onboarding over what these
         // tests open); only `existingUser` lets the main window open after launch while they run.
         machine.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
-        machine.launchWindowDelay = existingUser ? std::chrono::milliseconds(1000) : std::chrono::hours(1);
+        if (!launchWindowAtOnce) {
+            machine.launchWindowDelay = existingUser ? std::chrono::milliseconds(1000) : std::chrono::hours(1);
+        }
         machine.windowSystem = windows;
         machine.inputMonitor = input;
         // The writing host reads the selection from the clipboard double, without synthetic keys.
@@ -422,6 +424,12 @@ protected:
         environment.syntheticKeys = std::make_shared<RecordingSyntheticKeys>();
         environment.languageId = std::make_shared<LanguageIdDouble>(QStringLiteral("en"));
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QObject::connect(
+            &shell->delegate(), &AppDelegate::launchJobsFinished, &shell->delegate(), [this] { jobsEnded = true; });
+        QObject::connect(&shell->delegate(), &AppDelegate::launchWindowDue, &shell->delegate(), [this] {
+            ++dueCount;
+            dueBeforeJobsEnded = dueBeforeJobsEnded || !jobsEnded;
+        });
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();
         ASSERT_TRUE(launched.wait(10000));
@@ -479,6 +487,12 @@ protected:
     std::shared_ptr<InMemoryClipboard> clipboard;
     /// A launch of an installation that ran before.
     bool existingUser = false;
+    /// The launch as the program makes it: the main window's own timing, no test's delay.
+    bool launchWindowAtOnce = false;
+    bool jobsEnded = false;
+    int dueCount = 0;
+    /// The launch window was announced while launch jobs still ran.
+    bool dueBeforeJobsEnded = false;
     std::unique_ptr<ApplicationShell> shell;
 };
 
@@ -850,6 +864,30 @@ TEST_F(ExistingUserShellLaunch, TheMainWindowOpensOnTheChatAfterLaunchWhenNoneIs
     QWidget* main = shell->windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
+}
+
+class RelaunchShellLaunch : public SeededShellLaunch
+{
+protected:
+    RelaunchShellLaunch()
+    {
+        existingUser = true;
+        launchWindowAtOnce = true;
+    }
+};
+
+// A relaunch shows the main window as soon as the stores are open: before the launch's own jobs
+// have all ended, not after a fixed wait.
+TEST_F(RelaunchShellLaunch, TheMainWindowOpensAsSoonAsTheStoresAreOpen)
+{
+    EXPECT_TRUE(shell->delegate().stores().main().isLoaded());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return jobsEnded; }));
+    EXPECT_EQ(dueCount, 1);
+    EXPECT_TRUE(dueBeforeJobsEnded) << "the window waited for something after the stores had opened";
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
 }
 
