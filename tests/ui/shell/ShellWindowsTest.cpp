@@ -31,6 +31,7 @@
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/FloatingButtonAppkit.h"
 #include "ui/kit/SeeThroughWindows.h"
+#include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
@@ -256,6 +257,69 @@ TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->model().route.get(), SegmentIcon::chat);
     }
+}
+
+// Whatever the desktop has, every status-menu entry can be reached: from the status item, or,
+// without a status area, from the main window's own menu.
+TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
+{
+    ASSERT_NE(shell->statusBar(), nullptr);
+    QWidget* main = nullptr;
+    LumenoMainView* view = nullptr;
+    if (shell->statusBar()->isTrayAvailable()) {
+        shell->openMainWindow(QStringLiteral("chat"));
+    }
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        main = shell->windows().window(WindowSlots::mainWindow);
+        view = main ? main->findChild<LumenoMainView*>() : nullptr;
+        return view && view->sidebar() && main->isVisible();
+    }));
+    if (shell->statusBar()->isTrayAvailable()) {
+        EXPECT_EQ(view->sidebar()->programMenuButton(), nullptr) << "the status item holds the entries";
+        return;
+    }
+    QToolButton* button = nullptr;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        button = view->sidebar()->programMenuButton();
+        return button && button->isVisible();
+    }));
+    // Laid out beside the other bottom entries, not over one of them.
+    QWidget* settings = view->sidebar()->settingsButton();
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        const QRect at(button->mapTo(main, QPoint()), button->size());
+        const QRect gear(settings->mapTo(main, QPoint()), settings->size());
+        return !at.isEmpty() && !at.intersects(gear) && main->rect().contains(at);
+    })) << button->geometry().x()
+        << "," << button->geometry().y() << " " << button->width();
+    ASSERT_EQ(button->menu(), &shell->statusBar()->statusBarMenu());
+    QStringList titles;
+    for (const QAction* action : button->menu()->actions()) {
+        titles << action->text();
+    }
+    for (const char* entry :
+        { "Preferences", "Quick Actions", "Classic Chat", "Classic Settings", "Need help?", "Quit" }) {
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(entry))) << entry;
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window-program-menu.png")));
+    // An entry of the window's menu does what the status item's does.
+    for (QAction* action : button->menu()->actions()) {
+        if (action->text() == QLatin1String("Classic Chat")) {
+            action->trigger();
+        }
+    }
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return shell->windows().isWindowVisible(QStringLiteral("classicChatWindow")); }));
+    // A main window opened again gets the menu too.
+    main->close();
+    shell->openMainWindow(QStringLiteral("chat"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        QWidget* again = shell->windows().window(WindowSlots::mainWindow);
+        auto* shown = again ? again->findChild<LumenoMainView*>() : nullptr;
+        return shown && shown->sidebar() && shown->sidebar()->programMenuButton()
+            && shown->sidebar()->programMenuButton()->isVisible();
+    }));
 }
 
 TEST_F(ShellLaunch, MenuAndShortcutOpenTheMainWindowSlot)
