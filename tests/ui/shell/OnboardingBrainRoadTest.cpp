@@ -20,11 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,14 +59,32 @@ protected:
         return root ? qobject_cast<Page*>(root->currentPageView()) : nullptr;
     }
 
-    /// Starts the program and puts its onboarding window on the brain page (the window test walks
-    /// the road up to there).
-    void openCreatePage(ApplicationShell& shell, BoardingcreateBrainView*& create)
+    /// The program, started with its onboarding window on the brain page (the window test walks
+    /// the road up to there); `create` is that page.
+    std::unique_ptr<ApplicationShell> startOnCreatePage(BoardingcreateBrainView*& create)
     {
-        shell.start();
-        ASSERT_TRUE(processEventsUntil([&] { return container(shell) != nullptr; }));
-        container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
-        ASSERT_TRUE(processEventsUntil([&] { return (create = shownPage<BoardingcreateBrainView>(shell)); }));
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        EXPECT_NE(application, nullptr);
+        auto shell = std::make_unique<ApplicationShell>(
+            *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+        shell->start();
+        EXPECT_TRUE(processEventsUntil([&] { return container(*shell) != nullptr; }));
+        if (!container(*shell)) {
+            return shell;
+        }
+        container(*shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
+        EXPECT_TRUE(processEventsUntil([&] { return (create = shownPage<BoardingcreateBrainView>(*shell)); }));
+        return shell;
+    }
+
+    /// A short note of the user's, in the files folder; its path.
+    QString writeHarbourNotes()
+    {
+        const QString path = files.filePath(u"harbour-notes.txt"_qs);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("The harbour opens at six. Ferries leave every hour from the north pier.");
+        return path;
     }
 
     /// Drops `urls` on the page's drop zone as a file manager does.
@@ -87,20 +108,14 @@ protected:
 
 TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoTheOnboardingBrain)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     BoardingcreateBrainView* create = nullptr;
-    openCreatePage(shell, create);
+    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
     if (HasFatalFailure()) {
         return;
     }
+    ApplicationShell& shell = *started;
 
-    const QString path = files.filePath(u"harbour-notes.txt"_qs);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("The harbour opens at six. Ferries leave every hour from the north pier.");
-    file.close();
+    const QString path = writeHarbourNotes();
     drop(create, { QUrl::fromLocalFile(path), QUrl(u"https://example.com/"_qs) });
     if (HasFatalFailure()) {
         return;
@@ -136,14 +151,12 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
 // A file the brain cannot read says so on every page that lists it, and is not counted as indexed.
 TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIndexed)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     BoardingcreateBrainView* create = nullptr;
-    openCreatePage(shell, create);
+    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
     if (HasFatalFailure()) {
         return;
     }
+    ApplicationShell& shell = *started;
 
     const QString good = files.filePath(u"harbour-notes.txt"_qs);
     const QString broken = files.filePath(u"timetable.pdf"_qs);
@@ -191,6 +204,68 @@ TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIn
     }));
     EXPECT_TRUE(tryPage->cards().at(0)->showsCheckmark());
     EXPECT_FALSE(tryPage->cards().at(1)->showsCheckmark());
+}
+
+// Questions written from a real file are long: on a 1280 × 720 window they wrap, and the page,
+// its chat and its Next stay inside the window.
+TEST_F(OnboardingBrainRoadTest, LongSuggestedQuestionsWrapAndTheTryWithFilePageFitsItsWindow)
+{
+    BoardingcreateBrainView* create = nullptr;
+    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ApplicationShell& shell = *started;
+    const QString path = writeHarbourNotes();
+    drop(create, { QUrl::fromLocalFile(path) });
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isEnabled(); }));
+    QTest::mouseClick(create->createButton(), Qt::LeftButton);
+    BoardingTryWithFileNF* tryPage = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (tryPage = shownPage<BoardingTryWithFileNF>(shell)); }));
+
+    QWidget* window = shell.windows().window(onboardingWindowSlot);
+    window->resize(1280, 720);
+    corvane::onboarding::OnboardingState& state = container(shell)->state();
+    QList<GeneratedQuestion> questions;
+    for (const QString& topic : { u"the ferry timetable from the north pier on weekdays and on public holidays"_qs,
+             u"what the harbour notes say about opening hours in winter compared with the summer season"_qs,
+             u"which of the piers has the earliest departure and how long the crossing takes"_qs,
+             u"whether the notes mention any changes to the schedule during maintenance work"_qs }) {
+        questions.append({ u"Can you tell me about "_qs + topic + u"?"_qs, QString() });
+    }
+    // The program's own questions come first (the server here writes none); the long ones follow.
+    ASSERT_TRUE(processEventsUntil([&] { return !state.generatedQuestions.get().isEmpty(); }));
+    state.generatedQuestions.set(questions);
+    state.isRightPanelActive.set(true);
+    OnboardingChatPanel* chat = tryPage->findChild<OnboardingChatPanel*>();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<QAbstractButton*> chips = chat->chips();
+        return chips.size() == 4 && chips.first()->isVisible() && window->size() == QSize(1280, 720)
+            && chips.first()->text().startsWith(u"Can you tell me about the ferry"_qs);
+    }));
+    QCoreApplication::processEvents();
+    const auto inWindow = [window](QWidget* widget) {
+        return QRect(widget->mapTo(window, QPoint()), widget->size());
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return window->rect().contains(inWindow(tryPage->nextButton())); }))
+        << "Next at " << inWindow(tryPage->nextButton()).right() << " in a window " << window->width() << " wide";
+    EXPECT_LE(tryPage->width(), window->width());
+    QSet<int> rows;
+    for (QAbstractButton* chip : chat->chips()) {
+        EXPECT_TRUE(window->rect().contains(inWindow(chip))) << chip->text().toStdString();
+        rows.insert(chip->y());
+    }
+    EXPECT_GT(rows.size(), 1) << "the questions wrap onto more than one row";
+    EXPECT_TRUE(window->rect().contains(inWindow(chat->field())));
+    EXPECT_TRUE(window->rect().contains(inWindow(chat->sendButton())));
+    const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    ASSERT_TRUE(processEventsUntil([&] { return !tryPage->graphicsEffect(); })) << "the page settles in";
+    EXPECT_TRUE(window->grab().save(artifacts + u"/program-try-with-file-long-questions.png"_qs));
 }
 
 } // namespace ui_shell_onboarding_brain_road_test

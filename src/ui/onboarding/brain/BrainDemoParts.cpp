@@ -4,6 +4,7 @@
 #include "foundation/Tasks.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
+#include "ui/assistant/ChipFlowLayout.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 #include "ui/onboarding/kit/RoundedFrame.h"
@@ -204,6 +205,13 @@ void DropZone::hideEvent(QHideEvent* event)
     }
     m_pulse = 0;
 }
+
+namespace {
+
+/// The widest a suggested question's text is drawn before it is cut with an ellipsis.
+constexpr int maxChipTextWidth = 260;
+
+} // namespace
 
 // ---- ChatBubble ----
 
@@ -458,8 +466,9 @@ OnboardingChatPanel::OnboardingChatPanel(
     list->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
-    m_chipRow = new QHBoxLayout;
-    m_chipRow->setSpacing(8);
+    // Questions written from the user's own files can be long: they wrap onto further rows rather
+    // than widen the page past its window.
+    m_chipRow = new ChipFlowLayout(nullptr, 8);
     column->addLayout(m_chipRow);
 
     auto* inputRow = new QHBoxLayout;
@@ -536,10 +545,17 @@ void OnboardingChatPanel::rebuildChips()
         delete item;
     }
     for (const auto& [questionTitle, tip] : questions) {
-        auto* chip = new QPushButton(questionTitle);
-        chip->setToolTip(tip);
+        auto* chip = new QPushButton;
         chip->setCursor(Qt::PointingHandCursor);
         chip->setFont(onboardingFont(12, QFont::Medium));
+        // One chip never takes more than its share of a row; a cut question is whole in the tooltip.
+        const QString shown = chip->fontMetrics().elidedText(questionTitle, Qt::ElideRight, maxChipTextWidth);
+        chip->setText(shown);
+        QString toolTip = tip;
+        if (shown != questionTitle) {
+            toolTip = tip.isEmpty() ? questionTitle : questionTitle + u'\n' + tip;
+        }
+        chip->setToolTip(toolTip);
         chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; "
                                            "border-radius: 10px; padding: 6px 10px; text-align: left; }"
                                            "QPushButton:disabled { color: %4; }")
@@ -549,15 +565,15 @@ void OnboardingChatPanel::rebuildChips()
                                     onboardingColor(CorvaneTheme::Text::tertiary()).name()));
         const QString title = questionTitle;
         connect(chip, &QAbstractButton::clicked, this, [this, title] { m_conversation->send(title, true); });
-        m_chipRow->addWidget(chip, 1);
+        m_chipRow->addWidget(chip);
         m_chips << chip;
     }
     if (placeholders) {
         for (int i = 0; i < 4; ++i) {
             auto* placeholder = new RoundedFrame;
             placeholder->setLook(onboardingColor(CorvaneTheme::Gray::g200()), 10);
-            placeholder->setFixedHeight(30);
-            m_chipRow->addWidget(placeholder, 1);
+            placeholder->setFixedSize(120, 30);
+            m_chipRow->addWidget(placeholder);
             m_placeholders << placeholder;
         }
     }

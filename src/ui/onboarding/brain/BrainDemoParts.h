@@ -29,6 +29,10 @@ namespace corvane::onboarding {
 class OnboardingState;
 }
 
+namespace corvane::ui {
+class ChipFlowLayout;
+}
+
 namespace corvane::ui::onboarding {
 
 class OnboardingPrimaryCTA;
@@ -199,7 +203,7 @@ private:
     QWidget* m_empty = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyBody = nullptr;
-    QHBoxLayout* m_chipRow = nullptr;
+    ChipFlowLayout* m_chipRow = nullptr;
     QList<QAbstractButton*> m_chips;
     QList<QWidget*> m_placeholders;
     QStringList m_chipTitles;
