@@ -114,6 +114,14 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
         return;
     }
     ApplicationShell& shell = *started;
+    // The page speaks of the computer it runs on.
+    QStringList words;
+    for (const QLabel* label : create->findChildren<QLabel*>()) {
+        words << label->text();
+    }
+    EXPECT_TRUE(words.contains(u"Files stay on this computer"_qs));
+    EXPECT_TRUE(words.contains(u"Choose files from this computer"_qs));
+    EXPECT_TRUE(words.filter(u"Mac"_qs).isEmpty()) << words.filter(u"Mac"_qs).join(u", "_qs).toStdString();
 
     const QString path = writeHarbourNotes();
     drop(create, { QUrl::fromLocalFile(path), QUrl(u"https://example.com/"_qs) });
