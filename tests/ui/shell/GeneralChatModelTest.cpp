@@ -13,6 +13,7 @@
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -27,6 +28,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -225,6 +228,46 @@ TEST_F(GeneralChatModelTest, TheAssistantsModelSwitchAnswersTheOpenChatsNextMess
     ASSERT_FALSE(asked.empty());
     EXPECT_TRUE(asked.back().body.contains("Hello there")) << asked.back().body.toStdString();
     EXPECT_TRUE(asked.back().body.contains("how can I help")) << asked.back().body.toStdString();
+}
+
+// Files the user hands to the general chat go into the brain they name, which is not the one on
+// screen: the run keeps that brain whatever the chat selects meanwhile.
+TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrainItNames)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Orion"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString folder = home.filePath(QStringLiteral("Notes"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + QStringLiteral("/launch.md"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("# Launch\n\nThe Orion launch is on March 3.\n");
+    note.close();
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
+            && visibleIn<ChatInputView>(main->window()) != nullptr;
+    }));
+    // The folder is handed over as the user hands it: attached to the composer.
+    shell->delegate().composerState().droppedFiles.set({ folder });
+    send(QStringLiteral("add these to Orion"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_FALSE(reply.responseText.contains(QStringLiteral("couldn't"))) << reply.responseText.toStdString();
+    // The turn says the run started, then (the folder is small) that it ended with the file in.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QString text = shell->delegate().chatSession().messages().last().responseText;
+        return text.contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
+    })) << shell->delegate().chatSession().messages().last().responseText.toStdString();
+    EXPECT_TRUE(streamedModels().isEmpty()) << "the assistant took the message";
 }
 
 } // namespace corvane::ui::general_chat_model_test
