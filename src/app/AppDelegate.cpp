@@ -663,6 +663,15 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads(
     services.applyModel = [this](const ModelPreference& preference) {
         chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(chatScreenSources()));
     };
+    // A new chat, and a title asked for a thread stored without a model, take the brain's own
+    // default, else the model chosen for the chat in Model Settings.
+    services.defaultChatModel = [this]() -> std::optional<ModelPreference> {
+        const ModelPreference chosen = chatModelSwitchServices(chatScreenSources()).defaultChatModel();
+        if (chosen.provider.isEmpty() || chosen.model.isEmpty()) {
+            return std::nullopt;
+        }
+        return chosen;
+    };
     return std::make_unique<chat::ChatThreads>(stores.chat(), std::move(services));
 }
 
@@ -840,13 +849,13 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
     actionWiring.openPreferences = [this](const QString& pane) {
         Q_EMIT preferencesRequested(pane);
     };
-    actionWiring.switchChatModel = [this, synced, defaults, shared](const QString& provider, const QString& model) {
+    actionWiring.switchChatModel = [this, synced, defaults](const QString& provider, const QString& model) {
         const ModelPreference chosen { provider, model };
         FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
         storage.saveSelection(chosen, QStringLiteral("accuracyZazedEdod"));
-        if (std::shared_ptr<BaseAIProvider> api = shared->getProvider(chosen)) {
-            m_chatSession->updateChatViewModel(api);
-        }
+        // The same switch as the chat's own model menu: the open chat answers with the new model
+        // from its next message, with a copy of its own and the thread replayed into it.
+        chat::applyChatModelChoice(*m_chatSession, chosen, chatModelSwitchServices(chatScreenSources()));
     };
     actionWiring.snippetsChanged = [this] {
         refreshSnippets();
@@ -1318,11 +1327,18 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
 
 void AppDelegate::scheduleLaunchWindow()
 {
-    QTimer::singleShot(m_environment.launchWindowDelay, this, [this] {
+    const auto due = [this] {
         if (m_environment.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
             Q_EMIT launchWindowDue();
         }
-    });
+    };
+    // The stores are open by now, which is all the window needs: a relaunch shows it at once
+    // rather than after a wait the user sees as a program that did not start.
+    if (m_environment.launchWindowDelay <= std::chrono::milliseconds(0)) {
+        due();
+        return;
+    }
+    QTimer::singleShot(m_environment.launchWindowDelay, this, due);
 }
 
 void AppDelegate::startPeriodicWork()

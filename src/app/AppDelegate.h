@@ -117,7 +117,8 @@ public:
     bool hasFinishedLaunching() const { return m_launched; }
     /// Called by each launch job that reports back when it ends.
     void jobFinished();
-    /// Counts down to `launchWindowDue` (an existing user's launch without a brain notice).
+    /// Announces `launchWindowDue` (an existing user's launch without a brain notice, once the
+    /// stores are open): at once, or after the environment's delay when one is set.
     void scheduleLaunchWindow();
     const AppEnvironment& environment() const { return m_environment; }
     /// The program's object stores; the delegate opens the main and chat stores as it is made.

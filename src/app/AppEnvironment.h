@@ -90,8 +90,9 @@ struct AppEnvironment
     std::shared_ptr<PListManager> fileModifications;
     /// How long after launch the run-once data loads start.
     std::chrono::milliseconds initialDataLoadDelay { 2000 };
-    /// How long after an existing user's launch the main window opens, when none is open by then.
-    std::chrono::milliseconds launchWindowDelay { 5000 };
+    /// How long after an existing user's launch, once the stores are open, the main window opens
+    /// when none is open by then: at once unless a test holds it off.
+    std::chrono::milliseconds launchWindowDelay { 0 };
     /// Reads documents for the brains' indexing (through `IndexingSessions::indexFiles`); absent
     /// in tests that do not need it.
     std::shared_ptr<ParserDispatch> parsers;
@@ -252,7 +253,7 @@ struct AppEnvironment
         std::optional<MigrationHub::AppContainerPaths> brainFolders;
         std::shared_ptr<PListManager> fileModifications;
         std::chrono::milliseconds initialDataLoadDelay { 2000 };
-        std::chrono::milliseconds launchWindowDelay { 5000 };
+        std::chrono::milliseconds launchWindowDelay { 0 };
         /// Where brain data lives; the user's data folder when absent.
         std::shared_ptr<FilePathHub> brainPaths;
         /// The desktop's own layers; absent where the machine has none (tests).

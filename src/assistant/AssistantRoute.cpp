@@ -7,7 +7,10 @@
 #include "brain/BrainItemHub.h"
 #include "brain/StorageFolders.h"
 #include "foundation/UserDefaults.h"
+#include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
+
+#include <QPointer>
 
 namespace corvane {
 
@@ -22,10 +25,13 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* s
     QList<assistant::AssistantActionPtr> actions)
 {
     assistant::AssistantBridgeServices services;
-    services.brainNames = [stores] {
+    // Held weakly: a reply still on its way when the program ends (a suggestion asked after an
+    // answer) asks for the names after the stores have gone, and then finds none.
+    QPointer<ObjectStore> main = stores ? &stores->main() : nullptr;
+    services.brainNames = [main] {
         QStringList names;
-        if (stores) {
-            Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(stores->main().viewContext());
+        if (main) {
+            Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(main->viewContext());
             if (brains) {
                 for (const BrainItemNew& brain : *brains) {
                     if (brain.name && !brain.name->isEmpty()) {
@@ -37,11 +43,11 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* s
         return names;
     };
     services.brainCandidates = services.brainNames;
-    services.brainExists = [stores](const QString& name) {
-        if (!stores) {
+    services.brainExists = [main](const QString& name) {
+        if (!main) {
             return false;
         }
-        Result<std::optional<BrainItemNew>> brain = getBrainObject(name, stores->main().viewContext());
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(name, main->viewContext());
         return brain && brain->has_value();
     };
     if (providers) {

@@ -644,6 +644,9 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     const int passed = int(paths.size());
     const std::optional<BrainItemNew>& selected = selectedBrain.get();
     const QStringList ignored = selected ? selected->ignoreFileArray.value_or(QStringList()) : QStringList();
+    // The run is for the brain selected now: a caller that selects a brain only for the call (the
+    // assistant, from the general chat) has put the selection back before the walk below ends.
+    const std::optional<QUuid> target = selected ? std::optional(selected->objectId) : std::nullopt;
     // The chosen files and folders are looked up on disk on a worker: a folder of thousands of
     // files would hold the window for as long. With nothing chosen (the rows to index are marked
     // already) the run starts at once.
@@ -684,7 +687,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
             : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
     };
     // What the user chose or dropped is theirs to unlock.
-    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
+    auto indexing = indexBrain(target, std::move(addRows), std::move(onOutcome), paths);
     co_return co_await std::move(indexing);
 }
 

@@ -266,7 +266,8 @@ public:
     /// index folder, and its entity map. Another brain, even of the same name, keeps everything.
     Result<void> removeBrain(const QUuid& objectId);
 
-    /// Adds `paths` to the selected brain and indexes it; resolves once the run has ended, with the
+    /// Adds `paths` to the brain selected when called (a later change of selection does not move the
+    /// run) and indexes it; resolves once the run has ended, with the
     /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
     QCoro::Task<IndexingStartOutcome> startIndexing(
         QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});

@@ -223,6 +223,10 @@ QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPref
 {
     QPointer<ChatThreadOps> self(this);
     std::shared_ptr<ThreadTitleGenerator> titles = m_services.titles;
+    if (modelPref.provider.isEmpty() && m_services.defaultChatModel) {
+        // A thread stored without a model is titled by the model a new chat would answer with.
+        modelPref = m_services.defaultChatModel().value_or(ModelPreference());
+    }
     std::optional<BrainMessages> record = anyThread(thread);
     const QString brainKey = redactionScopeOf(
         record && record->selectedBrain ? *record->selectedBrain : QString(), record ? record->brainId : std::nullopt);

@@ -571,20 +571,27 @@ QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QS
     session().fileFilterSeleced.clear();
 }
 
+void ViewModel::ensureSendingProvider()
+{
+    if (m_api || !m_services.providerFor) {
+        return;
+    }
+    ChatSessionState& state = session();
+    // A message sent before the chat has chosen a model (a new chat, a thread stored without one)
+    // goes to the chat feature's model, and the thread keeps that one.
+    if (state.currentModel.provider.isEmpty() && m_services.defaultChatModel) {
+        sendWillChange();
+        state.currentModel = getDefaultChatModel();
+    }
+    m_api = m_services.providerFor(state.currentModel);
+}
+
 void ViewModel::sendLocal(const QString& input, bool hideFirst, bool loadMessage)
 {
     if (input.isEmpty()) {
         return;
     }
-    if (!m_api && m_services.providerFor) {
-        ChatSessionState& state = session();
-        // A question sent for the user before the chat has chosen a model goes to the default one.
-        if (state.currentModel.provider.isEmpty() && m_services.defaultChatModel) {
-            sendWillChange();
-            state.currentModel = getDefaultChatModel();
-        }
-        m_api = m_services.providerFor(state.currentModel);
-    }
+    ensureSendingProvider();
     if (m_api) {
         m_api->setHideFirst(hideFirst);
     }
@@ -597,11 +604,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
 {
     QPointer<ViewModel> self(this);
     ChatSessionState& state = session();
+    ensureSendingProvider();
     const ModelPreference model = state.currentModel;
-
-    if (!m_api && m_services.providerFor) {
-        m_api = m_services.providerFor(model);
-    }
 
     if (isThreadStreaming(state.currentUUID)) {
         print(QStringLiteral("Blocking duplicate query - thread is already streaming"), state.currentUUID->toString());

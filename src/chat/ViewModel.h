@@ -320,6 +320,9 @@ private:
     /// Puts model-suggested chips under a saved assistant turn, once they arrive.
     QCoro::Task<void> attachLaterChips(QUuid messageId, std::function<QCoro::Task<QList<HappyChip>>()> laterChips);
     void announceModelIfChanged();
+    /// Makes the adapter a message is sent with when the chat has none yet, falling back to the
+    /// chat feature's model while the chat has chosen none.
+    void ensureSendingProvider();
     QCoro::Task<void> runAnswer(std::shared_ptr<AnswerRun> run);
     /// Condenses older turns of the run's thread when the provider finds the history too long, and
     /// stores the summary with that thread (whichever thread is on screen by then).

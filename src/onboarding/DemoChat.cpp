@@ -72,7 +72,8 @@ QCoro::Task<void> OnboardingDemoChat::initializeDemoContent(QString roleTitle, M
     self->m_provider = *provider;
 }
 
-void OnboardingDemoChat::updateMessage(const QUuid& id, const QString& text, bool loading)
+void OnboardingDemoChat::updateMessage(
+    const QUuid& id, const QString& text, bool loading, std::optional<QString> failure)
 {
     const QList<OnboardingChatMessage>& messages = chatMessages.get();
     for (int row = 0; row < messages.size(); ++row) {
@@ -81,6 +82,7 @@ void OnboardingDemoChat::updateMessage(const QUuid& id, const QString& text, boo
                 chatMessages.update([&](QList<OnboardingChatMessage>& list) {
                     list[row].text = text;
                     list[row].isLoading = loading;
+                    list[row].failure = failure;
                 });
             });
             return;
@@ -151,7 +153,7 @@ QCoro::Task<bool> OnboardingDemoChat::sendDemoMessage(QString message, bool isPr
             + QString::number(failure->code()));
         trackLog(QStringLiteral("User.Onboarding.demoMessage.failed"),
             { { QStringLiteral("Error"), QString(failure->domain() + u'.' + QString::number(failure->code())) } });
-        self->updateMessage(answerId, apologyText, false);
+        self->updateMessage(answerId, apologyText, false, failure->message());
         self->isLoadingResponse.set(false);
         co_return true;
     }

@@ -76,7 +76,8 @@ public:
 
 private:
     /// Rewrites the bubble `id` (wherever it is by now); nothing when it is gone.
-    void updateMessage(const QUuid& id, const QString& text, bool loading);
+    void updateMessage(
+        const QUuid& id, const QString& text, bool loading, std::optional<QString> failure = std::nullopt);
 
     OnboardingChatProviders& m_providers;
     const OnboardingRoleContentLoader& m_content;

@@ -37,6 +37,19 @@ struct OnboardingBrainRecord
     bool operator==(const OnboardingBrainRecord&) const = default;
 };
 
+/// Where one file of the onboarding brain stands, as its stored record says.
+enum class OnboardingFileOutcome
+{
+    /// In the brain's stores: questions reach its text.
+    indexed,
+    /// Waiting for (or in) a run.
+    waiting,
+    /// A run ended without its text in the brain.
+    failed,
+    /// A kind of file the brain cannot read.
+    unsupported,
+};
+
 /// One file of the onboarding brain (folders flattened).
 struct OnboardingBrainFile
 {
@@ -47,6 +60,9 @@ struct OnboardingBrainFile
     /// The brain file's recorded kind ("pdf", …).
     std::optional<QString> type;
     std::optional<QDateTime> createdTime;
+    OnboardingFileOutcome outcome = OnboardingFileOutcome::indexed;
+    /// Why a failed file is not in the brain, in the indexing's own words; empty otherwise.
+    QString failure;
     bool operator==(const OnboardingBrainFile&) const = default;
 };
 

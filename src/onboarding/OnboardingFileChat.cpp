@@ -237,6 +237,8 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
     const QStringList sources = onboardingSourceDisplayNames().mid(0, 2);
     QString answer;
     bool failed = false;
+    // The provider's own words for a failure: the user reads them beside the apology.
+    QString reason;
     try {
         if (!m_fileChat) {
             QStringList names = onboardingSourceDisplayNames();
@@ -291,6 +293,9 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
             conversation->appendToHistoryList(question, answer);
             self->inferUserRoleIfNeeded(question);
         }
+    } catch (const AppException& error) {
+        failed = true;
+        reason = error.error().message();
     } catch (const std::exception&) {
         failed = true;
     }
@@ -299,10 +304,11 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
     }
     if (failed) {
         print(QStringLiteral("[TryWithFile] Error sending message"));
-        self->editFileMessage(answerId, [](OnboardingChatMessage& message) {
+        self->editFileMessage(answerId, [&reason](OnboardingChatMessage& message) {
             message.text = fileChatFailureText;
             message.isLoading = false;
             message.sources.clear();
+            message.failure = reason;
         });
     }
     self->isLoadingFileResponse.set(false);

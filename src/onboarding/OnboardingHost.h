@@ -47,6 +47,9 @@ public:
     virtual bool canReadBrowserAddresses() const = 0;
     /// Where the onboarding's chats get their providers (the program's provider factory).
     virtual OnboardingChatProviders& chatProviders() = 0;
+    /// Opens the AI Providers sheet over the onboarding window, so a provider can be set up without
+    /// leaving the onboarding; what is saved there is the program's own setting.
+    virtual void openAIProviders() = 0;
 };
 
 } // namespace corvane::onboarding

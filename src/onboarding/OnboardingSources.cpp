@@ -206,10 +206,35 @@ QList<SourceRow> sourceRows(const QList<OnboardingBrainFile>& files, const QList
         }
     };
     for (const OnboardingBrainFile& file : files) {
-        put({ file.id, file.title, fileSubtitle(file, pageCount ? pageCount(file.id) : std::nullopt, now),
-            QStringLiteral("Ready"), SourceStatusTone::success, sourceFileIcon(file.title) });
+        SourceRow row { file.id, file.title, fileSubtitle(file, pageCount ? pageCount(file.id) : std::nullopt, now),
+            QStringLiteral("Ready"), SourceStatusTone::success, sourceFileIcon(file.title) };
+        switch (file.outcome) {
+        case OnboardingFileOutcome::indexed:
+            break;
+        case OnboardingFileOutcome::waiting:
+            row.statusText = QStringLiteral("Queued");
+            row.tone = SourceStatusTone::secondary;
+            break;
+        case OnboardingFileOutcome::failed:
+            // The reason takes the subtitle's place: it is what the user can act on.
+            row.statusText = QStringLiteral("Failed");
+            row.tone = SourceStatusTone::failure;
+            if (!file.failure.isEmpty()) {
+                row.subtitle = file.failure;
+            }
+            break;
+        case OnboardingFileOutcome::unsupported:
+            row.statusText = QStringLiteral("Unsupported");
+            row.tone = SourceStatusTone::secondary;
+            break;
+        }
+        put(std::move(row));
     }
     for (const OnboardingProgressEntry& entry : entries) {
+        // A file whose run has ended shows what its stored record says, not that its run ended.
+        if (entry.status == OnboardingFileStatus::indexingDone && positions.contains(entry.path)) {
+            continue;
+        }
         const QString name = entryName(entry);
         SourceRow row { entry.path, name, std::nullopt, QString(), SourceStatusTone::secondary, sourceFileIcon(name) };
         switch (entry.status) {

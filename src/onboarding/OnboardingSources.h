@@ -44,6 +44,7 @@ enum class SourceStatusTone
     secondary,
     accent,
     success,
+    failure,
 };
 
 /// One row of the create-brain page's sources.
@@ -53,7 +54,7 @@ struct SourceRow
     QString title;
     /// Only files already in the brain have one (possibly empty).
     std::optional<QString> subtitle;
-    /// "Ready", "Queued", "Indexing" or "Connected".
+    /// "Ready", "Queued", "Indexing", "Failed", "Unsupported" or "Connected".
     QString statusText;
     SourceStatusTone tone = SourceStatusTone::secondary;
     QString icon;

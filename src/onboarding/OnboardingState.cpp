@@ -45,6 +45,31 @@ OnboardingState::~OnboardingState()
     *m_alive = false;
 }
 
+std::optional<QString> OnboardingState::providerFailure() const
+{
+    // The latest answer of each chat tells whether its provider answers by now.
+    const auto lastAnswer = [](const QList<OnboardingChatMessage>& messages) -> std::optional<OnboardingChatMessage> {
+        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+            if (!it->isUser && !it->isLoading) {
+                return *it;
+            }
+        }
+        return std::nullopt;
+    };
+    for (const std::optional<OnboardingChatMessage>& answer : { lastAnswer(fileIndexingChatMessages.get()),
+             m_demoChat ? lastAnswer(m_demoChat->chatMessages.get()) : std::nullopt }) {
+        if (answer && answer->failure) {
+            return answer->failure;
+        }
+    }
+    return std::nullopt;
+}
+
+void OnboardingState::openAIProviders()
+{
+    m_services.host.openAIProviders();
+}
+
 OnboardingDemoChat& OnboardingState::demoChat()
 {
     if (!m_demoChat) {

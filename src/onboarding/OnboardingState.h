@@ -196,6 +196,13 @@ public:
     /// model (the on-device one in private mode).
     void initializeDemoContent();
 
+    // ---- providers ----
+    /// What keeps the onboarding's answers from coming: the provider's words for the latest
+    /// failed answer of either chat (possibly empty); none while no answer has failed.
+    std::optional<QString> providerFailure() const;
+    /// Opens the AI Providers sheet over the onboarding window.
+    void openAIProviders();
+
     // ---- permissions ----
     /// Whether the program may read other applications' text; asks without prompting.
     bool isAppTrusted() const;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <optional>
+
 class QRandomGenerator;
 
 namespace corvane::onboarding {
@@ -21,6 +23,8 @@ struct OnboardingChatMessage
     bool isLoading = false;
     /// The sources an answer is drawn from, by display name.
     QStringList sources;
+    /// An answer the provider could not give: the provider's own words for why (possibly empty).
+    std::optional<QString> failure;
 };
 
 /// The simulated brain of one role on the see-in-action page.

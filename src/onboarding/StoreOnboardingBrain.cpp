@@ -6,6 +6,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "index/fulltext/BM25.h"
@@ -126,6 +127,26 @@ QCoro::Task<IntakeRunOutcome> StoreOnboardingBrain::indexFiles(OnboardingBrainRe
 
 namespace {
 
+/// A row's stored state as the onboarding tells it: an index that is whole or partial counts as
+/// in the brain; a failure recorded on the row counts as failed whatever its code.
+OnboardingFileOutcome fileOutcome(const BrainFiles& row)
+{
+    using indexing::FileLoadedType;
+    switch (indexing::fileLoadedTypeFromRaw(row.isLoaded).value_or(FileLoadedType::OtherIssues)) {
+    case FileLoadedType::Indexed:
+    case FileLoadedType::PartiallyIndexed:
+        return OnboardingFileOutcome::indexed;
+    case FileLoadedType::UnSupported:
+        return OnboardingFileOutcome::unsupported;
+    case FileLoadedType::NotIndexed:
+    case FileLoadedType::CanIndex:
+    case FileLoadedType::UpdatedIndex:
+        return row.error.value_or(QString()).isEmpty() ? OnboardingFileOutcome::waiting : OnboardingFileOutcome::failed;
+    default:
+        return OnboardingFileOutcome::failed;
+    }
+}
+
 /// The listing as the brain's records give it, in one context. Worker threads.
 OnboardingBrainListing readListing(StoreContext& context, const QUuid& brainId)
 {
@@ -142,7 +163,12 @@ OnboardingBrainListing readListing(StoreContext& context, const QUuid& brainId)
                 if (kind && kind->compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
                     kind.reset();
                 }
-                listed.files.append({ path, QFileInfo(path).fileName(), kind, row.createdTime });
+                OnboardingBrainFile file { path, QFileInfo(path).fileName(), kind, row.createdTime };
+                file.outcome = fileOutcome(row);
+                if (file.outcome == OnboardingFileOutcome::failed) {
+                    file.failure = row.error.value_or(QString());
+                }
+                listed.files.append(std::move(file));
             }
         }
     }

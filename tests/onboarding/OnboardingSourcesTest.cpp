@@ -174,6 +174,50 @@ TEST(OnboardingSourceRows, MergeKeepsFirstPlaceAndLastContent)
     EXPECT_EQ(readyRowCount(rows), 1) << "OnboardingFileStatus::queued files and connected sources are not indexed yet";
 }
 
+TEST(OnboardingSourceRows, EachFileShowsItsStoredOutcomeWhateverItsRunReported)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto file = [&](const QString& name, OnboardingFileOutcome outcome, const QString& failure) {
+        OnboardingBrainFile made { u"/b/"_qs + name, name, std::nullopt, now };
+        made.outcome = outcome;
+        made.failure = failure;
+        return made;
+    };
+    const QList<OnboardingBrainFile> files { file(u"in.md"_qs, OnboardingFileOutcome::indexed, QString()),
+        file(u"bad.pdf"_qs, OnboardingFileOutcome::failed, u"The file is not a readable PDF."_qs),
+        file(u"silent.txt"_qs, OnboardingFileOutcome::failed, QString()),
+        file(u"next.txt"_qs, OnboardingFileOutcome::waiting, QString()),
+        file(u"song.xyz"_qs, OnboardingFileOutcome::unsupported, QString()) };
+    // Every run reported its end, and a file the brain keeps no record of reads as its run said.
+    QList<OnboardingProgressEntry> entries;
+    for (const OnboardingBrainFile& listed : files) {
+        entries << progressEntry(listed.id, OnboardingFileStatus::indexingDone);
+    }
+    entries << progressEntry(u"/b/unread.md"_qs, OnboardingFileStatus::indexingDone);
+    const QList<SourceRow> rows = sourceRows(files, entries, {}, {}, now);
+    ASSERT_EQ(rows.size(), 6);
+    const struct
+    {
+        QString status;
+        SourceStatusTone tone;
+        std::optional<QString> subtitle;
+    } expected[] = {
+        { u"Ready"_qs, SourceStatusTone::success, u"MD \u00B7 Added just now"_qs },
+        { u"Failed"_qs, SourceStatusTone::failure, u"The file is not a readable PDF."_qs },
+        { u"Failed"_qs, SourceStatusTone::failure, u"TXT \u00B7 Added just now"_qs },
+        { u"Queued"_qs, SourceStatusTone::secondary, u"TXT \u00B7 Added just now"_qs },
+        { u"Unsupported"_qs, SourceStatusTone::secondary, u"XYZ \u00B7 Added just now"_qs },
+        { u"Ready"_qs, SourceStatusTone::success, std::nullopt },
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].title.toStdString());
+        EXPECT_EQ(rows[i].statusText, expected[i].status);
+        EXPECT_EQ(rows[i].tone, expected[i].tone);
+        EXPECT_EQ(rows[i].subtitle, expected[i].subtitle);
+    }
+    EXPECT_EQ(readyRowCount(rows), 2) << "a failed, waiting or unsupported file does not count as indexed";
+}
+
 TEST(OnboardingKnowledge, ScoreLabelAndBar)
 {
     EXPECT_EQ(knowledgePercentLabel(0.1125), u"11%"_qs);

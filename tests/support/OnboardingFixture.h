@@ -70,6 +70,7 @@ public:
     }
     bool canReadBrowserAddresses() const override { return browserAddressesReadable; }
     OnboardingChatProviders& chatProviders() override { return noProviders; }
+    void openAIProviders() override { calls << QStringLiteral("aiProviders"); }
 
     /// Makes no provider unless a test gives one (`provider`); records what was asked.
     class NoChatProviders : public OnboardingChatProviders

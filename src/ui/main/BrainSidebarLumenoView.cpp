@@ -130,6 +130,25 @@ QToolButton* BrainSidebarLumenoView::bottomButton(const QString& symbol, const Q
     return button;
 }
 
+void BrainSidebarLumenoView::setProgramMenu(QMenu* menu)
+{
+    if (!m_programMenu) {
+        m_programMenu = new QToolButton(m_bottom);
+        m_programMenu->setObjectName(QStringLiteral("programMenuButton"));
+        m_programMenu->setAutoRaise(true);
+        m_programMenu->setCursor(Qt::PointingHandCursor);
+        m_programMenu->setToolTip(QStringLiteral("Corvane menu"));
+        m_programMenu->setAccessibleName(QStringLiteral("Corvane menu"));
+        m_programMenu->setIconSize(QSize(16, 16));
+        m_programMenu->setProperty("symbol", QStringLiteral("line.3.horizontal"));
+        m_programMenu->setPopupMode(QToolButton::InstantPopup);
+        // The menu's own arrow would widen the button beside the round icons.
+        m_programMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    }
+    m_programMenu->setMenu(menu);
+    rebuild();
+}
+
 QList<SidebarItemView*> BrainSidebarLumenoView::brainRows() const
 {
     QList<SidebarItemView*> rows;
@@ -217,7 +236,8 @@ void BrainSidebarLumenoView::rebuild()
     // Asking for counts changes the controller, which announces again: only a change of what the
     // sidebar shows is worth a rebuild, or the two would keep each other busy.
     QStringList state { QString::number(int(route)), QString::number(expanded),
-        QString::number(m_model.sidebarWidth.get()), selected ? selected->toString() : QString() };
+        QString::number(m_model.sidebarWidth.get()), selected ? selected->toString() : QString(),
+        QString::number(m_programMenu != nullptr) };
     for (const mainwindow::BrainSidebarItem& item : items) {
         state << item.id.toString() << item.name << item.systemIconBrain.value_or(QString())
               << m_model.fileCountBadge(item.id).value_or(QString());
@@ -298,8 +318,10 @@ void BrainSidebarLumenoView::rebuild()
     }
     bottomLayout->setDirection(expanded ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     const QColor bottomInk = AssetColor::iconColorLumeno().resolve(dark);
-    for (QToolButton* button : { m_settings, m_support, m_workflows }) {
-        button->setIcon(symbolIcon(button->property("symbol").toString(), bottomInk, 16));
+    for (QToolButton* button : { m_settings, m_support, m_workflows, m_programMenu }) {
+        if (button) {
+            button->setIcon(symbolIcon(button->property("symbol").toString(), bottomInk, 16));
+        }
     }
     bottomLayout->addWidget(m_settings, 0, Qt::AlignHCenter);
     if (expanded) {
@@ -313,6 +335,13 @@ void BrainSidebarLumenoView::rebuild()
     m_workflows->setVisible(expanded);
     // The chord works only while its button is on screen.
     m_workflowsShortcut->setEnabled(expanded);
+    if (m_programMenu) {
+        if (expanded) {
+            bottomLayout->addStretch();
+        }
+        bottomLayout->addWidget(m_programMenu, 0, Qt::AlignHCenter);
+        m_programMenu->show();
+    }
     m_settings->setChecked(route == SegmentIcon::preference);
     m_support->setChecked(route == SegmentIcon::support);
     update();

@@ -38,6 +38,11 @@ public:
     QToolButton* settingsButton() const { return m_settings; }
     QToolButton* supportButton() const { return m_support; }
     QToolButton* workflowsButton() const { return m_workflows; }
+    /// The program menu's button: null until a menu is given.
+    QToolButton* programMenuButton() const { return m_programMenu; }
+    /// On a desktop without a status area, the status menu's entries live here: a button at the
+    /// bottom opens `menu`, which the window's owner keeps alive as long as the sidebar.
+    void setProgramMenu(QMenu* menu);
     LeadingSidebarToggleButton* toggleButton() const { return m_toggle; }
     QLabel* knowledgeHeading() const { return m_heading; }
     /// Fills a brain's menu: New Chat, its sources, Add Files..., Settings, Share, Delete.
@@ -68,6 +73,7 @@ private:
     QToolButton* m_settings = nullptr;
     QToolButton* m_support = nullptr;
     QToolButton* m_workflows = nullptr;
+    QToolButton* m_programMenu = nullptr;
     QShortcut* m_workflowsShortcut = nullptr;
     QHash<QUuid, SidebarItemView*> m_rows;
     QList<QUuid> m_rowOrder;

@@ -339,6 +339,14 @@ QColor LumenoMainView::backdropColor() const
     return color;
 }
 
+void LumenoMainView::setProgramMenu(QMenu* menu)
+{
+    m_programMenu = menu;
+    if (m_sidebar) {
+        m_sidebar->setProgramMenu(menu);
+    }
+}
+
 void LumenoMainView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -361,6 +369,9 @@ void LumenoMainView::buildContent()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_sidebar = new BrainSidebarLumenoView(*m_model, m_page);
+    if (m_programMenu) {
+        m_sidebar->setProgramMenu(m_programMenu);
+    }
     row->addWidget(m_sidebar);
     auto* divider = new QFrame(m_page);
     divider->setObjectName(QStringLiteral("sidebarDivider"));

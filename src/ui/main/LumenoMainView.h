@@ -122,6 +122,9 @@ public:
     BrainSpotlightOverlay* tourOverlay() const { return m_tour; }
     /// The window backdrop colour now drawn.
     QColor backdropColor() const;
+    /// The program menu the sidebar offers (the status menu, on a desktop without a status area);
+    /// given before or after the content is built.
+    void setProgramMenu(QMenu* menu);
     /// The size a main window opens at when no frame is remembered.
     static constexpr QSize defaultSize { 1200, 800 };
     QSize sizeHint() const override { return defaultSize; }
@@ -135,6 +138,7 @@ protected:
 private:
     void buildContent();
     void follow();
+    QPointer<QMenu> m_programMenu;
     /// The window's own keys; true when the key was taken.
     bool handleKey(QKeyEvent* event);
 

@@ -594,6 +594,7 @@ BoardingCompletionNF::BoardingCompletionNF(OnboardingState& state, QWidget* pare
         QStringLiteral("Corvane ready to serve"), 36, QFont::DemiBold, onboardingColor(CorvaneTheme::Text::primary()));
     headline->setAlignment(Qt::AlignHCenter);
     texts->addWidget(headline);
+    m_headline = headline;
     auto* sentence
         = onboardingLabel(QStringLiteral("Your AI-powered knowledge assistant is set up and ready to help you."), 18,
             QFont::Light, onboardingColor(CorvaneTheme::Text::secondary()), true);
@@ -603,6 +604,16 @@ BoardingCompletionNF::BoardingCompletionNF(OnboardingState& state, QWidget* pare
     sentence->setFixedWidth(400);
     sentence->setMinimumHeight(sentence->heightForWidth(400));
     texts->addWidget(sentence, 0, Qt::AlignHCenter);
+    m_sentence = sentence;
+    m_notSetUp = onboardingLabel(QString(), 14, QFont::Normal, onboardingColor(CorvaneTheme::Semantic::error()), true);
+    m_notSetUp->setObjectName(QStringLiteral("notSetUp"));
+    m_notSetUp->setAlignment(Qt::AlignHCenter);
+    m_notSetUp->setFixedWidth(480);
+    texts->addWidget(m_notSetUp, 0, Qt::AlignHCenter);
+    m_setup = new OnboardingSecondaryCTA(QStringLiteral("Set Up AI Provider"), QStringLiteral("cpu"));
+    m_setup->setObjectName(QStringLiteral("setUpProvider"));
+    connect(m_setup, &QAbstractButton::clicked, this, [this] { m_state.openAIProviders(); });
+    texts->addWidget(m_setup, 0, Qt::AlignHCenter);
     content->addLayout(texts);
     m_proceed = new BoardingPrimaryButton(m_state, QStringLiteral("Proceed"), QStringLiteral("Completion Page"),
         QString(), [this] { m_state.skipAction(); });
@@ -624,9 +635,33 @@ qreal BoardingCompletionNF::textOpacity() const
     return m_fades.first()->opacity();
 }
 
+void BoardingCompletionNF::refreshSetup()
+{
+    // What the user met on the way decides the words: an answer that failed means the program
+    // cannot answer yet, whatever else was chosen.
+    const std::optional<QString> failure = m_state.providerFailure();
+    m_headline->setText(failure ? QStringLiteral("Corvane is almost ready") : QStringLiteral("Corvane ready to serve"));
+    m_sentence->setText(failure
+            ? QStringLiteral("One thing is left before your knowledge assistant can answer.")
+            : QStringLiteral("Your AI-powered knowledge assistant is set up and ready to help you."));
+    m_sentence->setMinimumHeight(m_sentence->heightForWidth(400));
+    QString notSetUp;
+    if (failure) {
+        notSetUp = QStringLiteral("Not set up yet: an AI provider that answers.");
+        if (!failure->isEmpty()) {
+            notSetUp += QStringLiteral(" The provider said: ") + *failure;
+        }
+    }
+    m_notSetUp->setText(notSetUp);
+    m_notSetUp->setMinimumHeight(failure ? m_notSetUp->heightForWidth(480) : 0);
+    m_notSetUp->setVisible(failure.has_value());
+    m_setup->setVisible(failure.has_value());
+}
+
 void BoardingCompletionNF::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    refreshSetup();
     if (m_started) {
         return;
     }

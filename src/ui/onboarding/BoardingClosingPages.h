@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
+class QAbstractButton;
 class QLabel;
 class QVariantAnimation;
 
@@ -162,6 +163,8 @@ private:
 };
 
 /// The last page: the celebration, then the words and "Proceed" fade in; "Proceed" completes.
+/// While the onboarding's answers fail, the words say what is not set up yet and offer the AI
+/// Providers sheet.
 class BoardingCompletionNF : public QWidget
 {
     Q_OBJECT
@@ -172,13 +175,24 @@ public:
     BoardingPrimaryButton* proceedButton() const { return m_proceed; }
     /// The opacity of the words and the button (0 until they fade in).
     qreal textOpacity() const;
+    QLabel* headline() const { return m_headline; }
+    QLabel* sentence() const { return m_sentence; }
+    /// What is not set up yet (hidden when everything answers).
+    QLabel* notSetUpLabel() const { return m_notSetUp; }
+    QAbstractButton* setupButton() const { return m_setup; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     corvane::onboarding::OnboardingState& m_state;
+    void refreshSetup();
+
     CelebrationWidget* m_celebration = nullptr;
+    QLabel* m_headline = nullptr;
+    QLabel* m_sentence = nullptr;
+    QLabel* m_notSetUp = nullptr;
+    QAbstractButton* m_setup = nullptr;
     BoardingPrimaryButton* m_proceed = nullptr;
     QList<QGraphicsOpacityEffect*> m_fades;
     bool m_started = false;

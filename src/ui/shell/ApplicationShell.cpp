@@ -170,7 +170,9 @@ ApplicationShell::ApplicationShell(
     });
     connect(m_delegate.get(), &AppDelegate::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
-    m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers);
+    // The onboarding sets up providers in the preferences' own sheet, so the wiring is made first.
+    m_preferences = std::make_unique<PreferencesWiring>(*this);
+    m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers, *m_preferences);
     // The in-app tips: kept in the settings, shown beside their controls in every window.
     if (std::shared_ptr<UserDefaults> defaults = m_delegate->environment().defaults) {
         m_tips = std::make_unique<engagement::TipEngine>(defaults);
@@ -359,6 +361,7 @@ void ApplicationShell::buildStatusItem()
     m_statusBar->buildStatusMenu();
     // A menu-bar program without a status area is reached through its main window.
     if (!m_statusBar->isTrayAvailable()) {
+        giveMainWindowTheStatusMenu();
         if (QWidget* onboarding = m_windows->window(onboardingWindowSlot); onboarding && onboarding->isVisible()) {
             // The first launch's onboarding ends in the main window; opening it now would put the
             // main window and its role sheet over the welcome a new user is reading.
@@ -368,6 +371,20 @@ void ApplicationShell::buildStatusItem()
         print(QStringLiteral("Status item unavailable: opening the main window"));
         // On the chat, as a launch opens it: the "home" route shows nothing at all.
         openMainWindow(rawValue(SegmentIcon::chat));
+    }
+}
+
+void ApplicationShell::giveMainWindowTheStatusMenu()
+{
+    // Without a status area its entries (Preferences, Quick Actions, Quit…) would be out of reach:
+    // the main window offers the same menu.
+    if (!m_statusBar || m_statusBar->isTrayAvailable()) {
+        return;
+    }
+    QWidget* window = m_windows->window(WindowSlots::mainWindow);
+    auto* view = window ? window->findChild<LumenoMainView*>() : nullptr;
+    if (view) {
+        view->setProgramMenu(&m_statusBar->statusBarMenu());
     }
 }
 
@@ -682,6 +699,10 @@ QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const 
         },
         [preferences](
             mainwindow::MainWindowModel& window, QWidget* parent) { return preferences->makeRoute(window, parent); });
+    if (view) {
+        // Queued: the window is placed in its slot once this returns.
+        QTimer::singleShot(0, this, [this] { giveMainWindowTheStatusMenu(); });
+    }
     // A new window on the chat, with nothing asked yet, is where the assistant introduces itself.
     if (view && resolved.segment == SegmentIcon::chat && request.question.isEmpty()) {
         QPointer<AppDelegate> delegate = m_delegate.get();

@@ -138,6 +138,8 @@ private:
     void openProgressLoader(const QString& title);
     void closeProgressLoader();
     void buildStatusItem();
+    /// On a desktop without a status area, the main window's sidebar gets the status menu.
+    void giveMainWindowTheStatusMenu();
     void openMainWindowOnceHidden(QWidget* onboarding);
     void runMenuAction(const QString& action, const QString& title);
     /// Pastes the preset titled `title` into the application in front; an unknown title does nothing.

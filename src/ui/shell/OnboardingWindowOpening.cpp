@@ -12,6 +12,7 @@
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/OnboardingVideoViews.h"
 #include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
+#include "ui/shell/PreferencesWiring.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
 #include "ui/theme/ThemeStyle.h"
@@ -27,11 +28,30 @@ namespace corvane::ui {
 using corvane::onboarding::OnboardingMainWindowRequest;
 using corvane::onboarding::OnboardingState;
 
-ShellOnboardingHost::ShellOnboardingHost(AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers)
+ShellOnboardingHost::ShellOnboardingHost(
+    AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences)
     : m_delegate(delegate)
     , m_windows(windows)
     , m_openers(&openers)
+    , m_preferences(preferences)
 { }
+
+void ShellOnboardingHost::openAIProviders()
+{
+    QWidget* window = m_windows.window(onboardingWindowSlot);
+    if (!window) {
+        return;
+    }
+    if (m_providersSheet) {
+        m_providersSheet->raise();
+        m_providersSheet->activateWindow();
+        return;
+    }
+    m_providersSheet = m_preferences.makeAIProvidersSheet(window);
+    if (m_providersSheet) {
+        m_providersSheet->open();
+    }
+}
 
 bool ShellOnboardingHost::isCloudStorageAvailable() const
 {

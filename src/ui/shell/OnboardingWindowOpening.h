@@ -3,6 +3,7 @@
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingHost.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class AppDelegate;
 
 namespace corvane::ui {
 
+class PreferencesWiring;
 class WindowOpeners;
 class WindowSlots;
 
@@ -24,7 +26,8 @@ class ShellOnboardingHost : public corvane::onboarding::OnboardingHost,
                             private corvane::onboarding::OnboardingChatProviders
 {
 public:
-    ShellOnboardingHost(AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers);
+    ShellOnboardingHost(
+        AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences);
 
     bool isCloudStorageAvailable() const override;
     bool supportsBuiltInPrivateMode() const override;
@@ -35,6 +38,9 @@ public:
     bool requestAccessibilityAccess() override;
     bool canReadBrowserAddresses() const override;
     corvane::onboarding::OnboardingChatProviders& chatProviders() override { return *this; }
+    void openAIProviders() override;
+    /// The AI Providers sheet over the onboarding window while it is open.
+    QDialog* aiProvidersSheet() const { return m_providersSheet; }
 
 private:
     QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createProvider(
@@ -43,6 +49,8 @@ private:
     AppDelegate& m_delegate;
     WindowSlots& m_windows;
     QPointer<WindowOpeners> m_openers;
+    PreferencesWiring& m_preferences;
+    QPointer<QDialog> m_providersSheet;
 };
 
 /// The slot of the onboarding window.

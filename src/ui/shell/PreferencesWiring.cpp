@@ -22,6 +22,7 @@
 #include "store/VisibleModelStore.h"
 #include "text/Edition.h"
 #include "ui/kit/HelpAndRules.h"
+#include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
 #include "ui/shell/ApplicationShell.h"
@@ -30,6 +31,14 @@
 #include "ui/shell/WindowOpeners.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane::ui {
 
@@ -215,6 +224,41 @@ QWidget* PreferencesWiring::makeOlderPreferences(int tab, QWidget* parent)
         return new CorvaneHelpText(QStringLiteral("Preferences open once Corvane has finished starting."), 12, parent);
     }
     return new LegacyPreferencesPane(*ready, tab, parent);
+}
+
+QDialog* PreferencesWiring::makeAIProvidersSheet(QWidget* parent)
+{
+    std::optional<PreferencesServices> ready = services();
+    if (!ready) {
+        return nullptr;
+    }
+    auto* sheet = new QDialog(parent);
+    sheet->setObjectName(QStringLiteral("aiProvidersSheet"));
+    sheet->setWindowTitle(QStringLiteral("AI Providers"));
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* preferences = new NewPreferencesVM(std::move(*ready), 0, sheet);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 12, 0, 12);
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(new AIProviderPane(*preferences));
+    column->addWidget(scroll, 1);
+    auto* done = new QPushButton(QStringLiteral("Done"), sheet);
+    done->setObjectName(QStringLiteral("doneButton"));
+    done->setDefault(true);
+    QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(20, 0, 20, 0);
+    buttons->addStretch(1);
+    buttons->addWidget(done);
+    column->addLayout(buttons);
+    // Within the onboarding window, which is at most 1280 × 720.
+    sheet->resize(
+        parent ? QSize(std::min(760, parent->width() - 40), std::min(600, parent->height() - 40)) : QSize(760, 600));
+    return sheet;
 }
 
 QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidget* parent)

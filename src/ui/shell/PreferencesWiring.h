@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 namespace corvane {
@@ -40,6 +41,9 @@ public:
     /// The older preferences window's content (its tab bar over the chosen tab's pane), with its
     /// own preferences state; the same placeholder while the stores are not open.
     QWidget* makeOlderPreferences(int tab, QWidget* parent);
+    /// The "AI Providers" pane as a window-modal sheet over `parent` with its own preferences state,
+    /// deleted once closed; null while the stores are not open.
+    QDialog* makeAIProvidersSheet(QWidget* parent);
 
 private:
     struct Adapters;

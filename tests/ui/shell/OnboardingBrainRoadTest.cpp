@@ -20,11 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +59,47 @@ protected:
         return root ? qobject_cast<Page*>(root->currentPageView()) : nullptr;
     }
 
+    /// The program, started with its onboarding window on the brain page (the window test walks
+    /// the road up to there); `create` is that page.
+    std::unique_ptr<ApplicationShell> startOnCreatePage(BoardingcreateBrainView*& create)
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        EXPECT_NE(application, nullptr);
+        auto shell = std::make_unique<ApplicationShell>(
+            *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+        shell->start();
+        EXPECT_TRUE(processEventsUntil([&] { return container(*shell) != nullptr; }));
+        if (!container(*shell)) {
+            return shell;
+        }
+        container(*shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
+        EXPECT_TRUE(processEventsUntil([&] { return (create = shownPage<BoardingcreateBrainView>(*shell)); }));
+        return shell;
+    }
+
+    /// A short note of the user's, in the files folder; its path.
+    QString writeHarbourNotes()
+    {
+        const QString path = files.filePath(u"harbour-notes.txt"_qs);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("The harbour opens at six. Ferries leave every hour from the north pier.");
+        return path;
+    }
+
+    /// Drops `urls` on the page's drop zone as a file manager does.
+    void drop(BoardingcreateBrainView* create, const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = create->dropZone()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(create->dropZone(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(create->dropZone(), &dropped);
+    }
+
     QTemporaryDir home;
     QTemporaryDir files;
     test::ScriptedServer server;
@@ -64,29 +108,26 @@ protected:
 
 TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoTheOnboardingBrain)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    shell.start();
-    ASSERT_TRUE(processEventsUntil([&] { return container(shell) != nullptr; }));
-    // The window test walks the road up to here; this one starts at the brain page.
-    container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
-    ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingcreateBrainView>(shell) != nullptr; }));
-    BoardingcreateBrainView* create = shownPage<BoardingcreateBrainView>(shell);
+    BoardingcreateBrainView* create = nullptr;
+    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ApplicationShell& shell = *started;
+    // The page speaks of the computer it runs on.
+    QStringList words;
+    for (const QLabel* label : create->findChildren<QLabel*>()) {
+        words << label->text();
+    }
+    EXPECT_TRUE(words.contains(u"Files stay on this computer"_qs));
+    EXPECT_TRUE(words.contains(u"Choose files from this computer"_qs));
+    EXPECT_TRUE(words.filter(u"Mac"_qs).isEmpty()) << words.filter(u"Mac"_qs).join(u", "_qs).toStdString();
 
-    const QString path = files.filePath(u"harbour-notes.txt"_qs);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("The harbour opens at six. Ferries leave every hour from the north pier.");
-    file.close();
-    QMimeData data;
-    data.setUrls({ QUrl::fromLocalFile(path), QUrl(u"https://example.com/"_qs) });
-    const QPoint at = create->dropZone()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(create->dropZone(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(create->dropZone(), &drop);
+    const QString path = writeHarbourNotes();
+    drop(create, { QUrl::fromLocalFile(path), QUrl(u"https://example.com/"_qs) });
+    if (HasFatalFailure()) {
+        return;
+    }
 
     // The brain is in the program's store, and its file is indexed there.
     StoreContext& context = shell.delegate().stores().main().viewContext();
@@ -113,6 +154,126 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingTryWithFileNF>(shell) != nullptr; }));
     BoardingTryWithFileNF* tryPage = shownPage<BoardingTryWithFileNF>(shell);
     EXPECT_EQ(tryPage->brainNameLabel()->text(), u"My Brain"_qs);
+}
+
+// A file the brain cannot read says so on every page that lists it, and is not counted as indexed.
+TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIndexed)
+{
+    BoardingcreateBrainView* create = nullptr;
+    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ApplicationShell& shell = *started;
+
+    const QString good = files.filePath(u"harbour-notes.txt"_qs);
+    const QString broken = files.filePath(u"timetable.pdf"_qs);
+    for (const auto& [path, text] : { std::pair { good, QByteArray("The harbour opens at six.") },
+             std::pair { broken, QByteArray("%PDF-1.4 this is not a document") } }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    drop(create, { QUrl::fromLocalFile(good), QUrl::fromLocalFile(broken) });
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    const auto statusOf = [&](const QString& title) {
+        for (SourceRowView* row : create->rowViews()) {
+            if (row->row().title == title) {
+                return row->statusShown();
+            }
+        }
+        return QString();
+    };
+    ASSERT_TRUE(processEventsUntil([&] {
+        return statusOf(u"harbour-notes.txt"_qs) == u"Indexed"_qs && statusOf(u"timetable.pdf"_qs) == u"Failed"_qs
+            && !create->indexingSummary()->isVisible();
+    })) << statusOf(u"timetable.pdf"_qs).toStdString();
+    for (SourceRowView* row : create->rowViews()) {
+        if (row->row().title == u"timetable.pdf"_qs) {
+            EXPECT_FALSE(row->row().subtitle.value_or(QString()).isEmpty()) << "the failure says why";
+        }
+    }
+    EXPECT_EQ(create->indexedLocallyLabel()->text(), u"1 items indexed locally"_qs);
+    const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    EXPECT_TRUE(container(shell)->grab().save(artifacts + u"/program-create-brain-failed-file.png"_qs));
+
+    // The next page's card of the file says it is not indexed, not that it is ready to chat.
+    QTest::mouseClick(create->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingTryWithFileNF>(shell) != nullptr; }));
+    BoardingTryWithFileNF* tryPage = shownPage<BoardingTryWithFileNF>(shell);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<TryFileCard*> cards = tryPage->cards();
+        return cards.size() == 2 && cards.at(0)->statusText() == u"Ready to chat"_qs
+            && cards.at(1)->statusText().startsWith(u"Not indexed"_qs);
+    }));
+    EXPECT_TRUE(tryPage->cards().at(0)->showsCheckmark());
+    EXPECT_FALSE(tryPage->cards().at(1)->showsCheckmark());
+}
+
+// Questions written from a real file are long: on a 1280 × 720 window they wrap, and the page,
+// its chat and its Next stay inside the window.
+TEST_F(OnboardingBrainRoadTest, LongSuggestedQuestionsWrapAndTheTryWithFilePageFitsItsWindow)
+{
+    BoardingcreateBrainView* create = nullptr;
+    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ApplicationShell& shell = *started;
+    const QString path = writeHarbourNotes();
+    drop(create, { QUrl::fromLocalFile(path) });
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isEnabled(); }));
+    QTest::mouseClick(create->createButton(), Qt::LeftButton);
+    BoardingTryWithFileNF* tryPage = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (tryPage = shownPage<BoardingTryWithFileNF>(shell)); }));
+
+    QWidget* window = shell.windows().window(onboardingWindowSlot);
+    window->resize(1280, 720);
+    corvane::onboarding::OnboardingState& state = container(shell)->state();
+    QList<GeneratedQuestion> questions;
+    for (const QString& topic : { u"the ferry timetable from the north pier on weekdays and on public holidays"_qs,
+             u"what the harbour notes say about opening hours in winter compared with the summer season"_qs,
+             u"which of the piers has the earliest departure and how long the crossing takes"_qs,
+             u"whether the notes mention any changes to the schedule during maintenance work"_qs }) {
+        questions.append({ u"Can you tell me about "_qs + topic + u"?"_qs, QString() });
+    }
+    // The program's own questions come first (the server here writes none); the long ones follow.
+    ASSERT_TRUE(processEventsUntil([&] { return !state.generatedQuestions.get().isEmpty(); }));
+    state.generatedQuestions.set(questions);
+    state.isRightPanelActive.set(true);
+    OnboardingChatPanel* chat = tryPage->findChild<OnboardingChatPanel*>();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<QAbstractButton*> chips = chat->chips();
+        return chips.size() == 4 && chips.first()->isVisible() && window->size() == QSize(1280, 720)
+            && chips.first()->text().startsWith(u"Can you tell me about the ferry"_qs);
+    }));
+    QCoreApplication::processEvents();
+    const auto inWindow = [window](QWidget* widget) {
+        return QRect(widget->mapTo(window, QPoint()), widget->size());
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return window->rect().contains(inWindow(tryPage->nextButton())); }))
+        << "Next at " << inWindow(tryPage->nextButton()).right() << " in a window " << window->width() << " wide";
+    EXPECT_LE(tryPage->width(), window->width());
+    QSet<int> rows;
+    for (QAbstractButton* chip : chat->chips()) {
+        EXPECT_TRUE(window->rect().contains(inWindow(chip))) << chip->text().toStdString();
+        rows.insert(chip->y());
+    }
+    EXPECT_GT(rows.size(), 1) << "the questions wrap onto more than one row";
+    EXPECT_TRUE(window->rect().contains(inWindow(chat->field())));
+    EXPECT_TRUE(window->rect().contains(inWindow(chat->sendButton())));
+    const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    ASSERT_TRUE(processEventsUntil([&] { return !tryPage->graphicsEffect(); })) << "the page settles in";
+    EXPECT_TRUE(window->grab().save(artifacts + u"/program-try-with-file-long-questions.png"_qs));
 }
 
 } // namespace ui_shell_onboarding_brain_road_test

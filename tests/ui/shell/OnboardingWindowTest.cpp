@@ -11,6 +11,7 @@
 #include "brain/BrainViewModel.h"
 #include "brain/DemoSupportBrain.h"
 #include "brain/indexing/IndexingHub.h"
+#include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "platform/desktop/PlatformServices.h"
 #include "redaction/DataSensitivity.h"
@@ -35,11 +36,15 @@
 #include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
 #include "ui/onboarding/kit/BoardingButtons.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
+#include "ui/prefs/AIProviderPane.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -263,6 +268,9 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     ASSERT_NE(completion, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return completion->textOpacity() == 1.0; }));
     EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-completion.png"))));
+    EXPECT_EQ(completion->headline()->text(), u"Corvane ready to serve"_qs) << "every answer on the way came";
+    EXPECT_FALSE(completion->notSetUpLabel()->isVisible());
+    EXPECT_FALSE(completion->setupButton()->isVisible());
     EXPECT_EQ(walked,
         (QList { BoardingPageNFEnum::welcomePage, BoardingPageNFEnum::dataSensitivityPage,
             BoardingPageNFEnum::iCloudStoragePage, BoardingPageNFEnum::meetDuzevAriziPage,
@@ -303,6 +311,66 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     })) << "every support page was asked for";
     ASSERT_TRUE(processEventsUntil([&] { return demoFinished.count() > 0; }));
     EXPECT_TRUE(demoFinished.first().first().toBool()) << "the run started and ended";
+}
+
+// Nothing set up answers on a fresh home: the demo's answer says why in the provider's words and
+// opens the AI Providers sheet over the onboarding window; the closing page says what is missing.
+TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersSheetInPlace)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    QWidget* window = onboardingWindow(shell);
+    started->currentPage.set(BoardingPageNFEnum::seeInActionPage);
+    auto* demo = reach<BoardingSeeInActionNF>(shell);
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !demo->chat()->chips().isEmpty() && demo->chat()->chips().first()->isVisible(); }));
+    clickOnboarding(demo->chat()->chips().first());
+    ChatBubble* answer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        answer = demo->chat()->bubbles().size() == 2 ? demo->chat()->bubbles()[1] : nullptr;
+        return answer && answer->setupButton()->isVisible();
+    }));
+    EXPECT_EQ(answer->shownText(), corvane::onboarding::OnboardingDemoChat::apologyText);
+    const QString reason = answer->shownFailure();
+    EXPECT_FALSE(reason.isEmpty()) << "the provider's own words say why";
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-see-in-action-failed.png"))));
+
+    // The sheet opens over the onboarding window, which stays where it was.
+    clickOnboarding(answer->setupButton());
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(processEventsUntil([&] {
+        sheet = window->findChild<QDialog*>(QStringLiteral("aiProvidersSheet"));
+        return sheet && sheet->isVisible() && sheet->findChild<AIProviderPane*>();
+    }));
+    EXPECT_EQ(sheet->parentWidget(), window);
+    EXPECT_LE(sheet->width(), window->width());
+    EXPECT_FALSE(sheet->findChild<AIProviderPane*>()->findChildren<AIProviderBlock*>().isEmpty());
+    EXPECT_TRUE(sheet->grab().save(onboardingArtifact(QStringLiteral("road-ai-providers-sheet.png"))));
+    clickOnboarding(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")));
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    EXPECT_TRUE(currentPage<BoardingSeeInActionNF>(shell) != nullptr);
+
+    started->currentPage.set(BoardingPageNFEnum::completionPage);
+    auto* completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    EXPECT_EQ(completion->headline()->text(), u"Corvane is almost ready"_qs);
+    EXPECT_TRUE(completion->notSetUpLabel()->isVisible());
+    EXPECT_TRUE(completion->notSetUpLabel()->text().contains(u"Not set up yet: an AI provider that answers."_qs));
+    EXPECT_TRUE(completion->notSetUpLabel()->text().contains(reason));
+    ASSERT_TRUE(completion->setupButton()->isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return completion->textOpacity() == 1.0; }));
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-completion-not-set-up.png"))));
+    clickOnboarding(completion->setupButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        sheet = window->findChild<QDialog*>(QStringLiteral("aiProvidersSheet"));
+        return sheet && sheet->isVisible();
+    }));
+    sheet->close();
 }
 
 TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)

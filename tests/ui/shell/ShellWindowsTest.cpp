@@ -31,6 +31,7 @@
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/FloatingButtonAppkit.h"
 #include "ui/kit/SeeThroughWindows.h"
+#include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
@@ -58,6 +59,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace corvane::ui {
 
@@ -257,6 +259,69 @@ TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
     }
 }
 
+// Whatever the desktop has, every status-menu entry can be reached: from the status item, or,
+// without a status area, from the main window's own menu.
+TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
+{
+    ASSERT_NE(shell->statusBar(), nullptr);
+    QWidget* main = nullptr;
+    LumenoMainView* view = nullptr;
+    if (shell->statusBar()->isTrayAvailable()) {
+        shell->openMainWindow(QStringLiteral("chat"));
+    }
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        main = shell->windows().window(WindowSlots::mainWindow);
+        view = main ? main->findChild<LumenoMainView*>() : nullptr;
+        return view && view->sidebar() && main->isVisible();
+    }));
+    if (shell->statusBar()->isTrayAvailable()) {
+        EXPECT_EQ(view->sidebar()->programMenuButton(), nullptr) << "the status item holds the entries";
+        return;
+    }
+    QToolButton* button = nullptr;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        button = view->sidebar()->programMenuButton();
+        return button && button->isVisible();
+    }));
+    // Laid out beside the other bottom entries, not over one of them.
+    QWidget* settings = view->sidebar()->settingsButton();
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        const QRect at(button->mapTo(main, QPoint()), button->size());
+        const QRect gear(settings->mapTo(main, QPoint()), settings->size());
+        return !at.isEmpty() && !at.intersects(gear) && main->rect().contains(at);
+    })) << button->geometry().x()
+        << "," << button->geometry().y() << " " << button->width();
+    ASSERT_EQ(button->menu(), &shell->statusBar()->statusBarMenu());
+    QStringList titles;
+    for (const QAction* action : button->menu()->actions()) {
+        titles << action->text();
+    }
+    for (const char* entry :
+        { "Preferences", "Quick Actions", "Classic Chat", "Classic Settings", "Need help?", "Quit" }) {
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(entry))) << entry;
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window-program-menu.png")));
+    // An entry of the window's menu does what the status item's does.
+    for (QAction* action : button->menu()->actions()) {
+        if (action->text() == QLatin1String("Classic Chat")) {
+            action->trigger();
+        }
+    }
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return shell->windows().isWindowVisible(QStringLiteral("classicChatWindow")); }));
+    // A main window opened again gets the menu too.
+    main->close();
+    shell->openMainWindow(QStringLiteral("chat"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        QWidget* again = shell->windows().window(WindowSlots::mainWindow);
+        auto* shown = again ? again->findChild<LumenoMainView*>() : nullptr;
+        return shown && shown->sidebar() && shown->sidebar()->programMenuButton()
+            && shown->sidebar()->programMenuButton()->isVisible();
+    }));
+}
+
 TEST_F(ShellLaunch, MenuAndShortcutOpenTheMainWindowSlot)
 {
     QAction* chat = nullptr;
@@ -411,7 +476,9 @@ protected:
         // Every launch here is an existing user's (a first one shows the onboarding over what these
         // tests open); only `existingUser` lets the main window open after launch while they run.
         machine.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
-        machine.launchWindowDelay = existingUser ? std::chrono::milliseconds(1000) : std::chrono::hours(1);
+        if (!launchWindowAtOnce) {
+            machine.launchWindowDelay = existingUser ? std::chrono::milliseconds(1000) : std::chrono::hours(1);
+        }
         machine.windowSystem = windows;
         machine.inputMonitor = input;
         // The writing host reads the selection from the clipboard double, without synthetic keys.
@@ -421,6 +488,12 @@ protected:
         environment.syntheticKeys = std::make_shared<RecordingSyntheticKeys>();
         environment.languageId = std::make_shared<LanguageIdDouble>(QStringLiteral("en"));
         shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QObject::connect(
+            &shell->delegate(), &AppDelegate::launchJobsFinished, &shell->delegate(), [this] { jobsEnded = true; });
+        QObject::connect(&shell->delegate(), &AppDelegate::launchWindowDue, &shell->delegate(), [this] {
+            ++dueCount;
+            dueBeforeJobsEnded = dueBeforeJobsEnded || !jobsEnded;
+        });
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         shell->start();
         ASSERT_TRUE(launched.wait(10000));
@@ -478,6 +551,12 @@ protected:
     std::shared_ptr<InMemoryClipboard> clipboard;
     /// A launch of an installation that ran before.
     bool existingUser = false;
+    /// The launch as the program makes it: the main window's own timing, no test's delay.
+    bool launchWindowAtOnce = false;
+    bool jobsEnded = false;
+    int dueCount = 0;
+    /// The launch window was announced while launch jobs still ran.
+    bool dueBeforeJobsEnded = false;
     std::unique_ptr<ApplicationShell> shell;
 };
 
@@ -849,6 +928,30 @@ TEST_F(ExistingUserShellLaunch, TheMainWindowOpensOnTheChatAfterLaunchWhenNoneIs
     QWidget* main = shell->windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
+}
+
+class RelaunchShellLaunch : public SeededShellLaunch
+{
+protected:
+    RelaunchShellLaunch()
+    {
+        existingUser = true;
+        launchWindowAtOnce = true;
+    }
+};
+
+// A relaunch shows the main window as soon as the stores are open: before the launch's own jobs
+// have all ended, not after a fixed wait.
+TEST_F(RelaunchShellLaunch, TheMainWindowOpensAsSoonAsTheStoresAreOpen)
+{
+    EXPECT_TRUE(shell->delegate().stores().main().isLoaded());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return jobsEnded; }));
+    EXPECT_EQ(dueCount, 1);
+    EXPECT_TRUE(dueBeforeJobsEnded) << "the window waited for something after the stores had opened";
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
 }
 

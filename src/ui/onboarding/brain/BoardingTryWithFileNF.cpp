@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -125,17 +126,22 @@ TryFileCard::TryFileCard(const QString& fileName, QWidget* parent)
     setState(false, false, false, 0);
 }
 
-void TryFileCard::setState(bool indexing, bool complete, bool showsProgress, double progress)
+void TryFileCard::setState(
+    bool indexing, bool complete, bool showsProgress, double progress, std::optional<QString> failure)
 {
+    const bool failed = !indexing && complete && failure.has_value();
     if (indexing) {
         m_status->setText(QStringLiteral("Indexing..."));
+    } else if (failed) {
+        m_status->setText(
+            failure->isEmpty() ? QStringLiteral("Not indexed") : QStringLiteral("Not indexed: ") + *failure);
     } else if (complete) {
         m_status->setText(QStringLiteral("Ready to chat"));
     } else {
         m_status->clear();
     }
     m_status->setVisible(indexing || complete);
-    m_check->setVisible(!indexing && complete);
+    m_check->setVisible(!indexing && complete && !failed);
     const bool bar = indexing && showsProgress;
     m_bar->setVisible(bar);
     m_percent->setVisible(bar);
@@ -410,8 +416,21 @@ void BoardingTryWithFileNF::refresh()
     const bool indexing = intake.isFileIndexing.get();
     const bool complete = intake.isIndexingComplete.get();
     const double progress = sources::calculateProgress(m_state.brainProgress.get(), complete);
+    // A card says what its file's stored record says: a file that failed is not ready to chat.
+    QHash<QString, QString> failures;
+    for (const corvane::onboarding::OnboardingBrainFile& file : m_state.brainFiles.get()) {
+        if (file.outcome == corvane::onboarding::OnboardingFileOutcome::failed
+            || file.outcome == corvane::onboarding::OnboardingFileOutcome::unsupported) {
+            failures.insert(file.title,
+                file.outcome == corvane::onboarding::OnboardingFileOutcome::unsupported
+                    ? QStringLiteral("this kind of file cannot be read")
+                    : file.failure);
+        }
+    }
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        m_cards.at(i)->setState(indexing, complete, names.at(i) == names.first(), progress);
+        const auto failure = failures.constFind(names.at(i));
+        m_cards.at(i)->setState(indexing, complete, names.at(i) == names.first(), progress,
+            failure == failures.constEnd() ? std::nullopt : std::optional<QString>(*failure));
     }
     m_addMore->setVisible(complete);
     const bool active = m_state.isRightPanelActive.get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -24,14 +26,16 @@ class OnboardingPrimaryCTA;
 /// onboarding brain. The menu deletes itself once closed.
 QMenu* openBrowseMenu(QWidget* anchor, corvane::onboarding::OnboardingState& state);
 
-/// One dropped file on the try-with-your-file page: its name, whether it is being indexed or ready,
-/// and the run's progress on the card of the first file.
+/// One dropped file on the try-with-your-file page: its name, whether it is being indexed, ready or
+/// not indexed (with the indexing's reason), and the run's progress on the card of the first file.
 class TryFileCard : public QWidget
 {
     Q_OBJECT
 public:
     TryFileCard(const QString& fileName, QWidget* parent = nullptr);
-    void setState(bool indexing, bool complete, bool showsProgress, double progress);
+    /// `failure` is set once the file's run ended without its text in the brain (possibly empty).
+    void setState(bool indexing, bool complete, bool showsProgress, double progress,
+        std::optional<QString> failure = std::nullopt);
     QString statusText() const;
     bool showsCheckmark() const;
     QProgressBar* progressBar() const { return m_bar; }

@@ -47,6 +47,8 @@ QColor createToneColor(sources::SourceStatusTone tone)
         return accent();
     case sources::SourceStatusTone::success:
         return onboardingColor(CorvaneTheme::Semantic::success());
+    case sources::SourceStatusTone::failure:
+        return onboardingColor(CorvaneTheme::Semantic::error());
     }
     return secondaryText();
 }
@@ -234,7 +236,7 @@ BoardingcreateBrainView::BoardingcreateBrainView(OnboardingState& state, QWidget
     auto* pills = new QHBoxLayout;
     pills->setSpacing(28);
     pills->addWidget(createFeaturePill(
-        QStringLiteral("lock"), QStringLiteral("100% local first"), QStringLiteral("Files stay on your Mac")));
+        QStringLiteral("lock"), QStringLiteral("100% local first"), QStringLiteral("Files stay on this computer")));
     pills->addWidget(createFeaturePill(QStringLiteral("checkmark.shield"), QStringLiteral("Private by design"),
         QStringLiteral("You control everything")));
     pills->addWidget(createFeaturePill(
@@ -489,7 +491,7 @@ QWidget* BoardingcreateBrainView::makeSideCards()
         { u"globe", u"Web pages", u"Import articles or docs from any URL", false },
         { u"play.rectangle", u"YouTube videos", u"Get transcripts and summaries", false },
         { u"link", u"Paste text or link", u"Paste content or any public link", false },
-        { u"folder", u"Browse files", u"Choose files from your Mac", true },
+        { u"folder", u"Browse files", u"Choose files from this computer", true },
     };
     for (const SourceAction& action : rows) {
         QAbstractButton* row = sourceActionButton(action);
@@ -545,7 +547,7 @@ QWidget* BoardingcreateBrainView::makeFilledState()
     summary->setSpacing(10);
     auto* summaryHeading = new QHBoxLayout;
     summaryHeading->addWidget(
-        onboardingLabel(QStringLiteral("Indexing on this Mac"), 14, QFont::DemiBold, primaryText()));
+        onboardingLabel(QStringLiteral("Indexing on this computer"), 14, QFont::DemiBold, primaryText()));
     summaryHeading->addStretch(1);
     m_summaryLabel = onboardingLabel(QString(), 12, QFont::Medium, secondaryText());
     summaryHeading->addWidget(m_summaryLabel);

@@ -4,6 +4,7 @@
 #include "foundation/Tasks.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
+#include "ui/assistant/ChipFlowLayout.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 #include "ui/onboarding/kit/RoundedFrame.h"
@@ -205,6 +206,13 @@ void DropZone::hideEvent(QHideEvent* event)
     m_pulse = 0;
 }
 
+namespace {
+
+/// The widest a suggested question's text is drawn before it is cut with an ellipsis.
+constexpr int maxChipTextWidth = 260;
+
+} // namespace
+
 // ---- ChatBubble ----
 
 ChatBubble::ChatBubble(Style style, QWidget* parent)
@@ -222,6 +230,16 @@ ChatBubble::ChatBubble(Style style, QWidget* parent)
     m_text = onboardingLabel(QString(), 13, QFont::Normal, onboardingColor(CorvaneTheme::Text::primary()), true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     inner->addWidget(m_text);
+    m_failure = onboardingLabel(QString(), 12, QFont::Normal, onboardingColor(CorvaneTheme::Semantic::error()), true);
+    m_failure->setObjectName(QStringLiteral("answerFailure"));
+    m_failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inner->addWidget(m_failure);
+    m_failure->hide();
+    m_setup = new OnboardingSecondaryCTA(QStringLiteral("Set Up AI Provider"), QStringLiteral("cpu"));
+    m_setup->setObjectName(QStringLiteral("setUpProvider"));
+    connect(m_setup, &QAbstractButton::clicked, this, &ChatBubble::setupRequested);
+    inner->addWidget(m_setup, 0, Qt::AlignLeft);
+    m_setup->hide();
     m_sourcesRow = new QWidget;
     m_sourcesLayout = new QHBoxLayout(m_sourcesRow);
     m_sourcesLayout->setContentsMargins(0, 0, 0, 0);
@@ -268,6 +286,11 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message)
         m_row->addSpacing(60);
     }
     m_text->setText(message.isLoading ? QStringLiteral("Thinking...") : message.text);
+    // A failed answer says why in the provider's words and offers the place to set one up.
+    const bool failed = !m_user && !message.isLoading && message.failure.has_value();
+    m_failure->setText(failed ? message.failure.value() : QString());
+    m_failure->setVisible(failed && !message.failure->isEmpty());
+    m_setup->setVisible(failed);
     // A wrapping label asks for little width: a short message keeps its one line.
     const int maxWidth = m_style == Style::panel ? 496 : 360;
     m_text->setMinimumWidth(std::min(m_text->fontMetrics().horizontalAdvance(m_text->text()) + 4, maxWidth));
@@ -293,6 +316,11 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message)
         m_sourcesLayout->addStretch(1);
     }
     m_sourcesRow->setVisible(!m_sources.isEmpty());
+}
+
+QString ChatBubble::shownFailure() const
+{
+    return m_failure->isVisibleTo(this) ? m_failure->text() : QString();
 }
 
 QString ChatBubble::shownText() const
@@ -338,6 +366,7 @@ public:
         const corvane::onboarding::figures::ChatEmptyState empty = m_state.chatEmptyState();
         return { empty.title, empty.body };
     }
+    void openAIProviders() override { m_state.openAIProviders(); }
 
 private:
     OnboardingState& m_state;
@@ -347,7 +376,8 @@ class DemoConversation final : public OnboardingConversation
 {
 public:
     explicit DemoConversation(OnboardingState& state)
-        : m_chat(state.demoChat())
+        : m_state(state)
+        , m_chat(state.demoChat())
     { }
     QList<ObservableObject*> models() const override { return { &m_chat }; }
     QList<OnboardingChatMessage> messages() const override { return m_chat.chatMessages.get(); }
@@ -376,8 +406,10 @@ public:
         return { QStringLiteral("Ask about the sample documents."),
             QStringLiteral("Pick a suggested question or type your own.") };
     }
+    void openAIProviders() override { m_state.openAIProviders(); }
 
 private:
+    OnboardingState& m_state;
     corvane::onboarding::OnboardingDemoChat& m_chat;
 };
 
@@ -434,8 +466,9 @@ OnboardingChatPanel::OnboardingChatPanel(
     list->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
-    m_chipRow = new QHBoxLayout;
-    m_chipRow->setSpacing(8);
+    // Questions written from the user's own files can be long: they wrap onto further rows rather
+    // than widen the page past its window.
+    m_chipRow = new ChipFlowLayout(nullptr, 8);
     column->addLayout(m_chipRow);
 
     auto* inputRow = new QHBoxLayout;
@@ -512,10 +545,17 @@ void OnboardingChatPanel::rebuildChips()
         delete item;
     }
     for (const auto& [questionTitle, tip] : questions) {
-        auto* chip = new QPushButton(questionTitle);
-        chip->setToolTip(tip);
+        auto* chip = new QPushButton;
         chip->setCursor(Qt::PointingHandCursor);
         chip->setFont(onboardingFont(12, QFont::Medium));
+        // One chip never takes more than its share of a row; a cut question is whole in the tooltip.
+        const QString shown = chip->fontMetrics().elidedText(questionTitle, Qt::ElideRight, maxChipTextWidth);
+        chip->setText(shown);
+        QString toolTip = tip;
+        if (shown != questionTitle) {
+            toolTip = tip.isEmpty() ? questionTitle : questionTitle + u'\n' + tip;
+        }
+        chip->setToolTip(toolTip);
         chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; "
                                            "border-radius: 10px; padding: 6px 10px; text-align: left; }"
                                            "QPushButton:disabled { color: %4; }")
@@ -525,15 +565,15 @@ void OnboardingChatPanel::rebuildChips()
                                     onboardingColor(CorvaneTheme::Text::tertiary()).name()));
         const QString title = questionTitle;
         connect(chip, &QAbstractButton::clicked, this, [this, title] { m_conversation->send(title, true); });
-        m_chipRow->addWidget(chip, 1);
+        m_chipRow->addWidget(chip);
         m_chips << chip;
     }
     if (placeholders) {
         for (int i = 0; i < 4; ++i) {
             auto* placeholder = new RoundedFrame;
             placeholder->setLook(onboardingColor(CorvaneTheme::Gray::g200()), 10);
-            placeholder->setFixedHeight(30);
-            m_chipRow->addWidget(placeholder, 1);
+            placeholder->setFixedSize(120, 30);
+            m_chipRow->addWidget(placeholder);
             m_placeholders << placeholder;
         }
     }
@@ -548,6 +588,7 @@ void OnboardingChatPanel::syncBubbles()
     for (qsizetype i = 0; i < messages.size(); ++i) {
         if (i >= m_bubbles.size()) {
             auto* bubble = new ChatBubble(m_style);
+            connect(bubble, &ChatBubble::setupRequested, this, [this] { m_conversation->openAIProviders(); });
             // Before the trailing stretch.
             m_messages->insertWidget(m_messages->count() - 1, bubble);
             m_bubbles << bubble;

@@ -29,6 +29,10 @@ namespace corvane::onboarding {
 class OnboardingState;
 }
 
+namespace corvane::ui {
+class ChipFlowLayout;
+}
+
 namespace corvane::ui::onboarding {
 
 class OnboardingPrimaryCTA;
@@ -118,6 +122,13 @@ public:
     /// The source names shown under the answer.
     QStringList shownSources() const;
     bool isUserSide() const { return m_user; }
+    /// The provider's words under a failed answer (empty while hidden).
+    QString shownFailure() const;
+    /// The failed answer's way to the AI Providers sheet; hidden on other messages.
+    QAbstractButton* setupButton() const { return m_setup; }
+
+Q_SIGNALS:
+    void setupRequested();
 
 private:
     Style m_style;
@@ -125,6 +136,8 @@ private:
     QHBoxLayout* m_row = nullptr;
     QWidget* m_bubble = nullptr;
     QLabel* m_text = nullptr;
+    QLabel* m_failure = nullptr;
+    QAbstractButton* m_setup = nullptr;
     QWidget* m_sourcesRow = nullptr;
     QHBoxLayout* m_sourcesLayout = nullptr;
     QStringList m_sources;
@@ -148,6 +161,8 @@ public:
     /// Asks; false when the question was not taken (nothing changed then).
     virtual bool send(const QString& text, bool preloaded) = 0;
     virtual std::pair<QString, QString> emptyState() const = 0;
+    /// A failed answer's button: the AI Providers sheet over the onboarding window.
+    virtual void openAIProviders() = 0;
 };
 
 /// The onboarding brain's file chat (try-with-your-file and ask-brain pages).
@@ -188,7 +203,7 @@ private:
     QWidget* m_empty = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyBody = nullptr;
-    QHBoxLayout* m_chipRow = nullptr;
+    ChipFlowLayout* m_chipRow = nullptr;
     QList<QAbstractButton*> m_chips;
     QList<QWidget*> m_placeholders;
     QStringList m_chipTitles;

@@ -1,0 +1,273 @@
+// The general chat answers with the model chosen for the chat in Model Settings, as a new user
+// meets it: the program composed as `main()` composes it, a provider of the user's own, nothing
+// else set by hand.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "chat/ChatThreads.h"
+#include "chat/MessageRow.h"
+#include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TokenTextView.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+#include "vocabulary/AIProviderEnum.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace corvane::ui::general_chat_model_test {
+
+using async_test::processEventsUntil;
+using main_window_steps::visibleIn;
+
+const QString answer = QStringLiteral("Hello, how can I help?");
+const QString generatedTitle = QStringLiteral("A friendly greeting");
+
+/// The user's own OpenAI-style server: streamed answers for the chat, the title for the title
+/// request and an empty list for the program's helper steps.
+void serveOwnServer(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(
+            R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        const bool streamed = body.is_object() && body.value("stream", false);
+        const bool title = request.body.contains("You write short titles");
+        const std::string text = title ? generatedTitle.toStdString() : answer.toStdString();
+        if (!streamed) {
+            nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+                { "choices",
+                    { { { "index", 0 }, { "finish_reason", "stop" },
+                        { "message", { { "role", "assistant" }, { "content", title ? text : "[]" } } } } } } };
+            return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+        }
+        nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", text } } } } } } };
+        return test::ScriptedResponse::eventStream(
+            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" },
+            std::chrono::milliseconds(10));
+    });
+}
+
+class GeneralChatModelTest : public ::testing::Test
+{
+protected:
+    GeneralChatModelTest()
+        : doubles(makeTestPlatformServices())
+    {
+        serveOwnServer(server);
+    }
+
+    /// The program over a fresh home whose only choice is the chat feature's model on the user's
+    /// own server.
+    void launch()
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        e.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
+        ASSERT_TRUE(async_test::awaitResult(
+            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("own-key") },
+                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        FeatureModelStorage(*e.synced, e.defaults.get(), false)
+            .saveSelection(chatModel, QStringLiteral("accuracyZazedEdod"));
+        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        main_window_steps::openMainWindow(*shell, main);
+    }
+
+    /// Launches, opens the general chat from the sidebar and sends it a greeting.
+    void greetInGeneralChat()
+    {
+        launch();
+        if (HasFatalFailure()) {
+            return;
+        }
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        send(QStringLiteral("Hello there"));
+    }
+
+    /// Types a message into the composer the window shows and sends it with Return.
+    void send(const QString& text)
+    {
+        ChatInputView* composer = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(main->window())); }));
+        TokenTextView* editor = composer->editor()->textView();
+        main->window()->activateWindow();
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == editor; }));
+        QTest::keyClicks(editor, text);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    /// Waits for the session's last turn to end and returns it.
+    chat::MessageRow lastTurn()
+    {
+        chat::ViewModel& session = shell->delegate().chatSession();
+        EXPECT_TRUE(processEventsUntil([&] {
+            return !session.messages().isEmpty() && !session.hasActiveStreaming()
+                && (!session.messages().last().responseText.isEmpty()
+                    || session.messages().last().responseError.has_value());
+        }));
+        return session.messages().isEmpty() ? chat::MessageRow() : session.messages().last();
+    }
+
+    /// The streamed chat requests the server heard, each with the model it named.
+    QStringList streamedModels() const
+    {
+        QStringList models;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+            if (body.is_object() && body.value("stream", false)) {
+                models << QString::fromStdString(body.value("model", std::string()));
+            }
+        }
+        return models;
+    }
+
+    const ModelPreference chatModel { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("own-model") };
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+    std::unique_ptr<ApplicationShell> shell;
+    LumenoMainView* main = nullptr;
+};
+
+TEST_F(GeneralChatModelTest, ANewGeneralChatAnswersWithTheChatModelAndIsTitledByIt)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow first = lastTurn();
+    EXPECT_EQ(first.responseError.value_or(QString()), QString());
+    EXPECT_EQ(first.responseText, answer);
+    EXPECT_EQ(streamedModels(), QStringList { chatModel.model });
+    EXPECT_EQ(shell->delegate().chatSession().session().currentModel, chatModel);
+
+    // The thread is titled by the same model, once its first turn is stored.
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    ASSERT_TRUE(state.currentUUID.has_value());
+    const QUuid thread = *state.currentUUID;
+    ASSERT_TRUE(processEventsUntil([&] {
+        Result<std::optional<BrainMessages>> stored = shell->delegate().chatThreads().store().threadById(thread);
+        return stored.ok() && stored->has_value() && (*stored)->title == generatedTitle;
+    }));
+
+    // The sidebar's general chat opens the thread list again, whose composer starts another chat,
+    // with the chat model too.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatListLumenoView>(main->window()) != nullptr; }));
+    send(QStringLiteral("And again"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow second = lastTurn();
+    EXPECT_EQ(second.responseText, answer);
+    EXPECT_NE(state.currentUUID, thread);
+    EXPECT_EQ(streamedModels(), (QStringList { chatModel.model, chatModel.model }));
+}
+
+TEST_F(GeneralChatModelTest, TheAssistantsModelSwitchAnswersTheOpenChatsNextMessageWithTheNewModel)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    const std::optional<QUuid> thread = state.currentUUID;
+
+    // The assistant switches at once; its reply says so and names the model.
+    send(QStringLiteral("switch to other-model"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_TRUE(lastTurn().responseText.contains(QStringLiteral("other-model")));
+    const ModelPreference other { chatModel.provider, QStringLiteral("other-model") };
+    EXPECT_EQ(state.currentModel, other);
+    EXPECT_EQ(FeatureModelStorage(
+                  *shell->delegate().environment().synced, shell->delegate().environment().defaults.get(), false)
+                  .getDefaultChatModel(),
+        other);
+
+    send(QStringLiteral("And now?"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    EXPECT_EQ(streamedModels(), (QStringList { chatModel.model, QStringLiteral("other-model") }));
+    EXPECT_EQ(state.currentUUID, thread);
+    // The new model answers in the same conversation: the thread's turns go with the question.
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.back().body.contains("Hello there")) << asked.back().body.toStdString();
+    EXPECT_TRUE(asked.back().body.contains("how can I help")) << asked.back().body.toStdString();
+}
+
+// Files the user hands to the general chat go into the brain they name, which is not the one on
+// screen: the run keeps that brain whatever the chat selects meanwhile.
+TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrainItNames)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Orion"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString folder = home.filePath(QStringLiteral("Notes"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + QStringLiteral("/launch.md"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("# Launch\n\nThe Orion launch is on March 3.\n");
+    note.close();
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
+            && visibleIn<ChatInputView>(main->window()) != nullptr;
+    }));
+    // The folder is handed over as the user hands it: attached to the composer.
+    shell->delegate().composerState().droppedFiles.set({ folder });
+    send(QStringLiteral("add these to Orion"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_FALSE(reply.responseText.contains(QStringLiteral("couldn't"))) << reply.responseText.toStdString();
+    // The turn says the run started, then (the folder is small) that it ended with the file in.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QString text = shell->delegate().chatSession().messages().last().responseText;
+        return text.contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
+    })) << shell->delegate().chatSession().messages().last().responseText.toStdString();
+    EXPECT_TRUE(streamedModels().isEmpty()) << "the assistant took the message";
+}
+
+} // namespace corvane::ui::general_chat_model_test
