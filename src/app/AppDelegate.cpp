@@ -760,6 +760,14 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     tools->exporter = std::make_shared<agent::ChatContentExporter>(m_exports->environment());
     // The agent asks the support service through the one client the support screen uses.
     tools->support = std::make_shared<AgentSupportChatClient>(m_supportChat->sharedApi());
+    // Read afresh at each offline answer: the list ships with the program and is small.
+    tools->helpDocs = []() -> std::optional<QByteArray> {
+        QFile list(QStringLiteral(":/palette/HelpDocs.json"));
+        if (!list.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        return list.read(1 << 20);
+    };
     tools->supportSite = !defaults->stringValue(QStringLiteral("supportSiteURL")).isEmpty()
         ? defaults->stringValue(QStringLiteral("supportSiteURL"))
         : QString::fromUtf16(AppURLs::supportSite);
