@@ -47,6 +47,7 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/settings/LaunchSettings.h"
 #include "ai/tools/OfflineParameterBuilder.h"
+#include "assistant/AssistantPromptStore.h"
 #include "assistant/queries/StoreBrainFileRecords.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
 #include "brain/ArcQuestionGenerator.h"
@@ -596,6 +597,7 @@ void AppDelegate::applicationDidFinishLaunching()
     detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
                DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
         QStringLiteral("Model catalogue"));
+    refreshAssistantPrompts();
     {
         FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
         const modelMigrations::Stores stores { &storage, m_environment.defaults.get(), nullptr, isTovalo() };
@@ -1262,6 +1264,25 @@ void AppDelegate::makeDynamicMenus(
     };
     m_menus = std::make_unique<DynamicMenus>(std::move(services));
     m_menus->buildAll();
+}
+
+void AppDelegate::refreshAssistantPrompts()
+{
+    // Once per launch, no retry: the local copy (or the built-in texts) serve until the next one.
+    assistant::AssistantPromptStore::RefreshOptions options;
+    QUrl host = m_environment.assistantPromptsHost;
+    if (host.isValid() && !host.isEmpty()) {
+        options.allowLoopbackHttp = true;
+    } else {
+        host = QUrl(m_environment.defaults->stringValue(assistantPromptsHostKey), QUrl::StrictMode);
+    }
+    if (!host.isValid() || host.host().isEmpty()) {
+        return;
+    }
+    detach(assistant::AssistantPromptStore::refreshFromRemote(m_environment.http,
+               assistant::AssistantPromptStore::cacheBustedRemoteURL(host),
+               assistant::AssistantPromptStore::defaultFilePath(), options),
+        QStringLiteral("Assistant prompts"));
 }
 
 void AppDelegate::runStoreLaunchJobs(bool firstRun)
