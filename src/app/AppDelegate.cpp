@@ -48,6 +48,7 @@
 #include "ai/settings/LaunchSettings.h"
 #include "ai/tools/OfflineParameterBuilder.h"
 #include "assistant/AssistantPromptStore.h"
+#include "assistant/AssistantTraceLog.h"
 #include "assistant/queries/StoreBrainFileRecords.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
 #include "brain/ArcQuestionGenerator.h"
@@ -651,6 +652,18 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads(
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    // The turns the assistant's actions answered are traced by its route; every other stored turn
+    // (agent, brain, plain model, workflow) is traced here, under the station its row tells.
+    auto trace = std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
+        [defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); });
+    services.traceTurn = [trace](const chat::MessageRow& row, const QString& brain, const QUuid& thread) {
+        if (row.isAssistantReply) {
+            return;
+        }
+        assistant::AssistantTraceLog::Turn turn { row.id, row.sendText, row.responseText, row.responseError,
+            row.isWorkFlow, row.isAgenticMode, int(row.displayableContexts().size()) };
+        trace->record(turn, brain, thread);
+    };
     services.defaultChatSystemMessage = [defaults = std::move(defaults)]() -> std::optional<QString> {
         if (!defaults->contains(QStringLiteral("systemMessageDefault"))) {
             return std::nullopt;
