@@ -831,6 +831,29 @@ TEST_F(SeededShellLaunch, TheStatusMenusPresetSnippetAndArticleEntriesReachTheir
     EXPECT_EQ(view->model().selectedPreference.get(), PreferenceLeftSideType::snippets);
 }
 
+// A new user's "Need help?" and "Learn more" open the maker's support site: its address is a setting
+// with that site as its default.
+TEST_F(SeededShellLaunch, HelpAndLearnMoreOpenTheSupportSiteWithoutASettingOfTheUsers)
+{
+    BrowserDouble browser;
+    EXPECT_FALSE(shell->delegate().environment().defaults->contains(WindowOpeners::supportSiteKey));
+    const auto trigger = [](QMenu* menu, const QString& text) {
+        ASSERT_NE(menu, nullptr);
+        QAction* entry = nullptr;
+        for (QAction* item : menu->actions()) {
+            entry = item->text() == text ? item : entry;
+        }
+        ASSERT_NE(entry, nullptr) << text.toStdString();
+        entry->trigger();
+    };
+    trigger(&shell->statusBar()->statusBarMenu(), QStringLiteral("Need help?"));
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened.last(), QUrl(QStringLiteral("https://help.corvane.app")));
+    trigger(submenu(QStringLiteral("Content")), QStringLiteral("Learn more"));
+    ASSERT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.opened.last(), QUrl(QStringLiteral("https://help.corvane.app") + helpArticles::content));
+}
+
 class ExistingUserShellLaunch : public SeededShellLaunch
 {
 protected:
