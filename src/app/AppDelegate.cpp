@@ -1371,11 +1371,12 @@ void AppDelegate::startPeriodicWork()
     makeBrainNotices(m_environment.defaults, m_environment.platform.notifications, m_environment.platform.clock,
         *m_environment.stores, *m_environment.platform.alerts);
     scheduleAutoSync();
-    // A build without a release feed (a developer's, a distribution's own package) checks nothing.
+    // A build without a release feed (a developer's, a distribution's own package) checks no
+    // release; its six-hour task still runs, for the usage profile.
     if (releaseFeed::address(*m_environment.defaults).isValid()) {
         detach(m_updates->callUpdate(), QStringLiteral("Update check at launch"));
-        m_updates->startSchedule();
     }
+    m_updates->startSchedule();
 }
 
 void AppDelegate::showCustomNotification(const QString& title, const QString& body)

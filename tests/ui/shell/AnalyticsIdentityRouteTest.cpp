@@ -10,6 +10,7 @@
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
 #include "shell/InstallationIds.h"
+#include "shell/UpdateChecks.h"
 #include "support/ScriptedServer.h"
 
 #include <QApplication>
@@ -60,6 +61,33 @@ TEST(AnalyticsIdentityRoute, TheLaunchIdentifiesTheInstallationOnceAndATypedRole
     shell.delegate().saveUserProfile();
     const QList<RecordingAnalytics::Event> later = doubles.analytics->events();
     EXPECT_EQ(property(later.last().properties, u"UserRole"_s), u"Researcher") << "a listed role is named";
+}
+
+// A build without a release feed still runs its six-hour task, and each run sends the profile.
+TEST(AnalyticsIdentityRoute, TheSixHourTaskSendsTheProfileWithoutAReleaseFeed)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(releaseFeed::address(*shell.delegate().environment().defaults).isValid());
+    UpdateChecks& updates = shell.delegate().updateChecks();
+    EXPECT_TRUE(updates.isScheduled());
+    const auto profiles = [&] {
+        const QList<RecordingAnalytics::Event> events = doubles.analytics->events();
+        return std::count_if(
+            events.begin(), events.end(), [](const RecordingAnalytics::Event& event) { return event.name == u"$set"; });
+    };
+    const auto before = profiles();
+    updates.yourScheduledTask();
+    EXPECT_EQ(profiles(), before + 1);
+    updates.yourScheduledTask(true);
+    EXPECT_EQ(profiles(), before + 1) << "a deferred run sends nothing";
+    EXPECT_TRUE(server.requests().empty()) << "no release feed is asked";
 }
 
 TEST(AnalyticsIdentityRoute, NothingIdentifiesWhileAnalyticsIsOff)
