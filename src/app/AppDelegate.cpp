@@ -529,6 +529,14 @@ void AppDelegate::makeSupport(std::shared_ptr<UserDefaults> defaults, std::share
     std::shared_ptr<Clock> clock, std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderRedactor> redactor)
 {
     m_survey = std::make_unique<engagement::CSATSurvey>(defaults, std::move(synced), std::move(clock));
+    // A survey answer joins the person's profile, like the profile itself only while analytics is on.
+    connect(m_survey.get(), &engagement::CSATSurvey::answerPropertiesChanged, this,
+        [this](const UsageProperties& properties) {
+            if (launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+                identifyInstallation(properties);
+                m_environment.platform.analytics->send(QStringLiteral("$set"), properties);
+            }
+        });
     // The program's one support conversation: every main window's support pane shows it.
     m_supportChat = makeSupportChat(std::move(http), std::move(defaults), std::move(redactor));
     m_services.registerService<support::SupportChatManager>(m_supportChat);
