@@ -47,6 +47,8 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/settings/LaunchSettings.h"
 #include "ai/tools/OfflineParameterBuilder.h"
+#include "assistant/AssistantPromptStore.h"
+#include "assistant/AssistantTraceLog.h"
 #include "assistant/queries/StoreBrainFileRecords.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
 #include "brain/ArcQuestionGenerator.h"
@@ -527,6 +529,14 @@ void AppDelegate::makeSupport(std::shared_ptr<UserDefaults> defaults, std::share
     std::shared_ptr<Clock> clock, std::shared_ptr<HttpClient> http, std::shared_ptr<ProviderRedactor> redactor)
 {
     m_survey = std::make_unique<engagement::CSATSurvey>(defaults, std::move(synced), std::move(clock));
+    // A survey answer joins the person's profile, like the profile itself only while analytics is on.
+    connect(m_survey.get(), &engagement::CSATSurvey::answerPropertiesChanged, this,
+        [this](const UsageProperties& properties) {
+            if (launchJobs::usageEventsAllowed(*m_environment.defaults)) {
+                identifyInstallation(properties);
+                m_environment.platform.analytics->send(QStringLiteral("$set"), properties);
+            }
+        });
     // The program's one support conversation: every main window's support pane shows it.
     m_supportChat = makeSupportChat(std::move(http), std::move(defaults), std::move(redactor));
     m_services.registerService<support::SupportChatManager>(m_supportChat);
@@ -596,6 +606,7 @@ void AppDelegate::applicationDidFinishLaunching()
     detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
                DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
         QStringLiteral("Model catalogue"));
+    refreshAssistantPrompts();
     {
         FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
         const modelMigrations::Stores stores { &storage, m_environment.defaults.get(), nullptr, isTovalo() };
@@ -649,6 +660,18 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads(
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
+    // The turns the assistant's actions answered are traced by its route; every other stored turn
+    // (agent, brain, plain model, workflow) is traced here, under the station its row tells.
+    auto trace = std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
+        [defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); });
+    services.traceTurn = [trace](const chat::MessageRow& row, const QString& brain, const QUuid& thread) {
+        if (row.isAssistantReply) {
+            return;
+        }
+        assistant::AssistantTraceLog::Turn turn { row.id, row.sendText, row.responseText, row.responseError,
+            row.isWorkFlow, row.isAgenticMode, int(row.displayableContexts().size()) };
+        trace->record(turn, brain, thread);
+    };
     services.defaultChatSystemMessage = [defaults = std::move(defaults)]() -> std::optional<QString> {
         if (!defaults->contains(QStringLiteral("systemMessageDefault"))) {
             return std::nullopt;
@@ -769,6 +792,14 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     tools->exporter = std::make_shared<agent::ChatContentExporter>(m_exports->environment());
     // The agent asks the support service through the one client the support screen uses.
     tools->support = std::make_shared<AgentSupportChatClient>(m_supportChat->sharedApi());
+    // Read afresh at each offline answer: the list ships with the program and is small.
+    tools->helpDocs = []() -> std::optional<QByteArray> {
+        QFile list(QStringLiteral(":/palette/HelpDocs.json"));
+        if (!list.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        return list.read(1 << 20);
+    };
     tools->supportSite = !defaults->stringValue(QStringLiteral("supportSiteURL")).isEmpty()
         ? defaults->stringValue(QStringLiteral("supportSiteURL"))
         : QString::fromUtf16(AppURLs::supportSite);
@@ -1267,6 +1298,25 @@ void AppDelegate::makeDynamicMenus(
     m_menus->buildAll();
 }
 
+void AppDelegate::refreshAssistantPrompts()
+{
+    // Once per launch, no retry: the local copy (or the built-in texts) serve until the next one.
+    assistant::AssistantPromptStore::RefreshOptions options;
+    QUrl host = m_environment.assistantPromptsHost;
+    if (host.isValid() && !host.isEmpty()) {
+        options.allowLoopbackHttp = true;
+    } else {
+        host = QUrl(m_environment.defaults->stringValue(assistantPromptsHostKey), QUrl::StrictMode);
+    }
+    if (!host.isValid() || host.host().isEmpty()) {
+        return;
+    }
+    detach(assistant::AssistantPromptStore::refreshFromRemote(m_environment.http,
+               assistant::AssistantPromptStore::cacheBustedRemoteURL(host),
+               assistant::AssistantPromptStore::defaultFilePath(), options),
+        QStringLiteral("Assistant prompts"));
+}
+
 void AppDelegate::runStoreLaunchJobs(bool firstRun)
 {
     const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
@@ -1347,11 +1397,12 @@ void AppDelegate::startPeriodicWork()
     makeBrainNotices(m_environment.defaults, m_environment.platform.notifications, m_environment.platform.clock,
         *m_environment.stores, *m_environment.platform.alerts);
     scheduleAutoSync();
-    // A build without a release feed (a developer's, a distribution's own package) checks nothing.
+    // A build without a release feed (a developer's, a distribution's own package) checks no
+    // release; its six-hour task still runs, for the usage profile.
     if (releaseFeed::address(*m_environment.defaults).isValid()) {
         detach(m_updates->callUpdate(), QStringLiteral("Update check at launch"));
-        m_updates->startSchedule();
     }
+    m_updates->startSchedule();
 }
 
 void AppDelegate::showCustomNotification(const QString& title, const QString& body)

@@ -268,6 +268,8 @@ public:
 
     /// The setting whose non-empty value turns the debug log on, read once per launch.
     static inline const QString traceSwitchKey = QStringLiteral("printTraceForTestinVostan");
+    /// The base address of the static file host that serves the assistant's prompt document.
+    static inline const QString assistantPromptsHostKey = QStringLiteral("assistantPromptsHost");
 
 Q_SIGNALS:
     void didFinishLaunching();
@@ -404,6 +406,8 @@ private:
     /// Registers the indexing services and checks that every one the program resolves is there.
     void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
+    /// Takes the remote copy of the assistant's prompt document when its host is known.
+    void refreshAssistantPrompts();
     /// What a brain controller is built over (the program's one, and the example brain's and the
     /// onboarding's own, which take the environment's services).
     BrainViewModelServices brainControllerServices(StoreStacks& stores, const FilePathHub& paths,

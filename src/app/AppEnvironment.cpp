@@ -519,6 +519,7 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.webSearchResultsPage = std::move(machine.webSearchResultsPage);
     environment.driveApiBase = std::move(machine.driveApiBase);
     environment.driveTokenUrl = std::move(machine.driveTokenUrl);
+    environment.assistantPromptsHost = std::move(machine.assistantPromptsHost);
     environment.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     // Brains' vectors stay loaded between questions as far as the machine's memory allows.
     ReadIndex::setCacheBudget(ReadIndex::cacheBudgetForMemory(DeviceInfo().memoryInfo().totalMemoryBytes));

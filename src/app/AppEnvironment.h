@@ -135,6 +135,8 @@ struct AppEnvironment
     /// The Drive API's address and Google's token endpoint; empty: the public ones.
     QUrl driveApiBase;
     QUrl driveTokenUrl;
+    /// The machine's host of the assistant's prompt document; empty: the setting's.
+    QUrl assistantPromptsHost;
     /// The name every indexing run posts to `notifications` when it ends, with the brain's name.
     static inline const QString indexingRunEndedNotice = QStringLiteral("indexingRunEnded");
     /// The files the indexing run in progress has taken up, for every view that shows its
@@ -274,6 +276,9 @@ struct AppEnvironment
         /// Empty: the public Drive API and Google's token endpoint.
         QUrl driveApiBase;
         QUrl driveTokenUrl;
+        /// The static file host of the assistant's prompt document; empty: the host the
+        /// "assistantPromptsHost" setting names (https only), or none. Tests point it at a local server.
+        QUrl assistantPromptsHost;
         /// Empty: "AudioModels" in the storage folder.
         QString speechModelFolder;
         /// Where the on-device runtime plug-in is looked for; empty: beside the program.

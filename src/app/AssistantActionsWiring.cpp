@@ -9,8 +9,10 @@
 #include "assistant/queries/CrossBrainSearchService.h"
 #include "brain/indexing/IndexingHub.h"
 #include "foundation/UserDefaults.h"
+#include "platform/CloudDatabase.h"
 #include "platform/FileChooser.h"
 #include "store/StoreStacks.h"
+#include "store/iCloudShare.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,65 @@
 #include <QSysInfo>
 
 namespace corvane {
+
+namespace assistant_wiring_detail {
+
+/// Brain sharing through the program's cloud database, the same road the brain's share sheet
+/// takes. This platform has no cloud account, so the share action says sharing is not signed in
+/// and nothing leaves the machine.
+class CloudBrainSharing final : public assistant::BrainSharing
+{
+public:
+    CloudBrainSharing(QPointer<ObjectStore> main, std::shared_ptr<UserDefaults> defaults, QString brainsDirectory)
+        : m_cloud(std::make_shared<UnavailableCloudDatabase>())
+        , m_main(std::move(main))
+        , m_defaults(std::move(defaults))
+        , m_brainsDirectory(std::move(brainsDirectory))
+    { }
+
+    bool accountAvailable() const override { return m_cloud->hasAccount(); }
+
+    QCoro::Task<std::optional<QUrl>> createShareLink(BrainItemNew brain, CancelToken token) override
+    {
+        std::shared_ptr<iCloudShare> share = shareOf(brain);
+        if (token.isCancelled()) {
+            co_return std::nullopt;
+        }
+        auto making = share->generateShareURL();
+        co_return co_await std::move(making);
+    }
+
+    QCoro::Task<Result<void>> stopSharing(BrainItemNew brain) override
+    {
+        std::shared_ptr<iCloudShare> share = shareOf(brain);
+        auto stopping = share->stopSharing();
+        if (!co_await std::move(stopping)) {
+            co_return AppError(
+                QStringLiteral("Assistant"), 32, QStringLiteral("The shared copy could not be removed."));
+        }
+        co_return Result<void>();
+    }
+
+private:
+    std::shared_ptr<iCloudShare> shareOf(const BrainItemNew& brain) const
+    {
+        ShareServices services;
+        services.cloud = m_cloud.get();
+        services.mainStore = m_main.data();
+        services.defaults = m_defaults.get();
+        services.brainsDirectory = m_brainsDirectory;
+        return std::make_shared<iCloudShare>(services, brain.name.value_or(QString()), brain.model.value_or(QString()),
+            QString::number(brain.contextToken), brain.provider.value_or(QString()),
+            brain.brainId ? brain.brainId->toString(QUuid::WithoutBraces) : QString());
+    }
+
+    std::shared_ptr<UnavailableCloudDatabase> m_cloud;
+    QPointer<ObjectStore> m_main;
+    std::shared_ptr<UserDefaults> m_defaults;
+    QString m_brainsDirectory;
+};
+
+} // namespace assistant_wiring_detail
 
 std::shared_ptr<CrossBrainSearchService> makeCrossBrainSearch(StoreStacks* stores, std::shared_ptr<IndexingHub> hub,
     std::shared_ptr<BrainContextService> retrieval, QString brainsDirectory, const ProviderRedactor* redaction)
@@ -93,6 +154,11 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
         };
     }
     QList<assistant::AssistantActionPtr> actions = assistant::brainAndSupportActions(services);
+    assistant::ShareAndPickServices sharing;
+    sharing.sharing
+        = std::make_shared<assistant_wiring_detail::CloudBrainSharing>(main, wiring.defaults, wiring.brainsDirectory);
+    sharing.store = main;
+    actions.append(std::make_shared<const assistant::ShareBrainAction>(services, sharing));
     if (std::shared_ptr<FileChooser> chooser = wiring.chooser) {
         assistant::ShareAndPickServices platform;
         platform.chooser = chooser.get();

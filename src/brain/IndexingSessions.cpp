@@ -71,30 +71,6 @@ DocumentList splitWith(const FileMetadata& file, const TextCut& cut)
     return chunks;
 }
 
-// A CSV file's text holds one block per data row; each row is a chunk of its own, never cut and
-// never joined with its neighbours, so a question about one row finds that row whole.
-DocumentList splitCsvRows(const FileMetadata& file)
-{
-    const QString context = u'[' + file.sourceIdentifier() + u']';
-    const QStringList blocks = file.content.split(QStringLiteral("\n\n"));
-    DocumentList chunks;
-    for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const QString row = blocks[i].trimmed();
-        if (row.isEmpty()) {
-            continue;
-        }
-        Document chunk;
-        chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        chunk.content.page_content = row;
-        chunk.content.metadata.source = file.path;
-        chunk.content.metadata.context = context;
-        chunk.md5 = chunkMd5(row);
-        chunk.position = i;
-        chunks.append(std::move(chunk));
-    }
-    return chunks;
-}
-
 } // namespace
 
 DocumentList defaultSplit(const FileMetadata& file)
@@ -117,6 +93,28 @@ DocumentList formatSplit(const FileMetadata& file)
         return splitWith(file, textCutFor(file.path));
     }
     return markdownSplit(file);
+}
+
+DocumentList splitCsvRows(const FileMetadata& file)
+{
+    const QString context = u'[' + file.sourceIdentifier() + u']';
+    const QStringList blocks = file.content.split(QStringLiteral("\n\n"));
+    DocumentList chunks;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QString row = blocks[i].trimmed();
+        if (row.isEmpty()) {
+            continue;
+        }
+        Document chunk;
+        chunk.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        chunk.content.page_content = row;
+        chunk.content.metadata.source = file.path;
+        chunk.content.metadata.context = context;
+        chunk.md5 = chunkMd5(row);
+        chunk.position = i;
+        chunks.append(std::move(chunk));
+    }
+    return chunks;
 }
 
 DocumentList markdownSplit(const FileMetadata& file)

@@ -29,6 +29,10 @@ DocumentList defaultSplit(const FileMetadata& file);
 DocumentList formatSplit(const FileMetadata& file);
 /// The chunks of a Markdown text cut along its headings, each with the headings it sits under.
 DocumentList markdownSplit(const FileMetadata& file);
+/// The chunks of a CSV file's parsed text (one block per data row, see `csvToText`): each row a
+/// chunk of its own, never cut and never joined with its neighbours, so a question about one row
+/// finds that row whole.
+DocumentList splitCsvRows(const FileMetadata& file);
 
 /// What one indexing call reports.
 struct IndexBatchResult

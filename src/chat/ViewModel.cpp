@@ -584,6 +584,10 @@ void ViewModel::ensureSendingProvider()
         state.currentModel = getDefaultChatModel();
     }
     m_api = m_services.providerFor(state.currentModel);
+    // The open thread's system message was settled before any provider existed to hold it.
+    if (m_api && !state.currentSystemMessage.isEmpty()) {
+        m_api->updateSystemMsg(state.currentSystemMessage);
+    }
 }
 
 void ViewModel::sendLocal(const QString& input, bool hideFirst, bool loadMessage)

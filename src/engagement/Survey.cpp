@@ -231,6 +231,16 @@ bool CSATSurvey::submitSurvey(int rating, std::optional<QString> reason)
     return true;
 }
 
+QDateTime CSATSurvey::now() const
+{
+    return m_clock->now();
+}
+
+void CSATSurvey::reportAnswer(const UsageProperties& properties)
+{
+    Q_EMIT answerPropertiesChanged(properties);
+}
+
 void CSATSurvey::dismissSurvey()
 {
     if (const std::optional<CSATSurveyType> type = currentSurveyType.get()) {
@@ -304,49 +314,73 @@ CSATSurveyViewModel::CSATSurveyViewModel(
     , m_type(type)
     , m_metadata(std::move(metadata))
 {
-    trackLog(u"CSAT.Survey.Shown"_s, { { u"surveyType"_s, UsageValue(csat::rawValue(type)) } });
+    trackLog(u"CSAT.Survey.Shown"_s,
+        { { u"surveyType"_s, UsageValue(csat::rawValue(type)) },
+            { u"ratingType"_s, UsageValue(csat::usesHearts(type) ? u"hearts"_s : u"numeric"_s) } });
 }
 
 void CSATSurveyViewModel::selectRating(int rating)
 {
     selectedRating.set(rating);
+    const bool askReason = csat::shouldAskReason(rating);
     trackLog(u"CSAT.Survey.RatingSelected"_s,
-        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) } });
-    if (csat::shouldAskReason(rating)) {
+        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) },
+            { u"willAskReason"_s, UsageValue(askReason) } });
+    if (askReason) {
         currentStep.set(CSATSurveyStep::reason);
-    } else {
-        finish(std::nullopt);
+        return;
     }
+    trackLog(u"CSAT.Survey.AutoSubmitted"_s,
+        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) },
+            { u"autoSubmitted"_s, UsageValue(true) } });
+    finish(rating, std::nullopt);
 }
 
 void CSATSurveyViewModel::submitReason()
 {
-    const QString reason = reasonText.get().trimmed();
-    finish(reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
+    const std::optional<int> rating = selectedRating.get();
+    if (!rating) {
+        return;
+    }
+    const QString typed = reasonText.get().trimmed();
+    const std::optional<QString> reason = typed.isEmpty() ? std::nullopt : std::optional<QString>(typed);
+    // The reason is the user's own text: events say whether there is one and how long it is.
+    trackLog(u"CSAT.Survey.Submitted"_s,
+        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(*rating) },
+            { u"hasReason"_s, UsageValue(reason.has_value()) },
+            { u"reasonLength"_s, UsageValue::lengthOf(reason.value_or(QString())) } });
+    finish(*rating, reason);
 }
 
 void CSATSurveyViewModel::skipReason()
 {
-    finish(std::nullopt);
+    const std::optional<int> rating = selectedRating.get();
+    if (!rating) {
+        return;
+    }
+    trackLog(u"CSAT.Survey.Skipped"_s,
+        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(*rating) } });
+    finish(*rating, std::nullopt);
 }
 
 void CSATSurveyViewModel::dismiss()
 {
-    trackLog(u"CSAT.Survey.Dismissed"_s,
-        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) },
-            { u"step"_s, UsageValue(currentStep.get() == CSATSurveyStep::rating ? u"rating"_s : u"reason"_s) } });
+    UsageProperties properties { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) },
+        { u"step"_s, UsageValue(currentStep.get() == CSATSurveyStep::rating ? u"rating"_s : u"reason"_s) } };
+    if (const std::optional<int> rating = selectedRating.get()) {
+        properties.insert(u"rating"_s, UsageValue(*rating));
+    }
+    trackLog(u"CSAT.Survey.Dismissed"_s, properties);
     m_survey.dismissSurvey();
 }
 
-void CSATSurveyViewModel::finish(std::optional<QString> reason)
+void CSATSurveyViewModel::finish(int rating, std::optional<QString> reason)
 {
-    const int rating = selectedRating.get().value_or(0);
-    // The reason is the user's own text: events say whether there is one and how long it is.
-    trackLog(u"CSAT.Survey.Submitted"_s,
-        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) },
-            { u"hasReason"_s, UsageValue(reason.has_value()) },
-            { u"reasonLength"_s, UsageValue::lengthOf(reason.value_or(QString())) } });
     currentStep.set(CSATSurveyStep::completed);
+    // The person's answer and its date; the reason is the user's own words and stays on this computer.
+    const QString key = u"csat_"_s + csat::rawValue(m_type);
+    m_survey.reportAnswer(UsageProperties {
+        { key, UsageValue(rating) }, { key + u"_date"_s, UsageValue(m_survey.now().toUTC().toString(Qt::ISODate)) } });
     m_survey.submitSurvey(rating, std::move(reason));
 }
 

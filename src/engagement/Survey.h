@@ -2,6 +2,7 @@
 
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
+#include "foundation/UsageLog.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -95,8 +96,15 @@ public:
     bool submitSurvey(int rating, std::optional<QString> reason);
     void dismissSurvey();
     QList<CSATSurveyResponse> responses() const;
+    /// Hands an answer's person properties (rating and date) to whoever sends them.
+    void reportAnswer(const UsageProperties& properties);
+    QDateTime now() const;
     /// Takes in what the synced store brought from another computer.
     void mergeFromSynced();
+
+Q_SIGNALS:
+    /// The person properties of an answer just given, for the analytics profile.
+    void answerPropertiesChanged(const corvane::UsageProperties& properties);
 
 private:
     void close();
@@ -129,7 +137,7 @@ public:
     void dismiss();
 
 private:
-    void finish(std::optional<QString> reason);
+    void finish(int rating, std::optional<QString> reason);
 
     CSATSurvey& m_survey;
     CSATSurveyType m_type;

@@ -1,6 +1,8 @@
 #include "overlay/OverlayActionHandlers.h"
 
+#include "desktop/AccessibilityText.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/Tasks.h"
 #include "platform/Clipboard.h"
 #include "platform/SyntheticKeys.h"
@@ -63,6 +65,22 @@ bool isMailApp(const QString& appId)
     return overlayAppLists().mailApps.contains(appId.toLower());
 }
 
+// Linux browsers cannot be scripted, so the page's body is read where the desktop exposes it: the
+// text of the web document the field sits in. A field outside any document, or a document without
+// readable text, keeps the field's own text, so the chat never starts empty.
+QString pageBody(const OverlayField& field)
+{
+    for (AccessibleElementPtr element = field.element; element; element = element->parent()) {
+        if (element->text(AXAttribute::Role).value_or(QString()) != AXRole::webArea) {
+            continue;
+        }
+        const QString body = getActiveElementText(*element).value_or(QString()).trimmed();
+        print(QStringLiteral("webPageBody, length"), body.size());
+        return body.isEmpty() ? field.content : body;
+    }
+    return field.content;
+}
+
 } // namespace handler_detail
 
 WritingAction continueWritingAction(const QString& thread)
@@ -109,9 +127,13 @@ void OverlayActionHandler::handleAction(OverlayActionType action, const OverlayF
     case OverlayActionType::addToBrain:
         routes.openPalette(field.content, QStringLiteral("Add to Brain"));
         break;
-    case OverlayActionType::chat:
-        routes.openChat(splitIntoChunks(field.content.trimmed(), 25).value(0), field.content);
+    case OverlayActionType::chat: {
+        const QString content = overlayAppLists().browsers.contains(field.appId.toLower())
+            ? handler_detail::pageBody(field)
+            : field.content;
+        routes.openChat(firstGraphemes(content.trimmed(), 25), content);
         break;
+    }
     case OverlayActionType::continueWriting: {
         const QString text = handler_detail::isMailApp(field.appId) ? removeMailThread(field.content) : field.content;
         routes.runWritingCommand(continueWritingAction(QString()), text);

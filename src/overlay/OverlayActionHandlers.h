@@ -40,9 +40,11 @@ public:
     virtual void openPalette(const QString& text, const QString& filter) = 0;
     /// Opens the palette on `text`, then enters `hint` as the user's request.
     virtual void openPaletteAndEnter(const QString& text, const QString& hint) = 0;
-    /// Opens the main window on a new chat thread titled `title` that starts with `content`.
+    /// Opens the main window on a new thread of the general chat titled `title`, with the chat
+    /// feature's model and the user's default system message, and sends `content` in it.
     virtual void openChat(const QString& title, const QString& content) = 0;
-    /// Runs a writing command on `text`; the result is placed as the writing commands place theirs.
+    /// Runs a writing command on `text` with the content feature's model; the result is placed as
+    /// the writing commands place theirs.
     virtual void runWritingCommand(const WritingAction& action, const QString& text) = 0;
     /// The answer of a writing command on `text`, without placing it anywhere; or the error.
     virtual QCoro::Task<Result<QString>> writeOnly(WritingAction action, QString text) = 0;

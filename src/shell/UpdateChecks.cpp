@@ -276,6 +276,11 @@ void UpdateChecks::startSchedule(std::chrono::milliseconds interval)
     m_schedule->start(interval);
 }
 
+bool UpdateChecks::isScheduled() const
+{
+    return m_schedule && m_schedule->isActive();
+}
+
 void UpdateChecks::yourScheduledTask(bool deferred)
 {
     if (deferred) {

@@ -99,6 +99,7 @@ public:
     void checkForUpdate();
     /// Starts the six-hour schedule; the first run comes after one interval.
     void startSchedule(std::chrono::milliseconds interval = scheduleInterval);
+    bool isScheduled() const;
     /// One run of the schedule; a deferred run does nothing.
     void yourScheduledTask(bool deferred = false);
 

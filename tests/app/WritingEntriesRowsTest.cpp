@@ -20,6 +20,8 @@
 namespace corvane {
 namespace writing_entries_rows_test {
 
+using async_test::awaitResult;
+
 // The program as `compose` builds it, with the OpenAI key saved and its chat answers at `server`.
 AppEnvironment programAt(const QTemporaryDir& home, const test::ScriptedServer& server, PlatformServices platform)
 {

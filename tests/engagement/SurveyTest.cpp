@@ -19,6 +19,19 @@ namespace {
 
 using async_test::processEventsUntil;
 
+/// Every usage event from now on, as "name key=value …" lines in `events`.
+void recordEventsInto(QStringList& events)
+{
+    installUsageLog(std::make_shared<UsageLog>([] { return true; },
+        [&events](const QString& name, const UsageProperties& properties) {
+            QString line = name;
+            for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+                line += u' ' + it.key() + u'=' + it.value().toString();
+            }
+            events.append(line);
+        }));
+}
+
 struct Surveys
 {
     QTemporaryDir home;
@@ -142,14 +155,7 @@ TEST(Survey, ResponsesRoundTripAndAMissingFieldFailsTheList)
 TEST(Survey, TheViewModelAsksForAReasonBelowFiveAndNoEventHoldsIt)
 {
     QStringList events;
-    installUsageLog(std::make_shared<UsageLog>([] { return true; },
-        [&](const QString& name, const UsageProperties& properties) {
-            QString line = name;
-            for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-                line += u' ' + it.key() + u'=' + it.value().toString();
-            }
-            events.append(line);
-        }));
+    recordEventsInto(events);
     Surveys s;
     ASSERT_EQ(s.chat(), CSATSurveyType::productSatisfaction);
     CSATSurveyViewModel model(s.survey, CSATSurveyType::productSatisfaction, {});
@@ -170,6 +176,61 @@ TEST(Survey, TheViewModelAsksForAReasonBelowFiveAndNoEventHoldsIt)
     happy.selectRating(5);
     EXPECT_EQ(happy.currentStep.get(), CSATSurveyStep::completed) << "five needs no reason";
     EXPECT_EQ(five.survey.responses().size(), 1);
+}
+
+// Each way out of the survey has its own event, and every answer hands its rating and date on as
+// the person's properties; without a rating the reason step does nothing.
+TEST(Survey, EachAnswerHasItsEventAndItsPersonProperties)
+{
+    struct Case
+    {
+        const char* name;
+        int rating;
+        /// 0: five needs no step; 1: skip the reason; 2: give one.
+        int step;
+        QString event;
+        QString notSent;
+    };
+    const QList<Case> cases {
+        { "five hearts", 5, 0, u"CSAT.Survey.AutoSubmitted autoSubmitted=true"_s, u"CSAT.Survey.Submitted"_s },
+        { "a skipped reason", 3, 1, u"CSAT.Survey.Skipped rating=3"_s, u"CSAT.Survey.Submitted"_s },
+        { "a given reason", 2, 2, u"CSAT.Survey.Submitted hasReason=true"_s, u"CSAT.Survey.Skipped"_s },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList events;
+        recordEventsInto(events);
+        Surveys s;
+        ASSERT_EQ(s.chat(), CSATSurveyType::productSatisfaction);
+        QList<UsageProperties> profiles;
+        QObject::connect(&s.survey, &CSATSurvey::answerPropertiesChanged,
+            [&](const UsageProperties& properties) { profiles.append(properties); });
+        CSATSurveyViewModel model(s.survey, CSATSurveyType::productSatisfaction, {});
+        model.skipReason();
+        model.submitReason();
+        EXPECT_TRUE(profiles.isEmpty()) << "no rating, no answer";
+        model.selectRating(c.rating);
+        if (c.step == 1) {
+            model.skipReason();
+        } else if (c.step == 2) {
+            model.reasonText.set(u"too slow"_s);
+            model.submitReason();
+        }
+        installUsageLog(nullptr);
+        const QString log = events.join(u'\n');
+        EXPECT_TRUE(log.contains(c.event)) << log.toStdString();
+        EXPECT_FALSE(log.contains(c.notSent)) << log.toStdString();
+        EXPECT_TRUE(log.contains(u"CSAT.Survey.Shown ratingType=hearts"_s)) << log.toStdString();
+        ASSERT_EQ(profiles.size(), 1);
+        const auto property = [&](const QString& key) {
+            const auto found = profiles.first().constFind(key);
+            return found == profiles.first().cend() ? QString() : found->toString();
+        };
+        EXPECT_EQ(property(u"csat_product_satisfaction"_s), QString::number(c.rating));
+        EXPECT_EQ(property(u"csat_product_satisfaction_date"_s), s.clock->now().toUTC().toString(Qt::ISODate));
+        EXPECT_FALSE(log.contains(u"too slow"_s));
+        EXPECT_EQ(s.survey.responses().size(), 1);
+    }
 }
 
 } // namespace

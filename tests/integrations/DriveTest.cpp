@@ -333,6 +333,66 @@ TEST_F(DriveFixture, EachFileOfASourceSucceedsOrFailsOnItsOwnAndNoFailureBecomes
     }
 }
 
+// Each fetched item is cut the way its MIME type asks: a sheet row by row, a PDF along its
+// paragraphs, a document along its headings; text no fetch delivered that reads as CSV rows is
+// cut as rows too.
+TEST_F(DriveFixture, FetchedTextIsCutTheWayItsMimeTypeAsks)
+{
+    storeTokens(QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    const auto item = [&](const char* id, const char* mimeType) {
+        server.on("GET", QStringLiteral("/drive/v3/files/") + QString::fromLatin1(id),
+            ScriptedResponse::json(
+                QByteArray(R"({"id":")") + id + R"(","name":"N","mimeType":")" + mimeType + R"("})"));
+    };
+    item("sheet", "application/vnd.google-apps.spreadsheet");
+    server.on("GET", QStringLiteral("/drive/v3/files/sheet/export"),
+        ScriptedResponse { 200, { { "Content-Type", "text/csv" } }, "Name,Age\nAnn,31\nBob,40\n" });
+    item("doc", "application/vnd.google-apps.document");
+    server.on("GET", QStringLiteral("/drive/v3/files/doc/export"),
+        ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "x" });
+    item("deck", "application/pdf");
+    DriveSource source(client(), nullptr);
+    QList<IntegrationUploadInfo> items;
+    for (const QString& path : { QStringLiteral("sheet"), QStringLiteral("doc"), QStringLiteral("deck") }) {
+        IntegrationUploadInfo info;
+        info.filePath = path;
+        items.append(info);
+    }
+    const ParsedTexts texts = async_test::awaitResult(source.fetchItems(items));
+    ASSERT_TRUE(texts.value(QStringLiteral("sheet")).parsed());
+
+    const auto contents = [](const DocumentList& chunks) {
+        QStringList out;
+        for (const Document& chunk : chunks) {
+            out << chunk.content.page_content;
+        }
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        QString key;
+        QString text;
+        QStringList chunks;
+    };
+    const QList<Case> cases {
+        { "a sheet, row by row", QStringLiteral("sheet"), texts.value(QStringLiteral("sheet")).text,
+            { QStringLiteral("Name: Ann\nAge: 31"), QStringLiteral("Name: Bob\nAge: 40") } },
+        { "a PDF, paragraph by paragraph", QStringLiteral("deck"),
+            QStringLiteral("Orion launches in March.\n\nThe crew trains in Lisbon."),
+            { QStringLiteral("Orion launches in March."), QStringLiteral("The crew trains in Lisbon.") } },
+        { "CSV rows under a key no fetch delivered", QStringLiteral("elsewhere"),
+            QStringLiteral("City,Team\nLisbon,Crew\n"), { QStringLiteral("City: Lisbon\nTeam: Crew") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(contents(source.split_text(c.text, c.key)), c.chunks);
+    }
+    const QString document = QStringLiteral("# Plan\nThe plan.\n\nStill the plan.");
+    EXPECT_EQ(contents(source.split_text(document, QStringLiteral("doc"))).size(), 1)
+        << "a document's paragraphs under one heading stay together, as its Markdown asks";
+}
+
 // The auto-sync learns what a followed Drive folder holds through that connection's Drive: the
 // rows' own links, names as titles, ignored files left out; a folder Drive cannot read is an error,
 // never an empty folder.

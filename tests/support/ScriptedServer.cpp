@@ -160,6 +160,15 @@ ScriptedResponse ScriptedResponse::json(QByteArray body, int status)
     return response;
 }
 
+ScriptedResponse ScriptedResponse::chatCompletion(const std::string& content)
+{
+    const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+        { "choices",
+            { { { "index", 0 }, { "finish_reason", "stop" },
+                { "message", { { "role", "assistant" }, { "content", content } } } } } } };
+    return json(QByteArray::fromStdString(reply.dump()));
+}
+
 ScriptedResponse ScriptedResponse::eventStream(std::vector<QByteArray> chunks, std::chrono::milliseconds gap)
 {
     ScriptedResponse response;

@@ -41,6 +41,8 @@ struct ScriptedResponse
     std::chrono::milliseconds delay { 0 };
 
     static ScriptedResponse json(QByteArray body, int status = 200);
+    /// A whole (not streamed) chat-completions answer whose one message says `content`.
+    static ScriptedResponse chatCompletion(const std::string& content);
     /// A server-sent event stream, one chunk per element, each after `gap`.
     static ScriptedResponse eventStream(
         std::vector<QByteArray> chunks, std::chrono::milliseconds gap = std::chrono::milliseconds { 0 });

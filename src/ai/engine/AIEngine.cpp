@@ -402,7 +402,8 @@ QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(ModelPreference mo
     }
     Result<QString> answer = QString();
     if (AIProviderFactory::isChatModel(modelPref)) {
-        auto asking = returnChatResponse(modelPref, prompt, QString(), temp, redactionBrain);
+        // The request type picks the system prompt: a presentation's teaches the slide format.
+        auto asking = returnChatResponse(modelPref, prompt, type, temp, redactionBrain);
         answer = co_await std::move(asking);
     } else {
         auto asking = completionResponse(modelPref, prompt, 0.5, int(tokens), std::move(redactionBrain));

@@ -3,6 +3,7 @@
 #include "text/Markdown.h"
 
 #include <QString>
+#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
@@ -22,6 +23,9 @@ struct ChatOpening
     QString segmentIcon = QStringLiteral("dashboard");
     QString selectedContent = QStringLiteral("file");
     QString initialSourceTab = QStringLiteral("All");
+    /// A stored thread to open and send in; none sends in the chat the window shows.
+    std::optional<QUuid> threadId;
+    QString threadTitle;
 };
 
 /// A command-palette item that shows a snippet's result in the palette's preview.

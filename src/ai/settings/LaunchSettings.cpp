@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/UserDefaults.h"
+#include "text/AppURLs.h"
 #include "vocabulary/AIProviderEnum.h"
 #include "vocabulary/UserDefaultsKey.h"
 
@@ -54,6 +55,8 @@ void registerDefaults(UserDefaults& defaults, bool tovaloEdition, bool openAIKey
         { keyOf(UserDefaultsKey::browserURLReadingEnabled), true },
         { QStringLiteral("zariDeruzNotificationsEnabled"), true },
         { keyOf(UserDefaultsKey::showSourceButtonInChat), true },
+        // Help and the "Learn more" articles open pages of the maker's support site.
+        { QStringLiteral("supportSiteAddress"), QString::fromUtf16(AppURLs::supportSite) },
     };
     if (tovaloEdition) {
         registered.insert(keyOf(UserDefaultsKey::aiEngine),

@@ -90,6 +90,8 @@ public:
     Published<SourceStatistics> statistics { this };
 
     const SourceScope& scope() const { return m_scope; }
+    /// The brain's file rows as last read; the grid counts a folder's links in it.
+    const BrainFileGraph& graph() const { return m_graph; }
     const std::optional<ConnectedSource>& connectedSource() const { return m_connectedSource; }
     /// The list shows the source's top level (no folder opened).
     bool isTopLevel() const { return m_previousBrainArray.isEmpty(); }

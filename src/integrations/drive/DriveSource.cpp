@@ -1,5 +1,10 @@
 #include "integrations/drive/DriveSource.h"
 
+#include "brain/IndexingSessions.h"
+#include "foundation/DebugLog.h"
+#include "ingest/PdfSectionSplitter.h"
+#include "ingest/TextFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -91,6 +96,7 @@ QCoro::Task<ParseOutcome> DriveSource::fetchOne(QString path)
     if (item->isFolder()) {
         co_return ParseOutcome::refused(QStringLiteral("Folders are read through their files."));
     }
+    m_mimeTypes.insert(path, item->mimeType);
     if (const std::optional<QString> kind = exportKind(item->mimeType)) {
         auto exporting = m_client.exportFile(*id, *kind);
         const Result<QByteArray> body = co_await std::move(exporting);
@@ -124,6 +130,43 @@ QCoro::Task<ParseOutcome> DriveSource::fetchOne(QString path)
     const QList<ParsedFile> parsed = co_await std::move(parsing);
     co_return parsed.isEmpty() ? ParseOutcome::failed(QStringLiteral("The file could not be read."))
                                : parsed.first().outcome;
+}
+
+bool isCsvContent(const QString& text)
+{
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() < 2) {
+        return false;
+    }
+    const QString first = lines.first().trimmed();
+    const qsizetype commas = first.count(u',');
+    if (first.isEmpty() || commas == 0) {
+        return false;
+    }
+    for (qsizetype i = 1; i < std::min<qsizetype>(5, lines.size()); ++i) {
+        if (std::abs(lines[i].count(u',') - commas) > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+DocumentList DriveSource::split_text(const QString& text, const QString& key) const
+{
+    const QString mimeType = m_mimeTypes.value(key, QStringLiteral("unknown"));
+    if (mimeType == googleApps + QStringLiteral("spreadsheet") || isCsvContent(text)) {
+        const QString rows = csvToText(text);
+        // A sheet of headers alone has no rows to cut; its text still reaches a chunk.
+        if (!rows.isEmpty()) {
+            print(QStringLiteral("Using CSV parser for Google Sheets content - MIME type: ") + mimeType);
+            return splitCsvRows(FileMetadata { key, rows });
+        }
+    }
+    if (mimeType == u"application/pdf" || mimeType.startsWith(u"image/")) {
+        print(QStringLiteral("Using PDF parser for PDF or image content - MIME type: ") + mimeType);
+        return splitPdfText(text, key);
+    }
+    return markdownSplit(FileMetadata { key, text });
 }
 
 QCoro::Task<ParsedTexts> DriveSource::fetchItems(QList<IntegrationUploadInfo> items)

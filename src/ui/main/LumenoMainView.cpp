@@ -44,8 +44,16 @@ bool isTourRestartKey(const QKeyEvent& key)
     return QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())) == mainwindow::tourRestartKey();
 }
 
+// Ctrl+N with no other modifier, wherever the focus is in the window (Shift, Alt or Meta held
+// leave the key to the focused control).
+bool isNewChatKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_N && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 } // namespace lumeno_main_view_detail
 
+using lumeno_main_view_detail::isNewChatKey;
 using lumeno_main_view_detail::isTourRestartKey;
 
 RoleSelectionSheetView::RoleSelectionSheetView(MainWindowModel& model, QWidget* parent)
@@ -504,6 +512,10 @@ bool LumenoMainView::handleKey(QKeyEvent* event)
         m_model->startTour();
         return true;
     }
+    if (isNewChatKey(*event)) {
+        m_model->newChatShortcut();
+        return true;
+    }
     return false;
 }
 
@@ -523,7 +535,7 @@ bool LumenoMainView::eventFilter(QObject* watched, QEvent* event)
         const bool ours = (key->key() == Qt::Key_Escape && !m_model->currentTourAnchor().isEmpty())
             || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_tour && m_tour->spotlightRect())
             || (key->key() == Qt::Key_S && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
-            || isTourRestartKey(*key);
+            || isTourRestartKey(*key) || isNewChatKey(*key);
         if (ours) {
             event->accept();
         }

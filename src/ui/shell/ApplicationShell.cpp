@@ -8,6 +8,8 @@
 #include "app/SmartReplyWiring.h"
 #include "app/TemplateWiring.h"
 #include "brain/BrainViewModel.h"
+#include "chat/ChatThreadOps.h"
+#include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/ShellWritingHost.h"
@@ -536,6 +538,8 @@ void ApplicationShell::trackOverlay()
     connect(m_overlayPanels.get(), &OverlayPanels::settingsRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
     connect(m_overlayRoutes.get(), &ShellOverlayRoutes::chatRequested, this, &ApplicationShell::openChatWith);
+    connect(m_overlayRoutes.get(), &ShellOverlayRoutes::chatFailed, this,
+        [this](const QString& message) { m_openers->openErrorWindow(QStringLiteral("Chat"), message); });
     connect(m_overlayHandler.get(), &overlay::OverlayActionHandler::expandFinished, this,
         [this](overlay::ExpandOutcome outcome) {
             switch (outcome) {
@@ -836,16 +840,32 @@ void ApplicationShell::openChatWith(const ChatOpening& opening)
     request.segmentIcon = rawValue(SegmentIcon::chat);
     request.selectedContent = opening.selectedContent;
     request.initialSourceTab = opening.initialSourceTab;
+    if (opening.threadId) {
+        request.currentID = opening.threadId;
+        request.currentTitle = opening.threadTitle;
+    }
     QWidget* window = m_openers->openLumenoView(request);
     // Sent on the user's behalf once the window's chat is in place: building it settles the
     // session's brain and thread, which would drop a message sent before.
     QPointer<AppDelegate> delegate = m_delegate.get();
     const QString question = opening.question;
     const bool hideFirst = opening.hideFirst;
-    auto send = [delegate, question, hideFirst] {
-        if (delegate) {
-            delegate->chatSession().sendLocal(question, hideFirst);
+    const bool storedThread = opening.threadId.has_value();
+    auto send = [delegate, question, hideFirst, storedThread] {
+        if (!delegate) {
+            return;
         }
+        if (!storedThread) {
+            delegate->chatSession().sendLocal(question, hideFirst);
+            return;
+        }
+        // The window's set-up gives the chat its default system message; the stored thread's own
+        // settings are put back before its first message goes.
+        delegate->chatThreads().ops().loadOldMessages([delegate, question, hideFirst] {
+            if (delegate) {
+                delegate->chatSession().sendLocal(question, hideFirst);
+            }
+        });
     };
     LumenoMainView* view = window ? window->findChild<LumenoMainView*>() : nullptr;
     if (!view || view->model().isViewReady.get()) {

@@ -8,8 +8,10 @@
 #include "desktop/ShellWritingHost.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Accessibility.h"
+#include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
@@ -217,13 +219,21 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
         page.greeting.openUrl = [](const QUrl& url) {
             return QDesktopServices::openUrl(url);
         };
-        page.greeting.learnMoreUrl
-            = QUrl(environment.defaults->stringValue(dashboardSettings::superCommandLearnMoreUrl));
-        page.greeting.openAccessibilitySettings = [] {
-            // No desktop offers one address for its accessibility settings; the desktop's own
-            // settings application is the nearest.
-            print("[Dashboard] The accessibility settings cannot be opened on this desktop");
-            return false;
+        page.greeting.learnMoreUrl = QUrl(environment.defaults->stringValue(
+            dashboardSettings::superCommandLearnMoreUrl, dashboardSettings::defaultSuperCommandLearnMoreUrl));
+        // No desktop offers one address for its accessibility settings: the user is told how to
+        // turn the desktop's accessibility service on, which the palette's selection needs.
+        page.greeting.openAccessibilitySettings = [alerts = environment.platform.alerts] {
+            if (!alerts) {
+                return false;
+            }
+            AlertQuestion how;
+            how.title = QStringLiteral("Turn on the desktop's accessibility");
+            how.message = dashboardSettings::accessibilityHowTo;
+            how.buttons = { QStringLiteral("OK") };
+            how.style = AlertStyle::Informational;
+            detach(alerts->ask(std::move(how)), QStringLiteral("Accessibility how-to"));
+            return true;
         };
         const std::optional<RecordedShortcut> shortcut = paletteShortcut(*environment.defaults);
         page.greeting.shortcutIcons = shortcutModifierIcons(shortcut);

@@ -16,7 +16,13 @@ inline const QString analyticsQueryUrl = QStringLiteral("dashboardAnalyticsQuery
 inline const QString analyticsProxyKey = QStringLiteral("dashboardAnalyticsProxyKey");
 inline const QString superCommandLearnMoreUrl = QStringLiteral("superCommandLearnMoreURL");
 inline const QString defaultSuperCommandLearnMoreUrl = QStringLiteral(
-    "https://support.corvane.app/features-walkthrough/wdkRih4NAYRnhae7GV2P66/super-command/rxtWKzSoKP4yJbX1cSfu1p");
+    "https://help.corvane.app/features-walkthrough/wdkRih4NAYRnhae7GV2P66/super-command/rxtWKzSoKP4yJbX1cSfu1p");
+/// How to turn on the desktop's accessibility service (AT-SPI), through which the selected text of
+/// other applications is read.
+inline const QString accessibilityHowTo = QStringLiteral(
+    "Corvane reads the text you select in other applications through the desktop's accessibility service. "
+    "Turn on assistive technologies in your desktop's accessibility settings (on GNOME you can also run: "
+    "gsettings set org.gnome.desktop.interface toolkit-accessibility true), then log out and back in.");
 inline const QString mobileAppQRImageUrl = QStringLiteral("mobileAppQRImageURL");
 inline const QString mobileAppStoreUrl = QStringLiteral("mobileAppStoreURL");
 inline const QString defaultMobileAppQRImageUrl = QStringLiteral("https://corvane.app/iOSAppStore.png");

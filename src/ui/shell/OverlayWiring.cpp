@@ -4,6 +4,8 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "app/AppDelegate.h"
+#include "chat/ChatThreadStore.h"
+#include "chat/ChatThreads.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "palette/SuperCommandVM.h"
@@ -54,25 +56,53 @@ void ShellOverlayRoutes::openPaletteAndEnter(const QString& text, const QString&
     model->onEnter(hint, QStringLiteral("default"), std::nullopt);
 }
 
-void ShellOverlayRoutes::openChat(const QString&, const QString& content)
+void ShellOverlayRoutes::openChat(const QString& title, const QString& content)
 {
+    const AppEnvironment& environment = m_delegate.environment();
+    const ModelPreference model = featureModels().getDefaultChatModel();
+    chat::ChatThreadStore& threads = m_delegate.chatThreads().store();
+    BrainMessages thread;
+    thread.id = QUuid::createUuid();
+    thread.title = title;
+    thread.descriptiontext = QString();
+    thread.dateUpdated = QDateTime::currentDateTimeUtc();
+    thread.selectedBrain = chat::defaultBrainName;
+    thread.systemMsg = environment.defaults->stringValue(QStringLiteral("systemMessageDefault"));
+    thread.modelPreference = model;
+    threads.insertThread(thread);
+    // Stored before the window opens it: the thread is there with its settings, or nothing opens.
+    if (Result<bool> saved = threads.saveIfNeeded(); !saved) {
+        print(QStringLiteral("The overlay's chat could not be stored: ") + saved.error().message());
+        Q_EMIT chatFailed(QStringLiteral("The chat could not be opened: ") + saved.error().message());
+        return;
+    }
     ChatOpening opening;
     opening.question = content;
+    opening.model = model.model;
+    opening.provider = model.provider;
+    opening.brainName = chat::defaultBrainName;
+    opening.threadId = thread.id;
+    opening.threadTitle = title;
     Q_EMIT chatRequested(opening);
 }
 
 void ShellOverlayRoutes::runWritingCommand(const WritingAction& action, const QString& text)
 {
     const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
-    detach(entries->engine().getCompletion(QString(), text, action), QStringLiteral("Overlay writing command"));
+    detach(entries->engine().getCompletion(QString(), text, action, featureModels().getDefaultContentModel()),
+        QStringLiteral("Overlay writing command"));
+}
+
+FeatureModelStorage ShellOverlayRoutes::featureModels() const
+{
+    const AppEnvironment& environment = m_delegate.environment();
+    return FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo());
 }
 
 QCoro::Task<Result<QString>> ShellOverlayRoutes::writeOnly(WritingAction action, QString text)
 {
-    const AppEnvironment& environment = m_delegate.environment();
-    const std::shared_ptr<AIEntries> entries = environment.aiEntries;
-    FeatureModelStorage models(*environment.synced, environment.defaults.get(), isTovalo());
-    auto asking = entries->engine().getCompletionDataAsync(models.getDefaultContentModel(),
+    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    auto asking = entries->engine().getCompletionDataAsync(featureModels().getDefaultContentModel(),
         action.prompt + text + action.out, action.temperature, action.title, action.maxTokens, action.title);
     co_return co_await std::move(asking);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/engine/WritingHost.h"
+#include "ai/factory/FeatureModelStorage.h"
 #include "overlay/OverlayActionHandlers.h"
 
 #include <QObject>
@@ -32,8 +33,12 @@ public:
 Q_SIGNALS:
     /// The main window should open on a chat that starts with this opening.
     void chatRequested(const corvane::ChatOpening& opening);
+    /// The chat could not be started; `message` says why.
+    void chatFailed(const QString& message);
 
 private:
+    FeatureModelStorage featureModels() const;
+
     AppDelegate& m_delegate;
     PaletteOpening& m_palette;
 };

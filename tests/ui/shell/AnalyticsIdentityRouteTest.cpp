@@ -6,10 +6,12 @@
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
+#include "engagement/Survey.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
 #include "shell/InstallationIds.h"
+#include "shell/UpdateChecks.h"
 #include "support/ScriptedServer.h"
 
 #include <QApplication>
@@ -27,25 +29,43 @@ QString property(const UsageProperties& properties, const QString& key)
     return found == properties.cend() ? QString() : found->toString();
 }
 
-TEST(AnalyticsIdentityRoute, TheLaunchIdentifiesTheInstallationOnceAndATypedRoleIsReportedAsOther)
+/// The program as main() composes it over a fresh home, its main window past the role sheet.
+class AnalyticsIdentityRoute : public ::testing::Test
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
+protected:
+    void launch(bool analyticsAllowed = true)
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+        if (!analyticsAllowed) {
+            environment.defaults->setValue(u"privacyTrackingAllowed"_s, false);
+        }
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        ASSERT_NE(main_window_launch::openPastRoleSheet(*shell), nullptr);
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    std::unique_ptr<ApplicationShell> shell;
+};
+
+TEST_F(AnalyticsIdentityRoute, TheLaunchIdentifiesTheInstallationOnceAndATypedRoleIsReportedAsOther)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    UserDefaults& defaults = *shell->delegate().environment().defaults;
     const QString anonymousId = defaults.stringValue(anonymousIdKey);
     ASSERT_FALSE(anonymousId.isEmpty());
     ASSERT_EQ(doubles.analytics->identities().size(), 1);
     EXPECT_EQ(doubles.analytics->identities().first().distinctId, anonymousId);
 
     defaults.setValue(u"userRole"_s, u"Keeper of jane@example.org's bees"_s);
-    shell.delegate().saveUserProfile();
-    shell.delegate().saveUserProfile();
+    shell->delegate().saveUserProfile();
+    shell->delegate().saveUserProfile();
     EXPECT_EQ(doubles.analytics->identities().size(), 1) << "once per run";
     const QList<RecordingAnalytics::Event> events = doubles.analytics->events();
     const auto profile = std::find_if(
@@ -57,24 +77,58 @@ TEST(AnalyticsIdentityRoute, TheLaunchIdentifiesTheInstallationOnceAndATypedRole
     }
 
     defaults.setValue(u"userRole"_s, u"Researcher"_s);
-    shell.delegate().saveUserProfile();
+    shell->delegate().saveUserProfile();
     const QList<RecordingAnalytics::Event> later = doubles.analytics->events();
     EXPECT_EQ(property(later.last().properties, u"UserRole"_s), u"Researcher") << "a listed role is named";
 }
 
-TEST(AnalyticsIdentityRoute, NothingIdentifiesWhileAnalyticsIsOff)
+// A build without a release feed still runs its six-hour task, and each run sends the profile.
+TEST_F(AnalyticsIdentityRoute, TheSixHourTaskSendsTheProfileWithoutAReleaseFeed)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
-    environment.defaults->setValue(u"privacyTrackingAllowed"_s, false);
-    ApplicationShell shell(*application, std::move(environment));
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    shell.delegate().saveUserProfile();
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_FALSE(releaseFeed::address(*shell->delegate().environment().defaults).isValid());
+    UpdateChecks& updates = shell->delegate().updateChecks();
+    EXPECT_TRUE(updates.isScheduled());
+    const auto profiles = [&] {
+        const QList<RecordingAnalytics::Event> events = doubles.analytics->events();
+        return std::count_if(
+            events.begin(), events.end(), [](const RecordingAnalytics::Event& event) { return event.name == u"$set"; });
+    };
+    const auto before = profiles();
+    updates.yourScheduledTask();
+    EXPECT_EQ(profiles(), before + 1);
+    updates.yourScheduledTask(true);
+    EXPECT_EQ(profiles(), before + 1) << "a deferred run sends nothing";
+    EXPECT_TRUE(server.requests().empty()) << "no release feed is asked";
+}
+
+// A survey answer given in the program joins the person's profile with its rating and date.
+TEST_F(AnalyticsIdentityRoute, ASurveyAnswerJoinsTheProfile)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    engagement::CSATSurveyViewModel answer(
+        shell->delegate().survey(), engagement::CSATSurveyType::npsRecommendation, {});
+    answer.selectRating(5);
+    const QList<RecordingAnalytics::Event> events = doubles.analytics->events();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last().name, u"$set");
+    EXPECT_EQ(property(events.last().properties, u"csat_nps_recommendation"_s), u"5");
+    EXPECT_FALSE(property(events.last().properties, u"csat_nps_recommendation_date"_s).isEmpty());
+}
+
+TEST_F(AnalyticsIdentityRoute, NothingIdentifiesWhileAnalyticsIsOff)
+{
+    launch(false);
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell->delegate().saveUserProfile();
     EXPECT_TRUE(doubles.analytics->identities().isEmpty());
 }
 

@@ -1,8 +1,10 @@
 // The dashboard reached as a user reaches it: the program composed as `main()` composes it, the
 // sidebar's Home, and the week read back from this computer's usage-event file.
+#include "ui/shell/DashboardRoute.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
@@ -22,6 +24,7 @@
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
@@ -69,6 +72,56 @@ void saveShot(QWidget* widget, const QString& name)
     // Widgets added to a shown parent appear on the next turn of the event loop.
     QCoreApplication::processEvents();
     EXPECT_TRUE(widget->grab().save(folder + QStringLiteral("/dashboard-page-") + name + QStringLiteral(".png")));
+}
+
+/// Records the addresses the program asks the desktop to open, instead of opening them.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UrlRecorder(QList<QUrl>& opened)
+        : m_opened(opened)
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+
+public Q_SLOTS:
+    void open(const QUrl& url) { m_opened.append(url); }
+
+private:
+    QList<QUrl>& m_opened;
+};
+
+// Without the desktop's accessibility, the greeting's "Enable Accessibility" tells how to turn it
+// on, and its "Learn more" opens the walkthrough on the maker's support site.
+TEST(DashboardRouteTest, TheAccessibilityCallToActionExplainsAndLinksTheWalkthrough)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    window->resize(1400, 1000);
+    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+    dashboard_view::DashboardGreetingWidget* greeting = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        greeting = program_over_home::findVisibleAnywhere<dashboard_view::DashboardGreetingWidget>();
+        return greeting && greeting->accessibilityButton()->isVisible();
+    }));
+    QTest::mouseClick(greeting->accessibilityButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !doubles.alerts->questions().isEmpty(); }));
+    EXPECT_TRUE(doubles.alerts->questions().last().message.contains(QStringLiteral("toolkit-accessibility true")));
+
+    QList<QUrl> opened;
+    UrlRecorder browser(opened);
+    QTest::mouseClick(greeting->learnMoreButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl(dashboardSettings::defaultSuperCommandLearnMoreUrl));
 }
 
 TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
@@ -188,3 +241,5 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
 }
 
 } // namespace corvane::ui::dashboard_route_test
+
+#include "DashboardRouteTest.moc"

@@ -648,6 +648,13 @@ TEST_F(EndToEndTest, ACreatedPresentationIsWrittenAsAPresentationFile)
     for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
         // "Orion" may leave as a placeholder: it is a given name too.
         asked = asked || request.body.contains(R"( launch\"\nOutput (Write it in Portuguese.):)");
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (request.body.contains("Output (Write it in Portuguese.)") && body.contains("messages")) {
+            EXPECT_EQ(body["messages"][0].value("role", ""), "system");
+            EXPECT_NE(
+                body["messages"][0].value("content", "").find("create content for presentation"), std::string::npos)
+                << "the presentation's system message is sent";
+        }
     }
     EXPECT_TRUE(asked);
     ASSERT_TRUE(processEventsUntil([&] { return !form->isWaitHintVisible(); }));

@@ -174,17 +174,37 @@ protected:
     {
         return server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
     }
-    // Some text of a request to the AI service (a message, a prompt) holds `fragment`.
-    bool asked(const QStringList& fragments) const
+    // The first request to the AI service some text of which (a message, a prompt) holds every fragment.
+    std::optional<nlohmann::json> requestWith(const QStringList& fragments) const
     {
         for (const test::RecordedRequest& request : chatRequests()) {
             const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
             if (std::all_of(fragments.begin(), fragments.end(),
                     [&](const QString& fragment) { return holds(body, fragment); })) {
-                return true;
+                return body;
             }
         }
-        return false;
+        return std::nullopt;
+    }
+    bool asked(const QStringList& fragments) const { return requestWith(fragments).has_value(); }
+
+    // The user stays on `focused` in a window of `app` until the badge shows, opens it and picks `action`.
+    void chooseOverlayAction(
+        const std::shared_ptr<ScriptedElement>& focused, const QString& app, qint64 windowId, const QString& action)
+    {
+        OverlayPanels* panels = shell->overlayPanels();
+        ASSERT_NE(panels, nullptr);
+        desktop->focused = focused;
+        bringToFront(app, windowId);
+        ASSERT_TRUE(processEventsUntil([&] { return panels->isBadgeVisible(); }));
+        MyOverlayAppkit* badge = panels->badge();
+        ASSERT_NE(badge, nullptr);
+        QTest::mouseClick(badge->button(), Qt::LeftButton);
+        ASSERT_NE(badge->popover(), nullptr);
+        QListWidget* list = badge->popover()->list();
+        const QList<QListWidgetItem*> found = list->findItems(action, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
     }
     bool asked(const QString& fragment) const { return asked(QStringList { fragment }); }
 
@@ -413,17 +433,7 @@ TEST_F(QuickActionsRoute, TheOverlaysPaletteCommandsRunInThePalette)
         field->texts.insert(AXAttribute::Role, AXRole::staticText);
         field->ownFrame = QRectF(100, 200, 400, 100);
         field->addChild()->texts.insert(AXAttribute::Value, c.text);
-        desktop->focused = field;
-        bringToFront(QStringLiteral("firefox"), ++window);
-        ASSERT_TRUE(processEventsUntil([&] { return panels->isBadgeVisible(); }));
-        MyOverlayAppkit* badge = panels->badge();
-        ASSERT_NE(badge, nullptr);
-        QTest::mouseClick(badge->button(), Qt::LeftButton);
-        ASSERT_NE(badge->popover(), nullptr);
-        QListWidget* list = badge->popover()->list();
-        const QList<QListWidgetItem*> found = list->findItems(c.action, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        chooseOverlayAction(field, QStringLiteral("firefox"), ++window, c.action);
         ASSERT_TRUE(
             processEventsUntil([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
         EXPECT_TRUE(processEventsUntil([&] { return asked(c.asked); }))
@@ -431,6 +441,68 @@ TEST_F(QuickActionsRoute, TheOverlaysPaletteCommandsRunInThePalette)
         shell->palette().window()->hide();
         bringToFront(QStringLiteral("org.gnome.TextEditor"), ++window);
     }
+}
+
+// Continue writing asks the content feature's model, and Chat with content opens a new thread
+// titled after the page, with the chat feature's model and the user's system message, and asks
+// about the whole page the field sits in, not only the field.
+TEST_F(QuickActionsRoute, TheOverlaysWritingAndChatTakeTheirFeaturesModels)
+{
+    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    OverlayPanels* panels = shell->overlayPanels();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_NE(panels, nullptr);
+    tracker->setDwell(std::chrono::milliseconds(10));
+    const AppEnvironment& environment = shell->delegate().environment();
+    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+    models.saveSelection(
+        ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("content-model") },
+        QStringLiteral("accuracyContent"));
+    models.saveSelection(
+        ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("chat-model") },
+        QStringLiteral("accuracyZazedEdod"));
+    environment.defaults->setValue(QStringLiteral("systemMessageDefault"), QStringLiteral("Answer as a sailor."));
+    qint64 window = 80;
+    const QString draft = QStringLiteral("Dear team, the launch moves to");
+    auto note = std::make_shared<ScriptedElement>();
+    note->texts.insert(AXAttribute::Role, AXRole::textArea);
+    note->ownFrame = QRectF(100, 200, 400, 100);
+    note->addChild()->texts.insert(AXAttribute::Value, draft);
+    chooseOverlayAction(note, QStringLiteral("org.gnome.TextEditor"), ++window, QStringLiteral("Continue writing"));
+    std::optional<nlohmann::json> writing;
+    ASSERT_TRUE(processEventsUntil([&] {
+        writing = requestWith({ QStringLiteral("Assist me by completing the text, in "), draft });
+        return writing.has_value();
+    })) << lastAsked();
+    EXPECT_EQ(writing->value("model", ""), "content-model");
+    EXPECT_FALSE(writing->dump().find("{language}") != std::string::npos) << "the language is filled in";
+
+    const QString heading = QStringLiteral("   Tides of the North Sea and what drives them");
+    const QString paragraph = QStringLiteral("The moon pulls the water twice a day.");
+    auto page = std::make_shared<ScriptedElement>();
+    page->texts.insert(AXAttribute::Role, AXRole::webArea);
+    page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/tides"));
+    page->addChild()->texts.insert(AXAttribute::Value, heading);
+    std::shared_ptr<ScriptedElement> field = page->addChild();
+    field->texts.insert(AXAttribute::Role, AXRole::staticText);
+    field->ownFrame = QRectF(100, 200, 400, 100);
+    field->addChild()->texts.insert(AXAttribute::Value, paragraph);
+    const qsizetype before = chatRequests().size();
+    chooseOverlayAction(field, QStringLiteral("firefox"), ++window, QStringLiteral("Chat with content"));
+    std::optional<nlohmann::json> chat;
+    ASSERT_TRUE(processEventsUntil([&] {
+        chat = requestWith({ heading.trimmed(), paragraph, QStringLiteral("Answer as a sailor.") });
+        return chat.has_value() && chatRequests().size() > static_cast<std::size_t>(before);
+    })) << lastAsked();
+    EXPECT_EQ(chat->value("model", ""), "chat-model");
+    const Result<QList<BrainMessages>> threads = shell->delegate().chatThreads().store().fetchThreads({});
+    ASSERT_TRUE(threads.ok());
+    const auto titled = std::find_if(threads->begin(), threads->end(),
+        [](const BrainMessages& thread) { return thread.title == QStringLiteral("Tides of the North Sea an"); });
+    ASSERT_NE(titled, threads->end()) << "the thread is titled with the page's first 25 characters";
+    EXPECT_EQ(titled->systemMsg.value_or(QString()), QStringLiteral("Answer as a sailor."));
+    ASSERT_TRUE(titled->modelPreference.has_value());
+    EXPECT_EQ(titled->modelPreference->model, QStringLiteral("chat-model"));
 }
 
 } // namespace corvane::ui::quick_actions_route_test

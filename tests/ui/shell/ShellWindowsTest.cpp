@@ -5,6 +5,7 @@
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
+#include "chat/ChatThreads.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/ShellWritingHost.h"
 #include "desktop/TextSelectionTracker.h"
@@ -908,6 +909,60 @@ TEST_F(SeededShellLaunch, TheStatusMenusPresetSnippetAndArticleEntriesReachTheir
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->model().route.get(), SegmentIcon::preference);
     EXPECT_EQ(view->model().selectedPreference.get(), PreferenceLeftSideType::snippets);
+}
+
+// A new user's "Need help?" and "Learn more" open the maker's support site: its address is a setting
+// with that site as its default.
+TEST_F(SeededShellLaunch, HelpAndLearnMoreOpenTheSupportSiteWithoutASettingOfTheUsers)
+{
+    BrowserDouble browser;
+    EXPECT_FALSE(shell->delegate().environment().defaults->contains(WindowOpeners::supportSiteKey));
+    const auto trigger = [](QMenu* menu, const QString& text) {
+        ASSERT_NE(menu, nullptr);
+        QAction* entry = nullptr;
+        for (QAction* item : menu->actions()) {
+            entry = item->text() == text ? item : entry;
+        }
+        ASSERT_NE(entry, nullptr) << text.toStdString();
+        entry->trigger();
+    };
+    trigger(&shell->statusBar()->statusBarMenu(), QStringLiteral("Need help?"));
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened.last(), QUrl(QStringLiteral("https://help.corvane.app")));
+    trigger(submenu(QStringLiteral("Content")), QStringLiteral("Learn more"));
+    ASSERT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.opened.last(), QUrl(QStringLiteral("https://help.corvane.app") + helpArticles::content));
+}
+
+// Ctrl+N starts a new chat wherever the focus is in the main window, not only in the composer;
+// with another modifier held the key is left alone.
+TEST_F(SeededShellLaunch, CtrlNStartsANewChatAnywhereInTheMainWindow)
+{
+    shell->showMainWindow();
+    LumenoMainView* view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QWidget* window = shell->windows().window(WindowSlots::mainWindow);
+        view = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+        return view != nullptr;
+    }));
+    if (RoleSelectionSheetView* roles = view->roleSheet()) {
+        QTest::mouseClick(roles->roleCards().first(), Qt::LeftButton);
+        QTest::mouseClick(roles->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->roleSheet(); }));
+    }
+    view->model().chooseRoute(SegmentIcon::dashboard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sidebar() && view->sidebar()->isVisible(); }));
+    chat::ChatSessionState& session = shell->delegate().chatThreads().session();
+    const std::optional<QUuid> before = session.currentUUID;
+
+    QTest::keyClick(view->sidebar(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->model().route.get(), SegmentIcon::dashboard) << "Ctrl+Shift+N is not the new-chat key";
+
+    QTest::keyClick(view->sidebar(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->model().route.get() == SegmentIcon::chat; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.currentUUID && session.currentUUID != before; }))
+        << "a new thread is the current one";
 }
 
 class ExistingUserShellLaunch : public SeededShellLaunch

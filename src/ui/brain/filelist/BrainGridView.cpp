@@ -1,5 +1,6 @@
 #include "ui/brain/filelist/BrainGridView.h"
 
+#include "brain/BrainFileQueries.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/filelist/TilePicture.h"
 #include "brain/indexing/FileTypeRules.h"
@@ -63,16 +64,50 @@ bool isCard(const BrainFiles& row)
 constexpr int cardWidth = 200;
 constexpr int cardPictureHeight = 130;
 
+/// A preview filling the card's picture, cut to fit around its centre.
+QPixmap filledCard(const QPixmap& preview)
+{
+    const QPixmap filled
+        = preview.scaled(cardWidth, cardPictureHeight, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return filled.copy(
+        (filled.width() - cardWidth) / 2, (filled.height() - cardPictureHeight) / 2, cardWidth, cardPictureHeight);
+}
+
+/// A folder of the links tree: its card shows the folder over the grey preview, with its count.
+std::pair<QPixmap, QString> folderCardPicture(const BrainFiles& row)
+{
+    QPixmap picture(cardWidth, cardPictureHeight);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QString name = QStringLiteral("folder");
+    QPixmap preview;
+    if (row.nsPreviewData && preview.loadFromData(*row.nsPreviewData)) {
+        painter.drawPixmap(0, 0, greyscalePicture(filledCard(preview)));
+        name = QStringLiteral("preview+folder");
+    }
+    painter.setOpacity(0.9);
+    painter.drawPixmap(QRect(cardWidth / 2 - 25, cardPictureHeight / 2 - 15, 50, 30),
+        symbolPixmap(QStringLiteral("folder.fill"), AssetColor::iconColorLumeno().current(), 30));
+    painter.end();
+    return { picture, name };
+}
+
+QString fileCountText(int count)
+{
+    if (count == 0) {
+        return {};
+    }
+    return QString::number(count) + (count < 2 ? QStringLiteral(" file") : QStringLiteral(" files"));
+}
+
 /// A page's card picture: its preview filling 200 × 130 (cut to fit), in colour once the page is
 /// indexed and grey before; without a preview, the link symbol in grey.
 std::pair<QPixmap, QString> cardPicture(const BrainFiles& row)
 {
     QPixmap preview;
     if (row.nsPreviewData && preview.loadFromData(*row.nsPreviewData)) {
-        const QPixmap filled
-            = preview.scaled(cardWidth, cardPictureHeight, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        QPixmap cut = filled.copy(
-            (filled.width() - cardWidth) / 2, (filled.height() - cardPictureHeight) / 2, cardWidth, cardPictureHeight);
+        QPixmap cut = filledCard(preview);
         const bool grey = row.isLoaded != brainfile::indexed;
         return { grey ? greyscalePicture(cut) : cut,
             grey ? QStringLiteral("preview+grey") : QStringLiteral("preview") };
@@ -175,6 +210,11 @@ public:
             painter->restore();
             return;
         }
+        if (index.data(BrainGridModel::IsFolderCardRole).toBool()) {
+            paintFolderCard(painter, index, cell);
+            painter->restore();
+            return;
+        }
         const QPixmap picture = index.data(BrainGridModel::PictureRole).value<QPixmap>();
         const QRect pictureBox(cell.center().x() - pictureSide / 2, cell.top() + 18, pictureSide, pictureSide);
         painter->drawPixmap(pictureBox, picture);
@@ -206,6 +246,40 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return m_grid->gridSize(); }
 
 private:
+    void paintFolderCard(QPainter* painter, const QModelIndex& index, const QRect& cell) const
+    {
+        const int width = qMin(cardWidth, cell.width() - 8);
+        const QRect box(
+            cell.center().x() - width / 2, cell.top() + 4, width, qMin(cardPictureHeight, cell.height() - 50));
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(box), 5, 5);
+        painter->save();
+        painter->setClipPath(clip);
+        painter->drawPixmap(box, index.data(BrainGridModel::PictureRole).value<QPixmap>());
+        painter->restore();
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const QFont nameFont = corvaneFont(TextStyleType::regularText, 11);
+        const QString name = index.data(BrainGridModel::NameRole).toString();
+        int nameLeft = box.left();
+        if (index.data(BrainGridModel::SyncsRole).toBool()) {
+            painter->drawPixmap(QRect(box.left(), box.bottom() + 8, 14, 14),
+                symbolPixmap(QStringLiteral("arrow.triangle.2.circlepath"), CorvaneTheme::Semantic::success().current(),
+                    14, ratio));
+            nameLeft += 18;
+        }
+        painter->setFont(nameFont);
+        painter->setPen(KitColor::primary().current());
+        const QRectF nameBox(nameLeft, box.bottom() + 6, box.right() - nameLeft, 30);
+        drawTwoLines(*painter, nameBox, name, nameFont);
+        const QString count = index.data(BrainGridModel::FileCountRole).toString();
+        if (!count.isEmpty()) {
+            const QFont countFont = corvaneFont(TextStyleType::regularText, 9);
+            painter->setFont(countFont);
+            painter->setPen(KitColor::primary1().current());
+            painter->drawText(QRect(box.left(), int(nameBox.bottom()) + 1, box.width(), 12), Qt::AlignHCenter, count);
+        }
+    }
+
     void paintCard(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, const QRect& cell,
         bool hovered) const
     {
@@ -299,6 +373,10 @@ QVariant BrainGridModel::data(const QModelIndex& index, int role) const
         return cell.row.canSync;
     case IsCardRole:
         return isCard(cell.row);
+    case IsFolderCardRole:
+        return cell.folderCard;
+    case FileCountRole:
+        return fileCountText(cell.fileCount);
     case DescriptionRole:
         return cell.row.urlDescription.value_or(QString());
     case FailedMarkRole:
@@ -321,8 +399,15 @@ void BrainGridModel::reload()
         Cell cell;
         cell.listIndex = listIndex;
         cell.row = rows.at(listIndex);
+        const indexing::BrainFileType kind = m_list.scope().kind;
+        cell.folderCard
+            = !cell.row.isFile && (kind == indexing::BrainFileType::WebURL || kind == indexing::BrainFileType::YouTube);
         if (isCard(cell.row)) {
             std::tie(cell.picture, cell.pictureName) = cardPicture(cell.row);
+        } else if (cell.folderCard) {
+            std::tie(cell.picture, cell.pictureName) = folderCardPicture(cell.row);
+            cell.fileCount
+                = BrainFileHub::getAllFilesCount(m_list.graph(), cell.row.objectId, cell.row.path.value_or(QString()));
         } else {
             // The disk is asked once per row and reload, never at each paint.
             const bool onDisk = QFileInfo(cell.row.path.value_or(QString())).isFile();

@@ -32,6 +32,10 @@ public:
         DescriptionRole,
         /// The card's red mark: the page was never read and its processing ended.
         FailedMarkRole,
+        /// A folder of the links or videos: drawn as a folder card with the number of its links.
+        IsFolderCardRole,
+        /// "1 file", "3 files"; empty for a folder without links.
+        FileCountRole,
     };
 
     explicit BrainGridModel(filelist::BrainFileListController& list, QObject* parent = nullptr);
@@ -48,6 +52,8 @@ private:
         BrainFiles row;
         QPixmap picture;
         QString pictureName;
+        bool folderCard = false;
+        int fileCount = 0;
     };
 
     filelist::BrainFileListController& m_list;

@@ -203,7 +203,7 @@ SourceDetailSheetView::SourceDetailSheetView(
     auto* back = new BackButtonLumenoView(this);
     back->setObjectName(QStringLiteral("sourceDetailBack"));
     back->hide();
-    connect(back, &QAbstractButton::clicked, this, &SourceDetailSheetView::backToIntegrations);
+    connect(back, &QAbstractButton::clicked, this, &SourceDetailSheetView::backTapped);
     m_back = back;
     actions->addWidget(back);
     actions->addStretch(1);
@@ -229,6 +229,7 @@ SourceDetailSheetView::SourceDetailSheetView(
         m_files = makeBrainFileList(
             m_services.files, { source.brainFileType, std::nullopt }, source, m_services.alerts, this);
         column->addWidget(m_files, 1);
+        followFolderTrail();
     }
     // The header's figures and "Sync Now" follow the brain controller (counts, runs).
     if (BrainViewModel* brains = m_services.model.brains) {
@@ -288,12 +289,44 @@ void SourceDetailSheetView::chooseIntegration(const ExternalIntegration& integra
         m_model->source(), m_services.alerts, this);
     m_column->addWidget(m_files, 1);
     m_back->show();
+    followFolderTrail();
     BrainViewModel* brains = m_services.model.brains;
     m_header->showIntegration(integration, brains);
     if (brains) {
         detach(brains->refreshSourceMetadata(BrainFileType::Integrations, integration.externalIntergrationID),
             QStringLiteral("Statistics of an integration"));
     }
+}
+
+filelist::BrainFileListController* SourceDetailSheetView::fileListController() const
+{
+    auto* list = qobject_cast<BrainListViewLumeno*>(m_files);
+    return list ? list->controller() : nullptr;
+}
+
+void SourceDetailSheetView::followFolderTrail()
+{
+    filelist::BrainFileListController* controller = fileListController();
+    if (!controller) {
+        return;
+    }
+    // Back is offered while a folder is open, and while an integration's files are shown.
+    controller->previousBrainNameList.subscribe(
+        m_files, [this](const QStringList& trail) { m_back->setVisible(!trail.isEmpty() || m_selected.has_value()); });
+}
+
+void SourceDetailSheetView::backTapped()
+{
+    // A folder opened inside the sheet is left one level at a time; only at the top of the list
+    // does back leave the integration.
+    if (filelist::BrainFileListController* controller = fileListController()) {
+        const int depth = int(controller->previousBrainNameList.get().size());
+        if (depth > 0) {
+            controller->backButtonTapped(depth - 1);
+            return;
+        }
+    }
+    backToIntegrations();
 }
 
 void SourceDetailSheetView::backToIntegrations()

@@ -88,7 +88,8 @@ private:
 
 /// The sheet (960 × 800) with the detail of one connected source of the selected brain: its
 /// header, the add button of its kind and its file list. The integrations source lists the
-/// brain's integrations first; choosing one shows its files, and Back returns to the list.
+/// brain's integrations first; choosing one shows its files. Back leaves a folder opened in the
+/// list one level at a time, then returns to the integrations.
 /// Closing it leaves the brain controller's file list as it was.
 class SourceDetailSheetView : public QDialog
 {
@@ -113,6 +114,11 @@ private:
     void addTapped();
     void chooseIntegration(const ExternalIntegration& integration);
     void backToIntegrations();
+    /// Back: out of the folder open in the list, else out of the chosen integration.
+    void backTapped();
+    void followFolderTrail();
+    /// The controller of the file list shown; null while the integrations list is shown.
+    filelist::BrainFileListController* fileListController() const;
     /// The colours of the current appearance, again after every switch of it.
     void applyColors();
 

@@ -221,5 +221,39 @@ TEST_F(BrainGridViewTest, PagesOpenInTheBrowserOnlyWhenReadAndWebAddressesAndThe
     EXPECT_TRUE(labels.contains(QStringLiteral("Copy path")));
 }
 
+// A folder of the links is a folder card that names the folder and counts the links under it.
+TEST_F(BrainGridViewTest, AFolderOfLinksIsAFolderCardWithItsLinkCount)
+{
+    BrainFileGraph graph;
+    const auto link = [&](const char* address) {
+        return fileRow(graph, QString::fromLatin1(address), brainfile::indexed, brainfile::typeWebURL);
+    };
+    QList<QUuid> roots;
+    roots << brainfiletest::folder(graph, QStringLiteral("https://example.com/docs"),
+        { link("https://example.com/docs/a"), link("https://example.com/docs/b") }, brainfile::typeWebURL);
+    roots << brainfiletest::folder(graph, QStringLiteral("https://example.com/blog"),
+        { link("https://example.com/blog/one") }, brainfile::typeWebURL);
+    roots << link("https://example.com/guide");
+    storeFiles(graph, roots);
+    auto grid = makeGrid(BrainFileType::WebURL);
+    ASSERT_EQ(grid->cells().rowCount(), 3);
+    QStringList counts;
+    QList<bool> folders;
+    for (int row = 0; row < grid->cells().rowCount(); ++row) {
+        const QModelIndex index = grid->cells().index(row);
+        folders << index.data(BrainGridModel::IsFolderCardRole).toBool();
+        counts << index.data(BrainGridModel::FileCountRole).toString();
+        EXPECT_NE(
+            index.data(BrainGridModel::IsFolderCardRole).toBool(), index.data(BrainGridModel::IsCardRole).toBool());
+    }
+    EXPECT_EQ(folders, (QList<bool> { true, true, false }));
+    EXPECT_EQ(counts, (QStringList { QStringLiteral("2 files"), QStringLiteral("1 file"), QString() }));
+    EXPECT_EQ(grid->cells().index(0).data(BrainGridModel::NameRole).toString(), QStringLiteral("example.com/docs"));
+    EXPECT_EQ(grid->cells().index(0).data(BrainGridModel::PictureNameRole).toString(), QStringLiteral("folder"));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    grid->grab().save(folder + QStringLiteral("/brain-grid-link-folders.png"));
+}
+
 } // namespace
 } // namespace corvane::filelisttest::grid_view_test

@@ -155,5 +155,52 @@ TEST_F(SourceDetailSheetTest, ASourceKeptOnlyInsideFoldersListsItsNestedRows)
     EXPECT_EQ(vm->errorListView.get().last().message, SourceDetailModel::busyMessage);
 }
 
+// A folder opened in the sheet's list is left with the sheet's Back, one level at a time; at the
+// top of the list Back is gone and the sheet stays open.
+TEST_F(SourceDetailSheetTest, BackLeavesAFolderOpenedInTheSheetOneLevelAtATime)
+{
+    BrainFileGraph graph;
+    const QUuid note
+        = filelisttest::fileRow(graph, QStringLiteral("/docs/plans/a.md"), brainfile::indexed, brainfile::typeFile);
+    const QUuid plans = brainfiletest::folder(graph, QStringLiteral("/docs/plans"), { note });
+    storeFiles(graph, { brainfiletest::folder(graph, QStringLiteral("/docs"), { plans }) });
+    ConnectedSource source;
+    source.brainFileType = BrainFileType::File;
+    SourceDetailSheetView sheet(source, services(nullptr));
+    sheet.show();
+    auto* list = sheet.findChild<BrainListViewLumeno*>();
+    ASSERT_NE(list, nullptr);
+    filelist::BrainFileListController& files = *list->controller();
+    const auto shownPaths = [&] {
+        QStringList paths;
+        for (const int index : files.visibleIndexes()) {
+            paths << files.brainFilesArray.get().at(index).path.value_or(QString());
+        }
+        return paths;
+    };
+    const auto openNamed = [&](const QString& path) {
+        for (const int index : files.visibleIndexes()) {
+            if (files.brainFilesArray.get().at(index).path == path) {
+                files.openFolder(index);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << path.toStdString();
+    };
+    EXPECT_FALSE(sheet.backButton()->isVisible());
+    openNamed(QStringLiteral("/docs"));
+    openNamed(QStringLiteral("/docs/plans"));
+    ASSERT_EQ(shownPaths(), QStringList { QStringLiteral("/docs/plans/a.md") });
+    ASSERT_TRUE(processEventsUntil([&] { return sheet.backButton()->isVisible(); }));
+
+    QTest::mouseClick(sheet.backButton(), Qt::LeftButton);
+    EXPECT_EQ(shownPaths(), QStringList { QStringLiteral("/docs/plans") });
+    EXPECT_TRUE(sheet.backButton()->isVisible());
+    QTest::mouseClick(sheet.backButton(), Qt::LeftButton);
+    EXPECT_EQ(shownPaths(), QStringList { QStringLiteral("/docs") });
+    EXPECT_TRUE(processEventsUntil([&] { return !sheet.backButton()->isVisible(); }));
+    EXPECT_TRUE(sheet.isVisible());
+}
+
 } // namespace
 } // namespace corvane::ui::sources
