@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -185,13 +186,23 @@ inline bool insideControl(const QWidget* widget, const QWidget* window)
     return false;
 }
 
-/// Where each control a user can work with is out of reach: outside its window, outside a scroll
-/// area's viewport in a direction the area cannot scroll, or clipped by a parent that does not
-/// scroll at all. Each fault is one line naming the window's title and the control.
+/// The rectangle moved (and cut if larger) to lie inside `frame`: where a scrolled-to control shows.
+inline QRect broughtInto(QRect rect, const QRect& frame)
+{
+    rect.setWidth(qMin(rect.width(), frame.width()));
+    rect.setHeight(qMin(rect.height(), frame.height()));
+    rect.moveLeft(qBound(frame.left(), rect.left(), frame.right() - rect.width() + 1));
+    rect.moveTop(qBound(frame.top(), rect.top(), frame.bottom() - rect.height() + 1));
+    return rect;
+}
+
+/// Where each control a user can work with is out of reach: outside a scroll area's viewport in a
+/// direction the area cannot scroll, clipped by a parent that does not scroll, or outside its window
+/// even once every scroll area around it is scrolled to it. One line per fault, naming the window
+/// and the control.
 inline QStringList unreachableControls(QWidget* window)
 {
     QStringList faults;
-    const QRect windowRect = window->rect();
     const QString where = window->windowTitle().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
                                                           : window->windowTitle();
     for (QWidget* widget : window->findChildren<QWidget*>()) {
@@ -199,44 +210,50 @@ inline QStringList unreachableControls(QWidget* window)
             || widget->window() != window) {
             continue;
         }
-        const QRect rect = inWindow(widget);
-        if (!windowRect.contains(rect)) {
-            faults << where + QStringLiteral(": ") + describe(widget) + QStringLiteral(" lies outside its window");
-            continue;
-        }
-        // Walk up: every parent either holds the control whole, or is a scroll area's content that
-        // scrolls in the direction the control sticks out.
-        for (QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        QRect rect = inWindow(widget);
+        bool cut = false;
+        for (QWidget* up = widget->parentWidget(); up && up != window && !cut; up = up->parentWidget()) {
             auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
-            const bool isViewport = area && area->viewport() == up;
             const QRect held = inWindow(up);
             if (held.contains(rect)) {
                 continue;
             }
-            if (isViewport) {
-                const QRect cut = held.intersected(rect);
-                const bool sideways = cut.width() < rect.width();
-                const bool upright = cut.height() < rect.height();
+            if (area && area->viewport() == up) {
+                const bool sideways = rect.left() < held.left() || rect.right() > held.right();
+                const bool upright = rect.top() < held.top() || rect.bottom() > held.bottom();
                 const bool canSideways = area->horizontalScrollBar()->maximum() > 0
                     && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
                 const bool canUpright = area->verticalScrollBar()->maximum() > 0;
                 if ((sideways && !canSideways) || (upright && !canUpright)) {
                     faults << where + QStringLiteral(": ") + describe(widget)
-                            + QStringLiteral(" is cut by a scroll area that cannot scroll to it");
+                            + QStringLiteral(" (%1,%2 %3x%4)")
+                                  .arg(rect.x())
+                                  .arg(rect.y())
+                                  .arg(rect.width())
+                                  .arg(rect.height())
+                            + QStringLiteral(" is cut by ") + describe(area)
+                            + QStringLiteral(", which cannot scroll to it (a view of %1x%2, scrolling %3x%4)")
+                                  .arg(up->width())
+                                  .arg(up->height())
+                                  .arg(area->horizontalScrollBar()->maximum())
+                                  .arg(area->verticalScrollBar()->maximum());
+                    cut = true;
                 }
-                break;
-            }
-            // Content of a scroll area is larger than its viewport by design.
-            if (auto* scroll
-                = qobject_cast<QScrollArea*>(up->parentWidget() ? up->parentWidget()->parentWidget() : nullptr);
-                scroll && scroll->widget() == up) {
+                rect = broughtInto(rect, held);
                 continue;
             }
-            if (held.intersected(rect).size() != rect.size()) {
-                faults << where + QStringLiteral(": ") + describe(widget) + QStringLiteral(" is cut by ")
-                        + describe(up);
-                break;
+            // A scroll area's content is larger than its viewport by design.
+            auto* outer = up->parentWidget() ? qobject_cast<QScrollArea*>(up->parentWidget()->parentWidget()) : nullptr;
+            if (outer && outer->widget() == up) {
+                continue;
             }
+            faults << where + QStringLiteral(": ") + describe(widget)
+                    + QStringLiteral(" (%1x%2) is cut by ").arg(rect.width()).arg(rect.height()) + describe(up)
+                    + QStringLiteral(" (%1x%2)").arg(held.width()).arg(held.height());
+            cut = true;
+        }
+        if (!cut && !window->rect().contains(rect)) {
+            faults << where + QStringLiteral(": ") + describe(widget) + QStringLiteral(" lies outside its window");
         }
     }
     return faults;
@@ -266,8 +283,29 @@ inline bool isAncestor(const QWidget* ancestor, const QWidget* widget)
     return false;
 }
 
+/// The nearest widget from `widget` up to (not including) `window` that floats over its parent
+/// rather than being laid out in it (a tip bubble, a drawer, a toast): such a layer covers what is
+/// under it by design. Null when the widget sits in the laid-out page.
+inline const QWidget* floatingLayer(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* at = widget; at && at != window; at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        if (!parent || at->isWindow()) {
+            return nullptr;
+        }
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        const bool scrolled
+            = (area && area->viewport() == parent) || qobject_cast<const QAbstractScrollArea*>(parent) != nullptr;
+        if (!scrolled && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(at)) < 0) {
+            return at;
+        }
+    }
+    return nullptr;
+}
+
 /// Pairs of shown buttons whose seen parts overlap by more than a sliver: one would take the other's
-/// clicks. Buttons inside one another (a close cross on a chip) are meant to be so.
+/// clicks. Buttons inside one another (a close cross on a chip) are meant to be so, and so is a
+/// floating layer over the page.
 inline QStringList overlappingButtons(QWidget* window)
 {
     QStringList faults;
@@ -284,7 +322,7 @@ inline QStringList overlappingButtons(QWidget* window)
         for (qsizetype j = i + 1; j < buttons.size(); ++j) {
             QAbstractButton* a = buttons[i];
             QAbstractButton* b = buttons[j];
-            if (isAncestor(a, b) || isAncestor(b, a)) {
+            if (isAncestor(a, b) || isAncestor(b, a) || floatingLayer(a, window) != floatingLayer(b, window)) {
                 continue;
             }
             const QRect shared = visiblePart(a) & visiblePart(b);
@@ -309,6 +347,14 @@ inline QStringList cutTexts(QWidget* window)
         }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             const QString text = label->text();
+            if (!text.isEmpty() && label->wordWrap() && label->pixmap().isNull()) {
+                const int needed = label->heightForWidth(label->width());
+                if (needed > label->height() + 1) {
+                    faults << where + QStringLiteral(": ") + describe(label)
+                            + QStringLiteral(" loses lines (needs %1 px, has %2)").arg(needed).arg(label->height());
+                }
+                continue;
+            }
             if (text.isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) || text.contains(QLatin1Char('\n'))
                 || label->textFormat() == Qt::RichText) {
                 continue;
@@ -329,6 +375,13 @@ inline QStringList cutTexts(QWidget* window)
 inline QStringList layoutFaults(QWidget* window)
 {
     return unreachableControls(window) + overlappingButtons(window) + cutTexts(window);
+}
+
+/// Whether the window fits on a screen of `screen` size.
+inline bool fitsOn(const QWidget* window, QSize screen)
+{
+    const QSize size = window->size();
+    return size.width() <= screen.width() && size.height() <= screen.height();
 }
 
 /// Whether a popup, sheet or window lies wholly on the screen it opened on.
