@@ -103,6 +103,18 @@ class DashboardWidgetsTest : public corvane::dashboard::test::DashboardFixture
 {
 };
 
+/// The page's services with the mobile-app card shown (it opens nothing).
+HomeDashboardPageServices pageWithMobileCard()
+{
+    HomeDashboardPageServices page;
+    page.mobileApp.defaults = UserDefaults::createTemporary();
+    page.mobileApp.http = std::make_shared<HttpClient>();
+    page.mobileApp.openUrl = [](const QUrl&) {
+        return true;
+    };
+    return page;
+}
+
 } // namespace
 
 TEST_F(DashboardWidgetsTest, TheWeekChartScalesSegmentsAndFollowsHoverAndClicks)
@@ -437,6 +449,27 @@ TEST_F(DashboardWidgetsTest, ThePageTurnsClicksIntoBindingsAndOneNavigation)
     EXPECT_EQ(navigator->calls.last(), QStringLiteral("brain ") + first.id.toString());
 }
 
+TEST_F(DashboardWidgetsTest, EveryControlOfThePageStaysReachableWhenTheGreetingGrowsAfterLayout)
+{
+    HomeDashboardViewModel model(services());
+    HomeDashboardView page(model, std::make_shared<RecordingNavigator>(), pageWithMobileCard());
+    // Wide enough for the greeting on one line until the accessibility question lengthens it.
+    page.resize(1120, 720);
+    page.show();
+    corvane::test::view_checks::letTheLoopRun(50);
+    EXPECT_TRUE(corvane::test::view_checks::layoutFaults(&page).isEmpty());
+    // The accessibility question arrives once the page is laid out: its longer line and extra
+    // button neither cut the line nor push a button past the page's edge.
+    model.needsAccessibilityPermission.set(true);
+    ASSERT_TRUE(processEventsUntil([&] { return page.greeting()->showsCallToAction(); }));
+    corvane::test::view_checks::letTheLoopRun(50);
+    const QStringList faults = corvane::test::view_checks::layoutFaults(&page);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    auto* ask = page.greeting()->findChild<QLabel*>(QStringLiteral("accessibilityAsk"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(ask->isVisible());
+}
+
 TEST_F(DashboardWidgetsTest, EverySymbolThePageAsksForIsDrawn)
 {
     using corvane::dashboard::PrivacyStatus;
@@ -459,13 +492,7 @@ TEST_F(DashboardWidgetsTest, EverySymbolThePageAsksForIsDrawn)
     forgetUnresolvedSymbolNames();
     redaction->setEnabled(false);
     HomeDashboardViewModel model(services());
-    HomeDashboardPageServices pageServices;
-    pageServices.mobileApp.defaults = UserDefaults::createTemporary();
-    pageServices.mobileApp.http = std::make_shared<HttpClient>();
-    pageServices.mobileApp.openUrl = [](const QUrl&) {
-        return true;
-    };
-    HomeDashboardView page(model, std::make_shared<RecordingNavigator>(), pageServices);
+    HomeDashboardView page(model, std::make_shared<RecordingNavigator>(), pageWithMobileCard());
     page.resize(1280, 720);
     page.show();
     ASSERT_TRUE(processEventsUntil([&] { return !model.isLoading.get(); }));
