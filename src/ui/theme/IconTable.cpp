@@ -208,6 +208,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.down.circle"), QStringLiteral("circle-arrow-down") },
         { QStringLiteral("arrow.down.doc.fill"), QStringLiteral("file-down") },
         { QStringLiteral("text.document"), QStringLiteral("file-text") },
+        { QStringLiteral("key"), QStringLiteral("key-round") },
     };
     return symbols;
 }
