@@ -205,10 +205,7 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     auto* ask = new DashboardLabel(
         QStringLiteral("Enable Accessibility to activate Zudav Adiduda, the global hotkey for instant AI help."), 14,
         QFont::Normal, AssetColor::nonActiveTextLumeno(), 1.0, m_callToAction);
-    // Beside the buttons on a narrow page the line takes two rather than losing its end.
     ask->setObjectName(QStringLiteral("accessibilityAsk"));
-    ask->setWordWrap(true);
-    ask->setMinimumWidth(ask->fontMetrics().horizontalAdvance(QStringLiteral("Enable Accessibility to activate")));
     cta->addWidget(ask);
     auto* learnMore = new DashboardLinkButton(
         QStringLiteral("Learn more"), QStringLiteral("arrow.up.right"), 14, CorvaneTheme::Text::link(), m_callToAction);
