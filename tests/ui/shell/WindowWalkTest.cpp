@@ -9,9 +9,14 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "brain/BrainViewModel.h"
 #include "mainwindow/MainWindowModel.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/theme/IconTable.h"
 #include "vocabulary/UserDefaultsKey.h"
@@ -63,7 +68,8 @@ struct Walk
             faults << state + QStringLiteral(" | ") + fault;
         }
         if (!checks::fitsOn(window, screen)) {
-            faults << state + QStringLiteral(" | ") + name + QStringLiteral(" is larger than the screen");
+            faults << state + QStringLiteral(" | ") + name
+                    + QStringLiteral(" (%1x%2) is larger than the screen").arg(window->width()).arg(window->height());
         }
     }
 };
@@ -151,6 +157,75 @@ TEST(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSymb
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(unresolvedSymbolNames().isEmpty()) << unresolvedSymbolNames().join(QLatin1Char(' ')).toStdString();
     QApplication::setPalette(before);
+}
+
+/// The shown labels of the window whose text contains `words`.
+QStringList shownTexts(QWidget* window, const QString& words)
+{
+    QStringList found;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().contains(words, Qt::CaseInsensitive)) {
+            found << label->text();
+        }
+    }
+    return found;
+}
+
+TEST(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    QWidget* window = main->window();
+    window->showNormal();
+    window->resize(1280, 720);
+    Walk walk;
+
+    // Create Brain: the draft brain is not checked for a key, so no missing-key banner shows.
+    ASSERT_TRUE(checks::click(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain"))));
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    checks::letTheLoopRun(300);
+    walk.check(sheet->window(), QStringLiteral("create brain sheet"), QSize(1280, 720));
+    EXPECT_EQ(shownTexts(sheet->window(), QStringLiteral("key not found")), QStringList());
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Orion"));
+    auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+    ASSERT_TRUE(checks::click(save));
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto selected = brains->selectedBrain.get();
+        return selected && selected->name == QStringLiteral("Orion") && !brains->newlyAddedBrain.get();
+    }));
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openOnlyBrain(main));
+
+    // The empty brain offers its sources at once.
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    walk.check(offer->window(), QStringLiteral("add sources sheet"), QSize(1280, 720));
+    ASSERT_TRUE(checks::click(offer->closeButton()));
+    ASSERT_TRUE(processEventsUntil([&] { return !offer || !offer->isVisible(); }));
+
+    KnowledgeBaseLumenoView* panel = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        panel = window->findChild<KnowledgeBaseLumenoView*>();
+        return panel && panel->isVisible() && panel->statusRow() && panel->statusRow()->shareButton();
+    }));
+    walk.check(window, QStringLiteral("brain window"), QSize(1280, 720));
+
+    // Share shares the brain on screen.
+    ASSERT_TRUE(checks::click(panel->statusRow()->shareButton()));
+    EXPECT_TRUE(processEventsUntil([&] { return main->model().share.get().open; }))
+        << "Share in the knowledge base did not reach the brain";
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace corvane::ui::window_walk_test
