@@ -84,19 +84,39 @@ const QStringList& windowEntries()
     return entries;
 }
 
-TEST(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSymbols)
+/// The program as `main()` composes it over a fresh home, its main window open past the first
+/// question.
+class WindowWalk : public ::testing::Test
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
+protected:
+    void SetUp() override
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+        defaults = environment.defaults;
+        program = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*program, main));
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        QApplication::setPalette(before);
+    }
+
     const QPalette before = QApplication::palette();
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
-    std::shared_ptr<UserDefaults> defaults = environment.defaults;
-    ApplicationShell shell(*application, std::move(environment));
+    std::shared_ptr<UserDefaults> defaults;
+    std::unique_ptr<ApplicationShell> program;
     LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+};
+
+TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSymbols)
+{
+    ApplicationShell& shell = *program;
     ASSERT_TRUE(processEventsUntil([&] { return shell.statusBar() != nullptr; }));
     forgetUnresolvedSymbolNames();
 
@@ -156,7 +176,6 @@ TEST(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSymb
     }
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(unresolvedSymbolNames().isEmpty()) << unresolvedSymbolNames().join(QLatin1Char(' ')).toStdString();
-    QApplication::setPalette(before);
 }
 
 /// The shown labels of the window whose text contains `words`.
@@ -171,16 +190,9 @@ QStringList shownTexts(QWidget* window, const QString& words)
     return found;
 }
 
-TEST(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
+TEST_F(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    ApplicationShell& shell = *program;
     BrainViewModel* brains = shell.delegate().brains();
     ASSERT_NE(brains, nullptr);
     QWidget* window = main->window();
