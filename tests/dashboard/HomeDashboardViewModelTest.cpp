@@ -6,6 +6,7 @@
 #include "dashboard/DashboardLoaders.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/DashboardFixture.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,27 @@ TEST_F(HomeDashboardViewModelTest, OnlyTheNewestCyclePublishesAndEndsTheLoading)
 } // namespace corvane::dashboard
 
 namespace corvane::dashboard {
+
+TEST_F(HomeDashboardViewModelTest, AFullTextBrainChattingThroughALocalServerIsLocalOnly)
+{
+    BrainItemNew fullText = brain(QStringLiteral("Notes"));
+    fullText.defaultChatProvider = QStringLiteral("Custom AI");
+    fullText.model = modelPreference::bm25ModelId;
+    // The record names the maker's service for its index, which a full-text brain never asks.
+    fullText.provider = QStringLiteral("Corvane");
+    brains->brain.set({ fullText });
+    HomeDashboardViewModel model(services());
+    refreshAndWait(model);
+    EXPECT_EQ(model.privacyStatus(), PrivacyStatus::localOnly);
+
+    // An index made by an embedding service is not.
+    BrainItemNew embedded = fullText;
+    embedded.model = QStringLiteral("text-embedding-3-small");
+    embedded.provider = QStringLiteral("OpenAI");
+    brains->brain.set({ embedded });
+    refreshAndWait(model);
+    EXPECT_EQ(model.privacyStatus(), PrivacyStatus::protectedData);
+}
 
 TEST_F(HomeDashboardViewModelTest, ACustomServerElsewhereOnTheNetworkIsNotLocalOnly)
 {
