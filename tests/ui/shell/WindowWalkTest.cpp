@@ -19,6 +19,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/theme/IconTable.h"
+#include "vocabulary/PreferencePane.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,12 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
             for (const mainwindow::SegmentIcon segment : mainwindow::allSegmentIcons()) {
                 main->model().chooseRoute(segment);
                 walk.check(window, look + QStringLiteral(" main window ") + mainwindow::rawValue(segment), size);
+            }
+            // Every pane of the preferences, as its row in the list opens it.
+            main->model().chooseRoute(mainwindow::SegmentIcon::preference);
+            for (const PreferenceLeftSideType pane : allPreferencePanes()) {
+                main->model().selectedPreference.set(pane);
+                walk.check(window, look + QStringLiteral(" preferences ") + title(pane), size);
             }
             for (const QString& entry : windowEntries()) {
                 const QList<QWidget*> earlier = shownWindows();
