@@ -17,6 +17,7 @@
 #include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/firstgen/SettingsView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/theme/IconTable.h"
 #include "vocabulary/PreferencePane.h"
@@ -167,6 +168,12 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
                 for (const QPointer<QWidget>& top : opened) {
                     if (top) {
                         walk.check(top, look + QStringLiteral(" status menu ") + entry, size);
+                    }
+                    // The classic settings window: every tab, the brain editor among them.
+                    SettingsView* tabsView = top ? top->findChild<SettingsView*>() : nullptr;
+                    for (const settingsTabs::Tab& tab : tabsView ? settingsTabs::tabs() : QList<settingsTabs::Tab>()) {
+                        tabsView->selectTag(tab.tag);
+                        walk.check(top, look + QStringLiteral(" classic settings ") + tab.label, size);
                     }
                 }
                 for (const QPointer<QWidget>& top : opened) {
