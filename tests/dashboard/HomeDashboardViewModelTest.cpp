@@ -3,6 +3,7 @@
 #include "dashboard/HomeDashboardViewModel.h"
 
 #include "ai/provider/ProviderMetaManager.h"
+#include "chat/ChatRecordFormats.h"
 #include "dashboard/DashboardLoaders.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/DashboardFixture.h"
@@ -237,6 +238,45 @@ TEST_F(HomeDashboardViewModelTest, OnlyTheNewestCyclePublishesAndEndsTheLoading)
 } // namespace corvane::dashboard
 
 namespace corvane::dashboard {
+
+TEST_F(HomeDashboardViewModelTest, TheAssistantsOwnWelcomeIsNotAnAnsweredQuestion)
+{
+    addThread(std::nullopt, QStringLiteral("default"), { QStringLiteral("b"), QStringLiteral("c") });
+    // The welcome the program puts in the general chat: a reply with the assistant's mark and no question.
+    StoreContext& context = chat.viewContext();
+    MessageRowCD welcome;
+    welcome.id = QUuid::createUuid();
+    welcome.sendText = QString();
+    welcome.responseText = QStringLiteral("Hi, I am your assistant.");
+    context.insert(welcome);
+    ArtifactCD mark;
+    mark.type = chat::artifactKind::assistantReply;
+    mark.messageRowCD = welcome.objectId;
+    context.insert(mark);
+    // An answer of the assistant to a question still counts.
+    MessageRowCD asked;
+    asked.id = QUuid::createUuid();
+    asked.sendText = QStringLiteral("Connect my notes");
+    asked.responseText = QStringLiteral("Done.");
+    context.insert(asked);
+    ArtifactCD askedMark;
+    askedMark.type = chat::artifactKind::assistantReply;
+    askedMark.messageRowCD = asked.objectId;
+    context.insert(askedMark);
+    BrainMessages thread;
+    thread.id = QUuid::createUuid();
+    thread.title = QStringLiteral("Welcome");
+    thread.selectedBrain = QStringLiteral("default");
+    thread.dateUpdated = QDateTime::currentDateTimeUtc();
+    context.insert(thread);
+    context.setRelated(
+        relationships::threadMessages, thread.objectId, QList<QUuid> { welcome.objectId, asked.objectId });
+    ASSERT_TRUE(context.save().ok());
+
+    HomeDashboardViewModel model(services());
+    refreshAndWait(model);
+    EXPECT_EQ(model.questionsAnswered.get().count, 3);
+}
 
 TEST_F(HomeDashboardViewModelTest, AFullTextBrainChattingThroughALocalServerIsLocalOnly)
 {
