@@ -242,35 +242,31 @@ namespace corvane::dashboard {
 TEST_F(HomeDashboardViewModelTest, TheAssistantsOwnWelcomeIsNotAnAnsweredQuestion)
 {
     addThread(std::nullopt, QStringLiteral("default"), { QStringLiteral("b"), QStringLiteral("c") });
-    // The welcome the program puts in the general chat: a reply with the assistant's mark and no question.
     StoreContext& context = chat.viewContext();
-    MessageRowCD welcome;
-    welcome.id = QUuid::createUuid();
-    welcome.sendText = QString();
-    welcome.responseText = QStringLiteral("Hi, I am your assistant.");
-    context.insert(welcome);
-    ArtifactCD mark;
-    mark.type = chat::artifactKind::assistantReply;
-    mark.messageRowCD = welcome.objectId;
-    context.insert(mark);
-    // An answer of the assistant to a question still counts.
-    MessageRowCD asked;
-    asked.id = QUuid::createUuid();
-    asked.sendText = QStringLiteral("Connect my notes");
-    asked.responseText = QStringLiteral("Done.");
-    context.insert(asked);
-    ArtifactCD askedMark;
-    askedMark.type = chat::artifactKind::assistantReply;
-    askedMark.messageRowCD = asked.objectId;
-    context.insert(askedMark);
+    // A turn carrying the assistant's reply mark.
+    const auto assistantTurn = [&context](const QString& asked, const QString& reply) {
+        MessageRowCD turn;
+        turn.id = QUuid::createUuid();
+        turn.sendText = asked;
+        turn.responseText = reply;
+        context.insert(turn);
+        ArtifactCD mark;
+        mark.type = chat::artifactKind::assistantReply;
+        mark.messageRowCD = turn.objectId;
+        context.insert(mark);
+        return turn.objectId;
+    };
+    // The welcome the program puts in the general chat: a reply with no question; and an answer of
+    // the assistant to a question, which still counts.
+    const QUuid welcome = assistantTurn(QString(), QStringLiteral("Hi, I am your assistant."));
+    const QUuid asked = assistantTurn(QStringLiteral("Connect my notes"), QStringLiteral("Done."));
     BrainMessages thread;
     thread.id = QUuid::createUuid();
     thread.title = QStringLiteral("Welcome");
     thread.selectedBrain = QStringLiteral("default");
     thread.dateUpdated = QDateTime::currentDateTimeUtc();
     context.insert(thread);
-    context.setRelated(
-        relationships::threadMessages, thread.objectId, QList<QUuid> { welcome.objectId, asked.objectId });
+    context.setRelated(relationships::threadMessages, thread.objectId, QList<QUuid> { welcome, asked });
     ASSERT_TRUE(context.save().ok());
 
     HomeDashboardViewModel model(services());
