@@ -22,6 +22,8 @@ icons=(
   wifi-off palette smartphone text-quote headphones monitor sun moon cpu memory-stick arrow-up-right
   scan-qr-code key-round shuffle app-window
   list-filter
+  user credit-card shield lock-open shield-off camera minus scan-text reply wand-sparkles list hand keyboard
+  contrast circle-arrow-down file-down
 )
 
 work="$(mktemp -d)"

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardLoaders.h"
 
+#include "chat/ChatRecordFormats.h"
 #include "foundation/Sqlite.h"
 #include "store/StoreValue.h"
 
@@ -114,11 +115,16 @@ Result<qint64> countAnswered(sqlite::Database& db, const QSet<QUuid>& threads)
         !walked) {
         return walked.error();
     }
-    Result<sqlite::Statement> answered = db.prepare(
-        QStringLiteral("SELECT objectId FROM \"MessageRowCD\" WHERE responseText IS NOT NULL AND responseText <> ''"));
+    // A reply the program wrote of its own accord (the assistant's welcome: its reply mark and no
+    // question) answers nobody, so it is not counted.
+    Result<sqlite::Statement> answered
+        = db.prepare(QStringLiteral("SELECT objectId FROM \"MessageRowCD\" WHERE responseText IS NOT NULL AND "
+                                    "responseText <> '' AND NOT ((sendText IS NULL OR sendText = '') AND objectId IN "
+                                    "(SELECT \"messageRowCD\" FROM \"ArtifactCD\" WHERE type = ?))"));
     if (!answered) {
         return answered.error();
     }
+    answered->bind(1, chat::artifactKind::assistantReply);
     qint64 count = 0;
     if (Result<void> walked = eachRow(*answered,
             [&turns, &count](const sqlite::Statement& row) { count += turns.contains(idColumn(row, 0)) ? 1 : 0; });

@@ -74,7 +74,7 @@ PrivacyStatus resolvePrivacy(
     bool allLocal = true;
     for (const BrainPrivacyFacts& brain : brains) {
         const bool local = staysOnThisMachine(brain.chatProvider, customServerIsLoopback)
-            && staysOnThisMachine(brain.embeddingProvider, customServerIsLoopback);
+            && (brain.fullTextOnly || staysOnThisMachine(brain.embeddingProvider, customServerIsLoopback));
         if (!local && brain.redactionForcedOff) {
             // Its text reaches a cloud service unredacted: calling that protected would be untrue.
             return PrivacyStatus::disabled;

@@ -33,6 +33,9 @@ struct BrainPrivacyFacts
     QString embeddingProvider;
     /// The brain's own setting turns redaction off.
     bool redactionForcedOff = false;
+    /// The brain is searched by its full-text index alone, which this program builds on this
+    /// machine: whatever provider name its record carries, nothing leaves for its index.
+    bool fullTextOnly = false;
 };
 
 /// Off when the global switch is off, or when a brain that talks to a cloud service has redaction

@@ -15,6 +15,7 @@
 #include "platform/Accessibility.h"
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <stdexcept>
 
@@ -132,7 +133,8 @@ PrivacyStatus HomeDashboardViewModel::privacyStatus() const
 {
     QList<BrainPrivacyFacts> facts;
     for (const BrainCardItem& card : duzevArizis.get()) {
-        facts.append({ card.chatProvider, card.embeddingProvider, card.redactionForcedOff });
+        facts.append({ card.chatProvider, card.embeddingProvider, card.redactionForcedOff,
+            card.embeddingModel == modelPreference::bm25ModelId });
     }
     return resolvePrivacy(redactionEnabled.get(), facts, m_customServerLocal);
 }

@@ -3,9 +3,11 @@
 #include "dashboard/HomeDashboardViewModel.h"
 
 #include "ai/provider/ProviderMetaManager.h"
+#include "chat/ChatRecordFormats.h"
 #include "dashboard/DashboardLoaders.h"
 #include "platform/InMemorySecretStore.h"
 #include "support/DashboardFixture.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,62 @@ TEST_F(HomeDashboardViewModelTest, OnlyTheNewestCyclePublishesAndEndsTheLoading)
 } // namespace corvane::dashboard
 
 namespace corvane::dashboard {
+
+TEST_F(HomeDashboardViewModelTest, TheAssistantsOwnWelcomeIsNotAnAnsweredQuestion)
+{
+    addThread(std::nullopt, QStringLiteral("default"), { QStringLiteral("b"), QStringLiteral("c") });
+    StoreContext& context = chat.viewContext();
+    // A turn carrying the assistant's reply mark.
+    const auto assistantTurn = [&context](const QString& asked, const QString& reply) {
+        MessageRowCD turn;
+        turn.id = QUuid::createUuid();
+        turn.sendText = asked;
+        turn.responseText = reply;
+        context.insert(turn);
+        ArtifactCD mark;
+        mark.type = chat::artifactKind::assistantReply;
+        mark.messageRowCD = turn.objectId;
+        context.insert(mark);
+        return turn.objectId;
+    };
+    // The welcome the program puts in the general chat: a reply with no question; and an answer of
+    // the assistant to a question, which still counts.
+    const QUuid welcome = assistantTurn(QString(), QStringLiteral("Hi, I am your assistant."));
+    const QUuid asked = assistantTurn(QStringLiteral("Connect my notes"), QStringLiteral("Done."));
+    BrainMessages thread;
+    thread.id = QUuid::createUuid();
+    thread.title = QStringLiteral("Welcome");
+    thread.selectedBrain = QStringLiteral("default");
+    thread.dateUpdated = QDateTime::currentDateTimeUtc();
+    context.insert(thread);
+    context.setRelated(relationships::threadMessages, thread.objectId, QList<QUuid> { welcome, asked });
+    ASSERT_TRUE(context.save().ok());
+
+    HomeDashboardViewModel model(services());
+    refreshAndWait(model);
+    EXPECT_EQ(model.questionsAnswered.get().count, 3);
+}
+
+TEST_F(HomeDashboardViewModelTest, AFullTextBrainChattingThroughALocalServerIsLocalOnly)
+{
+    BrainItemNew fullText = brain(QStringLiteral("Notes"));
+    fullText.defaultChatProvider = QStringLiteral("Custom AI");
+    fullText.model = modelPreference::bm25ModelId;
+    // The record names the maker's service for its index, which a full-text brain never asks.
+    fullText.provider = QStringLiteral("Corvane");
+    brains->brain.set({ fullText });
+    HomeDashboardViewModel model(services());
+    refreshAndWait(model);
+    EXPECT_EQ(model.privacyStatus(), PrivacyStatus::localOnly);
+
+    // An index made by an embedding service is not.
+    BrainItemNew embedded = fullText;
+    embedded.model = QStringLiteral("text-embedding-3-small");
+    embedded.provider = QStringLiteral("OpenAI");
+    brains->brain.set({ embedded });
+    refreshAndWait(model);
+    EXPECT_EQ(model.privacyStatus(), PrivacyStatus::protectedData);
+}
 
 TEST_F(HomeDashboardViewModelTest, ACustomServerElsewhereOnTheNetworkIsNotLocalOnly)
 {

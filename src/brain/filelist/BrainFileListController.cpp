@@ -271,6 +271,15 @@ QList<int> BrainFileListController::visibleIndexes() const
     return indexes;
 }
 
+int BrainFileListController::visibleTotal() const
+{
+    int count = 0;
+    for (int i = 0; i < int(brainFilesArray.get().size()); ++i) {
+        count += isRowVisible(i) ? 1 : 0;
+    }
+    return count;
+}
+
 QList<QUuid> BrainFileListController::visibleIds() const
 {
     QList<QUuid> ids;

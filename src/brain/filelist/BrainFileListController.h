@@ -117,6 +117,9 @@ public:
     bool isRowVisible(int index) const;
     /// The built indexes whose rows are drawn.
     QList<int> visibleIndexes() const;
+    /// How many rows of the whole list (every page) belong to the source and match the search:
+    /// what the footer counts, not the brain's every file.
+    int visibleTotal() const;
     /// The ids of the drawn rows, in order (rows without an id are left out).
     QList<QUuid> visibleIds() const;
     /// Builds one more page, never past the row count. Called as the list scrolls near its end.

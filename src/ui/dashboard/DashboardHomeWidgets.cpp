@@ -202,9 +202,11 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     auto* cta = new QHBoxLayout(m_callToAction);
     cta->setContentsMargins(0, 0, 0, 0);
     cta->setSpacing(6);
-    cta->addWidget(new DashboardLabel(
+    auto* ask = new DashboardLabel(
         QStringLiteral("Enable Accessibility to activate Zudav Adiduda, the global hotkey for instant AI help."), 14,
-        QFont::Normal, AssetColor::nonActiveTextLumeno(), 1.0, m_callToAction));
+        QFont::Normal, AssetColor::nonActiveTextLumeno(), 1.0, m_callToAction);
+    ask->setObjectName(QStringLiteral("accessibilityAsk"));
+    cta->addWidget(ask);
     auto* learnMore = new DashboardLinkButton(
         QStringLiteral("Learn more"), QStringLiteral("arrow.up.right"), 14, CorvaneTheme::Text::link(), m_callToAction);
     learnMore->setObjectName(QStringLiteral("learnMore"));
@@ -320,6 +322,8 @@ void DashboardGreetingWidget::refresh()
     m_enable->setHidden(!ask);
     m_palette->setHidden(ask);
     m_pill->setStatus(m_model->privacyStatus());
+    // What shows changed the one-line width: decide again whether the buttons fit beside the titles.
+    arrangeForWidth(width());
     if (ask && isVisible()) {
         m_model->reportAccessibilityCTAShown();
     }

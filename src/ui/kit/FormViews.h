@@ -110,6 +110,8 @@ public:
     QSize sizeHint() const override;
     /// Where each key cap is drawn.
     QList<QRect> keyCapRects() const;
+    /// The key caps' texts, in order.
+    const QStringList& keys() const { return m_keys; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -219,8 +219,26 @@ FocusableTextField::FocusableTextField(const QString& placeholder, QWidget* pare
 
 void FocusableTextField::fitHeight()
 {
-    const int content = qCeil(document()->size().height());
+    const int content = qCeil(document()->size().height()) + 2 * frameWidth();
     setFixedHeight(qBound(22, content, 66));
+}
+
+void FocusableTextField::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    // A font set after construction makes one line taller than the field was fitted to, which
+    // would give a one-line field a scroll bar.
+    if (event->type() == QEvent::FontChange) {
+        document()->setDefaultFont(font());
+        fitHeight();
+    }
+}
+
+void FocusableTextField::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    // The text wraps at the new width.
+    fitHeight();
 }
 
 void FocusableTextField::setPlainTextKeepingCursor(const QString& text)

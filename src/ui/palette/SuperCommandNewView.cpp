@@ -179,9 +179,10 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     m_bottomBar = new QWidget(m_panel);
     auto* bottom = new QHBoxLayout(m_bottomBar);
     bottom->setContentsMargins(10, 5, 10, 5);
-    m_copy = new SuperCommandButton(tr("Copy"), { QStringLiteral("⌘"), QStringLiteral("c") }, m_bottomBar);
-    m_followUp = new SuperCommandButton(tr("Follow Up"), { QStringLiteral("⌘"), QStringLiteral("t") }, m_bottomBar);
-    m_insert = new SuperCommandButton(tr("Insert Text"), { QStringLiteral("⌘"), QStringLiteral("⏎") }, m_bottomBar);
+    // The design's Command key is Ctrl here, and the caps say so.
+    m_copy = new SuperCommandButton(tr("Copy"), { QStringLiteral("Ctrl"), QStringLiteral("C") }, m_bottomBar);
+    m_followUp = new SuperCommandButton(tr("Follow Up"), { QStringLiteral("Ctrl"), QStringLiteral("T") }, m_bottomBar);
+    m_insert = new SuperCommandButton(tr("Insert Text"), { QStringLiteral("Ctrl"), QStringLiteral("⏎") }, m_bottomBar);
     bottom->addWidget(m_copy);
     bottom->addStretch();
     bottom->addWidget(m_followUp);

@@ -511,8 +511,11 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
         }
     };
     hooks.share = [window, brains] {
-        if (window && brains && brains->selectedBrain.get()) {
-            detach(window->menuShare(brains->selectedBrain.get()->objectId), QStringLiteral("Sharing a brain"));
+        // The share asks for the brain by its brain id, as the sidebar's Share does, not by the
+        // store's record key.
+        const std::optional<BrainItemNew> brain = brains ? brains->selectedBrain.get() : std::nullopt;
+        if (window && brain && brain->brainId) {
+            detach(window->menuShare(*brain->brainId), QStringLiteral("Sharing a brain"));
         }
     };
     if (chat::ChatScreenModel* screen = list->settingsModel()) {

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
 
 namespace corvane::ui {
@@ -186,8 +188,41 @@ const QHash<QString, QString>& table()
         { QStringLiteral("ellipsis.message"), QStringLiteral("message-circle") },
         { QStringLiteral("target"), QStringLiteral("brain") },
         { QStringLiteral("bolt.badge.shield.checkmark"), QStringLiteral("shield-half") },
+        { QStringLiteral("person"), QStringLiteral("user") },
+        { QStringLiteral("creditcard"), QStringLiteral("credit-card") },
+        { QStringLiteral("shield"), QStringLiteral("shield") },
+        { QStringLiteral("lock.slash.fill"), QStringLiteral("lock-open") },
+        { QStringLiteral("shield.slash.fill"), QStringLiteral("shield-off") },
+        { QStringLiteral("bubble.left.fill"), QStringLiteral("message-square") },
+        { QStringLiteral("camera.viewfinder"), QStringLiteral("camera") },
+        { QStringLiteral("minus"), QStringLiteral("minus") },
+        { QStringLiteral("mic.fill"), QStringLiteral("mic") },
+        { QStringLiteral("text.viewfinder"), QStringLiteral("scan-text") },
+        { QStringLiteral("arrowshape.turn.up.left"), QStringLiteral("reply") },
+        { QStringLiteral("wand.and.rays"), QStringLiteral("wand-sparkles") },
+        { QStringLiteral("list.bullet"), QStringLiteral("list") },
+        { QStringLiteral("list.bullet.circle"), QStringLiteral("list") },
+        { QStringLiteral("hand.raised"), QStringLiteral("hand") },
+        { QStringLiteral("keyboard.macwindow"), QStringLiteral("keyboard") },
+        { QStringLiteral("circle.lefthalf.filled"), QStringLiteral("contrast") },
+        { QStringLiteral("arrow.down.circle"), QStringLiteral("circle-arrow-down") },
+        { QStringLiteral("arrow.down.doc.fill"), QStringLiteral("file-down") },
+        { QStringLiteral("text.document"), QStringLiteral("file-text") },
+        { QStringLiteral("key"), QStringLiteral("key-round") },
     };
     return symbols;
+}
+
+struct Unresolved
+{
+    QMutex lock;
+    QSet<QString> names;
+};
+
+Unresolved& unresolved()
+{
+    static Unresolved record;
+    return record;
 }
 } // namespace
 
@@ -195,6 +230,11 @@ QString iconResourcePath(const QString& symbolName)
 {
     const auto found = table().constFind(symbolName);
     if (found == table().constEnd()) {
+        if (!symbolName.isEmpty()) {
+            Unresolved& record = unresolved();
+            const QMutexLocker locked(&record.lock);
+            record.names.insert(symbolName);
+        }
         return {};
     }
     return QStringLiteral(":/icons/") + found.value() + QStringLiteral(".svg");
@@ -205,6 +245,22 @@ QStringList iconSymbolNames()
     QStringList names = table().keys();
     names.sort();
     return names;
+}
+
+QStringList unresolvedSymbolNames()
+{
+    Unresolved& record = unresolved();
+    const QMutexLocker locked(&record.lock);
+    QStringList names(record.names.cbegin(), record.names.cend());
+    names.sort();
+    return names;
+}
+
+void forgetUnresolvedSymbolNames()
+{
+    Unresolved& record = unresolved();
+    const QMutexLocker locked(&record.lock);
+    record.names.clear();
 }
 
 QPixmap symbolPixmap(const QString& symbolName, const QColor& color, int size, qreal devicePixelRatio)

@@ -13,6 +13,10 @@
 #include "support/ScriptedServer.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/ShortcutGlassButton.h"
+#include "ui/theme/IconTable.h"
+
+#include "dashboard/DashboardPrivacy.h"
+#include "support/ViewChecks.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -98,6 +102,18 @@ void saveShot(QWidget& widget, const QString& name)
 class DashboardWidgetsTest : public corvane::dashboard::test::DashboardFixture
 {
 };
+
+/// The page's services with the mobile-app card shown (it opens nothing).
+HomeDashboardPageServices pageWithMobileCard()
+{
+    HomeDashboardPageServices page;
+    page.mobileApp.defaults = UserDefaults::createTemporary();
+    page.mobileApp.http = std::make_shared<HttpClient>();
+    page.mobileApp.openUrl = [](const QUrl&) {
+        return true;
+    };
+    return page;
+}
 
 } // namespace
 
@@ -431,6 +447,73 @@ TEST_F(DashboardWidgetsTest, ThePageTurnsClicksIntoBindingsAndOneNavigation)
     navigator->calls.clear();
     page.openFirstBrain();
     EXPECT_EQ(navigator->calls.last(), QStringLiteral("brain ") + first.id.toString());
+}
+
+TEST_F(DashboardWidgetsTest, EveryControlOfThePageStaysReachableWhenTheGreetingGrowsAfterLayout)
+{
+    HomeDashboardViewModel model(services());
+    HomeDashboardView page(model, std::make_shared<RecordingNavigator>(), pageWithMobileCard());
+    // Wide enough for the greeting on one line until the accessibility question lengthens it.
+    page.resize(1120, 720);
+    page.show();
+    corvane::test::view_checks::letTheLoopRun(50);
+    EXPECT_TRUE(corvane::test::view_checks::layoutFaults(&page).isEmpty());
+    // The accessibility question arrives once the page is laid out: its longer line and extra
+    // button neither cut the line nor push a button past the page's edge.
+    model.needsAccessibilityPermission.set(true);
+    ASSERT_TRUE(processEventsUntil([&] { return page.greeting()->showsCallToAction(); }));
+    corvane::test::view_checks::letTheLoopRun(50);
+    const QStringList faults = corvane::test::view_checks::layoutFaults(&page);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    auto* ask = page.greeting()->findChild<QLabel*>(QStringLiteral("accessibilityAsk"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(ask->isVisible());
+}
+
+TEST_F(DashboardWidgetsTest, EverySymbolThePageAsksForIsDrawn)
+{
+    using corvane::dashboard::PrivacyStatus;
+    for (const auto row : corvane::dashboard::protectionRow::allCases()) {
+        EXPECT_FALSE(iconResourcePath(corvane::dashboard::protectionRow::symbol(row)).isEmpty())
+            << corvane::dashboard::protectionRow::label(row).toStdString();
+    }
+    for (const auto status : { PrivacyStatus::protectedData, PrivacyStatus::disabled, PrivacyStatus::localOnly }) {
+        EXPECT_FALSE(iconResourcePath(corvane::dashboard::privacyStatus::icon(status)).isEmpty())
+            << corvane::dashboard::privacyStatus::label(status).toStdString();
+    }
+    for (const char* event : { "Chat.Response.Completed", "SuperCommand.Run", "Brain.Indexed", "Search.Done",
+             "File.Added", "Web.Page", "Copy.Reply", "Share.Brain", "Other" }) {
+        EXPECT_FALSE(
+            iconResourcePath(corvane::dashboard::TopEventItem::iconForEvent(QString::fromLatin1(event))).isEmpty())
+            << event;
+    }
+
+    // The whole page with protection off, a chat among the top events and the mobile card open.
+    forgetUnresolvedSymbolNames();
+    redaction->setEnabled(false);
+    HomeDashboardViewModel model(services());
+    HomeDashboardView page(model, std::make_shared<RecordingNavigator>(), pageWithMobileCard());
+    page.resize(1280, 720);
+    page.show();
+    ASSERT_TRUE(processEventsUntil([&] { return !model.isLoading.get(); }));
+    corvane::dashboard::ActivityData activity;
+    corvane::dashboard::TopEventItem chat;
+    chat.eventName = QStringLiteral("Chat.Response.Completed");
+    chat.icon = corvane::dashboard::TopEventItem::iconForEvent(chat.eventName);
+    chat.count = 4;
+    activity.topEvents = { chat };
+    activity.totalEventsCount = 4;
+    model.activityData.set(activity);
+    AggregatedRedactionStats stats;
+    stats.totalRedactions = 40;
+    stats.categoryCounts = { { QStringLiteral("person"), 10 }, { QStringLiteral("email"), 10 },
+        { QStringLiteral("iban"), 10 }, { QStringLiteral("ssn"), 10 } };
+    model.redactionStats.set(stats);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return page.stats()->protectionCard()->content().value == QStringLiteral("Not Active"); }));
+    ASSERT_NE(page.mobileAppCard(), nullptr);
+    page.widget()->grab();
+    EXPECT_EQ(unresolvedSymbolNames(), QStringList());
 }
 
 } // namespace corvane::ui::dashboard_view

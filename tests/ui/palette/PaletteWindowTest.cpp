@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ViewChecks.h"
+#include "ui/kit/FormViews.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +28,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QThread>
@@ -85,11 +89,35 @@ protected:
         return names;
     }
 
-    static void saveShot(QWidget* widget, const QString& name)
+    /// The window's picture (kept as an artifact), after checking that every control is in reach,
+    /// no two buttons overlap and no text is cut.
+    static QImage shoot(QWidget* widget, const QString& name)
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        EXPECT_TRUE(widget->grab().save(folder + QStringLiteral("/palette-") + name + QStringLiteral(".png")));
+        const QImage picture = widget->grab().toImage();
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/palette-") + name + QStringLiteral(".png")));
+        const QStringList faults = corvane::test::view_checks::layoutFaults(widget);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
+        return picture;
+    }
+
+    /// The mean lightness of the picture's opaque pixels, 0 to 255.
+    static double meanLightness(const QImage& picture)
+    {
+        const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+        double sum = 0;
+        qint64 count = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 255) {
+                    sum += pixel.lightness();
+                    ++count;
+                }
+            }
+        }
+        return count ? sum / double(count) : 0.0;
     }
 
     std::shared_ptr<ToneCapture> capture = std::make_shared<ToneCapture>();
@@ -280,18 +308,31 @@ TEST_F(PaletteWindowTest, ScreenshotsInLightAndDark)
     ASSERT_NE(app, nullptr);
     model().userSelectedText.set(QStringLiteral("Selected text"));
     model().filterSuperCommands(QString());
+    double lightness[2] = { 0, 0 };
     for (bool dark : { false, true }) {
         applyCorvaneTheme(*app, dark);
         model().reset();
         model().filterSuperCommands(QString());
-        QCoreApplication::processEvents();
-        saveShot(window.get(), dark ? QStringLiteral("list-dark") : QStringLiteral("list-light"));
+        corvane::test::view_checks::letTheLoopRun(20);
+        const QImage list = shoot(window.get(), dark ? QStringLiteral("list-dark") : QStringLiteral("list-light"));
+        lightness[dark ? 1 : 0] = meanLightness(list);
+        // One line of instruction needs no scroll bar.
+        EXPECT_FALSE(window->field()->verticalScrollBar()->isVisible());
+        EXPECT_GE(window->field()->height(), qCeil(window->field()->document()->size().height()));
         showAnswer(QStringLiteral("## Summary\n\nThe **launch** is on March 3.\n\n- Lisbon office\n- 10:00"));
         model().displayPopUpView();
-        QCoreApplication::processEvents();
-        saveShot(window.get(), dark ? QStringLiteral("answer-dark") : QStringLiteral("answer-light"));
+        corvane::test::view_checks::letTheLoopRun(20);
+        shoot(window.get(), dark ? QStringLiteral("answer-dark") : QStringLiteral("answer-light"));
+        // The keys of this desktop on the caps: Ctrl, never the Command sign.
+        for (QAbstractButton* button : { window->copyButton(), window->followUpButton(), window->insertButton() }) {
+            auto* footer = qobject_cast<SuperCommandButton*>(button);
+            ASSERT_NE(footer, nullptr);
+            EXPECT_EQ(footer->keys().value(0), QStringLiteral("Ctrl"));
+        }
     }
     applyCorvaneTheme(*app, false);
+    // The dark look is plainly darker than the light one.
+    EXPECT_LT(lightness[1] + 60, lightness[0]) << lightness[1] << " against " << lightness[0];
 }
 
 } // namespace

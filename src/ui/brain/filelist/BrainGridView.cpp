@@ -621,10 +621,22 @@ void BrainGridView::tileClicked(const QModelIndex& index)
     }
 }
 
+void BrainGridView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = indexAt(event->position().toPoint());
+    }
+    QListView::mousePressEvent(event);
+}
+
 void BrainGridView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid()) {
+    const bool pressedHere = m_pressed.isValid() && QModelIndex(m_pressed) == index;
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = QPersistentModelIndex();
+    }
+    if (event->button() == Qt::LeftButton && index.isValid() && pressedHere) {
         if (index.data(BrainGridModel::HasIdRole).toBool()
             && ellipsisRect(index).contains(event->position().toPoint())) {
             showMenu(index.row(), viewport()->mapToGlobal(ellipsisRect(index).bottomLeft()));
@@ -639,6 +651,8 @@ void BrainGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid()) {
+        // The release that ends the double click clicks nothing, whatever tile is under it by then.
+        m_pressed = QPersistentModelIndex();
         m_list.doubleClick(index.data(BrainGridModel::ListIndexRole).toInt());
         return;
     }

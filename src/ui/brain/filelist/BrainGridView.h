@@ -99,6 +99,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -118,6 +119,9 @@ private:
     filelist::BrainFileListController& m_list;
     BrainGridModel* m_cells = nullptr;
     QPersistentModelIndex m_hovered;
+    /// The tile the left button went down on; a release clicks only that tile, and only when the
+    /// press was not the second of a double click (the tiles may be replaced meanwhile).
+    QPersistentModelIndex m_pressed;
     bool m_reloadScheduled = false;
     QTimer* m_showTimer = nullptr;
     QTimer* m_hideTimer = nullptr;

@@ -350,7 +350,8 @@ void BrainListViewLumeno::rebuildChrome()
     m_search->refresh();
     m_tabs->refresh();
     m_header->refresh();
-    m_footer->setCounts(c->shownCount(), int(c->brainFilesArray.get().size()));
+    // The rows this list shows (its source's, matching the search), not every file of the brain.
+    m_footer->setCounts(int(c->visibleIndexes().size()), c->visibleTotal());
     if (m_disconnect) {
         m_disconnect->setVisible(c->showsDisconnectButton());
         m_disconnect->setSelectedFileIDs(c->selectedFileIDs.get());

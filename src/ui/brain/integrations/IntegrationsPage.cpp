@@ -251,6 +251,7 @@ IntegrationsPage::IntegrationsPage(IntegrationsPageServices services, QWidget* p
     m_grid->setVerticalSpacing(30);
     m_grid->setAlignment(Qt::AlignTop);
     scroll->setWidget(m_gridHost);
+    scroll->viewport()->installEventFilter(this);
     column->addWidget(scroll, 1);
 
     if (m_services.brains) {
@@ -309,15 +310,46 @@ void IntegrationsPage::refresh()
     }
     const bool shared = m_services.brains->selectedBrain.get() && m_services.brains->selectedBrain.get()->sharedByOther;
     m_add->setVisible(!shared);
-    const int columns = std::max(1, m_gridHost->width() / 320);
-    int index = 0;
     for (const ExternalIntegration& record : pageIntegrations(m_services.brains->selectedBrainIntegrations())) {
         auto* card = new IntegrationCard(m_services, record, m_gridHost);
         connect(card, &IntegrationCard::changed, this, &IntegrationsPage::refreshSoon);
-        m_grid->addWidget(card, index / columns, index % columns);
         m_cards.append(card);
-        ++index;
     }
+    m_columns = 0;
+    placeCards();
+}
+
+void IntegrationsPage::placeCards()
+{
+    // As many 320-point columns as the page's visible width holds (not the grid's own width, which
+    // the columns already placed keep wide), decided again whenever it changes.
+    const QWidget* shown = m_gridHost->parentWidget() ? m_gridHost->parentWidget() : m_gridHost;
+    const int margins = m_grid->contentsMargins().left() + m_grid->contentsMargins().right();
+    const int columns = std::max(1, (shown->width() - margins) / 320);
+    if (columns == m_columns) {
+        return;
+    }
+    m_columns = columns;
+    for (IntegrationCard* card : std::as_const(m_cards)) {
+        m_grid->removeWidget(card);
+    }
+    for (int column = 0; column < m_grid->columnCount(); ++column) {
+        m_grid->setColumnStretch(column, 0);
+    }
+    for (qsizetype index = 0; index < m_cards.size(); ++index) {
+        m_grid->addWidget(m_cards.at(index), int(index) / columns, int(index) % columns);
+    }
+    for (int column = 0; column < columns; ++column) {
+        m_grid->setColumnStretch(column, 1);
+    }
+}
+
+bool IntegrationsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_gridHost->parentWidget() && event->type() == QEvent::Resize) {
+        placeCards();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace corvane::ui

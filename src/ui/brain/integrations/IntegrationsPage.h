@@ -104,15 +104,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshSoon();
+    void placeCards();
 
     IntegrationsPageServices m_services;
     AddNewButtonLumeno* m_add = nullptr;
     QGridLayout* m_grid = nullptr;
     QWidget* m_gridHost = nullptr;
     QList<IntegrationCard*> m_cards;
+    int m_columns = 0;
     bool m_pending = false;
 };
 

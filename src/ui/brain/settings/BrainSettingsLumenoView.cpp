@@ -8,14 +8,18 @@
 #include "ui/kit/Headings.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane::ui {
 
@@ -96,7 +100,7 @@ BrainSettingsLumenoView::BrainSettingsLumenoView(
 {
     setObjectName(QStringLiteral("brainSettingsSheet"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(600, 730);
+    fitToRoom();
     if (mode == BrainSettingsMode::create) {
         m_controller->openForCreate();
     } else {
@@ -116,7 +120,7 @@ BrainSettingsLumenoView::BrainSettingsLumenoView(
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_bodyContent = new QWidget(m_scroll);
     auto* body = new QVBoxLayout(m_bodyContent);
     body->setContentsMargins(0, 0, 0, 0);
@@ -226,6 +230,27 @@ QAbstractButton* BrainSettingsLumenoView::primaryButton() const
 QString BrainSettingsLumenoView::errorText() const
 {
     return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void BrainSettingsLumenoView::fitToRoom()
+{
+    // The design's 730 points, unless the window it opens over (or the screen) is shorter: then the
+    // body scrolls, so the sheet's buttons stay on screen.
+    int room = 730;
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    if (over && over->isVisible()) {
+        room = std::min(room, over->height());
+    }
+    if (const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen()) {
+        room = std::min(room, screen->availableGeometry().height());
+    }
+    setFixedSize(600, std::max(420, room));
+}
+
+void BrainSettingsLumenoView::showEvent(QShowEvent* event)
+{
+    fitToRoom();
+    QDialog::showEvent(event);
 }
 
 void BrainSettingsLumenoView::refreshBottomBar()

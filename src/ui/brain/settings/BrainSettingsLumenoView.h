@@ -71,7 +71,11 @@ Q_SIGNALS:
 public Q_SLOTS:
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitToRoom();
     void setAdvancedExpanded(bool expanded);
     void refreshBottomBar();
 

@@ -64,11 +64,14 @@ QList<SourceOption> SourceOption::table()
         made.integrationType = integration;
         return made;
     };
+    SourceOption appleNotes = option(QStringLiteral("Apple Notes"), QStringLiteral("Unavailable on this system"),
+        QStringLiteral("AppleNotes"), SourceCategory::apps, Action::connect, IntegrationType::AppleNotes);
+    // No notes application answers scripts here: the row says so and offers nothing to press.
+    appleNotes.available = false;
     return {
         option(QStringLiteral("Files & Folders"), QStringLiteral("PDF, Word, Excel, Markdown, and 20+ formats"),
             QStringLiteral("sf:folder.fill"), SourceCategory::local, Action::browse),
-        option(QStringLiteral("Apple Notes"), QStringLiteral("Unavailable on this system"),
-            QStringLiteral("AppleNotes"), SourceCategory::apps, Action::connect, IntegrationType::AppleNotes),
+        appleNotes,
         option(QStringLiteral("Notion"), QStringLiteral("Import pages from your workspace"),
             QStringLiteral("notionIntegrationIcon"), SourceCategory::apps, Action::connect, IntegrationType::Notion),
         option(QStringLiteral("Google Drive"), QStringLiteral("Index folders from your Drive"),
@@ -327,6 +330,9 @@ SourceOptionRow::SourceOptionRow(SourceOption option, QWidget* parent)
 
 QString SourceOptionRow::badgeText() const
 {
+    if (!m_option.available) {
+        return {};
+    }
     switch (m_option.actionType) {
     case Action::browse:
         return QStringLiteral("Browse");
@@ -383,6 +389,9 @@ void SourceOptionRow::paintEvent(QPaintEvent*)
         textLeft, textTop + nameMetrics.height() + 5 + QFontMetrics(painter.font()).ascent(), m_option.description);
 
     const QString badge = badgeText();
+    if (badge.isEmpty()) {
+        return;
+    }
     painter.setFont(sheetFont(12, QFont::DemiBold));
     const QFontMetrics badgeMetrics(painter.font());
     const QRect badgeBox(inner.right() - badgeMetrics.horizontalAdvance(badge) - 24,

@@ -48,6 +48,8 @@ struct SourceOption
     SourceCategory category = SourceCategory::all;
     SourceActionType actionType = SourceActionType::browse;
     std::optional<indexing::IntegrationType> integrationType;
+    /// False for a source this system cannot read: its row offers no action.
+    bool available = true;
 
     /// The ten options, in the sheet's order.
     static QList<SourceOption> table();

@@ -6,6 +6,7 @@
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/theme/CorvaneTheme.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -25,6 +26,24 @@ namespace corvane::ui::sources {
 
 namespace add_web_view_detail {
 
+/// A radio button's mark of `size` pixels: a ring, and a dot inside it when `on`.
+QPixmap radioMark(bool on, const QColor& color, int size, qreal ratio)
+{
+    QPixmap pixmap(qRound(size * ratio), qRound(size * ratio));
+    pixmap.fill(Qt::transparent);
+    pixmap.setDevicePixelRatio(ratio);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1.5));
+    painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    if (on) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(size * 0.28, size * 0.28, size * 0.44, size * 0.44));
+    }
+    return pixmap;
+}
+
 /// A radio-looking toggle: pressing the chosen one again leaves both off, which a button group
 /// would not allow.
 QToolButton* optionButton(const QString& title, QWidget* parent)
@@ -36,6 +55,15 @@ QToolButton* optionButton(const QString& title, QWidget* parent)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFont(corvaneFont(TextStyleType::regularText, 12));
     button->setCursor(Qt::PointingHandCursor);
+    // The radio mark: an empty ring, a ring with its dot while chosen.
+    const QColor accent = CorvaneTheme::Primary::p500().current();
+    QIcon mark;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        mark.addPixmap(radioMark(false, accent, 14, ratio), QIcon::Normal, QIcon::Off);
+        mark.addPixmap(radioMark(true, accent, 14, ratio), QIcon::Normal, QIcon::On);
+    }
+    button->setIcon(mark);
+    button->setIconSize(QSize(14, 14));
     return button;
 }
 

@@ -43,10 +43,19 @@ ExpandableTaggableEditor::ExpandableTaggableEditor(chat::ChatInputModel& model, 
     m_model.editor().suggestedNames.subscribe(this, [this](const chat::SuggestionGroups&) { updatePanel(); });
     m_model.editor().selectedSuggestionIndex.subscribe(this, [this](const int&) { updatePanel(); });
     m_heights.textFieldHeight.subscribe(this, [this](const qreal& height) {
-        setFixedHeight(int(std::ceil(std::min(height, m_heights.maxHeight))) + 10);
+        fitHeight(height);
         Q_EMIT heightChanged(height);
     });
-    setFixedHeight(int(m_heights.textFieldHeight.get()) + 10);
+    fitHeight(m_heights.textFieldHeight.get());
+}
+
+void ExpandableTaggableEditor::fitHeight(qreal textHeight)
+{
+    // The view is exactly the measured text's height: left to its own (taller) minimum it would hang
+    // its last line below the editor.
+    const int shown = int(std::ceil(std::min(textHeight, m_heights.maxHeight)));
+    m_view->setFixedHeight(shown);
+    setFixedHeight(shown + 10);
 }
 
 ExpandableTaggableEditor::~ExpandableTaggableEditor()

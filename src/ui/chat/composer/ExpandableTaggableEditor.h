@@ -46,6 +46,7 @@ protected:
 private:
     void edited();
     void measure();
+    void fitHeight(qreal textHeight);
     void updatePanel();
 
     chat::ChatInputModel& m_model;

@@ -157,11 +157,16 @@ void ActionsView::openPopover()
     rows->setFixedSize(contentSize);
     layout->addWidget(rows);
     popover->adjustSize();
-    // Below the button, its arrow edge on top, kept on the button's screen.
+    // Below the button, its arrow edge on top, kept on the button's screen: above the button when
+    // there is no room below (a reply low in the window), so its Export button stays reachable.
     QPoint at = m_button->mapToGlobal(QPoint(m_button->width() / 2 - popover->width() / 2, m_button->height() + 4));
     if (const QScreen* screen = m_button->screen()) {
         const QRect area = screen->availableGeometry();
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popover->width())));
+        if (at.y() + popover->height() - 1 > area.bottom()) {
+            at.setY(m_button->mapToGlobal(QPoint(0, 0)).y() - 4 - popover->height());
+        }
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - popover->height() + 1)));
     }
     popover->move(at);
     popover->show();

@@ -4,6 +4,7 @@
 #include "brain/filelist/FileListFixture.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -99,11 +100,12 @@ protected:
     {
         const QRect rect = grid.visualRect(grid.cells().index(row));
         ASSERT_TRUE(rect.isValid());
+        // As a mouse gives them: each press and release its own event, the loop running between.
         const QPoint centre = rect.center();
         if (twice) {
-            QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre);
+            ASSERT_TRUE(corvane::test::view_checks::doubleClick(grid.viewport(), centre));
         } else {
-            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre);
+            ASSERT_TRUE(corvane::test::view_checks::click(grid.viewport(), centre));
         }
         settle();
     }
@@ -145,6 +147,29 @@ TEST_F(BrainGridViewTest, TilesFollowTheListItsSearchAndItsFolders)
     click(*grid, 2, true);
     ASSERT_TRUE(processEventsUntil([&] { return !list->isTopLevel() && grid->cells().rowCount() == 1; }));
     EXPECT_EQ(names(*grid), QStringList { QStringLiteral("paper.md doc") });
+}
+
+TEST_F(BrainGridViewTest, ADoubleClickIntoAFolderOpensItAndClicksNothingInside)
+{
+    BrainFileGraph graph;
+    const QUuid inside = fileRow(graph, QStringLiteral("/docs/site/broken.txt"), brainfile::notIndexed);
+    graph.edit(inside).error = QStringLiteral("The text could not be read");
+    const QUuid folder = brainfiletest::folder(graph, QStringLiteral("/docs/site"), { inside });
+    graph.edit(folder).fileCount = 1;
+    graph.edit(folder).isFullyLoadedAsync = QStringLiteral("loadedState");
+    graph.edit(folder).isLoaded = brainfile::indexed;
+    storeFiles(graph, { folder });
+    auto grid = makeGrid(BrainFileType::File);
+    ASSERT_EQ(names(*grid), QStringList { QStringLiteral("site folder") });
+    // The file's tile takes the folder's place under the pointer while the double click goes on;
+    // a click on it would show its trouble.
+    click(*grid, 0, true);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->isTopLevel() && grid->cells().rowCount() == 1; }));
+    settle();
+    EXPECT_TRUE(vm->errorListView.get().isEmpty()) << "the second half of the double click clicked the file under it";
+    // A click of its own on the file still does.
+    click(*grid, 0);
+    EXPECT_EQ(vm->errorListView.get().size(), 1);
 }
 
 TEST_F(BrainGridViewTest, RestingOnATroubledTileOrAFolderShowsItsStatus)

@@ -129,7 +129,8 @@ TEST_F(BrainListViewTest, RowsStatisticsAndTabsAgreeInLightAndDark)
         EXPECT_EQ(view->tabs()->tab(FilterBrainFileStatus::notIndexed)->badgeText(), QStringLiteral("2"));
         EXPECT_EQ(view->tabs()->tab(FilterBrainFileStatus::unSupported)->badgeText(), QStringLiteral("1"));
         EXPECT_EQ(view->searchBar()->field()->placeholderText(), QStringLiteral("Search 5 files..."));
-        EXPECT_EQ(view->footer()->text(), QStringLiteral("Showing 7 of 7 files"));
+        // The five rows of the local files, not the brain's seven.
+        EXPECT_EQ(view->footer()->text(), QStringLiteral("Showing 5 of 5 files"));
         EXPECT_EQ(view->disconnectButton()->text(), QStringLiteral("Disconnect Source"));
 
         const QImage shot = view->grab().toImage();
@@ -289,7 +290,8 @@ TEST_F(BrainListViewTest, PagingFollowsTheScrollPosition)
     storeFiles(graph, roots);
     auto view = makeView({ BrainFileType::File, std::nullopt }, std::nullopt);
     ASSERT_EQ(view->rows().size(), 40);
-    EXPECT_EQ(view->footer()->text(), QStringLiteral("Showing 50 of 120 files"));
+    // The footer counts the rows of this list: the ten pages are not among them.
+    EXPECT_EQ(view->footer()->text(), QStringLiteral("Showing 40 of 110 files"));
     EXPECT_EQ(view->disconnectButton(), nullptr);
     QScrollBar* bar = view->scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());

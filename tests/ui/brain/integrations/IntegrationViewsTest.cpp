@@ -2,6 +2,7 @@
 // reached through the add-sources sheet the program shows, against a local scripted Notion API;
 // Apple Notes saying it is unavailable; the page's cards renamed, connected and deleted.
 // Screenshots in light and dark under "artifacts/integrations-*.png".
+#include "support/ViewChecks.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
 #include "ui/brain/integrations/DriveConnectionSheet.h"
 #include "ui/brain/integrations/IntegrationsPage.h"
@@ -205,6 +206,38 @@ TEST_F(IntegrationViewsTest, ACardsAutoSyncBoxIsKeptForTheIntegration)
     QTest::mouseClick(card->autoSyncSwitch(), Qt::LeftButton);
     ASSERT_TRUE(async_test::processEventsUntil([&] { return recordOf(IntegrationType::Zoom)->autoSync == !before; }));
     EXPECT_TRUE(card->problemText().isEmpty());
+}
+
+TEST_F(IntegrationViewsTest, ThePageLaysItsCardsOutAgainWhenItsWidthChanges)
+{
+    storedBrain(QStringLiteral("Research"));
+    ScriptedAlertService alerts;
+    IntegrationsPageServices services;
+    services.brains = brains.get();
+    services.alerts = &alerts;
+    IntegrationsPage page(services);
+    const auto columns = [&page] {
+        QSet<int> lefts;
+        for (IntegrationCard* card : page.cards()) {
+            lefts.insert(card->geometry().left());
+        }
+        return int(lefts.size());
+    };
+    // Built before it is shown, at no width at all, as the brain window builds it.
+    ASSERT_EQ(page.cards().size(), 7);
+    page.show();
+    const struct
+    {
+        int width;
+        int columns;
+    } widths[] = { { 1400, 4 }, { 800, 2 }, { 1100, 3 } };
+    for (const auto& step : widths) {
+        page.resize(step.width, 700);
+        settle();
+        EXPECT_EQ(columns(), step.columns) << "at " << page.width();
+    }
+    const QStringList faults = corvane::test::view_checks::layoutFaults(&page);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAndDelete)

@@ -3,6 +3,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -157,13 +158,28 @@ TEST_F(AddSourcesSheetTest, RowsShowTheirBadgeAndSymbolColour)
         badges.append(row->badgeText());
     }
     EXPECT_EQ(badges.first(), QStringLiteral("Browse"));
-    // Apple Notes cannot be read on this system, and its row says so.
+    // Apple Notes cannot be read on this system: its row says so and draws no "Connect" badge,
+    // where the next application's row draws one.
+    QImage notes;
+    QImage notion;
     for (SourceOptionRow* row : sheet->optionRows()) {
         if (row->option().name == QStringLiteral("Apple Notes")) {
             EXPECT_EQ(row->option().description, QStringLiteral("Unavailable on this system"));
+            EXPECT_TRUE(row->badgeText().isEmpty());
+            notes = row->grab().toImage();
+        } else if (row->option().name == QStringLiteral("Notion")) {
+            notion = row->grab().toImage();
         }
     }
-    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 8);
+    ASSERT_FALSE(notes.isNull());
+    ASSERT_FALSE(notion.isNull());
+    const auto badgeArea = [](const QImage& picture) {
+        const qreal ratio = picture.devicePixelRatio();
+        return QRect(int((picture.width() / ratio - 110) * ratio), 0, int(100 * ratio), picture.height());
+    };
+    EXPECT_LE(corvane::test::view_checks::distinctColors(notes, badgeArea(notes)), 2);
+    EXPECT_GT(corvane::test::view_checks::distinctColors(notion, badgeArea(notion)), 2);
+    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 7);
     EXPECT_EQ(badges.mid(9), texts({ "Add", "Add" }));
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("Files & Folders")), CorvaneTheme::Primary::p500().current());
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("YouTube Video")), QColor(Qt::red));

@@ -6,6 +6,7 @@
 #include "brain/AddWebModel.h"
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -78,6 +79,16 @@ protected:
     std::unique_ptr<AddWebViewNewUI> view;
 };
 
+/// The share of the accent colour in the square at the start of an option, where its mark is.
+double radioInk(QAbstractButton* option)
+{
+    const QImage picture = option->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const int side = int(option->iconSize().height() * ratio);
+    const QRect mark(0, (picture.height() - side) / 2, side + int(8 * ratio), side);
+    return corvane::test::view_checks::shareOfColor(picture, mark, CorvaneTheme::Primary::p500().current(), 60);
+}
+
 TEST_F(AddWebViewTest, TypingDecidesTheOptionsAndTheMainButton)
 {
     storedBrain(QStringLiteral("Research"));
@@ -108,6 +119,11 @@ TEST_F(AddWebViewTest, TypingDecidesTheOptionsAndTheMainButton)
         EXPECT_EQ(view->mainButton()->width(), step.width);
         EXPECT_EQ(view->oneLevelButton()->isChecked(), step.oneLevel);
         EXPECT_EQ(view->siteMapButton()->isChecked(), step.siteMap);
+        // Each option wears a radio mark, and the chosen one's mark is filled.
+        EXPECT_EQ(radioInk(view->oneLevelButton()) > radioInk(view->siteMapButton()) + 0.03, step.oneLevel);
+        EXPECT_EQ(radioInk(view->siteMapButton()) > radioInk(view->oneLevelButton()) + 0.03, step.siteMap);
+        EXPECT_GT(radioInk(view->oneLevelButton()), 0.05);
+        EXPECT_GT(radioInk(view->siteMapButton()), 0.05);
     }
 
     // A second address hides the options; a blank line does not count.

@@ -7,6 +7,7 @@
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TagSuggestions.h"
@@ -232,6 +233,11 @@ TEST_F(ChatInputViewTest, TypedTextSendsOnReturnThroughTheSession)
     // Nothing else had the focus: the empty composer takes it.
     EXPECT_EQ(QApplication::focusWidget(), text());
     EXPECT_TRUE(composer->grab().toImage().save(QDir(artifactFolder()).filePath(QStringLiteral("composer-empty.png"))));
+    // The text view lies whole inside the editor: none of its lines hangs below it.
+    EXPECT_TRUE(composer->editor()->rect().contains(text()->geometry()))
+        << text()->geometry().y() << "+" << text()->height() << " in " << composer->editor()->height();
+    const QStringList faults = corvane::test::view_checks::layoutFaults(window.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     focusEditor();
     QTest::keyClicks(text(), QStringLiteral("Hello"));
     settle();

@@ -3,10 +3,13 @@
 #include "ui/kit/SmallViews.h"
 
 #include "../ViewTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,6 +95,31 @@ TEST(ActionsViewTest, PressingTogglesThePopoverWithTheCleanedReplyAndQuestion)
     share->popover()->close();
     EXPECT_FALSE(share->showPopover());
     EXPECT_EQ(announced, (QList<bool> { true, false, true, false }));
+}
+
+TEST(ActionsViewTest, APopoverOpenedNearTheScreensEdgesStaysOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ExportRecorder recorder;
+    RenderServices services;
+    services.exportView = recorder.factory();
+    // A reply low in the window at the bottom right of the screen, and one at the top left.
+    for (const bool low : { true, false }) {
+        SCOPED_TRACE(low ? "bottom right" : "top left");
+        ResponseMessageActions actions(
+            QStringLiteral("Answer"), QUuid::createUuid(), {}, services, QStringLiteral("q"));
+        actions.resize(200, 30);
+        actions.move(low ? area.bottomRight() - QPoint(200, 40) : area.topLeft());
+        actions.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&actions));
+        ActionsView* share = actions.exportButton();
+        ASSERT_NE(share, nullptr);
+        ASSERT_TRUE(corvane::test::view_checks::click(share->button()));
+        ASSERT_TRUE(processEventsUntil([&] { return share->popover() && share->popover()->isVisible(); }));
+        EXPECT_TRUE(corvane::test::view_checks::staysOnScreen(share->popover()))
+            << share->popover()->frameGeometry().y() << "+" << share->popover()->height() << " on " << area.bottom();
+        share->popover()->close();
+    }
 }
 
 TEST(ActionsViewTest, ALongReplyKeepsThePopoverSize)
