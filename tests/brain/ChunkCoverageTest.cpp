@@ -1,13 +1,8 @@
 #include "IndexingTestSupport.h"
 
-#include "brain/BrainFileHub.h"
-#include "brain/indexing/IndexingHub.h"
-#include "brain/indexing/IndexingRun.h"
-#include "brain/indexing/WebPageChecks.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
-#include "support/AsyncTestSupport.h"
 #include "support/LongPdf.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +15,6 @@
 
 namespace corvane::chunk_coverage_test {
 
-using async_test::awaitResult;
 using namespace indexing;
 using namespace indexingtest;
 
@@ -159,23 +153,7 @@ TEST(ChunkCoverageTest, EveryWordOfEveryParsedFileIsInTheStoreInOrder)
     const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
     auto sessions
         = scriptedSessions(dir.filePath(QStringLiteral("brains")), server, std::make_shared<HttpClient>(), model);
-    ParserServices parserServices;
-    parserServices.scheduler = std::make_shared<ParseScheduler>();
-    auto dispatch = std::make_shared<ParserDispatch>(parserServices);
-    IndexingRunServices services;
-    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
-    services.parsers = std::make_shared<ParserCaller>(dispatch);
-    // HTML files are read as the program reads them, by the web reader of the dispatch.
-    connectWebParsers(services, dispatch);
-    services.previewImage = [](const QString&) -> std::optional<QByteArray> {
-        return std::nullopt;
-    };
-    auto graph = std::make_shared<BrainFileGraph>();
-    auto entry = BrainFileHub::getAllLocalFiles(docs, {});
-    ASSERT_TRUE(entry.ok() && entry->has_value());
-    const QUuid root = BrainFileHub::addLocalRows(*graph, **entry, {});
-    const IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("coverage"), model };
-    const Result<IndexingReport> report = awaitResult(indexBrain(services, request, graph, { root }));
+    const Result<IndexingReport> report = indexFolder(sessions, docs, QStringLiteral("coverage"), model);
     ASSERT_TRUE(report.ok()) << report.error().describe().toStdString();
     const QStringList files = QDir(docs).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(report->failed, 0);
@@ -191,10 +169,13 @@ TEST(ChunkCoverageTest, EveryWordOfEveryParsedFileIsInTheStoreInOrder)
     }
     BM25 fullText;
     ASSERT_TRUE(fullText.initialize(folder).ok());
+    ParserServices parserServices;
+    parserServices.scheduler = std::make_shared<ParseScheduler>();
+    const ParserDispatch dispatch(parserServices);
     EXPECT_EQ(fullText.getDocumentCount(), store->chunkCount());
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
-        const ParseOutcome parsed = dispatch->parseFile(docs + u'/' + name);
+        const ParseOutcome parsed = dispatch.parseFile(docs + u'/' + name);
         ASSERT_TRUE(parsed.parsed());
         DocumentList chunks = bySource.value(name);
         std::stable_sort(

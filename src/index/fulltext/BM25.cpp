@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace corvane {
 
@@ -716,6 +717,44 @@ DocumentList BM25::bm25ORQuery(const QString& query, const QStringList& sources,
                                     : fts::contentAndContextOperatorQuery(terms, QStringLiteral(" OR "), hasContext);
         } };
     return runQuery(query, sources, limit, skipStopwordRemoval, form);
+}
+
+DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& sources, int limit)
+{
+    DocumentList hits = bm25Query(query, sources, limit, false);
+    if (hits.size() >= limit) {
+        return hits;
+    }
+    // A question is asked in its own words: one the note does not use must not hide the note.
+    QSet<QString> seen;
+    for (const Document& hit : hits) {
+        seen.insert(hit.id);
+    }
+    const bool anyFullMatch = !hits.isEmpty();
+    const float worst = anyFullMatch ? std::max_element(hits.cbegin(), hits.cend(),
+                            [](const Document& a, const Document& b) {
+                                return a.relevanceScore < b.relevanceScore;
+                            })->relevanceScore
+                                     : 0.0f;
+    std::optional<float> firstFill;
+    for (Document& hit : bm25ORQuery(query, sources, limit, false)) {
+        if (hits.size() >= limit) {
+            break;
+        }
+        if (seen.contains(hit.id)) {
+            continue;
+        }
+        seen.insert(hit.id);
+        if (anyFullMatch) {
+            // bm25 ranks are negative, lower is better: every fill ranks after the last full match.
+            if (!firstFill) {
+                firstFill = hit.relevanceScore;
+            }
+            hit.relevanceScore = worst + 1e-3f + (hit.relevanceScore - *firstFill);
+        }
+        hits.append(std::move(hit));
+    }
+    return hits;
 }
 
 DocumentList BM25::bm25PrefixQuery(

@@ -77,6 +77,10 @@ public:
         bool skipStopwordRemoval = false) override;
     DocumentList bm25PrefixQuery(const QString& query, const QStringList& sources = {}, int limit = 100,
         bool skipStopwordRemoval = false) override;
+    /// The chunks that hold every term of the question (`bm25Query`), best first, then the best of
+    /// those that hold only some of them (`bm25ORQuery`) up to `limit`; the second ones get ranks
+    /// below the last of the first, in their own order.
+    DocumentList bm25AllThenAnyQuery(const QString& query, const QStringList& sources = {}, int limit = 100);
     DocumentList bm25ContextQuery(const QString& query, const QStringList& sources = {}, int limit = 50) override;
 
     QString replaceStopWords(const QString& query) const;
