@@ -1059,7 +1059,11 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     }
     detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     askForSuggestedQuestions(*target);
-    co_return tell(collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage)));
+    IndexingStartOutcome outcome = collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage));
+    if (outcome.kind == IndexingStartOutcome::Kind::Started) {
+        outcome.ran = IndexingStartOutcome::RunCounts { report->indexed, report->failed };
+    }
+    co_return tell(outcome);
 }
 
 ModelsByProvider BrainViewModel::embeddingModelChoices() const
