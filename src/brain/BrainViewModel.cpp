@@ -21,6 +21,7 @@
 #include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
+#include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreTypes.h"
@@ -1612,6 +1613,14 @@ QCoro::Task<void> BrainViewModel::removeInBackground(
     if (!removedPaths) {
         finish(removedPaths.error().message());
         co_return;
+    }
+    if (integrationRecord) {
+        // The record is gone, so nothing may use its tokens again: they leave the keyring with it.
+        auto forgetting = removeIntegrationSecrets(m_services.secrets, *integrationRecord);
+        co_await std::move(forgetting);
+        if (!self) {
+            co_return;
+        }
     }
     const QStringList paths = *removedPaths;
     deletionProgressTotal.set(int(paths.size()));
