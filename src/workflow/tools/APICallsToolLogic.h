@@ -18,6 +18,10 @@ public:
     static QString formatResponse(const HttpResponse& response);
     /// The secret-store service under which header secrets are kept.
     static inline const QString secretService = QStringLiteral("Corvane Workflow Headers");
+    /// The secret-store account a header or parameter value names ("{{secret:<account>}}").
+    static std::optional<QString> secretAccount(const QString& value);
+    /// Every account the agent's headers and parameters name, each once.
+    static QStringList secretAccounts(const Agent& agent);
     /// Replaces "{{input}}" in every string of a JSON tree; keys stay.
     static Json replaceInputInAny(const Json& value, const QString& input);
 
