@@ -180,6 +180,7 @@ ProviderConnectionSheet::ProviderConnectionSheet(
     m_model->selectedModels.subscribe(this, [this](const QStringList&) { rebuildModels(); });
     m_model->isSelectedAll.subscribe(this, [this](bool) { rebuildModels(); });
     m_model->showErrorMessage.subscribe(this, [this](bool) { showError(); });
+    m_model->keyNotKept.subscribe(this, [this](bool) { showError(); });
     m_model->plainHttpWarning.subscribe(this, [this](bool) { showError(); });
     fillFields();
     rebuildModels();
