@@ -1,5 +1,7 @@
 #include "prefs/ProviderConnectionModel.h"
 
+#include "platform/SecretStore.h"
+
 #include "ai/cloud/AzureOpenAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/SharedProviders.h"
@@ -47,6 +49,13 @@ ProviderConnectionModel::ProviderConnectionModel(
     isSelectedAll.set(selectedModels.get().size() == allModels.get().size());
     runtimeMissing.set(
         provider == AIProviderEnum::corvaneOffline && !preferences.services().factory->isOfflineCorvaneAllowed());
+    // The user must know before saving that a key will not outlive this session.
+    if (const QPointer<SecretStore> secrets = preferences.services().factory->connectionSecrets()) {
+        keysForSessionOnly.set(secrets->persistence() == SecretPersistence::SessionOnly);
+        connect(secrets, &SecretStore::persistenceChanged, this, [this](SecretPersistence persistence) {
+            keysForSessionOnly.set(persistence == SecretPersistence::SessionOnly);
+        });
+    }
 }
 
 bool ProviderConnectionModel::isUrlProvider(AIProviderEnum provider)

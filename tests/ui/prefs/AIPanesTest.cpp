@@ -219,6 +219,25 @@ TEST_F(AIPanesTest, AKeyTheKeyringRefusesKeepsTheSheetOpenWithTheReason)
         (ProviderMeta { QString(), QStringLiteral("gsk-typed") }));
 }
 
+// Where no keyring answers, a saved key lasts only until the program quits: the sheet says so
+// before the user saves, and stops saying so once a keyring answers.
+TEST_F(AIPanesTest, TheSheetSaysWhenKeysAreKeptForThisSessionOnly)
+{
+    AIProviderPane pane(*vm);
+    pane.show();
+    AIProviderBlock* groq = pane.block(AIProviderEnum::groq);
+    secrets.setPersistence(SecretPersistence::SessionOnly);
+    ProviderConnectionSheet* sheet = openGroqSheet(*groq);
+    ASSERT_NE(sheet, nullptr);
+    auto* note = sheet->findChild<QLabel*>(QStringLiteral("sessionOnlyNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(
+        note->text(), QStringLiteral("No keyring answered: keys saved here are kept only until you quit Corvane."));
+    secrets.setPersistence(SecretPersistence::Keyring);
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(AIPanesTest, AWrongKeyKeepsTheSheetOpenWithTheReason)
 {
     server.on("GET", QStringLiteral("/Groq/openai/v1/models"),
