@@ -230,6 +230,11 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
         if (!response) {
             co_return response.error();
         }
+        if (!response->isSuccess()) {
+            // A refused request is the step's failure, never text the next step or the run's answer
+            // could pass off as a result.
+            co_return agentError(AgentErrorKind::processingError, formatResponse(*response).left(maxErrorCharacters));
+        }
         blocks.append(formatResponse(*response));
     }
     co_return ToolResult { blocks.join(u'\n'), {}, {} };

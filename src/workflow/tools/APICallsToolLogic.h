@@ -6,7 +6,8 @@ namespace corvane {
 
 struct HttpResponse;
 
-/// Sends each action's GET or POST request and reports status and body. Addresses must be http or
+/// Sends each action's GET or POST request and reports status and body; a request the server
+/// refuses (any status but 2xx) fails the step with its status and body. Addresses must be http or
 /// https; header values carrying line breaks or NUL are refused; credential headers may name an
 /// entry of the secret store as "{{secret:<account>}}".
 class APICallsToolLogic : public AgentToolLogic
@@ -26,6 +27,8 @@ public:
     static Json replaceInputInAny(const Json& value, const QString& input);
 
     static inline const qint64 maxResponseBytes = 8 * 1024 * 1024;
+    /// A failed request's status and the start of its body: the step's error.
+    static constexpr qsizetype maxErrorCharacters = 2000;
 };
 
 } // namespace corvane
