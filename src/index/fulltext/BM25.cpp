@@ -4,6 +4,7 @@
 #include "index/fulltext/FtsQueryText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -519,6 +520,29 @@ Result<void> BM25::setGeneration(const QString& generation)
         return written;
     }
     return transaction->commit();
+}
+
+qint64 BM25::readDocumentCount(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(databaseFileName);
+    if (!QFileInfo::exists(path)) {
+        return 0;
+    }
+    sqlite::OpenOptions options;
+    options.readOnly = true;
+    options.create = false;
+    options.walJournal = false;
+    options.foreignKeys = false;
+    auto db = sqlite::Database::open(path, options);
+    if (!db) {
+        return 0;
+    }
+    auto statement = db->prepare(QStringLiteral("SELECT COUNT(*) FROM documents"));
+    if (!statement) {
+        return 0;
+    }
+    auto row = statement->step();
+    return row && *row ? statement->int64(0) : 0;
 }
 
 qint64 BM25::getDocumentCount()

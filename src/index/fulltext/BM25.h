@@ -60,6 +60,9 @@ public:
 
     /// Rows of `documents`; 0 without a connection or on failure.
     qint64 getDocumentCount();
+    /// The rows of the brain folder's store, read without writing: no file is created, no table
+    /// made; 0 when there is no store or it cannot be read.
+    static qint64 readDocumentCount(const QString& folder);
     /// The save generation the brain's store last began in this file; nothing when none was ever
     /// written (a store from before generations), an error when it cannot be read.
     Result<std::optional<QString>> generation();
