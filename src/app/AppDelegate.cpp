@@ -568,10 +568,10 @@ void AppDelegate::makeUpdateChecks(
 void AppDelegate::observeIndexingRuns(NotificationCenter& notifications)
 {
     // The chat that started an indexing run, and the brain's notice, hear when it ends.
-    notifications.observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& brain) {
-        const QString name = brain.toString();
-        m_indexingNotifier->indexingRunEnded(name);
-        noticeIndexingEnded(name);
+    notifications.observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& told) {
+        const IndexingRunEnd end = told.value<IndexingRunEnd>();
+        m_indexingNotifier->indexingRunEnded(end.brainName);
+        noticeIndexingEnded(end);
     });
 }
 
@@ -1814,20 +1814,23 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
         });
 }
 
-void AppDelegate::noticeIndexingEnded(const QString& brainName)
+void AppDelegate::noticeIndexingEnded(const IndexingRunEnd& end)
 {
-    // A run can end before the launch has made the notices (the example brain's job).
-    if (!m_brainNotices) {
+    // A run can end before the launch has made the notices (the example brain's job). Only a run
+    // that indexed what it was given says the brain is ready; a failed one has told its failure.
+    const QUuid brainId = QUuid::fromString(end.brainId);
+    if (!m_brainNotices || !end.succeeded() || brainId.isNull()) {
         return;
     }
-    FetchRequest byName;
-    byName.predicate = Predicate::equals(QStringLiteral("name"), brainName);
-    byName.limit = 1;
-    Result<QList<BrainItemNew>> found = m_environment.stores->main().viewContext().fetch<BrainItemNew>(byName);
-    if (!found || found->isEmpty() || !found->first().brainId) {
+    // By id: two brains may share a name.
+    FetchRequest byId;
+    byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+    byId.limit = 1;
+    Result<QList<BrainItemNew>> found = m_environment.stores->main().viewContext().fetch<BrainItemNew>(byId);
+    if (!found || found->isEmpty()) {
         return;
     }
-    m_brainNotices->notifyIndexingComplete(*found->first().brainId, brainName, 0);
+    m_brainNotices->notifyIndexingComplete(brainId, found->first().name.value_or(end.brainName), end.ran->indexed);
 }
 
 } // namespace corvane

@@ -25,6 +25,7 @@ class AgentChatRoute;
 class AlertService;
 class Analytics;
 struct ApiKeyStores;
+struct IndexingRunEnd;
 class AppState;
 class Clipboard;
 class Clock;
@@ -424,7 +425,7 @@ private:
     void makeBrainNotices(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<LocalNotifications> notifications,
         std::shared_ptr<Clock> clock, StoreStacks& stores, AlertService& alerts);
     /// An indexing run of the brain of that name ended: its brain-ready notice.
-    void noticeIndexingEnded(const QString& brainName);
+    void noticeIndexingEnded(const IndexingRunEnd& end);
 
     AppEnvironment m_environment;
     std::shared_ptr<VisibleModelStore> m_visibleModels;

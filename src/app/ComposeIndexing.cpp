@@ -128,10 +128,10 @@ void AppEnvironment::composeIndexing()
     }
     std::shared_ptr<NotificationCenter> notices = notifications;
     indexing->hub = std::make_shared<IndexingHub>(
-        IndexingHubServices { sessions, synced, [notices, progress](const QString& brain) {
+        IndexingHubServices { sessions, synced, [notices, progress](const IndexingRunEnd& end) {
                                  // The next run starts with a fresh card.
                                  progress->endRun();
-                                 notices->post(indexingRunEndedNotice, brain);
+                                 notices->post(indexingRunEndedNotice, QVariant::fromValue(end));
                              } });
     if (parsers) {
         indexing::applyParserLimits(*parsers->services().scheduler, QThread::idealThreadCount());

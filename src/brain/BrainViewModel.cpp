@@ -21,6 +21,7 @@
 #include "platform/FileChooser.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
+#include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreTypes.h"
@@ -1062,7 +1063,11 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     }
     detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     askForSuggestedQuestions(*target);
-    co_return tell(collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage)));
+    IndexingStartOutcome outcome = collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage));
+    if (outcome.kind == IndexingStartOutcome::Kind::Started) {
+        outcome.ran = IndexingStartOutcome::RunCounts { report->indexed, report->failed };
+    }
+    co_return tell(outcome);
 }
 
 ModelsByProvider BrainViewModel::embeddingModelChoices() const
@@ -1611,6 +1616,14 @@ QCoro::Task<void> BrainViewModel::removeInBackground(
     if (!removedPaths) {
         finish(removedPaths.error().message());
         co_return;
+    }
+    if (integrationRecord) {
+        // The record is gone, so nothing may use its tokens again: they leave the keyring with it.
+        auto forgetting = removeIntegrationSecrets(m_services.secrets, *integrationRecord);
+        co_await std::move(forgetting);
+        if (!self) {
+            co_return;
+        }
     }
     const QStringList paths = *removedPaths;
     deletionProgressTotal.set(int(paths.size()));

@@ -63,6 +63,14 @@ struct IndexingStartOutcome
     int itemCount = 0;
     /// For the other two: a text for the user.
     QString reason;
+    /// For `Started`, once its run has ended: what the run made of the files. A run that started
+    /// may still have indexed nothing.
+    struct RunCounts
+    {
+        qsizetype indexed = 0;
+        qsizetype failed = 0;
+    };
+    std::optional<RunCounts> ran;
 
     static IndexingStartOutcome started(int itemCount) { return { Kind::Started, itemCount, {} }; }
     static IndexingStartOutcome rejected(QString reason) { return { Kind::Rejected, 0, std::move(reason) }; }
@@ -70,7 +78,11 @@ struct IndexingStartOutcome
     {
         return { Kind::NothingIndexable, 0, std::move(reason) };
     }
-    bool operator==(const IndexingStartOutcome&) const = default;
+    /// What the start said; the counts of the run are not part of it.
+    bool operator==(const IndexingStartOutcome& other) const
+    {
+        return kind == other.kind && itemCount == other.itemCount && reason == other.reason;
+    }
 };
 
 /// What the brain controller is built over.

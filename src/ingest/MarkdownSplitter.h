@@ -21,10 +21,15 @@ struct MarkdownChunk
 QString sourceIdentifier(const QString& source);
 
 /// Cuts Markdown along its headings: with a heading line anywhere, groups of lines between blank
-/// lines, each under the headings above it and cut at 500 characters, pieces under 50 characters
-/// and lone headings dropped; without one, paragraphs of 50 characters or more (cut at 500 when
-/// longer than 2,000). A text whose every piece is short still gives itself as one chunk, so a
-/// short note is never indexed as nothing.
+/// lines, each under the headings above it and cut at 500 characters; without one, paragraphs (cut
+/// at 500 when longer than 2,000). Nothing is dropped: a piece under 50 characters is joined to a
+/// neighbour under the same headings while the two fit in 500 characters, and headings stay with
+/// the text that follows them.
 QList<MarkdownChunk> splitMarkdown(const QString& text, const QString& source);
+
+/// One group of lines cut at `chunkSize` with `separators`, trimmed, empty pieces left out; the
+/// heading lines that open the group start the first piece of text after them (that piece cut
+/// narrower when it must be), so a heading is never a piece of its own while text follows it.
+QStringList sectionPieces(const QString& group, const QStringList& separators, qsizetype chunkSize = 500);
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "index/document/DocumentManager.h"
 #include "index/split/TextSplitter.h"
+#include "ingest/MarkdownSplitter.h"
 
 #include <QRegularExpression>
 #include <QUuid>
@@ -103,14 +104,9 @@ private:
         if (m_entry == Entry::Key) {
             separators.replace(separators.indexOf(QStringLiteral("\n\n")), QStringLiteral("\n\n\n"));
         }
-        const RecursiveCharacterTextSplitter splitter(500, 0);
-        static const QRegularExpression loneHeading(QStringLiteral("^#{1,6}\\s+.+$"));
         const QString trail = context();
-        for (const QString& piece : splitter._split_text(joined, separators)) {
-            const QString text = piece.trimmed();
-            if (text.isEmpty() || (!text.contains(u'\n') && loneHeading.match(text).hasMatch())) {
-                continue;
-            }
+        // Headings that the cut would leave on their own start the text under them instead.
+        for (const QString& text : sectionPieces(joined, separators)) {
             m_chunks.append(makeChunk(text, m_source, trail, m_position++));
         }
         m_pending.clear();

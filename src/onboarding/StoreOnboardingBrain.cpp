@@ -205,16 +205,8 @@ QCoro::Task<qint64> StoreOnboardingBrain::documentCount(OnboardingBrainRecord br
     if (!folder) {
         co_return 0;
     }
-    auto counting = offload([folder = *folder]() -> qint64 {
-        if (!QFileInfo(folder).isDir()) {
-            return 0;
-        }
-        BM25 store;
-        if (!store.initialize(folder)) {
-            return 0;
-        }
-        return store.getDocumentCount();
-    });
+    // A count only reads: a brain that has no full-text store yet must not get one from it.
+    auto counting = offload([folder = *folder]() -> qint64 { return BM25::readDocumentCount(folder); });
     co_return co_await std::move(counting);
 }
 

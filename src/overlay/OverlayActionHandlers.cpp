@@ -9,6 +9,7 @@
 #include "text/StringHelpers.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace corvane::overlay {
 
@@ -160,6 +161,7 @@ QCoro::Task<ExpandOutcome> OverlayActionHandler::expand(OverlayField field)
         // The short-hand stays as the user typed it.
         outcome = ExpandOutcome::Failed;
     } else {
+        const ClipboardContent previous = services.clipboard.read();
         (void)services.clipboard.setText(*expansion);
         const AccessibleElementPtr focused = services.accessibility.focusedElement();
         const bool sameField = field.element && focused && focused->isSameElement(*field.element);
@@ -168,6 +170,18 @@ QCoro::Task<ExpandOutcome> OverlayActionHandler::expand(OverlayField field)
         } else if (!services.keys.isAvailable() || !services.keys.selectToLineStart() || !services.keys.deleteBackward()
             || !services.keys.sendPaste()) {
             outcome = ExpandOutcome::KeysUnavailable;
+        }
+        if (outcome == ExpandOutcome::Pasted) {
+            // The field reads the clipboard when it handles the paste, so the user's own content
+            // comes back only after it had the time to; anything copied meanwhile stays.
+            const qint64 ours = services.clipboard.changeCount();
+            Clipboard* clipboard = &services.clipboard;
+            QTimer::singleShot(clipboardRestoreDelay, this, [clipboard, previous, ours] {
+                if (clipboard->changeCount() != ours) {
+                    return;
+                }
+                (void)(previous.isEmpty() ? clipboard->clear() : clipboard->write(previous));
+            });
         }
     }
     Q_EMIT expandFinished(outcome);

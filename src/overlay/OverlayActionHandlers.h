@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
+
 namespace corvane {
 class Clipboard;
 class SyntheticKeys;
@@ -78,7 +80,7 @@ enum class ExpandOutcome
     /// The engine failed: nothing was deleted or pasted.
     Failed,
     /// The field lost the focus before the expansion came: nothing was deleted; the expansion is on
-    /// the clipboard.
+    /// the clipboard, for the user to paste.
     FocusMoved,
     /// The keys could not be sent: the expansion is on the clipboard.
     KeysUnavailable,
@@ -102,8 +104,12 @@ public:
     explicit OverlayActionHandler(OverlayServices services, QObject* parent = nullptr);
 
     void handleAction(OverlayActionType action, const OverlayField& field);
-    /// The Expand road on its own, awaited by tests and by `handleAction`.
+    /// The Expand road on its own, awaited by tests and by `handleAction`. Once pasted, the user's
+    /// own clipboard comes back after `clipboardRestoreDelay` (unless something was copied since).
     QCoro::Task<ExpandOutcome> expand(OverlayField field);
+
+    /// How long the field gets to take the paste before the clipboard is given back.
+    std::chrono::milliseconds clipboardRestoreDelay { 1000 };
 
 Q_SIGNALS:
     /// An Expand run ended; anything but `Pasted` deserves a word to the user.

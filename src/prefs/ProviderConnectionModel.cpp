@@ -1,5 +1,7 @@
 #include "prefs/ProviderConnectionModel.h"
 
+#include "platform/SecretStore.h"
+
 #include "ai/cloud/AzureOpenAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/SharedProviders.h"
@@ -47,6 +49,13 @@ ProviderConnectionModel::ProviderConnectionModel(
     isSelectedAll.set(selectedModels.get().size() == allModels.get().size());
     runtimeMissing.set(
         provider == AIProviderEnum::corvaneOffline && !preferences.services().factory->isOfflineCorvaneAllowed());
+    // The user must know before saving that a key will not outlive this session.
+    if (const QPointer<SecretStore> secrets = preferences.services().factory->connectionSecrets()) {
+        keysForSessionOnly.set(secrets->persistence() == SecretPersistence::SessionOnly);
+        connect(secrets, &SecretStore::persistenceChanged, this, [this](SecretPersistence persistence) {
+            keysForSessionOnly.set(persistence == SecretPersistence::SessionOnly);
+        });
+    }
 }
 
 bool ProviderConnectionModel::isUrlProvider(AIProviderEnum provider)
@@ -82,6 +91,9 @@ QString ProviderConnectionModel::errorText() const
     }
     if (plainHttpWarning.get()) {
         return QStringLiteral("Use https: the key would cross the network unencrypted");
+    }
+    if (keyNotKept.get()) {
+        return QStringLiteral("The keyring refused the key, so it was not saved. Unlock the keyring and save again");
     }
     if (isUrlProvider(m_provider)) {
         return QStringLiteral("Server not connected");
@@ -306,13 +318,21 @@ QCoro::Task<bool> ProviderConnectionModel::save()
         }
     }
     bool accepted = true;
+    keyNotKept.set(false);
     if (storesConnection) {
         const SharedProviders& providers = m_preferences->services().providers;
-        auto saving = providers.addUpdateProviders(m_provider, meta);
-        accepted = co_await std::move(saving);
+        auto saving = providers.saveProvider(m_provider, meta);
+        const SharedProviders::SaveOutcome outcome = co_await std::move(saving);
         if (!self) {
             co_return false;
         }
+        if (outcome == SharedProviders::SaveOutcome::NotKept) {
+            // Nothing was saved: the sheet stays open with the reason, the ticks as they were.
+            keyNotKept.set(true);
+            showErrorMessage.set(true);
+            co_return false;
+        }
+        accepted = outcome == SharedProviders::SaveOutcome::Accepted;
         if (m_provider == AIProviderEnum::openAI) {
             m_preferences->services().shell.saveOpenAIKey(meta.apiKey);
         }

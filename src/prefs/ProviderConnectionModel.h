@@ -49,6 +49,10 @@ public:
     Published<bool> checking { this, false };
     /// The key would go over plain http to another computer, so nothing is sent.
     Published<bool> plainHttpWarning { this, false };
+    /// No keyring answers here: a saved key lasts until the program quits.
+    Published<bool> keysForSessionOnly { this, false };
+    /// The last Save could not keep the connection: the secret store refused it.
+    Published<bool> keyNotKept { this, false };
     /// The on-device runtime this provider needs is not installed.
     Published<bool> runtimeMissing { this, false };
 

@@ -30,6 +30,27 @@ QString integrationTokenAccount(const QString& integrationObjectId)
     return QStringLiteral("ExternalIntegration.api.") + integrationObjectId;
 }
 
+QString driveCredentialAccount(const QString& connectionId)
+{
+    return QStringLiteral("credentials-") + connectionId;
+}
+
+QCoro::Task<void> removeIntegrationSecrets(QPointer<SecretStore> secrets, QUuid integration)
+{
+    const QString id = integration.toString(QUuid::WithoutBraces);
+    const std::pair<QString, QString> owned[] = { { integrationTokenService, integrationTokenAccount(id) },
+        { driveCredentialService, driveCredentialAccount(id) } };
+    for (const auto& [service, account] : owned) {
+        if (!secrets) {
+            co_return;
+        }
+        auto removing = secrets->remove(service, account);
+        if (Result<void> removed = co_await std::move(removing); !removed) {
+            print(QStringLiteral("Could not remove a secret of a deleted integration: ") + removed.error().describe());
+        }
+    }
+}
+
 QCoro::Task<Result<int>> moveIntegrationTokensToSecretStore(ObjectStore& mainStore, SecretStore& secrets)
 {
     QPointer<ObjectStore> store(&mainStore);

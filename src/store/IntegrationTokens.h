@@ -21,6 +21,14 @@ class ObjectStore;
 inline const QString integrationTokenService = QStringLiteral("Corvane Integrations");
 QString integrationTokenAccount(const QString& integrationObjectId);
 
+/// Where a Drive connection's sign-in (its access and refresh tokens) lives in the secret store.
+inline const QString driveCredentialService = QStringLiteral("com.corvane.google-drive");
+QString driveCredentialAccount(const QString& connectionId);
+
+/// Removes every secret an integration record owns (its token, its Drive sign-in): they go with
+/// the record. Failures are logged; a secret that is not there is no failure. GUI thread.
+QCoro::Task<void> removeIntegrationSecrets(QPointer<SecretStore> secrets, QUuid integration);
+
 /// Moves tokens that earlier versions kept in `ExternalIntegration.api` into the secret store, then
 /// clears the column and keeps the reference. A token whose secret could not be stored stays where
 /// it was, to be moved at the next launch; returns how many were moved. GUI thread.

@@ -888,16 +888,35 @@ TEST(AppEnvironment, TheEndOfAnIndexingRunReachesTheBrainsNotice)
     context.insert(orion);
     ASSERT_TRUE(context.save());
 
-    const std::shared_ptr<IndexingHub> hub = delegate.environment().indexing->hub;
-    Result<IndexingLease> lease
-        = hub->acquireLock(storecodec::uuidText(*orion.brainId), *orion.name, *orion.model, *orion.provider);
-    ASSERT_TRUE(lease.ok()) << lease.error().describe().toStdString();
-    EXPECT_TRUE(platform.notifications->shown().isEmpty());
-    ASSERT_TRUE(lease->release().ok());
+    // A second brain of the same name: the notice names the brain that was indexed, by its id.
+    BrainItemNew twin = orion;
+    twin.objectId = QUuid::createUuid();
+    twin.brainId = QUuid::createUuid();
+    twin.safeName = QStringLiteral("orion-2");
+    context.insert(twin);
+    ASSERT_TRUE(context.save());
 
+    const std::shared_ptr<IndexingHub> hub = delegate.environment().indexing->hub;
+    const auto hold = [&](const BrainItemNew& brain, std::optional<std::pair<qsizetype, qsizetype>> outcome) {
+        Result<IndexingLease> lease
+            = hub->acquireLock(storecodec::uuidText(*brain.brainId), *brain.name, *brain.model, *brain.provider);
+        ASSERT_TRUE(lease.ok()) << lease.error().describe().toStdString();
+        if (outcome) {
+            lease->recordOutcome(outcome->first, outcome->second);
+        }
+        ASSERT_TRUE(lease->release().ok());
+    };
+    hold(orion, std::nullopt);
+    hold(orion, std::pair { 0, 2 });
+    EXPECT_TRUE(platform.notifications->shown().isEmpty())
+        << "a hold without a run, or a failed run, is no ready brain";
+
+    hold(twin, std::pair { 3, 1 });
     const QList<LocalNotification>& shown = platform.notifications->shown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].body, u"Orion is ready. Start chatting now!");
+    EXPECT_EQ(shown[0].body, u"Orion has finished indexing 3 files. Start chatting now!");
+    EXPECT_EQ(shown[0].userInfo.value(QStringLiteral("brainId")).toString(),
+        twin.brainId->toString(QUuid::WithoutBraces).toUpper());
 }
 
 } // namespace app_environment_test

@@ -186,6 +186,25 @@ TEST_F(CrossBrainSearchTest, AnOfflineChatNeverAsksOnlineEmbeddings)
     EXPECT_EQ(result.hits.size(), 1);
 }
 
+// A question asked in the user's own words still finds the note whose words it partly shares;
+// the note with every word stays first.
+TEST_F(CrossBrainSearchTest, ANoteMissingAWordOfTheQuestionIsStillFoundAfterFullMatches)
+{
+    searchable(QStringLiteral("Words"), QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search"),
+        { doc(QStringLiteral("w1"), QStringLiteral("The Orion badge is teal."), QStringLiteral("/f/Words.txt")),
+            doc(QStringLiteral("w2"), QStringLiteral("Holiday plans for August."), QStringLiteral("/f/Words.txt")) });
+    searchable(QStringLiteral("Faq"), QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search"),
+        { doc(QStringLiteral("q1"), QStringLiteral("Which colour has the Orion badge? Ask the front desk."),
+            QStringLiteral("/f/Faq.txt")) });
+    const CrossBrainSearchResult result
+        = async_test::awaitResult(service().search(QStringLiteral("What colour is the Orion badge?"), {}));
+    QStringList ids;
+    for (const CrossBrainHit& hit : result.hits) {
+        ids.append(hit.brainName + u':' + hit.document.id);
+    }
+    EXPECT_EQ(ids, QStringList({ QStringLiteral("Faq:q1"), QStringLiteral("Words:w1") }));
+}
+
 TEST_F(CrossBrainSearchTest, BrainsWithoutFilesOrBeingIndexedAreLeftOut)
 {
     searchable(QStringLiteral("Work"), QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search"), {});

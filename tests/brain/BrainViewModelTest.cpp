@@ -742,8 +742,20 @@ TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
 TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
 {
     using namespace brainfiletest;
+    InMemorySecretStore secrets;
+    BrainViewModelServices withSecrets = services();
+    withSecrets.secrets = &secrets;
+    vm = std::make_unique<BrainViewModel>(withSecrets);
     const BrainItemNew brain = created(QStringLiteral("Connected"));
     const QUuid notion = integration(QStringLiteral("notion"));
+    // What the integration signed in with, and a secret of another one that must stay.
+    const QString id = notion.toString(QUuid::WithoutBraces);
+    const QString otherToken = integrationTokenAccount(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    for (const auto& [service, account] : { std::pair { integrationTokenService, integrationTokenAccount(id) },
+             std::pair { driveCredentialService, driveCredentialAccount(id) },
+             std::pair { integrationTokenService, otherToken } }) {
+        ASSERT_TRUE(awaitResult(secrets.set(service, account, SecretString(QStringLiteral("secret")))).ok());
+    }
     BrainFileGraph graph;
     QList<QUuid> pages;
     for (const char* page : { "https://notion.so/a", "https://notion.so/b" }) {
@@ -762,6 +774,8 @@ TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
     ASSERT_FALSE(vm->deleteIntegration(notion).ok());
     EXPECT_EQ(rowsByName(main).size(), 4) << "a refused lock removes nothing";
     EXPECT_TRUE(main.viewContext().fetchObject<ExternalIntegration>(notion)->has_value()) << "and keeps the record";
+    EXPECT_TRUE(awaitResult(secrets.get(integrationTokenService, integrationTokenAccount(id))).value().has_value())
+        << "and its token";
     ASSERT_TRUE(held->release().ok());
 
     ASSERT_TRUE(vm->deleteIntegration(notion).ok());
@@ -770,6 +784,9 @@ TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
     EXPECT_EQ(rows.keys(), QStringList { QStringLiteral("own.txt") }) << "every entry, the nested ones too";
     EXPECT_EQ(rows.value(QStringLiteral("own.txt")).isLoaded, 1);
     EXPECT_FALSE(main.viewContext().fetchObject<ExternalIntegration>(notion)->has_value());
+    EXPECT_FALSE(awaitResult(secrets.get(integrationTokenService, integrationTokenAccount(id))).value().has_value());
+    EXPECT_FALSE(awaitResult(secrets.get(driveCredentialService, driveCredentialAccount(id))).value().has_value());
+    EXPECT_TRUE(awaitResult(secrets.get(integrationTokenService, otherToken)).value().has_value());
 }
 
 /// The integration records that point at a brain, by kind.

@@ -23,8 +23,9 @@ protected:
     IndexingHubTest()
     {
         sessions = indexingtest::scriptedSessions(dir.path(), server, http, model);
-        hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, synced, [this](const QString& brain) {
-                                                                     ended.append(brain);
+        hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, synced, [this](const IndexingRunEnd& end) {
+                                                                     ended.append(end.brainName);
+                                                                     ends.append(end);
                                                                  } });
     }
 
@@ -42,6 +43,7 @@ protected:
         = std::make_shared<SyncedKeyValueStore>(dir.filePath(QStringLiteral("synced.json")));
     std::shared_ptr<IndexingHub> hub;
     QStringList ended;
+    QList<IndexingRunEnd> ends;
 };
 
 TEST_F(IndexingHubTest, ASecondBrainIsRefusedWhileTheFirstHoldsTheLock)
@@ -100,6 +102,40 @@ TEST_F(IndexingHubTest, OnlyTheHoldersLeaseReleasesAndAStaleLeaseCannotFreeTheNe
     EXPECT_EQ(hub->getprogressingBrainID(), QStringLiteral("B"));
 }
 
+// The end of a hold carries what its run made of the files, and only a run that indexed what it
+// was given counts as a success; the next hold starts with nothing recorded.
+TEST_F(IndexingHubTest, TheEndOfAHoldTellsWhatItsRunMadeOfTheFiles)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<std::pair<qsizetype, qsizetype>> outcome;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        { "indexed", std::pair { 3, 1 }, true },
+        { "nothing changed", std::pair { 0, 0 }, true },
+        { "everything failed", std::pair { 0, 2 }, false },
+        { "no run", std::nullopt, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ends.clear();
+        Result<IndexingLease> lease = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+        ASSERT_TRUE(lease.ok());
+        if (c.outcome) {
+            lease->recordOutcome(c.outcome->first, c.outcome->second);
+        }
+        ASSERT_TRUE(lease->release().ok());
+        ASSERT_EQ(ends.size(), 1);
+        EXPECT_EQ(ends[0].succeeded(), c.succeeded);
+        EXPECT_EQ(ends[0].ran.has_value(), c.outcome.has_value());
+        if (c.outcome) {
+            EXPECT_EQ(ends[0].ran->indexed, c.outcome->first);
+        }
+    }
+}
+
 TEST_F(IndexingHubTest, ALeaseDroppedOnAnyPathSavesTheBrainAndFreesTheLock)
 {
     {
@@ -115,6 +151,9 @@ TEST_F(IndexingHubTest, ALeaseDroppedOnAnyPathSavesTheBrainAndFreesTheLock)
     EXPECT_TRUE(hub->getBrainName().isEmpty());
     EXPECT_FALSE(synced->contains(brainBeingIndexedKey));
     EXPECT_EQ(ended, QStringList { QStringLiteral("Alpha") });
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_EQ(ends[0].brainId, QStringLiteral("A"));
+    EXPECT_FALSE(ends[0].ran.has_value()) << "no run told what it made, so no one may say the brain is ready";
     EXPECT_EQ(DocumentManager(sessions->brainFolder(QStringLiteral("alpha")) + QStringLiteral("/index.json")).size(), 1)
         << "the session was saved when the lease went";
     EXPECT_EQ(hub->getEmbedModel(), model.model) << "the last run's embedding choice stays readable";

@@ -449,7 +449,7 @@ TEST_F(IndexingPipelineTest, WhenTheLockIsFreedTheStoredRowsAlreadyAgreeWithTheB
         return roots;
     };
     services.hub = std::make_shared<IndexingHub>(IndexingHubServices {
-        sessions, nullptr, [&](const QString&) {
+        sessions, nullptr, [&](const IndexingRunEnd&) {
             if (!atRelease) {
                 atRelease = readStoredRows(store, brain);
                 second.emplace(indexStoredBrain(secondServices, request, &store, brain, noteWhatItSaw));

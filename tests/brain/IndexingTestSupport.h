@@ -1,10 +1,15 @@
 #pragma once
 
+#include "brain/BrainFileHub.h"
+#include "brain/BrainFileSync.h"
 #include "brain/IndexingSessions.h"
+#include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
+#include "brain/indexing/WebPageChecks.h"
 #include "foundation/HttpClient.h"
 #include "index/embeddings/EmbeddingRateLimiter.h"
 #include "index/vector/ClientEmbedder.h"
+#include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 
 #include <nlohmann/json.hpp>
@@ -76,6 +81,31 @@ inline std::shared_ptr<IndexingSessions> scriptedSessions(const QString& brainsD
         brainsDirectory, [embedder](const ModelPreference&) { return embedder; },
         std::make_shared<EmbeddingRateLimiterManager>(
             EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+}
+
+/// Indexes every file under `docs` into the brain `brainName` with the program's own run: its
+/// parsers (HTML by the web reader, as the program reads it), splitters and the three stores.
+inline Result<IndexingReport> indexFolder(std::shared_ptr<IndexingSessions> sessions, const QString& docs,
+    const QString& brainName, const ModelPreference& model)
+{
+    ParserServices parserServices;
+    parserServices.scheduler = std::make_shared<ParseScheduler>();
+    auto dispatch = std::make_shared<ParserDispatch>(parserServices);
+    IndexingRunServices services;
+    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+    services.parsers = std::make_shared<ParserCaller>(dispatch);
+    indexing::connectWebParsers(services, dispatch);
+    services.previewImage = [](const QString&) -> std::optional<QByteArray> {
+        return std::nullopt;
+    };
+    auto graph = std::make_shared<BrainFileGraph>();
+    auto entry = BrainFileHub::getAllLocalFiles(docs, {});
+    if (!entry.ok() || !entry->has_value()) {
+        return AppError(QStringLiteral("test"), 1, QStringLiteral("the folder cannot be listed"));
+    }
+    const QUuid root = BrainFileHub::addLocalRows(*graph, **entry, {});
+    const IndexingRequest request { QStringLiteral("brain-1"), brainName, model };
+    return async_test::awaitResult(indexBrain(services, request, graph, { root }));
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes)

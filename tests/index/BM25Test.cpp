@@ -168,6 +168,34 @@ TEST_F(BM25Test, RankedQueriesPutTheDenserMatchFirst)
     EXPECT_TRUE(store.bm25Query(QStringLiteral("otter"), { QStringLiteral("/2") }).isEmpty());
 }
 
+// A question rarely uses only a note's own words: chunks with every term come first, then those
+// with some of them, each once, ranked below the last full match, the whole within the limit.
+TEST_F(BM25Test, FullMatchesComeFirstThenPartialOnesFillTheLimit)
+{
+    insert({ chunk(QStringLiteral("teal"), QStringLiteral("The Orion badge is teal."), QStringLiteral("/orion.md")),
+        chunk(QStringLiteral("full"), QStringLiteral("Which colour has the Orion badge? Teal."),
+            QStringLiteral("/faq.md")),
+        chunk(QStringLiteral("dense"), QStringLiteral("Orion Orion Orion badge badge badge"), QStringLiteral("/o.md")),
+        chunk(QStringLiteral("other"), QStringLiteral("The Vega badge is red."), QStringLiteral("/vega.md")) });
+    const QString question = QStringLiteral("What colour is the Orion badge?");
+    EXPECT_EQ(ids(store.bm25Query(question)), QStringList { QStringLiteral("full") }) << "every term must match";
+    const DocumentList hits = store.bm25AllThenAnyQuery(question);
+    const QStringList found = ids(hits);
+    ASSERT_EQ(found.size(), 4);
+    EXPECT_EQ(found[0], QStringLiteral("full"));
+    EXPECT_EQ(QSet<QString>(found.begin() + 1, found.end()),
+        (QSet<QString> { QStringLiteral("teal"), QStringLiteral("dense"), QStringLiteral("other") }));
+    for (qsizetype i = 1; i < hits.size(); ++i) {
+        EXPECT_LT(hits[i - 1].relevanceScore, hits[i].relevanceScore) << "the fusion reads ranks from these";
+    }
+    EXPECT_EQ(ids(store.bm25AllThenAnyQuery(question, {}, 2)).size(), 2);
+    EXPECT_EQ(ids(store.bm25AllThenAnyQuery(question, { QStringLiteral("/vega.md") })),
+        QStringList { QStringLiteral("other") });
+    // Without any full match the partial ones keep their own ranks.
+    EXPECT_EQ(
+        ids(store.bm25AllThenAnyQuery(QStringLiteral("Which colour is the Vega badge?")))[0], QStringLiteral("other"));
+}
+
 TEST_F(BM25Test, EqualRanksComeInInsertionOrder)
 {
     DocumentList documents;

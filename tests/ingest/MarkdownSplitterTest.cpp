@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+// Readable QString values in GoogleTest messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace corvane::markdown_splitter_test {
 
 const QString para50 = QStringLiteral("This paragraph has exactly fifty characters in it.");
@@ -31,7 +37,7 @@ TEST(MarkdownSplitterTest, ModesLengthsAndLineEnds)
     };
     const Case cases[] = {
         { "C# in prose selects sections", QStringLiteral("We write C# daily.\n\n") + para50, 1 },
-        { "49 characters dropped beside a kept one", short49 + QStringLiteral("\n\n") + para50, 1 },
+        { "49 characters joined to the next paragraph", short49 + QStringLiteral("\n\n") + para50, 1 },
         { "two paragraphs of 50", para50 + QStringLiteral("\n\n") + para50, 2 },
         { "a long paragraph is cut", QString(para50 + u' ').repeated(60), 7 },
     };
@@ -52,6 +58,71 @@ TEST(MarkdownSplitterTest, AShortNoteIsStillOneChunk)
     ASSERT_EQ(chunks.size(), 1);
     EXPECT_EQ(chunks[0].text, QStringLiteral("Door code 4711"));
     EXPECT_TRUE(splitMarkdown(QStringLiteral("  \n "), QStringLiteral("/n.md")).isEmpty());
+}
+
+// Short facts are what notes are made of: none is dropped, each joins a neighbour under the same
+// headings, and a piece never outgrows 500 characters by it.
+TEST(MarkdownSplitterTest, ShortPiecesJoinANeighbourAndNothingIsDropped)
+{
+    const QString longLine = QString(para50 + u' ').repeated(9) + QStringLiteral("and some more."); // 473 characters
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QStringList texts;
+        QStringList contexts;
+    };
+    const Case cases[] = {
+        { "short paragraphs without headings join",
+            QStringLiteral("The door code is 4711.\n\nCall Ann: 0171 555 0199.\n\n") + para50,
+            { QStringLiteral("The door code is 4711.\n\nCall Ann: 0171 555 0199.\n\n") + para50 },
+            { QStringLiteral("[n.md]") } },
+        { "a short line under a heading joins the paragraph before it",
+            QStringLiteral("# Office\n") + para50 + QStringLiteral("\n\nThe door code is 4711."),
+            { QStringLiteral("# Office\n") + para50 + QStringLiteral("\n\nThe door code is 4711.") },
+            { QStringLiteral("[n.md] > Office") } },
+        { "a short section does not join the section before it",
+            QStringLiteral("# Office\n") + para50 + QStringLiteral("\n\n## Phone\n0171 555 0199"),
+            { QStringLiteral("# Office\n") + para50, QStringLiteral("## Phone\n0171 555 0199") },
+            { QStringLiteral("[n.md] > Office"), QStringLiteral("[n.md] > Office > Phone") } },
+        { "a short section takes the text that follows under it",
+            QStringLiteral("## Phone\n0171 555 0199\n\n") + para50,
+            { QStringLiteral("## Phone\n0171 555 0199\n\n") + para50 }, { QStringLiteral("[n.md] > Phone") } },
+        { "no join past 500 characters",
+            QStringLiteral("# Notes\n") + longLine + QStringLiteral("\n\nThe door code is 4711."),
+            { QStringLiteral("# Notes\n") + longLine, QStringLiteral("The door code is 4711.") },
+            { QStringLiteral("[n.md] > Notes"), QStringLiteral("[n.md] > Notes") } },
+        { "a heading before a line of 500 characters stays with it",
+            QStringLiteral("# Alone\n") + QString(para50 + u' ').repeated(12), {}, {} },
+        { "two headings at the end stay together", para50 + QStringLiteral("\n\n# A\n# B"),
+            { para50, QStringLiteral("# A\n# B") }, { QStringLiteral("[n.md]"), QStringLiteral("[n.md] > B") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<MarkdownChunk> chunks = splitMarkdown(c.text, QStringLiteral("/notes/n.md"));
+        QStringList texts;
+        QStringList contexts;
+        QString words;
+        for (qsizetype i = 0; i < chunks.size(); ++i) {
+            EXPECT_LE(chunks[i].text.size(), 500);
+            texts.append(chunks[i].text);
+            contexts.append(chunks[i].context);
+            words += chunks[i].text + u' ';
+        }
+        if (!c.texts.isEmpty()) {
+            EXPECT_EQ(texts, c.texts);
+            EXPECT_EQ(contexts, c.contexts);
+        } else {
+            EXPECT_TRUE(chunks.value(0).text.startsWith(QStringLiteral("# Alone\nThis paragraph")));
+        }
+        EXPECT_EQ(words.simplified(), QString(c.text).replace(u'\n', u' ').simplified());
+    }
+    // Positions number the chunks in order once short pieces are joined.
+    const QList<MarkdownChunk> sections
+        = splitMarkdown(QStringLiteral("# A\nx\n\ny\n\n# B\nz"), QStringLiteral("/n.md"));
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0].text, QStringLiteral("# A\nx\n\ny"));
+    EXPECT_EQ(sections[1].position, 1);
 }
 
 TEST(MarkdownSplitterTest, SourceIdentifiers)

@@ -122,11 +122,12 @@ TEST(PdfSectionSplitterTest, LongParagraphsUnderAHeadingAreCutAndKeepTheirContex
             EXPECT_NE(chunks[i].id, chunks[i - 1].id);
         }
     }
-    // A heading the cut left on its own line is dropped rather than indexed as a chunk.
+    // A heading the cut would leave on its own line stays with the run that follows it, even one
+    // that no separator can cut.
     const QString headingThenRun = QStringLiteral("lead\n# Alone\n") + QString(600, u'y');
     const DocumentList cut = splitPdfText(headingThenRun, QStringLiteral("k"));
     ASSERT_EQ(cut.size(), 2);
-    EXPECT_EQ(cut[1].text(), QString(600, u'y'));
+    EXPECT_EQ(cut[1].text(), QStringLiteral("# Alone\n") + QString(600, u'y'));
     EXPECT_EQ(cut[1].contextText(), QStringLiteral("Alone"));
 }
 

@@ -399,7 +399,7 @@ TEST_F(AutoSyncServiceTest, WhenAPassFreesTheLockTheStoredRowsAlreadyHoldItsOutc
     };
     const IndexingRequest request { storecodec::uuidText(*brain.brainId), *brain.safeName, model };
     indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices {
-        sessions, nullptr, [&](const QString&) {
+        sessions, nullptr, [&](const IndexingRunEnd&) {
             if (!atRelease) {
                 atRelease = storedStates(store);
                 second.emplace(indexStoredBrain(secondServices, request, &store, brain, noteWhatItSaw));

@@ -448,6 +448,69 @@ TEST_F(DriveFixture, TheAutoSyncListsAFollowedDriveFolderThroughItsConnection)
     EXPECT_EQ(server.requests().size(), asked) << "an id with a quote sends nothing";
 }
 
+// The auto-sync takes a file missing from a listing for a file deleted, so a listing is whole or
+// it fails: a folder past fifty replies is read to its end, and one whose listing never ends or
+// whose tree is too deep fails, which leaves every row as it was.
+TEST_F(DriveFixture, AFolderListingIsWholeOrItFailsSoTheAutoSyncDeletesNothing)
+{
+    const QUuid integration = QUuid::createUuid();
+    store = DriveCredentialStore(&secrets, integration.toString(QUuid::WithoutBraces));
+    storeTokens(QStringLiteral("access-1"), QDateTime::currentDateTimeUtc().addSecs(3600));
+    for (const char* id : { "big_A", "loop_B", "deep_0" }) {
+        server.on("GET", QStringLiteral("/drive/v3/files/") + QString::fromLatin1(id),
+            ScriptedResponse::json(writeJson(
+                Json { { "id", id }, { "name", id }, { "mimeType", "application/vnd.google-apps.folder" } })));
+    }
+    server.respond("GET", QStringLiteral("/drive/v3/files"), [](const RecordedRequest& request) {
+        const QUrlQuery query(request.query);
+        const QString q = query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        const int page = query.queryItemValue(QStringLiteral("pageToken")).toInt();
+        Json reply = { { "files", Json::array() } };
+        if (q.startsWith(u"'big_A'")) {
+            // 5,100 files on 51 replies of 100.
+            for (int i = page * 100; i < page * 100 + 100; ++i) {
+                reply["files"].push_back({ { "id", "f" + std::to_string(i) }, { "name", "F" + std::to_string(i) },
+                    { "mimeType", "text/plain" } });
+            }
+            if (page < 50) {
+                reply["nextPageToken"] = std::to_string(page + 1);
+            }
+        } else if (q.startsWith(u"'loop_B'")) {
+            reply["nextPageToken"] = "1"; // the same page again, and again
+        } else {
+            // Each folder of the chain holds the next one, one level deeper, far past any sane depth.
+            const int level = q.section(u'_', 1, 1).section(u'\'', 0, 0).toInt();
+            reply["files"].push_back({ { "id", "deep_" + std::to_string(level + 1) }, { "name", "D" },
+                { "mimeType", "application/vnd.google-apps.folder" } });
+        }
+        return ScriptedResponse::json(writeJson(reply));
+    });
+    IntegrationSourceServices services { http, nullptr, {}, QUrl() };
+    services.secrets = &secrets;
+    services.drive = config;
+    services.driveApiBase = server.baseUrl();
+    DiskFolderListing listing(nullptr, std::make_shared<IntegrationSources>(services));
+    const auto list = [&](const char* id) {
+        return async_test::awaitResult(
+            listing.list(QStringLiteral("https://drive.google.com/drive/folders/") + QString::fromLatin1(id),
+                QStringLiteral("googleDrive"), {}, CancelToken(), integration));
+    };
+
+    const auto big = list("big_A");
+    ASSERT_TRUE(big.ok()) << big.error().describe().toStdString();
+    ASSERT_EQ((*big)->children.size(), 5100);
+    EXPECT_EQ((*big)->children.last().title, QStringLiteral("F5099"));
+
+    const auto loop = list("loop_B");
+    ASSERT_FALSE(loop.ok());
+    EXPECT_EQ(loop.error().message(),
+        QStringLiteral(
+            "Google Drive's listing of the folder did not come to an end; nothing of the folder was changed."));
+    const auto deep = list("deep_0");
+    ASSERT_FALSE(deep.ok());
+    EXPECT_TRUE(deep.error().message().startsWith(u"The Drive folder holds more than 2000 folders or more than 50"));
+}
+
 TEST_F(DriveFixture, CancellingTheAutoSyncMidListingStopsTheDriveRequests)
 {
     const QUuid integration = QUuid::createUuid();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrlQuery>
+
 #include <atomic>
 #include <thread>
 
@@ -192,6 +194,58 @@ TEST_F(NotionFixture, EveryPageOfABlockListIsRead)
 
     EXPECT_EQ(texts.value(pagePath(hex)).text, QStringLiteral("\nfirst half\nsecond half"));
     EXPECT_EQ(server.requestsTo("GET", children).size(), 2u);
+}
+
+// A page is its every block, however many replies they take; a list that never ends fails the
+// page rather than passing a part of it for the whole, and so does the search.
+TEST_F(NotionFixture, ListsPastFiftyRepliesAreReadWholeAndOnesThatNeverEndFail)
+{
+    const QString longPage = hexId(40);
+    const QString loopPage = hexId(41);
+    for (const QString& hex : { longPage, loopPage }) {
+        server.on("GET", QStringLiteral("/v1/pages/") + dashedId(hex),
+            ScriptedResponse::json(pageJson(hex, QStringLiteral("P"))));
+    }
+    server.respond("GET", QStringLiteral("/v1/blocks/") + dashedId(longPage) + QStringLiteral("/children"),
+        [](const RecordedRequest& request) {
+            const int reply = QUrlQuery(request.query).queryItemValue(QStringLiteral("start_cursor")).toInt();
+            QList<Json> blocks;
+            for (int i = reply * 100; i < reply * 100 + 100; ++i) {
+                blocks.append(paragraph("b" + std::to_string(i)));
+            }
+            return ScriptedResponse::json(childrenJson(
+                blocks, reply < 59 ? std::optional<std::string>(std::to_string(reply + 1)) : std::nullopt));
+        });
+    server.on("GET", QStringLiteral("/v1/blocks/") + dashedId(loopPage) + QStringLiteral("/children"),
+        ScriptedResponse::json(childrenJson({ paragraph("again") }, "same")));
+
+    NotionSource notion = source();
+    const ParsedTexts texts
+        = async_test::awaitResult(notion.fetchItems({ item(pagePath(longPage)), item(pagePath(loopPage)) }));
+    const QStringList lines = texts.value(pagePath(longPage)).text.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6000);
+    EXPECT_EQ(lines.last(), QStringLiteral("b5999"));
+    EXPECT_FALSE(texts.value(pagePath(loopPage)).parsed());
+
+    int rounds = 0;
+    server.respond("POST", QStringLiteral("/v1/search"), [&rounds](const RecordedRequest&) {
+        const int round = rounds++;
+        Json reply = { { "object", "list" }, { "results", Json::array() } };
+        reply["results"].push_back(parseJson(pageJson(hexId(1000 + round), QStringLiteral("S"))).value());
+        // 61 replies, past the fifty a list once stopped at.
+        reply["has_more"] = round < 60;
+        reply["next_cursor"] = round < 60 ? Json(std::to_string(round + 1)) : Json();
+        return ScriptedResponse::json(writeJson(reply));
+    });
+    NotionClient client(http, SecretString(QStringLiteral("t")), server.baseUrl());
+    const Result<QList<NotionPage>> all = async_test::awaitResult(client.searchPages());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 61);
+    rounds = 0;
+    server.respond("POST", QStringLiteral("/v1/search"), [](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"object":"list","results":[],"has_more":true,"next_cursor":"same"})");
+    });
+    EXPECT_FALSE(async_test::awaitResult(client.searchPages()).ok());
 }
 
 TEST_F(NotionFixture, FailuresStayPerItemAndABadIdSendsNoRequest)

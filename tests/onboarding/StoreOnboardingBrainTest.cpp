@@ -2,14 +2,19 @@
 
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainItemHub.h"
+#include "index/fulltext/BM25.h"
+#include "rag/BrainContext.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
+#include "support/AsyncTestSupport.h"
 
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -111,6 +116,34 @@ TEST_F(StoreOnboardingBrainTest, TheBrainsFilesAreListedWithTheDocumentsKindOnly
     EXPECT_EQ(files[0].title, QStringLiteral("plan.pdf"));
     EXPECT_EQ(files[0].type, std::nullopt);
     EXPECT_EQ(files[1].type, std::optional<QString>(QStringLiteral("web")));
+}
+
+// The chunk count the onboarding shows only reads the brain's full-text store: a brain without
+// one still has none afterwards, and one with chunks is counted as it stands.
+TEST_F(StoreOnboardingBrainTest, TheChunkCountReadsTheStoreWithoutMakingOne)
+{
+    const BrainItemNew research = savedBrain(QStringLiteral("Research"));
+    const std::unique_ptr<StoreOnboardingBrain> brains = backend(&main);
+    const OnboardingBrainRecord record { research.objectId, QString(), QStringLiteral("Research"), QString() };
+    const QString folder = *BrainContextService::indexFolderOf(research, dir.filePath(QStringLiteral("brains")));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString database = QDir(folder).filePath(BM25::databaseFileName);
+
+    EXPECT_EQ(async_test::awaitResult(brains->documentCount(record)), 0);
+    EXPECT_FALSE(QFileInfo::exists(database)) << "counting made a store";
+
+    {
+        BM25 store;
+        ASSERT_TRUE(store.initialize(folder).ok());
+        Document chunk;
+        chunk.id = QStringLiteral("c1");
+        chunk.content.page_content = QStringLiteral("The door code is 4711.");
+        chunk.content.metadata.source = QStringLiteral("/docs/plan.md");
+        ASSERT_TRUE(store.insertDocuments({ chunk }).ok());
+    }
+    const QDateTime written = QFileInfo(database).lastModified();
+    EXPECT_EQ(async_test::awaitResult(brains->documentCount(record)), 1);
+    EXPECT_EQ(QFileInfo(database).lastModified(), written);
 }
 
 } // namespace corvane::onboarding::store_onboarding_brain_test

@@ -10,6 +10,8 @@
 #include "support/AsyncTestSupport.h"
 #include "text/ExpiringFlags.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -276,12 +278,25 @@ TEST(OverlayPrompts, ContinueAndExpand)
 TEST_F(OverlayHandlersTest, ExpandReplacesTheShortHandOnlyOnceTheExpansionExistsInTheSameField)
 {
     desktop.focused = std::make_shared<ScriptedElement>();
+    handler.clipboardRestoreDelay = std::chrono::milliseconds(50);
+    const ClipboardContent own { QStringLiteral("the user's own"), QStringLiteral("<b>the user's own</b>"), {} };
+    ASSERT_TRUE(clipboard.write(own).ok());
     EXPECT_EQ(async_test::awaitResult(handler.expand(field(QStringLiteral("thunderbird"), QStringLiteral("thx, yes")))),
         ExpandOutcome::Pasted);
     EXPECT_EQ(keys.sent,
         QStringList(
             { QStringLiteral("selectToLineStart"), QStringLiteral("deleteBackward"), QStringLiteral("paste") }));
-    EXPECT_EQ(clipboard.text(), QStringLiteral("Dear Ann, thank you for the invitation."));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("Dear Ann, thank you for the invitation.")) << "the field pastes it";
+    // Once the field took the paste, what the user had copied comes back, in every form.
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return clipboard.read() == own; }));
+
+    // Something the user copies before that moment stays.
+    (void)clipboard.setText(QStringLiteral("older"));
+    EXPECT_EQ(async_test::awaitResult(handler.expand(field(QStringLiteral("thunderbird"), QStringLiteral("thx, yes")))),
+        ExpandOutcome::Pasted);
+    (void)clipboard.setText(QStringLiteral("copied meanwhile"));
+    QTest::qWait(150);
+    EXPECT_EQ(clipboard.text(), QStringLiteral("copied meanwhile"));
 
     // The user moved to another field while the expansion was written: nothing is deleted there.
     keys.sent.clear();

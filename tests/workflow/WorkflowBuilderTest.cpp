@@ -117,6 +117,54 @@ TEST_F(WorkflowBuilderTest, CredentialHeadersGoToTheSecretStore)
     EXPECT_FALSE(model.exportWorkflow(stored).contains(QStringLiteral("secret:")));
 }
 
+// A header secret lives as long as a stored agent names it: changing the value, removing the agent
+// or deleting its workflow takes it out of the secret store; other agents' secrets stay.
+TEST_F(WorkflowBuilderTest, CredentialHeadersLeaveTheSecretStoreWithTheirAgent)
+{
+    const auto withKey = [](Agent agent, const QString& value) {
+        agent.actions[0].configuration = { { QStringLiteral("headers"),
+            JSONValue::dictionary({ { QStringLiteral("Authorization"), JSONValue::string(value) } }) } };
+        return agent;
+    };
+    const auto storedAgent = [this](const QUuid& workflow) {
+        return storage->getWorkflow(workflow)->agents.value(0);
+    };
+    const auto accountOf = [](const Agent& agent) {
+        return APICallsToolLogic::secretAccounts(agent).value(0);
+    };
+    const auto held = [this](const QString& account) {
+        return awaitResult(secrets.get(APICallsToolLogic::secretService, account)).value().has_value();
+    };
+    auto first = awaitResult(model.createWorkflow(QStringLiteral("One"), QString()));
+    auto second = awaitResult(model.createWorkflow(QStringLiteral("Two"), QString()));
+    ASSERT_TRUE(first.ok() && second.ok());
+    const Agent api = makeAgent(QStringLiteral("api"), 0, AgentTool::api);
+    ASSERT_TRUE(awaitResult(model.addAgent(withKey(api, QStringLiteral("Bearer sk-1")), first->id)).ok());
+    const Agent otherApi = makeAgent(QStringLiteral("other"), 0, AgentTool::api);
+    ASSERT_TRUE(awaitResult(model.addAgent(withKey(otherApi, QStringLiteral("Bearer sk-other")), second->id)).ok());
+    const QString other = accountOf(storedAgent(second->id));
+    const QString original = accountOf(storedAgent(first->id));
+    ASSERT_FALSE(original.isEmpty());
+
+    Agent unchanged = storedAgent(first->id);
+    unchanged.name = QStringLiteral("renamed");
+    ASSERT_TRUE(awaitResult(model.updateAgent(unchanged, first->id)).ok());
+    EXPECT_TRUE(held(original)) << "an agent saved with its key untouched keeps it";
+
+    ASSERT_TRUE(
+        awaitResult(model.updateAgent(withKey(storedAgent(first->id), QStringLiteral("Bearer sk-2")), first->id)).ok());
+    const QString changed = accountOf(storedAgent(first->id));
+    EXPECT_NE(changed, original);
+    EXPECT_TRUE(held(changed));
+    EXPECT_FALSE(held(original)) << "the old value goes when the header changes";
+
+    ASSERT_TRUE(awaitResult(model.removeAgent(storedAgent(first->id).id, first->id)).ok());
+    EXPECT_FALSE(held(changed));
+    EXPECT_TRUE(held(other));
+    ASSERT_TRUE(awaitResult(model.deleteWorkflow(second->id)).ok());
+    EXPECT_FALSE(held(other));
+}
+
 TEST_F(WorkflowBuilderTest, CredentialQueryValuesGoToTheSecretStoreAndLeaveExportsAsPlaceholders)
 {
     auto created = awaitResult(model.createWorkflow(QStringLiteral("Api"), QString()));

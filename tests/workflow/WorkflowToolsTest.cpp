@@ -286,20 +286,18 @@ TEST_F(APIToolTest, GetsAndPostsReportStatusAndBody)
     AgentAction missing = makeAction(QStringLiteral("m"), 1,
         { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/missing")).toString()) } });
     missing.type = ActionType::get;
-    AgentAction post = makeAction(QStringLiteral("p"), 2,
+    AgentAction post = makeAction(QStringLiteral("p"), 1,
         { { QStringLiteral("url"), JSONValue::string(server.url(QStringLiteral("/submit")).toString()) },
             { QStringLiteral("body"),
                 JSONValue::dictionary({ { QStringLiteral("text"), str("{{input}}") },
                     { QStringLiteral("n"), JSONValue::integer(1) } }) } });
     post.type = ActionType::post;
-    agent.actions << missing << post;
+    agent.actions << post;
 
     auto result = runAgent(agent, QStringLiteral("say \"hi\"\nnow"));
     ASSERT_TRUE(result.ok()) << result.error().describe().toStdString();
-    const QStringList expectedStarts { QStringLiteral("Status Code: 200\nResponse:\n{"),
-        QStringLiteral("Status Code: 404\nError: Request failed with status code 404\nError Details: gone") };
-    EXPECT_TRUE(result->content.startsWith(expectedStarts[0]));
-    EXPECT_TRUE(result->content.contains(expectedStarts[1]));
+    EXPECT_TRUE(result->content.startsWith(QStringLiteral("Status Code: 200\nResponse:\n{")));
+    EXPECT_TRUE(result->content.contains(QStringLiteral("Status Code: 200\nResponse:\n[")));
     const auto gets = server.requestsTo("GET", QStringLiteral("/items"));
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_EQ(QUrlQuery(gets[0].query).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
@@ -310,6 +308,17 @@ TEST_F(APIToolTest, GetsAndPostsReportStatusAndBody)
     auto body = parseJson(posts[0].body);
     ASSERT_TRUE(body.ok());
     EXPECT_EQ(fromStd((*body)["text"].get<std::string>()), QStringLiteral("say \"hi\"\nnow"));
+
+    // A refused request fails the step with its status and body, and the actions after it are not sent.
+    missing.executionOrder = 1;
+    post.executionOrder = 2;
+    agent.actions = { agent.actions.first(), missing, post };
+    auto refused = runAgent(agent, QStringLiteral("x"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(isAgentError(refused.error(), AgentErrorKind::processingError));
+    EXPECT_EQ(refused.error().message(),
+        QStringLiteral("Status Code: 404\nError: Request failed with status code 404\nError Details: gone"));
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/submit")).size(), 1u);
 }
 
 TEST_F(APIToolTest, UnsafeAddressesAndHeaderValuesAreRefusedBeforeSending)

@@ -310,6 +310,11 @@ QCoro::Task<bool> AIProviderFactory::saveValues(AIProviderEnum type, ProviderMet
     co_return saved;
 }
 
+QPointer<SecretStore> AIProviderFactory::connectionSecrets() const
+{
+    return m_state->services.connections.secrets;
+}
+
 QCoro::Task<QStringList> AIProviderFactory::loadProviders() const
 {
     print("loadProviders");

@@ -119,6 +119,8 @@ public:
     QCoro::Task<std::optional<ProviderMeta>> getProviderMeta(AIProviderEnum type) const;
     /// False when the secret store refused the connection.
     QCoro::Task<bool> saveValues(AIProviderEnum type, ProviderMeta meta) const;
+    /// Where the keys of the connections are kept; null without one.
+    QPointer<SecretStore> connectionSecrets() const;
     /// The storage keys of the saved connections ("ProviderMetaManager_OpenAI", …).
     QCoro::Task<QStringList> loadProviders() const;
 

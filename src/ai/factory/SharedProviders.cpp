@@ -101,25 +101,34 @@ QCoro::Task<void> bootAll(std::shared_ptr<SharedProviders::State> state)
     }
 }
 
-QCoro::Task<bool> update(std::shared_ptr<SharedProviders::State> state, AIProviderEnum type, ProviderMeta meta)
+QCoro::Task<SharedProviders::SaveOutcome> update(
+    std::shared_ptr<SharedProviders::State> state, AIProviderEnum type, ProviderMeta meta)
 {
+    using Outcome = SharedProviders::SaveOutcome;
     switch (type) {
     case AIProviderEnum::tovalo:
     case AIProviderEnum::corvane:
         print("Nothing LM Providers");
-        co_return false;
+        co_return Outcome::Refused;
     case AIProviderEnum::corvaneOffline:
-        co_return true;
+        co_return Outcome::Accepted;
     default:
         break;
     }
-    // Saved first, whatever the check says: a key typed while offline is not lost.
+    // Saved first, whatever the check says: a key typed while offline is not lost. A key the
+    // secret store refused would be: it is not used as if it were kept.
     auto saving = state->factory->saveValues(type, meta);
     if (!co_await std::move(saving)) {
         print(QStringLiteral("%1: the connection could not be saved").arg(aiProvider::rawValue(type)));
+        co_return Outcome::NotKept;
     }
     auto installing = install(state, type, std::move(meta));
-    co_return co_await std::move(installing);
+    co_return co_await std::move(installing) ? Outcome::Accepted : Outcome::Refused;
+}
+
+QCoro::Task<bool> acceptedOutcome(QCoro::Task<SharedProviders::SaveOutcome> saving)
+{
+    co_return co_await std::move(saving) == SharedProviders::SaveOutcome::Accepted;
 }
 
 template<typename Adapter> const Adapter* as(const std::shared_ptr<BaseAIProvider>& adapter)
@@ -144,6 +153,11 @@ QCoro::Task<void> SharedProviders::boot() const
 }
 
 QCoro::Task<bool> SharedProviders::addUpdateProviders(AIProviderEnum type, ProviderMeta meta) const
+{
+    return acceptedOutcome(update(m_state, type, std::move(meta)));
+}
+
+QCoro::Task<SharedProviders::SaveOutcome> SharedProviders::saveProvider(AIProviderEnum type, ProviderMeta meta) const
 {
     return update(m_state, type, std::move(meta));
 }

@@ -35,6 +35,15 @@ public:
     /// it. The connection is saved even when the check fails (the user may be offline). The maker
     /// services have no connection to save and answer false.
     QCoro::Task<bool> addUpdateProviders(AIProviderEnum type, ProviderMeta meta) const;
+    /// As `addUpdateProviders`, telling a connection the secret store refused (so it would be gone
+    /// after a relaunch, and no adapter is set up with it) from one the service refused.
+    enum class SaveOutcome
+    {
+        Accepted,
+        Refused,
+        NotKept,
+    };
+    QCoro::Task<SaveOutcome> saveProvider(AIProviderEnum type, ProviderMeta meta) const;
 
     /// The service's program-wide adapter as it stands (model, history and lists untouched);
     /// nothing for a name outside the table, a service never set up, or the on-device runtime

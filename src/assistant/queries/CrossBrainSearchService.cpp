@@ -224,7 +224,7 @@ DocumentList IndexBrainRetriever::fullTextSearch(const BrainSearchTarget& target
     if (!store.initialize(target.folder)) {
         return {};
     }
-    return store.bm25Query(query, {}, limit, false);
+    return store.bm25AllThenAnyQuery(query, {}, limit);
 }
 
 QCoro::Task<chat::CrossBrainContext> crossBrainChatContext(

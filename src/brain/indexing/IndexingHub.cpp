@@ -22,6 +22,7 @@ struct LockState
     QString embedProvider;
     bool paused = false;
     bool autoSync = false;
+    std::optional<IndexingRunEnd::Counts> outcome;
     IndexingHubServices services;
 
     /// Takes the lock for one holder and returns its token; nothing while it is held.
@@ -34,6 +35,7 @@ struct LockState
         }
         held = true;
         paused = false;
+        outcome.reset();
         brainId = brain;
         brainName = name;
         embedModel = model;
@@ -63,20 +65,24 @@ struct LockState
     Result<void> release(quint64 owner, const QString& safeName, const ModelPreference& preference)
     {
         Result<void> saved = saveSession(owner, safeName, preference);
-        free(owner);
+        free(owner, saved.ok());
         return saved;
     }
 
     /// Frees the lock if `owner` still holds it and tells who listens. GUI thread.
-    void free(quint64 owner)
+    void free(quint64 owner, bool saved)
     {
-        QString brainName;
+        IndexingRunEnd end;
         {
             std::lock_guard lock(mutex);
             if (!held || token != owner) {
                 return;
             }
-            brainName = this->brainName;
+            end.brainId = this->brainId;
+            end.brainName = this->brainName;
+            // A run whose files could not be saved indexed nothing the user can ask.
+            end.ran = saved ? outcome : std::nullopt;
+            outcome.reset();
             held = false;
             paused = false;
             autoSync = false;
@@ -87,8 +93,8 @@ struct LockState
             services.synced->remove(brainBeingIndexedKey);
             services.synced->synchronize();
         }
-        if (!brainName.isEmpty() && services.runEnded) {
-            services.runEnded(brainName);
+        if (!end.brainName.isEmpty() && services.runEnded) {
+            services.runEnded(end);
         }
     }
 };
@@ -160,6 +166,17 @@ bool IndexingLease::isHeld() const
     return m_state->held && m_state->token == m_token;
 }
 
+void IndexingLease::recordOutcome(qsizetype indexed, qsizetype failed)
+{
+    if (!m_state) {
+        return;
+    }
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->held && m_state->token == m_token) {
+        m_state->outcome = IndexingRunEnd::Counts { indexed, failed };
+    }
+}
+
 Result<void> IndexingLease::release()
 {
     std::shared_ptr<LockState> state = std::move(m_state);
@@ -199,7 +216,7 @@ QCoro::Task<Result<void>> IndexingLease::releaseOffThread(std::function<Result<v
         return whileHeld();
     });
     Result<void> saved = co_await std::move(saving);
-    state->free(token);
+    state->free(token, saved.ok());
     co_return saved;
 }
 

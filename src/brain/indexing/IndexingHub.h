@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QMetaType>
 #include <QString>
 
 #include <functional>
@@ -57,6 +58,9 @@ public:
     const ModelPreference& preference() const { return m_preference; }
     bool isAutoSync() const { return m_autoSync; }
 
+    /// What the run made of the files, told with the end of the hold once the brain is saved.
+    void recordOutcome(qsizetype indexed, qsizetype failed);
+
     /// Saves what the run indexed (the brain's three files together) and frees the lock. The save's
     /// outcome; harmless when repeated (later calls do nothing and succeed).
     Result<void> release();
@@ -81,6 +85,24 @@ private:
 };
 
 /// What the hub reaches outside itself.
+/// How a brain's hold on the indexing lock ended, for whoever tells the user.
+struct IndexingRunEnd
+{
+    QString brainId;
+    QString brainName;
+    /// What the run made of the files; nothing when the lock was let go without a finished run
+    /// (a removal, a run that stopped early) or the brain's files could not be saved.
+    struct Counts
+    {
+        qsizetype indexed = 0;
+        qsizetype failed = 0;
+    };
+    std::optional<Counts> ran;
+
+    /// A run finished and indexed something, or had nothing that failed.
+    bool succeeded() const { return ran && (ran->indexed > 0 || ran->failed == 0); }
+};
+
 struct IndexingHubServices
 {
     /// The vector-store sessions the runs index into.
@@ -88,7 +110,7 @@ struct IndexingHubServices
     /// Receives "brainIDBeingIndexed" while a run holds the lock; absent in tests that need none.
     std::shared_ptr<SyncedKeyValueStore> synced;
     /// Told when a brain's run ends, so a chat that started it can post its message.
-    std::function<void(const QString& brainName)> runEnded;
+    std::function<void(const IndexingRunEnd& end)> runEnded;
 };
 
 /// The indexing pipeline's one service object: the lock that lets one brain at a time be indexed,
@@ -146,3 +168,6 @@ private:
 };
 
 } // namespace corvane
+
+// Carried by the notice of a run's end.
+Q_DECLARE_METATYPE(corvane::IndexingRunEnd)

@@ -683,6 +683,7 @@ QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices ser
     IndexingRun run(services, lease, graph, request);
     auto running = run.run(roots);
     IndexingReport report = co_await std::move(running);
+    lease->recordOutcome(report.indexed, report.failed);
     std::optional<PhaseTimer> timer(std::in_place, services.timings, IndexingPhase::Save);
     auto saving = lease->releaseOffThread(std::move(whileHeld));
     Result<void> saved = co_await std::move(saving);

@@ -4,8 +4,10 @@
 #include "index/fulltext/FtsQueryText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace corvane {
 
@@ -520,6 +522,29 @@ Result<void> BM25::setGeneration(const QString& generation)
     return transaction->commit();
 }
 
+qint64 BM25::readDocumentCount(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(databaseFileName);
+    if (!QFileInfo::exists(path)) {
+        return 0;
+    }
+    sqlite::OpenOptions options;
+    options.readOnly = true;
+    options.create = false;
+    options.walJournal = false;
+    options.foreignKeys = false;
+    auto db = sqlite::Database::open(path, options);
+    if (!db) {
+        return 0;
+    }
+    auto statement = db->prepare(QStringLiteral("SELECT COUNT(*) FROM documents"));
+    if (!statement) {
+        return 0;
+    }
+    auto row = statement->step();
+    return row && *row ? statement->int64(0) : 0;
+}
+
 qint64 BM25::getDocumentCount()
 {
     if (!m_db.isOpen()) {
@@ -716,6 +741,44 @@ DocumentList BM25::bm25ORQuery(const QString& query, const QStringList& sources,
                                     : fts::contentAndContextOperatorQuery(terms, QStringLiteral(" OR "), hasContext);
         } };
     return runQuery(query, sources, limit, skipStopwordRemoval, form);
+}
+
+DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& sources, int limit)
+{
+    DocumentList hits = bm25Query(query, sources, limit, false);
+    if (hits.size() >= limit) {
+        return hits;
+    }
+    // A question is asked in its own words: one the note does not use must not hide the note.
+    QSet<QString> seen;
+    for (const Document& hit : hits) {
+        seen.insert(hit.id);
+    }
+    const bool anyFullMatch = !hits.isEmpty();
+    const float worst = anyFullMatch ? std::max_element(hits.cbegin(), hits.cend(),
+                            [](const Document& a, const Document& b) {
+                                return a.relevanceScore < b.relevanceScore;
+                            })->relevanceScore
+                                     : 0.0f;
+    std::optional<float> firstFill;
+    for (Document& hit : bm25ORQuery(query, sources, limit, false)) {
+        if (hits.size() >= limit) {
+            break;
+        }
+        if (seen.contains(hit.id)) {
+            continue;
+        }
+        seen.insert(hit.id);
+        if (anyFullMatch) {
+            // bm25 ranks are negative, lower is better: every fill ranks after the last full match.
+            if (!firstFill) {
+                firstFill = hit.relevanceScore;
+            }
+            hit.relevanceScore = worst + 1e-3f + (hit.relevanceScore - *firstFill);
+        }
+        hits.append(std::move(hit));
+    }
+    return hits;
 }
 
 DocumentList BM25::bm25PrefixQuery(

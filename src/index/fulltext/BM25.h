@@ -60,6 +60,9 @@ public:
 
     /// Rows of `documents`; 0 without a connection or on failure.
     qint64 getDocumentCount();
+    /// The rows of the brain folder's store, read without writing: no file is created, no table
+    /// made; 0 when there is no store or it cannot be read.
+    static qint64 readDocumentCount(const QString& folder);
     /// The save generation the brain's store last began in this file; nothing when none was ever
     /// written (a store from before generations), an error when it cannot be read.
     Result<std::optional<QString>> generation();
@@ -77,6 +80,10 @@ public:
         bool skipStopwordRemoval = false) override;
     DocumentList bm25PrefixQuery(const QString& query, const QStringList& sources = {}, int limit = 100,
         bool skipStopwordRemoval = false) override;
+    /// The chunks that hold every term of the question (`bm25Query`), best first, then the best of
+    /// those that hold only some of them (`bm25ORQuery`) up to `limit`; the second ones get ranks
+    /// below the last of the first, in their own order.
+    DocumentList bm25AllThenAnyQuery(const QString& query, const QStringList& sources = {}, int limit = 100);
     DocumentList bm25ContextQuery(const QString& query, const QStringList& sources = {}, int limit = 50) override;
 
     QString replaceStopWords(const QString& query) const;

@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace corvane {
 
 TextSplitter::TextSplitter(qsizetype chunk_size, qsizetype chunk_overlap, QStringList separators)
@@ -17,11 +19,16 @@ TextSplitter::TextSplitter(qsizetype chunk_size, qsizetype chunk_overlap, QStrin
 QStringList TextSplitter::_split_text_with_regex(
     const QString& text, const QString& separator, bool keepSeparator) const
 {
-    Q_UNUSED(keepSeparator);
     if (separator.isEmpty()) {
         return { text };
     }
-    return text.split(separator, Qt::KeepEmptyParts);
+    QStringList pieces = text.split(separator, Qt::KeepEmptyParts);
+    if (keepSeparator) {
+        for (qsizetype i = 1; i < pieces.size(); ++i) {
+            pieces[i].prepend(separator);
+        }
+    }
+    return pieces;
 }
 
 QString TextSplitter::_join_docs(const QStringList& pieces, const QString& separator)
@@ -142,14 +149,18 @@ QStringList RecursiveCharacterTextSplitter::_split_text(const QString& text, con
     }
     print("separator", chosen);
 
-    const QStringList pieces = _split_text_with_regex(text, chosen);
+    // A separator that holds a word ("\nclass ", "\nfunction ") is part of the text: it starts the
+    // piece that follows it, or a cut would take the word out of every chunk.
+    const bool keepsWord = std::any_of(chosen.begin(), chosen.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    const QStringList pieces = _split_text_with_regex(text, chosen, keepsWord);
+    const QString joiner = keepsWord ? QString() : chosen;
     print("splits count", pieces.size(), "\n\n");
 
     QStringList final;
     QStringList good;
     QList<qsizetype> goodLengths;
     auto flushGood = [&] {
-        final.append(mergeCounted(good, goodLengths, chosen));
+        final.append(mergeCounted(good, goodLengths, joiner));
         good.clear();
         goodLengths.clear();
     };

@@ -26,7 +26,8 @@ public:
     qsizetype chunkOverlap() const { return _chunk_overlap; }
 
     /// The pieces between the occurrences of `separator` (plain substring, left to right), empty
-    /// pieces kept; an empty separator, or none found, gives the whole text as one piece.
+    /// pieces kept; an empty separator, or none found, gives the whole text as one piece. With
+    /// `keepSeparator`, every piece after the first starts with the separator it was cut at.
     QStringList _split_text_with_regex(const QString& text, const QString& separator, bool keepSeparator = false) const;
     /// The pieces joined with `separator`, trimmed of whitespace at both ends.
     static QString _join_docs(const QStringList& pieces, const QString& separator);

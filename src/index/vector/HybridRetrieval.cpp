@@ -103,7 +103,7 @@ DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager
     if (!fullText.initialize(request.folder)) {
         return {};
     }
-    const DocumentList hits = fullText.bm25Query(request.question, request.filterFilePaths, 100, false);
+    const DocumentList hits = fullText.bm25AllThenAnyQuery(request.question, request.filterFilePaths, 100);
     trackLog(QStringLiteral("BrainQuery.BM25"), { { QStringLiteral("bm25Results"), hits.size() } });
     QHash<QString, float> rank;
     QStringList ids;

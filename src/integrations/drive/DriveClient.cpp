@@ -3,6 +3,7 @@
 #include "foundation/StrictJson.h"
 #include "integrations/IntegrationSource.h"
 
+#include <QSet>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -36,6 +37,13 @@ std::optional<DriveItem> itemFromJson(const Json& record)
 AppError listingCancelled()
 {
     return AppError(httpErrorDomain, int(HttpError::Cancelled), QStringLiteral("The Drive listing was cancelled."));
+}
+
+AppError listingCutShort()
+{
+    return integrationError(IntegrationError::Remote,
+        QStringLiteral("Google Drive's listing of the folder did not come to an end; nothing of the folder was "
+                       "changed."));
 }
 
 AppError driveAnswered(int status)
@@ -114,6 +122,7 @@ QCoro::Task<Result<QList<DriveItem>>> DriveClient::listChildren(QString folderId
     }
     QList<DriveItem> items;
     QString pageToken;
+    QSet<QString> pageTokens;
     for (int page = 0; page < maxListPages; ++page) {
         if (token.isCancelled()) {
             co_return listingCancelled();
@@ -155,8 +164,12 @@ QCoro::Task<Result<QList<DriveItem>>> DriveClient::listChildren(QString folderId
             co_return items;
         }
         pageToken = fromStd(next.get<std::string>());
+        if (pageTokens.contains(pageToken)) {
+            co_return listingCutShort();
+        }
+        pageTokens.insert(pageToken);
     }
-    co_return items;
+    co_return listingCutShort();
 }
 
 QCoro::Task<Result<DriveItem>> DriveClient::file(QString fileId, CancelToken token)

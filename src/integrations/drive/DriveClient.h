@@ -21,12 +21,14 @@ struct DriveItem
 
 /// The Drive API (v3) for one connection, over the program's HTTP client. Every request carries
 /// the connection's access token, refreshed first when it has expired and once more when Drive
-/// answers 401. Ids are checked before any request. Lists are read to their end, page after page,
-/// up to `maxListPages` replies. GUI thread.
+/// answers 401. Ids are checked before any request. Lists are read to their end, page after page;
+/// one that does not end (a page token met twice, or more than `maxListPages` replies) fails
+/// rather than passing for the whole folder, since a short listing would read as files deleted.
+/// GUI thread.
 class DriveClient
 {
 public:
-    static constexpr int maxListPages = 50;
+    static constexpr int maxListPages = 10000;
     /// Exports and downloads larger than this are refused.
     static constexpr qint64 maxFileBytes = 200LL * 1024 * 1024;
     static const QUrl defaultApiBase;

@@ -3,6 +3,7 @@
 #include "foundation/StrictJson.h"
 #include "integrations/IntegrationSource.h"
 #include "platform/SecretStore.h"
+#include "store/IntegrationTokens.h"
 
 namespace corvane {
 
@@ -13,7 +14,7 @@ AppError noConnection()
 }
 } // namespace
 
-const QString DriveCredentialStore::service = QStringLiteral("com.corvane.google-drive");
+const QString DriveCredentialStore::service = driveCredentialService;
 
 DriveCredentialStore::DriveCredentialStore(SecretStore* secrets, QString connectionId)
     : m_secrets(secrets)
@@ -22,7 +23,7 @@ DriveCredentialStore::DriveCredentialStore(SecretStore* secrets, QString connect
 
 QString DriveCredentialStore::account() const
 {
-    return QStringLiteral("credentials-") + m_connectionId;
+    return driveCredentialAccount(m_connectionId);
 }
 
 QCoro::Task<std::optional<DriveCredentials>> DriveCredentialStore::load() const

@@ -1,6 +1,7 @@
 #include "integrations/drive/DriveFolders.h"
 
 #include "foundation/DebugLog.h"
+#include "integrations/IntegrationSource.h"
 
 namespace corvane::drivefolders {
 
@@ -28,7 +29,12 @@ QCoro::Task<Result<DriveFolderPick>> walkFolder(
     DriveClient client, DriveFolderPick folder, int depth, std::shared_ptr<Walk> walk, CancelToken token)
 {
     if (depth >= maxDepth || ++walk->folders > maxFolders) {
-        co_return folder;
+        // A tree cut short would read as files deleted: the walk fails and nothing changes.
+        co_return integrationError(IntegrationError::Remote,
+            QStringLiteral("The Drive folder holds more than %1 folders or more than %2 levels of them; it was not "
+                           "read, so nothing of it changes.")
+                .arg(maxFolders)
+                .arg(maxDepth));
     }
     auto listing = client.listChildren(folder.id, token);
     Result<QList<DriveItem>> items = co_await std::move(listing);

@@ -10,9 +10,9 @@ QCoro::Task<Result<DriveFolderPick>> topLevel(DriveClient client);
 /// The sub-folders of one folder, without their content.
 QCoro::Task<Result<QList<DriveFolderPick>>> subfolders(DriveClient client, QString folderId);
 /// The picked folders with everything below them (sub-folders and files), in the order of `ids`;
-/// a folder that cannot be read is left out. Fails only when none of them can be read. The walk
-/// stops at `maxDepth` levels and `maxFolders` folders in all, and at once when `token` is
-/// cancelled (the walk then fails, so no part of a tree passes for the whole).
+/// a folder that cannot be read is left out. Fails only when none of them can be read. A folder
+/// deeper than `maxDepth` levels or past `maxFolders` folders in all cannot be read, and the walk
+/// fails at once when `token` is cancelled: no part of a tree passes for the whole.
 QCoro::Task<Result<QList<DriveFolderPick>>> withContent(DriveClient client, QStringList ids, CancelToken token = {});
 
 inline constexpr int maxDepth = 50;

@@ -2,7 +2,10 @@
 
 #include "integrations/IntegrationSource.h"
 
+#include <QSet>
 #include <QUrlQuery>
+
+#include <set>
 
 namespace corvane {
 
@@ -12,6 +15,13 @@ const QByteArray notionVersion = "2022-06-28";
 AppError invalidId()
 {
     return integrationError(IntegrationError::InvalidIdentifier, QStringLiteral("This is not a Notion page id."));
+}
+
+// A list cut short would read as pages gone or a page parsed whole: it fails instead.
+AppError listCutShort()
+{
+    return integrationError(
+        IntegrationError::Remote, QStringLiteral("Notion's list did not come to an end; nothing of it was used."));
 }
 
 QString dashed(const QString& hex)
@@ -137,6 +147,7 @@ QCoro::Task<Result<QList<Json>>> NotionClient::blockChildren(QString blockId)
     }
     QList<Json> blocks;
     QString cursor;
+    QSet<QString> cursors;
     for (int page = 0; page < maxListPages; ++page) {
         QUrl url = m_baseUrl;
         url.setPath(QStringLiteral("/v1/blocks/") + dashed(*id) + QStringLiteral("/children"));
@@ -160,14 +171,19 @@ QCoro::Task<Result<QList<Json>>> NotionClient::blockChildren(QString blockId)
             co_return blocks;
         }
         cursor = fromStd(next.get<std::string>());
+        if (cursors.contains(cursor)) {
+            co_return listCutShort();
+        }
+        cursors.insert(cursor);
     }
-    co_return blocks;
+    co_return listCutShort();
 }
 
 QCoro::Task<Result<QList<NotionPage>>> NotionClient::searchPages()
 {
     QList<NotionPage> pages;
     std::optional<std::string> cursor;
+    std::set<std::string> cursors;
     for (int round = 0; round < maxListPages; ++round) {
         Json body = Json::object();
         body["filter"] = Json { { "property", "object" }, { "value", "page" } };
@@ -195,8 +211,11 @@ QCoro::Task<Result<QList<NotionPage>>> NotionClient::searchPages()
             co_return pages;
         }
         cursor = next.get<std::string>();
+        if (!cursors.insert(*cursor).second) {
+            co_return listCutShort();
+        }
     }
-    co_return pages;
+    co_return listCutShort();
 }
 
 } // namespace corvane

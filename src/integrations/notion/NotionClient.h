@@ -28,12 +28,13 @@ struct NotionPage
 };
 
 /// The Notion public API over the program's HTTP client: the token travels only in the request
-/// header. Every list is read to its end, page after page, up to `maxListPages` replies. Ids are
+/// header. Every list is read to its end, page after page; one that does not end (a cursor met
+/// twice, or more than `maxListPages` replies) fails rather than passing for the whole. Ids are
 /// checked before any request, so text from outside never shapes a request's address. GUI thread.
 class NotionClient
 {
 public:
-    static constexpr int maxListPages = 50;
+    static constexpr int maxListPages = 10000;
     static const QUrl defaultBaseUrl;
 
     NotionClient(std::shared_ptr<HttpClient> http, SecretString token, QUrl baseUrl = defaultBaseUrl);

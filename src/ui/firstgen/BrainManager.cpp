@@ -342,6 +342,22 @@ QCoro::Task<void> BrainManager::runAdd(QPointer<BrainManager> self, BrainManager
     self->finishAdding(brain, outcome);
 }
 
+QString BrainManager::addResultText(const IndexingStartOutcome& outcome)
+{
+    if (outcome.kind != IndexingStartOutcome::Kind::Started) {
+        return outcome.reason;
+    }
+    // A run that started can still index nothing (every file unreadable, every embedding refused).
+    if (outcome.ran && outcome.ran->failed > 0) {
+        return outcome.ran->indexed == 0
+            ? QStringLiteral("Nothing was added: %1 file(s) could not be indexed.").arg(outcome.ran->failed)
+            : QStringLiteral("Added %1 file(s) to the brain; %2 could not be indexed.")
+                  .arg(outcome.ran->indexed)
+                  .arg(outcome.ran->failed);
+    }
+    return QStringLiteral("Added %1 source(s) to the brain.").arg(outcome.itemCount);
+}
+
 void BrainManager::finishAdding(const QUuid& brain, const IndexingStartOutcome& outcome)
 {
     m_adding = false;
@@ -349,9 +365,7 @@ void BrainManager::finishAdding(const QUuid& brain, const IndexingStartOutcome& 
     if (m_draft.objectId != brain) {
         return;
     }
-    m_addResult->setText(outcome.kind == IndexingStartOutcome::Kind::Started
-            ? QStringLiteral("Added %1 source(s) to the brain.").arg(outcome.itemCount)
-            : outcome.reason);
+    m_addResult->setText(addResultText(outcome));
     showSources();
 }
 

@@ -127,6 +127,7 @@ private:
     void showUrlSheet();
     void add(BrainSourceKind kind, QStringList items);
     void finishAdding(const QUuid& brain, const IndexingStartOutcome& outcome);
+    static QString addResultText(const IndexingStartOutcome& outcome);
     void showSources();
     void followSourcesBlock();
     static QCoro::Task<void> runAdd(QPointer<BrainManager> self, BrainManagerController* controller, QUuid brain,

@@ -158,6 +158,12 @@ ProviderConnectionSheet::ProviderConnectionSheet(
         column->addWidget(scroll);
     }
 
+    m_sessionOnly
+        = new CorvaneText(QStringLiteral("No keyring answered: keys saved here are kept only until you quit Corvane."),
+            TextStyleType::regularText, 12, KitColor::gray(), 1.0, this);
+    m_sessionOnly->setObjectName(QStringLiteral("sessionOnlyNote"));
+    m_sessionOnly->setWordWrap(true);
+    column->addWidget(m_sessionOnly);
     auto* bottom = new QHBoxLayout();
     m_error = new CorvaneText(QString(), TextStyleType::regularText, 12, KitColor::error(), 1.0, this);
     m_error->setObjectName(QStringLiteral("errorText"));
@@ -180,6 +186,9 @@ ProviderConnectionSheet::ProviderConnectionSheet(
     m_model->selectedModels.subscribe(this, [this](const QStringList&) { rebuildModels(); });
     m_model->isSelectedAll.subscribe(this, [this](bool) { rebuildModels(); });
     m_model->showErrorMessage.subscribe(this, [this](bool) { showError(); });
+    m_model->keyNotKept.subscribe(this, [this](bool) { showError(); });
+    m_model->keysForSessionOnly.subscribe(this, [this](bool only) { m_sessionOnly->setVisible(only); });
+    m_sessionOnly->setVisible(m_model->keysForSessionOnly.get());
     m_model->plainHttpWarning.subscribe(this, [this](bool) { showError(); });
     fillFields();
     rebuildModels();

@@ -68,6 +68,7 @@ private:
     QWidget* m_modelList = nullptr;
     QVBoxLayout* m_modelRows = nullptr;
     CorvaneText* m_error = nullptr;
+    CorvaneText* m_sessionOnly = nullptr;
     bool m_saving = false;
 };
 

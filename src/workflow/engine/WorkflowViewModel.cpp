@@ -105,12 +105,33 @@ QCoro::Task<Result<void>> WorkflowViewModel::updateWorkflow(QUuid id, QString na
     co_return co_await std::move(after);
 }
 
+namespace {
+// The accounts the agents of a workflow name, read before a change so what it drops can go too.
+QStringList accountsOf(const QList<Agent>& agents, const std::optional<QUuid>& only = std::nullopt)
+{
+    QStringList accounts;
+    for (const Agent& agent : agents) {
+        if (!only || agent.id == *only) {
+            accounts.append(APICallsToolLogic::secretAccounts(agent));
+        }
+    }
+    return accounts;
+}
+} // namespace
+
 QCoro::Task<Result<void>> WorkflowViewModel::deleteWorkflow(QUuid id)
 {
     QPointer<WorkflowViewModel> self(this);
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
-    auto deleting = offload([storage, id] { return storage->deleteWorkflow(id); });
-    Result<void> done = co_await std::move(deleting);
+    auto deleting = offload([storage, id]() -> std::pair<Result<void>, QStringList> {
+        const Result<QList<Agent>> agents = storage->getAgents(id);
+        return { storage->deleteWorkflow(id), agents ? accountsOf(*agents) : QStringList() };
+    });
+    const auto [done, accounts] = co_await std::move(deleting);
+    if (done && self) {
+        auto forgetting = forgetSecrets(accounts, {});
+        co_await std::move(forgetting);
+    }
     if (done && self && m_selected && m_selected->id == id) {
         m_selected.reset();
     }
@@ -119,6 +140,21 @@ QCoro::Task<Result<void>> WorkflowViewModel::deleteWorkflow(QUuid id)
     }
     auto after = afterEdit(done);
     co_return co_await std::move(after);
+}
+
+QCoro::Task<void> WorkflowViewModel::forgetSecrets(QStringList accounts, QStringList kept)
+{
+    // A secret is the agent's own: once no stored agent names it, nothing may send it again.
+    QPointer<SecretStore> secrets = m_services.secrets;
+    for (const QString& account : std::as_const(accounts)) {
+        if (kept.contains(account) || !secrets) {
+            continue;
+        }
+        auto removing = secrets->remove(APICallsToolLogic::secretService, account);
+        if (Result<void> removed = co_await std::move(removing); !removed) {
+            print(QStringLiteral("Could not remove a secret of a workflow agent: ") + removed.error().describe());
+        }
+    }
 }
 
 QCoro::Task<Result<Agent>> WorkflowViewModel::protectSecrets(Agent agent)
@@ -195,8 +231,16 @@ QCoro::Task<Result<void>> WorkflowViewModel::updateAgent(Agent agent, QUuid work
     }
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
     Agent stored = *safe;
-    auto updating = offload([storage, stored, workflowId] { return storage->updateAgent(stored, workflowId); });
-    Result<void> done = co_await std::move(updating);
+    auto updating = offload([storage, stored, workflowId]() -> std::pair<Result<void>, QStringList> {
+        const Result<QList<Agent>> before = storage->getAgents(workflowId);
+        return { storage->updateAgent(stored, workflowId), before ? accountsOf(*before, stored.id) : QStringList() };
+    });
+    const auto [done, before] = co_await std::move(updating);
+    if (done && self) {
+        // A changed value was stored under a new account; the old one goes.
+        auto forgetting = forgetSecrets(before, APICallsToolLogic::secretAccounts(stored));
+        co_await std::move(forgetting);
+    }
     if (!self) {
         co_return done;
     }
@@ -208,8 +252,15 @@ QCoro::Task<Result<void>> WorkflowViewModel::removeAgent(QUuid agentId, QUuid wo
 {
     QPointer<WorkflowViewModel> self(this);
     std::shared_ptr<WorkflowStorage> storage = m_services.storage;
-    auto removing = offload([storage, agentId, workflowId] { return storage->removeAgent(agentId, workflowId); });
-    Result<void> done = co_await std::move(removing);
+    auto removing = offload([storage, agentId, workflowId]() -> std::pair<Result<void>, QStringList> {
+        const Result<QList<Agent>> agents = storage->getAgents(workflowId);
+        return { storage->removeAgent(agentId, workflowId), agents ? accountsOf(*agents, agentId) : QStringList() };
+    });
+    const auto [done, accounts] = co_await std::move(removing);
+    if (done && self) {
+        auto forgetting = forgetSecrets(accounts, {});
+        co_await std::move(forgetting);
+    }
     if (!self) {
         co_return done;
     }

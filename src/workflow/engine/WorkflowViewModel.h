@@ -77,6 +77,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<Result<Agent>> protectSecrets(Agent agent);
+    /// Removes the header secrets of `accounts` that `kept` does not name.
+    QCoro::Task<void> forgetSecrets(QStringList accounts, QStringList kept);
     QCoro::Task<Result<void>> afterEdit(Result<void> outcome);
 
     Services m_services;

@@ -51,6 +51,37 @@ Json APICallsToolLogic::replaceInputInAny(const Json& value, const QString& inpu
     return value;
 }
 
+std::optional<QString> APICallsToolLogic::secretAccount(const QString& value)
+{
+    if (!value.startsWith(QStringLiteral("{{secret:")) || !value.endsWith(QStringLiteral("}}")) || value.size() < 11) {
+        return std::nullopt;
+    }
+    return value.mid(9, value.size() - 11);
+}
+
+QStringList APICallsToolLogic::secretAccounts(const Agent& agent)
+{
+    QStringList accounts;
+    for (const AgentAction& action : agent.actions) {
+        for (const QString& part : { QStringLiteral("headers"), QStringLiteral("params") }) {
+            const auto found = action.configuration.find(part);
+            if (found == action.configuration.end() || !found->second.dictionaryValue()) {
+                continue;
+            }
+            const JSONDictionary members = *found->second.dictionaryValue();
+            for (const auto& [name, value] : members) {
+                if (const auto text = value.stringValue()) {
+                    if (const std::optional<QString> account = secretAccount(*text);
+                        account && !accounts.contains(*account)) {
+                        accounts.append(*account);
+                    }
+                }
+            }
+        }
+    }
+    return accounts;
+}
+
 QString APICallsToolLogic::formatResponse(const HttpResponse& response)
 {
     QString text = QStringLiteral("Status Code: ") + QString::number(response.status) + u'\n';
@@ -114,9 +145,8 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                 for (const auto& [name, value] : members) {
                     if (auto text = value.stringValue()) {
                         QString replaced = *text;
-                        if (replaced.startsWith(QStringLiteral("{{secret:"))
-                            && replaced.endsWith(QStringLiteral("}}"))) {
-                            const QString account = replaced.mid(9, replaced.size() - 11);
+                        if (const std::optional<QString> named = secretAccount(replaced)) {
+                            const QString account = *named;
                             auto reading = m_services.secrets ? m_services.secrets->get(secretService, account)
                                                               : missingSecret();
                             Result<std::optional<SecretString>> secret = co_await std::move(reading);
@@ -152,8 +182,8 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
                         continue;
                     }
                     QString replaced = *text;
-                    if (replaced.startsWith(QStringLiteral("{{secret:")) && replaced.endsWith(QStringLiteral("}}"))) {
-                        const QString account = replaced.mid(9, replaced.size() - 11);
+                    if (const std::optional<QString> named = secretAccount(replaced)) {
+                        const QString account = *named;
                         if (!m_services.secrets) {
                             co_return agentError(AgentErrorKind::invalidConfiguration,
                                 QStringLiteral("The secret of header ") + name + QStringLiteral(" is not available"));
@@ -199,6 +229,11 @@ QCoro::Task<Result<ToolResult>> APICallsToolLogic::execute(ToolCall call)
         Result<HttpResponse> response = co_await std::move(sending);
         if (!response) {
             co_return response.error();
+        }
+        if (!response->isSuccess()) {
+            // A refused request is the step's failure, never text the next step or the run's answer
+            // could pass off as a result.
+            co_return agentError(AgentErrorKind::processingError, formatResponse(*response).left(maxErrorCharacters));
         }
         blocks.append(formatResponse(*response));
     }

@@ -43,6 +43,15 @@ QString artifact(const QString& name)
 class AIPanesTest : public test::PrefsFixture
 {
 protected:
+    /// Opens Groq's sheet from its gear, the service answering with two models; null when it did not show.
+    ProviderConnectionSheet* openGroqSheet(AIProviderBlock& groq)
+    {
+        server.on("GET", QStringLiteral("/Groq/openai/v1/models"), test::ScriptedResponse::json(twoModels));
+        QTest::mouseClick(groq.gear(), Qt::LeftButton);
+        ProviderConnectionSheet* sheet = groq.sheet();
+        return sheet && QTest::qWaitForWindowExposed(sheet) ? sheet : nullptr;
+    }
+
     AIPanesTest()
     {
         server.on("GET", QStringLiteral("/v1/models"), test::ScriptedResponse::json(twoModels));
@@ -151,14 +160,11 @@ TEST_F(AIPanesTest, AnOpenBlockListsTheVisibleModelsAndAnEmptyOneOpensItsSheet)
 
 TEST_F(AIPanesTest, AKeyTypedInTheSheetIsStoredBySaveWithTheTickedModels)
 {
-    server.on("GET", QStringLiteral("/Groq/openai/v1/models"), test::ScriptedResponse::json(twoModels));
     AIProviderPane pane(*vm);
     pane.show();
     AIProviderBlock* groq = pane.block(AIProviderEnum::groq);
-    QTest::mouseClick(groq->gear(), Qt::LeftButton);
-    ProviderConnectionSheet* sheet = groq->sheet();
+    ProviderConnectionSheet* sheet = openGroqSheet(*groq);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     EXPECT_EQ(sheet->urlField(), nullptr);
     EXPECT_EQ(sheet->keyField()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(sheet->keyField()->placeholderText(), QStringLiteral("Enter your Groq key, starts with 'gsk_...'"));
@@ -182,6 +188,54 @@ TEST_F(AIPanesTest, AKeyTypedInTheSheetIsStoredBySaveWithTheTickedModels)
     EXPECT_EQ(awaitResult(factory->getProviderMeta(AIProviderEnum::groq)),
         (ProviderMeta { QString(), QStringLiteral("gsk-typed") }));
     EXPECT_EQ(visibleModels.unselectedModels(QStringLiteral("Groq")), QStringList { QStringLiteral("mixtral") });
+}
+
+// A key the keyring refuses is not saved, so the sheet must not close as if it were: it stays
+// open with the reason, and Save works once the keyring answers again.
+TEST_F(AIPanesTest, AKeyTheKeyringRefusesKeepsTheSheetOpenWithTheReason)
+{
+    AIProviderPane pane(*vm);
+    pane.show();
+    AIProviderBlock* groq = pane.block(AIProviderEnum::groq);
+    ProviderConnectionSheet* sheet = openGroqSheet(*groq);
+    ASSERT_NE(sheet, nullptr);
+    sheet->model().setCheckDelay(std::chrono::milliseconds(0));
+    QTest::keyClicks(sheet->keyField(), QStringLiteral("gsk-typed"));
+    ASSERT_TRUE(processUntil([&] { return sheet->modelRows().size() == 2 && !sheet->model().checking.get(); }));
+
+    secrets.setFailure(AppError(QStringLiteral("secrets"), 1, QStringLiteral("The keyring is locked")));
+    QTest::keyClick(sheet, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processUntil([&] { return sheet->model().keyNotKept.get(); }));
+    EXPECT_EQ(groq->sheet(), sheet) << "the sheet stays open";
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->shownError(),
+        QStringLiteral("The keyring refused the key, so it was not saved. Unlock the keyring and save again"));
+
+    secrets.setFailure(std::nullopt);
+    EXPECT_EQ(awaitResult(factory->getProviderMeta(AIProviderEnum::groq)), std::nullopt) << "nothing was kept";
+    QTest::keyClick(sheet, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processUntil([&] { return groq->sheet() == nullptr; }));
+    EXPECT_EQ(awaitResult(factory->getProviderMeta(AIProviderEnum::groq)),
+        (ProviderMeta { QString(), QStringLiteral("gsk-typed") }));
+}
+
+// Where no keyring answers, a saved key lasts only until the program quits: the sheet says so
+// before the user saves, and stops saying so once a keyring answers.
+TEST_F(AIPanesTest, TheSheetSaysWhenKeysAreKeptForThisSessionOnly)
+{
+    AIProviderPane pane(*vm);
+    pane.show();
+    AIProviderBlock* groq = pane.block(AIProviderEnum::groq);
+    secrets.setPersistence(SecretPersistence::SessionOnly);
+    ProviderConnectionSheet* sheet = openGroqSheet(*groq);
+    ASSERT_NE(sheet, nullptr);
+    auto* note = sheet->findChild<QLabel*>(QStringLiteral("sessionOnlyNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(
+        note->text(), QStringLiteral("No keyring answered: keys saved here are kept only until you quit Corvane."));
+    secrets.setPersistence(SecretPersistence::Keyring);
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(AIPanesTest, AWrongKeyKeepsTheSheetOpenWithTheReason)

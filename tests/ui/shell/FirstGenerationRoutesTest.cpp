@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
 #include "brain/BrainViewModel.h"
+#include "brain/IndexingTestSupport.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
@@ -190,6 +191,7 @@ TEST_F(FirstGenerationRoutesTest, PresetsMadeInTheManagerReachTheProgramsPresetM
 // the busy state.
 TEST_F(FirstGenerationRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgramsBrains)
 {
+    indexingtest::serveEmbeddings(server);
     triggerMenu({ QStringLiteral("Classic Settings") });
     QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
     ASSERT_NE(window, nullptr);
@@ -221,6 +223,33 @@ TEST_F(FirstGenerationRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgra
     EXPECT_TRUE(processEventsUntil([&] { return !manager->filesView()->files().isEmpty(); }))
         << "the loaded data lists what the brain now holds";
     EXPECT_EQ(shell->delegate().brains()->selectedBrain.get()->objectId, brains.first().objectId);
+
+    // A run that starts but indexes nothing says so: an empty file has no text to add.
+    QTemporaryDir unreadable;
+    {
+        QFile empty(unreadable.filePath(QStringLiteral("empty.txt")));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    doubles.fileChooser->setNextChoice({ unreadable.path() });
+    QTest::mouseClick(manager->tile(QStringLiteral("Load Obsidian")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return manager->isAdding(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !manager->isAdding(); }));
+    EXPECT_EQ(manager->addResult(), u"Nothing was added: 1 file(s) could not be indexed.");
+
+    // Nor is a note whose every embedding the service refused.
+    server.on("POST", QStringLiteral("/v1/embeddings"),
+        test::ScriptedResponse::json(R"({"error":{"message":"quota","type":"invalid"}})", 400));
+    QTemporaryDir refused;
+    {
+        QFile file(refused.filePath(QStringLiteral("tides.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("The harbour closes at dusk.");
+    }
+    doubles.fileChooser->setNextChoice({ refused.path() });
+    QTest::mouseClick(manager->tile(QStringLiteral("Load Obsidian")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return manager->isAdding(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !manager->isAdding(); }));
+    EXPECT_TRUE(manager->addResult().startsWith(u"Nothing was added: ")) << manager->addResult().toStdString();
 }
 
 // A failure reported on the writing features' road shows in the error window; a second one while
