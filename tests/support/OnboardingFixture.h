@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -184,7 +185,13 @@ public:
                 events.push_back({ name, properties });
             }));
     }
-    ~OnboardingStores() { installUsageLog(nullptr); }
+    ~OnboardingStores()
+    {
+        // The device page measures the machine on a worker that counts its reads here: it must
+        // be done before these counters go.
+        QThreadPool::globalInstance()->waitForDone();
+        installUsageLog(nullptr);
+    }
     OnboardingStores(const OnboardingStores&) = delete;
     OnboardingStores& operator=(const OnboardingStores&) = delete;
 
