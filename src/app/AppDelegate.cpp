@@ -600,8 +600,10 @@ void AppDelegate::applicationDidFinishLaunching()
         QStringLiteral("Settings at launch"));
     // The adapters read their model lists from the catalogue, so they are set up after every
     // attempt to fetch it (successful or not), and once at launch without one.
-    std::function<void()> bootAdapters = [shared = m_environment.sharedProviders] {
-        detach(shared->boot(), QStringLiteral("Adapters set up"));
+    std::function<void()> bootAdapters = [weak = std::weak_ptr<SharedProviders>(m_environment.sharedProviders)] {
+        if (const std::shared_ptr<SharedProviders> shared = weak.lock()) {
+            detach(shared->boot(), QStringLiteral("Adapters set up"));
+        }
     };
     detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
                DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),

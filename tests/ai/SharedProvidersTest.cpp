@@ -4,6 +4,9 @@
 
 #include "CloudTestSupport.h"
 
+#include <QDeadlineTimer>
+#include <QPointer>
+
 using namespace corvane;
 using namespace corvane::test;
 using async_test::awaitResult;
@@ -176,6 +179,35 @@ TEST_F(SharedProvidersTest, TheOnDeviceRuntimeIsOfferedOnlyWhereItIsAllowed)
     factory->setOfflineCorvaneAllowed([] { return true; });
     EXPECT_TRUE(factory->isOfflineCorvaneAllowed());
     EXPECT_TRUE(shared.modelListSources().offlineCorvaneAllowed);
+}
+
+// The program goes while the launch set-up waits on the keychain: the set-up stops at its next
+// step, holds none of the stores it was handed (the keychain goes with the program at once), and
+// asks no service afterwards.
+TEST_F(SharedProvidersTest, ABootStillRunningWhenItsOwnerGoesStopsAndLetsTheStoresGo)
+{
+    server.on("GET", QStringLiteral("/lm/v1/models"), ScriptedResponse::json(modelList({ "qwen2.5-7b" })));
+    auto keychain = std::make_shared<InMemorySecretStore>();
+    const QPointer<InMemorySecretStore> watched(keychain.get());
+    auto owner = std::make_unique<SharedProviders>(
+        std::make_shared<AIProviderFactory>(ProviderFactoryServices { environment, { keychain.get(), store.get() },
+            { { AIProviderEnum::lmStudio, server.url(QStringLiteral("/lm")) } } }),
+        false, std::vector<std::shared_ptr<const void>> { keychain });
+    keychain.reset();
+
+    async_test::Outcome<void> outcome;
+    QCoro::Task<void> booting = async_test::captureOutcome(owner->boot(), &outcome);
+    for (QDeadlineTimer deadline(30000);
+         !(watched && !watched->pendingAccounts().isEmpty()) && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    ASSERT_TRUE(watched && !watched->pendingAccounts().isEmpty()) << "the boot reads the first connection";
+    owner.reset();
+    EXPECT_TRUE(watched.isNull()) << "the boot keeps the keychain of an owner that went";
+
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return outcome.value || outcome.failed(); }));
+    EXPECT_FALSE(outcome.failed());
+    EXPECT_TRUE(server.requests().empty()) << "no service is set up after the owner went";
 }
 
 } // namespace

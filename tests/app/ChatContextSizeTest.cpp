@@ -2,6 +2,7 @@
 #include "app/AppEnvironment.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
@@ -118,6 +119,11 @@ TEST(ChatContextSizeTest, ASmallerContextSizeSendsFewerOfTheBrainsPassages)
     QSignalSpy launched(&delegate, &AppDelegate::launchJobsFinished);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    // The chat talks on a copy of the program's OpenAI adapter, which is set up once the catalogue
+    // fetch ends, apart from the launch jobs; a question asked before it would find no model.
+    const ModelPreference chatModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+    ASSERT_TRUE(
+        processEventsUntil([&] { return delegate.environment().sharedProviders->getProvider(chatModel) != nullptr; }));
 
     // A full-text brain made and filled as the brain window does it: twelve notes that all answer
     // the question, each of about 35 tokens.

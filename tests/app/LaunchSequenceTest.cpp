@@ -1,5 +1,7 @@
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/DynamicAIVM.h"
+#include "ai/factory/SharedProviders.h"
 #include "app/AppDelegate.h"
 #include "shell/InstallationIds.h"
 
@@ -8,6 +10,7 @@
 #include "ai/provider/ProviderHealth.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/settings/LegacyKeyMigration.h"
+#include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AccessKeys.h"
@@ -323,6 +326,38 @@ TEST_P(ProviderCreationWhileQuitting, AProviderAskedForEndsAsStoppedAndLetsTheKe
 
 INSTANTIATE_TEST_SUITE_P(Keychain, ProviderCreationWhileQuitting, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "KeptByOtherWork" : "OwnedByTheProgram"; });
+
+// The user quits while the model catalogue is still on its way: the fetch holds nothing of the
+// program, so the client (with the connection thread it runs) and the keychain go with the program
+// at once, and the fetch, ended by the client going, sets no adapter up afterwards. Otherwise the
+// client outlives the application object and makes its connection after it went.
+TEST(LaunchAtQuit, ACatalogueStillOnItsWayKeepsNeitherTheClientNorTheKeychainNorTheAdapters)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    const QString cataloguePath = QStringLiteral("/catalogue.json");
+    test::ScriptedResponse late = test::ScriptedResponse::json("[]");
+    late.delay = std::chrono::minutes(5);
+    server.on("GET", cataloguePath, late);
+    TestPlatformServices doubles = makeTestPlatformServices();
+    const QPointer<InMemorySecretStore> keychain(doubles.secrets.get());
+    AppEnvironment::Machine machine = test::machineOverHome(home, std::move(doubles.services));
+    doubles = TestPlatformServices {};
+    machine.defaults->setValue(DynamicAIVM::addressKey, server.url(cataloguePath).toString());
+    auto delegate = std::make_unique<AppDelegate>(AppEnvironment::compose(std::move(machine)));
+    const std::weak_ptr<HttpClient> client = delegate->environment().http;
+    const std::weak_ptr<SharedProviders> adapters = delegate->environment().sharedProviders;
+    QSignalSpy finished(delegate.get(), &AppDelegate::launchJobsFinished);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+    test::waitForQuietSecrets(*keychain);
+    ASSERT_TRUE(processEventsUntil([&] { return !server.requestsTo("GET", cataloguePath).empty(); }));
+
+    delegate.reset();
+    EXPECT_TRUE(client.expired()) << "the catalogue being fetched keeps the client";
+    EXPECT_TRUE(adapters.expired()) << "the catalogue being fetched keeps the adapters";
+    EXPECT_TRUE(keychain.isNull()) << "the catalogue being fetched keeps the keychain";
+}
 
 /// Runs `act` once, just before the coroutine waiting on the reply to `path` goes on after that
 /// reply has fully arrived (or, given `ready`, once the reply stands as `ready` says): it then

@@ -41,11 +41,22 @@ bool runsWithoutConnection(AIProviderEnum kind)
 }
 
 /// Makes the service's adapter for the connection, installs it as the shared one and runs its
-/// set-up (the key check, which also fills its model lists).
-QCoro::Task<bool> install(std::shared_ptr<SharedProviders::State> state, AIProviderEnum kind, ProviderMeta meta)
+/// set-up (the key check, which also fills its model lists). The state is held only between
+/// waits: a set-up still running when the program goes ends at its next step, and keeps neither
+/// the keychain nor the client (with its connection thread) alive after the program.
+QCoro::Task<bool> install(std::weak_ptr<SharedProviders::State> weak, AIProviderEnum kind, ProviderMeta meta)
 {
+    std::shared_ptr<SharedProviders::State> state = weak.lock();
+    if (!state) {
+        co_return false;
+    }
     auto making = state->factory->makeForConnection(kind, meta);
+    state.reset();
     Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
+    state = weak.lock();
+    if (!state) {
+        co_return false;
+    }
     if (!made) {
         print(QStringLiteral("%1 setup: ").arg(aiProvider::rawValue(kind)), false);
         co_return false;
@@ -68,32 +79,39 @@ QCoro::Task<bool> install(std::shared_ptr<SharedProviders::State> state, AIProvi
         // The on-device runtime loads its model on first use, never at launch.
         co_return true;
     }
+    state.reset();
     auto setting = adapter->setup(std::move(meta));
     const bool accepted = co_await std::move(setting);
     print(QStringLiteral("%1 setup: ").arg(aiProvider::rawValue(kind)), accepted);
     co_return accepted;
 }
 
-QCoro::Task<void> bootAll(std::shared_ptr<SharedProviders::State> state)
+QCoro::Task<void> bootAll(std::weak_ptr<SharedProviders::State> weak)
 {
     std::vector<QCoro::Task<bool>> running;
     for (AIProviderEnum kind : bootOrder) {
+        // Held only until the next wait, as in `install`: a program that went ends the boot here.
+        std::shared_ptr<SharedProviders::State> state = weak.lock();
+        if (!state) {
+            break;
+        }
         if (kind == AIProviderEnum::tovalo && !state->tovaloEdition) {
             // Its proxy serves only the store edition; elsewhere a set-up would only fail.
             continue;
         }
         if (kind == AIProviderEnum::corvaneOffline) {
             if (state->factory->isOfflineCorvaneAllowed()) {
-                running.push_back(install(state, kind, ProviderMeta {}));
+                running.push_back(install(weak, kind, ProviderMeta {}));
             }
             continue;
         }
         auto reading = state->factory->getProviderMeta(kind);
+        state.reset();
         std::optional<ProviderMeta> saved = co_await std::move(reading);
         if (saved) {
-            running.push_back(install(state, kind, std::move(*saved)));
+            running.push_back(install(weak, kind, std::move(*saved)));
         } else if (runsWithoutConnection(kind)) {
-            running.push_back(install(state, kind, ProviderMeta {}));
+            running.push_back(install(weak, kind, ProviderMeta {}));
         }
     }
     for (QCoro::Task<bool>& task : running) {

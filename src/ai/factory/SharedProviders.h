@@ -22,14 +22,16 @@ class SharedProviders
 {
 public:
     /// `stores` are what the factory reads through plain pointers (connection stores, settings,
-    /// the HTTP client): a set-up still running when the environment goes away keeps them until
-    /// it ends, instead of reading freed memory.
+    /// the HTTP client): a save still running when the environment goes away keeps them until it
+    /// ends, instead of reading freed memory.
     SharedProviders(std::shared_ptr<const AIProviderFactory> factory, bool tovaloEdition,
         std::vector<std::shared_ptr<const void>> stores = {});
 
     /// Sets up every service that has a saved connection, and the local servers and the maker
     /// service with an empty one. A service with nothing saved keeps the adapter it had. Set-ups
-    /// run side by side; the task ends when all have answered.
+    /// run side by side; the task ends when all have answered. A boot still running when this
+    /// object goes stops at its next step and keeps none of `stores` alive: launch work must not
+    /// hold the keychain or the client past the program.
     QCoro::Task<void> boot() const;
     /// Saves a connection and sets up its service's adapter with it; true when the service accepted
     /// it. The connection is saved even when the check fails (the user may be offline). The maker
