@@ -28,6 +28,7 @@
 #include <utility>
 
 namespace corvane {
+class HttpClient;
 class KeyValueStore;
 class RedactionSettings;
 class SyncedKeyValueStore;
@@ -53,6 +54,8 @@ struct OnboardingServices
     DeviceReadinessSource deviceFacts;
     /// The on-device models private mode chats with.
     OnboardingModelRuntime& models;
+    /// The program's HTTP client (the testimonials page downloads its quotes through it).
+    HttpClient& http;
     /// The Tovalo edition picks other default models.
     bool tovaloEdition = false;
 };
@@ -70,6 +73,7 @@ public:
 
     /// The user defaults the choices are stored in (the role page's role model writes there too).
     KeyValueStore& defaults() const { return m_services.defaults; }
+    HttpClient& http() const { return m_services.http; }
 
     // ---- page order and navigation ----
     Published<BoardingPageNFEnum> currentPage { this, BoardingPageNFEnum::welcomePage };

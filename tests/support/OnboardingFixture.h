@@ -3,14 +3,17 @@
 // The onboarding state over temporary stores, a recording host and scripted device facts; shared by
 // the onboarding's model and view tests.
 
+#include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
+#include "onboarding/Testimonials.h"
 #include "redaction/DataSensitivity.h"
 #include "redaction/RedactionSettings.h"
 #include "support/OnboardingBrainDouble.h"
+#include "support/ScriptedServer.h"
 
 #include <QHash>
 #include <QTemporaryDir>
@@ -175,6 +178,8 @@ public:
     OnboardingStores()
     {
         models.models = onboardingCatalogue();
+        // Pages that download (the testimonials) ask the local server, never the maker's host.
+        defaults->setValue(testimonialsHostKey, server.baseUrl().toString());
         installUsageLog(std::make_shared<UsageLog>([] { return true; },
             [this](const QString& name, const UsageProperties& properties) {
                 events.push_back({ name, properties });
@@ -187,7 +192,7 @@ public:
     std::unique_ptr<OnboardingState> makeState(double memoryGiB = 16)
     {
         OnboardingServices services { host, brainRoad, *defaults, synced, sensitivity, redaction,
-            [memoryGiB, this] { return deviceFacts(memoryGiB, freeBytes); }, models };
+            [memoryGiB, this] { return deviceFacts(memoryGiB, freeBytes); }, models, http };
         return std::make_unique<OnboardingState>(std::move(services));
     }
 
@@ -215,6 +220,8 @@ public:
     std::optional<qint64> freeBytes = 50'000'000'000LL;
     ScriptedOnboardingBrain brainRoad;
     std::vector<RecordedEvent> events;
+    test::ScriptedServer server;
+    HttpClient http;
 };
 
 } // namespace corvane::onboarding::testing

@@ -12,6 +12,7 @@
 #include "brain/DemoSupportBrain.h"
 #include "brain/indexing/IndexingHub.h"
 #include "onboarding/OnboardingState.h"
+#include "onboarding/Testimonials.h"
 #include "platform/desktop/PlatformServices.h"
 #include "redaction/DataSensitivity.h"
 #include "redaction/RedactionSettings.h"
@@ -25,6 +26,7 @@
 #include "ui/onboarding/BoardingClosingPages.h"
 #include "ui/onboarding/BoardingModelPages.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
 #include "ui/onboarding/brain/BoardingAskBrainNF.h"
@@ -72,12 +74,16 @@ protected:
         page.headers = { { "Content-Type", "text/html; charset=utf-8" } };
         page.body = "<html><head><title>Apple Notes</title></head><body>Connect your notes.</body></html>";
         server.on("GET", QStringLiteral("/articles/connecting-apple-notes"), page);
+        server.on("GET", QStringLiteral("/Testimonials.json"),
+            test::ScriptedResponse::json(R"([{"roleId": "Writer", "text": "Drafts in half the time.",
+                "author": "Wes Okafor", "title": "Novelist", "location": "Lagos", "rating": 5}])"));
     }
 
     AppEnvironment environment()
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
         e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+        e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
         return e;
     }
 
@@ -198,7 +204,8 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     EXPECT_EQ(defaults.stringValue(DataSensitivityStore::levelKey), u"general"_qs);
     clickOnboarding(storage->continueButton());
 
-    // The brain's introduction, the role and the role's demo brain with its live chat.
+    // The brain's introduction, the role, a quote from the role and the role's demo brain with its
+    // live chat.
     auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet"));
     ASSERT_NE(meet, nullptr);
     EXPECT_EQ(defaults.read<bool>(corvane::onboarding::OnboardingState::brainStorageKey).value, false);
@@ -206,6 +213,13 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     auto* role = reach<BoardingUserRoleNF>(shell, QStringLiteral("road-user-role"));
     ASSERT_NE(role, nullptr);
     clickOnboarding(role->skipButton());
+    auto* quote = reach<BoardingTestimonialsNF>(shell);
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return quote->quoteCard()->isVisible(); }))
+        << "the quote comes from the configured host";
+    EXPECT_EQ(quote->authorLabel()->text(), u"Wes Okafor"_qs) << "no role matches: the first quote";
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-testimonials.png"))));
+    clickOnboarding(quote->nextButton());
     auto* demo = reach<BoardingSeeInActionNF>(shell);
     ASSERT_NE(demo, nullptr);
     EXPECT_FALSE(demo->nextButton()->isEnabled()) << "Next waits for a first question";
@@ -266,9 +280,9 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     EXPECT_EQ(walked,
         (QList { BoardingPageNFEnum::welcomePage, BoardingPageNFEnum::dataSensitivityPage,
             BoardingPageNFEnum::iCloudStoragePage, BoardingPageNFEnum::meetDuzevAriziPage,
-            BoardingPageNFEnum::userRolePage, BoardingPageNFEnum::seeInActionPage, BoardingPageNFEnum::createBrainPage,
-            BoardingPageNFEnum::tryWithYourFilePage, BoardingPageNFEnum::privacyModePage,
-            BoardingPageNFEnum::askBrainPage, BoardingPageNFEnum::superCommandPage,
+            BoardingPageNFEnum::userRolePage, BoardingPageNFEnum::testimonialsPage, BoardingPageNFEnum::seeInActionPage,
+            BoardingPageNFEnum::createBrainPage, BoardingPageNFEnum::tryWithYourFilePage,
+            BoardingPageNFEnum::privacyModePage, BoardingPageNFEnum::askBrainPage, BoardingPageNFEnum::superCommandPage,
             BoardingPageNFEnum::browserPermissionPage, BoardingPageNFEnum::completionPage }));
     clickOnboarding(completion->proceedButton());
 
