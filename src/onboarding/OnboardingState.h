@@ -214,6 +214,14 @@ public:
     static inline const QString browserURLReadingKey = QStringLiteral("browserURLReadingEnabled");
 
     // ---- the onboarding brain (create-brain and try-with-your-file pages) ----
+    /// The starter brains `createBrains()` makes in one go.
+    Published<QStringList> brainNameArray { this,
+        QStringList { QStringLiteral("Personal"), QStringLiteral("Work"), QStringLiteral("Bookmarks"),
+            QStringLiteral("Project - 01") } };
+    /// Makes one brain (full-text search, default icon) per name of `brainNameArray`, after dropping
+    /// repeated names (exact case) and empty ones and leaving out names another brain already holds
+    /// in any letter case; then the example brain, and on to the next page on the next loop turn.
+    void createBrains();
     /// The brain built during the onboarding; none until the first source is added.
     Published<std::optional<OnboardingBrainRecord>> onboardingBrain { this };
     /// The name typed for the brain; the brain is renamed only when the typing is finished

@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -343,6 +344,47 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
         onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-local-model-download.png"))));
     clickOnboarding(download->goNowButton());
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+}
+
+TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrainAndGoesOn)
+{
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    // "Work" twice and "work": one brain "Work"; "work" would be a second brain no list shows.
+    started->brainNameArray.set({ u"Personal"_qs, u"Work"_qs, u"Work"_qs, u"work"_qs });
+    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::meetDuzevAriziPage);
+    auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet-starter-brains"));
+    ASSERT_NE(meet, nullptr);
+    clickOnboarding(meet->starterBrainsButton());
+    ASSERT_NE(reach<BoardingUserRoleNF>(shell), nullptr) << "the road goes on to the role";
+
+    StoreContext& context = shell.delegate().stores().main().viewContext();
+    Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
+    ASSERT_TRUE(brains);
+    QStringList names;
+    QSet<QString> folders;
+    for (const BrainItemNew& brain : *brains) {
+        if (brain.name == DemoSupportBrain::name()) {
+            continue;
+        }
+        names << brain.name.value_or(QString());
+        EXPECT_EQ(brain.model, modelPreference::bm25ModelId);
+        folders.insert(brain.safeName.value_or(QString()));
+    }
+    names.sort(Qt::CaseSensitive);
+    EXPECT_EQ(names, (QStringList { u"Personal"_qs, u"Work"_qs }));
+    EXPECT_EQ(folders.size(), 2) << "each brain in a folder of its own";
+    Result<QList<BrainItemNew>> stored = context.fetch<BrainItemNew>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::count_if(stored->begin(), stored->end(),
+                  [](const BrainItemNew& brain) { return brain.name.value_or(QString()).toLower() == u"work"_qs; }),
+        1)
+        << "no hidden twin is stored";
+    EXPECT_FALSE(folders.contains(QString()));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return shell.delegate().environment().defaults->boolValue(AppDelegate::demoSupportBrainCreatedKey);
+    })) << "the example brain is made too";
 }
 
 // The onboarding's chat about the user's new brain leaves under that brain's own redaction
