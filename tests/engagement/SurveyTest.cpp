@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -160,6 +161,141 @@ TEST(Survey, TheViewModelAsksForAReasonBelowFiveAndNoEventHoldsIt)
     happy.selectRating(5);
     EXPECT_EQ(happy.currentStep.get(), CSATSurveyStep::completed) << "five needs no reason";
     EXPECT_EQ(five.survey.responses().size(), 1);
+}
+
+/// The usage log as the program installs it, writing each event and each person update as a line
+/// "name key=value …" (keys in order).
+struct RecordedUsage
+{
+    explicit RecordedUsage(bool allowed = true)
+    {
+        installUsageLog(std::make_shared<UsageLog>([allowed] { return allowed; },
+            [this](const QString& name, const UsageProperties& properties) { events.append(line(name, properties)); },
+            [this](const UsageProperties& properties) { persons.append(properties); }));
+    }
+    ~RecordedUsage() { installUsageLog(nullptr); }
+    static QString line(const QString& name, const UsageProperties& properties)
+    {
+        QString text = name;
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            text += u' ' + it.key() + u'=' + it.value().toString();
+        }
+        return text;
+    }
+    QStringList events;
+    QList<UsageProperties> persons;
+};
+
+struct AnswerCase
+{
+    const char* name;
+    CSATSurveyType type;
+    int rating;
+    /// What the user does on the reason step: submit with this text, or skip (none).
+    std::optional<QString> reasonTyped;
+    QStringList events;
+    std::optional<QString> storedReason;
+};
+
+TEST(Survey, EachWayOfAnsweringSendsItsOwnEventsStoresTheAnswerAndSetsTheRatingOnThePerson)
+{
+    const QString hearts = u"surveyType=product_satisfaction"_s;
+    const QString numeric = u"surveyType=nps_recommendation"_s;
+    const AnswerCase cases[] = {
+        { "five hearts are sent at once", CSATSurveyType::productSatisfaction, 5, std::nullopt,
+            { u"CSAT.Survey.Shown ratingType=hearts "_s + hearts,
+                u"CSAT.Survey.RatingSelected rating=5 "_s + hearts + u" willAskReason=false"_s,
+                u"CSAT.Survey.AutoSubmitted autoSubmitted=true rating=5 "_s + hearts },
+            std::nullopt },
+        { "numeric 0 asks; blanks are a reason", CSATSurveyType::npsRecommendation, 0, u"   "_s,
+            { u"CSAT.Survey.Shown ratingType=numeric "_s + numeric,
+                u"CSAT.Survey.RatingSelected rating=0 "_s + numeric + u" willAskReason=true"_s,
+                u"CSAT.Survey.Submitted hasReason=true rating=0 reasonLength=3 "_s + numeric },
+            u"   "_s },
+        { "an empty reason is none", CSATSurveyType::productSatisfaction, 4, u""_s,
+            { u"CSAT.Survey.Shown ratingType=hearts "_s + hearts,
+                u"CSAT.Survey.RatingSelected rating=4 "_s + hearts + u" willAskReason=true"_s,
+                u"CSAT.Survey.Submitted hasReason=false rating=4 "_s + hearts },
+            std::nullopt },
+        { "a skipped reason still stores the answer", CSATSurveyType::npsRecommendation, 3, std::nullopt,
+            { u"CSAT.Survey.Shown ratingType=numeric "_s + numeric,
+                u"CSAT.Survey.RatingSelected rating=3 "_s + numeric + u" willAskReason=true"_s,
+                u"CSAT.Survey.Skipped rating=3 "_s + numeric },
+            std::nullopt },
+    };
+    const QRegularExpression isoSecond(u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"_s);
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedUsage usage;
+        Surveys s;
+        s.survey.currentSurveyType.set(c.type);
+        s.survey.showSurvey.set(true);
+        CSATSurveyViewModel model(s.survey, c.type, {});
+        QList<CSATSurveyStep> steps;
+        model.currentStep.subscribe(&model, [&steps](const CSATSurveyStep& step) { steps.append(step); });
+        model.selectRating(c.rating);
+        if (csat::shouldAskReason(c.rating)) {
+            ASSERT_EQ(model.currentStep.get(), CSATSurveyStep::reason);
+            if (c.reasonTyped) {
+                model.reasonText.set(*c.reasonTyped);
+                model.submitReason();
+            } else {
+                model.skipReason();
+            }
+        } else {
+            EXPECT_EQ(steps, QList { CSATSurveyStep::completed }) << "no reason step on the way";
+        }
+        EXPECT_EQ(model.currentStep.get(), CSATSurveyStep::completed);
+        EXPECT_EQ(usage.events, c.events);
+        ASSERT_EQ(s.survey.responses().size(), 1);
+        EXPECT_EQ(s.survey.responses().first().rating, c.rating);
+        EXPECT_EQ(s.survey.responses().first().reason, c.storedReason);
+        ASSERT_EQ(usage.persons.size(), 1);
+        const QString key = u"csat_"_s + csat::rawValue(c.type);
+        const UsageProperties& person = usage.persons.first();
+        EXPECT_EQ(person.keys(), (QStringList { key, key + u"_date"_s })) << "the reason text never leaves";
+        EXPECT_EQ(person.value(key, UsageValue(u"<absent>"_s)), UsageValue(c.rating));
+        EXPECT_TRUE(isoSecond.match(person.value(key + u"_date"_s, UsageValue(u"<absent>"_s)).toString()).hasMatch())
+            << person.value(key + u"_date"_s, UsageValue(u"<absent>"_s)).toString().toStdString();
+    }
+}
+
+TEST(Survey, DismissingSaysOnWhichStepAndNothingIsSentOrStoredWithoutARating)
+{
+    RecordedUsage usage;
+    Surveys s;
+    s.survey.currentSurveyType.set(CSATSurveyType::npsRecommendation);
+    s.survey.showSurvey.set(true);
+    CSATSurveyViewModel model(s.survey, CSATSurveyType::npsRecommendation, {});
+    model.submitReason();
+    model.skipReason();
+    EXPECT_TRUE(s.survey.responses().isEmpty()) << "no rating, no answer";
+    model.dismiss();
+    EXPECT_EQ(usage.events.last(), u"CSAT.Survey.Dismissed step=rating surveyType=nps_recommendation"_s);
+    EXPECT_EQ(model.currentStep.get(), CSATSurveyStep::rating) << "dismissing leaves the step";
+    EXPECT_TRUE(usage.persons.isEmpty());
+
+    Surveys again;
+    again.survey.currentSurveyType.set(CSATSurveyType::productSatisfaction);
+    again.survey.showSurvey.set(true);
+    CSATSurveyViewModel reasoning(again.survey, CSATSurveyType::productSatisfaction, {});
+    reasoning.selectRating(2);
+    reasoning.dismiss();
+    EXPECT_EQ(usage.events.last(), u"CSAT.Survey.Dismissed rating=2 step=reason surveyType=product_satisfaction"_s);
+    EXPECT_TRUE(again.survey.responses().isEmpty());
+}
+
+TEST(Survey, WithoutConsentTheAnswerIsStoredAndNothingIsSent)
+{
+    RecordedUsage usage(false);
+    Surveys s;
+    s.survey.currentSurveyType.set(CSATSurveyType::productSatisfaction);
+    s.survey.showSurvey.set(true);
+    CSATSurveyViewModel model(s.survey, CSATSurveyType::productSatisfaction, {});
+    model.selectRating(5);
+    EXPECT_EQ(s.survey.responses().size(), 1);
+    EXPECT_TRUE(usage.events.isEmpty());
+    EXPECT_TRUE(usage.persons.isEmpty());
 }
 
 } // namespace
