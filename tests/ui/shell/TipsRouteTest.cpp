@@ -37,6 +37,14 @@ namespace ui_shell_tips_route_test {
 using async_test::processEventsUntil;
 using chat::InAppTip;
 
+/// The card shown on `host` now, or null.
+TipBubble* bubbleOn(QWidget* host)
+{
+    TipAnchor* anchor = host ? TipPresenter::anchorOf(host) : nullptr;
+    TipBubble* bubble = anchor ? anchor->bubble() : nullptr;
+    return bubble && bubble->isVisible() ? bubble : nullptr;
+}
+
 TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -91,11 +99,6 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     ASSERT_NE(homeEntry, nullptr);
     QTest::mouseClick(homeEntry, Qt::LeftButton);
 
-    const auto bubbleOn = [](QWidget* host) -> TipBubble* {
-        TipAnchor* anchor = host ? TipPresenter::anchorOf(host) : nullptr;
-        TipBubble* bubble = anchor ? anchor->bubble() : nullptr;
-        return bubble && bubble->isVisible() ? bubble : nullptr;
-    };
     TipBubble* welcome = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (welcome = bubbleOn(homeEntry)); }));
     dashboard_view::DashboardGreetingWidget* greeting = nullptr;
@@ -150,11 +153,6 @@ TEST(TipsRoute, TheBrainsTipStandsOnTheFirstBrainAndTheKnowledgeBaseCarriesItsTi
         QTest::keyClick(main->window(), Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
     }
-    const auto bubbleOn = [](QWidget* host) -> TipBubble* {
-        TipAnchor* anchor = host ? TipPresenter::anchorOf(host) : nullptr;
-        TipBubble* bubble = anchor ? anchor->bubble() : nullptr;
-        return bubble && bubble->isVisible() ? bubble : nullptr;
-    };
     engagement::TipEngine& tips = *shell.tips();
 
     // The step after "Chat without files": the first row of the brain list, only that one.
