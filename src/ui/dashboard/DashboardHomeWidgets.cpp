@@ -212,16 +212,6 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     cta->addWidget(learnMore);
     cta->addStretch();
     titles->addWidget(m_callToAction);
-    auto* steps = new DashboardLabel(
-        QStringLiteral(
-            "This desktop asks nothing itself: open its settings, turn on \u201cAssistive technologies\u201d "
-            "(or the screen reader) under Accessibility, then sign out and back in."),
-        13, QFont::Normal, AssetColor::activeTextLumeno(), 1.0, this);
-    steps->setObjectName(QStringLiteral("accessibilitySteps"));
-    steps->setWordWrap(true);
-    steps->hide();
-    m_accessSteps = steps;
-    titles->addWidget(steps);
     row->addLayout(titles);
     row->addStretch();
 
@@ -265,11 +255,8 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
         if (m_model) {
             m_model->reportAccessibilityCTAClicked();
         }
-        const bool handled = m_actions.openAccessibilitySettings && m_actions.openAccessibilitySettings();
-        m_accessSteps->setVisible(!handled);
-        // Access may be on already (a desktop that asked, or one turned on earlier): look again.
-        if (m_model) {
-            m_model->applicationBecameActive();
+        if (m_actions.openAccessibilitySettings) {
+            m_actions.openAccessibilitySettings();
         }
     });
     connect(learnMore, &QAbstractButton::clicked, this, [this] {
@@ -330,9 +317,6 @@ void DashboardGreetingWidget::refresh()
     const bool ask = showsCallToAction();
     m_subtitle->setHidden(ask);
     m_callToAction->setHidden(!ask);
-    if (!ask) {
-        m_accessSteps->hide();
-    }
     m_enable->setHidden(!ask);
     m_palette->setHidden(ask);
     m_pill->setStatus(m_model->privacyStatus());

@@ -52,8 +52,7 @@ public:
         std::function<void()> onNewBrain;
         std::function<void()> onSuperCommand;
         std::function<void()> onOpenPrivacySettings;
-        /// Lets the desktop ask for the permission or opens its settings; false when it can do
-        /// neither (the greeting then tells the user how to turn access on).
+        /// Opens the desktop's accessibility settings; false when it cannot.
         std::function<bool()> openAccessibilitySettings;
         UrlOpener openUrl;
         QUrl learnMoreUrl;
@@ -68,9 +67,6 @@ public:
     ShortcutGlassButtonLumeno* paletteButton() const { return m_palette; }
     PrimaryPurpleButton* createBrainButton() const { return m_create; }
     HoverButton* learnMoreButton() const { return m_learnMore; }
-    const QUrl& learnMoreUrl() const { return m_actions.learnMoreUrl; }
-    /// How to turn access on, shown after "Enable Accessibility" where the desktop can do neither.
-    QWidget* accessibilitySteps() const { return m_accessSteps; }
     bool showsCallToAction() const;
     /// True while the buttons stand under the titles, where the page is too narrow for one row.
     bool stacksButtons() const;
@@ -97,7 +93,6 @@ private:
     ShortcutGlassButtonLumeno* m_palette = nullptr;
     PrimaryPurpleButton* m_create = nullptr;
     HoverButton* m_learnMore = nullptr;
-    QWidget* m_accessSteps = nullptr;
 };
 
 /// "Continue Where You Left Off": placeholders while the first load runs, the newest chats, or an

@@ -217,13 +217,13 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
         page.greeting.openUrl = [](const QUrl& url) {
             return QDesktopServices::openUrl(url);
         };
-        page.greeting.learnMoreUrl = QUrl(environment.defaults->stringValue(
-            dashboardSettings::superCommandLearnMoreUrl, dashboardSettings::defaultSuperCommandLearnMoreUrl));
-        page.greeting.openAccessibilitySettings = [accessibility = environment.accessibility] {
-            // The desktop's own prompt, where it has one; no Linux desktop has a settings page
-            // the program could open at the right place, so unless access is on now the greeting
-            // explains the steps.
-            return accessibility && (accessibility->isTrusted(true) || accessibility->isTrusted(false));
+        page.greeting.learnMoreUrl
+            = QUrl(environment.defaults->stringValue(dashboardSettings::superCommandLearnMoreUrl));
+        page.greeting.openAccessibilitySettings = [] {
+            // No desktop offers one address for its accessibility settings; the desktop's own
+            // settings application is the nearest.
+            print("[Dashboard] The accessibility settings cannot be opened on this desktop");
+            return false;
         };
         const std::optional<RecordedShortcut> shortcut = paletteShortcut(*environment.defaults);
         page.greeting.shortcutIcons = shortcutModifierIcons(shortcut);

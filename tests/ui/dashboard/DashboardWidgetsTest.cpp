@@ -381,42 +381,6 @@ TEST_F(DashboardWidgetsTest, TheGreetingAsksForThePermissionOnceAndShowsThePill)
     EXPECT_EQ(navigator->calls, (QStringList { QStringLiteral("privacy"), QStringLiteral("new brain") }));
 }
 
-TEST_F(DashboardWidgetsTest, EnableAccessibilityLooksAgainOrExplainsTheSteps)
-{
-    accessibility->trusted = false;
-    HomeDashboardViewModel model(services());
-    ASSERT_TRUE(processEventsUntil([&] { return !model.isLoading.get(); }));
-    struct Case
-    {
-        const char* name;
-        bool grantedOnAsk;
-        bool stepsShown;
-        bool callToActionAfter;
-    };
-    const Case cases[] = {
-        { "a desktop that can neither ask nor open its settings", false, true, true },
-        { "access given when asked", true, false, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        accessibility->trusted = false;
-        model.applicationBecameActive();
-        DashboardGreetingWidget::Actions actions;
-        actions.openAccessibilitySettings = [&] {
-            accessibility->trusted = c.grantedOnAsk;
-            return c.grantedOnAsk;
-        };
-        DashboardGreetingWidget greeting(model, actions);
-        greeting.show();
-        ASSERT_TRUE(processEventsUntil([&] { return greeting.showsCallToAction(); }));
-        QTest::mouseClick(greeting.accessibilityButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return greeting.showsCallToAction() == c.callToActionAfter; }));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(greeting.accessibilitySteps()->isVisible(), c.stepsShown);
-        EXPECT_EQ(greeting.paletteButton()->isVisible(), !c.callToActionAfter);
-    }
-}
-
 TEST_F(DashboardWidgetsTest, TheWalkthroughLinkOpensOnlyWebPages)
 {
     accessibility->trusted = false;

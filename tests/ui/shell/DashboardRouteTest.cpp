@@ -3,7 +3,6 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
-#include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
@@ -186,33 +185,6 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     EXPECT_EQ(main->model().chat().currentTitle(), QStringLiteral("Budget review"));
     EXPECT_TRUE(main->model().chat().hasSelectedThread());
     EXPECT_FALSE(main->model().brains().selectedBrainId().has_value());
-}
-
-TEST(DashboardRouteTest, EnableAccessibilityExplainsTheStepsAndLearnMoreHasTheWalkthroughsAddress)
-{
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
-    dashboard_view::DashboardGreetingWidget* greeting = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        return (greeting = program_over_home::findVisibleAnywhere<dashboard_view::DashboardGreetingWidget>());
-    }));
-    ASSERT_TRUE(greeting->showsCallToAction()) << "this desktop has not given the program access";
-    EXPECT_EQ(greeting->learnMoreUrl(),
-        QUrl(QStringLiteral("https://support.corvane.app/features-walkthrough/wdkRih4NAYRnhae7GV2P66/super-command/"
-                            "rxtWKzSoKP4yJbX1cSfu1p")))
-        << "the link has an address while the setting holds none";
-    EXPECT_FALSE(greeting->accessibilitySteps()->isVisible());
-    QTest::mouseClick(greeting->accessibilityButton(), Qt::LeftButton);
-    EXPECT_TRUE(greeting->accessibilitySteps()->isVisible()) << "a click that can open nothing says what to do";
-    EXPECT_TRUE(greeting->showsCallToAction());
-    saveShot(greeting, QStringLiteral("accessibility-steps"));
 }
 
 } // namespace corvane::ui::dashboard_route_test
