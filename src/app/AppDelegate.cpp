@@ -1259,16 +1259,9 @@ void AppDelegate::makeDynamicMenus(
 void AppDelegate::runStoreLaunchJobs(bool firstRun)
 {
     const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-    std::shared_ptr<Analytics> analytics = m_environment.platform.analytics;
     installUsageLog(std::make_shared<UsageLog>([defaults] { return launchJobs::usageEventsAllowed(*defaults); },
-        [analytics](const QString& name, const UsageProperties& properties) { analytics->send(name, properties); },
-        [defaults, analytics](const UsageProperties& person) {
-            // Set on the installation the launch identified, as the profile is; without its
-            // anonymous id there is nobody to set them on.
-            if (!defaults->stringValue(anonymousIdKey).isEmpty()) {
-                analytics->send(QStringLiteral("$set"), person);
-            }
-        }));
+        [analytics = m_environment.platform.analytics](
+            const QString& name, const UsageProperties& properties) { analytics->send(name, properties); }));
     identifyInstallation();
     ObjectStore& main = m_environment.stores->main();
     m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));

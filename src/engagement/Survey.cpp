@@ -7,7 +7,6 @@
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 
-#include <QDateTime>
 #include <QTimer>
 
 #include <algorithm>
@@ -299,112 +298,50 @@ CSATSurveyViewModel::CSATSurveyViewModel(
     , m_type(type)
     , m_metadata(std::move(metadata))
 {
-    trackSurveyShown();
+    trackLog(u"CSAT.Survey.Shown"_s, { { u"surveyType"_s, UsageValue(csat::rawValue(type)) } });
 }
 
 void CSATSurveyViewModel::selectRating(int rating)
 {
     selectedRating.set(rating);
-    trackRatingSelected(rating);
+    trackLog(u"CSAT.Survey.RatingSelected"_s,
+        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) } });
     if (csat::shouldAskReason(rating)) {
         currentStep.set(CSATSurveyStep::reason);
-        return;
+    } else {
+        finish(std::nullopt);
     }
-    trackSurveyAutoSubmitted(rating);
-    complete(rating, std::nullopt);
 }
 
 void CSATSurveyViewModel::submitReason()
 {
-    const std::optional<int> rating = selectedRating.get();
-    if (!rating) {
-        return;
-    }
-    // Not trimmed: blanks the user typed are their answer.
-    const QString text = reasonText.get();
-    const std::optional<QString> reason = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-    trackSurveySubmitted(*rating, reason);
-    complete(*rating, reason);
+    const QString reason = reasonText.get().trimmed();
+    finish(reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
 }
 
 void CSATSurveyViewModel::skipReason()
 {
-    const std::optional<int> rating = selectedRating.get();
-    if (!rating) {
-        return;
-    }
-    trackSurveySkipped(*rating);
-    complete(*rating, std::nullopt);
+    finish(std::nullopt);
 }
 
 void CSATSurveyViewModel::dismiss()
 {
-    trackSurveyDismissed();
+    trackLog(u"CSAT.Survey.Dismissed"_s,
+        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) },
+            { u"step"_s, UsageValue(currentStep.get() == CSATSurveyStep::rating ? u"rating"_s : u"reason"_s) } });
     m_survey.dismissSurvey();
 }
 
-void CSATSurveyViewModel::complete(int rating, std::optional<QString> reason)
+void CSATSurveyViewModel::finish(std::optional<QString> reason)
 {
-    updatePostHogProfile(rating, reason);
-    m_survey.submitSurvey(rating, std::move(reason));
+    const int rating = selectedRating.get().value_or(0);
+    // The reason is the user's own text: events say whether there is one and how long it is.
+    trackLog(u"CSAT.Survey.Submitted"_s,
+        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) },
+            { u"hasReason"_s, UsageValue(reason.has_value()) },
+            { u"reasonLength"_s, UsageValue::lengthOf(reason.value_or(QString())) } });
     currentStep.set(CSATSurveyStep::completed);
-}
-
-void CSATSurveyViewModel::trackSurveyShown()
-{
-    trackLog(u"CSAT.Survey.Shown"_s,
-        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) },
-            { u"ratingType"_s,
-                UsageValue(m_type == CSATSurveyType::productSatisfaction ? u"hearts"_s : u"numeric"_s) } });
-}
-
-void CSATSurveyViewModel::trackRatingSelected(int rating)
-{
-    trackLog(u"CSAT.Survey.RatingSelected"_s,
-        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) },
-            { u"willAskReason"_s, UsageValue(csat::shouldAskReason(rating)) } });
-}
-
-void CSATSurveyViewModel::trackSurveySubmitted(int rating, const std::optional<QString>& reason)
-{
-    // The reason is the user's own text: the event says whether there is one and how long it is.
-    UsageProperties properties { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) },
-        { u"rating"_s, UsageValue(rating) }, { u"hasReason"_s, UsageValue(reason.has_value()) } };
-    if (reason) {
-        properties.insert(u"reasonLength"_s, UsageValue::lengthOf(*reason));
-    }
-    trackLog(u"CSAT.Survey.Submitted"_s, properties);
-}
-
-void CSATSurveyViewModel::trackSurveyAutoSubmitted(int rating)
-{
-    trackLog(u"CSAT.Survey.AutoSubmitted"_s,
-        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) },
-            { u"autoSubmitted"_s, UsageValue(true) } });
-}
-
-void CSATSurveyViewModel::trackSurveySkipped(int rating)
-{
-    trackLog(u"CSAT.Survey.Skipped"_s,
-        { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) }, { u"rating"_s, UsageValue(rating) } });
-}
-
-void CSATSurveyViewModel::trackSurveyDismissed()
-{
-    UsageProperties properties { { u"surveyType"_s, UsageValue(csat::rawValue(m_type)) },
-        { u"step"_s, UsageValue(currentStep.get() == CSATSurveyStep::rating ? u"rating"_s : u"reason"_s) } };
-    if (const std::optional<int> rating = selectedRating.get()) {
-        properties.insert(u"rating"_s, UsageValue(*rating));
-    }
-    trackLog(u"CSAT.Survey.Dismissed"_s, properties);
-}
-
-void CSATSurveyViewModel::updatePostHogProfile(int rating, const std::optional<QString>& reason)
-{
-    Q_UNUSED(reason);
-    const QString key = u"csat_"_s + csat::rawValue(m_type);
-    identifyPerson({ { key, UsageValue(rating) },
-        { key + u"_date"_s, UsageValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)) } });
+    m_survey.submitSurvey(rating, std::move(reason));
 }
 
 } // namespace corvane::engagement

@@ -108,9 +108,8 @@ private:
     QTimer* m_pending = nullptr;
 };
 
-/// One showing of the survey: the rating step, the reason step for ratings below 5 (a 5 is sent at
-/// once), and the events. The events carry the rating and whether a reason was given, never its
-/// text; the stored response keeps the reason as typed.
+/// One showing of the survey: the rating step, the reason step for ratings below 5, and the events.
+/// The events carry the rating and whether a reason was given, never its text.
 class CSATSurveyViewModel : public ObservableObject
 {
     Q_OBJECT
@@ -128,16 +127,7 @@ public:
     void dismiss();
 
 private:
-    void trackSurveyShown();
-    void trackRatingSelected(int rating);
-    void trackSurveySubmitted(int rating, const std::optional<QString>& reason);
-    void trackSurveyAutoSubmitted(int rating);
-    void trackSurveySkipped(int rating);
-    void trackSurveyDismissed();
-    /// The answer as person properties ("csat_<type>", "csat_<type>_date"); the reason is the
-    /// user's own text and never leaves the machine, so it is not among them.
-    void updatePostHogProfile(int rating, const std::optional<QString>& reason);
-    void complete(int rating, std::optional<QString> reason);
+    void finish(std::optional<QString> reason);
 
     CSATSurvey& m_survey;
     CSATSurveyType m_type;

@@ -107,25 +107,10 @@ QString UsageValue::toString() const
         m_value);
 }
 
-UsageLog::UsageLog(AllowedCheck allowed, Delivery deliver, PersonDelivery person)
+UsageLog::UsageLog(AllowedCheck allowed, Delivery deliver)
     : m_allowed(std::move(allowed))
     , m_deliver(std::move(deliver))
-    , m_person(std::move(person))
 { }
-
-void UsageLog::identify(const UsageProperties& personProperties) const
-{
-    try {
-        if (!m_allowed || !m_allowed() || !m_person) {
-            return;
-        }
-        m_person(personProperties);
-    } catch (const std::exception& error) {
-        print("Person properties lost:", error.what());
-    } catch (...) {
-        print("Person properties lost to an unknown error");
-    }
-}
 
 void UsageLog::record(const QString& eventName, const UsageProperties& properties) const
 {
@@ -169,18 +154,6 @@ void trackLog(const QString& eventName, const UsageProperties& properties)
     }
     if (log) {
         log->record(eventName, properties);
-    }
-}
-
-void identifyPerson(const UsageProperties& personProperties)
-{
-    std::shared_ptr<const UsageLog> log;
-    {
-        std::lock_guard lock(usageLogMutex);
-        log = installedUsageLog();
-    }
-    if (log) {
-        log->identify(personProperties);
     }
 }
 

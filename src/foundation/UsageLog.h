@@ -80,22 +80,16 @@ public:
     /// Whether the user allows anonymous usage events at this moment.
     using AllowedCheck = std::function<bool()>;
     using Delivery = std::function<void(const QString& eventName, const UsageProperties& properties)>;
-    /// Sets properties of the person the events come from (the installation's anonymous id); a
-    /// log made without it keeps no person properties.
-    using PersonDelivery = std::function<void(const UsageProperties& personProperties)>;
 
-    UsageLog(AllowedCheck allowed, Delivery deliver, PersonDelivery person = {});
+    UsageLog(AllowedCheck allowed, Delivery deliver);
 
     /// Records one event. Never fails towards the caller: a failing delivery is written to the
     /// debug log (its error only, not the event) and the event is lost.
     void record(const QString& eventName, const UsageProperties& properties = {}) const;
-    /// Sets person properties under the same consent as events, and as quietly when it fails.
-    void identify(const UsageProperties& personProperties) const;
 
 private:
     AllowedCheck m_allowed;
     Delivery m_deliver;
-    PersonDelivery m_person;
 };
 
 /// Makes `log` the one that `trackLog` uses; null removes it. The launch sequence installs the
@@ -104,7 +98,5 @@ void installUsageLog(std::shared_ptr<const UsageLog> log);
 
 /// Records a usage event named "Area.Object.Action" through the installed log. Any thread.
 void trackLog(const QString& eventName, const UsageProperties& properties = {});
-/// Sets person properties through the installed log (nothing without one). Any thread.
-void identifyPerson(const UsageProperties& personProperties);
 
 } // namespace corvane

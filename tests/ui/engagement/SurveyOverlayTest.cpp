@@ -3,7 +3,6 @@
 #include "ui/engagement/SurveyOverlay.h"
 #include "engagement/Survey.h"
 #include "foundation/SyncedKeyValueStore.h"
-#include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -89,23 +87,12 @@ TEST(SurveyOverlay, ALowRatingAsksWhyAndTheBackdropTakesClicks)
 
 TEST(SurveyOverlay, FiveHeartsEndTheSurveyAndCloseRecordsADismissal)
 {
-    QStringList events;
-    QList<UsageProperties> persons;
-    installUsageLog(std::make_shared<UsageLog>([] { return true; },
-        [&events](const QString& name, const UsageProperties&) { events.append(name); },
-        [&persons](const UsageProperties& person) { persons.append(person); }));
-    auto uninstall = qScopeGuard([] { installUsageLog(nullptr); });
     SurveyWindow s;
     s.survey.triggerBrainChatSurveyIfEligible({});
     ASSERT_TRUE(processEventsUntil([&] { return s.view() != nullptr; }));
     QTest::mouseClick(s.view()->ratingButtons()[4], Qt::LeftButton);
     EXPECT_FALSE(s.survey.showSurvey.get());
     EXPECT_EQ(s.survey.responses().size(), 1);
-    EXPECT_EQ(events,
-        (QStringList { u"CSAT.Survey.Shown"_s, u"CSAT.Survey.RatingSelected"_s, u"CSAT.Survey.AutoSubmitted"_s }))
-        << "five hearts are sent at once, not as a submitted reason";
-    ASSERT_EQ(persons.size(), 1);
-    EXPECT_TRUE(persons.first().contains(u"csat_product_satisfaction"_s));
     ASSERT_TRUE(processEventsUntil([&] { return !s.view(); }));
     EXPECT_EQ(s.survey.responses().size(), 1);
 

@@ -6,19 +6,13 @@
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
-#include "engagement/Survey.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
 #include "shell/InstallationIds.h"
-#include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
-#include "ui/engagement/SurveyOverlay.h"
-#include "ui/main/LumenoMainView.h"
 
 #include <QApplication>
-#include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,42 +60,6 @@ TEST(AnalyticsIdentityRoute, TheLaunchIdentifiesTheInstallationOnceAndATypedRole
     shell.delegate().saveUserProfile();
     const QList<RecordingAnalytics::Event> later = doubles.analytics->events();
     EXPECT_EQ(property(later.last().properties, u"UserRole"_s), u"Researcher") << "a listed role is named";
-}
-
-TEST(AnalyticsIdentityRoute, FiveHeartsInTheMainWindowsSurveySetTheRatingOnTheInstallation)
-{
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    engagement::CSATSurvey& survey = shell.delegate().survey();
-    survey.displayDelayMs = 0;
-    survey.triggerBrainChatSurveyIfEligible({});
-    CSATSurveyView* view = nullptr;
-    ASSERT_TRUE(async_test::processEventsUntil([&] {
-        view = main->window()->findChild<CSATSurveyView*>();
-        return view && view->isVisible();
-    }));
-    ASSERT_EQ(doubles.analytics->identities().size(), 1);
-    doubles.analytics->clear();
-    QTest::mouseClick(view->ratingButtons().at(4), Qt::LeftButton);
-    const QStringList names = doubles.analytics->eventNames();
-    EXPECT_TRUE(names.contains(u"CSAT.Survey.AutoSubmitted"_s)) << names.join(u' ').toStdString();
-    EXPECT_FALSE(names.contains(u"CSAT.Survey.Submitted"_s));
-    const QList<RecordingAnalytics::Event> events = doubles.analytics->events();
-    const auto profile = std::find_if(events.begin(), events.end(), [](const RecordingAnalytics::Event& event) {
-        return event.name == u"$set" && event.properties.contains(u"csat_product_satisfaction"_s);
-    });
-    ASSERT_NE(profile, events.end()) << "the rating is a property of the installation";
-    EXPECT_EQ(property(profile->properties, u"csat_product_satisfaction"_s), u"5"_s);
-    EXPECT_TRUE(profile->properties.contains(u"csat_product_satisfaction_date"_s));
-    EXPECT_TRUE(doubles.analytics->identities().isEmpty()) << "still identified once per run";
-    ASSERT_EQ(survey.responses().size(), 1);
-    EXPECT_EQ(survey.responses().first().rating, 5);
 }
 
 TEST(AnalyticsIdentityRoute, NothingIdentifiesWhileAnalyticsIsOff)
