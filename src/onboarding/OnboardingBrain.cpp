@@ -80,6 +80,35 @@ bool OnboardingState::ensureOnboardingBrainCreatedIfNeeded()
     return true;
 }
 
+void OnboardingState::createBrains()
+{
+    QStringList names;
+    for (const QString& name : brainNameArray.get()) {
+        if (!names.contains(name)) {
+            names.append(name);
+        }
+    }
+    brainNameArray.set(names);
+    OnboardingBrainBackend& brains = m_services.brains;
+    int skipped = 0;
+    for (const QString& name : names) {
+        if (name.isEmpty()) {
+            continue;
+        }
+        // Brains are listed once per name in any letter case, and each needs a folder of its own:
+        // a name another brain holds ("work" after "Work", or a brain kept from an earlier run)
+        // would make a brain no list shows, so it is left out.
+        if (!brains.isBrainNameFree(name, std::nullopt) || !brains.createBrain(name, QString())) {
+            ++skipped;
+        }
+    }
+    if (skipped > 0) {
+        print(QStringLiteral("[Onboarding] Starter brains left out: "), skipped);
+    }
+    m_services.host.createDemoSupportBrainIfNeeded();
+    QTimer::singleShot(0, this, [this] { nextPage(); });
+}
+
 bool OnboardingState::isBrainIdentityLocked() const
 {
     return hasImportedSources() || m_intake->isFileIndexing.get();

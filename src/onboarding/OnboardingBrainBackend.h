@@ -111,8 +111,9 @@ public:
 
     /// Whether `name` can name a brain: no brain but `except` has it or its folder name, in any case.
     virtual bool isBrainNameFree(const QString& name, const std::optional<QUuid>& except) const = 0;
-    /// Creates and saves a brain (full-text search only) under a name `isBrainNameFree` accepted;
-    /// none when it could not be saved.
+    /// Creates and saves a brain (full-text search only) under a name `isBrainNameFree` accepted
+    /// (or a starter brain's name); an empty `icon` keeps the record's default icon. None when it
+    /// could not be saved.
     virtual std::optional<OnboardingBrainRecord> createBrain(const QString& name, const QString& icon) = 0;
     /// Saves a new name and icon of the brain; false when the save was refused.
     virtual bool saveIdentity(const OnboardingBrainRecord& brain) = 0;

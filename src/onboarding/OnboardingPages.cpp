@@ -9,8 +9,8 @@ const QList<BoardingPageNFEnum>& allOnboardingPages()
     using enum BoardingPageNFEnum;
     static const QList<BoardingPageNFEnum> pages { welcomePage, dataSensitivityPage, iCloudStoragePage, createBrainPage,
         privacyModePage, deviceCheckPage, localModelChoicePage, localModelDownloadPage, askBrainPage, completionPage,
-        userRolePage, tryWithYourFilePage, superCommandPage, browserPermissionPage, meetDuzevAriziPage,
-        seeInActionPage };
+        userRolePage, tryWithYourFilePage, superCommandPage, browserPermissionPage, meetDuzevAriziPage, seeInActionPage,
+        testimonialsPage };
     return pages;
 }
 
@@ -33,10 +33,10 @@ const QList<OnboardingPageLink>& onboardingPageGraph()
 {
     using enum OnboardingPageLayer;
     using enum BoardingPageNFEnum;
-    // Past the numbered path the road goes on: meet the brain, the role, the demo brain of that
-    // role, the user's first brain and its files, the mode (with the on-device branch), the ask
-    // page, the two permissions and the closing page. The numbered pages' Next and Back walk the
-    // visible list; only the storage page, its last entry, leads on into the road.
+    // Past the numbered path the road goes on: meet the brain, the role, a quote from a user in that role, the demo
+    // brain of that role, the user's first brain and its files, the mode (with the on-device branch), the ask page, the
+    // two permissions and the closing page. The numbered pages' Next and Back walk the visible list; only the storage
+    // page, its last entry, leads on into the road.
     static const QList<OnboardingPageLink> graph {
         { welcomePage, fullScreen, std::nullopt, std::nullopt },
         { dataSensitivityPage, fullScreen, std::nullopt, std::nullopt },
@@ -48,12 +48,13 @@ const QList<OnboardingPageLink>& onboardingPageGraph()
         { localModelDownloadPage, card, askBrainPage, localModelChoicePage },
         { askBrainPage, card, superCommandPage, privacyModePage },
         { completionPage, card, std::nullopt, browserPermissionPage },
-        { userRolePage, card, seeInActionPage, meetDuzevAriziPage },
+        { userRolePage, card, testimonialsPage, meetDuzevAriziPage },
         { tryWithYourFilePage, card, privacyModePage, createBrainPage },
         { superCommandPage, card, browserPermissionPage, askBrainPage },
         { browserPermissionPage, card, completionPage, superCommandPage },
         { meetDuzevAriziPage, fullScreen, userRolePage, iCloudStoragePage },
-        { seeInActionPage, fullScreen, createBrainPage, userRolePage },
+        { seeInActionPage, fullScreen, createBrainPage, testimonialsPage },
+        { testimonialsPage, card, seeInActionPage, userRolePage },
     };
     return graph;
 }

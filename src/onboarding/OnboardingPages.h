@@ -27,6 +27,8 @@ enum class BoardingPageNFEnum
     meetDuzevAriziPage = 16,
     /// The demo brain of the user's role with its live chat.
     seeInActionPage = 17,
+    /// A quote from a user who works in the user's role.
+    testimonialsPage = 18,
 };
 
 /// Every page, in raw-value order.

@@ -28,6 +28,7 @@
 #include <utility>
 
 namespace corvane {
+class HttpClient;
 class KeyValueStore;
 class RedactionSettings;
 class SyncedKeyValueStore;
@@ -53,6 +54,8 @@ struct OnboardingServices
     DeviceReadinessSource deviceFacts;
     /// The on-device models private mode chats with.
     OnboardingModelRuntime& models;
+    /// The program's HTTP client (the testimonials page downloads its quotes through it).
+    HttpClient& http;
     /// The Tovalo edition picks other default models.
     bool tovaloEdition = false;
 };
@@ -70,6 +73,7 @@ public:
 
     /// The user defaults the choices are stored in (the role page's role model writes there too).
     KeyValueStore& defaults() const { return m_services.defaults; }
+    HttpClient& http() const { return m_services.http; }
 
     // ---- page order and navigation ----
     Published<BoardingPageNFEnum> currentPage { this, BoardingPageNFEnum::welcomePage };
@@ -219,6 +223,14 @@ public:
     static inline const QString browserURLReadingKey = QStringLiteral("browserURLReadingEnabled");
 
     // ---- the onboarding brain (create-brain and try-with-your-file pages) ----
+    /// The starter brains `createBrains()` makes in one go.
+    Published<QStringList> brainNameArray { this,
+        QStringList { QStringLiteral("Personal"), QStringLiteral("Work"), QStringLiteral("Bookmarks"),
+            QStringLiteral("Project - 01") } };
+    /// Makes one brain (full-text search, default icon) per name of `brainNameArray`, after dropping
+    /// repeated names (exact case) and empty ones and leaving out names another brain already holds
+    /// in any letter case; then the example brain, and on to the next page on the next loop turn.
+    void createBrains();
     /// The brain built during the onboarding; none until the first source is added.
     Published<std::optional<OnboardingBrainRecord>> onboardingBrain { this };
     /// The name typed for the brain; the brain is renamed only when the typing is finished

@@ -79,7 +79,9 @@ std::optional<OnboardingBrainRecord> StoreOnboardingBrain::createBrain(const QSt
 {
     BrainItemNew record
         = BrainItemHub::getNewBrain(name, ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
-    record.systemIconBrain = icon;
+    if (!icon.isEmpty()) {
+        record.systemIconBrain = icon;
+    }
     if (Result<void> saved = m_services.controller->saveBrain(record); !saved) {
         print(QStringLiteral("[Onboarding] Brain not saved: "), saved.error().code());
         return std::nullopt;

@@ -339,3 +339,33 @@ TEST(OnboardingLocalQuestions, TopicsAndKeywordComeFromTheNames)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OnboardingBrainTest, StarterBrainsAreMadeOncePerFreeNameThenTheExampleBrainAndTheNextPage)
+{
+    state->currentPage.set(BoardingPageNFEnum::meetDuzevAriziPage);
+    EXPECT_EQ(
+        state->brainNameArray.get(), (QStringList { u"Personal"_qs, u"Work"_qs, u"Bookmarks"_qs, u"Project - 01"_qs }));
+    // A brain kept from an earlier run holds "Notes".
+    road.otherBrainNames = { u"notes"_qs };
+    state->brainNameArray.set({ u"Work"_qs, u"Work"_qs, QString(), u"work"_qs, u"Notes"_qs, u"Ideas"_qs, QString() });
+    state->createBrains();
+    QStringList names;
+    for (const OnboardingBrainRecord& brain : road.created) {
+        names << brain.name;
+        EXPECT_EQ(brain.icon, QString()) << "a starter brain keeps the record's own icon";
+    }
+    EXPECT_EQ(names, (QStringList { u"Work"_qs, u"Ideas"_qs }))
+        << "a name another brain holds in any letter case would make a brain no list shows";
+    EXPECT_EQ(
+        state->brainNameArray.get(), (QStringList { u"Work"_qs, QString(), u"work"_qs, u"Notes"_qs, u"Ideas"_qs }))
+        << "repeats go by exact case, in their first place";
+    EXPECT_EQ(stores.host.calls, QStringList { u"demoBrain"_qs });
+    EXPECT_EQ(state->currentPage.get(), BoardingPageNFEnum::meetDuzevAriziPage) << "the page changes a turn later";
+    ASSERT_TRUE(
+        async_test::processEventsUntil([&] { return state->currentPage.get() == BoardingPageNFEnum::userRolePage; }));
+    EXPECT_FALSE(state->onboardingBrain.get().has_value()) << "starter brains are not the onboarding brain";
+}
+
+} // namespace

@@ -82,9 +82,9 @@ TEST_F(OnboardingNavigationTest, TheWholeRoadRunsFromWelcomeToTheClosingPageWith
         }
     }
     EXPECT_EQ(walked,
-        (QList { welcomePage, dataSensitivityPage, iCloudStoragePage, meetDuzevAriziPage, userRolePage, seeInActionPage,
-            createBrainPage, tryWithYourFilePage, privacyModePage, askBrainPage, superCommandPage,
-            browserPermissionPage, completionPage }));
+        (QList { welcomePage, dataSensitivityPage, iCloudStoragePage, meetDuzevAriziPage, userRolePage,
+            testimonialsPage, seeInActionPage, createBrainPage, tryWithYourFilePage, privacyModePage, askBrainPage,
+            superCommandPage, browserPermissionPage, completionPage }));
     EXPECT_EQ(stores.host.calls, (QStringList { u"demoBrain"_qs, u"close"_qs, u"openMainWindow"_qs }));
     // A second click while the window closes does not complete twice.
     state->nextPage();
@@ -165,7 +165,8 @@ TEST(OnboardingPagesTest, RawValuesParseStrictly)
     EXPECT_EQ(onboardingPageFromRaw(16), meetDuzevAriziPage);
     EXPECT_EQ(onboardingPageFromRaw(1), std::nullopt);
     EXPECT_EQ(onboardingPageFromRaw(17), seeInActionPage);
-    EXPECT_EQ(onboardingPageFromRaw(18), std::nullopt);
+    EXPECT_EQ(onboardingPageFromRaw(18), testimonialsPage);
+    EXPECT_EQ(onboardingPageFromRaw(19), std::nullopt);
     EXPECT_EQ(onboardingStorageOptionFromRaw(u"icloud"_qs), OnboardingStorageOption::icloud);
     EXPECT_EQ(onboardingStorageOptionFromRaw(u"iCloud"_qs), std::nullopt);
     EXPECT_EQ(onboardingPrivacyModeFromRaw(u"private"_qs), OnboardingPrivacyMode::privateMode);

@@ -3,14 +3,17 @@
 // The onboarding state over temporary stores, a recording host and scripted device facts; shared by
 // the onboarding's model and view tests.
 
+#include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
+#include "onboarding/Testimonials.h"
 #include "redaction/DataSensitivity.h"
 #include "redaction/RedactionSettings.h"
 #include "support/OnboardingBrainDouble.h"
+#include "support/ScriptedServer.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -180,6 +183,8 @@ public:
     OnboardingStores()
     {
         models.models = onboardingCatalogue();
+        // Pages that download (the testimonials) ask the local server, never the maker's host.
+        defaults->setValue(testimonialsHostKey, server.baseUrl().toString());
         installUsageLog(std::make_shared<UsageLog>([] { return true; },
             [this](const QString& name, const UsageProperties& properties) {
                 events.push_back({ name, properties });
@@ -205,7 +210,7 @@ public:
                 }
                 return deviceFacts(memoryGiB, freeBytes);
             },
-            models };
+            models, http };
         return std::make_unique<OnboardingState>(std::move(services));
     }
 
@@ -236,6 +241,8 @@ public:
     std::atomic<int> deviceReadsOnWindowThread { 0 };
     ScriptedOnboardingBrain brainRoad;
     std::vector<RecordedEvent> events;
+    test::ScriptedServer server;
+    HttpClient http;
 };
 
 } // namespace corvane::onboarding::testing

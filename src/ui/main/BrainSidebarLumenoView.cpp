@@ -294,6 +294,10 @@ void BrainSidebarLumenoView::rebuild()
         connect(row, &SidebarItemView::clicked, this, [this, id] { m_model.selectBrain(id); });
         connect(row, &SidebarItemView::doubleClicked, this, [this, id] { m_model.showSources(id); });
         m_list->addWidget(row);
+        // The guided sequence shows the brains' tip on the first brain of the list.
+        if (m_rowOrder.isEmpty()) {
+            attachTip(row, chat::InAppTip::BrainContextMenuTip);
+        }
         m_rows.insert(id, row);
         m_rowOrder.append(id);
         if (!m_countsAsked.contains(id)) {

@@ -248,11 +248,24 @@ BoardingMeetDuzevAriziNF::BoardingMeetDuzevAriziNF(OnboardingState& state, QWidg
 
     m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
     connect(m_back, &QAbstractButton::clicked, this, [&state] { state.previousPage(); });
+    m_starterBrains = new OnboardingSecondaryCTA(QStringLiteral("Create Starter Brains"), QStringLiteral("plus"));
+    m_starterBrains->setToolTip(state.brainNameArray.get().join(QStringLiteral(", ")));
+    connect(m_starterBrains, &QAbstractButton::clicked, this, [this, &state] {
+        // One click makes them: a second one while the page goes would make them twice.
+        m_starterBrains->setEnabled(false);
+        state.createBrains();
+    });
+    auto* leading = new QWidget;
+    auto* leadingRow = new QHBoxLayout(leading);
+    leadingRow->setContentsMargins(0, 0, 0, 0);
+    leadingRow->setSpacing(12);
+    leadingRow->addWidget(m_back);
+    leadingRow->addWidget(m_starterBrains);
     m_continue = new OnboardingPrimaryCTA(QStringLiteral("Continue"), QStringLiteral("arrow.right"));
     connect(m_continue, &QAbstractButton::clicked, this, [&state] { state.nextPage(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new OnboardingScreenScaffold(content, m_back, m_continue));
+    layout->addWidget(new OnboardingScreenScaffold(content, leading, m_continue));
 }
 
 // ---- the classic text and picture page ----

@@ -34,12 +34,15 @@ public:
     const QList<QWidget*>& cards() const { return m_cards; }
     ChoiceBanner* banner() const { return m_banner; }
     OnboardingSecondaryCTA* backButton() const { return m_back; }
+    /// Makes the starter brains (the state's `brainNameArray`) and goes on.
+    OnboardingSecondaryCTA* starterBrainsButton() const { return m_starterBrains; }
     OnboardingPrimaryCTA* continueButton() const { return m_continue; }
 
 private:
     QList<QWidget*> m_cards;
     ChoiceBanner* m_banner = nullptr;
     OnboardingSecondaryCTA* m_back = nullptr;
+    OnboardingSecondaryCTA* m_starterBrains = nullptr;
     OnboardingPrimaryCTA* m_continue = nullptr;
 };
 

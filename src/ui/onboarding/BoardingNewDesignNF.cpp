@@ -4,6 +4,7 @@
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
 #include "ui/onboarding/BoardingModelPages.h"
+#include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
 #include "ui/onboarding/brain/BoardingAskBrainNF.h"
@@ -109,6 +110,8 @@ QWidget* BoardingNewDesignNF::makePage(BoardingPageNFEnum page)
         return new BoardingAskBrainNF(m_state);
     case BoardingPageNFEnum::seeInActionPage:
         return new BoardingSeeInActionNF(m_state);
+    case BoardingPageNFEnum::testimonialsPage:
+        return new BoardingTestimonialsNF(m_state);
     }
     // Every page has its view (the switch names them all); an integer no page has shows welcome.
     return new BoardingWelcomPageNF(m_state);

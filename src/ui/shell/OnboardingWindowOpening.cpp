@@ -181,12 +181,13 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
     SyncedKeyValueStore& synced = *environment.synced;
     const RedactionSettings& redaction = *environment.redactionSettings;
     OfflineRuntime& offline = *environment.offline;
-    opening.content = [&delegate, &host, &defaults, &synced, sensitivity, &redaction, &offline] {
+    HttpClient& http = *environment.http;
+    opening.content = [&delegate, &host, &defaults, &synced, sensitivity, &redaction, &offline, &http] {
         return new OnboardingWindowContent(offline, delegate.makeOnboardingBrain(),
             [&](corvane::onboarding::OnboardingModelRuntime& models,
                 corvane::onboarding::OnboardingBrainBackend& brains) {
                 return corvane::onboarding::OnboardingServices { host, brains, defaults, synced, *sensitivity,
-                    redaction, &corvane::onboarding::DeviceReadinessFacts::readSystem, models, isTovalo() };
+                    redaction, &corvane::onboarding::DeviceReadinessFacts::readSystem, models, http, isTovalo() };
             });
     };
     return windows.open(opening);

@@ -4,6 +4,7 @@
 #include "onboarding/DemoChat.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/brain/BoardingAskBrainNF.h"
 #include "ui/onboarding/brain/BoardingSeeInActionNF.h"
@@ -107,7 +108,9 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
 {
     open(BoardingPageNFEnum::userRolePage);
     clickShown(page<BoardingUserRoleNF>()->skipButton());
-    // The role's demo brain comes first; its Back returns to the role, the road then goes on.
+    // A quote from the role, then the role's demo brain; the road then goes on.
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingTestimonialsNF>() != nullptr; }));
+    clickShown(page<BoardingTestimonialsNF>()->nextButton());
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingSeeInActionNF>() != nullptr; }));
     state->nextPage();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingcreateBrainView>() != nullptr; }));

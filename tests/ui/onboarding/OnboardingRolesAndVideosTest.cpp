@@ -1,8 +1,12 @@
 #include "support/OnboardingFixture.h"
 
+#include "OnboardingContainerFixture.h"
+#include "onboarding/Testimonials.h"
 #include "onboarding/UserRoles.h"
 #include "onboarding/video/VideoService.h"
+#include "support/AsyncTestSupport.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/OnboardingVideoViews.h"
 #include "ui/onboarding/UserRoleSelectionView.h"
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,7 +69,7 @@ TEST_F(RolePageTest, SkipStoresNoAndMovesOn)
     QTest::mouseClick(card(page, u"Writer"_qs), Qt::LeftButton);
     QTest::mouseClick(page->skipButton(), Qt::LeftButton);
     EXPECT_EQ(stores.defaults->stringValue(u"userRole"_qs), u"No"_qs);
-    EXPECT_EQ(state->currentPage.get(), seeInActionPage) << "the role's demo brain follows";
+    EXPECT_EQ(state->currentPage.get(), testimonialsPage) << "a quote from someone in the role follows";
     EXPECT_TRUE(stores.eventsNamed(UserRolesViewModel::roleSelectedEvent).empty());
 }
 
@@ -83,7 +88,7 @@ TEST_F(RolePageTest, OwnWordsNeedVisibleTextAndAreStoredAsTyped)
     EXPECT_TRUE(page->nextButton()->isEnabled());
     QTest::mouseClick(page->nextButton(), Qt::LeftButton);
     EXPECT_EQ(stores.defaults->stringValue(u"userRole"_qs), u" x "_qs);
-    EXPECT_EQ(state->currentPage.get(), seeInActionPage);
+    EXPECT_EQ(state->currentPage.get(), testimonialsPage);
     const auto kinds = stores.eventsNamed(UserRolesViewModel::roleSelectedEvent);
     ASSERT_EQ(kinds.size(), 1u);
     EXPECT_EQ(kinds[0].property(u"role"_qs), u"other"_qs);
@@ -95,6 +100,60 @@ TEST_F(RolePageTest, OwnWordsNeedVisibleTextAndAreStoredAsTyped)
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, page);
     EXPECT_FALSE(again->roles().selectedRole.get().has_value());
+}
+
+TEST_F(RolePageTest, TheChosenRoleBringsTheQuoteOfThatRoleFromTheHost)
+{
+    test::ScriptedResponse listed = test::ScriptedResponse::json(R"([
+        {"roleId": "Engineer", "text": "It reads my specs.", "author": "Eve Lind", "title": "Staff engineer",
+         "location": "Oslo", "rating": 5},
+        {"roleId": "writer", "text": "<b>Drafts</b> in half the time.", "author": "Wes Okafor", "title": "Novelist",
+         "location": "Lagos", "rating": 4}
+    ])");
+    stores.server.on("GET", u"/Testimonials.json"_qs, listed);
+    BoardingUserRoleNF* page = open();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(card(page, u"Writer"_qs), Qt::LeftButton);
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(state->currentPage.get(), testimonialsPage);
+    auto* quotes = qobject_cast<BoardingTestimonialsNF*>(container->currentPageView());
+    ASSERT_NE(quotes, nullptr);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return quotes->quoteCard()->isVisible(); }))
+        << "the quote card stays hidden until a quote has arrived";
+    EXPECT_EQ(stores.server.requestsTo("GET", u"/Testimonials.json"_qs).size(), 1u);
+    EXPECT_EQ(quotes->authorLabel()->text(), u"Wes Okafor"_qs);
+    EXPECT_EQ(quotes->quoteLabel()->text(), u"\u201C<b>Drafts</b> in half the time.\u201D"_qs);
+    EXPECT_EQ(quotes->quoteLabel()->textFormat(), Qt::PlainText) << "the host's text is never markup";
+    EXPECT_EQ(quotes->detailLabel()->text(), u"Novelist \u00B7 Lagos"_qs);
+    EXPECT_EQ(quotes->ratingLabel()->text(), u"\u2605\u2605\u2605\u2605\u2606"_qs);
+    // Laid out: the card sits above Next, inside the page, and the quote is not cut off.
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !container->currentPageView()->graphicsEffect(); }));
+    const QRect cardBox(quotes->quoteCard()->mapTo(quotes, QPoint(0, 0)), quotes->quoteCard()->size());
+    const QRect nextBox(quotes->nextButton()->mapTo(quotes, QPoint(0, 0)), quotes->nextButton()->size());
+    EXPECT_TRUE(quotes->rect().contains(cardBox));
+    EXPECT_LT(cardBox.bottom(), nextBox.top());
+    EXPECT_GE(quotes->quoteLabel()->height(), quotes->quoteLabel()->heightForWidth(quotes->quoteLabel()->width()));
+    EXPECT_TRUE(container->grab().save(onboardingArtifactFolder() + u"/testimonials.png"_qs));
+
+    QTest::mouseClick(quotes->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(state->currentPage.get(), seeInActionPage) << "the role's demo brain follows";
+}
+
+TEST_F(RolePageTest, WithoutAQuoteFromTheHostThePageShowsNoneAndGoesOn)
+{
+    stores.server.on("GET", u"/Testimonials.json"_qs, test::ScriptedResponse::json("<html>down</html>", 503));
+    state->currentPage.set(testimonialsPage);
+    container = std::make_unique<BoardingNewDesignNF>(*state);
+    container->show();
+    auto* quotes = qobject_cast<BoardingTestimonialsNF*>(container->currentPageView());
+    ASSERT_NE(quotes, nullptr);
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return !stores.server.requestsTo("GET", u"/Testimonials.json"_qs).empty(); }));
+    QTest::qWait(200);
+    EXPECT_FALSE(quotes->quoteCard()->isVisible()) << "there is no list of our own";
+    EXPECT_FALSE(quotes->testimonials().currentTestimonial.get().has_value());
+    QTest::mouseClick(quotes->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(state->currentPage.get(), seeInActionPage);
 }
 
 /// A player that plays nothing: the test moves its position and duration.

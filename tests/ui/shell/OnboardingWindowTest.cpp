@@ -13,6 +13,7 @@
 #include "brain/indexing/IndexingHub.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
+#include "onboarding/Testimonials.h"
 #include "platform/desktop/PlatformServices.h"
 #include "redaction/DataSensitivity.h"
 #include "redaction/RedactionSettings.h"
@@ -26,6 +27,7 @@
 #include "ui/onboarding/BoardingClosingPages.h"
 #include "ui/onboarding/BoardingModelPages.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
+#include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/BoardingWelcomPageNF.h"
 #include "ui/onboarding/brain/BoardingAskBrainNF.h"
@@ -45,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,12 +80,16 @@ protected:
         page.headers = { { "Content-Type", "text/html; charset=utf-8" } };
         page.body = "<html><head><title>Apple Notes</title></head><body>Connect your notes.</body></html>";
         server.on("GET", QStringLiteral("/articles/connecting-apple-notes"), page);
+        server.on("GET", QStringLiteral("/Testimonials.json"),
+            test::ScriptedResponse::json(R"([{"roleId": "Writer", "text": "Drafts in half the time.",
+                "author": "Wes Okafor", "title": "Novelist", "location": "Lagos", "rating": 5}])"));
     }
 
     AppEnvironment environment()
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
         e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+        e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
         return e;
     }
 
@@ -203,7 +210,8 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     EXPECT_EQ(defaults.stringValue(DataSensitivityStore::levelKey), u"general"_qs);
     clickOnboarding(storage->continueButton());
 
-    // The brain's introduction, the role and the role's demo brain with its live chat.
+    // The brain's introduction, the role, a quote from the role and the role's demo brain with its
+    // live chat.
     auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet"));
     ASSERT_NE(meet, nullptr);
     EXPECT_EQ(defaults.read<bool>(corvane::onboarding::OnboardingState::brainStorageKey).value, false);
@@ -211,6 +219,13 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     auto* role = reach<BoardingUserRoleNF>(shell, QStringLiteral("road-user-role"));
     ASSERT_NE(role, nullptr);
     clickOnboarding(role->skipButton());
+    auto* quote = reach<BoardingTestimonialsNF>(shell);
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return quote->quoteCard()->isVisible(); }))
+        << "the quote comes from the configured host";
+    EXPECT_EQ(quote->authorLabel()->text(), u"Wes Okafor"_qs) << "no role matches: the first quote";
+    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-testimonials.png"))));
+    clickOnboarding(quote->nextButton());
     auto* demo = reach<BoardingSeeInActionNF>(shell);
     ASSERT_NE(demo, nullptr);
     EXPECT_FALSE(demo->nextButton()->isEnabled()) << "Next waits for a first question";
@@ -274,9 +289,9 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     EXPECT_EQ(walked,
         (QList { BoardingPageNFEnum::welcomePage, BoardingPageNFEnum::dataSensitivityPage,
             BoardingPageNFEnum::iCloudStoragePage, BoardingPageNFEnum::meetDuzevAriziPage,
-            BoardingPageNFEnum::userRolePage, BoardingPageNFEnum::seeInActionPage, BoardingPageNFEnum::createBrainPage,
-            BoardingPageNFEnum::tryWithYourFilePage, BoardingPageNFEnum::privacyModePage,
-            BoardingPageNFEnum::askBrainPage, BoardingPageNFEnum::superCommandPage,
+            BoardingPageNFEnum::userRolePage, BoardingPageNFEnum::testimonialsPage, BoardingPageNFEnum::seeInActionPage,
+            BoardingPageNFEnum::createBrainPage, BoardingPageNFEnum::tryWithYourFilePage,
+            BoardingPageNFEnum::privacyModePage, BoardingPageNFEnum::askBrainPage, BoardingPageNFEnum::superCommandPage,
             BoardingPageNFEnum::browserPermissionPage, BoardingPageNFEnum::completionPage }));
     clickOnboarding(completion->proceedButton());
 
@@ -397,6 +412,47 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
         onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-local-model-download.png"))));
     clickOnboarding(download->goNowButton());
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+}
+
+TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrainAndGoesOn)
+{
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    // "Work" twice and "work": one brain "Work"; "work" would be a second brain no list shows.
+    started->brainNameArray.set({ u"Personal"_qs, u"Work"_qs, u"Work"_qs, u"work"_qs });
+    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::meetDuzevAriziPage);
+    auto* meet = reach<BoardingMeetDuzevAriziNF>(shell, QStringLiteral("road-meet-starter-brains"));
+    ASSERT_NE(meet, nullptr);
+    clickOnboarding(meet->starterBrainsButton());
+    ASSERT_NE(reach<BoardingUserRoleNF>(shell), nullptr) << "the road goes on to the role";
+
+    StoreContext& context = shell.delegate().stores().main().viewContext();
+    Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
+    ASSERT_TRUE(brains);
+    QStringList names;
+    QSet<QString> folders;
+    for (const BrainItemNew& brain : *brains) {
+        if (brain.name == DemoSupportBrain::name()) {
+            continue;
+        }
+        names << brain.name.value_or(QString());
+        EXPECT_EQ(brain.model, modelPreference::bm25ModelId);
+        folders.insert(brain.safeName.value_or(QString()));
+    }
+    names.sort(Qt::CaseSensitive);
+    EXPECT_EQ(names, (QStringList { u"Personal"_qs, u"Work"_qs }));
+    EXPECT_EQ(folders.size(), 2) << "each brain in a folder of its own";
+    Result<QList<BrainItemNew>> stored = context.fetch<BrainItemNew>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::count_if(stored->begin(), stored->end(),
+                  [](const BrainItemNew& brain) { return brain.name.value_or(QString()).toLower() == u"work"_qs; }),
+        1)
+        << "no hidden twin is stored";
+    EXPECT_FALSE(folders.contains(QString()));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return shell.delegate().environment().defaults->boolValue(AppDelegate::demoSupportBrainCreatedKey);
+    })) << "the example brain is made too";
 }
 
 // The onboarding's chat about the user's new brain leaves under that brain's own redaction

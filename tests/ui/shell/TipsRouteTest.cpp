@@ -3,21 +3,29 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
+#include "brain/BrainViewModel.h"
 #include "engagement/TipEngine.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/engagement/TipBubble.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/ShortcutGlassButton.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +36,14 @@ namespace ui_shell_tips_route_test {
 
 using async_test::processEventsUntil;
 using chat::InAppTip;
+
+/// The card shown on `host` now, or null.
+TipBubble* bubbleOn(QWidget* host)
+{
+    TipAnchor* anchor = host ? TipPresenter::anchorOf(host) : nullptr;
+    TipBubble* bubble = anchor ? anchor->bubble() : nullptr;
+    return bubble && bubble->isVisible() ? bubble : nullptr;
+}
 
 TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
 {
@@ -83,11 +99,6 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     ASSERT_NE(homeEntry, nullptr);
     QTest::mouseClick(homeEntry, Qt::LeftButton);
 
-    const auto bubbleOn = [](QWidget* host) -> TipBubble* {
-        TipAnchor* anchor = host ? TipPresenter::anchorOf(host) : nullptr;
-        TipBubble* bubble = anchor ? anchor->bubble() : nullptr;
-        return bubble && bubble->isVisible() ? bubble : nullptr;
-    };
     TipBubble* welcome = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (welcome = bubbleOn(homeEntry)); }));
     dashboard_view::DashboardGreetingWidget* greeting = nullptr;
@@ -116,6 +127,78 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     ASSERT_TRUE(processEventsUntil([&] { return (create = bubbleOn(greeting->createBrainButton())); }));
     EXPECT_EQ(create->tip(), InAppTip::DashboardNewBrainTip);
     EXPECT_FALSE(bubbleOn(greeting->paletteButton())) << "one card at a time";
+}
+
+TEST(TipsRoute, TheBrainsTipStandsOnTheFirstBrainAndTheKnowledgeBaseCarriesItsTipsInTurn)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 900);
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    for (const QString& name : { u"First"_s, u"Second"_s }) {
+        brains->addNewBrain();
+        BrainItemNew draft = *brains->selectedBrain.get();
+        draft.name = name;
+        ASSERT_TRUE(brains->saveBrain(draft).ok());
+    }
+    // The first brain starts the brain tour, which would cover the panel: the user ends it.
+    if (processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); })) {
+        QTest::keyClick(main->window(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+    }
+    engagement::TipEngine& tips = *shell.tips();
+
+    // The step after "Chat without files": the first row of the brain list, only that one.
+    tips.performAction(InAppTip::DefaultChatViewTip);
+    QList<SidebarItemView*> rows;
+    ASSERT_TRUE(processEventsUntil([&] {
+        rows = main->sidebar()->brainRows();
+        return rows.size() == 2;
+    }));
+    TipBubble* brainsTip = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (brainsTip = bubbleOn(rows.first())); }))
+        << "the guided sequence goes on past the default chat";
+    EXPECT_EQ(brainsTip->tip(), InAppTip::BrainContextMenuTip);
+    EXPECT_FALSE(attachedTip(rows.last()).has_value());
+    QTest::mouseClick(brainsTip->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(tips.eligible(InAppTip::NewChatTip));
+
+    // The knowledge base of the opened brain: add files, auto-sync, sharing, one after the other.
+    QTest::mouseClick(rows.first(), Qt::LeftButton);
+    KnowledgeBaseLumenoView* knowledge = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (knowledge = program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>()); }));
+    tips.setFlag(InAppTip::KnowledgeBaseAddFilesTip, engagement::TipEngine::canShow, true);
+    QWidget* autoSync = knowledge->findChild<QWidget*>(u"autoSyncGroup"_s);
+    ShareBrainStatusButton* share = knowledge->findChild<ShareBrainStatusButton*>();
+    QWidget* settings = knowledge->findChild<QWidget*>(u"brainSettingsButton"_s);
+    ASSERT_NE(autoSync, nullptr);
+    ASSERT_NE(share, nullptr);
+    ASSERT_NE(settings, nullptr);
+    const std::pair<QWidget*, InAppTip> turns[] = {
+        { knowledge->addButton(), InAppTip::KnowledgeBaseAddFilesTip },
+        { autoSync, InAppTip::AutoSyncViewTip },
+        { share, InAppTip::ShareBrainViewTip },
+    };
+    for (const auto& [host, tip] : turns) {
+        SCOPED_TRACE(chat::inAppTip::name(tip).toStdString());
+        TipBubble* bubble = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (bubble = bubbleOn(host)); }));
+        EXPECT_EQ(bubble->tip(), tip);
+        QTest::mouseClick(bubble->actionButton(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(tips.eligible(InAppTip::PreferencesViewTip)) << "sharing hands on to the preferences";
+    tips.setFlag(InAppTip::BrainSettingsSyncViewTip, engagement::TipEngine::canShow, true);
+    TipBubble* settingsTip = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (settingsTip = bubbleOn(settings)); }));
+    EXPECT_EQ(settingsTip->tip(), InAppTip::BrainSettingsSyncViewTip);
 }
 
 } // namespace ui_shell_tips_route_test

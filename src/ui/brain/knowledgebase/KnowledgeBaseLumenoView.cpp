@@ -2,6 +2,7 @@
 
 #include "brain/BrainViewModel.h"
 #include "foundation/Tasks.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -132,6 +133,7 @@ KnowledgeBaseLumenoView::KnowledgeBaseLumenoView(Figures figures, BrainViewModel
         }
     });
     m_add = add;
+    attachTip(add, chat::InAppTip::KnowledgeBaseAddFilesTip);
     topColumn->addWidget(add);
     sections->addWidget(top);
 

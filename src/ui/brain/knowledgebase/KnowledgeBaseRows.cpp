@@ -5,6 +5,7 @@
 #include "foundation/UsageLog.h"
 #include "text/DisplayFormats.h"
 #include "ui/brain/settings/BrainSettingsParts.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/kit/KitPainting.h"
@@ -87,6 +88,7 @@ KnowledgeBaseHeaderRow::KnowledgeBaseHeaderRow(
         }
     });
     m_settings = settings;
+    attachTip(settings, chat::InAppTip::BrainSettingsSyncViewTip);
     row->addWidget(settings);
     row->addStretch(1);
     IconButtonLumenoView::Options closeLook;
@@ -235,10 +237,12 @@ KnowledgeBaseStatusRow::KnowledgeBaseStatusRow(
         connect(toggle, &QAbstractButton::clicked, this, &KnowledgeBaseStatusRow::switchChanged);
         m_switch = toggle;
         inner->addWidget(toggle);
+        attachTip(group, chat::InAppTip::AutoSyncViewTip);
         row->addWidget(group);
     }
     row->addStretch(1);
     m_share = new ShareBrainStatusButton(brains, std::move(share), this);
+    attachTip(m_share, chat::InAppTip::ShareBrainViewTip);
     row->addWidget(m_share);
     brains.selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>&) { refresh(); });
     refresh();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+
+namespace corvane::onboarding {
+class OnboardingState;
+class TestimonialViewModel;
+} // namespace corvane::onboarding
+
+namespace corvane::ui::onboarding {
+
+class OnboardingPrimaryCTA;
+
+/// "People like you use Corvane": the quote of a user in the stored role, downloaded when the page
+/// is shown by a testimonial model of the page's own. Until a quote has arrived the quote card is
+/// hidden (there is no list of our own to show instead); Next goes on either way.
+class BoardingTestimonialsNF : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BoardingTestimonialsNF(corvane::onboarding::OnboardingState& state, QWidget* parent = nullptr);
+    ~BoardingTestimonialsNF() override;
+
+    corvane::onboarding::TestimonialViewModel& testimonials() const { return *m_model; }
+    QWidget* quoteCard() const { return m_card; }
+    QLabel* quoteLabel() const { return m_quote; }
+    QLabel* ratingLabel() const { return m_rating; }
+    QLabel* authorLabel() const { return m_author; }
+    QLabel* detailLabel() const { return m_detail; }
+    OnboardingPrimaryCTA* nextButton() const { return m_next; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+
+    corvane::onboarding::OnboardingState& m_state;
+    std::unique_ptr<corvane::onboarding::TestimonialViewModel> m_model;
+    bool m_loaded = false;
+    QWidget* m_card = nullptr;
+    QLabel* m_quote = nullptr;
+    QLabel* m_rating = nullptr;
+    QLabel* m_author = nullptr;
+    QLabel* m_detail = nullptr;
+    OnboardingPrimaryCTA* m_next = nullptr;
+};
+
+} // namespace corvane::ui::onboarding
