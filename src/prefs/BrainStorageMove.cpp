@@ -73,13 +73,56 @@ bool copyAll(const QString& from, const QString& to)
     return true;
 }
 
+bool taken(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
 QString asideName(const QDir& folder, const QString& name)
 {
     for (int n = 1;; ++n) {
         const QString candidate = name + QStringLiteral(" (kept %1)").arg(n);
-        if (!QFileInfo::exists(folder.filePath(candidate)) && !QFileInfo(folder.filePath(candidate)).isSymLink()) {
+        if (!taken(folder.filePath(candidate))) {
             return candidate;
         }
+    }
+}
+
+// An entry already called "<name>.moving" may be the user's own (or a brain of that name): it is
+// never reused or deleted, the copy takes the next free name instead.
+QString partialPath(const QString& to)
+{
+    QString candidate = to + QStringLiteral(".moving");
+    for (int n = 2; taken(candidate); ++n) {
+        candidate = to + QStringLiteral(".moving %1").arg(n);
+    }
+    return candidate;
+}
+
+// Puts the entries that moved back where they came from, newest first, then gives the set-aside
+// entries their names again. What cannot go back stays listed in the report.
+void putBack(const QDir& source, const QDir& destination, const EntryMove& move, BrainStorageMoveReport& report)
+{
+    QStringList stillMoved;
+    for (qsizetype i = report.moved.size() - 1; i >= 0; --i) {
+        const QString& name = report.moved.at(i);
+        const QString home = source.filePath(name);
+        if (taken(home) || !move(destination.filePath(name), home)) {
+            stillMoved.prepend(name);
+        }
+    }
+    report.moved = stillMoved;
+    QList<std::pair<QString, QString>> stillAside;
+    for (const std::pair<QString, QString>& entry : std::as_const(report.setAside)) {
+        const QString original = destination.filePath(entry.first);
+        if (taken(original) || !QDir().rename(destination.filePath(entry.second), original)) {
+            stillAside.append(entry);
+        }
+    }
+    report.setAside = stillAside;
+    if (!report.moved.isEmpty() || !report.setAside.isEmpty()) {
+        print("Brain storage: entries of a failed move could not all be put back: ", report.moved.size(), " moved, ",
+            report.setAside.size(), " set aside");
     }
 }
 
@@ -93,8 +136,7 @@ Result<void> copyThenRemove(const QString& from, const QString& to)
         return fileError(QStringLiteral("An entry to move has gone."));
     }
     // Copied under a temporary name first, so a half copy never stands under the real name.
-    const QString partial = to + QStringLiteral(".moving");
-    removeAll(partial);
+    const QString partial = partialPath(to);
     if (!copyAll(from, partial)) {
         removeAll(partial);
         return fileError(QStringLiteral("An entry could not be copied to the new place."));
@@ -139,11 +181,12 @@ BrainStorageMoveReport moveFolderEntries(const QString& from, const QString& to,
     const QStringList names = source.entryList(everything(), QDir::Name);
     for (const QString& name : names) {
         const QString target = destination.filePath(name);
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        if (taken(target)) {
             const QString aside = asideName(destination, name);
             if (!QDir().rename(target, destination.filePath(aside))) {
                 report.failure = fileError(QStringLiteral("An entry already at the new place could not be set aside."));
                 report.failedEntry = name;
+                putBack(source, destination, move, report);
                 return report;
             }
             report.setAside.append({ name, aside });
@@ -151,6 +194,7 @@ BrainStorageMoveReport moveFolderEntries(const QString& from, const QString& to,
         if (Result<void> moved = move(source.filePath(name), target); !moved) {
             report.failure = moved.error();
             report.failedEntry = name;
+            putBack(source, destination, move, report);
             return report;
         }
         report.moved.append(name);

@@ -25,8 +25,10 @@ enum class BrainStorageError
 /// What a move did. Entries are the top-level names of the brains folder.
 struct BrainStorageMoveReport
 {
+    /// The entries now at the destination. After a failure: only those that could not be put back.
     QStringList moved;
-    /// Destination entries of the same name, renamed to keep them: (old name, name now).
+    /// Destination entries of the same name, renamed to keep them: (old name, name now). After a
+    /// failure: only those that could not be given their name again.
     QList<std::pair<QString, QString>> setAside;
     /// The first failure; the entries after it were not tried and stay at the source.
     std::optional<AppError> failure;
@@ -39,7 +41,8 @@ namespace brainStorage {
 
 /// Moves one entry (a file or a whole folder) to a path that does not exist yet: renamed when both
 /// sit on one file system; otherwise copied, checked (every file's size) and only then deleted at
-/// the source. A failure leaves the source whole and nothing at `to`.
+/// the source. The copy is made under a free "<to>.moving" name first; an entry already there is
+/// never touched. A failure leaves the source whole and nothing at `to`.
 using EntryMove = std::function<Result<void>(const QString& from, const QString& to)>;
 Result<void> moveEntry(const QString& from, const QString& to);
 
@@ -48,7 +51,8 @@ Result<void> copyThenRemove(const QString& from, const QString& to);
 
 /// Moves every entry of folder `from` (hidden ones included) into folder `to`, in name order. An
 /// entry of the same name at the destination is never removed: it is renamed aside first
-/// ("<name> (kept 1)", …). Stops at the first failure; what moved before it stays moved.
+/// ("<name> (kept 1)", …). Stops at the first failure and puts back what it had moved and set aside,
+/// so the folder in use keeps every brain.
 /// Blocking file work: run it off the GUI thread.
 BrainStorageMoveReport moveFolderEntries(const QString& from, const QString& to, const EntryMove& move = &moveEntry);
 

@@ -280,10 +280,13 @@ QCoro::Task<BrainStorageMoveReport> NewPreferencesVM::moveFolders(bool toCloud)
     const QString place = toCloud ? QStringLiteral("on this computer") : QStringLiteral("in the cloud folder");
     AlertQuestion question;
     question.title = QStringLiteral("Brain data was not fully moved");
-    question.message = QStringLiteral("%1 items moved; \"%2\" could not be moved (%3) It and the items after it are "
-                                      "still %4, and brain storage stays where it was. Nothing was deleted.")
-                           .arg(report.moved.size())
-                           .arg(report.failedEntry, report.failure->message(), place);
+    const QString left = report.moved.isEmpty() && report.setAside.isEmpty()
+        ? QStringLiteral("Everything that had moved was put back, so all brain data is still %1.").arg(place)
+        : QStringLiteral("%1 items could not be put back and are still in the other folder.")
+              .arg(report.moved.size() + report.setAside.size());
+    question.message = QStringLiteral("\"%1\" could not be moved (%2) %3 Brain storage stays where it was. Nothing "
+                                      "was deleted.")
+                           .arg(report.failedEntry, report.failure->message(), left);
     question.buttons = { QStringLiteral("OK") };
     question.style = AlertStyle::Warning;
     detach(m_services.alerts.ask(question), QStringLiteral("Brain storage move alert"));

@@ -44,24 +44,44 @@ TEST_F(BrainStorageMoveTest, ASameNamedEntryAtTheDestinationIsSetAsideNotRemoved
     EXPECT_TRUE(QDir(localFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-TEST_F(BrainStorageMoveTest, AFailureHalfWayStopsWithEverythingInOnePlaceOrTheOther)
+TEST_F(BrainStorageMoveTest, AFailureHalfWayPutsBackWhatMovedAndWhatWasSetAside)
 {
     for (const char* name : { "a", "b", "c" }) {
         writeFile(local(QString::fromLatin1(name) + QStringLiteral("/data")), name);
     }
+    writeFile(cloud(QStringLiteral("a/data")), "other device a");
+    writeFile(cloud(QStringLiteral("b/data")), "other device b");
     const brainStorage::EntryMove failOnB = [](const QString& from, const QString& to) -> Result<void> {
         if (from.endsWith(QStringLiteral("/b"))) {
             return AppError(brainStorageErrorDomain, int(BrainStorageError::fileSystem), QStringLiteral("disk full"));
         }
-        return brainStorage::moveEntry(from, to);
+        // The way back goes through the copy road, as it would across file systems.
+        return brainStorage::copyThenRemove(from, to);
     };
     const BrainStorageMoveReport report = brainStorage::moveFolderEntries(localFolder(), cloudFolder(), failOnB);
     ASSERT_FALSE(report.succeeded());
-    EXPECT_EQ(report.moved, QStringList { QStringLiteral("a") });
     EXPECT_EQ(report.failedEntry, QStringLiteral("b"));
-    EXPECT_EQ(readFile(cloud(QStringLiteral("a/data"))), "a");
-    EXPECT_EQ(readFile(local(QStringLiteral("b/data"))), "b");
-    EXPECT_EQ(readFile(local(QStringLiteral("c/data"))), "c");
+    EXPECT_TRUE(report.moved.isEmpty());
+    EXPECT_TRUE(report.setAside.isEmpty());
+    for (const char* name : { "a", "b", "c" }) {
+        EXPECT_EQ(readFile(local(QString::fromLatin1(name) + QStringLiteral("/data"))), name) << name;
+    }
+    EXPECT_EQ(readFile(cloud(QStringLiteral("a/data"))), "other device a");
+    EXPECT_EQ(readFile(cloud(QStringLiteral("b/data"))), "other device b");
+    EXPECT_EQ(QDir(cloudFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+}
+
+TEST_F(BrainStorageMoveTest, AnEntryAlreadyNamedLikeTheCopyInProgressIsKept)
+{
+    writeFile(local(QStringLiteral("Brain/chunks.json")), "brain");
+    writeFile(cloud(QStringLiteral("Brain.moving/notes.txt")), "mine");
+    writeFile(cloud(QStringLiteral("Brain.moving 2")), "mine too");
+    ASSERT_TRUE(brainStorage::copyThenRemove(local(QStringLiteral("Brain")), cloud(QStringLiteral("Brain"))));
+    EXPECT_EQ(readFile(cloud(QStringLiteral("Brain/chunks.json"))), "brain");
+    EXPECT_EQ(readFile(cloud(QStringLiteral("Brain.moving/notes.txt"))), "mine");
+    EXPECT_EQ(readFile(cloud(QStringLiteral("Brain.moving 2"))), "mine too");
+    EXPECT_FALSE(QFileInfo::exists(cloud(QStringLiteral("Brain.moving 3"))));
 }
 
 TEST_F(BrainStorageMoveTest, TheCopyRoadChecksTheCopyBeforeDeletingTheSource)
@@ -119,6 +139,8 @@ TEST_F(BrainStorageMoveTest, AMoveWritesTheSettingOnlyWhenItEndsWell)
     EXPECT_EQ(readFile(cloud(QStringLiteral("Research/index.faiss"))), "i") << "nothing is lost";
     ASSERT_EQ(alerts.questions().size(), 1);
     EXPECT_TRUE(alerts.questions()[0].message.contains(QStringLiteral("Nothing was deleted")));
+    EXPECT_TRUE(alerts.questions()[0].message.contains(QStringLiteral("all brain data is still in the cloud folder")))
+        << alerts.questions()[0].message.toStdString();
 }
 
 TEST_F(BrainStorageMoveTest, ASecondMoveOrAMissingCloudFolderTouchesNoFile)
