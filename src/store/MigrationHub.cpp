@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -213,24 +214,71 @@ Result<void> MigrationHub::migrateItem(const QString& source, const QString& des
     return {};
 }
 
-bool MigrationHub::migrateSharedBrainDirectories(
-    const QString& from, const QString& to, const QStringList& names, bool shouldCopy)
+namespace {
+
+// The files this program writes into the shared folders, by their place below the folder:
+// captured notes ("<brain>/<yyyy_MM>/<app>/<title>-<dd at HH_mm>[ n].md") and meeting summaries
+// ("<folder>/<recording path>/<file>.md"). Anything else there is the user's own and stays put.
+const QList<std::pair<QString, QRegularExpression>>& ownSharedLayouts()
+{
+    static const QList<std::pair<QString, QRegularExpression>> layouts {
+        { QStringLiteral("notes"),
+            QRegularExpression(
+                QStringLiteral("^[^/]+/\\d{4}_\\d{2}/[^/]+/[^/]*-\\d{2} at \\d{2}_\\d{2}( \\d+)?\\.md$")) },
+        { QStringLiteral("CorvaneZoomFiles"), QRegularExpression(QStringLiteral("^[^/]+/[^/.]+/[^/]+\\.md$")) },
+    };
+    return layouts;
+}
+
+// Removes the folders between `folder` and `root` that the move left empty; a folder holding
+// anything at all, hidden entries included, stays.
+void removeEmptiedFolders(QString folder, const QString& root)
+{
+    while (folder != root && folder.startsWith(root + u'/') && QDir().rmdir(folder)) {
+        folder = QFileInfo(folder).path();
+    }
+}
+
+} // namespace
+
+bool MigrationHub::migrateSharedBrainDirectories(const QString& from, const QString& to, bool shouldCopy)
 {
     if (!QFileInfo::exists(from)) {
         return true;
     }
-    for (const QString& name : names) {
+    for (const auto& [name, layout] : ownSharedLayouts()) {
         const QString source = QDir(from).filePath(name);
         const QString destination = QDir(to).filePath(name);
-        if (!QFileInfo::exists(source)) {
+        if (!QFileInfo(source).isDir() || QFileInfo(source).isSymLink()) {
             continue;
         }
-        if (auto r = migrateItem(source, destination, shouldCopy); !r) {
-            print(appMigrationLog
-                + QStringLiteral("Error migrating shared directory '%1': %2").arg(name, r.error().message()));
-            return false;
+        QStringList own;
+        QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QString relative = QDir(source).relativeFilePath(it.filePath());
+            if (!it.fileInfo().isSymLink() && layout.match(relative).hasMatch()) {
+                own.append(relative);
+            }
         }
-        print(appMigrationLog + QStringLiteral("Migrated shared directory '%1' to %2").arg(name, destination));
+        for (const QString& relative : std::as_const(own)) {
+            const QString target = QDir(destination).filePath(relative);
+            if (!QDir().mkpath(QFileInfo(target).path())) {
+                print(appMigrationLog + QStringLiteral("Error migrating shared directory '%1'").arg(name));
+                return false;
+            }
+            if (auto r = migrateItem(QDir(source).filePath(relative), target, shouldCopy); !r) {
+                print(appMigrationLog + QStringLiteral("Error migrating shared directory '%1'").arg(name));
+                return false;
+            }
+            if (!shouldCopy) {
+                removeEmptiedFolders(QFileInfo(QDir(source).filePath(relative)).path(), source);
+            }
+        }
+        if (!shouldCopy) {
+            QDir().rmdir(source);
+        }
+        print(appMigrationLog + QStringLiteral("Migrated shared directory '%1': %2 files").arg(name).arg(own.size()));
     }
     return true;
 }
@@ -284,8 +332,7 @@ void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppCont
     print(appMigrationLog
         + QStringLiteral("Source size: %1 bytes, Available: %2 bytes, Will %3").arg(size).arg(available).arg(mode));
 
-    const bool sharedOk = migrateSharedBrainDirectories(oldLocal, newLocal,
-        { QStringLiteral("notes"), QStringLiteral("Apple Notes"), QStringLiteral("CorvaneZoomFiles") }, shouldCopy);
+    const bool sharedOk = migrateSharedBrainDirectories(oldLocal, newLocal, shouldCopy);
 
     StoreContext& context = m_store.viewContext();
     auto brains = context.fetch<BrainItemNew>();

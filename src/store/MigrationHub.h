@@ -62,8 +62,9 @@ public:
     static inline const QString statusKey = QStringLiteral("appContainerBrainMigrationStatus");
 
 private:
-    bool migrateSharedBrainDirectories(
-        const QString& from, const QString& to, const QStringList& names, bool shouldCopy);
+    /// Moves only the files this program wrote into the shared notes and meeting folders; a user's
+    /// own files, and folders of those names the program never writes on this system, stay put.
+    bool migrateSharedBrainDirectories(const QString& from, const QString& to, bool shouldCopy);
 
     ObjectStore& m_store;
 };

@@ -118,17 +118,52 @@ TEST_F(AppContainerMigrationTest, MovesWhenFreeSpaceIsExactlyTwiceTheSizeAndCopi
 {
     writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"), QByteArray(50, 'x'));
     writeFile(oldBrains + QStringLiteral("/work_progress"), QByteArray(50, 'y'));
-    writeFile(oldBrains + QStringLiteral("/notes/today.md"), QByteArray(100, 'z'));
+    writeFile(
+        oldBrains + QStringLiteral("/notes/work/2026_03/com_example_Mail/Plans-07 at 09_05.md"), QByteArray(100, 'z'));
     const BrainItemNew brain = addBrain(QStringLiteral("work"), oldBrains);
     available = 400; // 200 bytes to move: exactly twice
     run();
     EXPECT_FALSE(QFile::exists(oldBrains + QStringLiteral("/work_faiss_index_corvane"))) << "moved, not copied";
     EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
     EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_progress")));
-    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/notes/today.md")));
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/notes/work/2026_03/com_example_Mail/Plans-07 at 09_05.md")));
     EXPECT_EQ(filePathOf(brain), newBrains);
     EXPECT_EQ(status().value(QStringLiteral("work")), QVariant(true));
     EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
+}
+
+TEST_F(AppContainerMigrationTest, OnlyTheProgramsOwnNotesAndMeetingSummariesLeaveAUsersFolders)
+{
+    const QStringList own { QStringLiteral("notes/work/2026_03/com_example_Mail/Plans-07 at 09_05.md"),
+        QStringLiteral("notes/work/2026_03/com_example_Mail/Plans-07 at 09_05 2.md"),
+        QStringLiteral("CorvaneZoomFiles/Zoom/home_me_Zoom_standup/recording.m4a.md") };
+    const QStringList users { QStringLiteral("notes/shopping.txt"), QStringLiteral("notes/Work/ideas.md"),
+        QStringLiteral("notes/work/2026_03/com_example_Mail/draft.txt"), QStringLiteral("Apple Notes/Recipes/cake.md"),
+        QStringLiteral("CorvaneZoomFiles/minutes.md") };
+    for (const bool moving : { true, false }) {
+        SCOPED_TRACE(moving ? "move" : "copy");
+        QDir(oldBrains).removeRecursively();
+        QDir(newBrains).removeRecursively();
+        defaults = UserDefaults::createTemporary();
+        for (const QString& path : own + users) {
+            writeFile(QDir(oldBrains).filePath(path), path.toUtf8());
+        }
+        available = moving ? 1 : 1'000'000;
+        run();
+        for (const QString& path : own) {
+            EXPECT_TRUE(QFile::exists(QDir(newBrains).filePath(path))) << path.toStdString();
+            EXPECT_EQ(QFile::exists(QDir(oldBrains).filePath(path)), !moving) << path.toStdString();
+        }
+        for (const QString& path : users) {
+            QFile kept(QDir(oldBrains).filePath(path));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << path.toStdString();
+            EXPECT_EQ(kept.readAll(), path.toUtf8());
+            EXPECT_FALSE(QFile::exists(QDir(newBrains).filePath(path))) << path.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(newBrains + QStringLiteral("/Apple Notes")));
+        EXPECT_EQ(QFile::exists(oldBrains + QStringLiteral("/CorvaneZoomFiles/Zoom")), !moving)
+            << "a folder the move emptied goes";
+    }
 }
 
 TEST_F(AppContainerMigrationTest, CopyModeLeavesTheOldFolderAndUnknownSpaceMeansCopy)
