@@ -74,13 +74,13 @@ QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* b
 }
 
 QCoro::Task<void> runSnippet(QPointer<SuperCommandVM> self, SnippetCommands* snippets, QString name,
-    std::optional<QUuid> snippetId, QString text)
+    std::optional<QUuid> snippetId, QString text, CancelToken token)
 {
     // The entry's stored snippet, whatever has been renamed since the list was built.
     auto running = snippetId ? snippets->snippetCompletionById(*snippetId, text)
                              : snippets->snippetCompletionProcess(name, text);
     Result<QString> answer = co_await std::move(running);
-    if (!self) {
+    if (!self || token.isCancelled()) {
         co_return;
     }
     self->showLoader.set(false);
@@ -97,11 +97,13 @@ QCoro::Task<void> runSnippet(QPointer<SuperCommandVM> self, SnippetCommands* sni
     }
 }
 
-QCoro::Task<void> addText(QPointer<SuperCommandVM> self, BrainNotes* notes, QString brain, QString text, QString app)
+QCoro::Task<void> addText(
+    QPointer<SuperCommandVM> self, BrainNotes* notes, QString brain, QString text, QString app, CancelToken token)
 {
+    // The note is filed whatever the palette does meanwhile; only the report belongs to this run.
     auto filing = notes->brainAddTextWithSource(brain, text, app);
     Result<QString> filed = co_await std::move(filing);
-    if (!self) {
+    if (!self || token.isCancelled()) {
         co_return;
     }
     self->showLoader.set(false);
@@ -139,6 +141,8 @@ QCoro::Task<void> workflowRun(QPointer<SuperCommandVM> self, PaletteWorkflows* w
 void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
     const std::optional<SuperCommandItem>& command, const std::optional<QUuid>& brainId)
 {
+    // The preview is emptied for this run: whatever the one before still brings is stale.
+    cancelRuns();
     makePreviewTextEmpty();
     statusText.set(QString());
     print(QStringLiteral("onEnter supercommand"));
@@ -230,6 +234,7 @@ void SuperCommandVM::zazedEdodPreview(
 
 void SuperCommandVM::startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId)
 {
+    m_run.cancel();
     chatInProgress.set(true);
     canFollowInChat.set(true);
     displayPopUpView();
@@ -325,9 +330,7 @@ void SuperCommandVM::runWorkflow(
         fail(QStringLiteral("This workflow no longer exists"));
         return;
     }
-    m_preview->cancel();
-    m_workflowRun.cancel();
-    m_workflowRun = CancelToken();
+    const CancelToken token = beginRun();
     dontClose.set(true);
     chatInProgress.set(true);
     showLoader.set(true);
@@ -335,7 +338,7 @@ void SuperCommandVM::runWorkflow(
     // The brain's id goes with the run, so its model calls are redacted under that brain's setting.
     const std::optional<PaletteBrain> chosen = chosenBrain(brain, brainId);
     detach(workflowRun(this, m_services.workflows, *item.workflowId, userSelectedText.get(), brain,
-               chosen ? std::optional<QUuid>(chosen->id) : std::nullopt, *model, m_workflowRun),
+               chosen ? std::optional<QUuid>(chosen->id) : std::nullopt, *model, token),
         QStringLiteral("palette workflow"));
 }
 
@@ -359,7 +362,8 @@ void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
         }
         return;
     }
-    detach(addText(this, m_services.notes, brain, userSelectedText.get(), frontContext(m_services.desk).appId),
+    detach(
+        addText(this, m_services.notes, brain, userSelectedText.get(), frontContext(m_services.desk).appId, beginRun()),
         QStringLiteral("palette add text"));
 }
 
@@ -422,8 +426,7 @@ void SuperCommandVM::runPreviewItem(
         canFollowInChat.set(true);
         displayPopUpView();
         showLoader.set(true);
-        m_preview->cancel();
-        detach(runSnippet(this, m_services.snippets, item.name, item.snippets, userSelectedText.get()),
+        detach(runSnippet(this, m_services.snippets, item.name, item.snippets, userSelectedText.get(), beginRun()),
             QStringLiteral("palette snippet"));
         return;
     }

@@ -80,8 +80,7 @@ SuperCommandVM::~SuperCommandVM() = default;
 
 void SuperCommandVM::reset()
 {
-    m_preview->cancel();
-    m_workflowRun.cancel();
+    cancelRuns();
     diplayView.set(std::nullopt);
     selectedId.set(std::nullopt);
     brainContext.clear();
@@ -601,7 +600,25 @@ void SuperCommandVM::openAudioModelWindow()
 
 void SuperCommandVM::closeSuperCommand()
 {
+    // The window goes away later; an answer arriving meanwhile must not be taken for this one.
+    cancelRuns();
     Q_EMIT closeRequested();
+}
+
+void SuperCommandVM::cancelRuns()
+{
+    m_preview->cancel();
+    m_run.cancel();
+    // Nothing is loading any more: a cancelled run never comes back to take the loader down.
+    showLoader.set(false);
+    helperMessageWhileLoading.set(QString());
+}
+
+CancelToken SuperCommandVM::beginRun()
+{
+    cancelRuns();
+    m_run = CancelToken();
+    return m_run;
 }
 
 void SuperCommandVM::paletteDisappeared()

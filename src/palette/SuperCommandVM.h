@@ -183,9 +183,15 @@ private:
 
     SuperCommandServices m_services;
     std::unique_ptr<PreviewRunner> m_preview;
+    /// Cancels the run in progress, whatever its kind: its answer, arriving later, changes nothing.
+    void cancelRuns();
+    /// Cancels the run in progress and hands out the token of the one starting.
+    CancelToken beginRun();
+
     quint64 m_nextRun = 1;
-    /// The workflow run in progress; a reset or a new run cancels it.
-    CancelToken m_workflowRun;
+    /// The snippet, Add Text or workflow run in progress (the preview runner keeps its own); a new
+    /// run, a reset and a close cancel it.
+    CancelToken m_run;
     QTimer m_banner;
     QList<PaletteWorkflow> m_workflows;
     QList<HelpDocument> m_helpDocs;

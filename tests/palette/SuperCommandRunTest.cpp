@@ -1,6 +1,7 @@
 #include "PaletteTestSupport.h"
 
 #include "ai/engine/BrainContext.h"
+#include "ai/engine/BrainNotes.h"
 #include "ai/engine/SnippetCommands.h"
 #include "chat/ChatThreadStore.h"
 #include "palette/PaletteCatalog.h"
@@ -20,6 +21,34 @@ using C = SuperCommandCategory;
 
 class PaletteRunTest : public PaletteFixture, public ::testing::Test
 {
+public:
+    /// A snippet of the palette's model at the scripted server.
+    static SnippetItem shortenSnippet()
+    {
+        SnippetItem snippet;
+        snippet.objectId = QUuid::createUuid();
+        snippet.title = QStringLiteral("Shorten");
+        snippet.instruction = QStringLiteral("Shorten it");
+        snippet.modelPreference = corvane::test::openAI();
+        return snippet;
+    }
+
+    /// The snippet commands over `rows` as they are when a snippet runs, and the palette's
+    /// services with them.
+    SuperCommandServices servicesWithSnippets(const QList<SnippetItem>& rows)
+    {
+        SnippetCommands::Services snippetServices;
+        snippetServices.engine = engine.get();
+        snippetServices.snippets = [&rows] {
+            return rows;
+        };
+        snippets = std::make_unique<SnippetCommands>(snippetServices);
+        SuperCommandServices s = services();
+        s.snippets = snippets.get();
+        return s;
+    }
+
+    std::unique_ptr<SnippetCommands> snippets;
 };
 
 /// Workflows as a recording: which one ran, with the texts its agents report.
@@ -350,22 +379,10 @@ TEST_F(PaletteRunTest, ASnippetEntryRunsItsOwnRecordAtTheStoredTemperature)
 {
     server.on("POST", chatPath,
         corvane::test::ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("Snippet answer"))));
-    SnippetItem mine;
-    mine.objectId = QUuid::createUuid();
-    mine.title = QStringLiteral("Shorten");
-    mine.instruction = QStringLiteral("Shorten it");
+    SnippetItem mine = shortenSnippet();
     mine.snippetTemp = 0;
-    mine.modelPreference = corvane::test::openAI();
     QList<SnippetItem> rows { mine };
-    SnippetCommands::Services snippetServices;
-    snippetServices.engine = engine.get();
-    snippetServices.snippets = [&rows] {
-        return rows;
-    };
-    SnippetCommands snippets(snippetServices);
-    SuperCommandServices s = services();
-    s.snippets = &snippets;
-    vm = std::make_unique<SuperCommandVM>(s);
+    vm = std::make_unique<SuperCommandVM>(servicesWithSnippets(rows));
     const QList<SuperCommandItem> entries = snippetItems(rows);
     ASSERT_EQ(entries.size(), 1);
     // Renamed after the list was built, and a twin took the old name: the entry still runs its record.
@@ -380,6 +397,146 @@ TEST_F(PaletteRunTest, ASnippetEntryRunsItsOwnRecordAtTheStoredTemperature)
     EXPECT_TRUE(sentUserText().contains(u"Shorten it"));
     EXPECT_DOUBLE_EQ(sentBody(chatPath)["temperature"].get<double>(), 0.0);
     EXPECT_TRUE(vm->statusText.get().isEmpty());
+}
+
+/// What ends a palette run before its answer is in, and what the palette shows afterwards.
+struct RunEnd
+{
+    const char* name;
+    std::function<void(SuperCommandVM&)> end;
+    QString shown;
+};
+
+std::vector<RunEnd> runEnds()
+{
+    return {
+        { "reset", [](SuperCommandVM& vm) { vm.reset(); }, QString() },
+        { "close", [](SuperCommandVM& vm) { vm.closeSuperCommand(); }, QString() },
+        { "new run",
+            [](SuperCommandVM& vm) { vm.onEnter(QStringLiteral("Fresh"), QStringLiteral("default"), std::nullopt); },
+            QStringLiteral("Fresh answer") },
+    };
+}
+
+/// The palette's own model answers the typed question at once with "Fresh answer".
+bool freshAnswerShown(SuperCommandVM& vm, const RunEnd& end)
+{
+    return end.shown.isEmpty()
+        || async_test::processEventsUntil([&] { return !vm.showLoader.get() && vm.previewText.get() == end.shown; });
+}
+
+/// After the run's late answer is in: only the run that ended it shows, and only its answer is copied.
+void expectOnlyTheCurrentRun(SuperCommandVM& vm, test::RecordingDesk& desk, const RunEnd& end)
+{
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm.previewText.get(), end.shown);
+    EXPECT_EQ(vm.previewTextRaw.get(), end.shown);
+    EXPECT_FALSE(vm.showLoader.get());
+    EXPECT_TRUE(vm.statusText.get().isEmpty()) << vm.statusText.get().toStdString();
+    EXPECT_TRUE(vm.helperMessageWhileLoading.get().isEmpty());
+    desk.copied.clear();
+    vm.copyAction();
+    EXPECT_EQ(desk.copied, QStringList { end.shown });
+}
+
+TEST_F(PaletteRunTest, ASlowSnippetAnswerAfterItsRunEndedIsNeitherShownNorCopied)
+{
+    const QList<SnippetItem> rows { shortenSnippet() };
+    const SuperCommandServices s = servicesWithSnippets(rows);
+    const QList<SuperCommandItem> entries = snippetItems(rows);
+    ASSERT_EQ(entries.size(), 1);
+    // The snippet's answer comes slowly, well after its run is over; any other question at once.
+    server.respond("POST", chatPath, [](const corvane::test::RecordedRequest& request) {
+        if (request.body.contains("Shorten it")) {
+            corvane::test::ScriptedResponse stale
+                = corvane::test::ScriptedResponse::json(corvane::test::wholeReply(QStringLiteral("Stale answer")));
+            stale.delay = std::chrono::milliseconds(300);
+            return stale;
+        }
+        return slowAnswer({ "Fresh ", "answer" }, std::chrono::milliseconds(5));
+    });
+    for (const RunEnd& end : runEnds()) {
+        SCOPED_TRACE(end.name);
+        vm = std::make_unique<SuperCommandVM>(s);
+        host.busyChanges.clear();
+        const std::size_t asked = server.requestsTo("POST", chatPath).size();
+        vm->userSelectedText.set(QStringLiteral("A long text"));
+        vm->onEnter(QString(), QStringLiteral("default"), entries[0]);
+        ASSERT_TRUE(processEventsUntil([&] { return server.requestsTo("POST", chatPath).size() == asked + 1; }));
+        end.end(*vm);
+        ASSERT_TRUE(freshAnswerShown(*vm, end));
+        // The snippet's request ends (its busy mark goes) only once the slow answer is in.
+        ASSERT_TRUE(processEventsUntil([&] { return host.busyChanges.contains(QStringLiteral("off")); }));
+        expectOnlyTheCurrentRun(*vm, desk, end);
+    }
+}
+
+/// The indexing lock, held while the note is indexed, telling when it was looked at once free.
+class HeldIndexing : public IndexingLock
+{
+public:
+    bool held = false;
+    mutable bool lookedAtFree = false;
+    IndexingActivity current() const override
+    {
+        lookedAtFree = lookedAtFree || !held;
+        IndexingActivity activity;
+        activity.acquired = held;
+        return activity;
+    }
+};
+
+TEST_F(PaletteRunTest, AnAddTextReportAfterItsRunEndedChangesNothing)
+{
+    QTemporaryDir brains;
+    BrainItemNew work;
+    work.name = QStringLiteral("Work");
+    HeldIndexing indexing;
+    int filed = 0;
+    BrainNotes::Services noteServices;
+    noteServices.engine = engine.get();
+    noteServices.brainsDirectory = [&brains] {
+        return brains.path();
+    };
+    noteServices.findBrain = [&work](const QString&) -> std::optional<BrainItemNew> {
+        return work;
+    };
+    noteServices.startIndexing = [&indexing, &filed](BrainItemNew, QStringList) -> QCoro::Task<bool> {
+        ++filed;
+        indexing.held = true;
+        indexing.lookedAtFree = false;
+        return []() -> QCoro::Task<bool> {
+            co_return true;
+        }();
+    };
+    noteServices.indexing = &indexing;
+    noteServices.firstCheck = std::chrono::milliseconds(1);
+    noteServices.pollInterval = std::chrono::milliseconds(5);
+    BrainNotes notes(noteServices);
+    SuperCommandServices s = services();
+    s.notes = &notes;
+    server.respond("POST", chatPath, [](const corvane::test::RecordedRequest&) {
+        return slowAnswer({ "Fresh ", "answer" }, std::chrono::milliseconds(5));
+    });
+    SuperCommandItem add;
+    add.name = QStringLiteral("Work");
+    add.brainName = QStringLiteral("Work");
+    add.outPuttype = OutputType::addToBrain;
+    add.superCommandCategory = C::duzevArizi;
+    for (const RunEnd& end : runEnds()) {
+        SCOPED_TRACE(end.name);
+        vm = std::make_unique<SuperCommandVM>(s);
+        vm->userSelectedText.set(QStringLiteral("A note to keep"));
+        const int before = filed;
+        vm->onEnter(QString(), QStringLiteral("default"), add);
+        ASSERT_TRUE(processEventsUntil([&] { return filed == before + 1; }));
+        end.end(*vm);
+        ASSERT_TRUE(freshAnswerShown(*vm, end));
+        // The note is still filed: indexing ends and the filing reports back to a run that is over.
+        indexing.held = false;
+        ASSERT_TRUE(processEventsUntil([&] { return indexing.lookedAtFree; }));
+        expectOnlyTheCurrentRun(*vm, desk, end);
+    }
 }
 
 TEST_F(PaletteRunTest, TheSmartReplyEntryShowsItsViewOnTheSelectionUntilTheReset)
