@@ -484,6 +484,91 @@ ModelPreference NewPreferencesVM::getEngine(const QString& feature)
     return ModelPreference { QString(), QString() };
 }
 
+bool NewPreferencesVM::modelOfferMade() const
+{
+    return m_services.defaults.boolValue(modelOfferKey);
+}
+
+void NewPreferencesVM::recordModelOffer()
+{
+    m_services.defaults.setValue(modelOfferKey, true);
+}
+
+QCoro::Task<std::map<QString, QString>> NewPreferencesVM::featuresForNewProvider(QString provider)
+{
+    QPointer<NewPreferencesVM> self(this);
+    std::shared_ptr<AIProviderFactory> factory = m_services.factory;
+    std::map<QString, QString> offered;
+    std::map<QString, bool> answers;
+    for (const ModelFeature& feature : modelFeatures()) {
+        const ModelsByProvider lists = modelList(feature.type, false);
+        const auto models = lists.find(provider);
+        if (models == lists.end() || models->second.isEmpty()) {
+            continue;
+        }
+        const ModelPreference stored = getEngine(feature.key);
+        const bool seeded
+            = stored.model.isEmpty() || stored == modelMigrations::seededChoice(feature.key, m_services.tovaloEdition);
+        if (!seeded || stored.provider == provider) {
+            continue;
+        }
+        if (!answers.contains(stored.provider)) {
+            const std::optional<AIProviderEnum> kind = stored.providerKind();
+            bool answering = false;
+            if (kind && factory) {
+                auto asking = factory->canAnswer(*kind);
+                answering = co_await std::move(asking);
+                if (!self) {
+                    co_return std::map<QString, QString>();
+                }
+            }
+            answers[stored.provider] = answering;
+        }
+        if (!answers[stored.provider]) {
+            offered[feature.key] = models->second.first();
+        }
+    }
+    co_return offered;
+}
+
+void NewPreferencesVM::adoptProviderModels(const QString& provider, const std::map<QString, QString>& models)
+{
+    for (const auto& [feature, model] : models) {
+        selections().saveSelection(ModelPreference { provider, model }, feature);
+    }
+    m_services.shell.saveUserProfile();
+}
+
+QCoro::Task<bool> NewPreferencesVM::offerProviderModels(QString provider)
+{
+    if (modelOfferMade()) {
+        co_return false;
+    }
+    QPointer<NewPreferencesVM> self(this);
+    auto reading = featuresForNewProvider(provider);
+    const std::map<QString, QString> models = co_await std::move(reading);
+    if (!self || models.empty()) {
+        co_return false;
+    }
+    // Recorded before the answer: a sheet closed while asking must not ask again either.
+    recordModelOffer();
+    const QString waiting = models.size() == 1
+        ? QStringLiteral("1 feature still uses a provider that is not set up, so it cannot answer.")
+        : QStringLiteral("%1 features still use a provider that is not set up, so they cannot answer.")
+              .arg(models.size());
+    AlertQuestion question { QStringLiteral("Use %1 for your features?").arg(provider),
+        waiting
+            + QStringLiteral(" Use %1's models for them? Models you chose yourself stay as they are.").arg(provider),
+        { QStringLiteral("Not now"), QStringLiteral("Yes") }, AlertStyle::Informational };
+    auto asking = m_services.alerts.ask(std::move(question));
+    const AlertAnswer answer = co_await std::move(asking);
+    if (!self || answer.index != 1) {
+        co_return false;
+    }
+    adoptProviderModels(provider, models);
+    co_return true;
+}
+
 ModelListSources visibleModelSources(const PreferencesServices& services)
 {
     VisibleModelStore* visible = &services.visibleModels;

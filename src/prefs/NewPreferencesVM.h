@@ -18,6 +18,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -174,6 +175,23 @@ public:
     QString loadEngines(const QString& key) const;
     /// The stored choice, or an empty one (never the default).
     ModelPreference getEngine(const QString& feature);
+
+    /// Set once the user was asked whether a newly connected provider should serve the features
+    /// that could not answer; they are asked only once.
+    static inline const QString modelOfferKey = QStringLiteral("ProviderModelOfferMade");
+    bool modelOfferMade() const;
+    void recordModelOffer();
+    /// The features a provider just connected could take over, as feature key -> the first model
+    /// `provider` offers for that feature's kind: those still on the choice the program seeded (or
+    /// on none) whose provider cannot answer. A row the user picked, or one whose provider
+    /// answers, is never listed; nor is a feature `provider` has no model for.
+    QCoro::Task<std::map<QString, QString>> featuresForNewProvider(QString provider);
+    /// Stores each listed model as its feature's choice on `provider`.
+    void adoptProviderModels(const QString& provider, const std::map<QString, QString>& models);
+    /// Once ever, after a provider was saved and its check passed: when some features cannot
+    /// answer, asks whether `provider`'s models should serve them and on Yes stores them. True
+    /// when the rows were changed.
+    QCoro::Task<bool> offerProviderModels(QString provider);
     /// What a model drop-down offers: the embedding services, or the saved models of `type`, by
     /// provider in name order.
     ModelsByProvider modelList(ModelType type, bool embeddingProviders) const;

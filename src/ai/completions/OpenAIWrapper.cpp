@@ -386,6 +386,18 @@ bool LLMUpdateOnetime(Stores stores)
     return true;
 }
 
+ModelPreference seededChoice(const QString& feature, bool tovaloEdition)
+{
+    if (feature == u"indexingModel") {
+        return tovaloEdition
+            ? ModelPreference { aiProvider::rawValue(AIProviderEnum::tovalo), QStringLiteral("text-embedding-3-small") }
+            : ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), modelPreference::contextualModelId };
+    }
+    return tovaloEdition
+        ? ModelPreference { aiProvider::rawValue(AIProviderEnum::tovalo), QStringLiteral("gpt-5-mini") }
+        : ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), claudeHaiku };
+}
+
 void intializeModels(Stores stores)
 {
     if (!stores.storage) {
@@ -395,21 +407,11 @@ void intializeModels(Stores stores)
     const QStringList seeded { QStringLiteral("accuracyRewrite"), QStringLiteral("accuracyContinue"),
         QStringLiteral("accuracyGrammar"), QStringLiteral("accuracySmart"), QStringLiteral("accuracyContent"),
         QStringLiteral("accuracySnippet"), QStringLiteral("accuracyUtility"), QStringLiteral("accuracyTranslate"),
-        QStringLiteral("accuracySuperCommand"), QStringLiteral("accuracyZazedEdod") };
-    const ModelPreference chat = stores.tovaloEdition
-        ? ModelPreference { aiProvider::rawValue(AIProviderEnum::tovalo), QStringLiteral("gpt-5-mini") }
-        : ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), claudeHaiku };
+        QStringLiteral("accuracySuperCommand"), QStringLiteral("accuracyZazedEdod"), QStringLiteral("indexingModel") };
     for (const QString& feature : seeded) {
         if (!stores.storage->getSelection(feature)) {
-            stores.storage->saveSelection(chat, feature);
+            stores.storage->saveSelection(seededChoice(feature, stores.tovaloEdition), feature);
         }
-    }
-    if (!stores.storage->getSelection(QStringLiteral("indexingModel"))) {
-        stores.storage->saveSelection(stores.tovaloEdition
-                ? ModelPreference { aiProvider::rawValue(AIProviderEnum::tovalo),
-                    QStringLiteral("text-embedding-3-small") }
-                : ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), modelPreference::contextualModelId },
-            QStringLiteral("indexingModel"));
     }
 }
 

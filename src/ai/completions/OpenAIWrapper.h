@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Result.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QString>
 #include <QStringList>
@@ -97,6 +98,8 @@ bool migrateGPT4oMiniToGPT41Mini(Stores stores);
 bool LLMUpdateOnetime(Stores stores);
 /// Runs `LLMUpdateOnetime`, then seeds every feature that has no choice with the edition's model.
 void intializeModels(Stores stores);
+/// The choice `intializeModels` seeds a feature with in an edition.
+ModelPreference seededChoice(const QString& feature, bool tovaloEdition);
 
 } // namespace modelMigrations
 

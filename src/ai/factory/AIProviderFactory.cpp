@@ -294,6 +294,27 @@ QCoro::Task<std::optional<ProviderMeta>> AIProviderFactory::getProviderMeta(AIPr
     return aiProvider::getProviderMeta(type, m_state->services.connections);
 }
 
+QCoro::Task<bool> AIProviderFactory::canAnswer(AIProviderEnum type) const
+{
+    std::shared_ptr<State> state = m_state;
+    const bool tovaloEdition = state->services.environment && state->services.environment->tovaloEdition;
+    if (type == AIProviderEnum::tovalo && !tovaloEdition) {
+        co_return false;
+    }
+    auto row = state->rows.find(type);
+    if (row == state->rows.end()) {
+        co_return false;
+    }
+    if (row->second.keySource == ProviderKeySource::makerAccessKey) {
+        auto reading = provider_factory_detail::keyFor(state, type, ProviderKeySource::makerAccessKey);
+        const Result<QString> key = co_await std::move(reading);
+        co_return key && !key->isEmpty();
+    }
+    auto reading = aiProvider::getProviderMeta(type, state->services.connections);
+    const std::optional<ProviderMeta> saved = co_await std::move(reading);
+    co_return saved.has_value();
+}
+
 QCoro::Task<bool> AIProviderFactory::saveValues(AIProviderEnum type, ProviderMeta meta) const
 {
     // The state, not this factory: the caller's copy may be gone when the keychain answers.

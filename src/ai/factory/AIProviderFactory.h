@@ -117,6 +117,10 @@ public:
         AIProviderEnum type, ProviderMeta meta) const;
 
     QCoro::Task<std::optional<ProviderMeta>> getProviderMeta(AIProviderEnum type) const;
+    /// Whether a feature on this service has what it needs to be sent: the maker-service key for
+    /// the maker's own service, a saved connection for every other one (of this edition). Reads
+    /// the stores only; nothing is sent.
+    QCoro::Task<bool> canAnswer(AIProviderEnum type) const;
     /// False when the secret store refused the connection.
     QCoro::Task<bool> saveValues(AIProviderEnum type, ProviderMeta meta) const;
     /// Where the keys of the connections are kept; null without one.

@@ -1,5 +1,27 @@
 #include "ai/factory/ModelLists.h"
 
+namespace corvane {
+
+const QList<ModelFeature>& modelFeatures()
+{
+    static const QList<ModelFeature> features {
+        { QStringLiteral("Zazed Edod"), QStringLiteral("accuracyZazedEdod"), ModelType::chatModel },
+        { QStringLiteral("Indexing Model"), QStringLiteral("indexingModel"), ModelType::indexingModel },
+        { QStringLiteral("Rewrite"), QStringLiteral("accuracyRewrite"), ModelType::allModel },
+        { QStringLiteral("Continue Writing"), QStringLiteral("accuracyContinue"), ModelType::allModel },
+        { QStringLiteral("Grammar"), QStringLiteral("accuracyGrammar"), ModelType::allModel },
+        { QStringLiteral("Smart Write"), QStringLiteral("accuracySmart"), ModelType::allModel },
+        { QStringLiteral("Content"), QStringLiteral("accuracyContent"), ModelType::allModel },
+        { QStringLiteral("Snippets"), QStringLiteral("accuracySnippet"), ModelType::allModel },
+        { QStringLiteral("Utility"), QStringLiteral("accuracyUtility"), ModelType::allModel },
+        { QStringLiteral("Translate"), QStringLiteral("accuracyTranslate"), ModelType::allModel },
+        { QStringLiteral("Zudav Adiduda"), QStringLiteral("accuracySuperCommand"), ModelType::allModel },
+    };
+    return features;
+}
+
+} // namespace corvane
+
 namespace corvane::modelLists {
 
 namespace {

@@ -3,6 +3,7 @@
 #include "vocabulary/AIProviderEnum.h"
 #include "vocabulary/ModelPreference.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -20,6 +21,17 @@ enum class ModelType
     indexingModel,
     indexingModelAndAllModel,
 };
+
+/// The features with a model of their own, in the pane's order: title, storage key and the kind
+/// of model each may use.
+struct ModelFeature
+{
+    QString title;
+    QString key;
+    ModelType type;
+    bool operator==(const ModelFeature&) const = default;
+};
+const QList<ModelFeature>& modelFeatures();
 
 /// Provider name -> model ids; providers in name order.
 using ModelsByProvider = std::map<QString, QStringList>;

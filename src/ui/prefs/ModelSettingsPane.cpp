@@ -15,24 +15,6 @@
 
 namespace corvane::ui {
 
-const QList<ModelFeature>& modelFeatures()
-{
-    static const QList<ModelFeature> features {
-        { QStringLiteral("Zazed Edod"), QStringLiteral("accuracyZazedEdod"), ModelType::chatModel },
-        { QStringLiteral("Indexing Model"), QStringLiteral("indexingModel"), ModelType::indexingModel },
-        { QStringLiteral("Rewrite"), QStringLiteral("accuracyRewrite"), ModelType::allModel },
-        { QStringLiteral("Continue Writing"), QStringLiteral("accuracyContinue"), ModelType::allModel },
-        { QStringLiteral("Grammar"), QStringLiteral("accuracyGrammar"), ModelType::allModel },
-        { QStringLiteral("Smart Write"), QStringLiteral("accuracySmart"), ModelType::allModel },
-        { QStringLiteral("Content"), QStringLiteral("accuracyContent"), ModelType::allModel },
-        { QStringLiteral("Snippets"), QStringLiteral("accuracySnippet"), ModelType::allModel },
-        { QStringLiteral("Utility"), QStringLiteral("accuracyUtility"), ModelType::allModel },
-        { QStringLiteral("Translate"), QStringLiteral("accuracyTranslate"), ModelType::allModel },
-        { QStringLiteral("Zudav Adiduda"), QStringLiteral("accuracySuperCommand"), ModelType::allModel },
-    };
-    return features;
-}
-
 // ---- a row ----
 
 ModelFeatureRow::ModelFeatureRow(NewPreferencesVM& preferences, ModelFeature feature, QWidget* parent)

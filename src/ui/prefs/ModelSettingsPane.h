@@ -19,17 +19,6 @@ namespace corvane::ui {
 class CorvaneText;
 class ModelSearchPopup;
 
-/// The features with a model of their own, in the pane's order: title, storage key and the kind
-/// of model each may use.
-struct ModelFeature
-{
-    QString title;
-    QString key;
-    ModelType type;
-    bool operator==(const ModelFeature&) const = default;
-};
-const QList<ModelFeature>& modelFeatures();
-
 /// One feature's row: its title, and a button showing "model (provider)" of its stored choice
 /// that opens the searchable list of the models it may use; a pick is stored at once.
 class ModelFeatureRow : public QWidget

@@ -53,6 +53,7 @@ using namespace connection_sheet_detail;
 ProviderConnectionSheet::ProviderConnectionSheet(
     NewPreferencesVM& preferences, AIProviderEnum provider, QWidget* parent)
     : QDialog(parent)
+    , m_preferences(&preferences)
     , m_model(std::make_unique<ProviderConnectionModel>(preferences, provider))
 {
     setObjectName(QStringLiteral("providerConnectionSheet"));
@@ -293,6 +294,13 @@ QCoro::Task<bool> ProviderConnectionSheet::save()
     const bool done = co_await std::move(saving);
     if (!self) {
         co_return done;
+    }
+    if (done) {
+        auto offering = m_preferences->offerProviderModels(aiProvider::rawValue(m_model->provider()));
+        co_await std::move(offering);
+        if (!self) {
+            co_return done;
+        }
     }
     m_saving = false;
     m_save->setEnabled(true);

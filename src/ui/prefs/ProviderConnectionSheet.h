@@ -43,7 +43,8 @@ public:
     static QString urlPlaceholder(AIProviderEnum provider);
     static QString keyPlaceholder(AIProviderEnum provider);
 
-    /// Runs Save as the button does; resolves once it is done.
+    /// Runs Save as the button does; resolves once it is done. The first provider saved offers,
+    /// once, to serve the features that cannot answer before the sheet closes.
     QCoro::Task<bool> save();
 
 Q_SIGNALS:
@@ -57,6 +58,7 @@ private:
     void rebuildModels();
     void showError();
 
+    NewPreferencesVM* m_preferences;
     std::unique_ptr<ProviderConnectionModel> m_model;
     QLineEdit* m_url = nullptr;
     QLineEdit* m_key = nullptr;

@@ -210,6 +210,85 @@ protected:
 
     void shoot(QWidget* window, const QString& name) { EXPECT_TRUE(window->grab().save(artifactPath(name))); }
 
+    /// The program started as a first launch starts it, with nothing set up: no saved provider and
+    /// the seeded model choices, after `earlier` wrote what an earlier version left.
+    std::unique_ptr<ApplicationShell> launchFresh(const std::function<void(AppEnvironment&)>& earlier = {})
+    {
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        e.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        if (earlier) {
+            earlier(e);
+        }
+        return launch(std::move(e));
+    }
+
+    /// Preferences opened from the main window's sidebar.
+    PreferenceLumenoView* openPreferences(QWidget* window, LumenoMainView* main)
+    {
+        QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+        PreferenceLumenoView* preferences = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] { return (preferences = findVisible<PreferenceLumenoView>(window)); }));
+        return preferences;
+    }
+
+    /// Preferences of the main window a first launch opens; null when either did not open.
+    PreferenceLumenoView* preferencesOfNewWindow(ApplicationShell& shell, QWidget*& window)
+    {
+        LumenoMainView* main = nullptr;
+        openMainWindow(shell, window, main);
+        return HasFatalFailure() ? nullptr : openPreferences(window, main);
+    }
+
+    template<typename Pane>
+    Pane* openPane(QWidget* window, PreferenceLumenoView* preferences, PreferenceLeftSideType which)
+    {
+        QTest::mouseClick(preferences->paneList()->row(which), Qt::LeftButton);
+        Pane* pane = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] { return (pane = findVisible<Pane>(window)); }));
+        return pane;
+    }
+
+    /// What each Model Settings row shows, by feature title, read from a freshly opened pane.
+    std::map<QString, QString> shownModels(QWidget* window, PreferenceLumenoView* preferences)
+    {
+        // Another pane first, so the rows are built again from what is stored.
+        openPane<AIProviderPane>(window, preferences, PreferenceLeftSideType::aiProviders);
+        std::map<QString, QString> shown;
+        if (auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings)) {
+            for (ModelFeatureRow* row : models->rows()) {
+                shown[row->feature().title] = row->displayText();
+            }
+        }
+        return shown;
+    }
+
+    /// Types an address and a key into a provider's sheet and saves it once its check passed;
+    /// true when the sheet closed.
+    bool connectProvider(QWidget* window, PreferenceLumenoView* preferences, AIProviderEnum provider,
+        const QString& address, const QString& key)
+    {
+        auto* providers = openPane<AIProviderPane>(window, preferences, PreferenceLeftSideType::aiProviders);
+        AIProviderBlock* block = providers ? providers->block(provider) : nullptr;
+        if (!block) {
+            ADD_FAILURE() << "no block for " << aiProvider::rawValue(provider).toStdString();
+            return false;
+        }
+        QTest::mouseClick(block->gear(), Qt::LeftButton);
+        ProviderConnectionSheet* sheet = nullptr;
+        if (!processEventsUntil([&] { return (sheet = block->sheet()) && sheet->isVisible(); })) {
+            ADD_FAILURE() << "the sheet did not open";
+            return false;
+        }
+        sheet->urlField()->clear();
+        QTest::keyClicks(sheet->urlField(), address);
+        sheet->keyField()->clear();
+        QTest::keyClicks(sheet->keyField(), key);
+        EXPECT_TRUE(processEventsUntil([&] { return !sheet->model().checking.get(); }));
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        return processEventsUntil([&] { return block->sheet() == nullptr; });
+    }
+
     /// Shows the main window as a first launch does and answers its question for the role.
     void openMainWindow(ApplicationShell& shell, QWidget*& window, LumenoMainView*& main)
     {
@@ -517,6 +596,73 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
     shoot(window, QStringLiteral("p2-models-picked.png"));
 
     askOrion(shell, window, main);
+}
+
+// The first provider a new user connects offers, once, to serve every feature still on the seeded
+// choice of a service that cannot answer; a row the user picked stays, and a provider connected
+// later asks nothing.
+TEST_F(EndToEndTest, TheFirstProviderConnectedOffersItsModelsOnceAndKeepsPickedRows)
+{
+    // Translate was picked by hand in an earlier version, on a service whose key is gone.
+    const ModelPreference picked { aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") };
+    const std::unique_ptr<ApplicationShell> program = launchFresh([&](AppEnvironment& e) {
+        FeatureModelStorage(*e.synced, e.defaults.get(), false)
+            .saveSelection(picked, QStringLiteral("accuracyTranslate"));
+    });
+    QWidget* window = nullptr;
+    PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
+    ASSERT_NE(preferences, nullptr);
+    const std::map<QString, QString> seeded = shownModels(window, preferences);
+    ASSERT_EQ(seeded.size(), 11U);
+    EXPECT_EQ(seeded.at(QStringLiteral("Translate")), QStringLiteral("gpt-4o (OpenAI)"));
+
+    doubles.alerts->setNextAnswer(QStringLiteral("Yes"));
+    ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::lmStudio,
+        server.baseUrl().toString() + QStringLiteral("/v1"), QStringLiteral("local-key")));
+    ASSERT_EQ(doubles.alerts->questions().size(), 1);
+    const AlertQuestion offer = doubles.alerts->questions().first();
+    EXPECT_EQ(offer.title, QStringLiteral("Use Custom AI for your features?"));
+    EXPECT_EQ(offer.buttons, (QStringList { QStringLiteral("Not now"), QStringLiteral("Yes") }));
+    EXPECT_TRUE(offer.message.contains(QStringLiteral("9 features"))) << offer.message.toStdString();
+
+    const std::map<QString, QString> adopted = shownModels(window, preferences);
+    ASSERT_EQ(adopted.size(), 11U);
+    for (const auto& [title, shown] : adopted) {
+        // The server lists no model of the indexing kind, so that row keeps what it had.
+        const QString expected = title == u"Translate" ? QStringLiteral("gpt-4o (OpenAI)")
+            : title == u"Indexing Model"               ? seeded.at(title)
+                                                       : localModel + QStringLiteral(" (Custom AI)");
+        EXPECT_EQ(shown.toStdString(), expected.toStdString()) << title.toStdString();
+    }
+    shoot(window, QStringLiteral("offer-adopted.png"));
+
+    // A second provider connected later asks nothing and moves no row.
+    ASSERT_TRUE(connectProvider(
+        window, preferences, AIProviderEnum::openAIAzure, server.baseUrl().toString(), QStringLiteral("azure-key")));
+    EXPECT_EQ(doubles.alerts->questions().size(), 1);
+    EXPECT_EQ(shownModels(window, preferences), adopted);
+}
+
+// "Not now" leaves every row as it was, and the offer is not made again when a provider that
+// could still serve those rows is saved later.
+TEST_F(EndToEndTest, NotNowKeepsTheSeededRowsAndTheOfferIsNotMadeAgain)
+{
+    const std::unique_ptr<ApplicationShell> program = launchFresh();
+    QWidget* window = nullptr;
+    PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
+    ASSERT_NE(preferences, nullptr);
+    const std::map<QString, QString> seeded = shownModels(window, preferences);
+
+    doubles.alerts->setNextAnswer(QStringLiteral("Not now"));
+    ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::lmStudio,
+        server.baseUrl().toString() + QStringLiteral("/v1"), QStringLiteral("local-key")));
+    ASSERT_EQ(doubles.alerts->questions().size(), 1);
+    EXPECT_EQ(shownModels(window, preferences), seeded);
+
+    ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::lmStudio,
+        server.baseUrl().toString() + QStringLiteral("/v1"), QStringLiteral("local-key-2")));
+    EXPECT_EQ(doubles.alerts->questions().size(), 1);
+    EXPECT_EQ(shownModels(window, preferences), seeded);
 }
 
 // "Home" in the status menu opens the main window on the dashboard.
