@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,7 +25,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <functional>
+#include <utility>
 
 // QtGui's entry for mouse input as the window system delivers it (QtTest declares the same).
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
@@ -451,6 +456,60 @@ inline int distinctColors(const QImage& picture, const QRect& rect)
         }
     }
     return int(seen.size());
+}
+
+/// The mean lightness of the picture's opaque pixels, 0 to 255: a dark look reads far below its
+/// light one.
+inline double meanLightness(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 255) {
+                sum += pixel.lightness();
+                ++count;
+            }
+        }
+    }
+    return count ? sum / double(count) : 0.0;
+}
+
+/// Where a test keeps a picture for a reader to look at: "artifacts/<name>" beside the test binary.
+inline QString artifactPath(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+/// The widget's picture as shown, kept at `path`, after checking that its window keeps every
+/// control in reach, no two buttons overlapping and no text cut (each fault fails the test).
+inline QImage checkedShot(QWidget* widget, const QString& path)
+{
+    letTheLoopRun(20);
+    const QImage picture = widget->grab().toImage();
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    const QStringList faults = layoutFaults(widget->window());
+    EXPECT_TRUE(faults.isEmpty()) << path.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    return picture;
+}
+
+/// The widget's pictures in the light and the dark look `applyLook(dark)` sets, each checked as
+/// `checkedShot` does and kept as "<name>-light.png" and "<name>-dark.png"; the test fails unless
+/// the dark one reads plainly darker, so a view that keeps a fixed light colour there is caught.
+inline std::pair<QImage, QImage> bothLooks(
+    QWidget* widget, const QString& name, const std::function<void(bool dark)>& applyLook)
+{
+    applyLook(false);
+    const QImage light = checkedShot(widget, artifactPath(name + QStringLiteral("-light.png")));
+    applyLook(true);
+    const QImage dark = checkedShot(widget, artifactPath(name + QStringLiteral("-dark.png")));
+    EXPECT_LT(meanLightness(dark) + 60, meanLightness(light))
+        << name.toStdString() << " reads as light in the dark look";
+    return { light, dark };
 }
 
 } // namespace corvane::test::view_checks

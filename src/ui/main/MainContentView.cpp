@@ -49,6 +49,9 @@ ContentRightSideCallerView::ContentRightSideCallerView(MainWindowModel& model, c
         m_banners->refresh();
         placeBanners();
     });
+    // A banner can arrive by the stack's own dismissals and timers as well as by the brains: the
+    // stack is placed again whenever its cards change, or a new card stays squeezed to nothing.
+    m_banners->installEventFilter(this);
     placeBanners();
     m_modelAlive = &model;
     model.chatColumnAppeared();
@@ -67,6 +70,14 @@ void ContentRightSideCallerView::placeBanners()
     const QSize size = m_banners->sizeHint();
     m_banners->setGeometry(width() - size.width(), 0, size.width(), std::min(size.height(), height()));
     m_banners->raise();
+}
+
+bool ContentRightSideCallerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_banners && event->type() == QEvent::LayoutRequest) {
+        placeBanners();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ContentRightSideCallerView::resizeEvent(QResizeEvent*)

@@ -90,13 +90,14 @@ BrainCardItem card(const QString& name, qint64 sources = 1)
     return item;
 }
 
-void saveShot(QWidget& widget, const QString& name)
+/// The widget's picture, kept as "dashboard-<name>.png", checked for reach, overlapping buttons and
+/// cut texts.
+QImage saveShot(QWidget& widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
     // Widgets added to a shown parent appear on the next turn of the event loop.
     QCoreApplication::processEvents();
-    EXPECT_TRUE(widget.grab().save(folder + QStringLiteral("/dashboard-") + name + QStringLiteral(".png")));
+    return corvane::test::view_checks::checkedShot(&widget,
+        corvane::test::view_checks::artifactPath(QStringLiteral("dashboard-") + name + QStringLiteral(".png")));
 }
 
 class DashboardWidgetsTest : public corvane::dashboard::test::DashboardFixture

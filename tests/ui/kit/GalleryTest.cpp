@@ -1,6 +1,7 @@
 // Builds every shared control in the light and the dark look, drives their states (hover,
 // pressed, disabled, loading) and saves one screenshot per look under the build folder
 // ("artifacts/kit-gallery-light.png", "artifacts/kit-gallery-dark.png").
+#include "support/ViewChecks.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/BrainIconView.h"
 #include "ui/kit/CorvaneText.h"
@@ -28,6 +29,8 @@
 
 namespace corvane::ui {
 namespace {
+
+namespace view_checks = corvane::test::view_checks;
 
 void hover(QWidget* widget)
 {
@@ -306,13 +309,14 @@ QImage shoot(bool dark)
     EXPECT_NE(gallery.submitNormal->grab().toImage(), gallery.submitHovered->grab().toImage());
     EXPECT_EQ(gallery.purpleHovered->currentFill(), CorvaneTheme::Primary::p600().resolve(dark));
 
-    const QImage image = gallery.grab().toImage();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
-    const QString path
-        = folder + (dark ? QStringLiteral("/kit-gallery-dark.png") : QStringLiteral("/kit-gallery-light.png"));
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    const QImage image = view_checks::checkedShot(&gallery,
+        view_checks::artifactPath(
+            dark ? QStringLiteral("kit-gallery-dark.png") : QStringLiteral("kit-gallery-light.png")));
     EXPECT_EQ(image.pixelColor(4, 4), CorvaneTheme::Background::app().resolve(dark));
+    // The hovered purple button is drawn in its hover fill, not only told it.
+    EXPECT_GT(view_checks::shareOfColor(
+                  image, view_checks::inWindow(gallery.purpleHovered), CorvaneTheme::Primary::p600().resolve(dark), 8),
+        0.3);
     return image;
 }
 
@@ -323,7 +327,7 @@ TEST(KitGallery, EveryControlInTheLightAndTheDarkLook)
     const QImage light = shoot(false);
     const QImage dark = shoot(true);
     EXPECT_EQ(light.size(), dark.size());
-    EXPECT_NE(light, dark);
+    EXPECT_LT(view_checks::meanLightness(dark) + 60, view_checks::meanLightness(light));
     QApplication::setPalette(before);
     QApplication::setFont(fontBefore);
 }

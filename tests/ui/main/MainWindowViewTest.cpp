@@ -19,6 +19,8 @@
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include "support/ViewChecks.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -315,7 +317,14 @@ TEST_F(MainWindowViewTest, TheTourSpotlightsItsControlSwallowsClicksAndWaitsForA
     const QRect card = overlay->card()->geometry();
     EXPECT_GE(card.left(), 16);
     EXPECT_GT(card.top(), control.bottom()) << "room below the control: the card goes there";
-    EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("main-window-tour.png"))));
+    const QImage shot
+        = corvane::test::view_checks::checkedShot(view.get(), artifact(QStringLiteral("main-window-tour.png")));
+    // The control shows through the spotlight as it is; the window around it is dimmed.
+    const double lit = corvane::test::view_checks::meanLightness(shot.copy(control));
+    const QRect aside(control.right() + 200, control.top(), control.width(), control.height());
+    EXPECT_GT(lit, corvane::test::view_checks::meanLightness(shot.copy(aside)) + 60);
+    EXPECT_GT(lit, corvane::test::view_checks::meanLightness(view->sidebar()->grab().toImage().copy(0, 0, 10, 10)) - 20)
+        << "the spotlit control is drawn as bright as the undimmed sidebar";
 
     // The spotlit control itself does not take the click while the step shows.
     QTest::mouseClick(overlay, Qt::LeftButton, {}, control.center());
@@ -350,7 +359,7 @@ TEST_F(MainWindowViewTest, TheTourCardInTheDarkLook)
         view->model().startTour();
         BrainSpotlightOverlay* overlay = view->tourOverlay();
         ASSERT_TRUE(processEventsUntil([overlay] { return overlay->isVisible() && overlay->spotlightRect(); }));
-        EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("main-window-tour-dark.png"))));
+        corvane::test::view_checks::checkedShot(view.get(), artifact(QStringLiteral("main-window-tour-dark.png")));
     }
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(palette);
@@ -391,7 +400,7 @@ TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
     EXPECT_EQ(sheet.message()->text(),
         QStringLiteral("To share Brain, you need to enable iCloud drive in the system settings."));
     EXPECT_FALSE(sheet.enableButton()->isVisible());
-    EXPECT_TRUE(sheet.grab().save(artifact(QStringLiteral("share-sheet-no-drive.png"))));
+    corvane::test::view_checks::checkedShot(&sheet, artifact(QStringLiteral("share-sheet-no-drive.png")));
 
     cloudDrive = true;
     sheet.refresh();
@@ -412,7 +421,7 @@ TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
     EXPECT_EQ(copied, QStringList { QStringLiteral("https://share.example/b") });
     sheet.refresh();
     EXPECT_EQ(listed.size(), 1) << "the people of one brain are listed once";
-    EXPECT_TRUE(sheet.grab().save(artifact(QStringLiteral("share-sheet-link.png"))));
+    corvane::test::view_checks::checkedShot(&sheet, artifact(QStringLiteral("share-sheet-link.png")));
 
     brains.hasContent = false;
     sheet.refresh();

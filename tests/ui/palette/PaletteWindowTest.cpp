@@ -102,24 +102,6 @@ protected:
         return picture;
     }
 
-    /// The mean lightness of the picture's opaque pixels, 0 to 255.
-    static double meanLightness(const QImage& picture)
-    {
-        const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-        double sum = 0;
-        qint64 count = 0;
-        for (int y = 0; y < image.height(); y += 2) {
-            for (int x = 0; x < image.width(); x += 2) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (pixel.alpha() == 255) {
-                    sum += pixel.lightness();
-                    ++count;
-                }
-            }
-        }
-        return count ? sum / double(count) : 0.0;
-    }
-
     std::shared_ptr<ToneCapture> capture = std::make_shared<ToneCapture>();
     std::shared_ptr<ScriptedSpeechRecognizer> recognizer;
     std::atomic<bool> holdTranscription { false };
@@ -315,7 +297,7 @@ TEST_F(PaletteWindowTest, ScreenshotsInLightAndDark)
         model().filterSuperCommands(QString());
         corvane::test::view_checks::letTheLoopRun(20);
         const QImage list = shoot(window.get(), dark ? QStringLiteral("list-dark") : QStringLiteral("list-light"));
-        lightness[dark ? 1 : 0] = meanLightness(list);
+        lightness[dark ? 1 : 0] = corvane::test::view_checks::meanLightness(list);
         // One line of instruction needs no scroll bar.
         EXPECT_FALSE(window->field()->verticalScrollBar()->isVisible());
         EXPECT_GE(window->field()->height(), qCeil(window->field()->document()->size().height()));

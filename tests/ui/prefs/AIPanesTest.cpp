@@ -15,6 +15,8 @@
 #include "ui/prefs/ProviderConnectionSheet.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include "support/ViewChecks.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -29,16 +31,10 @@ namespace {
 
 using async_test::awaitResult;
 using test::processUntil;
+namespace view_checks = corvane::test::view_checks;
 
 const QByteArray twoModels
     = R"({"object":"list","data":[{"id":"llama-a","object":"model"},{"id":"mixtral","object":"model"}]})";
-
-QString artifact(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
-    return folder + u'/' + name;
-}
 
 class AIPanesTest : public test::PrefsFixture
 {
@@ -77,12 +73,9 @@ protected:
             AIProviderEnum::lmStudio, ProviderMeta { server.baseUrl().toString(), QString() })));
     }
 
-    void shoot(QWidget* widget, const QString& name, bool dark)
+    static void applyLook(bool dark)
     {
         applyCorvaneTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), dark);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(
-            widget->grab().save(artifact(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")))));
     }
 
     test::ScriptedServer server;
@@ -130,8 +123,7 @@ TEST_F(AIPanesTest, AnOpenBlockListsTheVisibleModelsAndAnEmptyOneOpensItsSheet)
     EXPECT_EQ(custom->modelList()->models(), (QStringList { QStringLiteral("llama-a"), QStringLiteral("mixtral") }));
     EXPECT_EQ(custom->modelList()->dividerCount(), 1);
     EXPECT_EQ(custom->sheet(), nullptr);
-    shoot(&pane, QStringLiteral("ai-providers"), false);
-    shoot(&pane, QStringLiteral("ai-providers"), true);
+    view_checks::bothLooks(&pane, QStringLiteral("ai-providers"), applyLook);
 
     // Unticked models leave the list the next time it is drawn.
     vm->updateArrayOfAiproviderSaved(
@@ -180,8 +172,7 @@ TEST_F(AIPanesTest, AKeyTypedInTheSheetIsStoredBySaveWithTheTickedModels)
     EXPECT_EQ(sheet->keyField()->echoMode(), QLineEdit::Normal);
     sheet->modelRows().last()->click();
     EXPECT_FALSE(sheet->modelRows().last()->isChecked());
-    shoot(sheet, QStringLiteral("provider-sheet"), false);
-    shoot(sheet, QStringLiteral("provider-sheet"), true);
+    view_checks::bothLooks(sheet, QStringLiteral("provider-sheet"), applyLook);
 
     QTest::keyClick(sheet, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(processUntil([&] { return groq->sheet() == nullptr; }));
@@ -312,8 +303,7 @@ TEST_F(AIPanesTest, TheModelSettingsRowsStoreAPickAndResetAfterAConfirmation)
     EXPECT_EQ(vm->getEngine(QStringLiteral("accuracyZazedEdod")),
         (ModelPreference { QStringLiteral("Custom AI"), QStringLiteral("mixtral") }));
     EXPECT_EQ(ModelSettingsPane(*vm).rows().first()->displayText(), QStringLiteral("mixtral (Custom AI)"));
-    shoot(&pane, QStringLiteral("model-settings"), false);
-    shoot(&pane, QStringLiteral("model-settings"), true);
+    view_checks::bothLooks(&pane, QStringLiteral("model-settings"), applyLook);
 
     alerts.setNextAnswer(QStringLiteral("Cancel"));
     QCoro::waitFor(pane.resetToDefaults());

@@ -25,6 +25,8 @@
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include "support/ViewChecks.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -44,13 +46,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using async_test::processEventsUntil;
-
-QString routeArtifact(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
-    QDir().mkpath(folder);
-    return folder + u'/' + name;
-}
 
 QString property(const UsageProperties& properties, const QString& name)
 {
@@ -151,11 +146,9 @@ protected:
         return names;
     }
 
-    void shoot(QWidget* widget, const QString& name, bool dark)
+    static void applyLook(bool dark)
     {
         applyCorvaneTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), dark);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(widget->grab().save(routeArtifact(name + (dark ? u"-dark.png"_s : u"-light.png"_s))));
     }
 
     test::ScriptedServer server;
@@ -256,8 +249,7 @@ TEST_F(PreferencesRouteTest, EveryPaneOpensWithoutWritingASettingAndIsShotInBoth
         }
         EXPECT_TRUE(written.isEmpty()) << written.join(u", "_s).toStdString();
         const QString name = u"preferences-"_s + title(pane).toLower().replace(u' ', u'-');
-        shoot(route.get(), name, false);
-        shoot(route.get(), name, true);
+        corvane::test::view_checks::bothLooks(route.get(), name, applyLook);
     }
 }
 

@@ -4,7 +4,10 @@
 #include "prefs/PrefsTestSupport.h"
 #include "ui/kit/BannerOverlay.h"
 #include "ui/prefs/ShortcutRecorder.h"
+#include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
+
+#include "support/ViewChecks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,7 @@ namespace corvane::ui {
 namespace {
 
 using test::processUntil;
+namespace view_checks = corvane::test::view_checks;
 
 class SnippetsPaneTest : public test::PrefsFixture
 {
@@ -26,14 +30,9 @@ protected:
     void TearDown() override { QApplication::setPalette(palette); }
 
     QList<SnippetItem> inStore() { return store.viewContext().fetch<SnippetItem>().valueOr({}); }
-    void shoot(QWidget* widget, const QString& name, bool dark)
+    static void applyLook(bool dark)
     {
         applyCorvaneTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), dark);
-        QCoreApplication::processEvents();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(widget->grab().save(
-            folder + u'/' + name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
     }
     void storeSnippet(const QString& title)
     {
@@ -71,8 +70,15 @@ TEST_F(SnippetsPaneTest, ASnippetCancelledLeavesNothingAndASavedOneIsListedInNam
     QTest::keyClicks(editor->nameField(), QStringLiteral("apple"));
     editor->instructionField()->setPlainText(QStringLiteral("Summarise in three bullets"));
     editor->replySwitch()->click();
-    shoot(editor, QStringLiteral("snippet-editor"), false);
-    shoot(editor, QStringLiteral("snippet-editor"), true);
+    const auto [light, dark] = view_checks::bothLooks(editor, QStringLiteral("snippet-editor"), applyLook);
+    // The ticked switch shows the accent in each look; an unticked one shows none.
+    const QRect ticked = view_checks::inWindow(editor->replySwitch());
+    const QRect unticked = view_checks::inWindow(editor->previewSwitch());
+    for (const auto& [picture, isDark] : { std::pair(light, false), std::pair(dark, true) }) {
+        const QColor accent = CorvaneTheme::Primary::p500().resolve(isDark);
+        EXPECT_GT(view_checks::shareOfColor(picture, ticked, accent, 24), 0.01) << (isDark ? "dark" : "light");
+        EXPECT_EQ(view_checks::shareOfColor(picture, unticked, accent, 24), 0.0) << (isDark ? "dark" : "light");
+    }
     QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(processUntil([&] { return pane.editor() == nullptr; }));
     EXPECT_EQ(pane.rowTitles(),
@@ -86,8 +92,7 @@ TEST_F(SnippetsPaneTest, ASnippetCancelledLeavesNothingAndASavedOneIsListedInNam
     EXPECT_TRUE(saved->isReply);
     EXPECT_EQ(saved->tone, std::nullopt);
     EXPECT_TRUE(shell.calls.contains(QStringLiteral("snippets")));
-    shoot(&pane, QStringLiteral("snippets-pane"), false);
-    shoot(&pane, QStringLiteral("snippets-pane"), true);
+    view_checks::bothLooks(&pane, QStringLiteral("snippets-pane"), applyLook);
 }
 
 TEST_F(SnippetsPaneTest, SaveIsRefusedWithABannerAndTheSheetStaysOpen)

@@ -6,6 +6,8 @@
 #include "ui/kit/BannerOverlay.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include "support/ViewChecks.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -18,13 +20,7 @@ namespace {
 
 using async_test::awaitResult;
 using test::processUntil;
-
-QString toneArtifact(const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
-    return folder + u'/' + name;
-}
+namespace view_checks = corvane::test::view_checks;
 
 class TonesPaneTest : public test::PrefsFixture
 {
@@ -33,12 +29,9 @@ protected:
     void TearDown() override { QApplication::setPalette(palette); }
 
     QList<ToneItem> storedTones() { return store.viewContext().fetch<ToneItem>().valueOr({}); }
-    void shoot(QWidget* widget, const QString& name, bool dark)
+    static void applyLook(bool dark)
     {
         applyCorvaneTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), dark);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(widget->grab().save(
-            toneArtifact(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")))));
     }
     /// Fills the open editor as a user types.
     void type(ToneEditorSheet* editor, const QString& name, const QString& first, const QString& second)
@@ -81,8 +74,7 @@ TEST_F(TonesPaneTest, AToneAddedThenClosedLeavesTheStoreAsItWasAndSavedOneIsList
     ToneEditorSheet* editor = pane.editor();
     type(editor, QStringLiteral("Formal"), sample, sample);
     editor->showAsRewrite()->click();
-    shoot(editor, QStringLiteral("tone-editor"), false);
-    shoot(editor, QStringLiteral("tone-editor"), true);
+    view_checks::bothLooks(editor, QStringLiteral("tone-editor"), applyLook);
     QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(processUntil([&] { return pane.editor() == nullptr; }));
     const QList<ToneItem> stored = storedTones();
@@ -92,8 +84,7 @@ TEST_F(TonesPaneTest, AToneAddedThenClosedLeavesTheStoreAsItWasAndSavedOneIsList
     EXPECT_FALSE(stored.first().showAsRewrite);
     EXPECT_TRUE(shell.calls.contains(QStringLiteral("tones")));
     ASSERT_TRUE(processUntil([&] { return pane.rowTitles() == QStringList { QStringLiteral("Formal") }; }));
-    shoot(&pane, QStringLiteral("tones-pane"), false);
-    shoot(&pane, QStringLiteral("tones-pane"), true);
+    view_checks::bothLooks(&pane, QStringLiteral("tones-pane"), applyLook);
 }
 
 TEST_F(TonesPaneTest, SaveIsRefusedWithABannerThatGoesAfterFiveSeconds)

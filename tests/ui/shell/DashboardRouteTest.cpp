@@ -14,6 +14,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/dashboard/DashboardActivityWidget.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
@@ -65,13 +66,14 @@ void writeFixtureWeek(const QString& path, const QDateTime& now)
     event(now.addSecs(-30), "SuperCommand.YouTube.Summarize");
 }
 
-void saveShot(QWidget* widget, const QString& name)
+/// The page's picture, kept as "dashboard-page-<name>.png", checked for reach, overlapping buttons
+/// and cut texts over the whole window.
+QImage saveShot(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
     // Widgets added to a shown parent appear on the next turn of the event loop.
     QCoreApplication::processEvents();
-    EXPECT_TRUE(widget->grab().save(folder + QStringLiteral("/dashboard-page-") + name + QStringLiteral(".png")));
+    return corvane::test::view_checks::checkedShot(widget,
+        corvane::test::view_checks::artifactPath(QStringLiteral("dashboard-page-") + name + QStringLiteral(".png")));
 }
 
 /// Records the addresses the program asks the desktop to open, instead of opening them.
@@ -162,7 +164,8 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
         return page && page->activity()->chart()->data().days.size() == 7;
     })) << "the sidebar's Home shows no dashboard";
     EXPECT_TRUE(page->brains()->showsEmptyState());
-    saveShot(page->widget(), QStringLiteral("empty-light"));
+    const double emptyLight
+        = corvane::test::view_checks::meanLightness(saveShot(page->widget(), QStringLiteral("empty-light")));
     // A window of 1280 by 800 shows the whole width of the page: the greeting's buttons move
     // under its titles rather than pushing the cards past the window's edge.
     window->resize(1280, 800);
@@ -197,11 +200,12 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     ASSERT_TRUE(processEventsUntil([&] { return activity->legend()->count(ActivityCategory::chats) == 150; }));
     EXPECT_TRUE(activity->legend()->isHighlighted(ActivityCategory::textContent));
     page->verticalScrollBar()->setValue(0);
-    saveShot(page->widget(), QStringLiteral("loaded-light"));
+    const QImage loadedLight = saveShot(page->widget(), QStringLiteral("loaded-light"));
 
     shell.delegate().environment().defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 2);
     QApplication::processEvents();
-    saveShot(page->widget(), QStringLiteral("loaded-dark"));
+    EXPECT_LT(corvane::test::view_checks::meanLightness(saveShot(page->widget(), QStringLiteral("loaded-dark"))) + 60,
+        corvane::test::view_checks::meanLightness(loadedLight));
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<HomeDashboardView>(); }));
     QFile::remove(events);
@@ -211,7 +215,8 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
         return page && page->activity()->chart()->data().dayStreak == 0
             && !page->activity()->chart()->data().days.isEmpty();
     }));
-    saveShot(page->widget(), QStringLiteral("empty-dark"));
+    EXPECT_LT(corvane::test::view_checks::meanLightness(saveShot(page->widget(), QStringLiteral("empty-dark"))) + 60,
+        emptyLight);
     shell.delegate().environment().defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 1);
     QApplication::setPalette(before);
 

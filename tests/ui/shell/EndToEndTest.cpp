@@ -24,6 +24,7 @@
 #include "store/PListManager.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
@@ -208,7 +209,12 @@ protected:
         return shell;
     }
 
-    void shoot(QWidget* window, const QString& name) { EXPECT_TRUE(window->grab().save(artifactPath(name))); }
+    /// The window's picture, kept with the end-to-end artifacts, checked for reach, overlapping
+    /// buttons and cut texts.
+    QImage shoot(QWidget* window, const QString& name)
+    {
+        return corvane::test::view_checks::checkedShot(window, artifactPath(name));
+    }
 
     /// The program started as a first launch starts it, with nothing set up: no saved provider and
     /// the seeded model choices, after `earlier` wrote what an earlier version left.

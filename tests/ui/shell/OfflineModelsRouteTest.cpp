@@ -13,6 +13,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
 #include "ui/brain/settings/ModelDropDown.h"
@@ -90,18 +91,19 @@ protected:
         applyCorvaneTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), false);
     }
 
+    /// The widget in the light and the dark look, each picture checked for reach, overlapping
+    /// buttons and cut texts and kept as an artifact, the dark one plainly darker.
     void shoot(QWidget* widget, const QString& name)
     {
         auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
-        for (bool dark : { false, true }) {
+        corvane::test::view_checks::bothLooks(widget, name, [&](bool dark) {
             applyCorvaneTheme(application, dark);
             // The cards relayout after the theme's restyle: the picture waits for it.
             for (int turn = 0; turn < 3; ++turn) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QCoreApplication::processEvents();
             }
-            EXPECT_TRUE(widget->grab().save(artifact(name + (dark ? u"-dark.png"_s : u"-light.png"_s))));
-        }
+        });
         applyCorvaneTheme(application, false);
     }
 
@@ -408,7 +410,7 @@ TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
     ASSERT_NE(banner, nullptr);
     EXPECT_GE(overlay->height(), banner->heightForWidth(overlay->width()));
     EXPECT_GT(banner->height(), 0);
-    EXPECT_TRUE(main->window()->grab().save(artifact(u"chat-model-download-progress.png"_s)));
+    corvane::test::view_checks::checkedShot(main->window(), artifact(u"chat-model-download-progress.png"_s));
     ASSERT_GE(doubles.alerts->questions().size(), 2);
     EXPECT_EQ(doubles.alerts->questions().at(0).title, u"Offline Embedding Model Required"_s);
     EXPECT_EQ(doubles.alerts->questions().at(1).title, u"Download Started"_s);
@@ -651,7 +653,7 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
             u"Offline embedding model 'Served served' failed to load. Please check Preferences → Offline "
             u"tab."_s);
     })) << screen->embeddingBanner()->message().toStdString();
-    EXPECT_TRUE(main->window()->grab().save(artifact(u"indexing-model-one-offer.png"_s)));
+    corvane::test::view_checks::checkedShot(main->window(), artifact(u"indexing-model-one-offer.png"_s));
 
     // The server has no files for the other brain's model: the download fails, says so, and
     // nothing is started. The scripted answers come at once and the download fails at once, so

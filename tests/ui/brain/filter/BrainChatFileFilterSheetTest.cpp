@@ -5,6 +5,7 @@
 
 #include "brain/filelist/FileListFixture.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
@@ -119,11 +120,12 @@ protected:
         settle();
     }
 
-    void shoot(const QString& name) const
+    /// The sheet's picture, kept as "file-filter-<name>.png", checked for reach, overlapping buttons
+    /// and cut texts.
+    QImage shoot(const QString& name) const
     {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/file-filter-") + name + QStringLiteral(".png")));
+        return corvane::test::view_checks::checkedShot(view.get(),
+            corvane::test::view_checks::artifactPath(QStringLiteral("file-filter-") + name + QStringLiteral(".png")));
     }
 
     std::shared_ptr<ListsSelection> selection = std::make_shared<ListsSelection>();
@@ -161,7 +163,11 @@ TEST_F(BrainChatFileFilterSheetTest, TilesAreTappedIntoBothListsAndApplyClosesOn
         EXPECT_EQ(selection->attached, QStringList { report });
         EXPECT_EQ(tileNames().at(0), QStringLiteral("[x] quarterly-report.txt"));
         EXPECT_EQ(apply->currentBackground(), ui::CorvaneTheme::Primary::p500().current());
-        shoot(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QImage picture = shoot(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        // A choice made, Apply is drawn in the accent.
+        EXPECT_GT(corvane::test::view_checks::shareOfColor(picture, corvane::test::view_checks::inWindow(apply),
+                      ui::CorvaneTheme::Primary::p500().current(), 16),
+            0.3);
 
         QTest::keyClick(view->searchField(), Qt::Key_Return, Qt::ControlModifier);
         settle();

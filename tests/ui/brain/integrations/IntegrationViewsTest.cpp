@@ -46,12 +46,12 @@ void settle()
     }
 }
 
-void saveShot(QWidget& widget, const QString& name)
+/// The widget's picture, kept as "integrations-<name>.png", checked for reach, overlapping buttons
+/// and cut texts.
+QImage saveShot(QWidget& widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
-    ASSERT_TRUE(
-        widget.grab().toImage().save(folder + QStringLiteral("/integrations-") + name + QStringLiteral(".png")));
+    return corvane::test::view_checks::checkedShot(&widget,
+        corvane::test::view_checks::artifactPath(QStringLiteral("integrations-") + name + QStringLiteral(".png")));
 }
 
 QByteArray searchReply()
@@ -132,10 +132,11 @@ TEST_F(IntegrationViewsTest, NotionFromTheAddSourcesSheetFetchesPicksAndAddsWith
     ASSERT_EQ(notion->pageList()->count(), 2) << "databases are not listed";
     EXPECT_EQ(server.requests().front().header("authorization"), QByteArray("Bearer ntn_secret"));
     EXPECT_FALSE(notion->addButton()->isEnabled());
-    saveShot(*sheet, QStringLiteral("notion-light"));
+    const QImage notionLight = saveShot(*sheet, QStringLiteral("notion-light"));
     applyCorvaneTheme(*qApp, true);
     settle();
-    saveShot(*sheet, QStringLiteral("notion-dark"));
+    EXPECT_LT(corvane::test::view_checks::meanLightness(saveShot(*sheet, QStringLiteral("notion-dark"))) + 60,
+        corvane::test::view_checks::meanLightness(notionLight));
 
     notion->pageList()->item(1)->setCheckState(Qt::Checked);
     ASSERT_TRUE(notion->addButton()->isEnabled());
@@ -265,10 +266,11 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
         (QStringList { QStringLiteral("Applenotes"), QStringLiteral("Devonthink"), QStringLiteral("Loqseq"),
             QStringLiteral("Notion"), QStringLiteral("Obsidian"), QStringLiteral("Roam"), QStringLiteral("Zoom") }))
         << "sorted by title, the Drive connection left out";
-    saveShot(page, QStringLiteral("page-light"));
+    const QImage pageLight = saveShot(page, QStringLiteral("page-light"));
     applyCorvaneTheme(*qApp, true);
     settle();
-    saveShot(page, QStringLiteral("page-dark"));
+    EXPECT_LT(corvane::test::view_checks::meanLightness(saveShot(page, QStringLiteral("page-dark"))) + 60,
+        corvane::test::view_checks::meanLightness(pageLight));
 
     IntegrationCard* obsidian = page.cards().at(4);
     QTest::mouseClick(obsidian->renameButton(), Qt::LeftButton);
@@ -389,7 +391,7 @@ TEST_F(IntegrationViewsTest, DriveOpensOnTheFoldersOfAKeptSignInAndAFolderThatFa
     EXPECT_EQ(plans->checkState(0), Qt::Checked);
     EXPECT_EQ(drive->folderTree()->rowOf(QStringLiteral("drafts_C"))->checkState(0), Qt::Unchecked);
     EXPECT_TRUE(drive->addButton()->isEnabled());
-    saveShot(*sheet, QStringLiteral("drive-folders-light"));
+    const QImage foldersLight = saveShot(*sheet, QStringLiteral("drive-folders-light"));
     {
         // The add-sources sheet takes its colours when it opens, so the dark look opens a sheet of its own.
         applyCorvaneTheme(*qApp, true);
@@ -397,7 +399,8 @@ TEST_F(IntegrationViewsTest, DriveOpensOnTheFoldersOfAKeptSignInAndAFolderThatFa
         auto* darkDrive = dark->findChild<DriveConnectionView*>();
         ASSERT_NE(darkDrive, nullptr);
         ASSERT_TRUE(async_test::processEventsUntil([&] { return darkDrive->folderTree()->shownState() == u"tree"; }));
-        saveShot(*dark, QStringLiteral("drive-folders-dark"));
+        EXPECT_LT(corvane::test::view_checks::meanLightness(saveShot(*dark, QStringLiteral("drive-folders-dark"))) + 60,
+            corvane::test::view_checks::meanLightness(foldersLight));
         applyCorvaneTheme(*qApp, false);
     }
     plans->setCheckState(0, Qt::Unchecked);

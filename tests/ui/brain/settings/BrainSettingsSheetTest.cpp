@@ -15,6 +15,8 @@
 #include "ui/kit/TextFields.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include "support/ViewChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,6 +33,7 @@ namespace corvane::ui {
 namespace {
 
 using brainsettingstest::SettingsFixture;
+namespace view_checks = corvane::test::view_checks;
 
 void touch(const QString& path)
 {
@@ -398,7 +401,9 @@ TEST_F(BrainSettingsSheetTest, DeleteAsksFirst)
     EXPECT_EQ(alerts.questions().last().title, QStringLiteral("Delete Brain"));
 }
 
-void shoot(SettingsFixture& fixture, BrainSettingsViewServices services, bool dark)
+/// The sheet's top and its opened advanced settings in one look, each picture checked for reach,
+/// overlapping buttons and cut texts and kept as an artifact; `lightness` gets the top's mean lightness.
+void shoot(SettingsFixture& fixture, BrainSettingsViewServices services, bool dark, double& lightness)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     applyCorvaneTheme(*application, dark);
@@ -408,11 +413,9 @@ void shoot(SettingsFixture& fixture, BrainSettingsViewServices services, bool da
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     sheet.descriptionSection()->editor()->setPlainText(QStringLiteral("Papers and notes on retrieval."));
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
     const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
-    const QImage top = sheet.grab().toImage();
-    EXPECT_TRUE(top.save(folder + QStringLiteral("/brain-settings-") + look + QStringLiteral(".png")));
+    const QImage top = view_checks::checkedShot(
+        &sheet, view_checks::artifactPath(QStringLiteral("brain-settings-") + look + QStringLiteral(".png")));
     QTest::mouseClick(sheet.advancedToggle()->button(), Qt::LeftButton);
     ASSERT_TRUE(async_test::processEventsUntil([&] {
         if (!sheet.advanced() || !sheet.advanced()->isVisible()) {
@@ -425,18 +428,22 @@ void shoot(SettingsFixture& fixture, BrainSettingsViewServices services, bool da
     QCoreApplication::processEvents();
     sheet.body()->verticalScrollBar()->setValue(sheet.advanced()->y());
     QCoreApplication::processEvents();
-    const QImage advanced = sheet.grab().toImage();
-    EXPECT_TRUE(advanced.save(folder + QStringLiteral("/brain-settings-advanced-") + look + QStringLiteral(".png")));
-    EXPECT_NE(top, advanced);
+    const QImage advanced = view_checks::checkedShot(
+        &sheet, view_checks::artifactPath(QStringLiteral("brain-settings-advanced-") + look + QStringLiteral(".png")));
+    EXPECT_GT(view_checks::differingShare(top, advanced, 16), 0.05) << "the advanced settings do not show";
     sheet.reject();
+    lightness = view_checks::meanLightness(top);
 }
 
 TEST_F(BrainSettingsSheetTest, ScreenshotsInTheLightAndTheDarkLook)
 {
     const QPalette palette = QApplication::palette();
     const QFont font = QApplication::font();
-    shoot(*this, viewServices(), false);
-    shoot(*this, viewServices(), true);
+    double light = 0;
+    double dark = 255;
+    shoot(*this, viewServices(), false, light);
+    shoot(*this, viewServices(), true, dark);
+    EXPECT_LT(dark + 60, light) << "the sheet reads as light in the dark look";
     QApplication::setPalette(palette);
     QApplication::setFont(font);
 }

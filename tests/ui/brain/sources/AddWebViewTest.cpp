@@ -56,11 +56,12 @@ protected:
         }
     }
 
-    void shoot(const QString& name) const
+    /// The view's picture, kept as "add-web-<name>.png", checked for reach, overlapping buttons and
+    /// cut texts.
+    QImage shoot(const QString& name) const
     {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/add-web-") + name + QStringLiteral(".png")));
+        return corvane::test::view_checks::checkedShot(view.get(),
+            corvane::test::view_checks::artifactPath(QStringLiteral("add-web-") + name + QStringLiteral(".png")));
     }
 
     QStringList rowStates() const
@@ -160,7 +161,7 @@ TEST_F(AddWebViewTest, AFetchedListIsPickedFromAndEachRowShowsItsPick)
             QStringLiteral("[x] https://site.test/blog") }));
     EXPECT_EQ(view->addPickedButton()->text(), QStringLiteral("Add (3)"));
     EXPECT_TRUE(view->selectAllBox()->isChecked());
-    shoot(QStringLiteral("fetched-light"));
+    const QImage light = shoot(QStringLiteral("fetched-light"));
 
     // The row's check box, as a click on it sets it.
     view->fetchedList()->item(1)->setCheckState(Qt::Unchecked);
@@ -178,7 +179,8 @@ TEST_F(AddWebViewTest, AFetchedListIsPickedFromAndEachRowShowsItsPick)
 
     applyCorvaneTheme(*qApp, true);
     settle();
-    shoot(QStringLiteral("fetched-dark"));
+    EXPECT_LT(corvane::test::view_checks::meanLightness(shoot(QStringLiteral("fetched-dark"))) + 60,
+        corvane::test::view_checks::meanLightness(light));
 
     QTest::mouseClick(view->closeButton(), Qt::LeftButton);
     EXPECT_EQ(closed, 1);

@@ -18,6 +18,7 @@
 #include "ui/kit/IconButtons.h"
 
 #include "../ViewTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,11 +112,11 @@ QString artifactDir()
     return dir;
 }
 
-void saveShot(QWidget& widget, const QString& name)
+/// The widget's picture, kept in the render artifacts, checked for reach, overlapping buttons and
+/// cut texts.
+QImage saveShot(QWidget& widget, const QString& name)
 {
-    const QImage shot = widget.grab().toImage();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir(artifactDir()).filePath(name)));
+    return corvane::test::view_checks::checkedShot(&widget, QDir(artifactDir()).filePath(name));
 }
 
 int codeBlocksHighlighted(QWidget& root)

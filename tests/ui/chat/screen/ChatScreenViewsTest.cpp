@@ -3,6 +3,7 @@
 #include "chat/screen/ChatScreenTestSupport.h"
 #include "chat/screen/RoleBasedQuestions.h"
 #include "foundation/Tasks.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/Headings.h"
 #include "ui/kit/SystemMessagePicker.h"
 #include "ui/kit/TextFields.h"
+#include "ui/theme/CorvaneTheme.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -33,11 +35,11 @@ QString shotDir()
     return dir;
 }
 
-void saveShot(QWidget& widget, const QString& name)
+/// The widget's picture, kept in the screen artifacts, checked for reach, overlapping buttons and
+/// cut texts.
+QImage saveShot(QWidget& widget, const QString& name)
 {
-    const QImage shot = widget.grab().toImage();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir(shotDir()).filePath(name)));
+    return corvane::test::view_checks::checkedShot(&widget, QDir(shotDir()).filePath(name));
 }
 
 void settle()
@@ -170,7 +172,14 @@ TEST_F(ChatScreenViewsTest, HeaderOfABrainConversation)
     EXPECT_EQ(header.knowledgeBaseBadge(), QStringLiteral("1.5K"));
     EXPECT_TRUE(brains->loadRequests.contains(id));
     EXPECT_FALSE(header.knowledgeBaseButton()->isHidden());
-    saveShot(header, QStringLiteral("header.png"));
+    const QImage picture = saveShot(header, QStringLiteral("header.png"));
+    // The button reads as the accent, at rest, under its label and badge.
+    const QRect button = corvane::test::view_checks::inWindow(header.knowledgeBaseButton());
+    EXPECT_GT(
+        corvane::test::view_checks::shareOfColor(picture, button, CorvaneTheme::Primary::p500().current(), 16), 0.5);
+    EXPECT_LT(corvane::test::view_checks::shareOfColor(
+                  picture, QRect(0, 0, button.left(), header.height()), CorvaneTheme::Primary::p500().current(), 16),
+        0.01);
 
     // Knowledge Base: closes the settings, opens the panel, and the button goes away.
     screen->showChatSettingsView.set(true);

@@ -1,5 +1,6 @@
 #include "ui/chat/ModelPopoverView.h"
 #include "chat/screen/ChatScreenTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/Headings.h"
@@ -50,11 +51,13 @@ protected:
         }));
     }
 
-    void shoot(const QString& name)
+    /// The picker's picture, kept with the chat add-on artifacts, checked for reach, overlapping
+    /// buttons and cut texts.
+    QImage shoot(const QString& name)
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/chat-addons");
         QDir().mkpath(folder);
-        EXPECT_TRUE(picker->grab().save(folder + u'/' + name));
+        return corvane::test::view_checks::checkedShot(picker, folder + u'/' + name);
     }
 
     QList<ModelPreference> applied;
@@ -75,7 +78,8 @@ TEST_F(ModelPopoverViewTest, OpensOnTheMakersServiceAndSearchesWithoutExpanding)
     EXPECT_EQ(picker->visibleRows(),
         (QStringList { QStringLiteral("Corvane/corvane-gpt-4o-mini"), QStringLiteral("Corvane/corvane-fast") }));
     EXPECT_FALSE(picker->clearButton()->isVisible());
-    shoot(QStringLiteral("model-popover-light.png"));
+    const QImage light = shoot(QStringLiteral("model-popover-light.png"));
+    EXPECT_EQ(light.pixelColor(light.width() / 2, light.height() - 4), AssetColor::LumenoBgColor().light);
 
     // A collapsed group that matches shows only its header; its header opens it.
     QTest::keyClicks(picker->searchField(), QStringLiteral("GPT"));
@@ -129,10 +133,9 @@ TEST_F(ModelPopoverViewTest, DarkLook)
     applyCorvaneTheme(*application, true);
     openPicker();
     if (!HasFatalFailure()) {
-        const QImage shot = picker->grab().toImage();
+        const QImage shot = shoot(QStringLiteral("model-popover-dark.png"));
         // The panel's own background, not the light one.
         EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() - 4), AssetColor::LumenoBgColor().dark);
-        shoot(QStringLiteral("model-popover-dark.png"));
     }
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(before);
