@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace corvane::overlay {
@@ -46,7 +47,7 @@ public:
 void runTimersDueWithin(std::chrono::milliseconds delay)
 {
     bool fired = false;
-    QTimer::singleShot(delay, qApp, [&fired] { fired = true; });
+    QTimer::singleShot(delay, QCoreApplication::instance(), [&fired] { fired = true; });
     ASSERT_TRUE(async_test::processEventsUntil([&fired] { return fired; }));
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -31,7 +32,7 @@ public:
         completedFor.append(brain);
         // The answer comes later, as a model's does: a second click can land meanwhile.
         bool ready = false;
-        QTimer::singleShot(20, qApp, [&ready] { ready = true; });
+        QTimer::singleShot(20, QCoreApplication::instance(), [&ready] { ready = true; });
         while (!ready) {
             co_await QCoro::sleepFor(5ms);
         }
