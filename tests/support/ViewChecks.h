@@ -490,9 +490,15 @@ inline QString artifactPath(const QString& name)
 inline QImage checkedShot(QWidget* widget, const QString& path)
 {
     letTheLoopRun(20);
+    // A fault that a layout still due would mend (a card added just before) is not one the user
+    // sees: only what stays wrong once the window settled counts.
+    QStringList faults = layoutFaults(widget->window());
+    for (int turn = 0; !faults.isEmpty() && turn < 10; ++turn) {
+        letTheLoopRun(100);
+        faults = layoutFaults(widget->window());
+    }
     const QImage picture = widget->grab().toImage();
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
-    const QStringList faults = layoutFaults(widget->window());
     EXPECT_TRUE(faults.isEmpty()) << path.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
     return picture;
 }

@@ -263,10 +263,14 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
     const chat::MessageRow reply = lastTurn();
     EXPECT_FALSE(reply.responseText.contains(QStringLiteral("couldn't"))) << reply.responseText.toStdString();
     // The turn says the run started, then (the folder is small) that it ended with the file in.
+    // The shown list may be empty for a turn while the chat takes up its new thread.
+    const auto lastText = [&]() -> QString {
+        const auto& messages = shell->delegate().chatSession().messages();
+        return messages.isEmpty() ? QString() : messages.last().responseText;
+    };
     ASSERT_TRUE(processEventsUntil([&] {
-        const QString text = shell->delegate().chatSession().messages().last().responseText;
-        return text.contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
-    })) << shell->delegate().chatSession().messages().last().responseText.toStdString();
+        return lastText().contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
+    })) << lastText().toStdString();
     EXPECT_TRUE(streamedModels().isEmpty()) << "the assistant took the message";
 }
 
