@@ -37,6 +37,7 @@
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
 #include "ui/firstgen/SetupSteps.h"
+#include "ui/firstgen/ToneView.h"
 #include "ui/firstgen/Tutorial.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
@@ -165,6 +166,57 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheClassicSettingsWithThePro
     support->button(QStringLiteral("joinDiscord"))->click();
     ASSERT_FALSE(urls.opened.isEmpty());
     EXPECT_EQ(urls.opened.last().scheme(), u"https");
+}
+
+// Minimising the classic settings is not leaving them: the tab the user chose and the tone being
+// edited are there on restore. Closing and reopening from the menu starts over, the edit dropped.
+TEST_F(FirstGenerationRoutesTest, MinimisingTheClassicSettingsKeepsTheTabAndTheToneBeingEdited)
+{
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* settings = window->findChild<SettingsView*>();
+    ASSERT_NE(settings, nullptr);
+    QTabBar* bar = settings->tabBar();
+    int tonesTab = -1;
+    for (int index = 0; index < bar->count(); ++index) {
+        tonesTab = bar->tabText(index) == u"Tones" ? index : tonesTab;
+    }
+    ASSERT_NE(tonesTab, -1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tonesTab).center());
+    ASSERT_EQ(settings->tabSelection(), 6);
+    auto* tones = settings->findChild<ToneView*>();
+    ASSERT_NE(tones, nullptr);
+    ASSERT_TRUE(tones->isVisible());
+    QTest::mouseClick(tones->addButton(), Qt::LeftButton);
+    tones->titleField()->selectAll();
+    QTest::keyClicks(tones->titleField(), QStringLiteral("Harbour letters"));
+    tones->exampleEditors().at(0)->editor()->setPlainText(QStringLiteral("Dear harbour master, the boat is in."));
+
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings->tabSelection(), 6) << "restoring went back to another tab";
+    EXPECT_EQ(tones->titleField()->text(), u"Harbour letters");
+    EXPECT_EQ(tones->exampleEditors().at(0)->editor()->toPlainText(), u"Dear harbour master, the boat is in.");
+
+    window->close();
+    QCoreApplication::processEvents();
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* reopened = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    auto* again = reopened->findChild<SettingsView*>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->tabSelection(), 1) << "a reopened window starts at its first tab";
+    const Result<QList<ToneItem>> stored = shell->delegate().stores().main().viewContext().fetch<ToneItem>();
+    ASSERT_TRUE(stored.ok());
+    for (const ToneItem& tone : *stored) {
+        EXPECT_NE(tone.title, u"Harbour letters") << "the unsaved tone outlived the window";
+    }
 }
 
 TEST_F(FirstGenerationRoutesTest, PresetsMadeInTheManagerReachTheProgramsPresetMenu)
