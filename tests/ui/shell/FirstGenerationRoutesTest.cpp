@@ -136,6 +136,29 @@ protected:
     /// Triggers the entry at `path` of the status menu.
     void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->statusBar(), path); }
 
+    /// Opens the classic settings from the status menu and clicks the tab of that label; null
+    /// (with the failure recorded) when the window or the tab is not there.
+    SettingsView* openClassicSettingsTab(const QString& label)
+    {
+        triggerMenu({ QStringLiteral("Classic Settings") });
+        QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+        EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        auto* settings = window ? window->findChild<SettingsView*>() : nullptr;
+        if (!settings) {
+            ADD_FAILURE() << "no classic settings";
+            return nullptr;
+        }
+        QTabBar* bar = settings->tabBar();
+        for (int index = 0; index < bar->count(); ++index) {
+            if (bar->tabText(index) == label) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+                return settings;
+            }
+        }
+        ADD_FAILURE() << "no tab " << label.toStdString();
+        return nullptr;
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     UrlCatcher urls;
@@ -172,19 +195,9 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheClassicSettingsWithThePro
 // edited are there on restore. Closing and reopening from the menu starts over, the edit dropped.
 TEST_F(FirstGenerationRoutesTest, MinimisingTheClassicSettingsKeepsTheTabAndTheToneBeingEdited)
 {
-    triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* settings = window->findChild<SettingsView*>();
+    SettingsView* settings = openClassicSettingsTab(QStringLiteral("Tones"));
     ASSERT_NE(settings, nullptr);
-    QTabBar* bar = settings->tabBar();
-    int tonesTab = -1;
-    for (int index = 0; index < bar->count(); ++index) {
-        tonesTab = bar->tabText(index) == u"Tones" ? index : tonesTab;
-    }
-    ASSERT_NE(tonesTab, -1);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tonesTab).center());
+    QWidget* window = settings->window();
     ASSERT_EQ(settings->tabSelection(), 6);
     auto* tones = settings->findChild<ToneView*>();
     ASSERT_NE(tones, nullptr);
@@ -601,19 +614,8 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
 // shortcut is given back to the other applications.
 TEST_F(FirstGenerationRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHandlers)
 {
-    triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* settings = window->findChild<SettingsView*>();
+    SettingsView* settings = openClassicSettingsTab(QStringLiteral("Hotkeys && Floater"));
     ASSERT_NE(settings, nullptr);
-    QTabBar* bar = settings->tabBar();
-    int hotKeysTab = -1;
-    for (int index = 0; index < bar->count(); ++index) {
-        hotKeysTab = bar->tabText(index) == u"Hotkeys && Floater" ? index : hotKeysTab;
-    }
-    ASSERT_NE(hotKeysTab, -1);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(hotKeysTab).center());
     ASSERT_EQ(settings->tabSelection(), 5);
     auto* tab = settings->findChild<HotKeysManagement*>();
     ASSERT_NE(tab, nullptr);
@@ -669,19 +671,8 @@ TEST_F(FirstGenerationRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHand
 // while the dialog is open and stops when it closes.
 TEST_F(FirstGenerationRoutesTest, TheSupportTabShowsTheTutorialWhichStopsWhenClosed)
 {
-    triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* settings = window->findChild<SettingsView*>();
+    SettingsView* settings = openClassicSettingsTab(QStringLiteral("Support"));
     ASSERT_NE(settings, nullptr);
-    QTabBar* bar = settings->tabBar();
-    int supportTab = -1;
-    for (int index = 0; index < bar->count(); ++index) {
-        supportTab = bar->tabText(index) == u"Support" ? index : supportTab;
-    }
-    ASSERT_NE(supportTab, -1);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(supportTab).center());
     auto* support = settings->findChild<SupportSettingsView*>();
     ASSERT_NE(support, nullptr);
     ASSERT_TRUE(support->isVisible());
