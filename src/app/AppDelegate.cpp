@@ -404,6 +404,18 @@ QCoro::Task<void> checkBrainMigrationNotice(
     delegate->jobFinished();
 }
 
+QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub,
+    std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths)
+{
+    auto migrating = hub->doAppContainerMigration(std::move(defaults), std::move(paths));
+    co_await std::move(migrating);
+    if (!delegate) {
+        co_return;
+    }
+    delegate->runJobsAfterBrainMigration();
+    delegate->jobFinished();
+}
+
 QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<CoreDataManualMigration> backfill)
 {
     auto running = backfill->doCoreDataMigrationForIsFullyLoadedAsync();
@@ -1351,9 +1363,18 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
             QStringLiteral("Brain migration notice"));
     }
 
-    MigrationHub(main).doAppContainerMigration(
-        *defaults, m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()));
+    // Held until the migration has ended and the jobs after it have started.
+    ++m_pendingJobs;
+    detach(migrateBrainFoldersThenRunLaterJobs(this, std::make_shared<MigrationHub>(main), defaults,
+               m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system())),
+        QStringLiteral("Brain folder migration"));
+    jobFinished();
+}
 
+void AppDelegate::runJobsAfterBrainMigration()
+{
+    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    ObjectStore& main = m_environment.stores->main();
     if (!defaults->contains(launchJobs::fullyLoadedBackfillKey)) {
         Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
         ++m_pendingJobs;
@@ -1374,7 +1395,6 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         print("The integrations of the brains were not completed: ", added.error());
     }
     launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
-    jobFinished();
 }
 
 void AppDelegate::scheduleLaunchWindow()

@@ -118,6 +118,9 @@ public:
     bool hasFinishedLaunching() const { return m_launched; }
     /// Called by each launch job that reports back when it ends.
     void jobFinished();
+    /// The launch jobs that read brain folders or records; started once the brain-folder
+    /// migration has ended, so none of them reads a folder the migration is still moving.
+    void runJobsAfterBrainMigration();
     /// Announces `launchWindowDue` (an existing user's launch without a brain notice, once the
     /// stores are open): at once, or after the environment's delay when one is set.
     void scheduleLaunchWindow();
