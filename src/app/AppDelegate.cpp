@@ -405,14 +405,14 @@ QCoro::Task<void> checkBrainMigrationNotice(
 }
 
 QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub,
-    std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths)
+    std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths, bool backfill)
 {
     auto migrating = hub->doAppContainerMigration(std::move(defaults), std::move(paths));
     co_await std::move(migrating);
     if (!delegate) {
         co_return;
     }
-    delegate->runJobsAfterBrainMigration();
+    delegate->runJobsAfterBrainMigration(backfill);
     delegate->jobFinished();
 }
 
@@ -1363,20 +1363,25 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
             QStringLiteral("Brain migration notice"));
     }
 
+    // The back-fill's progress shows from here: the brain-folder migration before it may take a
+    // while too, and the window says the program is busy all along.
+    const bool backfill = !defaults->contains(launchJobs::fullyLoadedBackfillKey);
+    if (backfill) {
+        Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
+    }
     // Held until the migration has ended and the jobs after it have started.
     ++m_pendingJobs;
     detach(migrateBrainFoldersThenRunLaterJobs(this, std::make_shared<MigrationHub>(main), defaults,
-               m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system())),
+               m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()), backfill),
         QStringLiteral("Brain folder migration"));
     jobFinished();
 }
 
-void AppDelegate::runJobsAfterBrainMigration()
+void AppDelegate::runJobsAfterBrainMigration(bool backfill)
 {
     const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
     ObjectStore& main = m_environment.stores->main();
-    if (!defaults->contains(launchJobs::fullyLoadedBackfillKey)) {
-        Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
+    if (backfill) {
         ++m_pendingJobs;
         detach(runBackfill(this, std::make_shared<CoreDataManualMigration>(main, *defaults)),
             QStringLiteral("Fully-loaded back-fill"));

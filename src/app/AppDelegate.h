@@ -120,7 +120,8 @@ public:
     void jobFinished();
     /// The launch jobs that read brain folders or records; started once the brain-folder
     /// migration has ended, so none of them reads a folder the migration is still moving.
-    void runJobsAfterBrainMigration();
+    /// `backfill`: the fully-loaded back-fill is due (its progress is on screen already).
+    void runJobsAfterBrainMigration(bool backfill);
     /// Announces `launchWindowDue` (an existing user's launch without a brain notice, once the
     /// stores are open): at once, or after the environment's delay when one is set.
     void scheduleLaunchWindow();

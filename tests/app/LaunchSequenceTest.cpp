@@ -242,14 +242,18 @@ TEST_F(LaunchSequenceTest, TheWindowKeepsTurningWhileBrainFoldersMoveAndLaterJob
         turnsWhileMoving = turns.load() - start;
         return std::optional<qint64>(1);
     };
-    // What the back-fill, the first job after the move, finds when it starts.
-    std::optional<QString> pathAtBackfill;
-    bool movedAtBackfill = false;
+    // What the first job after the move that writes (the brain's integration records) finds.
+    std::optional<QString> pathAtLaterJob;
+    bool movedAtLaterJob = false;
     std::unique_ptr<AppDelegate> delegate = std::make_unique<AppDelegate>(environment());
-    QObject::connect(delegate.get(), &AppDelegate::progressLoaderRequested, [&] {
-        const auto found = delegate->stores().main().viewContext().fetchObject<BrainItemNew>(record);
-        pathAtBackfill = found && *found ? (*found)->filePath : std::nullopt;
-        movedAtBackfill = QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
+    ObjectStore& main = delegate->stores().main();
+    QObject::connect(&main, &ObjectStore::didSave, [&](const StoreChanges& changes) {
+        if (pathAtLaterJob || !changes.entities.contains(QStringLiteral("ExternalIntegration"))) {
+            return;
+        }
+        const auto found = main.viewContext().fetchObject<BrainItemNew>(record);
+        pathAtLaterJob = found && *found ? (*found)->filePath.value_or(QString()) : QString();
+        movedAtLaterJob = QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
     });
     QSignalSpy finished(delegate.get(), &AppDelegate::launchJobsFinished);
     delegate->applicationDidFinishLaunching();
@@ -258,8 +262,8 @@ TEST_F(LaunchSequenceTest, TheWindowKeepsTurningWhileBrainFoldersMoveAndLaterJob
     test::waitForQuietSecrets(*doubles.secrets);
     EXPECT_FALSE(onGuiThread.load()) << "the move ran on the GUI thread";
     EXPECT_EQ(turnsWhileMoving.load(), wanted) << "the GUI thread stood still while the folders moved";
-    EXPECT_EQ(pathAtBackfill, newBrains) << "the back-fill started before the records were re-pointed";
-    EXPECT_TRUE(movedAtBackfill);
+    EXPECT_EQ(pathAtLaterJob, newBrains) << "a later launch job wrote before the records were re-pointed";
+    EXPECT_TRUE(movedAtLaterJob);
     EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
 }
 
