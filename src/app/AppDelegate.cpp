@@ -1144,7 +1144,7 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     services.fileChooser = std::move(chooser);
     services.secrets = &secrets;
     services.openBrainChat = [this](const QString& brainName) {
-        Q_EMIT brainChatRequested(brainName);
+        Q_EMIT brainChatRequested(brainName, QUuid());
     };
     services.questions = m_questions;
     // The menus are made right after the program's controller, over the same main store; the
@@ -1825,7 +1825,7 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
     m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
         return notices->handleResponse(requestId, actionId);
     });
-    // A click names the brain by id; the window opens it under the name it has now.
+    // A click names the brain by id, and the window opens that brain, under the name it has now.
     connect(notices, &engagement::EngagementNotifications::brainChatRequested, this,
         [this, held = &stores](const QUuid& brainId) {
             FetchRequest byId;
@@ -1836,7 +1836,7 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
             if (name.isEmpty()) {
                 Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
             } else {
-                Q_EMIT brainChatRequested(name);
+                Q_EMIT brainChatRequested(name, brainId);
             }
         });
 }

@@ -302,8 +302,9 @@ Q_SIGNALS:
     void commandPaletteRequested();
     /// The main window on `segment` ("chat", "home", "workflow"…).
     void mainWindowRequested(const QString& segment);
-    /// The main window on the chat with the brain of this name.
-    void brainChatRequested(const QString& brainName);
+    /// The main window on the chat with this brain: the brain of that id when one is given (two
+    /// brains may share a name), else the brain of that name.
+    void brainChatRequested(const QString& brainName, const QUuid& brainId);
     /// The preferences window on the pane of this title.
     void preferencesRequested(const QString& pane);
     void transcribeWindowRequested();

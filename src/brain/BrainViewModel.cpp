@@ -343,6 +343,21 @@ std::optional<BrainItemNew> BrainViewModel::storedBrain(const QUuid& objectId) c
     return std::nullopt;
 }
 
+std::optional<BrainItemNew> BrainViewModel::storedBrainWithId(const QUuid& brainId) const
+{
+    if (!m_services.store || brainId.isNull()) {
+        return std::nullopt;
+    }
+    FetchRequest byId;
+    byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+    byId.limit = 1;
+    Result<QList<BrainItemNew>> found = m_services.store->viewContext().fetch<BrainItemNew>(byId);
+    if (!found || found->isEmpty()) {
+        return std::nullopt;
+    }
+    return found->first();
+}
+
 void BrainViewModel::updateBrainInUI(QList<BrainItemNew> brainList)
 {
     if (QThread::currentThread() == thread()) {
