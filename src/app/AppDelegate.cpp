@@ -407,8 +407,14 @@ QCoro::Task<void> checkBrainMigrationNotice(
 QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub,
     std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths, bool backfill)
 {
-    auto migrating = hub->doAppContainerMigration(std::move(defaults), std::move(paths));
-    co_await std::move(migrating);
+    // However the migration ends, the jobs after it run: a run that stopped is retried at the next
+    // launch. What stopped it is not logged, as its text may name the user's folders.
+    try {
+        auto migrating = hub->doAppContainerMigration(std::move(defaults), std::move(paths));
+        co_await std::move(migrating);
+    } catch (...) {
+        print("The brain folder migration stopped; it runs again at the next launch");
+    }
     if (!delegate) {
         co_return;
     }
