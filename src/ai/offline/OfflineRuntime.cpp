@@ -22,9 +22,10 @@ QString runtimeFolder(const QString& dataFolder)
 
 OfflineRuntime::OfflineRuntime(Services services)
     : device(services.deviceFacts)
+    , telemetry(services.crashReporter, &device)
     , catalogue(services.dataFolder)
     , crashGuard(runtimeFolder(services.dataFolder), services.settings, &device, &telemetry)
-    , matrix({}, &crashGuard, device.chipBrandString())
+    , matrix({}, &crashGuard, &device)
     , runtime(services.pluginPaths)
     , caches({ QDir(runtimeFolder(services.dataFolder)).filePath(QStringLiteral("gpu-cache")),
                  QDir(services.cacheFolder).filePath(QStringLiteral("offline-runtime")) },
@@ -130,10 +131,11 @@ void OfflineRuntime::runAtLaunch()
         settings->remove(lastErrorAtKey);
     }
     const QSet<QString> quarantined = crashGuard.quarantinedModelIds();
-    telemetry.emit(OfflineTelemetry::Phase::launch, QString(), QStringLiteral("offline runtime ready"),
-        { { QStringLiteral("runtimeAvailable"), runtime.isAvailable() },
-            { QStringLiteral("hadCrashMarker"), recovery.recoveredCrash().has_value() },
-            { QStringLiteral("quarantined"), QStringList(quarantined.begin(), quarantined.end()) } });
+    telemetry.emit(OfflineTelemetry::Phase::recovery, QString(), QStringLiteral("offline-ai session started"),
+        { { QStringLiteral("hadCrashMarker"), recovery.recoveredCrash().has_value() },
+            { QStringLiteral("quarantinedModelIds"), QStringList(quarantined.begin(), quarantined.end()) },
+            { QStringLiteral("safeModeOverride"), crashGuard.isSafeModeOverridden() },
+            { QStringLiteral("runtimeAvailable"), runtime.isAvailable() } });
     states->startTimers();
 }
 

@@ -19,6 +19,7 @@
 namespace corvane {
 
 class AlertService;
+class CrashReporter;
 class Clock;
 class HttpClient;
 class KeyValueStore;
@@ -41,6 +42,8 @@ public:
         std::shared_ptr<const Clock> clock;
         AlertService* alerts = nullptr;
         QStringList pluginPaths;
+        /// Where the runtime's trail and tags go, for the next crash report.
+        std::shared_ptr<CrashReporter> crashReporter;
         DeviceInfo::Source deviceFacts = &DeviceFacts::readSystem;
         /// The runner of chat models in their own package format; absent, the runtime plug-in's.
         std::function<std::shared_ptr<ModelRunner>()> modelRunner;
