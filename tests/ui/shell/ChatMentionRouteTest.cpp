@@ -41,6 +41,16 @@ QStringList shownSuggestions(ChatInputView* composer)
     return shown;
 }
 
+/// Waits until the composer's list shows `expected` (sorted), in any order.
+bool waitForSuggestions(ChatInputView* composer, const QStringList& expected)
+{
+    return processEventsUntil([&] {
+        QStringList shown = shownSuggestions(composer);
+        shown.sort(Qt::CaseInsensitive);
+        return shown == expected;
+    });
+}
+
 TEST(ChatMentionRoute, TheAtListShowsTheProgramsWorkflowsAndTheTaggedOneTravelsWithTheMessage)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -85,12 +95,8 @@ TEST(ChatMentionRoute, TheAtListShowsTheProgramsWorkflowsAndTheTaggedOneTravelsW
     }
     expected.sort(Qt::CaseInsensitive);
     QTest::keyClicks(text, QStringLiteral("Summarise this @") + query);
-    ASSERT_TRUE(processEventsUntil([&] {
-        QStringList shown = shownSuggestions(composer);
-        shown.sort(Qt::CaseInsensitive);
-        return shown == expected;
-    })) << "the list shows: "
-        << shownSuggestions(composer).join(QStringLiteral(", ")).toStdString()
+    ASSERT_TRUE(waitForSuggestions(composer, expected))
+        << "the list shows: " << shownSuggestions(composer).join(QStringLiteral(", ")).toStdString()
         << "; the program keeps: " << names.join(QStringLiteral(", ")).toStdString();
     FloatingPanelSuggestions* panel = composer->editor()->panel();
     const auto [light, dark] = checks::bothLooks(window, QStringLiteral("chat-mention-list"),
@@ -119,12 +125,8 @@ TEST(ChatMentionRoute, TheAtListShowsTheProgramsWorkflowsAndTheTaggedOneTravelsW
     ASSERT_TRUE(checks::click(threadText->viewport()));
     ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == threadText; }));
     QTest::keyClicks(threadText, QStringLiteral("Again @") + query);
-    EXPECT_TRUE(processEventsUntil([&] {
-        QStringList shown = shownSuggestions(threadComposer);
-        shown.sort(Qt::CaseInsensitive);
-        return shown == expected;
-    })) << "the thread's list shows: "
-        << shownSuggestions(threadComposer).join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(waitForSuggestions(threadComposer, expected))
+        << "the thread's list shows: " << shownSuggestions(threadComposer).join(QStringLiteral(", ")).toStdString();
     checks::checkedShot(window, checks::artifactPath(QStringLiteral("chat-mention-thread.png")));
 }
 
