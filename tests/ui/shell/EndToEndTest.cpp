@@ -499,13 +499,21 @@ protected:
             const QRect row(cards->mapTo(window, QPoint()), cards->size());
             EXPECT_LE(row.right(), drawn.left()) << "the sources run under the references";
             EXPECT_GE(cards->viewport()->height(), cards->widget()->height()) << "the sources are cut below";
-            // The indexing note may still stand over the drawer's header for its few seconds.
+            // The indexing note may still stand over the drawer's header: the user closes it first.
             auto* close = drawer->findChild<QAbstractButton*>(QStringLiteral("referencesClose"));
             ASSERT_NE(close, nullptr);
-            ASSERT_TRUE(processEventsUntil([&] {
-                QWidget* under = window->childAt(close->mapTo(window, close->rect().center()));
-                return under == close || (under && close->isAncestorOf(under));
-            })) << "something stays over the references' close button";
+            const auto under = [&] {
+                return window->childAt(close->mapTo(window, close->rect().center()));
+            };
+            for (QWidget* note = under(); note; note = note->parentWidget()) {
+                if (note->objectName() == QStringLiteral("bannerCard")) {
+                    ASSERT_TRUE(corvane::test::view_checks::click(
+                        note->findChild<QAbstractButton*>(QStringLiteral("bannerClose"))));
+                    break;
+                }
+            }
+            ASSERT_TRUE(processEventsUntil([&] { return under() == close || close->isAncestorOf(under()); }))
+                << "something stays over the references' close button";
             ASSERT_TRUE(corvane::test::view_checks::click(close));
             ASSERT_TRUE(processEventsUntil([&] { return !chat->referencesPanel(); }));
         }

@@ -166,7 +166,9 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
     forgetUnresolvedSymbolNames();
 
     Walk walk;
-    for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+    // The two common screen sizes, and the two where reviewers saw the dashboard clipped (below
+    // 880 px high) and the preferences panes wider than their card (1280x800).
+    for (const QSize size : { QSize(1280, 720), QSize(1280, 800), QSize(1280, 860), QSize(1440, 900) }) {
         for (const bool dark : { false, true }) {
             const QString look = applyLook(size, dark);
             QPointer<QWidget> window = shell.windows().window(WindowSlots::mainWindow);
@@ -212,6 +214,16 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
                     for (const settingsTabs::Tab& tab : tabsView ? settingsTabs::tabs() : QList<settingsTabs::Tab>()) {
                         tabsView->selectTag(tab.tag);
                         walk.check(top, look + QStringLiteral(" classic settings ") + tab.label, size);
+                    }
+                    // The classic settings made small, where the brain editor once overlapped itself.
+                    if (tabsView && size == QSize(1280, 720)) {
+                        const QSize before = top->size();
+                        top->resize(760, 640);
+                        for (const settingsTabs::Tab& tab : settingsTabs::tabs()) {
+                            tabsView->selectTag(tab.tag);
+                            walk.check(top, look + QStringLiteral(" classic settings at 760x640 ") + tab.label, size);
+                        }
+                        top->resize(before);
                     }
                 }
                 for (const QPointer<QWidget>& top : opened) {
