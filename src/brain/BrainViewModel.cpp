@@ -914,15 +914,15 @@ QCoro::Task<Result<QStringList>> BrainViewModel::fetchSitemapURLs(QString addres
     co_return co_await std::move(fetching);
 }
 
-QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(bool folder)
+QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(FileChoiceKind kind)
 {
     if (!m_services.fileChooser) {
         co_return std::nullopt;
     }
     QPointer<BrainViewModel> self(this);
     FileChoiceRequest request;
-    request.kind = folder ? FileChoiceKind::Folder : FileChoiceKind::Files;
-    request.allowsMultiple = !folder;
+    request.kind = kind;
+    request.allowsMultiple = kind != FileChoiceKind::Folder;
     auto choosing = m_services.fileChooser->choose(request);
     const QStringList chosen = co_await std::move(choosing);
     if (!self || chosen.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "foundation/Result.h"
 #include "foundation/Secret.h"
 #include "ingest/web/HtmlPageParser.h"
+#include "platform/FileChooser.h"
 #include "store/Entities.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -39,7 +40,6 @@ class QTimer;
 namespace corvane {
 
 class ArcQuestionGenerator;
-class FileChooser;
 struct DriveFolderPick;
 class BrainDirectorySnapshot;
 class BrainFileGraph;
@@ -322,9 +322,11 @@ public:
     static constexpr std::chrono::milliseconds pageFetchLimit { std::chrono::seconds(20) };
     /// The page addresses of the site's sitemaps (`sitemapURLs`); fails without that service.
     QCoro::Task<Result<QStringList>> fetchSitemapURLs(QString address);
-    /// Lets the user pick files (or a folder) and indexes them into the selected brain. A brain
+    /// Lets the user pick what `kind` offers (by default files and folders alike, as the brain
+    /// window's buttons say) and indexes it into the selected brain. A brain
     /// another user shared is refused with a banner; a cancelled choice adds nothing.
-    QCoro::Task<std::optional<IndexingStartOutcome>> openFinderToSelectFileOrFolder(bool folder = false);
+    QCoro::Task<std::optional<IndexingStartOutcome>> openFinderToSelectFileOrFolder(
+        FileChoiceKind kind = FileChoiceKind::FilesAndFolders);
 
     /// The addresses of the items dropped on a brain view, in their order; other items are ignored.
     static QList<QUrl> processProviders(const QMimeData& dropped);
