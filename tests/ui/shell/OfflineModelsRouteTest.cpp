@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace corvane::ui {
 namespace offline_models_route_test {

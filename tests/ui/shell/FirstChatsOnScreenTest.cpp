@@ -1,0 +1,216 @@
+// A new user's first chats as they see them: the question stays on screen from the moment it is
+// sent, the answer streams in many small pieces, and the reply painted at the end is the whole
+// reply, in the general chat and in a brain's chat. The program is composed as `main()` composes
+// it, against a scripted server of the user's own.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "chat/ViewModel.h"
+#include "platform/Clock.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/render/MessageListView.h"
+#include "ui/chat/render/MessageRowView.h"
+#include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace corvane::ui::first_chats_on_screen_test {
+
+using async_test::processEventsUntil;
+using main_window_steps::visibleIn;
+
+const QString answer
+    = QStringLiteral("The Orion launch moves to March 3, once the press kit is ready; the team meets on "
+                     "Friday to sign the plan off.");
+
+/// The answer as a slow model sends it: pieces of two characters 20 ms apart, then,
+/// after a pause, its last words, the finish and the end marker in one burst.
+test::ScriptedResponse answerStream()
+{
+    const auto event = [](const nlohmann::json& delta) -> QByteArray {
+        return "data: "
+            + QByteArray::fromStdString(
+                nlohmann::json({ { "id", "x" }, { "object", "chat.completion.chunk" }, { "choices", { delta } } })
+                    .dump())
+            + "\n\n";
+    };
+    const qsizetype burst = answer.size() - 30;
+    test::ScriptedResponse response = test::ScriptedResponse::eventStream({});
+    for (qsizetype at = 0; at < burst; at += 2) {
+        response.chunks.push_back(
+            { event({ { "index", 0 },
+                  { "delta", { { "content", answer.mid(at, std::min<qsizetype>(2, burst - at)).toStdString() } } } }),
+                std::chrono::milliseconds(20) });
+    }
+    QByteArray last;
+    for (qsizetype at = burst; at < answer.size(); at += 3) {
+        last += event({ { "index", 0 }, { "delta", { { "content", answer.mid(at, 3).toStdString() } } } });
+    }
+    last += event({ { "index", 0 }, { "delta", nlohmann::json::object() }, { "finish_reason", "stop" } });
+    last += "data: [DONE]\n\n";
+    response.chunks.push_back({ last, std::chrono::milliseconds(400) });
+    return response;
+}
+
+void serveOwnServer(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})"));
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false)) {
+            return answerStream();
+        }
+        const bool title = request.body.contains("You write short titles");
+        const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+            { "choices",
+                { { { "index", 0 }, { "finish_reason", "stop" },
+                    { "message", { { "role", "assistant" }, { "content", title ? "Orion launch" : "[]" } } } } } } };
+        return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+    });
+}
+
+/// The text the row of a turn paints for its reply: every text view of the row but the question.
+QString paintedReply(MessageRowView* row)
+{
+    QStringList texts;
+    for (AutoHeightTextView* view : row->findChildren<AutoHeightTextView*>()) {
+        if (view->isVisibleTo(row)) {
+            texts << view->document()->toPlainText().trimmed();
+        }
+    }
+    texts.removeAll(QString());
+    return texts.join(u'\n');
+}
+
+class FirstChatsOnScreenTest : public ::testing::Test
+{
+protected:
+    FirstChatsOnScreenTest()
+        : doubles(makeTestPlatformServices())
+    {
+        serveOwnServer(server);
+    }
+
+    /// Starts the program over a fresh home with the user's own server chosen for the chat. On the
+    /// machine's own clock, as `main()` has it (a streaming reply is shown as it grows only while
+    /// time passes), or on the test's clock where the test moves time itself.
+    void launch(bool machineClock = true)
+    {
+        if (machineClock) {
+            doubles.services.clock = std::make_shared<SystemClock>();
+        }
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        ASSERT_NO_FATAL_FAILURE(
+            main_window_steps::chooseOwnServerForChat(e, server.baseUrl(), QStringLiteral("own-model")));
+        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        main_window_steps::openMainWindow(*shell, main);
+    }
+
+    void openNewBrain() { main_window_steps::openNewBrain(main, shell->delegate().brains(), QStringLiteral("Orion")); }
+
+    /// Sends the question and waits until its answer has ended.
+    void ask(const QString& question)
+    {
+        chat::ViewModel& session = shell->delegate().chatSession();
+        const qsizetype before = session.messages().size();
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, question));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return session.messages().size() > before && !session.hasActiveStreaming()
+                && session.messages().last().responseText == answer;
+        }));
+    }
+
+    /// The shown thread's list, when the window shows a thread's turns rather than its empty page.
+    MessageListView* shownTurns() const
+    {
+        ChatGPTContentView* content = visibleIn<ChatGPTContentView>(main->window());
+        return content && !content->isEmptyStateShown() ? visibleIn<MessageListView>(content) : nullptr;
+    }
+
+    /// Sends the question and follows the screen until the answer has ended and settled: from the
+    /// question's first showing on, every look at the window must find the question's turn, and the
+    /// reply painted at the end must be the whole answer.
+    void askAndWatch(const QString& question)
+    {
+        main_window_steps::sendFromComposer(main, question);
+        if (HasFatalFailure()) {
+            return;
+        }
+        chat::ViewModel& session = shell->delegate().chatSession();
+        ASSERT_TRUE(processEventsUntil([&] { return shownTurns() && !shownTurns()->rows().isEmpty(); }));
+        int looks = 0;
+        QStringList lapses;
+        const auto look = [&] {
+            ++looks;
+            MessageListView* list = shownTurns();
+            if (!list || list->rows().size() != 1) {
+                lapses << QStringLiteral("look %1: %2 (%3 turns held)")
+                              .arg(looks)
+                              .arg(list ? QStringLiteral("%1 rows").arg(list->rows().size())
+                                        : QStringLiteral("no turns shown"))
+                              .arg(session.messages().size());
+            }
+        };
+        ASSERT_TRUE(processEventsUntil([&] {
+            look();
+            return !session.hasActiveStreaming() && !session.messages().isEmpty()
+                && session.messages().last().responseText == answer;
+        }));
+        // The ending lands: the title, the stored turn and the last rendering pass come after it.
+        const QDeadlineTimer settle(3500);
+        while (!settle.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            look();
+        }
+        EXPECT_EQ(lapses.join(u'\n').toStdString(), "") << looks << " looks";
+        MessageListView* list = shownTurns();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->rows().size(), 1);
+        EXPECT_EQ(paintedReply(list->rows().first()).toStdString(), answer.toStdString());
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+    std::unique_ptr<ApplicationShell> shell;
+    LumenoMainView* main = nullptr;
+};
+
+TEST_F(FirstChatsOnScreenTest, ANewGeneralChatKeepsItsFirstTurnOnScreenAndPaintsTheWholeReply)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askAndWatch(QStringLiteral("When is the Orion launch?")));
+    // The general chat's row starts another chat, whose first turn is shown the same way.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    askAndWatch(QStringLiteral("And the press kit?"));
+}
+
+TEST_F(FirstChatsOnScreenTest, ANewBrainChatKeepsItsFirstTurnOnScreenAndPaintsTheWholeReply)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(openNewBrain());
+    askAndWatch(QStringLiteral("When is the Orion launch?"));
+}
+
+} // namespace corvane::ui::first_chats_on_screen_test
