@@ -1,7 +1,8 @@
 // A new user's first chats as they see them: the question stays on screen from the moment it is
 // sent, the answer streams in many small pieces, and the reply painted at the end is the whole
-// reply, in the general chat and in a brain's chat. The program is composed as `main()` composes
-// it, against a scripted server of the user's own.
+// reply, in the general chat and in a brain's chat; the satisfaction survey that the first brain
+// chat earns waits for a quiet moment and comes once. The program is composed as `main()`
+// composes it, against a scripted server of the user's own.
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -10,6 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "chat/ViewModel.h"
+#include "engagement/Survey.h"
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -18,6 +20,7 @@
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
+#include "ui/engagement/SurveyOverlay.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
@@ -211,6 +214,64 @@ TEST_F(FirstChatsOnScreenTest, ANewBrainChatKeepsItsFirstTurnOnScreenAndPaintsTh
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(openNewBrain());
     askAndWatch(QStringLiteral("When is the Orion launch?"));
+}
+
+// The first brain chat earns the satisfaction survey, which waits until the user has left the
+// program alone for a while: not while they type, not while the next answer streams, and, once
+// it was shown, not again in the same session when the fifth chat would earn the other survey.
+TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsForAQuietMomentAndComesOnceASession)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    engagement::CSATSurvey& survey = shell->delegate().survey();
+    survey.displayDelayMs = 0;
+    survey.idleCheckMs = 10;
+    ManualClock& clock = *doubles.clock;
+    const auto shownSurvey = [&]() -> CSATSurveyView* {
+        return visibleIn<CSATSurveyView>(main->window());
+    };
+    const auto settle = [] {
+        QDeadlineTimer spell(100);
+        while (!spell.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(openNewBrain());
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
+    settle();
+    EXPECT_TRUE(survey.isWaitingForIdle());
+    EXPECT_EQ(shownSurvey(), nullptr) << "at once after the answer";
+
+    // The user reads and starts typing the next question: typing is not leaving the program alone.
+    clock.advance(std::chrono::seconds(15));
+    ChatInputView* composer = visibleIn<ChatInputView>(main->window());
+    ASSERT_NE(composer, nullptr);
+    QTest::keyClicks(composer->editor()->textView(), QStringLiteral("And the"));
+    clock.advance(std::chrono::seconds(15));
+    settle();
+    EXPECT_EQ(shownSurvey(), nullptr) << "15 s after the last key";
+    composer->editor()->textView()->clear();
+
+    // The next answer is read as it comes: nothing pops up over it, however long it streams.
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("Who signs the plan off?")));
+    clock.advance(std::chrono::seconds(19));
+    settle();
+    EXPECT_EQ(shownSurvey(), nullptr) << "19 s after the second answer";
+    clock.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(processEventsUntil([&] { return shownSurvey() != nullptr; }));
+    EXPECT_EQ(survey.currentSurveyType.get(), engagement::CSATSurveyType::productSatisfaction);
+    QTest::mouseClick(shownSurvey()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownSurvey() == nullptr; }));
+
+    // Chats three to five: the fifth would earn the recommendation survey, but not this session.
+    for (const QString& question :
+        { QStringLiteral("And the venue?"), QStringLiteral("And the budget?"), QStringLiteral("And the guests?") }) {
+        ASSERT_NO_FATAL_FAILURE(ask(question));
+    }
+    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(QStringLiteral("csat_brain_chat_count")), 5);
+    clock.advance(std::chrono::minutes(5));
+    settle();
+    EXPECT_FALSE(survey.isWaitingForIdle());
+    EXPECT_EQ(shownSurvey(), nullptr);
 }
 
 } // namespace corvane::ui::first_chats_on_screen_test
