@@ -20,15 +20,20 @@
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/engagement/SurveyOverlay.h"
+#include "ui/kit/Headings.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -87,6 +92,26 @@ void serveOwnServer(test::ScriptedServer& server)
                     { "message", { { "role", "assistant" }, { "content", title ? "Orion launch" : "[]" } } } } } } };
         return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
     });
+}
+
+/// The sizes the row of a turn paints its reply's text in.
+QSet<int> paintedSizes(MessageRowView* row)
+{
+    QSet<int> sizes;
+    for (AutoHeightTextView* view : row->findChildren<AutoHeightTextView*>()) {
+        if (!view->isVisibleTo(row)) {
+            continue;
+        }
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                if (!fragment.fragment().text().trimmed().isEmpty()) {
+                    const QFont font = fragment.fragment().charFormat().font();
+                    sizes.insert(font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF()));
+                }
+            }
+        }
+    }
+    return sizes;
 }
 
 /// The text the row of a turn paints for its reply: every text view of the row but the question.
@@ -214,6 +239,51 @@ TEST_F(FirstChatsOnScreenTest, ANewBrainChatKeepsItsFirstTurnOnScreenAndPaintsTh
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(openNewBrain());
     askAndWatch(QStringLiteral("When is the Orion launch?"));
+}
+
+// The chat settings' font row names the size the chat's text has (14 by default), and a size
+// picked there is the size the reply is drawn in, kept for the next session.
+TEST_F(FirstChatsOnScreenTest, TheFontRowNamesTheSizeTheReplyIsDrawnIn)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askAndWatch(QStringLiteral("When is the Orion launch?")));
+    const auto reply = [&] {
+        return shownTurns()->rows().first();
+    };
+    EXPECT_EQ(paintedSizes(reply()), QSet<int> { 14 });
+
+    QAbstractButton* toggle = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        toggle = nullptr;
+        for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
+            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+        }
+        return toggle != nullptr;
+    }));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    DropDownRow* font = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        ChatSettingsView* settings = visibleIn<ChatSettingsView>(main->window());
+        font = settings ? settings->row(ChatSettingsEnum::font) : nullptr;
+        return font && font->isVisible();
+    }));
+    EXPECT_EQ(font->buttonText(), QStringLiteral("14 pt"));
+    QTest::mouseClick(font->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return font->isPopupOpen(); }));
+    EXPECT_EQ(font->popupChoices().first(), QStringLiteral("14 pt"));
+    QAbstractButton* eighteen = nullptr;
+    for (QAbstractButton* choice : font->popup()->findChildren<QAbstractButton*>(QStringLiteral("dropDownChoice"))) {
+        eighteen = choice->text() == QStringLiteral("18 pt") ? choice : eighteen;
+    }
+    ASSERT_NE(eighteen, nullptr) << font->popupChoices().join(u", ").toStdString();
+    eighteen->click();
+    ASSERT_TRUE(processEventsUntil([&] { return paintedSizes(reply()) == QSet<int> { 18 }; })) << [&] {
+        const QList<int> sizes = paintedSizes(reply()).values();
+        return testing::PrintToString(std::vector<int>(sizes.begin(), sizes.end()));
+    }();
+    EXPECT_EQ(font->buttonText(), QStringLiteral("18 pt"));
+    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(QStringLiteral("fontSizeKey")), 18);
 }
 
 // The first brain chat earns the satisfaction survey, which waits until the user has left the
