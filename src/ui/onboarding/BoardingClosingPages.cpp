@@ -270,11 +270,6 @@ BoardingMeetDuzevAriziNF::BoardingMeetDuzevAriziNF(OnboardingState& state, QWidg
 
 // ---- the classic text and picture page ----
 
-QString classicStepCaption(int pageRaw)
-{
-    return QStringLiteral("0") + QString::number(pageRaw) + QStringLiteral(" of 0") + QString::number(16);
-}
-
 BoardingBottomView::BoardingBottomView(OnboardingState& state, const QString& pageTitle, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
@@ -325,7 +320,7 @@ BoardingTextAndImageViewNF::BoardingTextAndImageViewNF(
     column->setSpacing(20);
     auto* header = new QVBoxLayout;
     header->setSpacing(5);
-    m_caption = captionLabel(classicStepCaption(rawValue(state.currentPage.get())), 12);
+    m_caption = captionLabel(state.stepLabel(state.currentPage.get()), 12);
     header->addWidget(m_caption);
     auto* titleLabel
         = onboardingLabel(title, 48, QFont::DemiBold, onboardingColor(CorvaneTheme::Primary::p500()), true);
@@ -410,7 +405,7 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     column->setSpacing(24);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(8);
-    m_caption = captionLabel(classicStepCaption(rawValue(BoardingPageNFEnum::browserPermissionPage)), 13);
+    m_caption = captionLabel(state.stepLabel(BoardingPageNFEnum::browserPermissionPage), 13);
     heading->addWidget(m_caption);
     heading->addWidget(onboardingLabel(
         QStringLiteral("Smart Context"), 42, QFont::DemiBold, onboardingColor(CorvaneTheme::Primary::p500())));
