@@ -220,6 +220,8 @@ public:
     bool openSystemSettings();
     /// Whether this desktop can read the browser's address at all.
     bool canReadBrowserAddresses() const;
+    /// The keys that open the command palette, as the program binds them.
+    QStringList paletteKeys() const;
     /// The stored choice ("browserURLReadingEnabled", on unless the user turned it off).
     bool browserURLReadingEnabled() const;
     /// Stores the choice; where the address cannot be read the stored value is left as it is.

@@ -290,6 +290,10 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     auto* access = reach<BoardingTextAndImageViewNF>(shell, QStringLiteral("road-super-command"));
     ASSERT_NE(access, nullptr);
     EXPECT_EQ(shownStep(window), u"step 12 of 14"_qs);
+    // The picture shows the keys the program binds for the palette, by this desktop's names.
+    QWidget* keys = window->findChild<QWidget*>(u"paletteKeysPicture"_qs);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->accessibleName(), u"Ctrl+Alt+Space"_qs);
     clickOnboarding(access->bottomView()->laterButton());
     auto* browser = reach<BoardingBrowserPermissionNF>(shell, QStringLiteral("road-browser-permission"));
     ASSERT_NE(browser, nullptr);
