@@ -987,6 +987,17 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
             { QStringLiteral("brainId"),
                 brain.brainId ? brain.brainId->toString(QUuid::WithoutBraces).toUpper() : QString() } });
     });
+    // A due survey waits for a quiet spell: none while an answer is on its way, nor while the user
+    // types, clicks or scrolls anywhere in the program.
+    QPointer<chat::ViewModel> answering(session.get());
+    connect(session.get(), &ObservableObject::objectWillChange, m_survey.get(), [this, answering] {
+        QTimer::singleShot(0, m_survey.get(), [this, answering] {
+            if (answering) {
+                m_survey->setAnswering(answering->hasActiveStreaming());
+            }
+        });
+    });
+    QCoreApplication::instance()->installEventFilter(m_survey.get());
     return session;
 }
 

@@ -105,21 +105,7 @@ protected:
 
     /// Names a new brain in the brain sheet, ends the first brain's tour and opens the brain's chat
     /// from its sidebar row (closing the sources it offers while empty).
-    void openNewBrain(const QString& name)
-    {
-        main_window_steps::createBrain(main, shell->delegate().brains(), name);
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        main_window_steps::openOnlyBrain(main);
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        QPointer<sources::AddSourcesSheet> offer;
-        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
-        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
-    }
+    void openNewBrain(const QString& name) { main_window_steps::openNewBrain(main, shell->delegate().brains(), name); }
 
     QTemporaryDir home;
     test::ScriptedServer server;
