@@ -121,16 +121,22 @@ protected:
 class NoBrains : public agent::BrainToolStore
 {
 public:
-    Result<std::optional<agent::BrainSnapshot>> findBrain(const QString&) override
+    QCoro::Task<Result<std::optional<agent::BrainSnapshot>>> findBrain(QString) override
     {
-        return std::optional<agent::BrainSnapshot>();
+        co_return std::optional<agent::BrainSnapshot>();
     }
-    Result<std::optional<agent::BrainSnapshot>> findBrainById(const QUuid&) override
+    QCoro::Task<Result<std::optional<agent::BrainSnapshot>>> findBrainById(QUuid) override
     {
-        return std::optional<agent::BrainSnapshot>();
+        co_return std::optional<agent::BrainSnapshot>();
     }
-    Result<QList<agent::BrainSnapshot>> listedBrains() override { return QList<agent::BrainSnapshot>(); }
-    Result<QList<agent::BrainSnapshot>> allBrainsNewestFirst() override { return QList<agent::BrainSnapshot>(); }
+    QCoro::Task<Result<QList<agent::BrainSnapshot>>> listedBrains() override
+    {
+        co_return QList<agent::BrainSnapshot>();
+    }
+    QCoro::Task<Result<QList<agent::BrainSnapshot>>> allBrainsNewestFirst() override
+    {
+        co_return QList<agent::BrainSnapshot>();
+    }
 };
 
 class NoFiles : public agent::BrainFileRecords
