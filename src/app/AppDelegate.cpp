@@ -204,6 +204,39 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(std::shared_ptr<Sy
 
 namespace app_delegate_detail {
 
+/// The embedding models the brains were given, one entry per brain.
+QList<ModelPreference> brainEmbedders(StoreContext& context)
+{
+    QList<ModelPreference> embedders;
+    if (Result<QList<BrainItemNew>> brains = context.fetch<BrainItemNew>(); brains) {
+        for (const BrainItemNew& brain : *brains) {
+            embedders.append(ModelPreference { brain.provider.value_or(QString()), brain.model.value_or(QString()) });
+        }
+    }
+    return embedders;
+}
+
+QCoro::Task<void> nothingToDo()
+{
+    co_return;
+}
+
+/// The adapters are held by the tasks weakly only, so a program that goes ends them at their next
+/// step, as `SharedProviders::boot` promises.
+QCoro::Task<void> bootThenLearnWidths(std::weak_ptr<SharedProviders> weak, QList<ModelPreference> embedders)
+{
+    auto booting = [&weak] {
+        const std::shared_ptr<SharedProviders> shared = weak.lock();
+        return shared ? shared->boot() : nothingToDo();
+    }();
+    co_await std::move(booting);
+    auto learning = [&weak, &embedders] {
+        const std::shared_ptr<SharedProviders> shared = weak.lock();
+        return shared ? shared->learnEmbeddingWidths(std::move(embedders)) : nothingToDo();
+    }();
+    co_await std::move(learning);
+}
+
 QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
     QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
 {
@@ -618,11 +651,17 @@ void AppDelegate::applicationDidFinishLaunching()
         QStringLiteral("Settings at launch"));
     // The adapters read their model lists from the catalogue, so they are set up after every
     // attempt to fetch it (successful or not), and once at launch without one.
-    std::function<void()> bootAdapters = [weak = std::weak_ptr<SharedProviders>(m_environment.sharedProviders)] {
-        if (const std::shared_ptr<SharedProviders> shared = weak.lock()) {
-            detach(shared->boot(), QStringLiteral("Adapters set up"));
-        }
-    };
+    // Then the local servers the brains embed with are asked for their models' widths, which
+    // their questions are embedded at.
+    std::function<void()> bootAdapters
+        = [weak = std::weak_ptr<SharedProviders>(m_environment.sharedProviders), self = QPointer<AppDelegate>(this)] {
+              if (weak.expired() || !self) {
+                  return;
+              }
+              detach(app_delegate_detail::bootThenLearnWidths(
+                         weak, app_delegate_detail::brainEmbedders(self->stores().main().viewContext())),
+                  QStringLiteral("Adapters set up"));
+          };
     detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
                DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
         QStringLiteral("Model catalogue"));
