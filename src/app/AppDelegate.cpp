@@ -317,9 +317,14 @@ private:
             return;
         }
         m_refreshPending = true;
-        // One read for a burst of saves, as an indexing run makes.
-        QTimer::singleShot(0, this, [this] {
+        // One read for a burst of saves, as an indexing run makes, and at most a few a second while
+        // the saves go on: each read walks the brains' whole file trees on this thread. A check on
+        // this thread reads afresh anyway; only the answers for other threads wait a little.
+        constexpr qint64 leastGapMs = 500;
+        const qint64 since = m_lastRefresh.isValid() ? m_lastRefresh.elapsed() : leastGapMs;
+        QTimer::singleShot(int(std::max<qint64>(0, leastGapMs - since)), this, [this] {
             m_refreshPending = false;
+            m_lastRefresh.start();
             refresh();
         });
     }
@@ -355,6 +360,7 @@ private:
 
     StoreStacks* m_stores;
     bool m_refreshPending = false;
+    QElapsedTimer m_lastRefresh;
     std::mutex m_mutex;
     QHash<QString, std::optional<chat::BrainReadinessRecord>> m_records;
 };

@@ -432,12 +432,22 @@ QList<BrainFiles> BrainViewModel::processBrainFiles(const QList<BrainFiles>& row
     if (!m_services.store) {
         return {};
     }
-    StoreContext& context = m_services.store->viewContext();
-    QList<BrainFiles> current;
+    QList<QUuid> ids;
+    ids.reserve(rows.size());
     for (const BrainFiles& row : rows) {
-        Result<std::optional<BrainFiles>> stored = context.fetchObject<BrainFiles>(row.objectId);
-        if (stored && stored->has_value()) {
-            current.append(**stored);
+        ids.append(row.objectId);
+    }
+    // One read for all rows: a brain of thousands of top-level files would otherwise ask the store
+    // once per row on the window's thread.
+    Result<QHash<QUuid, BrainFiles>> stored = m_services.store->viewContext().fetchObjects<BrainFiles>(ids);
+    QList<BrainFiles> current;
+    if (!stored) {
+        return current;
+    }
+    current.reserve(rows.size());
+    for (const QUuid& id : std::as_const(ids)) {
+        if (const auto found = stored->constFind(id); found != stored->constEnd()) {
+            current.append(*found);
         }
     }
     return current;
@@ -1055,10 +1065,12 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         invalidateBrainFileCount(*target->brainId);
     }
     getBrain();
-    // The run's new top-level rows show, and the counts by status follow them.
+    // The run's new top-level rows show, and the counts by status follow them. They were just read
+    // from the store as the brain holds them, so there is nothing to read again or write back.
     if (selectedBrain.get() && selectedBrain.get()->objectId == target->objectId) {
         if (const std::optional<QList<BrainFiles>> top = storedTopLevel(target->objectId)) {
-            refreshBrainFileArray(*top);
+            showTopLevel(target->objectId, *top);
+            detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
         }
     }
     detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
