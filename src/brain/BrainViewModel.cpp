@@ -1057,6 +1057,21 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
                 ? *collected
                 : IndexingStartOutcome::rejected(reason));
     }
+    // The run's new top-level rows are read on a worker before anything tells of the run's end, so
+    // the report and the listing still change in one turn; thousands of rows would hold the window.
+    std::optional<QList<BrainFiles>> top;
+    if (m_services.store && !target->objectId.isNull()) {
+        std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+        auto listing = offload([context, owner = target->objectId]() -> std::optional<QList<BrainFiles>> {
+            Result<std::optional<QList<BrainFiles>>> rows
+                = context->related<BrainFiles>(relationships::brainFiles, owner);
+            return rows ? std::optional(rows->value_or(QList<BrainFiles>())) : std::nullopt;
+        });
+        top = co_await std::move(listing);
+        if (!self) {
+            co_return collected.value_or(IndexingStartOutcome::rejected(brainNotLoadedMessage));
+        }
+    }
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
@@ -1066,12 +1081,10 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     }
     getBrain();
     // The run's new top-level rows show, and the counts by status follow them. They were just read
-    // from the store as the brain holds them, so there is nothing to read again or write back.
-    if (selectedBrain.get() && selectedBrain.get()->objectId == target->objectId) {
-        if (const std::optional<QList<BrainFiles>> top = storedTopLevel(target->objectId)) {
-            showTopLevel(target->objectId, *top);
-            detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
-        }
+    // from the store as the brain holds them, so there is nothing to write back.
+    if (top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId) {
+        showTopLevel(target->objectId, *top);
+        detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
     }
     detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     askForSuggestedQuestions(*target);
