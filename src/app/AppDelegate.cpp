@@ -283,16 +283,37 @@ bool isMessageSizeExceeded(
     return exceeded;
 }
 
-std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, const QString& safeName)
+std::optional<chat::BrainReadinessRecord> brainReadiness(StoreContext& context, const QString& safeName)
 {
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(safeName, stores->main().viewContext());
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(safeName, context);
     if (!brain || !brain->has_value()) {
         return std::nullopt;
     }
     chat::BrainReadinessRecord record { (*brain)->model.value_or(QString()), (*brain)->sharedByOther,
         (*brain)->systemHeadline, false };
-    record.hasAnyFile = !(*brain)->sharedByOther && chat::checkBrainHasFiles(safeName, stores->main().viewContext());
+    record.hasAnyFile = !(*brain)->sharedByOther && chat::checkBrainHasFiles(safeName, context);
     return record;
+}
+
+using BrainReadinessRecords = QHash<QString, std::optional<chat::BrainReadinessRecord>>;
+
+/// Every brain under the names asked for and the brains' own names, read through `context`.
+BrainReadinessRecords readBrainReadiness(StoreContext& context, QSet<QString> names)
+{
+    if (Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context)) {
+        for (const BrainItemNew& brain : *brains) {
+            names.insert(BrainItemHub::removeSpecialCharsFromString(brain.name.value_or(QString())));
+            if (brain.safeName) {
+                names.insert(BrainItemHub::removeSpecialCharsFromString(*brain.safeName));
+            }
+        }
+    }
+    names.remove(QString());
+    BrainReadinessRecords records;
+    for (const QString& name : std::as_const(names)) {
+        records.insert(name, brainReadiness(context, name));
+    }
+    return records;
 }
 
 /// The brains' readiness as last read on the GUI thread, for the checks that run on other threads:
@@ -318,7 +339,7 @@ public:
     std::optional<chat::BrainReadinessRecord> find(const QString& safeName)
     {
         if (QThread::currentThread() == thread()) {
-            std::optional<chat::BrainReadinessRecord> record = brainReadiness(m_stores, safeName);
+            std::optional<chat::BrainReadinessRecord> record = brainReadiness(m_stores->main().viewContext(), safeName);
             std::lock_guard lock(m_mutex);
             m_records.insert(safeName, record);
             return record;
@@ -350,17 +371,28 @@ private:
             return;
         }
         m_refreshPending = true;
-        // One read for a burst of saves, as an indexing run makes.
-        QTimer::singleShot(0, this, [this] {
+        // One read for a burst of saves, as an indexing run makes, and at most a few a second while
+        // the saves go on: each read walks the brains' whole file trees on this thread. A check on
+        // this thread reads afresh anyway; only the answers for other threads wait a little.
+        constexpr qint64 leastGapMs = 500;
+        const qint64 since = m_lastRefresh.isValid() ? m_lastRefresh.elapsed() : leastGapMs;
+        QTimer::singleShot(int(std::max<qint64>(0, leastGapMs - since)), this, [this] {
             m_refreshPending = false;
+            m_lastRefresh.start();
             refresh();
         });
     }
 
-    /// Every brain under the names the chat asks by, read as the store's thread reads them.
+    /// Every brain under the names the chat asks by, read on a worker through a context of its own:
+    /// the read walks each brain's whole file tree, which for a brain of thousands of files would
+    /// hold this thread. One read at a time; saves during it ask for one more after it.
     void refresh()
     {
         if (!m_stores->main().isLoaded()) {
+            return;
+        }
+        if (m_reading) {
+            m_readAgain = true;
             return;
         }
         QSet<QString> names;
@@ -369,27 +401,43 @@ private:
             const QList<QString> asked = m_records.keys();
             names = QSet<QString>(asked.begin(), asked.end());
         }
-        if (Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(m_stores->main().viewContext())) {
-            for (const BrainItemNew& brain : *brains) {
-                names.insert(BrainItemHub::removeSpecialCharsFromString(brain.name.value_or(QString())));
-                if (brain.safeName) {
-                    names.insert(BrainItemHub::removeSpecialCharsFromString(*brain.safeName));
+        m_reading = true;
+        detach(readOffThread(std::shared_ptr<StoreContext>(m_stores->main().newBackgroundContext()), names),
+            QStringLiteral("Brain readiness"));
+    }
+
+    QCoro::Task<void> readOffThread(std::shared_ptr<StoreContext> context, QSet<QString> names)
+    {
+        QPointer<BrainReadinessSnapshot> self(this);
+        auto reading = offload([context, names] { return readBrainReadiness(*context, names); });
+        BrainReadinessRecords records = co_await std::move(reading);
+        if (!self) {
+            co_return;
+        }
+        m_reading = false;
+        {
+            std::lock_guard lock(m_mutex);
+            // Names asked for during the read are kept until the next read answers them.
+            for (auto it = m_records.cbegin(); it != m_records.cend(); ++it) {
+                if (!records.contains(it.key())) {
+                    records.insert(it.key(), it.value());
                 }
             }
+            m_records = std::move(records);
         }
-        names.remove(QString());
-        QHash<QString, std::optional<chat::BrainReadinessRecord>> records;
-        for (const QString& name : std::as_const(names)) {
-            records.insert(name, brainReadiness(m_stores, name));
+        if (m_readAgain) {
+            m_readAgain = false;
+            scheduleRefresh();
         }
-        std::lock_guard lock(m_mutex);
-        m_records = std::move(records);
     }
 
     StoreStacks* m_stores;
     bool m_refreshPending = false;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    QElapsedTimer m_lastRefresh;
     std::mutex m_mutex;
-    QHash<QString, std::optional<chat::BrainReadinessRecord>> m_records;
+    BrainReadinessRecords m_records;
 };
 
 // The user's unticked models, read from the main store at each call; nothing is hidden once the
