@@ -21,6 +21,7 @@
 
 #include "support/ViewChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -178,6 +179,13 @@ TEST_F(MainWindowViewTest, SidebarEntriesAndRowsDriveTheModel)
     EXPECT_EQ(sidebar->rowFor(*brains.list.at(1).brainId)->content().fileCount, QStringLiteral("..."));
     EXPECT_FALSE(sidebar->rowFor(*brains.list.at(2).brainId)->content().fileCount);
     EXPECT_TRUE(sidebar->createButtonScrolls());
+    // Rows paint their titles, so only their accessible names tell a screen reader which is which.
+    for (SidebarItemView* row : sidebar->brainRows()) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), row->content().title);
+        EXPECT_FALSE(row->content().title.isEmpty());
+    }
 
     QTest::mouseClick(sidebar->rowFor(*work.brainId), Qt::LeftButton);
     settle();
