@@ -2,7 +2,6 @@
 
 #include "chat/screen/ChatScreenModel.h"
 #include "chat/screen/ChatScreenRules.h"
-#include "text/Edition.h"
 #include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
@@ -130,15 +129,7 @@ void DropDownRow::togglePopup()
 
 void DropDownRow::openModelPopover()
 {
-    QPointer<chat::ChatScreenModel> screen = m_model;
-    auto* popover = new ModelPopoverView(
-        m_model ? m_model->modelChoices() : QList<ModelPreference>(), isTovalo(),
-        [screen](const ModelPreference& model) {
-            if (screen) {
-                screen->chooseModel(model);
-            }
-        },
-        this);
+    auto* popover = ModelPopoverView::forChat(m_model, this);
     connect(popover, &ModelPopoverView::modelChosen, this, [this](const QString& model) { m_selected = model; });
     connect(popover, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &DropDownRow::refreshButton); });
     m_popup = popover;
