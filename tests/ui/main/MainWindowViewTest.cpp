@@ -7,6 +7,7 @@
 #include "mainwindow/IndexingMenuModel.h"
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/IndexingMenuView.h"
@@ -609,6 +610,10 @@ TEST_F(MainWindowViewTest, TheRouteBarWritesTheRouteBeforeItsActionRuns)
     EXPECT_EQ(captions,
         (QStringList {
             QStringLiteral("Home"), QStringLiteral("Brain"), QStringLiteral("Chat"), QStringLiteral("Support") }));
+    // The Brain and Chat buttons carry the tips of the brain view and the chat view.
+    EXPECT_EQ(attachedTip(bar.buttons().at(1)), chat::InAppTip::BrainTabViewTip);
+    EXPECT_EQ(attachedTip(bar.buttons().at(2)), chat::InAppTip::ChatTabViewTip);
+    EXPECT_FALSE(attachedTip(bar.buttons().at(0)).has_value());
     bar.buttons().at(2)->click();
     EXPECT_EQ(seen, SegmentIcon::chat);
     EXPECT_TRUE(bar.buttons().at(2)->isChecked());
