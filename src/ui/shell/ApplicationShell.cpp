@@ -137,7 +137,12 @@ ApplicationShell::ApplicationShell(
         return makeSmartReplyContent(*m_delegate, *m_smartReply, kind, message);
     };
     m_firstGeneration = std::make_unique<ProgramFirstGenerationViews>(
-        *m_delegate, openers.openUrl, [this] { openOnboardingVideos(-1); },
+        *m_delegate, openers.openUrl, [this](int index) { openOnboardingVideos(index); },
+        [this](const QString& title, const QString& message, const QString& metaData) {
+            if (m_openers) {
+                m_openers->openErrorWindow(title, message, QString(), metaData);
+            }
+        },
         [this] {
             if (m_statusBar) {
                 m_statusBar->rebuildStatusBarMenu();
