@@ -36,6 +36,7 @@
 #include "ui/firstgen/FirstGenerationViews.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
+#include "ui/kit/RenderedPageFetcher.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayPanels.h"
@@ -92,6 +93,11 @@ QCoro::Task<void> askOnly(std::shared_ptr<AlertService> alerts, AlertQuestion qu
 }
 
 } // namespace shell_detail
+
+void addWindowServices(AppEnvironment::Machine& machine)
+{
+    machine.pages = std::make_shared<RenderedPageFetcher>();
+}
 
 ApplicationShell::ApplicationShell(
     QApplication& application, AppEnvironment environment, std::unique_ptr<Appearance> appearance)
