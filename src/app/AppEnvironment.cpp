@@ -296,6 +296,7 @@ void AppEnvironment::composeOfflineRuntime()
     services.http = http.get();
     services.clock = platform.clock;
     services.alerts = platform.alerts.get();
+    services.crashReporter = platform.crashReporter;
     services.pluginPaths = m_offlinePluginPaths.isEmpty() ? RuntimeInterop::defaultPaths() : m_offlinePluginPaths;
     if (m_deviceFacts) {
         services.deviceFacts = m_deviceFacts;
