@@ -141,6 +141,20 @@ MyOverlayAppkit* OverlayPanels::badge() const
     return qobject_cast<MyOverlayAppkit*>(m_panel->contentView());
 }
 
+bool OverlayPanels::ownsWindow(const QWidget* window) const
+{
+    if (!window) {
+        return false;
+    }
+    if (window == m_panel.get()) {
+        return true;
+    }
+    const MyOverlayAppkit* shown = badge();
+    return shown
+        && ((shown->popover() && window == shown->popover()->window())
+            || (shown->switchOffMenu() && window == shown->switchOffMenu()));
+}
+
 } // namespace corvane::ui
 
 #include "moc_OverlayPanels.cpp"

@@ -65,6 +65,8 @@ public:
 
     NonActivatingPanel& panel() { return *m_panel; }
     MyOverlayAppkit* badge() const;
+    /// Whether `window` is the badge's panel or one of the badge's own lists and menus.
+    bool ownsWindow(const QWidget* window) const;
 
 Q_SIGNALS:
     void actionChosen(corvane::overlay::OverlayActionType action, const corvane::overlay::OverlayField& field);

@@ -542,8 +542,9 @@ void ApplicationShell::trackOverlay()
     m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_delegate, *m_palette);
     m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(overlay::OverlayServices {
         *m_overlayRoutes, *environment.accessibility, *environment.syntheticKeys, *environment.platform.clipboard });
-    m_overlayTracker = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services {
-        *environment.accessibility, *m_pausedFloaterApps, *m_overlayPanels, *environment.languageId });
+    m_overlayTracker
+        = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services { *environment.accessibility,
+            *m_pausedFloaterApps, *m_overlayPanels, *environment.languageId, *environment.defaults });
     connect(m_overlayPanels.get(), &OverlayPanels::actionChosen, m_overlayHandler.get(),
         &overlay::OverlayActionHandler::handleAction);
     connect(m_overlayPanels.get(), &OverlayPanels::settingsRequested, this,
@@ -570,9 +571,13 @@ void ApplicationShell::trackOverlay()
 
 void ApplicationShell::frontApplicationChanged(const QString& bundleId, const QString& name)
 {
-    // The badge's own list and menus come from this program: they leave the badge where it is.
+    // The badge's own list and menus come from this program: they leave the badge where it is. Any
+    // other window of the program coming to the front takes the badge away, which would otherwise
+    // lie over it.
     if (m_overlayTracker && name != FrontApplicationTracker::ownName) {
         m_overlayTracker->appChangeTracker(bundleId);
+    } else if (m_overlayTracker && !m_overlayPanels->ownsWindow(QApplication::activeWindow())) {
+        m_overlayTracker->ownWindowsInFront();
     }
     // Desktop applications do not tell the page they show, so the address is always empty here.
     m_openers->loadingPanel().checkStatus(bundleId, QString());
