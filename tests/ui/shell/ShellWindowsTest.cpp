@@ -797,6 +797,22 @@ TEST_F(SeededShellLaunch, TheOverlayBadgeShowsOnAFieldAndItsActionsReachThePalet
     EXPECT_EQ(secret->contentReads, 0);
 }
 
+// The program's first badge tells how to customise it, and remembers that it did.
+TEST_F(SeededShellLaunch, TheFirstBadgeOfTheProgramOffersItsHelp)
+{
+    ASSERT_FALSE(shell->delegate().environment().defaults->boolValue(QStringLiteral("floaterHelpTooltipShown")));
+    showBadgeOnANotesField();
+    if (HasFatalFailure()) {
+        return;
+    }
+    MyOverlayAppkit* badge = shell->overlayPanels()->badge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->helpBubble() && badge->helpBubble()->isVisible(); }, 3000));
+    EXPECT_EQ(badge->helpBubble()->text(), QStringLiteral("Customized this by right-clicking on it"));
+    EXPECT_TRUE(shell->delegate().environment().defaults->boolValue(QStringLiteral("floaterHelpTooltipShown")));
+    shell->overlayPanels()->closeBadge();
+    EXPECT_FALSE(badge->helpBubble() && badge->helpBubble()->isVisible()) << "the help goes with the badge";
+}
+
 // The badge belongs to the other application's field: the program's own window coming to the
 // front takes it away (it would lie over that window), while the badge's own list leaves it be.
 TEST_F(SeededShellLaunch, TheProgramsOwnWindowInFrontTakesTheBadgeAway)
