@@ -404,6 +404,24 @@ QCoro::Task<void> checkBrainMigrationNotice(
     delegate->jobFinished();
 }
 
+QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub,
+    std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths, bool backfill)
+{
+    // However the migration ends, the jobs after it run: a run that stopped is retried at the next
+    // launch. What stopped it is not logged, as its text may name the user's folders.
+    try {
+        auto migrating = hub->doAppContainerMigration(std::move(defaults), std::move(paths));
+        co_await std::move(migrating);
+    } catch (...) {
+        print("The brain folder migration stopped; it runs again at the next launch");
+    }
+    if (!delegate) {
+        co_return;
+    }
+    delegate->runJobsAfterBrainMigration(backfill);
+    delegate->jobFinished();
+}
+
 QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<CoreDataManualMigration> backfill)
 {
     auto running = backfill->doCoreDataMigrationForIsFullyLoadedAsync();
@@ -1132,7 +1150,7 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     services.fileChooser = std::move(chooser);
     services.secrets = &secrets;
     services.openBrainChat = [this](const QString& brainName) {
-        Q_EMIT brainChatRequested(brainName);
+        Q_EMIT brainChatRequested(brainName, QUuid());
     };
     services.questions = m_questions;
     // The menus are made right after the program's controller, over the same main store; the
@@ -1351,11 +1369,25 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
             QStringLiteral("Brain migration notice"));
     }
 
-    MigrationHub(main).doAppContainerMigration(
-        *defaults, m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()));
-
-    if (!defaults->contains(launchJobs::fullyLoadedBackfillKey)) {
+    // The back-fill's progress shows from here: the brain-folder migration before it may take a
+    // while too, and the window says the program is busy all along.
+    const bool backfill = !defaults->contains(launchJobs::fullyLoadedBackfillKey);
+    if (backfill) {
         Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
+    }
+    // Held until the migration has ended and the jobs after it have started.
+    ++m_pendingJobs;
+    detach(migrateBrainFoldersThenRunLaterJobs(this, std::make_shared<MigrationHub>(main), defaults,
+               m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()), backfill),
+        QStringLiteral("Brain folder migration"));
+    jobFinished();
+}
+
+void AppDelegate::runJobsAfterBrainMigration(bool backfill)
+{
+    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    ObjectStore& main = m_environment.stores->main();
+    if (backfill) {
         ++m_pendingJobs;
         detach(runBackfill(this, std::make_shared<CoreDataManualMigration>(main, *defaults)),
             QStringLiteral("Fully-loaded back-fill"));
@@ -1374,7 +1406,6 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         print("The integrations of the brains were not completed: ", added.error());
     }
     launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
-    jobFinished();
 }
 
 void AppDelegate::scheduleLaunchWindow()
@@ -1800,7 +1831,7 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
     m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
         return notices->handleResponse(requestId, actionId);
     });
-    // A click names the brain by id; the window opens it under the name it has now.
+    // A click names the brain by id, and the window opens that brain, under the name it has now.
     connect(notices, &engagement::EngagementNotifications::brainChatRequested, this,
         [this, held = &stores](const QUuid& brainId) {
             FetchRequest byId;
@@ -1811,7 +1842,7 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
             if (name.isEmpty()) {
                 Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
             } else {
-                Q_EMIT brainChatRequested(name);
+                Q_EMIT brainChatRequested(name, brainId);
             }
         });
 }

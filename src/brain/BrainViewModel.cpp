@@ -343,6 +343,21 @@ std::optional<BrainItemNew> BrainViewModel::storedBrain(const QUuid& objectId) c
     return std::nullopt;
 }
 
+std::optional<BrainItemNew> BrainViewModel::storedBrainWithId(const QUuid& brainId) const
+{
+    if (!m_services.store || brainId.isNull()) {
+        return std::nullopt;
+    }
+    FetchRequest byId;
+    byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+    byId.limit = 1;
+    Result<QList<BrainItemNew>> found = m_services.store->viewContext().fetch<BrainItemNew>(byId);
+    if (!found || found->isEmpty()) {
+        return std::nullopt;
+    }
+    return found->first();
+}
+
 void BrainViewModel::updateBrainInUI(QList<BrainItemNew> brainList)
 {
     if (QThread::currentThread() == thread()) {
@@ -899,15 +914,15 @@ QCoro::Task<Result<QStringList>> BrainViewModel::fetchSitemapURLs(QString addres
     co_return co_await std::move(fetching);
 }
 
-QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(bool folder)
+QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(FileChoiceKind kind)
 {
     if (!m_services.fileChooser) {
         co_return std::nullopt;
     }
     QPointer<BrainViewModel> self(this);
     FileChoiceRequest request;
-    request.kind = folder ? FileChoiceKind::Folder : FileChoiceKind::Files;
-    request.allowsMultiple = !folder;
+    request.kind = kind;
+    request.allowsMultiple = kind != FileChoiceKind::Folder;
     auto choosing = m_services.fileChooser->choose(request);
     const QStringList chosen = co_await std::move(choosing);
     if (!self || chosen.isEmpty()) {

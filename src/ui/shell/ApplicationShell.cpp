@@ -215,11 +215,15 @@ ApplicationShell::ApplicationShell(
             m_openers->zazedEdod();
         }
     });
-    connect(m_delegate.get(), &AppDelegate::brainChatRequested, this, [this](const QString& brainName) {
-        MainWindowRequest request;
-        request.brainName = brainName;
-        m_openers->openLumenoView(request);
-    });
+    connect(m_delegate.get(), &AppDelegate::brainChatRequested, this,
+        [this](const QString& brainName, const QUuid& brainId) {
+            MainWindowRequest request;
+            request.brainName = brainName;
+            if (!brainId.isNull()) {
+                request.brainId = brainId;
+            }
+            m_openers->openLumenoView(request);
+        });
     connect(m_delegate.get(), &AppDelegate::preferencesRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
     // The quit key of every window of the program passes here first.

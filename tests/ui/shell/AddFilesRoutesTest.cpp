@@ -14,6 +14,7 @@
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
@@ -41,6 +42,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -192,6 +194,66 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
     }
 
+    /// The knowledge-base panel's shown row of the source named `name`, or null.
+    ConnectedSourceRow* shownSourceRow(const QString& name) const
+    {
+        auto* panel = window->findChild<KnowledgeBaseLumenoView*>();
+        auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
+        ConnectedSourceRow* found = nullptr;
+        for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
+            found = row->isVisible() && row->nameText() == name ? row : found;
+        }
+        return found;
+    }
+
+    /// Opens the chooser the way `route` does, from the add-sources sheet the new brain offers.
+    void takeRoute(Route route)
+    {
+        switch (route) {
+        case Route::AddSourcesBrowse: {
+            // "Browse" closes the sheet and opens the chooser over the window.
+            const QList<sources::SourceOptionRow*> options = offer->optionRows();
+            const auto browse = std::find_if(options.begin(), options.end(),
+                [](sources::SourceOptionRow* option) { return option->badgeText() == QStringLiteral("Browse"); });
+            ASSERT_NE(browse, options.end());
+            QTest::mouseClick(*browse, Qt::LeftButton);
+            break;
+        }
+        case Route::KnowledgeBasePlus: {
+            QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+            ConnectedSourceRow* files = nullptr;
+            ASSERT_TRUE(
+                processEventsUntil([&] { return (files = shownSourceRow(QStringLiteral("Files & Folders"))); }));
+            QTest::mouseClick(files, Qt::LeftButton);
+            break;
+        }
+        case Route::ChatAddMyFiles: {
+            QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+            ChatInputView* composer = nullptr;
+            ASSERT_TRUE(processEventsUntil([&] { return (composer = findVisibleAnywhere<ChatInputView>()); }));
+            TokenTextView* text = composer->editor()->textView();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::mouseClick(text->viewport(), Qt::LeftButton);
+            QTest::keyClicks(text, QStringLiteral("add my files"));
+            ASSERT_TRUE(processEventsUntil(
+                [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+            QTest::keyClick(text, Qt::Key_Return);
+            break;
+        }
+        }
+    }
+
+    void openNewBrainAndTake(ApplicationShell& shell, Route route)
+    {
+        openNewBrain(shell);
+        if (!HasFatalFailure()) {
+            takeRoute(route);
+        }
+    }
+
     /// The file dialog the route opened, answered with the three project files.
     void chooseProjectFiles()
     {
@@ -209,6 +271,26 @@ protected:
         QPushButton* open = buttons->button(QDialogButtonBox::Open);
         ASSERT_TRUE(open && open->isEnabled());
         QTest::mouseClick(open, Qt::LeftButton);
+    }
+
+    /// The file dialog the route opened, answered with the project folder itself: it is taken as
+    /// chosen, not opened.
+    void chooseProjectFolder()
+    {
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (dialog = findVisibleAnywhere<QFileDialog>()); }))
+            << "no file dialog appeared";
+        dialog->setDirectory(QFileInfo(documents).absolutePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QFileInfo(documents).fileName());
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_TRUE(open && open->isEnabled());
+        ASSERT_TRUE(test::view_checks::click(open));
+        EXPECT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<QFileDialog>(); }))
+            << "the dialog opened the folder instead of taking it";
     }
 
     /// The brain's run shows its card while it works, then indexes all three files.
@@ -266,53 +348,11 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     ApplicationShell shell(*application, environment());
-    openNewBrain(shell);
+    openNewBrainAndTake(shell, GetParam().route);
     if (HasFatalFailure()) {
         return;
     }
     chat::ViewModel& session = shell.delegate().chatSession();
-
-    switch (GetParam().route) {
-    case Route::AddSourcesBrowse: {
-        // "Browse" closes the sheet and opens the chooser over the window.
-        const QList<sources::SourceOptionRow*> options = offer->optionRows();
-        const auto browse = std::find_if(options.begin(), options.end(),
-            [](sources::SourceOptionRow* option) { return option->badgeText() == QStringLiteral("Browse"); });
-        ASSERT_NE(browse, options.end());
-        QTest::mouseClick(*browse, Qt::LeftButton);
-        break;
-    }
-    case Route::KnowledgeBasePlus: {
-        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
-        ConnectedSourceRow* files = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] {
-            auto* panel = window->findChild<KnowledgeBaseLumenoView*>();
-            auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
-            for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
-                files = row->isVisible() && row->nameText() == QStringLiteral("Files & Folders") ? row : files;
-            }
-            return files != nullptr;
-        }));
-        QTest::mouseClick(files, Qt::LeftButton);
-        break;
-    }
-    case Route::ChatAddMyFiles: {
-        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
-        ChatInputView* composer = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] { return (composer = findVisibleAnywhere<ChatInputView>()); }));
-        TokenTextView* text = composer->editor()->textView();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::mouseClick(text->viewport(), Qt::LeftButton);
-        QTest::keyClicks(text, QStringLiteral("add my files"));
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
-        QTest::keyClick(text, Qt::Key_Return);
-        break;
-    }
-    }
     chooseProjectFiles();
     expectIndexedWithProgress(session);
     // The first files added ask, once, whether the program may notify when indexing ends.
@@ -329,15 +369,8 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     // The indexed files open in the source's detail, as rows and, with the toggle, as tiles.
     ConnectedSourceRow* files = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        files = nullptr;
-        auto* panel = window->findChild<KnowledgeBaseLumenoView*>();
-        auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
-        for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
-            files = row->isVisible() && row->nameText() == QStringLiteral("Files & Folders")
-                    && row->source().fileCount == 3
-                ? row
-                : files;
-        }
+        files = shownSourceRow(QStringLiteral("Files & Folders"));
+        files = files && files->source().fileCount == 3 ? files : nullptr;
         return files != nullptr;
     }));
     QTest::mouseClick(files, Qt::LeftButton);
@@ -406,6 +439,38 @@ INSTANTIATE_TEST_SUITE_P(Routes, AddFilesRoutesTest,
         RouteCase { "ChatAddMyFiles", Route::ChatAddMyFiles }),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
+/// The brain window's buttons say files and folders: their chooser takes a folder as chosen.
+class AddFolderRoutesTest : public AddFilesRoutesTest
+{
+};
+
+TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    openNewBrainAndTake(shell, GetParam().route);
+    if (HasFatalFailure()) {
+        return;
+    }
+    chooseProjectFolder();
+    expectIndexedWithProgress(shell.delegate().chatSession());
+    if (HasFatalFailure()) {
+        return;
+    }
+    ConnectedSourceRow* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        files = shownSourceRow(QStringLiteral("Files & Folders"));
+        return files && files->source().fileCount == 3;
+    }));
+    EXPECT_EQ(files->source().folderCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, AddFolderRoutesTest,
+    ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus },
+        RouteCase { "AddSourcesBrowse", Route::AddSourcesBrowse }),
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
 /// The add-web panel where the running program offers it: inside the add-sources sheet ("Web
 /// Page"), and on its own from an empty web row of the knowledge-base panel.
 class AddWebRoutesTest : public AddFilesRoutesTest
@@ -457,14 +522,7 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
 
     sources::AddWebViewNewUI* panel = nullptr;
     ConnectedSourceRow* videos = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        auto* knowledge = window->findChild<KnowledgeBaseLumenoView*>();
-        auto* list = knowledge ? knowledge->findChild<ConnectedSourcesView*>() : nullptr;
-        for (ConnectedSourceRow* row : list ? list->rows() : QList<ConnectedSourceRow*>()) {
-            videos = row->isVisible() && row->nameText() == QStringLiteral("YouTube") ? row : videos;
-        }
-        return videos != nullptr;
-    }));
+    ASSERT_TRUE(processEventsUntil([&] { return (videos = shownSourceRow(QStringLiteral("YouTube"))); }));
     QTest::mouseClick(videos, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
     EXPECT_EQ(panel->model().fileType(), indexing::BrainFileType::YouTube);

@@ -37,7 +37,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace corvane::ui {
 namespace offline_models_route_test {

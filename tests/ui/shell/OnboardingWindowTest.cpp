@@ -24,6 +24,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
@@ -149,7 +150,8 @@ protected:
             return nullptr;
         }
         if (!screenshot.isEmpty()) {
-            EXPECT_TRUE(onboardingWindow(shell)->grab().save(onboardingArtifact(screenshot + QStringLiteral(".png"))));
+            test::view_checks::checkedShot(
+                onboardingWindow(shell), onboardingArtifact(screenshot + QStringLiteral(".png")));
         }
         return currentPage<Page>(shell);
     }
@@ -267,6 +269,19 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(state.selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
     ASSERT_TRUE(processEventsUntil([&] { return ask->finishButton()->isEnabled(); })) << "the brain has sources";
+    // Its suggested questions, whole, inside the left column at either window width.
+    ASSERT_TRUE(processEventsUntil([&] { return ask->questionButtons().size() == 4; }));
+    const QSize before = window->size();
+    for (const QSize size : { before, QSize(1280, 720) }) {
+        window->resize(size);
+        test::view_checks::checkedShot(window,
+            onboardingArtifact(QStringLiteral("road-ask-brain-%1x%2.png").arg(size.width()).arg(size.height())));
+        for (QAbstractButton* question : ask->questionButtons()) {
+            const QRect shown = question->rect().translated(question->mapTo(window, QPoint()));
+            EXPECT_TRUE(window->rect().contains(shown.topRight())) << question->toolTip().toStdString();
+        }
+    }
+    window->resize(before);
     clickOnboarding(ask->finishButton());
 
     // The two permissions and the closing page.

@@ -9,9 +9,11 @@
 #include "platform/AccessibilityDouble.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
+#include "ui/dashboard/HomeDashboardView.h"
 #include "ui/engagement/TipAttachment.h"
 #include "ui/engagement/TipBubble.h"
 #include "ui/kit/ActionButtons.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,7 @@ namespace ui_shell_tips_route_test {
 
 using async_test::processEventsUntil;
 using chat::InAppTip;
+namespace checks = corvane::test::view_checks;
 
 /// The card shown on `host` now, or null.
 TipBubble* bubbleOn(QWidget* host)
@@ -127,6 +131,37 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     ASSERT_TRUE(processEventsUntil([&] { return (create = bubbleOn(greeting->createBrainButton())); }));
     EXPECT_EQ(create->tip(), InAppTip::DashboardNewBrainTip);
     EXPECT_FALSE(bubbleOn(greeting->paletteButton())) << "one card at a time";
+
+    // The page scrolls under the card: the card stays on its button, and goes while the button
+    // is scrolled out of view.
+    auto* page = program_over_home::findVisibleAnywhere<dashboard_view::HomeDashboardView>();
+    ASSERT_NE(page, nullptr);
+    QWidget* window = main->window();
+    window->resize(1280, 600);
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_TRUE(processEventsUntil([&] { return bar->maximum() > 0; })) << "the short window scrolls";
+    QAbstractButton* button = greeting->createBrainButton();
+    const auto offset = [&] {
+        return create->pos() - button->mapTo(window, QPoint());
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return (create = bubbleOn(button)); }));
+    checks::letTheLoopRun(50);
+    const QPoint beside = offset();
+    const int top = button->mapTo(page->viewport(), QPoint()).y();
+    const int step = qMin(bar->maximum(), qMax(1, top / 2));
+    bar->setValue(step);
+    ASSERT_TRUE(processEventsUntil([&] {
+        create = bubbleOn(button);
+        return create && offset() == beside;
+    })) << "the card stayed where the button was";
+    bar->setValue(bar->maximum());
+    ASSERT_LE(button->mapTo(page->viewport(), QPoint()).y() + button->height(), 0) << "scrolled out of view";
+    EXPECT_TRUE(processEventsUntil([&] { return !bubbleOn(button); })) << "a card beside nothing";
+    bar->setValue(0);
+    ASSERT_TRUE(processEventsUntil([&] {
+        create = bubbleOn(button);
+        return create && offset() == beside;
+    })) << "the card comes back with its button";
 }
 
 TEST(TipsRoute, TheBrainsTipStandsOnTheFirstBrainAndTheKnowledgeBaseCarriesItsTipsInTurn)
