@@ -8,6 +8,7 @@
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/engagement/TipAttachment.h"
+#include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/IndexingMenuView.h"
@@ -550,8 +551,11 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     view.clearButton()->click();
     settle();
     EXPECT_EQ(view.list()->model()->rowCount(), 4);
+    EXPECT_EQ(view.chevron()->iconName(), QStringLiteral("chevron.down"));
+    EXPECT_EQ(view.chevron()->symbolColor(), withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.5));
     view.chevron()->click();
     settle();
+    EXPECT_EQ(view.chevron()->iconName(), QStringLiteral("chevron.up"));
     EXPECT_FALSE(view.searchField()->isVisible());
     EXPECT_FALSE(view.list()->isVisible());
     EXPECT_LE(view.maximumHeight(), 50);

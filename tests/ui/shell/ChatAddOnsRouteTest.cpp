@@ -140,7 +140,11 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
 
     // A cancelled choice leaves the attached files; a choice replaces them.
     shared.droppedFiles.set({ old });
+    EXPECT_EQ(button->button()->size(), QSize(30, 35));
     QTest::mouseClick(button->button(), Qt::LeftButton);
+    EXPECT_TRUE(button->button()->isPressedNow()) << "a press shrinks the button for a moment";
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return !button->button()->isPressedNow() && button->button()->currentScale() == 1.0; }));
     ASSERT_TRUE(processEventsUntil([&] { return doubles.fileChooser->requests().size() == 1; }));
     EXPECT_EQ(shared.droppedFiles.get(), QStringList { old });
     doubles.fileChooser->setNextChoice({ plan, budget });
