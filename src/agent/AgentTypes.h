@@ -19,6 +19,9 @@ namespace corvane::agent {
 inline const QString brainContextArtifact = QStringLiteral("brainContext");
 inline const QString fileArtifactsArtifact = QStringLiteral("fileArtifacts");
 inline const QString sourceUrlsArtifact = QStringLiteral("sourceUrls");
+/// The tool's own words in an answer a tool gave whole (a `QStringList`; see
+/// `ReActToolResult::programWords`), which stay the program's when the answer goes back to a model.
+inline const QString programWordsArtifact = QStringLiteral("programWords");
 
 /// One tool call of the loop and what came back.
 struct ReActAgentStep

@@ -216,6 +216,13 @@ QString ReActAgent::stepId() const
     return u"iteration_"_s + QString::number(m_run->iteration + 1);
 }
 
+void ReActAgent::keepProgramWordsOfAnswer(const QStringList& programWords)
+{
+    if (!programWords.isEmpty()) {
+        m_run->collectedArtifacts.insert(programWordsArtifact, programWords);
+    }
+}
+
 void ReActAgent::recordExecution(std::optional<QString> finalAnswer, bool ended)
 {
     ReActAgentExecution execution;
@@ -634,6 +641,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
         co_await sendStatus(statusText);
     }
     if (selection.tool == u"SupportChat") {
+        keepProgramWordsOfAnswer(step.programWords);
         recordExecution(step.observation, true);
         m_state = state::Completed {};
         co_return Next::EndLoop;
@@ -755,6 +763,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
     if (endsRun) {
         if (answerCarryingTools.contains(toolName)) {
             print(u"✅ Native mode: "_s + toolName + u" completed, using observation directly"_s);
+            keepProgramWordsOfAnswer(programWords);
             recordExecution(observation, true);
             m_state = state::Completed {};
             co_return Next::EndLoop;

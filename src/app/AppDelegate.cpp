@@ -246,7 +246,7 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
     }
     std::vector<MessageRow> turns;
     for (const chat::MessageRow& row : history) {
-        turns.push_back(MessageRow { row.sendText, row.responseText });
+        turns.push_back(MessageRow { row.sendText, row.responseForModel() });
     }
     co_return co_await UnifiedQueryClassifier::classifyFollowUp(
         std::move(query), std::move(turns), std::move(brain), std::move(provider), offline);
