@@ -8,6 +8,7 @@
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/engagement/TipAttachment.h"
+#include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/IndexingMenuView.h"
@@ -22,6 +23,7 @@
 
 #include "support/ViewChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -179,6 +181,13 @@ TEST_F(MainWindowViewTest, SidebarEntriesAndRowsDriveTheModel)
     EXPECT_EQ(sidebar->rowFor(*brains.list.at(1).brainId)->content().fileCount, QStringLiteral("..."));
     EXPECT_FALSE(sidebar->rowFor(*brains.list.at(2).brainId)->content().fileCount);
     EXPECT_TRUE(sidebar->createButtonScrolls());
+    // Rows paint their titles, so only their accessible names tell a screen reader which is which.
+    for (SidebarItemView* row : sidebar->brainRows()) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), row->content().title);
+        EXPECT_FALSE(row->content().title.isEmpty());
+    }
 
     QTest::mouseClick(sidebar->rowFor(*work.brainId), Qt::LeftButton);
     settle();
@@ -542,8 +551,11 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     view.clearButton()->click();
     settle();
     EXPECT_EQ(view.list()->model()->rowCount(), 4);
+    EXPECT_EQ(view.chevron()->iconName(), QStringLiteral("chevron.down"));
+    EXPECT_EQ(view.chevron()->symbolColor(), withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.5));
     view.chevron()->click();
     settle();
+    EXPECT_EQ(view.chevron()->iconName(), QStringLiteral("chevron.up"));
     EXPECT_FALSE(view.searchField()->isVisible());
     EXPECT_FALSE(view.list()->isVisible());
     EXPECT_LE(view.maximumHeight(), 50);

@@ -17,6 +17,7 @@
 
 #include "support/ViewChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -115,10 +116,19 @@ TEST_F(AIPanesTest, AnOpenBlockListsTheVisibleModelsAndAnEmptyOneOpensItsSheet)
     pane.resize(700, 900);
     pane.show();
     AIProviderBlock* custom = pane.block(AIProviderEnum::lmStudio);
+    // The icon buttons say whose row they are in to a screen reader, and what the chevron would do.
+    const auto spoken = [](QWidget* control) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+        return reader ? reader->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spoken(custom->gear()), QStringLiteral("Custom AI settings"));
+    EXPECT_EQ(spoken(pane.block(AIProviderEnum::claude)->gear()), QStringLiteral("Claude settings"));
     EXPECT_EQ(custom->chevron()->property("symbol").toString(), QStringLiteral("chevron.down"));
+    EXPECT_EQ(spoken(custom->chevron()), QStringLiteral("Show Custom AI models"));
     QTest::mouseClick(custom->header(), Qt::LeftButton);
     ASSERT_TRUE(custom->isOpen());
     EXPECT_EQ(custom->chevron()->property("symbol").toString(), QStringLiteral("chevron.up"));
+    EXPECT_EQ(spoken(custom->chevron()), QStringLiteral("Hide Custom AI models"));
     ASSERT_NE(custom->modelList(), nullptr);
     EXPECT_EQ(custom->modelList()->models(), (QStringList { QStringLiteral("llama-a"), QStringLiteral("mixtral") }));
     EXPECT_EQ(custom->modelList()->dividerCount(), 1);

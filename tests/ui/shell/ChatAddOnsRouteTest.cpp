@@ -107,21 +107,7 @@ protected:
 
     /// Names a new brain in the brain sheet, ends the first brain's tour and opens the brain's chat
     /// from its sidebar row (closing the sources it offers while empty).
-    void openNewBrain(const QString& name)
-    {
-        main_window_steps::createBrain(main, shell->delegate().brains(), name);
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        main_window_steps::openOnlyBrain(main);
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        QPointer<sources::AddSourcesSheet> offer;
-        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
-        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
-    }
+    void openNewBrain(const QString& name) { main_window_steps::openNewBrain(main, shell->delegate().brains(), name); }
 
     QTemporaryDir home;
     test::ScriptedServer server;
@@ -154,7 +140,11 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
 
     // A cancelled choice leaves the attached files; a choice replaces them.
     shared.droppedFiles.set({ old });
+    EXPECT_EQ(button->button()->size(), QSize(30, 35));
     QTest::mouseClick(button->button(), Qt::LeftButton);
+    EXPECT_TRUE(button->button()->isPressedNow()) << "a press shrinks the button for a moment";
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return !button->button()->isPressedNow() && button->button()->currentScale() == 1.0; }));
     ASSERT_TRUE(processEventsUntil([&] { return doubles.fileChooser->requests().size() == 1; }));
     EXPECT_EQ(shared.droppedFiles.get(), QStringList { old });
     doubles.fileChooser->setNextChoice({ plan, budget });

@@ -46,12 +46,14 @@
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
 #include "ui/prefs/ShortcutsPane.h"
 #include "ui/prefs/SnippetsPane.h"
 #include "ui/prefs/legacy/FirstGenerationPanes.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
 #include "ui/prefs/legacy/LegacyPreferenceRows.h"
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
+#include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +302,17 @@ TEST_F(FirstGenerationRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgra
     ASSERT_TRUE(processEventsUntil([&] { return manager->isAdding(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !manager->isAdding(); }));
     EXPECT_EQ(manager->addResult(), u"Nothing was added: 1 file(s) could not be indexed.");
+    // The run's result reaches the editor's handler, which opens the error window.
+    QWidget* errorWindow = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        errorWindow = shell->windows().window(QStringLiteral("errorWindow"));
+        return errorWindow && errorWindow->isVisible();
+    }));
+    auto* errorView = errorWindow->findChild<ErrorView*>();
+    ASSERT_NE(errorView, nullptr);
+    EXPECT_EQ(errorView->titleText(), u"Brain update failed");
+    EXPECT_EQ(errorView->messageText(), u"Nothing was added: 1 file(s) could not be indexed.");
+    errorWindow->close();
 
     // Nor is a note whose every embedding the service refused.
     server.on("POST", QStringLiteral("/v1/embeddings"),
@@ -315,6 +328,17 @@ TEST_F(FirstGenerationRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgra
     ASSERT_TRUE(processEventsUntil([&] { return manager->isAdding(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !manager->isAdding(); }));
     EXPECT_TRUE(manager->addResult().startsWith(u"Nothing was added: ")) << manager->addResult().toStdString();
+
+    // "Watch demo" opens the onboarding videos at the brains' video.
+    QTest::mouseClick(manager->demoLink(), Qt::LeftButton);
+    QWidget* videos = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        videos = shell->windows().window(onboardingVideosWindowSlot);
+        return videos && videos->isVisible();
+    }));
+    auto* caller = videos->findChild<onboarding::firstgen::OnboardingDemoVideoViewCaller*>();
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(caller->vm().currentVideo.get(), 6);
 }
 
 // A failure reported on the writing features' road shows in the error window; a second one while

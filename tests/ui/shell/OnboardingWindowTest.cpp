@@ -51,6 +51,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -179,6 +180,20 @@ void clickOnboarding(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+/// The step counter the onboarding window shows on its page ("Step 3 of 14", as the page writes it
+/// in capitals or not), or empty when the page shows none.
+QString shownStep(QWidget* window)
+{
+    static const QRegularExpression counter(
+        QStringLiteral("^step \\d+ of \\d+$"), QRegularExpression::CaseInsensitiveOption);
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible() && counter.match(label->text()).hasMatch()) {
+            return label->text().toLower();
+        }
+    }
+    return QString();
+}
+
 TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWindowWithTheExampleBrain)
 {
     using corvane::onboarding::BoardingPageNFEnum;
@@ -207,10 +222,13 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     clickOnboarding(currentPage<BoardingWelcomPageNF>(shell)->continueButton());
     auto* sensitivity = reach<BoardingDataSensitivityNF>(shell);
     ASSERT_NE(sensitivity, nullptr);
+    // The counter counts every page of the road the user walks, fourteen here.
+    EXPECT_EQ(shownStep(window), u"step 2 of 14"_qs);
     clickOnboarding(sensitivity->row(DataSensitivityLevel::general));
     clickOnboarding(sensitivity->continueButton());
     auto* storage = reach<BoardingICloudStorageNF>(shell);
     ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 3 of 14"_qs) << "the level chosen on the way keeps its page counted";
     const UserDefaults& defaults = *shell.delegate().environment().defaults;
     EXPECT_EQ(defaults.stringValue(DataSensitivityStore::levelKey), u"general"_qs);
     clickOnboarding(storage->continueButton());
@@ -247,6 +265,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     // The user's own brain, filled from the examples and indexed by the program.
     auto* create = reach<BoardingcreateBrainView>(shell);
     ASSERT_NE(create, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 8 of 14"_qs);
     clickOnboarding(create->sampleChips().at(0));
     clickOnboarding(create->addExamplesButton());
     ASSERT_TRUE(processEventsUntil([&] {
@@ -267,6 +286,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     clickOnboarding(privacy->continueButton());
     auto* ask = reach<BoardingAskBrainNF>(shell, QStringLiteral("road-ask-brain"));
     ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 11 of 14"_qs);
     EXPECT_EQ(state.selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
     ASSERT_TRUE(processEventsUntil([&] { return ask->finishButton()->isEnabled(); })) << "the brain has sources";
     // Its suggested questions, whole, inside the left column at either window width.
@@ -287,9 +307,15 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     // The two permissions and the closing page.
     auto* access = reach<BoardingTextAndImageViewNF>(shell, QStringLiteral("road-super-command"));
     ASSERT_NE(access, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 12 of 14"_qs);
+    // The picture shows the keys the program binds for the palette, by this desktop's names.
+    QWidget* keys = window->findChild<QWidget*>(u"paletteKeysPicture"_qs);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->accessibleName(), u"Ctrl+Alt+Space"_qs);
     clickOnboarding(access->bottomView()->laterButton());
     auto* browser = reach<BoardingBrowserPermissionNF>(shell, QStringLiteral("road-browser-permission"));
     ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 13 of 14"_qs);
     EXPECT_FALSE(browser->toggle()->isEnabled()) << "no desktop here can read the browser's address";
     EXPECT_FALSE(browser->settingsLink()->isEnabled()) << "there are no automation settings to open";
     const QString browserKey = corvane::onboarding::OnboardingState::browserURLReadingKey;
