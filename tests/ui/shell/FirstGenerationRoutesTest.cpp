@@ -30,6 +30,7 @@
 #include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/firstgen/BrainManager.h"
 #include "ui/firstgen/ErrorWindows.h"
@@ -828,6 +829,8 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     const QString title = session.currentTitle;
     EXPECT_EQ(bar->titleText(), title);
     EXPECT_EQ(bar->badge(), ChatTitleBar::badgeText(session.currentModel.provider, session.currentModel.model));
+
+    EXPECT_EQ(attachedTip(bar->systemMessageButton()), chat::InAppTip::SystemMessageViewTip);
 
     // Save applies the typed message; the title stays.
     QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);

@@ -256,6 +256,15 @@ TEST(TipsRoute, TheBrainsTipStandsOnTheFirstBrainAndTheKnowledgeBaseCarriesItsTi
         QTest::mouseClick(bubble->actionButton(), Qt::LeftButton);
     }
     EXPECT_TRUE(tips.eligible(InAppTip::PreferencesViewTip)) << "sharing hands on to the preferences";
+    // The brain instruction's button carries the system message's tip, as the chat settings' editor does.
+    QWidget* instruction = knowledge->findChild<QWidget*>(u"editInstructionButton"_s);
+    ASSERT_NE(instruction, nullptr);
+    tips.setFlag(InAppTip::SystemMessageViewTip, engagement::TipEngine::canShow, true);
+    TipBubble* instructionTip = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (instructionTip = bubbleOn(instruction)); }));
+    EXPECT_EQ(instructionTip->tip(), InAppTip::SystemMessageViewTip);
+    QTest::mouseClick(instructionTip->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !bubbleOn(instruction); }));
     tips.setFlag(InAppTip::BrainSettingsSyncViewTip, engagement::TipEngine::canShow, true);
     TipBubble* settingsTip = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (settingsTip = bubbleOn(settings)); }));
