@@ -5,6 +5,8 @@
 
 #include "ProgramOverHome.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/offline/OfflineRuntime.h"
+#include "ai/offline/TinyGgufModel.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
@@ -22,6 +24,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
@@ -43,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,7 +151,8 @@ protected:
             return nullptr;
         }
         if (!screenshot.isEmpty()) {
-            EXPECT_TRUE(onboardingWindow(shell)->grab().save(onboardingArtifact(screenshot + QStringLiteral(".png"))));
+            test::view_checks::checkedShot(
+                onboardingWindow(shell), onboardingArtifact(screenshot + QStringLiteral(".png")));
         }
         return currentPage<Page>(shell);
     }
@@ -284,6 +289,19 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     EXPECT_EQ(shownStep(window), u"step 11 of 14"_qs);
     EXPECT_EQ(state.selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
     ASSERT_TRUE(processEventsUntil([&] { return ask->finishButton()->isEnabled(); })) << "the brain has sources";
+    // Its suggested questions, whole, inside the left column at either window width.
+    ASSERT_TRUE(processEventsUntil([&] { return ask->questionButtons().size() == 4; }));
+    const QSize before = window->size();
+    for (const QSize size : { before, QSize(1280, 720) }) {
+        window->resize(size);
+        test::view_checks::checkedShot(window,
+            onboardingArtifact(QStringLiteral("road-ask-brain-%1x%2.png").arg(size.width()).arg(size.height())));
+        for (QAbstractButton* question : ask->questionButtons()) {
+            const QRect shown = question->rect().translated(question->mapTo(window, QPoint()));
+            EXPECT_TRUE(window->rect().contains(shown.topRight())) << question->toolTip().toStdString();
+        }
+    }
+    window->resize(before);
     clickOnboarding(ask->finishButton());
 
     // The two permissions and the closing page.
@@ -438,6 +456,87 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
         onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-local-model-download.png"))));
     clickOnboarding(download->goNowButton());
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+}
+
+// With the processor runtime the build places beside the program, the private branch offers the
+// catalogue's models, fetches the chosen one through the download manager (its size and checksum
+// checked), starts it and makes it the chat's model.
+TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndStartsTheChosenModel)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    using corvane::onboarding::OnboardingPrivacyMode;
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.offlinePluginPaths = { QStringLiteral(CORVANE_LLAMA_RUNTIME) };
+    machine.deviceFacts = [] {
+        return DeviceFacts { QStringLiteral("x86_64"),
+            QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
+            QStringLiteral("MemTotal:       16777216 kB\n"), QStringLiteral("6.1.0-test") };
+    };
+    AppEnvironment e = AppEnvironment::compose(std::move(machine));
+    e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+    e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
+    OfflineRuntime& runtime = *e.offline;
+    ASSERT_TRUE(runtime.runtime.isAvailable());
+
+    // The balanced card's model, as a GGUF file the scripted server holds.
+    QTemporaryDir made;
+    const QString written = made.filePath(QStringLiteral("tiny.gguf"));
+    ASSERT_TRUE(test::writeTinyChatModel(written));
+    QFile source(written);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
+    const auto balanced = std::find_if(
+        models.begin(), models.end(), [](const OfflineModel& m) { return m.id == QStringLiteral("qwen3.5:2b"); });
+    ASSERT_NE(balanced, models.end());
+    balanced->modelFileName = QStringLiteral("tiny.gguf");
+    balanced->modelDownloadURL = server.url(QStringLiteral("/tiny.gguf")).toString();
+    balanced->modelSha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    balanced->fileSizeBytes = bytes.size();
+    balanced->memoryUsageMB = 64;
+    balanced->contextWindow = 512;
+    balanced->maxTokens = 32;
+    balanced->isMLXModel = true;
+    runtime.catalogue.setModels(models);
+    server.on("GET", QStringLiteral("/tiny.gguf"),
+        test::ScriptedResponse { 200,
+            { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(bytes.size()) } },
+            bytes });
+
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    state.currentPage.set(BoardingPageNFEnum::privacyModePage);
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell, QStringLiteral("runtime-privacy-mode"));
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_TRUE(privacy->card(OnboardingPrivacyMode::privateMode)->isSelectedLook())
+        << "the runtime is here, yet private mode is not offered first";
+    EXPECT_FALSE(privacy->isWarningShown());
+    clickOnboarding(privacy->continueButton());
+    auto* device = reach<BoardingDeviceCheckNF>(shell);
+    ASSERT_NE(device, nullptr);
+    clickOnboarding(device->chooseButton());
+    auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->cardModelIds().contains(QStringLiteral("qwen3.5:2b")));
+    clickOnboarding(choice->cards().at(choice->cardModelIds().indexOf(QStringLiteral("qwen3.5:2b"))));
+    clickOnboarding(choice->installButton());
+    auto* download = reach<BoardingLocalModelDownloadNF>(shell);
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return download->statusLine()->text() == QStringLiteral("Installed and ready for private chat.");
+    })) << download->statusLine()->text().toStdString();
+    EXPECT_TRUE(QFile::exists(runtime.catalogue.localModelPath(*balanced)));
+    EXPECT_TRUE(runtime.states->getLoadedChatEngine(QStringLiteral("qwen3.5:2b")));
+    EXPECT_EQ(download->footnote()->text(), QStringLiteral("Ready"));
+    EXPECT_TRUE(onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("runtime-model-ready.png"))));
+    const std::optional<ModelPreference> chat = FeatureModelStorage(
+        *shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
+                                                    .getSelection(DataSensitivityStore::chatFeature);
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->provider, QStringLiteral("Corvane Offline"));
+    EXPECT_EQ(chat->model, QStringLiteral("qwen3.5:2b"));
 }
 
 TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrainAndGoesOn)
