@@ -483,7 +483,7 @@ TEST_F(PanelAppearance, TheChatSettingsOptionsStandInThePopoverCard)
     ASSERT_NE(card, nullptr) << "the options are drawn in the popover card";
     EXPECT_EQ(card->geometry(), popup->rect()) << "the card is the whole list";
     const QList<QAbstractButton*> choices = card->findChildren<QAbstractButton*>(u"dropDownChoice"_s);
-    ASSERT_EQ(choices.size(), 16) << "one button per font size, 6 pt to 21 pt";
+    ASSERT_EQ(choices.size(), 16) << "one button per font size, 14 pt to 29 pt";
     const QRect padded = card->rect().adjusted(12, 12, -12, -12);
     const QRect firstShown(choices.first()->mapTo(card, QPoint(0, 0)), choices.first()->size());
     EXPECT_TRUE(padded.contains(firstShown.topLeft())) << "the card pads its content";
@@ -495,14 +495,15 @@ TEST_F(PanelAppearance, TheChatSettingsOptionsStandInThePopoverCard)
     EXPECT_LT(std::abs(edge.lightness() - ground.lightness()), 60) << "the outline is faint";
     EXPECT_TRUE(shot.save(artifact(u"popover-card-font-options.png"_s)));
 
-    QAbstractButton* nine = nullptr;
+    QAbstractButton* seventeen = nullptr;
     for (QAbstractButton* choice : choices) {
-        nine = choice->text() == u"9 pt"_s ? choice : nine;
+        seventeen = choice->text() == u"17 pt"_s ? choice : seventeen;
     }
-    ASSERT_NE(nine, nullptr);
-    QTest::mouseClick(nine, Qt::LeftButton);
+    ASSERT_NE(seventeen, nullptr);
+    QTest::mouseClick(seventeen, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
-    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(chat::fontSizeSettingKey), 17) << "9 pt plus 8";
+    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(chat::fontSizeSettingKey), 17)
+        << "the size named is the size kept";
 }
 
 // "Create Brain" given up returns to the brain that was open: the sidebar, the selection and the
