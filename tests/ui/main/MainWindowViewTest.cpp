@@ -408,7 +408,8 @@ TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
     settle();
     EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::noCloudDrive);
     EXPECT_EQ(sheet.message()->text(),
-        QStringLiteral("To share Brain, you need to enable iCloud drive in the system settings."));
+        QStringLiteral(
+            "To share Brain, Corvane needs a cloud folder shared between your devices, and this computer has none."));
     EXPECT_FALSE(sheet.enableButton()->isVisible());
     corvane::test::view_checks::checkedShot(&sheet, artifact(QStringLiteral("share-sheet-no-drive.png")));
 

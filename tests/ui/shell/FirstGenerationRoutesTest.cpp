@@ -418,7 +418,16 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     EXPECT_EQ(window->size(), QSize(960, 640));
     auto* general = older->rows()->findChild<GeneralPreferncesCallerView*>();
     ASSERT_NE(general, nullptr);
-    EXPECT_EQ(general->rows().size(), 24);
+    EXPECT_EQ(general->rows().size(), 23);
+    // Words true here: no dock to keep an icon in, and a start at log-in rather than the other
+    // system's restart.
+    EXPECT_EQ(general->row(QStringLiteral("Dock Icon")), nullptr);
+    EXPECT_NE(general->row(QStringLiteral("Launch at Login")), nullptr);
+    for (QWidget* text : window->findChildren<QWidget*>()) {
+        const QString shown = text->property("text").toString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Mac")) || shown.contains(QStringLiteral("Dock")))
+            << shown.toStdString();
+    }
     PreferncesCenterView* engine = general->row(QStringLiteral("AI Engine"));
     ASSERT_NE(engine, nullptr);
     auto* box = engine->findChild<textBoxView*>();

@@ -37,7 +37,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
 #include <QToolButton>
 

@@ -483,7 +483,7 @@ TEST_F(PanelAppearance, TheChatSettingsOptionsStandInThePopoverCard)
     ASSERT_NE(card, nullptr) << "the options are drawn in the popover card";
     EXPECT_EQ(card->geometry(), popup->rect()) << "the card is the whole list";
     const QList<QAbstractButton*> choices = card->findChildren<QAbstractButton*>(u"dropDownChoice"_s);
-    ASSERT_EQ(choices.size(), int(chat::fontSizeOptions().size())) << "one button per font size";
+    ASSERT_EQ(choices.size(), 16) << "one button per font size, 14 pt to 29 pt";
     const QRect padded = card->rect().adjusted(12, 12, -12, -12);
     const QRect firstShown(choices.first()->mapTo(card, QPoint(0, 0)), choices.first()->size());
     EXPECT_TRUE(padded.contains(firstShown.topLeft())) << "the card pads its content";
@@ -502,7 +502,8 @@ TEST_F(PanelAppearance, TheChatSettingsOptionsStandInThePopoverCard)
     ASSERT_NE(seventeen, nullptr);
     QTest::mouseClick(seventeen, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
-    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(chat::fontSizeSettingKey), 17);
+    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(chat::fontSizeSettingKey), 17)
+        << "the size named is the size kept";
 }
 
 // "Create Brain" given up returns to the brain that was open: the sidebar, the selection and the

@@ -366,7 +366,8 @@ void MessageRowView::onTextChanged(bool interactingChanged)
         if (offline) {
             startPass(turn->responseText, 100);
         } else {
-            process(turn->responseText, ++m_generation);
+            m_finalGeneration = ++m_generation;
+            process(turn->responseText, m_finalGeneration);
         }
         return;
     }
@@ -382,7 +383,8 @@ void MessageRowView::onTextChanged(bool interactingChanged)
 
 void MessageRowView::startPass(const QString& text, int delayMs)
 {
-    // A newer pass replaces a pending one.
+    // A newer pass replaces a pending one; one already running still publishes, unless the
+    // reply's final pass started after it.
     const quint64 generation = ++m_generation;
     QTimer::singleShot(delayMs, this, [this, text, generation] {
         if (generation == m_generation) {
@@ -395,7 +397,7 @@ void MessageRowView::process(const QString& text, quint64 generation)
 {
     const chat::ProcessedReply reply = chat::processReplyText(text);
     QTimer::singleShot(0, this, [this, reply, text, generation] {
-        if (generation == m_generation) {
+        if (generation >= m_finalGeneration) {
             publish(reply, text);
         }
     });
