@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -43,6 +45,27 @@ QCoro::Task<QList<R>> offloadEach(QList<T> items, Fn fn)
         results.append(std::move(part));
     }
     co_return results;
+}
+
+/// Runs `side` on a thread of its own while `here` runs on the calling thread, and returns once both
+/// ended: for two blocking reads from a worker, where waiting on the pool could wait on itself.
+/// Without a thread to be had, `side` runs after `here`.
+template<typename Side, typename Here> void runAlongside(Side side, Here here)
+{
+    std::thread other;
+    try {
+        other = std::thread(std::ref(side));
+    } catch (const std::system_error&) {
+        here();
+        side();
+        return;
+    }
+    struct Join
+    {
+        std::thread& thread;
+        ~Join() { thread.join(); }
+    } join { other };
+    here();
 }
 
 } // namespace corvane

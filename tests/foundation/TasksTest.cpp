@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -86,6 +88,31 @@ TEST(OffloadEachTest, ReturnsEveryResultInItsItemsOrderFromWorkers)
         EXPECT_FALSE(threads.contains(QThread::currentThread()));
         EXPECT_LE(threads.size(), std::max(1, QThread::idealThreadCount()));
     }
+}
+
+// Each side waits for the other to start: they can only both end when they run at the same time.
+TEST(OffloadTest, RunAlongsideRunsBothAtOnceAndReturnsWhenBothEnded)
+{
+    std::promise<void> sideStarted;
+    std::promise<void> hereStarted;
+    std::atomic<bool> sideEnded { false };
+    QThread* sideThread = nullptr;
+    bool hereSawSide = false;
+    runAlongside(
+        [&] {
+            sideThread = QThread::currentThread();
+            sideStarted.set_value();
+            hereStarted.get_future().wait_for(std::chrono::seconds(10));
+            QThread::msleep(20);
+            sideEnded = true;
+        },
+        [&] {
+            hereStarted.set_value();
+            hereSawSide = sideStarted.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        });
+    EXPECT_TRUE(hereSawSide);
+    EXPECT_TRUE(sideEnded) << "returned before the side ended";
+    EXPECT_NE(sideThread, QThread::currentThread());
 }
 
 TEST(OffloadTest, CarriesMoveOnlyResultsAndVoidWork)

@@ -235,6 +235,44 @@ TEST_F(BM25Test, AQuestionOverTheWholeBrainGivesWhatItGivesLimitedToEverySource)
     }
 }
 
+// bm25 gives a word in half the chunks or more almost no weight, so the fill looks first for the
+// chunks with a rarer word: it returns the rows, order and ranks the any-word query gives, down to
+// the chunks with only the common word. A word in every path but in one chunk's text keeps its weight.
+TEST_F(BM25Test, TheFillGivesTheAnyWordRankingThoughItLeavesTheCommonWordsForTheLast)
+{
+    DocumentList documents;
+    for (int i = 0; i < 30; ++i) {
+        // Each chunk its own length, so that no two ranks tie.
+        QString text = QStringLiteral("harbour") + QStringLiteral(" pad").repeated(i);
+        if (i % 3 == 0) {
+            text += QStringLiteral(" lantern").repeated(1 + i % 2);
+        }
+        if (i % 5 == 0) {
+            text += QStringLiteral(" repairs");
+        }
+        documents.append(chunk(QStringLiteral("c%1").arg(i), text, QStringLiteral("/archive/n%1.md").arg(i % 4), i));
+    }
+    documents.append(chunk(QStringLiteral("kept"), QStringLiteral("archive of harbour repairs and more words"),
+        QStringLiteral("/archive/k.md"), 30));
+    insert(documents);
+    const QString question = QStringLiteral("harbour lantern repairs budget");
+    ASSERT_TRUE(store.bm25Query(question).isEmpty()) << "no chunk has every word";
+    for (const int limit : { 3, 12, 31 }) {
+        SCOPED_TRACE(limit);
+        const DocumentList any = store.bm25ORQuery(question, {}, limit);
+        const DocumentList filled = store.bm25AllThenAnyQuery(question, {}, limit);
+        ASSERT_EQ(ids(filled), ids(any));
+        for (qsizetype i = 0; i < filled.size(); ++i) {
+            EXPECT_NEAR(filled[i].relevanceScore, any[i].relevanceScore, 1e-4);
+            if (i > 0) {
+                EXPECT_LE(filled[i - 1].relevanceScore, filled[i].relevanceScore);
+            }
+        }
+    }
+    EXPECT_EQ(ids(store.bm25AllThenAnyQuery(QStringLiteral("archive lantern"), {}, 1)),
+        QStringList { QStringLiteral("kept") });
+}
+
 TEST_F(BM25Test, EqualRanksComeInInsertionOrder)
 {
     DocumentList documents;

@@ -139,6 +139,37 @@ AppError notOpenError()
     return AppError(QStringLiteral("fulltext"), sqlite::NotOpen, QStringLiteral("Database not initialized"));
 }
 
+// The row count bm25 itself weighs words by: the first varint of the index's averages record.
+std::optional<qint64> indexedRowCount(sqlite::Database& db)
+{
+    auto statement = db.prepare(QStringLiteral("SELECT block FROM documents_fts_data WHERE id = 1"));
+    if (!statement) {
+        return std::nullopt;
+    }
+    auto row = statement->step();
+    if (!row || !*row) {
+        return std::nullopt;
+    }
+    const QByteArray block = statement->blob(0);
+    quint64 value = 0;
+    for (qsizetype i = 0; i < block.size() && i < 9; ++i) {
+        const auto byte = quint8(block[i]);
+        if (i == 8) {
+            return qint64((value << 8) | byte);
+        }
+        value = (value << 7) | (byte & 0x7f);
+        if (!(byte & 0x80)) {
+            return qint64(value);
+        }
+    }
+    return std::nullopt;
+}
+
+bool isBareWord(const QString& term)
+{
+    return std::all_of(term.cbegin(), term.cend(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+}
+
 QString describeQuery(const QString& matchText)
 {
     // Match texts carry the user's words: logs get their size only.
@@ -181,6 +212,7 @@ Result<void> BM25::createOrOpenDatabase()
     }
     m_db = std::move(opened).value();
     m_stagingReady = false;
+    m_vocabularyReady = false;
     // Under WAL a commit stays atomic without a flush to disk; only the last commits before a power
     // cut can be lost, and this index is rebuilt from the brain's files.
     if (auto mode = m_db.pragmaValue(QStringLiteral("journal_mode"));
@@ -768,6 +800,104 @@ DocumentList BM25::bm25ORQuery(const QString& query, const QStringList& sources,
     return runQuery(query, sources, limit, skipStopwordRemoval, form);
 }
 
+QSet<QString> BM25::weightlessTerms(const QStringList& terms)
+{
+    QStringList words;
+    for (const QString& term : terms) {
+        // Phrases and folded letters are not looked up: kept, they cost time but never a result.
+        if (isBareWord(term)) {
+            words.append(term.toLower());
+        }
+    }
+    const std::optional<qint64> rows = words.isEmpty() ? std::nullopt : indexedRowCount(m_db);
+    if (!rows || *rows <= 0) {
+        return {};
+    }
+    if (!m_vocabularyReady) {
+        if (!m_db.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.corvane_vocabulary USING "
+                                      "fts5vocab(main, documents_fts, col)"))) {
+            return {};
+        }
+        m_vocabularyReady = true;
+    }
+    // The content column alone undercounts the rows bm25 counts (content or context), so a word
+    // found weightless here is weightless there too.
+    auto statement = m_db.prepare(QStringLiteral("SELECT term FROM temp.corvane_vocabulary WHERE col = 'content' AND "
+                                                 "term IN (")
+        + placeholders(words.size(), QStringLiteral(", ")) + QStringLiteral(") AND 2 * doc >= ?"));
+    if (!statement) {
+        return {};
+    }
+    int index = 1;
+    for (const QString& word : words) {
+        statement->bind(index++, word);
+    }
+    statement->bind(index, *rows);
+    QSet<QString> weightless;
+    while (true) {
+        auto row = statement->step();
+        if (!row || !*row) {
+            break;
+        }
+        weightless.insert(statement->text(0));
+    }
+    return weightless;
+}
+
+DocumentList BM25::anyWordQuery(const QString& query, const QStringList& sources, int limit)
+{
+    const auto start = beginQuery(query, false, nullptr);
+    if (!start) {
+        return {};
+    }
+    // One term is no alternative: such a question runs nothing.
+    const QStringList terms = fts::operatorTerms(start->text, 2);
+    if (terms.size() < 2) {
+        return {};
+    }
+    // bm25 weighs a word found in half the rows or more at almost nothing, yet scores every row it is
+    // in: the best rows are those with a rarer word, found without it. Rows with none of the rarer
+    // words come after them, and are looked for only when those do not fill the limit.
+    const QSet<QString> weightless = weightlessTerms(terms);
+    QStringList weighed;
+    for (const QString& term : terms) {
+        if (!weightless.contains(term.toLower())) {
+            weighed.append(term);
+        }
+    }
+    const QString errorLine = QStringLiteral("Error in BM25 OR query: ");
+    DocumentList found;
+    if (!weightless.isEmpty() && !weighed.isEmpty()) {
+        found
+            = runMatch(fts::contentAndContextOperatorQuery(weighed, QStringLiteral(" OR "), start->columns.hasContext),
+                sources, limit, errorLine);
+    }
+    if (found.size() < limit) {
+        QSet<QString> seen;
+        for (const Document& hit : found) {
+            seen.insert(hit.id);
+        }
+        for (const Document& hit :
+            runMatch(fts::contentAndContextOperatorQuery(terms, QStringLiteral(" OR "), start->columns.hasContext),
+                sources, limit, errorLine)) {
+            if (found.size() >= limit) {
+                break;
+            }
+            if (seen.contains(hit.id)) {
+                continue;
+            }
+            // Never above the rows with a rarer word, whose ranks lack the weightless words' trace.
+            const float rank
+                = found.isEmpty() ? hit.relevanceScore : std::max(hit.relevanceScore, found.back().relevanceScore);
+            found.append(hit);
+            found.back().relevanceScore = rank;
+        }
+    }
+    print(QStringLiteral("BM25 OR Query: Found ") + QString::number(found.size()) + QStringLiteral(" results, ")
+        + QString::number(weightless.size()) + QStringLiteral(" weightless words left for the last"));
+    return found;
+}
+
 DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& sources, int limit)
 {
     DocumentList hits = bm25Query(query, sources, limit, false);
@@ -786,7 +916,7 @@ DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& 
                             })->relevanceScore
                                      : 0.0f;
     std::optional<float> firstFill;
-    for (Document& hit : bm25ORQuery(query, sources, limit, false)) {
+    for (Document& hit : anyWordQuery(query, sources, limit)) {
         if (hits.size() >= limit) {
             break;
         }

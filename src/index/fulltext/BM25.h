@@ -6,6 +6,8 @@
 #include "index/fulltext/FullTextQueries.h"
 #include "index/fulltext/WordTagger.h"
 
+#include <QSet>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -123,6 +125,10 @@ private:
         const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval, const QueryForm& form);
     DocumentList runMatch(const QString& matchText, const QStringList& sources, int limit, const QString& errorLine,
         QList<double>* ranks = nullptr);
+    /// The chunks with some of the question's words, best first, up to `limit`.
+    DocumentList anyWordQuery(const QString& query, const QStringList& sources, int limit);
+    /// Of `terms`, the single words bm25 gives no weight to: those in at least half the rows.
+    QSet<QString> weightlessTerms(const QStringList& terms);
     struct DeleteSpec
     {
         const char* logLine;
@@ -141,6 +147,7 @@ private:
     std::optional<Layout> m_layout;
     int m_queryStatements = 0;
     bool m_stagingReady = false;
+    bool m_vocabularyReady = false;
     std::chrono::milliseconds m_busyTimeout { 5000 };
 };
 

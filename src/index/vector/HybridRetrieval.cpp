@@ -1,6 +1,7 @@
 #include "index/vector/HybridRetrieval.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/TaskLanes.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "index/document/ChunkStoreCache.h"
@@ -209,9 +210,19 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     auto searching = offload([request, query, counts, segments] {
         const std::shared_ptr<const DocumentManager> chunks
             = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
-        DocumentList semantic = vectorHits(request, query, *chunks);
-        DocumentList textual
-            = request.useBM25 ? hybridretrieval_detail::fullTextHits(request, *chunks) : DocumentList {};
+        // The full-text question takes about as long as the vector search or longer: both run at once.
+        DocumentList textual;
+        DocumentList semantic;
+        auto searchVectors = [&semantic, &request, &query, &chunks] {
+            semantic = vectorHits(request, query, *chunks);
+        };
+        if (request.useBM25) {
+            runAlongside(
+                [&textual, &request, &chunks] { textual = hybridretrieval_detail::fullTextHits(request, *chunks); },
+                searchVectors);
+        } else {
+            searchVectors();
+        }
         DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(semantic)
                                                : rankFusion(semantic, simpleScoreAveragingForBM25(textual), 100);
         if (segments) {
