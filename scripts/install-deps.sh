@@ -37,7 +37,7 @@ packages=(
   libqpdf-dev
   fonts-inter fonts-noto-color-emoji
   # The desktop suite runs the platform layers in a session of its own.
-  xvfb openbox x11-utils dbus-daemon dbus-bin at-spi2-core gnome-keyring libsecret-1-0 qt6-qpa-plugins
+  xvfb openbox trayer x11-utils dbus-daemon dbus-bin at-spi2-core gnome-keyring libsecret-1-0 qt6-qpa-plugins
 )
 
 missing=()
