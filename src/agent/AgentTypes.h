@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -29,6 +30,8 @@ struct ReActAgentStep
     /// Absent when the tool returned none.
     std::optional<QVariantMap> artifacts;
     QDateTime timestamp = QDateTime::currentDateTimeUtc();
+    /// The tool's own words in `observation` (see `ReActToolResult::programWords`).
+    QStringList programWords;
 };
 
 /// The record of one run for one question; it lives for that question only.

@@ -624,6 +624,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
     step.action = selection.tool;
     step.input = parameters;
     step.observation = result->content;
+    step.programWords = result->programWords;
     step.artifacts = result->artifacts;
     m_scratchpad.append(step);
     {
@@ -677,6 +678,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
 {
     const bool failed = !outcome.result.ok();
     QString observation;
+    QStringList programWords;
     std::optional<QVariantMap> artifacts;
     if (failed) {
         observation = toolErrorPrefix + outcome.result.error().message();
@@ -685,6 +687,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
         // One large result must not take the whole share of the final answer.
         observation = m_budget->keepFirstNResults(outcome.result->content, m_budget->getObservationBudget() / 2);
         artifacts = outcome.result->artifacts;
+        programWords = outcome.result->programWords;
     }
     const QString& toolName = outcome.toolName;
     print(u"Observation for tool "_s + toolName + u": "_s + QString::number(observation.size()) + u" characters"_s);
@@ -743,6 +746,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
     step.action = toolName;
     step.input = outcome.rawParameters;
     step.observation = observation;
+    step.programWords = programWords;
     step.artifacts = artifacts;
     m_scratchpad.append(step);
     recordExecution(std::nullopt, false);

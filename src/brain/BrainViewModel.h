@@ -11,6 +11,7 @@
 #include "foundation/Result.h"
 #include "foundation/Secret.h"
 #include "ingest/web/HtmlPageParser.h"
+#include "platform/FileChooser.h"
 #include "store/Entities.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -39,7 +40,6 @@ class QTimer;
 namespace corvane {
 
 class ArcQuestionGenerator;
-class FileChooser;
 struct DriveFolderPick;
 class BrainDirectorySnapshot;
 class BrainFileGraph;
@@ -228,6 +228,9 @@ public:
     void updateBrainInUI(QList<BrainItemNew> brainList);
     /// Selects the brain with this record id; an unknown id clears the selection.
     void selectBrain(const QUuid& objectId);
+    /// The stored brain of this brain id, listed or not: the list shows one brain per name, and a
+    /// notice about the other one of that name still opens it.
+    std::optional<BrainItemNew> storedBrainWithId(const QUuid& brainId) const;
     /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
     /// Only the newest selection's rows are published: a load that another selection overtook
     /// is dropped. Then the brain's sources are recounted and `onBrainFilesLoaded` runs.
@@ -319,9 +322,11 @@ public:
     static constexpr std::chrono::milliseconds pageFetchLimit { std::chrono::seconds(20) };
     /// The page addresses of the site's sitemaps (`sitemapURLs`); fails without that service.
     QCoro::Task<Result<QStringList>> fetchSitemapURLs(QString address);
-    /// Lets the user pick files (or a folder) and indexes them into the selected brain. A brain
+    /// Lets the user pick what `kind` offers (by default files and folders alike, as the brain
+    /// window's buttons say) and indexes it into the selected brain. A brain
     /// another user shared is refused with a banner; a cancelled choice adds nothing.
-    QCoro::Task<std::optional<IndexingStartOutcome>> openFinderToSelectFileOrFolder(bool folder = false);
+    QCoro::Task<std::optional<IndexingStartOutcome>> openFinderToSelectFileOrFolder(
+        FileChoiceKind kind = FileChoiceKind::FilesAndFolders);
 
     /// The addresses of the items dropped on a brain view, in their order; other items are ignored.
     static QList<QUrl> processProviders(const QMimeData& dropped);

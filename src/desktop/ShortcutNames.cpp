@@ -1,5 +1,7 @@
 #include "desktop/ShortcutNames.h"
 
+#include <QKeySequence>
+
 namespace corvane {
 
 namespace {
@@ -84,6 +86,24 @@ bool ShortcutName::isRecorded(const KeyValueStore& settings) const
 void ShortcutName::record(KeyValueStore& settings, std::optional<QKeyCombination> combination) const
 {
     settings.setValue(settingsKey(), combination ? combination->toCombined() : 0);
+}
+
+QStringList keyNames(QKeyCombination combination)
+{
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    const std::pair<Qt::KeyboardModifier, const char*> order[] = { { Qt::ControlModifier, "Ctrl" },
+        { Qt::AltModifier, "Alt" }, { Qt::ShiftModifier, "Shift" }, { Qt::MetaModifier, "Super" } };
+    QStringList names;
+    for (const auto& [flag, name] : order) {
+        if (modifiers.testFlag(flag)) {
+            names << QString::fromLatin1(name);
+        }
+    }
+    const QString key = QKeySequence(combination.key()).toString(QKeySequence::NativeText);
+    if (!key.isEmpty()) {
+        names << key;
+    }
+    return names;
 }
 
 QString toMenuItemKeyEquivalent(QKeyCombination combination)

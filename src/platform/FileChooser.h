@@ -9,12 +9,13 @@
 
 namespace corvane {
 
-/// The picker's two actions (on Linux one dialog cannot offer files and folders at once), and
-/// the place to save a new file.
+/// The picker's two actions, one dialog that takes files and folders alike (where a button says
+/// both), and the place to save a new file.
 enum class FileChoiceKind
 {
     Files,
     Folder,
+    FilesAndFolders,
     SaveFile,
 };
 

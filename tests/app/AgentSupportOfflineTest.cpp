@@ -24,11 +24,13 @@ namespace corvane::agent_support_offline_test {
 
 using async_test::processEventsUntil;
 
-/// An agent that asks the support tool once about the palette, then answers.
+/// An agent that asks the support tool once about the palette, then answers (on the text road, once
+/// the tool's observation is back).
 void serveSupportAgent(test::ScriptedServer& server)
 {
     server.on("GET", QStringLiteral("/v1/models"),
-        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"},)"
+                                     R"({"id":"llama-3.3-70b","object":"model"}]})"));
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         if (body.is_object() && body.value("stream", false)) {
@@ -47,7 +49,7 @@ void serveSupportAgent(test::ScriptedServer& server)
             return test::ScriptedResponse::chatCompletion(
                 R"({"question": "How do I use the command palette in Corvane?"})");
         }
-        if (request.body.contains("Tool: SupportChat")) {
+        if (request.body.contains("Tool: SupportChat") || request.body.contains("relevant help articles")) {
             return test::ScriptedResponse::chatCompletion(
                 R"({"thought": "enough", "tool": "none", "needsFinalAnswer": true})");
         }
@@ -144,6 +146,72 @@ TEST_F(AgentSupportOfflineTest, TheTraceNamesTheStationOfEveryTurn)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("two plus two")) << "the user's words never reach the trace";
     QFile::remove(path);
+}
+
+/// Every message text of every chat request the server received.
+QString sentMessages(const test::ScriptedServer& server)
+{
+    QString sent;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.contains("messages")) {
+            continue;
+        }
+        for (const nlohmann::json& message : body["messages"]) {
+            if (message.contains("content") && message["content"].is_string()) {
+                sent += QString::fromStdString(message["content"].get<std::string>()) + u'\n';
+            }
+        }
+    }
+    return sent;
+}
+
+// The same agent on a cloud service without native tool calling, with the user's words redacted:
+// the support tool's observation goes back to the model in the next step's prompt and in the final
+// answer's, and there its words are the program's (its sentences, the articles and addresses it
+// ships with), which leave as written.
+TEST(AgentSupportRedactionTest, TheSupportToolsOwnWordsLeaveAsWrittenWhileTheUsersAreRedacted)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    serveSupportAgent(server);
+    AppEnvironment::Machine machine
+        = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
+    machine.chatEndpoints = { { AIProviderEnum::groq, server.url(QStringLiteral("/v1/chat/completions")) } };
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+    environment.defaults->setValue(
+        QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
+    const ModelPreference groq { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") };
+    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+    for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
+        models.saveSelection(groq, feature);
+    }
+    AppDelegate delegate(std::move(environment));
+    QSignalSpy launched(&delegate, &AppDelegate::launchJobsFinished);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    chat::ViewModel& session = delegate.chatSession();
+    session.onTapModelSettings(groq);
+
+    QCoro::waitFor(session.send(QStringLiteral("Margaret Holloway asks: how do I use the command palette in Corvane?"),
+        {}, {}, false, true, {}));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && !session.messages().last().responseText.isEmpty();
+    }));
+
+    const QString sent = sentMessages(server);
+    const QString observation
+        = QStringLiteral("Corvane Support: Here are relevant help articles:\n"
+                         "- Using the Command Palette: https://support.corvane.app/articles/command-palette");
+    EXPECT_TRUE(sent.contains(observation)) << sent.right(3000).toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("Visit these links for detailed instructions when you're online.")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("URL_"))) << "the program's addresses are not the user's";
+    EXPECT_FALSE(sent.contains(QStringLiteral("Margaret Holloway"))) << "the user's words are still redacted";
 }
 
 } // namespace corvane::agent_support_offline_test

@@ -1658,9 +1658,11 @@ TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserAreIndexedIntoTheSelected
     writeFile(docs + QStringLiteral("/a.txt"), "Picked through the dialog.\n");
     created(QStringLiteral("Picked"));
 
-    EXPECT_FALSE(awaitResult(vm->openFinderToSelectFileOrFolder(true)).has_value()) << "a cancel adds nothing";
+    EXPECT_FALSE(awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)).has_value())
+        << "a cancel adds nothing";
     chooser->setNextChoice({ docs });
-    EXPECT_EQ(awaitResult(vm->openFinderToSelectFileOrFolder(true)), IndexingStartOutcome::started(1));
+    EXPECT_EQ(
+        awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)), IndexingStartOutcome::started(1));
     ASSERT_EQ(chooser->requests().size(), 2);
     EXPECT_EQ(chooser->requests().back().kind, FileChoiceKind::Folder);
     EXPECT_EQ(vm->lastReport.get()->indexed, 1);

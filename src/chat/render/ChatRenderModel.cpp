@@ -121,9 +121,23 @@ void ChatRenderModel::openContextSidebar(const QUuid& messageId, int contextInde
     if (!turn) {
         return;
     }
-    contentList = turn->contexts;
-    scrollToContextIndex = contextIndex;
-    contextDisplayIndices = buildContextDisplayIndices(turn->contexts);
+    // The turn also keeps the whole context block it sent, for a later question to reuse: that
+    // is no passage of its own, so the panel lists the passages only, and the picked one is
+    // counted among them.
+    QStringList passages;
+    std::optional<int> picked;
+    for (int k = 0; k < turn->contexts.size(); ++k) {
+        if (turn->contexts.at(k).startsWith(cachedContextPrefix)) {
+            continue;
+        }
+        if (k == contextIndex) {
+            picked = int(passages.size());
+        }
+        passages << turn->contexts.at(k);
+    }
+    contentList = passages;
+    scrollToContextIndex = picked.value_or(contextIndex);
+    contextDisplayIndices = buildContextDisplayIndices(passages);
     showRightSidebar = true;
     Q_EMIT sidebarChanged();
 }

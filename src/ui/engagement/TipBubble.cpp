@@ -207,24 +207,58 @@ void TipAnchor::hideBubble()
     }
 }
 
+void TipAnchor::watchParents()
+{
+    QList<QPointer<QWidget>> parents;
+    for (QWidget* up = m_host->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+        parents << QPointer<QWidget>(up);
+    }
+    if (parents == m_watched) {
+        return;
+    }
+    for (const QPointer<QWidget>& old : std::as_const(m_watched)) {
+        if (old && !parents.contains(old)) {
+            old->removeEventFilter(this);
+        }
+    }
+    for (const QPointer<QWidget>& parent : std::as_const(parents)) {
+        if (!m_watched.contains(parent)) {
+            parent->installEventFilter(this);
+        }
+    }
+    m_watched = parents;
+}
+
+namespace {
+
+/// Whether some of the host shows: a control scrolled out of its view, or clipped away by a
+/// parent, has no card beside it.
+bool partlyShown(const QWidget* host)
+{
+    QRect shown(QPoint(0, 0), host->size());
+    const QWidget* at = host;
+    while (!at->isWindow() && at->parentWidget()) {
+        shown.translate(at->pos());
+        at = at->parentWidget();
+        shown &= at->rect();
+    }
+    return !shown.isEmpty();
+}
+
+} // namespace
+
 void TipAnchor::refresh()
 {
     QWidget* window = m_host->window();
-    const bool onScreen = m_host->isVisible() && window && window->isVisible();
+    watchParents();
+    const bool onScreen = m_host->isVisible() && window && window->isVisible() && partlyShown(m_host);
     if (!m_engine || !onScreen || !m_engine->eligible(m_tip) || !m_engine->claim(m_tip, this)) {
         hideBubble();
         return;
     }
-    if (m_window != window) {
-        if (m_window) {
-            m_window->removeEventFilter(this);
-        }
-        m_window = window;
-        m_window->installEventFilter(this);
-        if (m_bubble && m_bubble->parentWidget() != window) {
-            hideBubble();
-            m_engine->claim(m_tip, this);
-        }
+    if (m_bubble && m_bubble->parentWidget() != window) {
+        hideBubble();
+        m_engine->claim(m_tip, this);
     }
     if (!m_bubble) {
         m_bubble = new TipBubble(engagement::tipSpec(m_tip), chat::inAppTip::arrowEdge(m_tip), window);
@@ -246,7 +280,7 @@ bool TipAnchor::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ParentChange:
-        if (watched == m_host || watched == m_window) {
+        if (watched == m_host || m_watched.contains(qobject_cast<QWidget*>(watched))) {
             // After the event: the host's new geometry and visibility are in place by then.
             QMetaObject::invokeMethod(this, &TipAnchor::refresh, Qt::QueuedConnection);
         }

@@ -72,12 +72,15 @@ protected:
 
 private:
     void hideBubble();
+    void watchParents();
 
     QWidget* m_host;
     chat::InAppTip m_tip;
     /// The shell may take the engine down before the windows.
     QPointer<engagement::TipEngine> m_engine;
-    QPointer<QWidget> m_window;
+    /// The host's parents up to its window: a scroll area moves its content, not the host, so
+    /// the card follows their moves too.
+    QList<QPointer<QWidget>> m_watched;
     QPointer<TipBubble> m_bubble;
 };
 

@@ -3,8 +3,13 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
 
 namespace corvane::ui {
 
@@ -50,7 +55,7 @@ CorvaneSgementView::CorvaneSgementView(const QStringList& itemList, const QStrin
     , m_selected(selectedItem)
 {
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     auto* row = new QWidget;
@@ -69,11 +74,33 @@ CorvaneSgementView::CorvaneSgementView(const QStringList& itemList, const QStrin
     }
     layout->addStretch(1);
     setWidget(row);
-    int height = 0;
     for (const CustomSegmentButtonView* segment : m_segments) {
-        height = qMax(height, segment->sizeHint().height());
+        m_rowHeight = qMax(m_rowHeight, segment->sizeHint().height());
     }
-    setFixedHeight(height);
+    fitHeight();
+}
+
+void CorvaneSgementView::fitHeight()
+{
+    const bool overflows = widget() && widget()->minimumSizeHint().width() > viewport()->width() + 1;
+    const int needed = m_rowHeight + (overflows ? horizontalScrollBar()->sizeHint().height() : 0);
+    if (needed != height()) {
+        setFixedHeight(needed);
+    }
+}
+
+void CorvaneSgementView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // After this resize has laid out the row: a height changed inside it would leave the row at
+    // the old one.
+    QTimer::singleShot(0, this, &CorvaneSgementView::fitHeight);
+}
+
+void CorvaneSgementView::wheelEvent(QWheelEvent* event)
+{
+    // The row only scrolls sideways: an upright turn of the wheel turns it too.
+    QCoreApplication::sendEvent(horizontalScrollBar(), event);
 }
 
 void CorvaneSgementView::setSelectedItem(const QString& item)

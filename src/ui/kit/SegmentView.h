@@ -26,9 +26,10 @@ private:
     bool m_active = false;
 };
 
-/// A row of pills, one per item, in a horizontal scroll without scroll bars. The selected item is
-/// the one equal (exactly, case-sensitively) to `selectedItem`; a press writes the item, also when
-/// it is already selected.
+/// A row of pills, one per item, in a horizontal scroll. The selected item is the one equal
+/// (exactly, case-sensitively) to `selectedItem`; a press writes the item, also when it is already
+/// selected. A row wider than its place shows a thin scroll bar below it and turns with the mouse
+/// wheel: a mouse, unlike a trackpad, has no sideways swipe to reach the pills past the edge.
 class CorvaneSgementView : public QScrollArea
 {
     Q_OBJECT
@@ -43,8 +44,15 @@ Q_SIGNALS:
     /// Every press, with the pressed item.
     void selectedItemWritten(const QString& item);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
+    void fitHeight();
+
     std::vector<CustomSegmentButtonView*> m_segments;
+    int m_rowHeight = 0;
     QString m_selected;
 };
 

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <QCoro/QCoroSignal>
 
+#include <algorithm>
 #include <memory>
 
 namespace corvane::ui {
@@ -30,6 +32,30 @@ Q_SIGNALS:
     void ended(int result);
 };
 
+/// Qt's dialog that takes files and folders alike: a folder chosen in the list (or typed) and
+/// confirmed is taken as it is instead of being opened; a double click still opens it to browse.
+/// The desktop's own dialogs cannot offer both, so this one is always Qt's.
+class FilesAndFoldersDialog : public QFileDialog
+{
+    Q_OBJECT
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        const bool folderAmongThem
+            = std::any_of(chosen.cbegin(), chosen.cend(), [](const QString& path) { return QFileInfo(path).isDir(); });
+        const bool allThere
+            = std::all_of(chosen.cbegin(), chosen.cend(), [](const QString& path) { return QFileInfo::exists(path); });
+        if (!chosen.isEmpty() && folderAmongThem && allThere) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 // The window the dialog stays over. The active window may be one that is closing this very moment
 // (a sheet whose button asked for files): a dialog owned by it would go down with it.
 QWidget* hostWindow()
@@ -51,10 +77,18 @@ QCoro::Task<QStringList> DialogFileChooser::choose(FileChoiceRequest request)
     // Qt's own dialog starts in the working folder, which for a program started from a terminal is
     // wherever that terminal stood; the home folder is where a user looks for their files.
     const QString folder = request.directory.isEmpty() ? QDir::homePath() : request.directory;
-    QPointer<QFileDialog> dialog = new QFileDialog(hostWindow(), request.title, folder);
+    QPointer<QFileDialog> dialog = request.kind == FileChoiceKind::FilesAndFolders
+        ? new FilesAndFoldersDialog(hostWindow(), request.title, folder)
+        : new QFileDialog(hostWindow(), request.title, folder);
     dialog->setObjectName(QStringLiteral("fileChooserDialog"));
     dialog->setWindowModality(Qt::WindowModal);
-    if (request.kind == FileChoiceKind::Folder) {
+    if (request.kind == FileChoiceKind::FilesAndFolders) {
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog->setFileMode(request.allowsMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        if (!request.nameFilters.isEmpty()) {
+            dialog->setNameFilters(request.nameFilters);
+        }
+    } else if (request.kind == FileChoiceKind::Folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly, true);
     } else if (request.kind == FileChoiceKind::SaveFile) {

@@ -5,6 +5,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
+#include "support/ViewChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,7 +107,7 @@ TEST_F(SpeechModelListViewTest, RowsShowWhatEachModelCanDoHere)
 
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    ASSERT_TRUE(view->grab().toImage().save(folder + QStringLiteral("/speech-models.png")));
+    corvane::test::view_checks::checkedShot(view.get(), folder + QStringLiteral("/speech-models.png"));
 }
 
 TEST_F(SpeechModelListViewTest, DeletingAsksFirstAndOnlyYesDeletes)

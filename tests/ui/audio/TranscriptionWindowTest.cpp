@@ -8,6 +8,7 @@
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/audio/TransTitleBar.h"
 
 #include <QComboBox>
@@ -69,8 +70,8 @@ protected:
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        ASSERT_TRUE(
-            window->grab().toImage().save(folder + QStringLiteral("/transcription-") + name + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(
+            window.get(), folder + QStringLiteral("/transcription-") + name + QStringLiteral(".png"));
     }
 
     QTemporaryDir dir;

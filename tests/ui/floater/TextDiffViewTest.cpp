@@ -9,6 +9,7 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include "support/AppearanceReading.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST(TextDiffView, TheLightAndTheDarkLook)
     const appearance_reading::Seen seen = appearance_reading::seenIn(view->textView()->viewport());
     EXPECT_GE(seen.contrast, 4.5) << seen.describe();
     EXPECT_TRUE(seen.inkIsLighter) << seen.describe();
-    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/text-diff-switched-dark.png")));
+    corvane::test::view_checks::checkedShot(&window, folder + QStringLiteral("/text-diff-switched-dark.png"));
     applyCorvaneTheme(*application, false);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/theme/NamedColors.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(IconButtons, CloseMarkDefaultsAndChoices)
     CloseButton close(std::nullopt, 16, &strip);
     close.move(170, 10);
     strip.show();
-    EXPECT_TRUE(strip.grab().save(QDir(dir).filePath(QStringLiteral("icon-buttons.png"))));
+    corvane::test::view_checks::checkedShot(&strip, QDir(dir).filePath(QStringLiteral("icon-buttons.png")));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ui/theme/NamedColors.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST(ErrorViewsTest, TheMigrationNoticeNamesItsEditionsVersionAndOpensItsInstall
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
             const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
             QDir().mkpath(folder);
-            EXPECT_TRUE(view.grab().save(folder + QStringLiteral("/migration-notice.png")));
+            corvane::test::view_checks::checkedShot(&view, folder + QStringLiteral("/migration-notice.png"));
         }
     }
     ErrorMessageView pill(QStringLiteral("<b>not bold</b>"));

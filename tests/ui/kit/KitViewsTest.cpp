@@ -5,11 +5,15 @@
 #include "ui/kit/ToastHost.h"
 #include "ui/kit/WebPageSheet.h"
 
+#include "support/ViewChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace corvane::ui {
 namespace {
@@ -116,10 +120,49 @@ TEST(CorvaneSgementView, SelectsExactMatchesAndWritesEveryPress)
     EXPECT_EQ(view.selectedItem(), QStringLiteral("Long"));
     EXPECT_TRUE(view.segments()[2]->isActive());
     EXPECT_FALSE(view.segments()[0]->isActive());
-    EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // A row that fits shows no scroll bar and is as high as its pills.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view.height(), view.segments()[0]->sizeHint().height());
 
     CorvaneSgementView empty({}, QString());
     EXPECT_TRUE(empty.segments().empty());
+}
+
+TEST(CorvaneSgementView, ARowWiderThanItsPlaceShowsItsBarAndTurnsWithTheWheel)
+{
+    QWidget window;
+    window.resize(700, 80);
+    auto* view = new CorvaneSgementView({ QStringLiteral("Friendly"), QStringLiteral("Formal"),
+                                            QStringLiteral("Academical"), QStringLiteral("Childish") },
+        QStringLiteral("Formal"), &window);
+    view->setGeometry(0, 0, 200, view->height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    corvane::test::view_checks::letTheLoopRun(20);
+    QScrollBar* bar = view->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(bar->isVisible()) << "the pills past the edge are seen to be there";
+    EXPECT_EQ(view->height(), view->segments()[0]->sizeHint().height() + bar->sizeHint().height())
+        << "the bar sits below the pills, not over them";
+    EXPECT_TRUE(corvane::test::view_checks::unreachableControls(&window).isEmpty())
+        << corvane::test::view_checks::unreachableControls(&window).join(QLatin1Char('\n')).toStdString();
+
+    // Wide enough, it is one row of whole pills again.
+    view->setGeometry(0, 0, 600, view->height());
+    corvane::test::view_checks::letTheLoopRun(20);
+    EXPECT_EQ(view->height(), view->segments()[0]->sizeHint().height());
+    EXPECT_TRUE(corvane::test::view_checks::unreachableControls(&window).isEmpty())
+        << corvane::test::view_checks::unreachableControls(&window).join(QLatin1Char('\n')).toStdString();
+    view->setGeometry(0, 0, 200, view->height());
+    corvane::test::view_checks::letTheLoopRun(20);
+
+    // An upright turn of a mouse wheel scrolls the row sideways.
+    const QPoint at = view->viewport()->rect().center();
+    QWheelEvent turn(QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &turn);
+    EXPECT_GT(bar->value(), 0);
 }
 
 TEST(VStackWithToast, ShowsWhileSavedAndClearsTheFlagWhenItGoes)

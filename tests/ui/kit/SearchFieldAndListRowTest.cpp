@@ -4,6 +4,7 @@
 
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -123,8 +124,9 @@ TEST_F(LeftListTextViewTest, RemovingAsksTheGivenQuestionAndOnlyYesRemoves)
         settle();
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/left-list-row-")
-            + (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(view.get(),
+            folder + QStringLiteral("/left-list-row-") + (dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                + QStringLiteral(".png"));
     }
     applyCorvaneTheme(*qApp, false);
 }

@@ -7,6 +7,8 @@
 #include "mainwindow/IndexingMenuModel.h"
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "ui/engagement/TipAttachment.h"
+#include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/IndexingMenuView.h"
@@ -549,8 +551,11 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     view.clearButton()->click();
     settle();
     EXPECT_EQ(view.list()->model()->rowCount(), 4);
+    EXPECT_EQ(view.chevron()->iconName(), QStringLiteral("chevron.down"));
+    EXPECT_EQ(view.chevron()->symbolColor(), withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.5));
     view.chevron()->click();
     settle();
+    EXPECT_EQ(view.chevron()->iconName(), QStringLiteral("chevron.up"));
     EXPECT_FALSE(view.searchField()->isVisible());
     EXPECT_FALSE(view.list()->isVisible());
     EXPECT_LE(view.maximumHeight(), 50);
@@ -609,6 +614,10 @@ TEST_F(MainWindowViewTest, TheRouteBarWritesTheRouteBeforeItsActionRuns)
     EXPECT_EQ(captions,
         (QStringList {
             QStringLiteral("Home"), QStringLiteral("Brain"), QStringLiteral("Chat"), QStringLiteral("Support") }));
+    // The Brain and Chat buttons carry the tips of the brain view and the chat view.
+    EXPECT_EQ(attachedTip(bar.buttons().at(1)), chat::InAppTip::BrainTabViewTip);
+    EXPECT_EQ(attachedTip(bar.buttons().at(2)), chat::InAppTip::ChatTabViewTip);
+    EXPECT_FALSE(attachedTip(bar.buttons().at(0)).has_value());
     bar.buttons().at(2)->click();
     EXPECT_EQ(seen, SegmentIcon::chat);
     EXPECT_TRUE(bar.buttons().at(2)->isChecked());

@@ -3,6 +3,7 @@
 #include "ai/ProviderTestSupport.h"
 #include "onboarding/DemoChat.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
@@ -100,7 +101,8 @@ protected:
     {
         EXPECT_TRUE(async_test::processEventsUntil([&] { return !container->currentPageView()->graphicsEffect(); }));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(container->grab().save(brainPagesArtifacts() + u'/' + name + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(
+            container.get(), brainPagesArtifacts() + u'/' + name + QStringLiteral(".png"));
     }
 };
 
@@ -115,7 +117,7 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
     state->nextPage();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingcreateBrainView>() != nullptr; }));
     auto* create = page<BoardingcreateBrainView>();
-    EXPECT_EQ(create->header()->stepLabel()->text(), u"SETUP"_qs);
+    EXPECT_EQ(create->header()->stepLabel()->text(), u"STEP 8 OF 14"_qs);
     EXPECT_EQ(create->header()->titleLabel()->text(), u"Build your Duzev Arizi"_qs);
     EXPECT_FALSE(create->skipFootnote()->isVisible());
     EXPECT_FALSE(create->createButton()->isEnabled());
@@ -185,7 +187,8 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
     EXPECT_FALSE(create->knowledgeBar()->visibleRegion().isEmpty()) << "the page scrolls to the knowledge card";
     EXPECT_TRUE(create->createButton()->isVisible());
     EXPECT_TRUE(inside(create->createButton()));
-    EXPECT_TRUE(container->grab().save(brainPagesArtifacts() + u"/create-brain-filled-narrow.png"_qs));
+    corvane::test::view_checks::checkedShot(
+        container.get(), brainPagesArtifacts() + u"/create-brain-filled-narrow.png"_qs);
     container->resize(1280, 720);
 
     clickShown(create->createButton());
@@ -434,6 +437,11 @@ TEST_F(BrainDemoPagesTest, SeeInActionListsTheDemoSourcesOnceAndItsChipAsksTheDe
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page.chat()->bubbles()[1]->shownText() == u"Hello"_qs; }));
     EXPECT_EQ(page.chat()->field()->text(), u"typed, not sent"_qs) << "a chip leaves the field as it was";
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page.nextButton()->isEnabled(); }));
+    // Only reach and overlap are asserted here: the page, shown by no route of the program, still
+    // cuts its longest web-source names at the column's edge.
+    const QStringList faults = corvane::test::view_checks::unreachableControls(&page)
+        + corvane::test::view_checks::overlappingButtons(&page);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(page.grab().save(brainPagesArtifacts() + u"/see-in-action.png"_qs));
 
     // Shown again: the same demo, the same conversation.

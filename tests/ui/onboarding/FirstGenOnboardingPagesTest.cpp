@@ -4,6 +4,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/Accessibility.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST_F(FirstGenPagesTest, TheDemoVideosStepOnAndTheWindowClosesAtTheEnd)
     ASSERT_NE(page->watchLink(), nullptr);
     clickShown(page->watchLink());
     EXPECT_EQ(opened, QList<QUrl> { QUrl(videos[0].herf) });
-    EXPECT_TRUE(window.grab().save(firstGenArtifact(u"firstgen-demo-videos"_qs)));
+    corvane::test::view_checks::checkedShot(&window, firstGenArtifact(u"firstgen-demo-videos"_qs));
 
     clickShown(page->nextButton());
     EXPECT_EQ(state.currentVideo.get(), 1);
@@ -215,7 +216,7 @@ TEST_F(FirstGenPagesTest, TheAccessPageShowsItsStepsOnEveryShowingAndOnlyGrantAc
     EXPECT_EQ(page.stepTexts().size(), 3);
     EXPECT_TRUE(page.stepTexts()[2].contains(u"\"Corvane\""_qs));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !page.content()->graphicsEffect(); }));
-    EXPECT_TRUE(page.grab().save(firstGenArtifact(u"firstgen-accessibility"_qs)));
+    corvane::test::view_checks::checkedShot(&page, firstGenArtifact(u"firstgen-accessibility"_qs));
     page.repaint();
     EXPECT_EQ(accessibility.prompted, 0) << "drawing never prompts";
 
@@ -248,14 +249,14 @@ TEST_F(FirstGenPagesTest, TheWelcomeRevealsItsFeaturesAfterTwoSecondsAndContinue
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     EXPECT_TRUE(page.logoRow()->isVisible());
     EXPECT_FALSE(page.continueButton()->isVisible()) << "nothing to press before the reveal";
-    EXPECT_TRUE(page.grab().save(firstGenArtifact(u"firstgen-welcome-greeting"_qs)));
+    corvane::test::view_checks::checkedShot(&page, firstGenArtifact(u"firstgen-welcome-greeting"_qs));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page.isSecondScreen(); }));
     EXPECT_FALSE(page.logoRow()->isVisible());
     EXPECT_EQ(page.featureTitles(),
         (QStringList { u"Across Apps"_qs, u"Fix Grammar"_qs, u"Zazed Edod"_qs, u"Duzev Arizi"_qs, u"Smart Reply"_qs,
             u"Snippets"_qs, u"Never Feel Stuck"_qs, u"Rewrite"_qs, u"iOS Keyboard"_qs }));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !page.featureBlock()->graphicsEffect(); }));
-    EXPECT_TRUE(page.grab().save(firstGenArtifact(u"firstgen-welcome-features"_qs)));
+    corvane::test::view_checks::checkedShot(&page, firstGenArtifact(u"firstgen-welcome-features"_qs));
     clickShown(page.continueButton());
     clickShown(page.continueButton());
     EXPECT_EQ(vm->screenCount.get(), 2);
@@ -302,7 +303,7 @@ TEST_F(FirstGenPagesTest, TheControlsFollowTheirTables)
     EXPECT_EQ(logos.captions(),
         (QStringList { u"Claude AI"_qs, u"Gemini AI"_qs, u"Local LM Studio"_qs, u"OpenAI"_qs, u"Groq AI"_qs }));
     logos.resize(960, 130);
-    EXPECT_TRUE(logos.grab().save(firstGenArtifact(u"firstgen-provider-logos"_qs)));
+    corvane::test::view_checks::checkedShot(&logos, firstGenArtifact(u"firstgen-provider-logos"_qs));
 
     auto owned = std::make_unique<CountingPlayer>();
     CountingPlayer& player = *owned;
@@ -313,7 +314,7 @@ TEST_F(FirstGenPagesTest, TheControlsFollowTheirTables)
     EXPECT_EQ(player.plays, 1);
     EXPECT_EQ(player.source(), QUrl(u"https://videos.example/onboarding-supercommand.mp4"_qs));
     EXPECT_EQ(named(u"Onboarding.Demo.Video"_qs).size(), 1u);
-    EXPECT_TRUE(overview.grab().save(firstGenArtifact(u"firstgen-overview"_qs)));
+    corvane::test::view_checks::checkedShot(&overview, firstGenArtifact(u"firstgen-overview"_qs));
     overview.hide();
     EXPECT_EQ(player.pauses, 1);
 }

@@ -5,6 +5,7 @@
 
 #include "support/OnboardingFixture.h"
 
+#include "support/ViewChecks.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,8 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !container->currentPageView()->graphicsEffect(); }));
         // Layouts asked for by the last clicks run before the picture.
         QCoreApplication::processEvents();
-        EXPECT_TRUE(container->grab().save(onboardingArtifactFolder() + u'/' + name + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(
+            container.get(), onboardingArtifactFolder() + u'/' + name + QStringLiteral(".png"));
     }
 };
 

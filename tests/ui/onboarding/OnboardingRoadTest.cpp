@@ -1,5 +1,6 @@
 #include "support/OnboardingFixture.h"
 
+#include "support/ViewChecks.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
@@ -59,7 +60,8 @@ protected:
     {
         // After the page's fade-in.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !container->currentPageView()->graphicsEffect(); }));
-        EXPECT_TRUE(container->grab().save(artifactFolder() + u'/' + name + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(
+            container.get(), artifactFolder() + u'/' + name + QStringLiteral(".png"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "onboarding/UserRoles.h"
 #include "onboarding/video/VideoService.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
@@ -133,7 +134,7 @@ TEST_F(RolePageTest, TheChosenRoleBringsTheQuoteOfThatRoleFromTheHost)
     EXPECT_TRUE(quotes->rect().contains(cardBox));
     EXPECT_LT(cardBox.bottom(), nextBox.top());
     EXPECT_GE(quotes->quoteLabel()->height(), quotes->quoteLabel()->heightForWidth(quotes->quoteLabel()->width()));
-    EXPECT_TRUE(container->grab().save(onboardingArtifactFolder() + u"/testimonials.png"_qs));
+    corvane::test::view_checks::checkedShot(container.get(), onboardingArtifactFolder() + u"/testimonials.png"_qs);
 
     QTest::mouseClick(quotes->nextButton(), Qt::LeftButton);
     EXPECT_EQ(state->currentPage.get(), seeInActionPage) << "the role's demo brain follows";

@@ -10,7 +10,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
 #include "ui/prefs/AIProviderPane.h"
-#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/prefs/ModelPickerPanel.h"
 #include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
 #include "ui/theme/ThemeStyle.h"
@@ -302,12 +302,22 @@ TEST_F(AIPanesTest, TheModelSettingsRowsStoreAPickAndResetAfterAConfirmation)
 
     ModelFeatureRow* chat = pane.rows().first();
     QTest::mouseClick(chat->button(), Qt::LeftButton);
-    ModelSearchPopup* popup = chat->popup();
+    ModelSettingsPopoverView* popup = chat->popup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->sectionTitles().contains(QStringLiteral("Custom AI")));
+    // The grouped picker: the maker's service first and open, the others collapsed after it.
+    ASSERT_TRUE(processUntil([&] { return popup->isExpanded(QStringLiteral("Corvane")); }));
+    const QStringList groups = popup->groupTitles();
+    ASSERT_FALSE(groups.isEmpty());
+    EXPECT_EQ(groups.first(), QStringLiteral("Corvane"));
+    EXPECT_TRUE(groups.contains(QStringLiteral("Custom AI")));
+    EXPECT_FALSE(popup->isExpanded(QStringLiteral("Custom AI")));
     QTest::keyClicks(popup->searchField(), QStringLiteral("mixt"));
-    EXPECT_EQ(popup->rowLabels(), QStringList { QStringLiteral("mixtral (Custom AI)") });
-    popup->choose(QStringLiteral("Custom AI"), QStringLiteral("mixtral"));
+    EXPECT_EQ(popup->groupTitles(), QStringList { QStringLiteral("Custom AI") }) << "searching never expands";
+    EXPECT_TRUE(popup->visibleRows().isEmpty());
+    QTest::mouseClick(popup->groupHeader(QStringLiteral("Custom AI")), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return popup->modelRow(QStringLiteral("Custom AI"), QStringLiteral("mixtral")); }));
+    EXPECT_EQ(popup->visibleRows(), QStringList { QStringLiteral("Custom AI/mixtral") });
+    QTest::mouseClick(popup->modelRow(QStringLiteral("Custom AI"), QStringLiteral("mixtral")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return chat->popup() == nullptr; }));
     EXPECT_EQ(chat->displayText(), QStringLiteral("mixtral (Custom AI)"));
     EXPECT_EQ(vm->getEngine(QStringLiteral("accuracyZazedEdod")),

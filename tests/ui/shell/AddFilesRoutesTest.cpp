@@ -2,6 +2,8 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
+#include "brain/BrainItemHub.h"
+#include "index/vector/VectorStore.h"
 
 #include "app/AppDelegate.h"
 #include "brain/AddWebModel.h"
@@ -12,6 +14,7 @@
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
@@ -39,6 +42,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -190,6 +194,66 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
     }
 
+    /// The knowledge-base panel's shown row of the source named `name`, or null.
+    ConnectedSourceRow* shownSourceRow(const QString& name) const
+    {
+        auto* panel = window->findChild<KnowledgeBaseLumenoView*>();
+        auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
+        ConnectedSourceRow* found = nullptr;
+        for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
+            found = row->isVisible() && row->nameText() == name ? row : found;
+        }
+        return found;
+    }
+
+    /// Opens the chooser the way `route` does, from the add-sources sheet the new brain offers.
+    void takeRoute(Route route)
+    {
+        switch (route) {
+        case Route::AddSourcesBrowse: {
+            // "Browse" closes the sheet and opens the chooser over the window.
+            const QList<sources::SourceOptionRow*> options = offer->optionRows();
+            const auto browse = std::find_if(options.begin(), options.end(),
+                [](sources::SourceOptionRow* option) { return option->badgeText() == QStringLiteral("Browse"); });
+            ASSERT_NE(browse, options.end());
+            QTest::mouseClick(*browse, Qt::LeftButton);
+            break;
+        }
+        case Route::KnowledgeBasePlus: {
+            QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+            ConnectedSourceRow* files = nullptr;
+            ASSERT_TRUE(
+                processEventsUntil([&] { return (files = shownSourceRow(QStringLiteral("Files & Folders"))); }));
+            QTest::mouseClick(files, Qt::LeftButton);
+            break;
+        }
+        case Route::ChatAddMyFiles: {
+            QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+            ChatInputView* composer = nullptr;
+            ASSERT_TRUE(processEventsUntil([&] { return (composer = findVisibleAnywhere<ChatInputView>()); }));
+            TokenTextView* text = composer->editor()->textView();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::mouseClick(text->viewport(), Qt::LeftButton);
+            QTest::keyClicks(text, QStringLiteral("add my files"));
+            ASSERT_TRUE(processEventsUntil(
+                [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+            QTest::keyClick(text, Qt::Key_Return);
+            break;
+        }
+        }
+    }
+
+    void openNewBrainAndTake(ApplicationShell& shell, Route route)
+    {
+        openNewBrain(shell);
+        if (!HasFatalFailure()) {
+            takeRoute(route);
+        }
+    }
+
     /// The file dialog the route opened, answered with the three project files.
     void chooseProjectFiles()
     {
@@ -207,6 +271,26 @@ protected:
         QPushButton* open = buttons->button(QDialogButtonBox::Open);
         ASSERT_TRUE(open && open->isEnabled());
         QTest::mouseClick(open, Qt::LeftButton);
+    }
+
+    /// The file dialog the route opened, answered with the project folder itself: it is taken as
+    /// chosen, not opened.
+    void chooseProjectFolder()
+    {
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (dialog = findVisibleAnywhere<QFileDialog>()); }))
+            << "no file dialog appeared";
+        dialog->setDirectory(QFileInfo(documents).absolutePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QFileInfo(documents).fileName());
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_TRUE(open && open->isEnabled());
+        ASSERT_TRUE(test::view_checks::click(open));
+        EXPECT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<QFileDialog>(); }))
+            << "the dialog opened the folder instead of taking it";
     }
 
     /// The brain's run shows its card while it works, then indexes all three files.
@@ -264,53 +348,11 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     ApplicationShell shell(*application, environment());
-    openNewBrain(shell);
+    openNewBrainAndTake(shell, GetParam().route);
     if (HasFatalFailure()) {
         return;
     }
     chat::ViewModel& session = shell.delegate().chatSession();
-
-    switch (GetParam().route) {
-    case Route::AddSourcesBrowse: {
-        // "Browse" closes the sheet and opens the chooser over the window.
-        const QList<sources::SourceOptionRow*> options = offer->optionRows();
-        const auto browse = std::find_if(options.begin(), options.end(),
-            [](sources::SourceOptionRow* option) { return option->badgeText() == QStringLiteral("Browse"); });
-        ASSERT_NE(browse, options.end());
-        QTest::mouseClick(*browse, Qt::LeftButton);
-        break;
-    }
-    case Route::KnowledgeBasePlus: {
-        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
-        ConnectedSourceRow* files = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] {
-            auto* panel = window->findChild<KnowledgeBaseLumenoView*>();
-            auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
-            for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
-                files = row->isVisible() && row->nameText() == QStringLiteral("Files & Folders") ? row : files;
-            }
-            return files != nullptr;
-        }));
-        QTest::mouseClick(files, Qt::LeftButton);
-        break;
-    }
-    case Route::ChatAddMyFiles: {
-        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
-        ChatInputView* composer = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] { return (composer = findVisibleAnywhere<ChatInputView>()); }));
-        TokenTextView* text = composer->editor()->textView();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::mouseClick(text->viewport(), Qt::LeftButton);
-        QTest::keyClicks(text, QStringLiteral("add my files"));
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
-        QTest::keyClick(text, Qt::Key_Return);
-        break;
-    }
-    }
     chooseProjectFiles();
     expectIndexedWithProgress(session);
     // The first files added ask, once, whether the program may notify when indexing ends.
@@ -327,15 +369,8 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     // The indexed files open in the source's detail, as rows and, with the toggle, as tiles.
     ConnectedSourceRow* files = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        files = nullptr;
-        auto* panel = window->findChild<KnowledgeBaseLumenoView*>();
-        auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
-        for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
-            files = row->isVisible() && row->nameText() == QStringLiteral("Files & Folders")
-                    && row->source().fileCount == 3
-                ? row
-                : files;
-        }
+        files = shownSourceRow(QStringLiteral("Files & Folders"));
+        files = files && files->source().fileCount == 3 ? files : nullptr;
         return files != nullptr;
     }));
     QTest::mouseClick(files, Qt::LeftButton);
@@ -404,10 +439,61 @@ INSTANTIATE_TEST_SUITE_P(Routes, AddFilesRoutesTest,
         RouteCase { "ChatAddMyFiles", Route::ChatAddMyFiles }),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
+/// The brain window's buttons say files and folders: their chooser takes a folder as chosen.
+class AddFolderRoutesTest : public AddFilesRoutesTest
+{
+};
+
+TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    openNewBrainAndTake(shell, GetParam().route);
+    if (HasFatalFailure()) {
+        return;
+    }
+    chooseProjectFolder();
+    expectIndexedWithProgress(shell.delegate().chatSession());
+    if (HasFatalFailure()) {
+        return;
+    }
+    ConnectedSourceRow* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        files = shownSourceRow(QStringLiteral("Files & Folders"));
+        return files && files->source().fileCount == 3;
+    }));
+    EXPECT_EQ(files->source().folderCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, AddFolderRoutesTest,
+    ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus },
+        RouteCase { "AddSourcesBrowse", Route::AddSourcesBrowse }),
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
 /// The add-web panel where the running program offers it: inside the add-sources sheet ("Web
 /// Page"), and on its own from an empty web row of the knowledge-base panel.
 class AddWebRoutesTest : public AddFilesRoutesTest
 {
+protected:
+    /// Types `page` into the add-sources sheet's "Web Page" panel and adds it; returns once the
+    /// brain's run has reported.
+    void addThroughWebPanel(const QString& page)
+    {
+        const QList<sources::SourceOptionRow*> options = offer->optionRows();
+        const auto webPage = std::find_if(options.begin(), options.end(),
+            [](sources::SourceOptionRow* option) { return option->option().name == QStringLiteral("Web Page"); });
+        ASSERT_NE(webPage, options.end());
+        QTest::mouseClick(*webPage, Qt::LeftButton);
+        sources::AddWebViewNewUI* panel = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
+        EXPECT_EQ(panel->window(), offer->window()) << "shown inside the add-sources sheet";
+        QTest::keyClicks(panel->textArea(), page);
+        ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
+        QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !offer; })) << "the sheet closes once the page is handed over";
+        ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    }
 };
 
 TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
@@ -423,35 +509,20 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     if (HasFatalFailure()) {
         return;
     }
-    const QList<sources::SourceOptionRow*> options = offer->optionRows();
-    const auto webPage = std::find_if(options.begin(), options.end(),
-        [](sources::SourceOptionRow* option) { return option->option().name == QStringLiteral("Web Page"); });
-    ASSERT_NE(webPage, options.end());
-    QTest::mouseClick(*webPage, Qt::LeftButton);
-    sources::AddWebViewNewUI* panel = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
-    EXPECT_EQ(panel->window(), offer->window()) << "shown inside the add-sources sheet";
     const QString page = server.url(QStringLiteral("/orion")).toString();
-    QTest::keyClicks(panel->textArea(), page);
-    ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
-    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !offer; })) << "the sheet closes once the page is handed over";
-    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    addThroughWebPanel(page);
+    if (HasFatalFailure()) {
+        return;
+    }
     QStringList shown;
     for (const BrainFiles& row : brains->brainFilesArray.get()) {
         shown.append(row.path.value_or(QString()));
     }
     EXPECT_TRUE(shown.contains(page)) << shown.join(u',').toStdString();
 
+    sources::AddWebViewNewUI* panel = nullptr;
     ConnectedSourceRow* videos = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        auto* knowledge = window->findChild<KnowledgeBaseLumenoView*>();
-        auto* list = knowledge ? knowledge->findChild<ConnectedSourcesView*>() : nullptr;
-        for (ConnectedSourceRow* row : list ? list->rows() : QList<ConnectedSourceRow*>()) {
-            videos = row->isVisible() && row->nameText() == QStringLiteral("YouTube") ? row : videos;
-        }
-        return videos != nullptr;
-    }));
+    ASSERT_TRUE(processEventsUntil([&] { return (videos = shownSourceRow(QStringLiteral("YouTube"))); }));
     QTest::mouseClick(videos, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
     EXPECT_EQ(panel->model().fileType(), indexing::BrainFileType::YouTube);
@@ -461,6 +532,44 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     QPointer<sources::AddWebViewNewUI> shownPanel(panel);
     QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !shownPanel || !shownPanel->isVisible(); }));
+}
+
+// The program as main() composes it reads a page with its scripts run: the text a script writes
+// is what the brain indexes.
+TEST_P(AddWebRoutesTest, APageIsReadAsItsScriptsLeaveIt)
+{
+    server.on("GET", QStringLiteral("/launch"),
+        test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+            "<html><head><title>Launch</title></head><body><p id=\"day\"></p><script>"
+            "document.getElementById('day').textContent = ['The', 'Vega', 'launch', 'is', 'on', 'May', "
+            "'9.'].join(' ');</script></body></html>" });
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    addWindowServices(machine);
+    ApplicationShell shell(*application, AppEnvironment::compose(std::move(machine)));
+    openNewBrain(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    addThroughWebPanel(server.url(QStringLiteral("/launch")).toString());
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(brains->lastReport.get()->failed, 0);
+    EXPECT_EQ(brains->lastReport.get()->indexed, 1);
+    // The brain's chunks, as retrieval reads them.
+    const std::optional<BrainItemNew> brain = brains->selectedBrain.get();
+    ASSERT_TRUE(brain.has_value());
+    VectorStore::Options options;
+    options.preference = { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
+    auto store = VectorStore::open(
+        *BrainItemHub::indexFolder(*brain, shell.delegate().environment().brainPaths->getBrainsDirectory()), options);
+    QString indexed;
+    for (const Document& chunk : store->documents()) {
+        indexed += chunk.text() + u'\n';
+    }
+    EXPECT_TRUE(indexed.contains(QStringLiteral("The Vega launch is on May 9."))) << indexed.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddWebRoutesTest, ::testing::Values(RouteCase { "WebPage", Route::AddSourcesBrowse }),

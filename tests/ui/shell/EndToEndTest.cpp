@@ -34,6 +34,8 @@
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/render/ContextCardsView.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/chat/screen/RightSideBarContexts.h"
 #include "ui/dashboard/HomeDashboardView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
@@ -41,7 +43,7 @@
 #include "ui/main/MainContentView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/prefs/AIProviderPane.h"
-#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/prefs/ModelPickerPanel.h"
 #include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
@@ -469,6 +471,56 @@ protected:
         }
         EXPECT_TRUE(firstTitle->text().contains(QStringLiteral("launch-plan"))) << titles.join(u", ").toStdString();
 
+        // A source opens the references beside the chat, at the two common screen sizes: the chat
+        // narrows so no line of it lies under them, and the last turn's sources stay whole.
+        window->showNormal();
+        for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+            window->resize(size);
+            ASSERT_TRUE(processEventsUntil([&] { return window->size() == size; }));
+            ASSERT_TRUE(processEventsUntil([&] {
+                cards = findVisible<ContextCardsView>(window);
+                return cards && !cards->tiles().isEmpty();
+            }));
+            ASSERT_TRUE(corvane::test::view_checks::click(cards->tiles().first()));
+            ChatMessageLumenoView* chat = nullptr;
+            ASSERT_TRUE(processEventsUntil([&] {
+                chat = findVisible<ChatMessageLumenoView>(window);
+                return chat && chat->referencesPanel() && chat->referencesPanel()->isVisible();
+            })) << "the source did not open the references";
+            RightSideBarContexts* drawer = chat->referencesPanel();
+            // The passages the answer drew on, each once: the block the answer sent is none of them.
+            EXPECT_EQ(drawer->headerText(), QStringLiteral("References [%1]").arg(cards->tiles().size()));
+            shoot(window, QStringLiteral("4-references-%1x%2.png").arg(size.width()).arg(size.height()));
+            const QRect drawn(drawer->mapTo(window, QPoint()), drawer->size());
+            const QRect text(chat->content()->mapTo(window, QPoint()), chat->content()->size());
+            EXPECT_LE(text.right(), drawn.left()) << "the references lie over the chat";
+            cards = findVisible<ContextCardsView>(window);
+            ASSERT_NE(cards, nullptr);
+            const QRect row(cards->mapTo(window, QPoint()), cards->size());
+            EXPECT_LE(row.right(), drawn.left()) << "the sources run under the references";
+            EXPECT_GE(cards->viewport()->height(), cards->widget()->height()) << "the sources are cut below";
+            // The indexing note may still stand over the drawer's header: the user closes it first.
+            auto* close = drawer->findChild<QAbstractButton*>(QStringLiteral("referencesClose"));
+            ASSERT_NE(close, nullptr);
+            const auto under = [&] {
+                return window->childAt(close->mapTo(window, close->rect().center()));
+            };
+            for (QWidget* note = under(); note; note = note->parentWidget()) {
+                if (note->objectName() == QStringLiteral("bannerCard")) {
+                    ASSERT_TRUE(corvane::test::view_checks::click(
+                        note->findChild<QAbstractButton*>(QStringLiteral("bannerClose"))));
+                    break;
+                }
+            }
+            ASSERT_TRUE(processEventsUntil([&] { return under() == close || close->isAncestorOf(under()); }))
+                << "something stays over the references' close button";
+            ASSERT_TRUE(corvane::test::view_checks::click(close));
+            ASSERT_TRUE(processEventsUntil([&] { return !chat->referencesPanel(); }));
+        }
+        window->showMaximized();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
         // What the server heard: the question, grounded in the brain's own text, with the saved key,
         // for the model chosen for the chat.
         bool grounded = false;
@@ -590,11 +642,14 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
         ASSERT_NE(row, nullptr);
         QTest::mouseClick(row->button(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
-        QPushButton* pick = nullptr;
-        for (QPushButton* choice : row->popup()->findChildren<QPushButton*>(QStringLiteral("modelRow"))) {
-            pick = choice->text() == localModel + QStringLiteral(" (Custom AI)") ? choice : pick;
-        }
-        ASSERT_NE(pick, nullptr) << feature.toStdString();
+        // The service set up a moment ago is a collapsed group of the picker: the user opens it.
+        QAbstractButton* group = row->popup()->groupHeader(QStringLiteral("Custom AI"));
+        ASSERT_NE(group, nullptr) << feature.toStdString();
+        QTest::mouseClick(group, Qt::LeftButton);
+        QAbstractButton* pick = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return (pick = row->popup()->modelRow(QStringLiteral("Custom AI"), localModel));
+        })) << feature.toStdString();
         QTest::mouseClick(pick, Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return row->popup() == nullptr; }));
         EXPECT_EQ(row->displayText(), localModel + QStringLiteral(" (Custom AI)"));

@@ -10,7 +10,9 @@
 #include "StatusMenuSteps.h"
 
 #include "brain/BrainViewModel.h"
+#include "desktop/ShortcutNames.h"
 #include "mainwindow/MainWindowModel.h"
+#include "platform/GlobalHotKeys.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
@@ -25,11 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <iostream>
 
 namespace corvane::ui::window_walk_test {
@@ -74,6 +78,31 @@ struct Walk
                     + QStringLiteral(" (%1x%2) is larger than the screen").arg(window->width()).arg(window->height());
         }
     }
+
+    /// Checks each window that `open` brings on screen, then closes it again; `keep` stays.
+    void checkWhatOpens(const std::function<void()>& open, const QString& state, QSize screen, QWidget* keep)
+    {
+        const QList<QWidget*> earlier = shownWindows();
+        open();
+        checks::letTheLoopRun(50);
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* top : shownWindows()) {
+            if (!earlier.contains(top) && top != keep) {
+                opened << QPointer<QWidget>(top);
+            }
+        }
+        for (const QPointer<QWidget>& top : opened) {
+            if (top) {
+                check(top, state, screen);
+            }
+        }
+        for (const QPointer<QWidget>& top : opened) {
+            if (top) {
+                top->close();
+            }
+        }
+        checks::letTheLoopRun(20);
+    }
 };
 
 // The entries of the status menu that open a window of their own (the others quit, or act on the
@@ -96,10 +125,24 @@ protected:
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
         AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+        adjust(environment);
         defaults = environment.defaults;
         program = std::make_unique<ApplicationShell>(*application, std::move(environment));
         ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*program, main));
     }
+
+    /// Sets the light or the dark look; the name of the state for the fault list.
+    QString applyLook(QSize size, bool dark)
+    {
+        defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), dark ? 2 : 1);
+        return QStringLiteral("%1x%2 %3")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    }
+
+    /// What a walk changes in the program's settings before it starts.
+    virtual void adjust(AppEnvironment&) { }
 
     void TearDown() override
     {
@@ -123,14 +166,11 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
     forgetUnresolvedSymbolNames();
 
     Walk walk;
-    const QString colorCode = userDefaultsKey::rawValue(UserDefaultsKey::colorCode);
-    for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+    // The two common screen sizes, and the two where reviewers saw the dashboard clipped (below
+    // 880 px high) and the preferences panes wider than their card (1280x800).
+    for (const QSize size : { QSize(1280, 720), QSize(1280, 800), QSize(1280, 860), QSize(1440, 900) }) {
         for (const bool dark : { false, true }) {
-            defaults->setValue(colorCode, dark ? 2 : 1);
-            const QString look = QStringLiteral("%1x%2 %3")
-                                     .arg(size.width())
-                                     .arg(size.height())
-                                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            const QString look = applyLook(size, dark);
             QPointer<QWidget> window = shell.windows().window(WindowSlots::mainWindow);
             if (!window) {
                 shell.showMainWindow();
@@ -138,8 +178,11 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
                     window = shell.windows().window(WindowSlots::mainWindow);
                     return window && window->isVisible() && window->findChild<LumenoMainView*>();
                 }));
-                main = window->findChild<LumenoMainView*>();
             }
+            // A status menu entry of the last look may have opened the main window anew: its view
+            // is the one to drive now, never the one of the window that went.
+            main = window->findChild<LumenoMainView*>();
+            ASSERT_NE(main, nullptr);
             window->showNormal();
             window->resize(size);
             for (const mainwindow::SegmentIcon segment : mainwindow::allSegmentIcons()) {
@@ -175,6 +218,16 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
                         tabsView->selectTag(tab.tag);
                         walk.check(top, look + QStringLiteral(" classic settings ") + tab.label, size);
                     }
+                    // The classic settings made small, where the brain editor once overlapped itself.
+                    if (tabsView && size == QSize(1280, 720)) {
+                        const QSize before = top->size();
+                        top->resize(760, 640);
+                        for (const settingsTabs::Tab& tab : settingsTabs::tabs()) {
+                            tabsView->selectTag(tab.tag);
+                            walk.check(top, look + QStringLiteral(" classic settings at 760x640 ") + tab.label, size);
+                        }
+                        top->resize(before);
+                    }
                 }
                 for (const QPointer<QWidget>& top : opened) {
                     if (top && !earlier.contains(top.data()) && top != window) {
@@ -188,6 +241,81 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
     for (const QString& name : walk.windows) {
         std::cout << "  " << name.toStdString() << "\n";
     }
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(unresolvedSymbolNames().isEmpty()) << unresolvedSymbolNames().join(QLatin1Char(' ')).toStdString();
+}
+
+/// The program with the classic status menu, whose content and utility entries open the writing
+/// windows.
+class ClassicWindowWalk : public WindowWalk
+{
+protected:
+    void adjust(AppEnvironment& environment) override
+    {
+        environment.defaults->setValue(QStringLiteral("Modern"), false);
+    }
+};
+
+/// The entries of the status menu's submenu `group` that do something of their own.
+QList<QStringList> entriesOf(StatusBarController& statusBar, const QString& group)
+{
+    QList<QStringList> entries;
+    for (QAction* item : statusBar.statusBarMenu().actions()) {
+        if (item->text() != group || !item->menu()) {
+            continue;
+        }
+        for (QAction* entry : item->menu()->actions()) {
+            if (!entry->isSeparator() && !entry->text().isEmpty() && !entry->menu() && entry->isEnabled()) {
+                entries << QStringList { group, entry->text() };
+            }
+        }
+    }
+    return entries;
+}
+
+TEST_F(ClassicWindowWalk, EveryWindowTheClassicMenuAndTheShortcutsOpenFits)
+{
+    ApplicationShell& shell = *program;
+    ASSERT_TRUE(processEventsUntil([&] { return shell.statusBar() != nullptr; }));
+    forgetUnresolvedSymbolNames();
+    QList<QStringList> entries;
+    for (const QString& group : { QStringLiteral("Content"), QStringLiteral("Utils") }) {
+        entries += entriesOf(*shell.statusBar(), group);
+    }
+    ASSERT_GE(entries.size(), 4) << "the classic menu lists its writing windows";
+
+    Walk walk;
+    // A shortcut may open the main window anew: the walk keeps whichever is current.
+    const auto mainWindow = [&shell] {
+        return shell.windows().window(WindowSlots::mainWindow);
+    };
+    for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+        for (const bool dark : { false, true }) {
+            const QString look = applyLook(size, dark);
+            if (!mainWindow()) {
+                shell.showMainWindow();
+                ASSERT_TRUE(processEventsUntil([&] { return mainWindow() && mainWindow()->isVisible(); }));
+            }
+            mainWindow()->showNormal();
+            mainWindow()->resize(size);
+            for (const QStringList& entry : entries) {
+                walk.checkWhatOpens([&] { status_menu_steps::trigger(*shell.statusBar(), entry); },
+                    look + QStringLiteral(" status menu ") + entry.join(QStringLiteral(" > ")), size, mainWindow());
+            }
+            for (const ShortcutName& shortcut : shortcuts::all()) {
+                const std::optional<QKeyCombination> keys = shortcut.current(*defaults);
+                if (keys) {
+                    walk.checkWhatOpens([&] { doubles.hotKeys->press(*keys); },
+                        look + QStringLiteral(" shortcut ") + shortcut.name, size, mainWindow());
+                }
+            }
+        }
+    }
+    std::cout << "windows checked: " << walk.windows.size() << ", states checked: " << walk.states << "\n";
+    for (const QString& name : walk.windows) {
+        std::cout << "  " << name.toStdString() << "\n";
+    }
+    EXPECT_GE(walk.windows.size(), 4);
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(unresolvedSymbolNames().isEmpty()) << unresolvedSymbolNames().join(QLatin1Char(' ')).toStdString();
 }

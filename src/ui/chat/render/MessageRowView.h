@@ -85,7 +85,9 @@ private:
     void onStreamingChanged();
     void onTextChanged(bool interactingChanged);
     void startPass(const QString& text, int delayMs);
-    void process(const QString& text);
+    /// Parses `text` now and publishes it on the next turn of the event loop, unless a newer pass
+    /// (of generation above `generation`) started meanwhile: only the newest text is ever drawn.
+    void process(const QString& text, quint64 generation);
     void publish(const chat::ProcessedReply& reply, const QString& text);
     void rebuildSegments();
     QWidget* makeSegmentView(const chat::MessageSegmentMD& segment, bool plain);

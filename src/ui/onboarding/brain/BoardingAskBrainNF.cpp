@@ -28,6 +28,38 @@ using demo::accent;
 using demo::primaryText;
 using demo::secondaryText;
 
+namespace {
+
+/// A suggested first question: its whole title, wrapped to the column's width (a title longer
+/// than the column would otherwise run past it), over the whole tap target.
+class QuestionButton : public QPushButton
+{
+public:
+    explicit QuestionButton(const QString& title)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(title);
+        setToolTip(title);
+        setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }")
+                          .arg(onboardingColor(CorvaneTheme::Primary::subtle()).name(QColor::HexArgb)));
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(12, 12, 12, 12);
+        auto* label = new QLabel(title);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFont(onboardingFont(13, QFont::Medium));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setStyleSheet(QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: %2; }")
+                                 .arg(accent().name(), onboardingColor(CorvaneTheme::Text::tertiary()).name()));
+        layout->addWidget(label);
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+};
+
+} // namespace
+
 BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
@@ -164,8 +196,9 @@ QWidget* BoardingAskBrainNF::makeLeftColumn()
     identity->addWidget(tile);
     auto* names = new QVBoxLayout;
     names->setSpacing(4);
-    m_name = onboardingLabel(QString(), 17, QFont::DemiBold, primaryText());
-    m_summary = onboardingLabel(QString(), 13, QFont::Normal, secondaryText());
+    // A long brain name or summary wraps inside the column's fixed width.
+    m_name = onboardingLabel(QString(), 17, QFont::DemiBold, primaryText(), true);
+    m_summary = onboardingLabel(QString(), 13, QFont::Normal, secondaryText(), true);
     names->addWidget(m_name);
     names->addWidget(m_summary);
     identity->addLayout(names, 1);
@@ -245,15 +278,7 @@ void BoardingAskBrainNF::refresh()
         }
         m_questions.clear();
         for (const QString& title : titles) {
-            auto* button = new QPushButton(title);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setFont(onboardingFont(13, QFont::Medium));
-            button->setStyleSheet(
-                QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
-                               "border-radius: 12px; padding: 12px; text-align: left; }"
-                               "QPushButton:disabled { color: %3; }")
-                    .arg(accent().name(), onboardingColor(CorvaneTheme::Primary::subtle()).name(QColor::HexArgb),
-                        onboardingColor(CorvaneTheme::Text::tertiary()).name()));
+            auto* button = new QuestionButton(title);
             connect(button, &QAbstractButton::clicked, this, [this, title] {
                 if (m_state.sendFileMessage(title, true)) {
                     m_chat->field()->setText(title);

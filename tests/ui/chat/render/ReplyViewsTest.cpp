@@ -672,6 +672,18 @@ TEST_F(ReplyViewsTest, ContextCardTapOpensTheSidebarOnALaterTurn)
     EXPECT_EQ(model.scrollToContextIndex, 3);
     EXPECT_EQ(model.contentList, contexts);
     EXPECT_EQ(model.contextDisplayIndices.value(11), 12);
+
+    // A brain's answer also keeps the whole block it sent, ahead of its passages: the panel lists
+    // the passages alone, and the tapped card's passage is the one it scrolls to.
+    turn.setCachedContext(QStringLiteral("Use the following contexts to answer, <Context>...</Context>"));
+    ASSERT_EQ(turn.contexts.size(), contexts.size() + 1);
+    model.setMessages({ turn });
+    const QList<chat::ContextCardData> cards = chat::extractFileNames(turn.contexts);
+    ASSERT_EQ(cards.size(), contexts.size());
+    model.openContextSidebar(turn.id, int(cards.at(3).originalIndex));
+    EXPECT_EQ(model.contentList, contexts);
+    EXPECT_EQ(model.scrollToContextIndex, 3);
+    EXPECT_EQ(model.contextDisplayIndices.value(0), 1);
 }
 
 namespace {
