@@ -212,6 +212,18 @@ void GradientButtonLumenoView::paintEvent(QPaintEvent*)
     painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
+bool IconButtonLumenoView::event(QEvent* event)
+{
+    // A symbol alone says nothing to a screen reader: a button without a title is named by its
+    // tooltip ("Send", "Stop"), unless a name was given.
+    if (event->type() == QEvent::ToolTipChange && text().isEmpty()
+        && (accessibleName().isEmpty() || accessibleName() == m_toolTipName)) {
+        m_toolTipName = toolTip();
+        setAccessibleName(m_toolTipName);
+    }
+    return HoverButton::event(event);
+}
+
 IconButtonLumenoView::IconButtonLumenoView(const QString& iconName, Options options, QWidget* parent)
     : HoverButton(parent)
     , m_iconName(iconName)

@@ -133,11 +133,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QString m_iconName;
     Options m_options;
     bool m_pressed = false;
+    /// The accessible name the tooltip gave, so a later tooltip replaces it but a given name stays.
+    QString m_toolTipName;
 };
 
 /// The chat's file-filter buttons: the symbol (18) in a fixed 30 × 35 cell with a rounded hover

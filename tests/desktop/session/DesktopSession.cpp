@@ -5,10 +5,14 @@
 #include <QProcess>
 #include <QThread>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -45,11 +49,19 @@ struct Peer::Process
 };
 
 namespace {
-// Stops the peer when the suite ends, so that the session's wrapper finds nothing of ours running.
+Peer* startedPeer = nullptr;
+
+// Stops the peer when the suite ends, so that the session's wrapper finds nothing of ours running;
+// a suite that never needed it does not start it only to stop it.
 class PeerStopper : public ::testing::Environment
 {
 public:
-    void TearDown() override { Peer::instance().stop(); }
+    void TearDown() override
+    {
+        if (startedPeer) {
+            startedPeer->stop();
+        }
+    }
 };
 [[maybe_unused]] const auto* stopper = ::testing::AddGlobalTestEnvironment(new PeerStopper);
 } // namespace
@@ -73,7 +85,7 @@ Peer::Peer()
 Peer& Peer::instance()
 {
     // Never destroyed: it outlives the application object, and the suite's end has stopped it.
-    static Peer* peer = new Peer;
+    static Peer* peer = startedPeer = new Peer;
     return *peer;
 }
 
@@ -208,6 +220,134 @@ void key(const char* keysymName, bool down)
     XTestFakeKeyEvent(
         connection(), XKeysymToKeycode(connection(), XStringToKeysym(keysymName)), down ? True : False, CurrentTime);
     XSync(connection(), False);
+}
+
+void click(QPoint point)
+{
+    movePointer(point);
+    // A toolkit that sees the press with no motion before it may take it for the previous place.
+    QThread::msleep(30);
+    leftButton(true);
+    QThread::msleep(30);
+    leftButton(false);
+}
+
+void type(const QString& text)
+{
+    Display* display = connection();
+    for (const QChar character : text) {
+        // Latin-1 characters are their own keysyms; the few others a test types have names.
+        const KeySym symbol = character == u'\n' ? XK_Return : KeySym(character.unicode());
+        const KeyCode code = XKeysymToKeycode(display, symbol);
+        if (code == 0) {
+            ADD_FAILURE() << "the keymap has no key for " << QString(character).toStdString();
+            continue;
+        }
+        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != symbol;
+        if (shifted) {
+            shiftKey(true);
+        }
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        if (shifted) {
+            shiftKey(false);
+        }
+        XSync(display, False);
+        // Typed faster than a person, but never faster than a busy toolkit reads its keys.
+        QThread::msleep(8);
+    }
+}
+
+void chord(std::initializer_list<const char*> keys)
+{
+    for (const char* name : keys) {
+        key(name, true);
+    }
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+        key(*it, false);
+    }
+}
+
+namespace {
+std::optional<long> windowProcess(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> pid;
+    if (XGetWindowProperty(
+            display, window, atom("_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data && count == 1 && format == 32) {
+        pid = *reinterpret_cast<long*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return pid;
+}
+
+QRect findIcon(Display* display, Window window, qint64 processId, bool docked)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) {
+        return {};
+    }
+    QRect found;
+    for (unsigned int i = 0; i < count && found.isEmpty(); ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) {
+            continue;
+        }
+        // A top-level window of the process is a window, not an icon; one inside another's is docked.
+        if (docked && windowProcess(display, children[i]) == processId && attributes.width <= 64
+            && attributes.height <= 64) {
+            int x = 0;
+            int y = 0;
+            Window child = 0;
+            XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+            found = QRect(x, y, attributes.width, attributes.height);
+        } else if (windowProcess(display, children[i]) != processId) {
+            found = findIcon(display, children[i], processId, docked || window != root);
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+} // namespace
+
+QRect statusIcon(qint64 processId)
+{
+    Display* display = connection();
+    return findIcon(display, DefaultRootWindow(display), processId, false);
+}
+
+QImage grabScreen()
+{
+    Display* display = connection();
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) {
+        return {};
+    }
+    QImage shot(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shot.scanLine(y));
+        for (int x = 0; x < attributes.width; ++x) {
+            line[x] = QRgb(XGetPixel(image, x, y)) | 0xff000000u;
+        }
+    }
+    XDestroyImage(image);
+    return shot;
 }
 
 void announceActiveWindow(qint64 window)

@@ -5,11 +5,13 @@
 // the Qt event loop runs. No X11 header leaks from here (its macros clash with Qt and gtest).
 
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace corvane::desktop {
@@ -67,6 +69,17 @@ void leftButton(bool down);
 void shiftKey(bool down);
 /// Presses or releases the key of an X keysym name ("Control_L", "F9", "k"…).
 void key(const char* keysymName, bool down);
+/// Moves to `point` and clicks the left button there.
+void click(QPoint point);
+/// Types `text` key by key as a keyboard would (only characters the session's keymap has).
+void type(const QString& text);
+/// Presses the keys in order and releases them in reverse ("Control_L", "a").
+void chord(std::initializer_list<const char*> keys);
+/// Where the status area shows the icon of the process `processId` (a small window of that
+/// process docked into another's); empty while it shows none.
+QRect statusIcon(qint64 processId);
+/// The whole screen as the X server shows it.
+QImage grabScreen();
 /// Writes the root window's `_NET_ACTIVE_WINDOW` as a window manager would (it may name any id).
 void announceActiveWindow(qint64 window);
 } // namespace x11

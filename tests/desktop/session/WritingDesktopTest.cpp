@@ -48,16 +48,6 @@ void serveAnswer(test::ScriptedServer& server)
     });
 }
 
-void chord(std::initializer_list<const char*> keys)
-{
-    for (const char* name : keys) {
-        x11::key(name, true);
-    }
-    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
-        x11::key(*it, false);
-    }
-}
-
 // The program as `main()` composes it, on the session's desktop (its clipboard, global keys,
 // synthetic keys and windows), with the AI service at a scripted server and the rest of the
 // platform (keyring, alerts, notifications) as doubles.
@@ -114,7 +104,7 @@ TEST(WritingDesktop, TheAnswerReplacesTheSelectionInTheOtherApplicationAndTheCli
         }
     });
     // Fix grammar: Ctrl+Super+G.
-    chord({ "Control_L", "Super_L", "g" });
+    x11::chord({ "Control_L", "Super_L", "g" });
     EXPECT_TRUE(waitUntil([&] { return onClipboard.contains(answer) && clipboard->text() == ownWords; }, 20000))
         << onClipboard.join(u'|').toStdString();
     EXPECT_EQ(peer.ask(QStringLiteral("text notes")), expected);

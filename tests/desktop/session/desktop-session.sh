@@ -7,8 +7,15 @@
 # waits for a dialog nobody answers.
 set -euo pipefail
 
+# --tray: the session also has a status area (a system tray), as most desktops do; without it the
+# session is a bare window manager, as GNOME without an extension is.
+tray=0
+if [ "${1:-}" = "--tray" ]; then
+  tray=1
+  shift
+fi
 if [ $# -eq 0 ]; then
-  echo "usage: desktop-session.sh command [arguments]" >&2
+  echo "usage: desktop-session.sh [--tray] command [arguments]" >&2
   exit 2
 fi
 
@@ -83,5 +90,13 @@ pids+=($!)
 wait_for "the accessibility bus" bus_has org.a11y.Bus
 wait_for "the keyring" bus_has org.freedesktop.secrets
 wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+if [ "$tray" -eq 1 ]; then
+  # At the top right, out of the way of the windows the tests open; it docks icons over XEmbed.
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true --expand false \
+    >"$work/trayer.log" 2>&1 &
+  pids+=($!)
+  wait_for "the status area" sh -c 'xprop -name panel WM_CLASS | grep -q trayer'
+fi
 
 "$@"

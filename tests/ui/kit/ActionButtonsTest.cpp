@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -87,6 +88,28 @@ TEST(IconButtonLumenoView, TheCloseButtonHasAHoverBackgroundAndNoCaption)
     // Hidden under the pointer, it gets no leave; it must not come back highlighted.
     close->hide();
     EXPECT_FALSE(close->drawsHoverBackground());
+}
+
+TEST(IconButtonLumenoView, ASymbolAloneIsNamedByItsTooltipForAScreenReader)
+{
+    const auto spoken = [](QWidget* button) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(button);
+        return reader ? reader->text(QAccessible::Name) : QString();
+    };
+    IconButtonLumenoView send(QStringLiteral("paperplane.fill"), {});
+    EXPECT_EQ(spoken(&send), QString());
+    send.setToolTip(QStringLiteral("Send"));
+    EXPECT_EQ(spoken(&send), QStringLiteral("Send"));
+    send.setToolTip(QStringLiteral("Stop"));
+    EXPECT_EQ(spoken(&send), QStringLiteral("Stop")) << "a later tooltip renames it";
+    // A name given on purpose, or a title the button shows, is what it is called.
+    IconButtonLumenoView named(QStringLiteral("xmark"), {});
+    named.setAccessibleName(QStringLiteral("Close the sheet"));
+    named.setToolTip(QStringLiteral("Close"));
+    EXPECT_EQ(spoken(&named), QStringLiteral("Close the sheet"));
+    IconButtonLumenoView titled(QStringLiteral("plus"), { .title = QStringLiteral("New Chat") });
+    titled.setToolTip(QStringLiteral("Start a chat"));
+    EXPECT_EQ(spoken(&titled), QStringLiteral("New Chat"));
 }
 
 TEST(NewChatButtonLumenoView, RunsItsActionAfterTheClickAndNotOnceItIsGone)

@@ -1,0 +1,524 @@
+// A new user's road to a first grounded answer, walked through the real windows: the program
+// started as a user starts it, on a fresh home, driven only by synthetic clicks and keys on the
+// X server, its controls found as a screen reader finds them. Every step saves the screen to the
+// test's output folder and fails when the user would be left without a way on.
+
+#include "AccessibleControls.h"
+#include "DesktopSession.h"
+
+#include "support/ScriptedServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace corvane::desktop {
+namespace {
+
+/// The note that holds the answer, and the one short sentence the answer must come from.
+const QString heronNote = QStringLiteral("garden.md");
+const QString heronFact = QStringLiteral("Bartholomew");
+
+/// A folder of the user's own notes: Markdown and plain text, one fact each.
+void writeNotes(const QString& folder)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } notes[] = {
+        { "garden.md",
+            "# Garden log\n\nThe tomatoes went in on the south bed this spring.\n"
+            "The heron that visits the pond is called Bartholomew.\nWe water the beans every second morning.\n" },
+        { "shopping.txt", "Shopping list for the week: oat milk, lentils, two lemons and a loaf of rye bread.\n" },
+        { "trip.md", "# Trip notes\n\nThe train to Porto leaves at 07:40 from platform 3.\nPack the blue raincoat.\n" },
+    };
+    QDir().mkpath(folder);
+    for (const auto& note : notes) {
+        QFile file(folder + u'/' + QString::fromLatin1(note.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(note.text);
+    }
+}
+
+/// The user's own OpenAI-compatible server: one model, and chat answers that quote the fact.
+void serveModels(test::ScriptedServer& server)
+{
+    server.respond("GET", QStringLiteral("/v1/models"), [](const test::RecordedRequest&) {
+        return test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})");
+    });
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!(body.is_object() && body.value("stream", false))) {
+            // The helpers before the answer (query analysis, search terms, titles) get a plain word:
+            // the note's sentence can reach a request only from the note itself.
+            return test::ScriptedResponse::chatCompletion("heron");
+        }
+        std::vector<QByteArray> chunks;
+        for (const char* piece : { "The heron that visits ", "the pond is called ", "Bartholomew." }) {
+            const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", piece } } } } } } };
+            chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
+        }
+        chunks.push_back("data: [DONE]\n\n");
+        return test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(40));
+    });
+}
+
+class FirstAnswerWalk : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shots = QString::fromLocal8Bit(qgetenv("CORVANE_WALK_OUTPUT"));
+        ASSERT_FALSE(shots.isEmpty()) << "the suite names the walk's output folder";
+        QDir(shots).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(shots));
+        withStatusArea = qgetenv("CORVANE_WALK_STATUS_AREA") == "1";
+        serveModels(server);
+    }
+
+    void TearDown() override
+    {
+        if (program.state() == QProcess::Running) {
+            program.terminate();
+            if (!program.waitForFinished(10000)) {
+                program.kill();
+                program.waitForFinished(5000);
+            }
+        }
+    }
+
+    void launch()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The program as a user's session starts it: on the X server, readable by a screen reader,
+        // and not as a test (the test's own switches stay with the test process).
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("CORVANE_TESTING"));
+        environment.remove(QStringLiteral("QT_LOGGING_CONF"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(CORVANE_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+
+    /// The program's controls once `matches` finds one showing; the last window it is in wins (a
+    /// dialog over the window behind it).
+    std::optional<Control> waitFor(
+        const std::function<bool(const Control&)>& matches, const std::string& what, int milliseconds = 30000)
+    {
+        std::optional<Control> found = showing(matches, milliseconds);
+        if (!found && program.state() != QProcess::Running) {
+            ADD_FAILURE() << "the program ended (exit code " << program.exitCode() << ") before showing " << what;
+        } else if (!found) {
+            ADD_FAILURE() << "the user is stuck: no " << what << " on screen\n"
+                          << describeControls(showingControls(program.processId())).toStdString();
+        }
+        return found;
+    }
+
+    std::optional<Control> waitFor(const QString& role, const QString& name, int milliseconds = 30000)
+    {
+        return waitFor([&](const Control& c) { return c.role == role && c.name == name; },
+            QString(role + QStringLiteral(" \"") + name + u'"').toStdString(), milliseconds);
+    }
+
+    /// A control that shows up on some desktops or runs only (a prompt, a tour), or none.
+    std::optional<Control> showing(const std::function<bool(const Control&)>& matches, int milliseconds)
+    {
+        std::optional<Control> found;
+        std::vector<Control> last;
+        waitUntil(
+            [&] {
+                if (program.state() != QProcess::Running) {
+                    return true;
+                }
+                last = showingControls(program.processId());
+                for (auto it = last.rbegin(); it != last.rend(); ++it) {
+                    if (matches(*it) && !it->frame.isEmpty()) {
+                        found = *it;
+                        return true;
+                    }
+                }
+                QThread::msleep(150);
+                return false;
+            },
+            milliseconds);
+        return found;
+    }
+
+    std::optional<Control> showing(const QString& role, const QString& name, int milliseconds)
+    {
+        return showing([&](const Control& c) { return c.role == role && c.name == name; }, milliseconds);
+    }
+
+    bool gone(const QString& role, const QString& name, int milliseconds = 15000)
+    {
+        return waitUntil(
+            [&] {
+                for (const Control& c : showingControls(program.processId())) {
+                    if (c.role == role && c.name == name) {
+                        QThread::msleep(150);
+                        return false;
+                    }
+                }
+                return true;
+            },
+            milliseconds);
+    }
+
+    /// Clicks the named control; false (with the failure said) when it never showed.
+    bool press(const QString& role, const QString& name, int milliseconds = 30000)
+    {
+        const std::optional<Control> control = waitFor(role, name, milliseconds);
+        if (!control) {
+            return false;
+        }
+        x11::click(control->frame.center());
+        settle();
+        return true;
+    }
+
+    /// Clicks into a text field, then types as a user does.
+    void typeInto(const Control& field, const QString& text)
+    {
+        x11::click(field.frame.center());
+        settle();
+        x11::type(text);
+        settle();
+    }
+
+    static void settle()
+    {
+        waitUntil([] { return false; }, 400);
+    }
+
+    /// Saves the screen as the step's shot and checks that `control` is drawn where the screen
+    /// reader says it is: its frame on screen holds more than one colour.
+    void shot(const QString& step, const std::optional<Control>& control)
+    {
+        const QImage screen = x11::grabScreen();
+        ASSERT_FALSE(screen.isNull());
+        const QString name = QStringLiteral("%1-%2.png").arg(++shotNumber, 2, 10, QChar(u'0')).arg(step);
+        EXPECT_TRUE(screen.save(shots + u'/' + name));
+        ASSERT_TRUE(control.has_value()) << step.toStdString();
+        const QRect frame = control->frame.intersected(screen.rect());
+        ASSERT_FALSE(frame.isEmpty()) << step.toStdString() << ": " << control->name.toStdString() << " is off screen";
+        std::set<QRgb> colours;
+        for (int y = frame.top(); y <= frame.bottom() && colours.size() < 2; y += 2) {
+            for (int x = frame.left(); x <= frame.right() && colours.size() < 2; x += 2) {
+                colours.insert(screen.pixel(x, y));
+            }
+        }
+        EXPECT_GE(colours.size(), 2u) << step.toStdString() << ": " << control->name.toStdString()
+                                      << " is not drawn in " << name.toStdString();
+    }
+
+    /// The highest text field of the window named `window` (its first, in reading order).
+    std::optional<Control> field(const QString& window, const QString& role = QStringLiteral("text"))
+    {
+        const auto inWindow = [&](const Control& c) {
+            return c.window == window && c.role == role;
+        };
+        if (!waitFor(
+                inWindow, QString(QStringLiteral("a ") + role + QStringLiteral(" field in ") + window).toStdString())) {
+            return std::nullopt;
+        }
+        std::optional<Control> highest;
+        for (const Control& c : showingControls(program.processId())) {
+            if (inWindow(c) && !c.frame.isEmpty() && (!highest || c.frame.top() < highest->frame.top())) {
+                highest = c;
+            }
+        }
+        return highest;
+    }
+
+    void onboardingPage(const struct OnboardingPage& page);
+    void walkOnboarding(const QString& starterFolder);
+
+    test::ScriptedServer server;
+    QProcess program;
+    QTemporaryDir files;
+    QString shots;
+    bool withStatusArea = false;
+    int shotNumber = 0;
+};
+
+const QString button = QStringLiteral("push button");
+
+/// One onboarding page as the user meets it: known by its heading (the words it starts with), an
+/// answer to pick when it asks one, and the button that leads on.
+struct OnboardingPage
+{
+    const char* step;
+    const char* heading;
+    const char* answerRole;
+    const char* answer;
+    const char* next;
+};
+
+void FirstAnswerWalk::onboardingPage(const OnboardingPage& page)
+{
+    const QString heading = QString::fromUtf8(page.heading);
+    const std::optional<Control> shown
+        = waitFor([&](const Control& c) { return c.role == QStringLiteral("label") && c.name.startsWith(heading); },
+            QString(QStringLiteral("the page \"") + heading + u'"').toStdString(), 60000);
+    ASSERT_TRUE(shown);
+    if (page.answer) {
+        ASSERT_TRUE(press(QString::fromUtf8(page.answerRole), QString::fromUtf8(page.answer)));
+    }
+    shot(QString::fromUtf8(page.step), shown);
+    ASSERT_TRUE(press(button, QString::fromUtf8(page.next)));
+}
+
+void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
+{
+    const OnboardingPage opening[] = {
+        { "welcome", "Your files.", nullptr, nullptr, "Continue" },
+        { "sensitivity", "How sensitive is your work?", "push button", "Professional", "Continue" },
+        { "storage", "Where should your Brain live?", "push button", "Keep on this computer", "Continue" },
+        { "meet-the-brain", "Meet your ", nullptr, nullptr, "Continue" },
+        { "role", "What best describes your role?", "check box", "Writer", "Next" },
+        { "people-like-you", "People like you use Corvane", nullptr, nullptr, "Next" },
+    };
+    for (const OnboardingPage& page : opening) {
+        ASSERT_NO_FATAL_FAILURE(onboardingPage(page));
+    }
+
+    // The demo lets the user on once a question was asked, answered or not: no provider is set up yet.
+    // The suggested questions change from one launch to the next: any one of those offered.
+    const std::optional<Control> demoQuestion = waitFor(
+        [](const Control& c) { return c.role == button && c.name.endsWith(u'?'); }, "a suggested demo question");
+    shot(QStringLiteral("demo"), demoQuestion);
+    ASSERT_TRUE(demoQuestion);
+    x11::click(demoQuestion->frame.center());
+    settle();
+    if (showing(QStringLiteral("label"), QStringLiteral("Chat Model Not Loaded"), 15000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Cancel")));
+    }
+    shot(QStringLiteral("demo-answered"), waitFor(button, QStringLiteral("Set Up AI Provider")));
+    ASSERT_TRUE(press(button, QStringLiteral("Next")));
+
+    // The create-brain page: the brain comes later, from the brain window.
+    ASSERT_NO_FATAL_FAILURE(onboardingPage({ "create-brain", "Build your ", nullptr, nullptr, "Skip for now" }));
+
+    // Try with a file: the onboarding's own chooser, a folder typed as its path.
+    const std::optional<Control> dropZone = waitFor(QStringLiteral("label"), QStringLiteral("Drop a folder to try it"));
+    ASSERT_TRUE(dropZone);
+    shot(QStringLiteral("try-with-file"), dropZone);
+    x11::click(dropZone->frame.center());
+    settle();
+    // The drop zone asks "files..." or "folder...": the second, by keyboard.
+    x11::chord({ "Down" });
+    x11::chord({ "Down" });
+    x11::chord({ "Return" });
+    const std::optional<Control> directory = waitFor(
+        [](const Control& c) { return c.role == QStringLiteral("text") && c.name == QStringLiteral("Directory:"); },
+        "the folder chooser's path field");
+    ASSERT_TRUE(directory);
+    shot(QStringLiteral("folder-chooser"), directory);
+    x11::type(starterFolder + u'\n');
+    if (showing(QStringLiteral("label"), QStringLiteral("Enable Notifications"), 15000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Not Now")));
+    }
+    shot(QStringLiteral("file-indexed"),
+        waitFor([](const Control& c) { return c.name == QStringLiteral("Ready to chat"); }, "an indexed file"));
+    ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+
+    const OnboardingPage closing[] = {
+        { "privacy", "Choose how private Corvane should feel.", "push button", "Hybrid", "Continue" },
+        { "ask-brain", "Ask ", nullptr, nullptr, "Finish setup" },
+        { "accessibility", "Unlock ", nullptr, nullptr, "Next" },
+        { "smart-context", "Smart Context", nullptr, nullptr, "Next" },
+        // The closing page says what is not set up yet, and lets the user in.
+        { "almost-ready", "Corvane is almost ready", nullptr, nullptr, "Proceed" },
+    };
+    for (const OnboardingPage& page : closing) {
+        ASSERT_NO_FATAL_FAILURE(onboardingPage(page));
+    }
+    if (showing(QStringLiteral("label"), QStringLiteral("Test Drive Corvane"), 15000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+    }
+}
+
+TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
+{
+    const QString starter = files.path() + QStringLiteral("/starter");
+    const QString notes = files.path() + QStringLiteral("/My notes");
+    writeNotes(notes);
+    QDir().mkpath(starter);
+    QFile first(starter + QStringLiteral("/first.txt"));
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write("A first file to try the onboarding with.\n");
+    first.close();
+
+    launch();
+    ASSERT_NO_FATAL_FAILURE(walkOnboarding(starter));
+
+    // The main window, and the way to Preferences: the status menu, in the status area when the
+    // desktop has one, else the same menu in the main window.
+    const std::optional<Control> create = waitFor(button, QStringLiteral("Create Brain"));
+    shot(QStringLiteral("main-window"), create);
+    if (withStatusArea) {
+        // The status item is in the status area, and the main window does not repeat its menu.
+        Control icon { QStringLiteral("status icon"), QStringLiteral("Corvane") };
+        ASSERT_TRUE(waitUntil([&] { return !(icon.frame = x11::statusIcon(program.processId())).isEmpty(); }))
+            << "the desktop's status area shows no Corvane icon";
+        EXPECT_FALSE(showing(button, QStringLiteral("Corvane menu"), 2000));
+        shot(QStringLiteral("status-icon"), icon);
+        x11::click(icon.frame.center());
+    } else {
+        const std::optional<Control> menuButton = waitFor(button, QStringLiteral("Corvane menu"), 5000);
+        ASSERT_TRUE(menuButton);
+        shot(QStringLiteral("program-menu"), menuButton);
+        x11::click(menuButton->frame.center());
+    }
+    settle();
+    // Preferences is the menu's sixth entry; the menu follows the keyboard like any menu.
+    for (int i = 0; i < 6; ++i) {
+        x11::chord({ "Down" });
+    }
+    x11::chord({ "Return" });
+    shot(QStringLiteral("preferences"), waitFor(button, QStringLiteral("AI Providers")));
+    ASSERT_TRUE(press(button, QStringLiteral("AI Providers")));
+
+    const std::optional<Control> settings = waitFor(button, QStringLiteral("Custom AI settings"));
+    ASSERT_TRUE(settings);
+    shot(QStringLiteral("providers"), settings);
+    x11::click(settings->frame.center());
+    settle();
+    const QString sheet = QStringLiteral("Custom AI");
+    const std::optional<Control> address = field(sheet);
+    ASSERT_TRUE(address);
+    typeInto(*address, server.url(QStringLiteral("/v1")).toString());
+    const std::optional<Control> key = field(sheet, QStringLiteral("password text"));
+    ASSERT_TRUE(key);
+    typeInto(*key, QStringLiteral("local-key"));
+    const std::optional<Control> model = waitFor(QStringLiteral("check box"), QStringLiteral("local-model"));
+    shot(QStringLiteral("provider-models"), model);
+    ASSERT_TRUE(model);
+    if (!model->checked) {
+        x11::click(model->frame.center());
+    }
+    ASSERT_TRUE(waitFor(
+        [](const Control& c) { return c.name == QStringLiteral("local-model") && c.checked; }, "the model chosen"));
+    ASSERT_TRUE(press(button, QStringLiteral("Save")));
+    // The first provider offers to answer for every feature whose provider cannot.
+    const std::optional<Control> offer = waitFor(button, QStringLiteral("Yes"));
+    shot(QStringLiteral("provider-offer"), offer);
+    ASSERT_TRUE(press(button, QStringLiteral("Yes")));
+    ASSERT_TRUE(gone(QStringLiteral("password text"), QString())) << "the provider sheet stays open";
+    EXPECT_FALSE(server.requestsTo("GET", QStringLiteral("/v1/models")).empty());
+
+    // A brain of the user's notes, made in the brain window, its files chosen by typing their path.
+    ASSERT_TRUE(press(button, QStringLiteral("Create Brain")));
+    const QString creation = QStringLiteral("Create New Brain");
+    const std::optional<Control> brainName = field(creation);
+    ASSERT_TRUE(brainName);
+    typeInto(*brainName, QStringLiteral("Home notes"));
+    shot(QStringLiteral("new-brain"), brainName);
+    const std::optional<Control> createIt = waitFor(
+        [&](const Control& c) {
+            return c.window == creation && c.role == button && c.name == QStringLiteral("Create Brain");
+        },
+        "the sheet's Create Brain button");
+    ASSERT_TRUE(createIt);
+    x11::click(createIt->frame.center());
+    settle();
+    ASSERT_TRUE(gone(QStringLiteral("dialog"), creation));
+    const std::optional<Control> brainRow = waitFor(
+        [](const Control& c) { return c.role == QStringLiteral("filler") && c.name == QStringLiteral("Home notes"); },
+        "the new brain's row in the sidebar");
+    ASSERT_TRUE(brainRow);
+    x11::click(brainRow->frame.center());
+    settle();
+    const QString adding = QStringLiteral("Add to Knowledge Base");
+    const std::optional<Control> filesRow = waitFor(
+        [&](const Control& c) {
+            return c.window == adding && c.role == button && c.name.startsWith(QStringLiteral("Files"));
+        },
+        "the Files and Folders source");
+    ASSERT_TRUE(filesRow);
+    shot(QStringLiteral("add-to-brain"), filesRow);
+    x11::click(filesRow->frame.center());
+    settle();
+    const std::optional<Control> fileName = waitFor(
+        [](const Control& c) { return c.role == QStringLiteral("text") && c.name == QStringLiteral("File name:"); },
+        "the file chooser's name field");
+    ASSERT_TRUE(fileName);
+    shot(QStringLiteral("file-chooser"), fileName);
+    x11::type(notes + u'\n');
+    settle();
+    x11::type(QStringLiteral("\"garden.md\" \"shopping.txt\" \"trip.md\"\n"));
+    const std::optional<Control> counted
+        = waitFor([](const Control& c) { return c.name == QStringLiteral("Documents"); }, "the brain's document count");
+    ASSERT_TRUE(counted);
+    ASSERT_TRUE(waitFor(
+        [&](const Control& c) {
+            return c.role == QStringLiteral("label") && c.name == QStringLiteral("3")
+                && c.frame.center().x() == counted->frame.center().x();
+        },
+        "three documents in the brain", 60000));
+    shot(QStringLiteral("brain-indexed"), counted);
+    if (showing(button, QStringLiteral("Skip"), 5000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+    }
+
+    // The question, whose answer sits in one sentence of one note.
+    const std::optional<Control> ask = waitFor(
+        [](const Control& c) {
+            return c.role == QStringLiteral("text") && c.frame.top() > 600 && c.frame.left() > 236;
+        },
+        "the brain chat's question field");
+    ASSERT_TRUE(ask);
+    typeInto(*ask, QStringLiteral("What is the heron called?\n"));
+    const std::optional<Control> answer
+        = waitFor([](const Control& c) { return c.text.contains(heronFact) && c.frame.top() < 600; },
+            "an answer that names the heron", 90000);
+    shot(QStringLiteral("answer"), answer);
+    ASSERT_TRUE(answer);
+    const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_FALSE(asked.empty());
+    // The answer was asked for as a stream, with the note's sentence and its file as context.
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const test::RecordedRequest& r) {
+        const nlohmann::json body = nlohmann::json::parse(r.body.toStdString(), nullptr, false);
+        return body.is_object() && body.value("stream", false)
+            && r.body.contains("The heron that visits the pond is called Bartholomew.")
+            && r.body.contains(heronNote.toUtf8());
+    })) << "no streamed request carried the note";
+    EXPECT_TRUE(std::all_of(
+        asked.begin(), asked.end(), [](const test::RecordedRequest& r) { return r.body.contains("local-model"); }));
+    // The first source card, numbered 1, under the answer: the note the sentence is in.
+    const std::optional<Control> firstCard = waitFor(
+        [&](const Control& c) {
+            return c.role == QStringLiteral("label") && c.name == QStringLiteral("1")
+                && c.frame.top() > answer->frame.top();
+        },
+        "the answer's first source card");
+    ASSERT_TRUE(firstCard);
+    const std::optional<Control> source = waitFor(
+        [&](const Control& c) {
+            return c.role == QStringLiteral("label") && c.frame.left() > firstCard->frame.right()
+                && std::abs(c.frame.center().y() - firstCard->frame.center().y()) < 4 && !c.name.isEmpty();
+        },
+        "the first source card's title");
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->name, QFileInfo(heronNote).completeBaseName());
+    shot(QStringLiteral("source-card"), source);
+}
+
+} // namespace
+} // namespace corvane::desktop
