@@ -322,7 +322,8 @@ protected:
         }
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/add-files");
         QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(folder + u'/' + QString::fromUtf8(GetParam().name) + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(
+            window, folder + u'/' + QString::fromUtf8(GetParam().name) + QStringLiteral(".png"));
         gate.open();
         ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
         EXPECT_EQ(brains->lastReport.get()->indexed, 3);

@@ -22,6 +22,7 @@
 #include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "text/FileUtilities.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
@@ -298,7 +299,7 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
     EXPECT_TRUE(section->visibleRegion().boundingRect().height() > 0);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/integrations-in-knowledge-base.png")));
+    corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/integrations-in-knowledge-base.png"));
     IntegrationButtonRow* notionRow = nullptr;
     for (IntegrationButtonRow* row : section->rows()) {
         notionRow = row->text() == u"Notion" ? row : notionRow;

@@ -13,6 +13,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
@@ -448,8 +449,9 @@ TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
                 << (dark ? "dark " : "light ")
                 << groundOf(popup, QPoint(popup->width() - 4, popup->height() - 4)).name().toStdString();
             EXPECT_EQ(unreadableLabels(popup, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
-            EXPECT_TRUE(popup->grab().save(artifact(u"appearance-picker-%1-%2.png"_s.arg(
-                setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s))));
+            corvane::test::view_checks::checkedShot(popup,
+                artifact(u"appearance-picker-%1-%2.png"_s.arg(
+                    setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s)));
         }
         popup->close();
         ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));

@@ -22,6 +22,7 @@
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "templates/ShortFormModels.h"
 #include "templates/WriterModels.h"
 #include "ui/firstgen/ErrorWindows.h"
@@ -400,7 +401,7 @@ TEST_F(TemplateRoutesTest, ThePalettesSmartReplyEntryShowsTheReplyInsideThePalet
     EXPECT_TRUE(palette->statusLine()->text().isEmpty());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(palette->grab().save(folder + QStringLiteral("/palette-smart-reply.png")));
+    corvane::test::view_checks::checkedShot(palette, folder + QStringLiteral("/palette-smart-reply.png"));
     QTest::mouseClick(reply->generateButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return reply->replyEditor()->toPlainText() == u"Yes, Tuesday works."; }));
     ASSERT_FALSE(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).empty());
