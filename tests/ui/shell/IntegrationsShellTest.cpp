@@ -160,7 +160,7 @@ struct Program
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        EXPECT_TRUE(widget->window()->grab().save(folder + u'/' + name));
+        corvane::test::view_checks::checkedShot(widget->window(), folder + u'/' + name);
     }
 
     bool connected(indexing::IntegrationType type) const
@@ -325,7 +325,7 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
         return tip && tip->isVisible();
     }));
     EXPECT_EQ(tip->tip(), chat::InAppTip::IntegrationViewTip);
-    EXPECT_TRUE(page->window()->grab().save(folder + QStringLiteral("/integrations-page-tip.png")));
+    corvane::test::view_checks::checkedShot(page->window(), folder + QStringLiteral("/integrations-page-tip.png"));
     QTest::mouseClick(tip->actionButton(), Qt::LeftButton);
     ASSERT_NE(shell.tips(), nullptr);
     EXPECT_TRUE(processEventsUntil([&] { return shell.tips()->eligible(chat::InAppTip::ConnectIntegrationViewTip); }));

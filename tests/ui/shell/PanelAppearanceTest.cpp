@@ -201,7 +201,7 @@ TEST_F(PanelAppearance, ThePanelsOfTheMainWindowStayReadableWhenTheAppearanceCha
     };
 
     checkPanels(false, "light, as opened");
-    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-light.png"_s)));
+    corvane::test::view_checks::checkedShot(main->window(), artifact(u"appearance-panels-light.png"_s));
 
     desktop->setScheme(DesktopColorScheme::dark);
     checkPanels(true, "dark, switched while shown");
@@ -215,11 +215,11 @@ TEST_F(PanelAppearance, ThePanelsOfTheMainWindowStayReadableWhenTheAppearanceCha
         return title && title->text() == u"Other"_s;
     }));
     checkPanels(true, "dark, on the other brain");
-    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-dark.png"_s)));
+    corvane::test::view_checks::checkedShot(main->window(), artifact(u"appearance-panels-dark.png"_s));
 
     desktop->setScheme(DesktopColorScheme::light);
     checkPanels(false, "light again, on the other brain");
-    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-light-again.png"_s)));
+    corvane::test::view_checks::checkedShot(main->window(), artifact(u"appearance-panels-light-again.png"_s));
 }
 
 // The sheets the main window opens over a brain are readable in either appearance, and take the
@@ -272,8 +272,9 @@ TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
             EXPECT_EQ(unreadableLabels(shown, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
             EXPECT_EQ(groundOf(shown, QPoint(shown->width() / 2, 2)).lightnessF() < 0.5, dark)
                 << groundOf(shown, QPoint(shown->width() / 2, 2)).name().toStdString();
-            EXPECT_TRUE(shown->window()->grab().save(artifact(
-                u"appearance-%1-%2.png"_s.arg(QString::fromLatin1(sheet.name), dark ? u"dark"_s : u"light"_s))));
+            corvane::test::view_checks::checkedShot(shown->window(),
+                artifact(
+                    u"appearance-%1-%2.png"_s.arg(QString::fromLatin1(sheet.name), dark ? u"dark"_s : u"light"_s)));
         }
         QPointer<QWidget> closing(shown);
         sheet.close(shown);
@@ -322,8 +323,8 @@ TEST_F(PanelAppearance, TheGuidedTourCardFollowsTheAppearanceWhileShown)
         // The texts on the card itself are light on the dark card and dark on the light one.
         EXPECT_EQ(seenIn(card->findChild<QWidget*>(u"tourTitle"_s)).inkIsLighter, dark);
         EXPECT_EQ(seenIn(card->findChild<QWidget*>(u"tourSkip"_s)).inkIsLighter, dark);
-        EXPECT_TRUE(
-            main->window()->grab().save(artifact(u"appearance-tour-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+        corvane::test::view_checks::checkedShot(
+            main->window(), artifact(u"appearance-tour-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
     }
 }
 
@@ -370,8 +371,8 @@ TEST_F(PanelAppearance, TheNewBrainSearchBoxIsSeenInEitherAppearance)
         // The mark against the box's own fill.
         const Seen ticked = seenIn(box, indicator().adjusted(2, 2, -2, -2));
         EXPECT_GE(ticked.contrast, 3.0) << "the check mark: " << ticked.describe();
-        EXPECT_TRUE(box->window()->grab().save(
-            artifact(u"appearance-new-brain-search-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+        corvane::test::view_checks::checkedShot(
+            box->window(), artifact(u"appearance-new-brain-search-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
     }
 }
 
@@ -407,8 +408,8 @@ TEST_F(PanelAppearance, TheFilesAndFoldersSymbolWearsTheAccentInEitherAppearance
         const int apart = std::abs(symbol.ink.red() - accent.red()) + std::abs(symbol.ink.green() - accent.green())
             + std::abs(symbol.ink.blue() - accent.blue());
         EXPECT_LE(apart, 24) << symbol.ink.name().toStdString() << " is not the accent " << accent.name().toStdString();
-        EXPECT_TRUE(sheet->window()->grab().save(
-            artifact(u"appearance-add-sources-symbol-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+        corvane::test::view_checks::checkedShot(
+            sheet->window(), artifact(u"appearance-add-sources-symbol-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
     }
     QTest::keyClick(sheet->window(), Qt::Key_Escape);
 }

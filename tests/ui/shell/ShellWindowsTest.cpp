@@ -823,8 +823,9 @@ TEST_F(SeededShellLaunch, TheOverlayBadgesActionsFollowTheAppearanceWhileOpen)
             EXPECT_GE(seen.contrast, 4.5) << list->item(row)->text().toStdString() << ": " << seen.describe();
             EXPECT_EQ(seen.ground.lightnessF() < 0.5, dark) << seen.describe();
         }
-        EXPECT_TRUE(badge->popover()->grab().save(appearance_reading::artifact(
-            dark ? QStringLiteral("overlay-actions-dark.png") : QStringLiteral("overlay-actions-light.png"))));
+        corvane::test::view_checks::checkedShot(badge->popover(),
+            appearance_reading::artifact(
+                dark ? QStringLiteral("overlay-actions-dark.png") : QStringLiteral("overlay-actions-light.png")));
     }
     panels->closeBadge();
     QApplication::setPalette(before);
