@@ -450,9 +450,13 @@ TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
                 << (dark ? "dark " : "light ")
                 << groundOf(popup, QPoint(popup->width() - 4, popup->height() - 4)).name().toStdString();
             EXPECT_EQ(unreadableLabels(popup, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
-            corvane::test::view_checks::checkedShot(popup,
-                artifact(u"appearance-picker-%1-%2.png"_s.arg(
-                    setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s)));
+            // Checked for reach at once: running the event loop here lets the offscreen platform close
+            // the popup under the check.
+            const QStringList faults = corvane::test::view_checks::unreachableControls(popup)
+                + corvane::test::view_checks::overlappingButtons(popup);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(popup->grab().save(artifact(u"appearance-picker-%1-%2.png"_s.arg(
+                setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s))));
         }
         popup->close();
         ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
