@@ -1,8 +1,8 @@
 // bench-deps: corvane_ui_shell corvane_app
-// A folder of N notes added to a new full-text brain through the brain window, in the program as
-// `main()` composes it, offscreen: the window launched over a temporary home, a brain created in
-// its settings sheet and opened, "Browse" clicked in its sources and the notes chosen; timed until
-// the run's report. Reported: the wall time per file, the GUI thread's busy share (its processor
+// A folder of N notes (250 to 10,000, whose cost per file tells whether the run grows with the brain) added to a new
+// full-text brain through the brain window, in the program as `main()` composes it, offscreen: the window launched over
+// a temporary home, a brain created in its settings sheet and opened, "Browse" clicked in its sources and the notes
+// chosen; timed until the run's report. Reported: the wall time per file, the GUI thread's busy share (its processor
 // time over the wall time) and its longest stall (the longest gap of a 5 ms timer on it), beside
 // that timer's longest gap on an idle window (what the machine's load alone costs).
 // Run with QT_QPA_PLATFORM=offscreen.
@@ -242,6 +242,7 @@ BENCHMARK(AddAFolderThroughTheBrainWindow)
     ->Arg(250)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -200,6 +200,23 @@ void BM_BareFaissPlusFts5(benchmark::State& state)
 }
 BENCHMARK(BM_BareFaissPlusFts5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+/// The pipeline's own full-text question alone: the chunks with every word, then the best of those
+/// with some of them, up to the pipeline's 100.
+void BM_FullTextAllThenAny(benchmark::State& state)
+{
+    BM25 fullText;
+    if (!fullText.initialize(brain().folder)) {
+        state.SkipWithError("no full-text store");
+        return;
+    }
+    qint64 hits = 0;
+    for (auto _ : state) {
+        hits = fullText.bm25AllThenAnyQuery(question, {}, 100).size();
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_FullTextAllThenAny)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 /// The first question after the brain's files changed: index and chunk store read from disk.
 void BM_PipelineQuestionColdStores(benchmark::State& state)
 {

@@ -36,8 +36,12 @@ packages=(
   # Filling PDF forms of workflows.
   libqpdf-dev
   fonts-inter fonts-noto-color-emoji
+  # Office documents get the picture of their first page from the office suite, where one is installed.
+  libreoffice-writer
   # The desktop suite runs the platform layers in a session of its own.
   xvfb openbox x11-utils dbus-daemon dbus-bin at-spi2-core gnome-keyring libsecret-1-0 qt6-qpa-plugins
+  # The desktop suite opens the presentations the program writes in an office suite and reads the pages back.
+  libreoffice-impress
 )
 
 missing=()

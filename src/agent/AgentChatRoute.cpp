@@ -96,6 +96,9 @@ QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::
         answered.back().fileArtifacts.value_or(QStringList()),
         app_agent_route_detail::sourceLinksOf(response.artifacts) };
     reply.contexts = answered.back().contexts;
+    if (response.artifacts) {
+        reply.programWords = response.artifacts->value(agent::programWordsArtifact).toStringList();
+    }
     co_return reply;
 }
 

@@ -278,6 +278,11 @@ QString summarizeObservation(const QString& observation, int maxLength)
     return fileNamesPart(u"File reading completed. "_s);
 }
 
+QString withToolWords(const QString& text, const ReActAgentStep& step)
+{
+    return step.programWords.isEmpty() ? text : programText::oursWherever(text, step.programWords);
+}
+
 QString stepObservationSummary(const ReActAgentStep& step)
 {
     using namespace text_helpers_detail;
@@ -405,7 +410,7 @@ QString scratchpadStringSummary(const QList<ReActAgentStep>& steps)
         }
         // The tool's name is the program's; what it was asked and found is the user's.
         blocks << programText::ours(u"- "_s + step.action) + suffix + programText::ours(u": "_s) + step.thought
-                + programText::ours(u"\n  → "_s) + stepObservationSummary(step);
+                + programText::ours(u"\n  → "_s) + withToolWords(stepObservationSummary(step), step);
     }
     return programText::ours(u"\nPrevious actions:\n"_s) + blocks.join(programText::ours(u"\n\n"_s));
 }

@@ -36,6 +36,9 @@ QString getToolDisplayName(const QString& toolName);
 QString summarizeObservation(const QString& observation, int maxLength);
 /// The per-tool account of one step's observation.
 QString stepObservationSummary(const ReActAgentStep& step);
+/// `text` (a step's observation, whole or shortened) as a model reads it: the tool's own words in
+/// it are marked as the program's, so redaction rewrites only what the tool found.
+QString withToolWords(const QString& text, const ReActAgentStep& step);
 /// "\nPrevious actions:\n" and one block per step; empty for no steps.
 QString scratchpadStringSummary(const QList<ReActAgentStep>& steps);
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -18,6 +19,9 @@ namespace corvane::agent {
 inline const QString brainContextArtifact = QStringLiteral("brainContext");
 inline const QString fileArtifactsArtifact = QStringLiteral("fileArtifacts");
 inline const QString sourceUrlsArtifact = QStringLiteral("sourceUrls");
+/// The tool's own words in an answer a tool gave whole (a `QStringList`; see
+/// `ReActToolResult::programWords`), which stay the program's when the answer goes back to a model.
+inline const QString programWordsArtifact = QStringLiteral("programWords");
 
 /// One tool call of the loop and what came back.
 struct ReActAgentStep
@@ -29,6 +33,8 @@ struct ReActAgentStep
     /// Absent when the tool returned none.
     std::optional<QVariantMap> artifacts;
     QDateTime timestamp = QDateTime::currentDateTimeUtc();
+    /// The tool's own words in `observation` (see `ReActToolResult::programWords`).
+    QStringList programWords;
 };
 
 /// The record of one run for one question; it lives for that question only.

@@ -216,6 +216,13 @@ QString ReActAgent::stepId() const
     return u"iteration_"_s + QString::number(m_run->iteration + 1);
 }
 
+void ReActAgent::keepProgramWordsOfAnswer(const QStringList& programWords)
+{
+    if (!programWords.isEmpty()) {
+        m_run->collectedArtifacts.insert(programWordsArtifact, programWords);
+    }
+}
+
 void ReActAgent::recordExecution(std::optional<QString> finalAnswer, bool ended)
 {
     ReActAgentExecution execution;
@@ -624,6 +631,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
     step.action = selection.tool;
     step.input = parameters;
     step.observation = result->content;
+    step.programWords = result->programWords;
     step.artifacts = result->artifacts;
     m_scratchpad.append(step);
     {
@@ -633,6 +641,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
         co_await sendStatus(statusText);
     }
     if (selection.tool == u"SupportChat") {
+        keepProgramWordsOfAnswer(step.programWords);
         recordExecution(step.observation, true);
         m_state = state::Completed {};
         co_return Next::EndLoop;
@@ -677,6 +686,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
 {
     const bool failed = !outcome.result.ok();
     QString observation;
+    QStringList programWords;
     std::optional<QVariantMap> artifacts;
     if (failed) {
         observation = toolErrorPrefix + outcome.result.error().message();
@@ -685,6 +695,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
         // One large result must not take the whole share of the final answer.
         observation = m_budget->keepFirstNResults(outcome.result->content, m_budget->getObservationBudget() / 2);
         artifacts = outcome.result->artifacts;
+        programWords = outcome.result->programWords;
     }
     const QString& toolName = outcome.toolName;
     print(u"Observation for tool "_s + toolName + u": "_s + QString::number(observation.size()) + u" characters"_s);
@@ -743,6 +754,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
     step.action = toolName;
     step.input = outcome.rawParameters;
     step.observation = observation;
+    step.programWords = programWords;
     step.artifacts = artifacts;
     m_scratchpad.append(step);
     recordExecution(std::nullopt, false);
@@ -751,6 +763,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
     if (endsRun) {
         if (answerCarryingTools.contains(toolName)) {
             print(u"✅ Native mode: "_s + toolName + u" completed, using observation directly"_s);
+            keepProgramWordsOfAnswer(programWords);
             recordExecution(observation, true);
             m_state = state::Completed {};
             co_return Next::EndLoop;

@@ -134,6 +134,8 @@ private:
     void mergeArtifacts(const std::optional<QVariantMap>& artifacts, bool accumulateBrainContext);
     void withdrawBrainFileReader();
     void recordExecution(std::optional<QString> finalAnswer, bool ended);
+    /// The tool's own words of an observation that is the answer, kept with the run's artifacts.
+    void keepProgramWordsOfAnswer(const QStringList& programWords);
     std::optional<QString> resolveBrainCustomInstructions() const;
     ActiveBrain activeBrain() const { return { m_options.selectedBrain, m_options.selectedBrainId }; }
     QString stepId() const;

@@ -261,7 +261,7 @@ QString ReActPromptTemplates::parameterGenerationPrompt(const QString& query, co
             const ReActAgentStep& step = previousSteps[i];
             const QString observation
                 = summarizeObservations ? summarizeStepObservation(step.observation, 300) : step.observation;
-            texts << ours(u"Tool: "_s + step.action + u"\nResult: "_s) + observation;
+            texts << ours(u"Tool: "_s + step.action + u"\nResult: "_s) + withToolWords(observation, step);
         }
         out += ours(u"\n\nPrevious steps taken:\n"_s) + texts.join(ours(u"\n\n"_s))
             + joined({
@@ -417,7 +417,7 @@ QString ReActPromptTemplates::finalAnswerPrompt(
         brain = brain || step.action == u"BrainSearch" || step.action == u"BrainFileReader";
         const QString observation
             = whole.contains(step.action) ? step.observation : summarizeStepObservation(step.observation, 500);
-        texts << ours(u"Tool: "_s + step.action + u"\nResult: "_s) + observation;
+        texts << ours(u"Tool: "_s + step.action + u"\nResult: "_s) + withToolWords(observation, step);
     }
     out += ours(u"\nInformation gathered:\n"_s) + texts.join(ours(u"\n\n"_s));
     if (brain) {

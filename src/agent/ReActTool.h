@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -19,6 +20,9 @@ struct ReActToolResult
 {
     QString content;
     std::optional<QVariantMap> artifacts;
+    /// The parts of `content` the program wrote itself (its sentences, its addresses), which
+    /// redaction leaves as written wherever the content is sent on to a model.
+    QStringList programWords;
 };
 
 inline const QString reActToolErrorDomain = QStringLiteral("ReActToolError");

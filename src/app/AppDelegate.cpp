@@ -204,6 +204,39 @@ std::unique_ptr<agent::RAGQualityTester> makeRAGQualityTester(std::shared_ptr<Sy
 
 namespace app_delegate_detail {
 
+/// The embedding models the brains were given, one entry per brain.
+QList<ModelPreference> brainEmbedders(StoreContext& context)
+{
+    QList<ModelPreference> embedders;
+    if (Result<QList<BrainItemNew>> brains = context.fetch<BrainItemNew>(); brains) {
+        for (const BrainItemNew& brain : *brains) {
+            embedders.append(ModelPreference { brain.provider.value_or(QString()), brain.model.value_or(QString()) });
+        }
+    }
+    return embedders;
+}
+
+QCoro::Task<void> nothingToDo()
+{
+    co_return;
+}
+
+/// The adapters are held by the tasks weakly only, so a program that goes ends them at their next
+/// step, as `SharedProviders::boot` promises.
+QCoro::Task<void> bootThenLearnWidths(std::weak_ptr<SharedProviders> weak, QList<ModelPreference> embedders)
+{
+    auto booting = [&weak] {
+        const std::shared_ptr<SharedProviders> shared = weak.lock();
+        return shared ? shared->boot() : nothingToDo();
+    }();
+    co_await std::move(booting);
+    auto learning = [&weak, &embedders] {
+        const std::shared_ptr<SharedProviders> shared = weak.lock();
+        return shared ? shared->learnEmbeddingWidths(std::move(embedders)) : nothingToDo();
+    }();
+    co_await std::move(learning);
+}
+
 QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
     QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
 {
@@ -213,7 +246,7 @@ QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QLis
     }
     std::vector<MessageRow> turns;
     for (const chat::MessageRow& row : history) {
-        turns.push_back(MessageRow { row.sendText, row.responseText });
+        turns.push_back(MessageRow { row.sendText, row.responseForModel() });
     }
     co_return co_await UnifiedQueryClassifier::classifyFollowUp(
         std::move(query), std::move(turns), std::move(brain), std::move(provider), offline);
@@ -250,16 +283,37 @@ bool isMessageSizeExceeded(
     return exceeded;
 }
 
-std::optional<chat::BrainReadinessRecord> brainReadiness(StoreStacks* stores, const QString& safeName)
+std::optional<chat::BrainReadinessRecord> brainReadiness(StoreContext& context, const QString& safeName)
 {
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(safeName, stores->main().viewContext());
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(safeName, context);
     if (!brain || !brain->has_value()) {
         return std::nullopt;
     }
     chat::BrainReadinessRecord record { (*brain)->model.value_or(QString()), (*brain)->sharedByOther,
         (*brain)->systemHeadline, false };
-    record.hasAnyFile = !(*brain)->sharedByOther && chat::checkBrainHasFiles(safeName, stores->main().viewContext());
+    record.hasAnyFile = !(*brain)->sharedByOther && chat::checkBrainHasFiles(safeName, context);
     return record;
+}
+
+using BrainReadinessRecords = QHash<QString, std::optional<chat::BrainReadinessRecord>>;
+
+/// Every brain under the names asked for and the brains' own names, read through `context`.
+BrainReadinessRecords readBrainReadiness(StoreContext& context, QSet<QString> names)
+{
+    if (Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context)) {
+        for (const BrainItemNew& brain : *brains) {
+            names.insert(BrainItemHub::removeSpecialCharsFromString(brain.name.value_or(QString())));
+            if (brain.safeName) {
+                names.insert(BrainItemHub::removeSpecialCharsFromString(*brain.safeName));
+            }
+        }
+    }
+    names.remove(QString());
+    BrainReadinessRecords records;
+    for (const QString& name : std::as_const(names)) {
+        records.insert(name, brainReadiness(context, name));
+    }
+    return records;
 }
 
 /// The brains' readiness as last read on the GUI thread, for the checks that run on other threads:
@@ -285,7 +339,7 @@ public:
     std::optional<chat::BrainReadinessRecord> find(const QString& safeName)
     {
         if (QThread::currentThread() == thread()) {
-            std::optional<chat::BrainReadinessRecord> record = brainReadiness(m_stores, safeName);
+            std::optional<chat::BrainReadinessRecord> record = brainReadiness(m_stores->main().viewContext(), safeName);
             std::lock_guard lock(m_mutex);
             m_records.insert(safeName, record);
             return record;
@@ -317,17 +371,28 @@ private:
             return;
         }
         m_refreshPending = true;
-        // One read for a burst of saves, as an indexing run makes.
-        QTimer::singleShot(0, this, [this] {
+        // One read for a burst of saves, as an indexing run makes, and at most a few a second while
+        // the saves go on: each read walks the brains' whole file trees on this thread. A check on
+        // this thread reads afresh anyway; only the answers for other threads wait a little.
+        constexpr qint64 leastGapMs = 500;
+        const qint64 since = m_lastRefresh.isValid() ? m_lastRefresh.elapsed() : leastGapMs;
+        QTimer::singleShot(int(std::max<qint64>(0, leastGapMs - since)), this, [this] {
             m_refreshPending = false;
+            m_lastRefresh.start();
             refresh();
         });
     }
 
-    /// Every brain under the names the chat asks by, read as the store's thread reads them.
+    /// Every brain under the names the chat asks by, read on a worker through a context of its own:
+    /// the read walks each brain's whole file tree, which for a brain of thousands of files would
+    /// hold this thread. One read at a time; saves during it ask for one more after it.
     void refresh()
     {
         if (!m_stores->main().isLoaded()) {
+            return;
+        }
+        if (m_reading) {
+            m_readAgain = true;
             return;
         }
         QSet<QString> names;
@@ -336,27 +401,43 @@ private:
             const QList<QString> asked = m_records.keys();
             names = QSet<QString>(asked.begin(), asked.end());
         }
-        if (Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(m_stores->main().viewContext())) {
-            for (const BrainItemNew& brain : *brains) {
-                names.insert(BrainItemHub::removeSpecialCharsFromString(brain.name.value_or(QString())));
-                if (brain.safeName) {
-                    names.insert(BrainItemHub::removeSpecialCharsFromString(*brain.safeName));
+        m_reading = true;
+        detach(readOffThread(std::shared_ptr<StoreContext>(m_stores->main().newBackgroundContext()), names),
+            QStringLiteral("Brain readiness"));
+    }
+
+    QCoro::Task<void> readOffThread(std::shared_ptr<StoreContext> context, QSet<QString> names)
+    {
+        QPointer<BrainReadinessSnapshot> self(this);
+        auto reading = offload([context, names] { return readBrainReadiness(*context, names); });
+        BrainReadinessRecords records = co_await std::move(reading);
+        if (!self) {
+            co_return;
+        }
+        m_reading = false;
+        {
+            std::lock_guard lock(m_mutex);
+            // Names asked for during the read are kept until the next read answers them.
+            for (auto it = m_records.cbegin(); it != m_records.cend(); ++it) {
+                if (!records.contains(it.key())) {
+                    records.insert(it.key(), it.value());
                 }
             }
+            m_records = std::move(records);
         }
-        names.remove(QString());
-        QHash<QString, std::optional<chat::BrainReadinessRecord>> records;
-        for (const QString& name : std::as_const(names)) {
-            records.insert(name, brainReadiness(m_stores, name));
+        if (m_readAgain) {
+            m_readAgain = false;
+            scheduleRefresh();
         }
-        std::lock_guard lock(m_mutex);
-        m_records = std::move(records);
     }
 
     StoreStacks* m_stores;
     bool m_refreshPending = false;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    QElapsedTimer m_lastRefresh;
     std::mutex m_mutex;
-    QHash<QString, std::optional<chat::BrainReadinessRecord>> m_records;
+    BrainReadinessRecords m_records;
 };
 
 // The user's unticked models, read from the main store at each call; nothing is hidden once the
@@ -401,6 +482,24 @@ QCoro::Task<void> checkBrainMigrationNotice(
     } else {
         delegate->scheduleLaunchWindow();
     }
+    delegate->jobFinished();
+}
+
+QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub,
+    std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths, bool backfill)
+{
+    // However the migration ends, the jobs after it run: a run that stopped is retried at the next
+    // launch. What stopped it is not logged, as its text may name the user's folders.
+    try {
+        auto migrating = hub->doAppContainerMigration(std::move(defaults), std::move(paths));
+        co_await std::move(migrating);
+    } catch (...) {
+        print("The brain folder migration stopped; it runs again at the next launch");
+    }
+    if (!delegate) {
+        co_return;
+    }
+    delegate->runJobsAfterBrainMigration(backfill);
     delegate->jobFinished();
 }
 
@@ -600,11 +699,17 @@ void AppDelegate::applicationDidFinishLaunching()
         QStringLiteral("Settings at launch"));
     // The adapters read their model lists from the catalogue, so they are set up after every
     // attempt to fetch it (successful or not), and once at launch without one.
-    std::function<void()> bootAdapters = [weak = std::weak_ptr<SharedProviders>(m_environment.sharedProviders)] {
-        if (const std::shared_ptr<SharedProviders> shared = weak.lock()) {
-            detach(shared->boot(), QStringLiteral("Adapters set up"));
-        }
-    };
+    // Then the local servers the brains embed with are asked for their models' widths, which
+    // their questions are embedded at.
+    std::function<void()> bootAdapters
+        = [weak = std::weak_ptr<SharedProviders>(m_environment.sharedProviders), self = QPointer<AppDelegate>(this)] {
+              if (weak.expired() || !self) {
+                  return;
+              }
+              detach(app_delegate_detail::bootThenLearnWidths(
+                         weak, app_delegate_detail::brainEmbedders(self->stores().main().viewContext())),
+                  QStringLiteral("Adapters set up"));
+          };
     detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
                DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
         QStringLiteral("Model catalogue"));
@@ -969,6 +1074,17 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
             { QStringLiteral("brainId"),
                 brain.brainId ? brain.brainId->toString(QUuid::WithoutBraces).toUpper() : QString() } });
     });
+    // A due survey waits for a quiet spell: none while an answer is on its way, nor while the user
+    // types, clicks or scrolls anywhere in the program.
+    QPointer<chat::ViewModel> answering(session.get());
+    connect(session.get(), &ObservableObject::objectWillChange, m_survey.get(), [this, answering] {
+        QTimer::singleShot(0, m_survey.get(), [this, answering] {
+            if (answering) {
+                m_survey->setAnswering(answering->hasActiveStreaming());
+            }
+        });
+    });
+    QCoreApplication::instance()->installEventFilter(m_survey.get());
     return session;
 }
 
@@ -1132,7 +1248,7 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     services.fileChooser = std::move(chooser);
     services.secrets = &secrets;
     services.openBrainChat = [this](const QString& brainName) {
-        Q_EMIT brainChatRequested(brainName);
+        Q_EMIT brainChatRequested(brainName, QUuid());
     };
     services.questions = m_questions;
     // The menus are made right after the program's controller, over the same main store; the
@@ -1351,11 +1467,25 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
             QStringLiteral("Brain migration notice"));
     }
 
-    MigrationHub(main).doAppContainerMigration(
-        *defaults, m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()));
-
-    if (!defaults->contains(launchJobs::fullyLoadedBackfillKey)) {
+    // The back-fill's progress shows from here: the brain-folder migration before it may take a
+    // while too, and the window says the program is busy all along.
+    const bool backfill = !defaults->contains(launchJobs::fullyLoadedBackfillKey);
+    if (backfill) {
         Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
+    }
+    // Held until the migration has ended and the jobs after it have started.
+    ++m_pendingJobs;
+    detach(migrateBrainFoldersThenRunLaterJobs(this, std::make_shared<MigrationHub>(main), defaults,
+               m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()), backfill),
+        QStringLiteral("Brain folder migration"));
+    jobFinished();
+}
+
+void AppDelegate::runJobsAfterBrainMigration(bool backfill)
+{
+    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    ObjectStore& main = m_environment.stores->main();
+    if (backfill) {
         ++m_pendingJobs;
         detach(runBackfill(this, std::make_shared<CoreDataManualMigration>(main, *defaults)),
             QStringLiteral("Fully-loaded back-fill"));
@@ -1374,7 +1504,6 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
         print("The integrations of the brains were not completed: ", added.error());
     }
     launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
-    jobFinished();
 }
 
 void AppDelegate::scheduleLaunchWindow()
@@ -1800,7 +1929,7 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
     m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
         return notices->handleResponse(requestId, actionId);
     });
-    // A click names the brain by id; the window opens it under the name it has now.
+    // A click names the brain by id, and the window opens that brain, under the name it has now.
     connect(notices, &engagement::EngagementNotifications::brainChatRequested, this,
         [this, held = &stores](const QUuid& brainId) {
             FetchRequest byId;
@@ -1811,7 +1940,7 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
             if (name.isEmpty()) {
                 Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
             } else {
-                Q_EMIT brainChatRequested(name);
+                Q_EMIT brainChatRequested(name, brainId);
             }
         });
 }

@@ -118,6 +118,10 @@ public:
     bool hasFinishedLaunching() const { return m_launched; }
     /// Called by each launch job that reports back when it ends.
     void jobFinished();
+    /// The launch jobs that read brain folders or records; started once the brain-folder
+    /// migration has ended, so none of them reads a folder the migration is still moving.
+    /// `backfill`: the fully-loaded back-fill is due (its progress is on screen already).
+    void runJobsAfterBrainMigration(bool backfill);
     /// Announces `launchWindowDue` (an existing user's launch without a brain notice, once the
     /// stores are open): at once, or after the environment's delay when one is set.
     void scheduleLaunchWindow();
@@ -298,8 +302,9 @@ Q_SIGNALS:
     void commandPaletteRequested();
     /// The main window on `segment` ("chat", "home", "workflow"…).
     void mainWindowRequested(const QString& segment);
-    /// The main window on the chat with the brain of this name.
-    void brainChatRequested(const QString& brainName);
+    /// The main window on the chat with this brain: the brain of that id when one is given (two
+    /// brains may share a name), else the brain of that name.
+    void brainChatRequested(const QString& brainName, const QUuid& brainId);
     /// The preferences window on the pane of this title.
     void preferencesRequested(const QString& pane);
     void transcribeWindowRequested();

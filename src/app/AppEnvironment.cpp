@@ -296,6 +296,7 @@ void AppEnvironment::composeOfflineRuntime()
     services.http = http.get();
     services.clock = platform.clock;
     services.alerts = platform.alerts.get();
+    services.crashReporter = platform.crashReporter;
     services.pluginPaths = m_offlinePluginPaths.isEmpty() ? RuntimeInterop::defaultPaths() : m_offlinePluginPaths;
     if (m_deviceFacts) {
         services.deviceFacts = m_deviceFacts;
@@ -507,7 +508,8 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.fileModifications = std::move(machine.fileModifications);
     environment.initialDataLoadDelay = machine.initialDataLoadDelay;
     environment.launchWindowDelay = machine.launchWindowDelay;
-    environment.parsers = makeParsers(environment.platform, environment.defaults.get(), machine.pdfPageReader);
+    environment.parsers = makeParsers(
+        environment.platform, environment.defaults.get(), machine.pdfPageReader, std::move(machine.pages));
     environment.syntheticKeys = std::move(machine.syntheticKeys);
     environment.accessibility = std::move(machine.accessibility);
     environment.windowSystem = std::move(machine.windowSystem);
@@ -586,8 +588,8 @@ void AppEnvironment::composeSpeech(QString modelFolder)
         });
 }
 
-std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(
-    const PlatformServices& platform, const UserDefaults* defaults, QString pdfPageReader)
+std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServices& platform,
+    const UserDefaults* defaults, QString pdfPageReader, std::shared_ptr<HeadlessPageFetcher> pages)
 {
     ParserServices services;
     services.recognizer = platform.textRecognizer;
@@ -595,7 +597,7 @@ std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(
     services.alerts = platform.alerts.get();
     services.pdfPageReader = std::move(pdfPageReader);
     services.web.http = std::make_shared<HttpClient>();
-    services.web.pages = std::make_shared<DirectPageFetcher>();
+    services.web.pages = pages ? std::move(pages) : std::make_shared<DirectPageFetcher>();
     services.web.secrets = platform.secrets;
     services.web.alerts = platform.alerts.get();
     // Local hosts the user typed in the settings; a brain's own addresses are allowed per batch.

@@ -53,6 +53,7 @@ class FileTranscriber;
 class SerialLane;
 class SpeechModelCatalogue;
 class StoreStacks;
+class HeadlessPageFetcher;
 class HttpClient;
 class LanguageIdentifier;
 class NotificationCenter;
@@ -108,8 +109,10 @@ struct AppEnvironment
 
     /// The parsers over the platform's text recognition, speech and alerts; long PDFs are read with
     /// the help of `pdfPageReader` when it is given.
-    static std::shared_ptr<ParserDispatch> makeParsers(
-        const PlatformServices& platform, const UserDefaults* defaults, QString pdfPageReader = QString());
+    /// Web pages are read through `pages` first (the direct fetch stays their fallback); none:
+    /// directly only.
+    static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform, const UserDefaults* defaults,
+        QString pdfPageReader = QString(), std::shared_ptr<HeadlessPageFetcher> pages = nullptr);
 
     /// Paces every embedding request of the program, so brains indexed together share the
     /// services' rate limits.
@@ -288,6 +291,9 @@ struct AppEnvironment
         /// The PDF page-reading helper program (`PdfReadOptions::pageReader`); empty: every page of a
         /// PDF is read in the program's own process.
         QString pdfPageReader;
+        /// Loads web pages with their scripts run (the window layer's web engine); absent: pages
+        /// of web sources are fetched directly, as they are when a rendered load fails.
+        std::shared_ptr<HeadlessPageFetcher> pages;
     };
 
     /// The services the program cannot run without that this environment lacks, by name ("HTTP

@@ -53,26 +53,22 @@ QCoro::Task<bool> StoreWorkflowBrains::brainExists(QString brain)
     if (!m_records || brain.isEmpty()) {
         co_return false;
     }
-    const Result<std::optional<agent::BrainSnapshot>> found = m_records->findBrain(brain);
+    auto finding = m_records->findBrain(brain);
+    const Result<std::optional<agent::BrainSnapshot>> found = co_await std::move(finding);
     co_return found.ok() && found->has_value();
 }
 
 QCoro::Task<std::optional<QString>> StoreWorkflowBrains::brainNameOf(QUuid brainId)
 {
-    if (!m_services.store) {
+    if (!m_records) {
         co_return std::nullopt;
     }
-    std::unique_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    Result<QList<BrainItemNew>> records = context->fetch<BrainItemNew>();
-    if (!records) {
+    auto finding = m_records->findBrainById(brainId);
+    const Result<std::optional<agent::BrainSnapshot>> found = co_await std::move(finding);
+    if (!found || !found->has_value() || !(*found)->name || (*found)->name->isEmpty()) {
         co_return std::nullopt;
     }
-    for (const BrainItemNew& brain : *records) {
-        if (brain.brainId.value_or(brain.objectId) == brainId && brain.name && !brain.name->isEmpty()) {
-            co_return *brain.name;
-        }
-    }
-    co_return std::nullopt;
+    co_return *(*found)->name;
 }
 
 QCoro::Task<std::optional<QUuid>> StoreWorkflowBrains::brainIdOf(QString brain)
@@ -80,7 +76,8 @@ QCoro::Task<std::optional<QUuid>> StoreWorkflowBrains::brainIdOf(QString brain)
     if (!m_records) {
         co_return std::nullopt;
     }
-    const Result<std::optional<agent::BrainSnapshot>> found = m_records->findBrain(brain);
+    auto finding = m_records->findBrain(brain);
+    const Result<std::optional<agent::BrainSnapshot>> found = co_await std::move(finding);
     if (!found || !found->has_value()) {
         co_return std::nullopt;
     }
@@ -94,9 +91,11 @@ QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(
     if (!m_records || !m_services.retrieve) {
         co_return brainsError(QStringLiteral("Brain search is not available"));
     }
+    // Held here: nothing of this object is read once the lookup's worker has been waited for.
+    const auto retrieve = m_services.retrieve;
     // Two brains may share a name: the one the step chose is searched, never its namesake.
-    const Result<std::optional<agent::BrainSnapshot>> found
-        = brainId ? m_records->findBrainById(*brainId) : m_records->findBrain(brain);
+    auto finding = brainId ? m_records->findBrainById(*brainId) : m_records->findBrain(brain);
+    const Result<std::optional<agent::BrainSnapshot>> found = co_await std::move(finding);
     if (!found) {
         co_return found.error();
     }
@@ -109,7 +108,7 @@ QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(
     if (!redactionScope.isEmpty()) {
         request.redactionScope = std::move(redactionScope);
     }
-    auto retrieving = m_services.retrieve(std::move(request));
+    auto retrieving = retrieve(std::move(request));
     const DocumentList documents = co_await std::move(retrieving);
     QList<WorkflowDocument> passages;
     for (const Document& document : documents) {

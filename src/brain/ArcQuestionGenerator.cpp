@@ -9,6 +9,7 @@
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "platform/Analytics.h"
+#include "redaction/DataSensitivity.h"
 #include "redaction/ProgramText.h"
 #include "store/BrainRecords.h"
 #include "store/StoreValue.h"
@@ -311,6 +312,14 @@ QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateQuestions(
         print(logPrefix + QStringLiteral("On-device brain without an on-device chat model, using fallback"));
         co_return fallbackQuestions;
     }
+    // The files' text is sent before the user asked anything: it leaves this computer only once the
+    // user has made the privacy choice (the data sensitivity level). Until then a model on this
+    // computer may still be asked; a service elsewhere is not, and the general questions stand.
+    const bool privacyChosen = m_services.defaults && m_services.defaults->boolValue(DataSensitivityStore::explicitKey);
+    if (!privacyChosen && !modelPreference::isLocalModel(model)) {
+        print(logPrefix + QStringLiteral("No privacy choice made yet, using fallback"));
+        co_return fallbackQuestions;
+    }
     const QString folder = indexFolder(brainName, models.safeName);
     QPointer<ArcQuestionGenerator> self(this);
     auto sampling = offload([folder] { return extractBrainContent(folder); });
@@ -342,6 +351,11 @@ QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateFromContent(
 {
     QPointer<ArcQuestionGenerator> self(this);
     if (!m_services.makeProvider) {
+        co_return fallbackQuestions;
+    }
+    // No model chosen: nothing of the brain leaves, and the general questions stand.
+    if (!isUsable(model)) {
+        print(logPrefix + QStringLiteral("No chat model chosen, using fallback"));
         co_return fallbackQuestions;
     }
     auto making = m_services.makeProvider(model, QStringLiteral("You are a helpful assistant."), 0.5);

@@ -343,6 +343,21 @@ std::optional<BrainItemNew> BrainViewModel::storedBrain(const QUuid& objectId) c
     return std::nullopt;
 }
 
+std::optional<BrainItemNew> BrainViewModel::storedBrainWithId(const QUuid& brainId) const
+{
+    if (!m_services.store || brainId.isNull()) {
+        return std::nullopt;
+    }
+    FetchRequest byId;
+    byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+    byId.limit = 1;
+    Result<QList<BrainItemNew>> found = m_services.store->viewContext().fetch<BrainItemNew>(byId);
+    if (!found || found->isEmpty()) {
+        return std::nullopt;
+    }
+    return found->first();
+}
+
 void BrainViewModel::updateBrainInUI(QList<BrainItemNew> brainList)
 {
     if (QThread::currentThread() == thread()) {
@@ -432,12 +447,22 @@ QList<BrainFiles> BrainViewModel::processBrainFiles(const QList<BrainFiles>& row
     if (!m_services.store) {
         return {};
     }
-    StoreContext& context = m_services.store->viewContext();
-    QList<BrainFiles> current;
+    QList<QUuid> ids;
+    ids.reserve(rows.size());
     for (const BrainFiles& row : rows) {
-        Result<std::optional<BrainFiles>> stored = context.fetchObject<BrainFiles>(row.objectId);
-        if (stored && stored->has_value()) {
-            current.append(**stored);
+        ids.append(row.objectId);
+    }
+    // One read for all rows: a brain of thousands of top-level files would otherwise ask the store
+    // once per row on the window's thread.
+    Result<QHash<QUuid, BrainFiles>> stored = m_services.store->viewContext().fetchObjects<BrainFiles>(ids);
+    QList<BrainFiles> current;
+    if (!stored) {
+        return current;
+    }
+    current.reserve(rows.size());
+    for (const QUuid& id : std::as_const(ids)) {
+        if (const auto found = stored->constFind(id); found != stored->constEnd()) {
+            current.append(*found);
         }
     }
     return current;
@@ -1047,6 +1072,21 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
                 ? *collected
                 : IndexingStartOutcome::rejected(reason));
     }
+    // The run's new top-level rows are read on a worker before anything tells of the run's end, so
+    // the report and the listing still change in one turn; thousands of rows would hold the window.
+    std::optional<QList<BrainFiles>> top;
+    if (m_services.store && !target->objectId.isNull()) {
+        std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+        auto listing = offload([context, owner = target->objectId]() -> std::optional<QList<BrainFiles>> {
+            Result<std::optional<QList<BrainFiles>>> rows
+                = context->related<BrainFiles>(relationships::brainFiles, owner);
+            return rows ? std::optional(rows->value_or(QList<BrainFiles>())) : std::nullopt;
+        });
+        top = co_await std::move(listing);
+        if (!self) {
+            co_return collected.value_or(IndexingStartOutcome::rejected(brainNotLoadedMessage));
+        }
+    }
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
@@ -1055,11 +1095,11 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         invalidateBrainFileCount(*target->brainId);
     }
     getBrain();
-    // The run's new top-level rows show, and the counts by status follow them.
-    if (selectedBrain.get() && selectedBrain.get()->objectId == target->objectId) {
-        if (const std::optional<QList<BrainFiles>> top = storedTopLevel(target->objectId)) {
-            refreshBrainFileArray(*top);
-        }
+    // The run's new top-level rows show, and the counts by status follow them. They were just read
+    // from the store as the brain holds them, so there is nothing to write back.
+    if (top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId) {
+        showTopLevel(target->objectId, *top);
+        detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
     }
     detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     askForSuggestedQuestions(*target);

@@ -228,6 +228,9 @@ public:
     void updateBrainInUI(QList<BrainItemNew> brainList);
     /// Selects the brain with this record id; an unknown id clears the selection.
     void selectBrain(const QUuid& objectId);
+    /// The stored brain of this brain id, listed or not: the list shows one brain per name, and a
+    /// notice about the other one of that name still opens it.
+    std::optional<BrainItemNew> storedBrainWithId(const QUuid& brainId) const;
     /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
     /// Only the newest selection's rows are published: a load that another selection overtook
     /// is dropped. Then the brain's sources are recounted and `onBrainFilesLoaded` runs.

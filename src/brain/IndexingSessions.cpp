@@ -1,6 +1,7 @@
 #include "brain/IndexingSessions.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/TaskLanes.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "index/embeddings/EmbeddingRoute.h"
@@ -239,8 +240,10 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(QString folderName, M
         result.error = QStringLiteral("No indexing session is running for this brain.");
         co_return result;
     }
-    // Each file is cut on a worker of its own, so a batch of large texts keeps every core busy.
-    std::vector<std::pair<QString, QCoro::Task<DocumentList>>> cutting;
+    // The files are cut on as many workers as there are cores, so a batch of large texts keeps
+    // every core busy while a batch of many small ones costs the window a few hand-overs, not one
+    // per file.
+    QList<FileMetadata> withText;
     for (const FileMetadata& file : files) {
         // A failed parse never reaches here (callers tell failures by the parse outcome); whatever
         // text a file holds, even one that reads like an error message, is its content.
@@ -248,21 +251,22 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(QString folderName, M
             trackLog(QStringLiteral("Brain.Indexing.EmptyContent"));
             continue;
         }
-        cutting.emplace_back(file.path, offload([splitter, file] {
-            DocumentList chunks;
-            for (const Document& chunk : splitter(file)) {
-                if (!chunk.text().isEmpty()) {
-                    chunks.append(chunk);
-                }
-            }
-            return chunks;
-        }));
+        withText.append(file);
     }
+    auto cutting = offloadEach(withText, [splitter](const FileMetadata& file) {
+        DocumentList chunks;
+        for (const Document& chunk : splitter(file)) {
+            if (!chunk.text().isEmpty()) {
+                chunks.append(chunk);
+            }
+        }
+        return chunks;
+    });
+    QList<DocumentList> cut = co_await std::move(cutting);
     QMap<QString, DocumentList> bySource;
-    for (auto& [path, task] : cutting) {
-        DocumentList chunks = co_await std::move(task);
-        if (!chunks.isEmpty()) {
-            bySource.insert(path, std::move(chunks));
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        if (!cut[i].isEmpty()) {
+            bySource.insert(withText[i].path, std::move(cut[i]));
         }
     }
     std::shared_ptr<VectorStore> store = current->store;

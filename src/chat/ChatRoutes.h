@@ -52,6 +52,9 @@ struct AgentTurnReply
     QList<SourceLink> sourceUrls;
     /// The passages the answer was drawn from, as the turn shows them.
     QStringList contexts;
+    /// Words of the answer the program wrote itself (a tool's answer given whole): when the turn
+    /// goes back to a model they are the program's and are not redacted.
+    QStringList programWords;
 };
 
 /// The agent loop as the chat reaches it. Throws `AppException` when the agent cannot start.

@@ -1,6 +1,7 @@
 #include "chat/MessageRow.h"
 
 #include "foundation/Graphemes.h"
+#include "redaction/ProgramText.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -193,6 +194,11 @@ MessageRow MessageRow::userTurn(QString text, QStringList taggedName, QDateTime 
 bool MessageRow::isReplayableAnswer() const
 {
     return !isInteractingWithChatGPT && !wasStopped && !responseError && !responseText.trimmed().isEmpty();
+}
+
+QString MessageRow::responseForModel() const
+{
+    return programWords.isEmpty() ? responseText : programText::oursWherever(responseText, programWords);
 }
 
 void MessageRow::setContexts(QStringList passages)

@@ -8,7 +8,6 @@
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 #include "platform/SpeechSynthesis.h"
-#include "redaction/ProgramText.h"
 #include "text/ModelReplyText.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -123,9 +122,7 @@ std::vector<corvane::MessageRow> providerRows(const QList<MessageRow>& rows)
         // and a stopped or empty reply is no answer at all.
         if (row.isReplayableAnswer()) {
             // The names the program wrote into an assistant reply's sentences are its own words.
-            history.push_back(corvane::MessageRow { row.sendText,
-                row.programWords.isEmpty() ? row.responseText
-                                           : programText::oursWherever(row.responseText, row.programWords) });
+            history.push_back(corvane::MessageRow { row.sendText, row.responseForModel() });
         }
     }
     return history;
@@ -1060,6 +1057,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         if (!reply.contexts.isEmpty()) {
             run->row.setContexts(reply.contexts);
         }
+        run->row.programWords = reply.programWords;
         // The agent's progress blocks came through `statusUpdate`; its stream is the model's final
         // answer, which may quote documents, so marker look-alikes in it are made inert.
         co_return std::move(reply.stream);

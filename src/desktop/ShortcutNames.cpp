@@ -86,6 +86,50 @@ void ShortcutName::record(KeyValueStore& settings, std::optional<QKeyCombination
     settings.setValue(settingsKey(), combination ? combination->toCombined() : 0);
 }
 
+namespace {
+
+/// The key's name as desktops print it on key caps and in menus ("Space", "F5", "A").
+QString keyName(Qt::Key key)
+{
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) {
+        return QStringLiteral("F") + QString::number(int(key - Qt::Key_F1) + 1);
+    }
+    static const std::pair<Qt::Key, const char*> named[] = { { Qt::Key_Space, "Space" }, { Qt::Key_Return, "Return" },
+        { Qt::Key_Enter, "Enter" }, { Qt::Key_Tab, "Tab" }, { Qt::Key_Backspace, "Backspace" },
+        { Qt::Key_Escape, "Esc" }, { Qt::Key_Delete, "Del" }, { Qt::Key_Insert, "Ins" }, { Qt::Key_Home, "Home" },
+        { Qt::Key_End, "End" }, { Qt::Key_PageUp, "PgUp" }, { Qt::Key_PageDown, "PgDown" }, { Qt::Key_Up, "Up" },
+        { Qt::Key_Down, "Down" }, { Qt::Key_Left, "Left" }, { Qt::Key_Right, "Right" } };
+    for (const auto& [named_key, name] : named) {
+        if (key == named_key) {
+            return QString::fromLatin1(name);
+        }
+    }
+    // Printable keys carry their Latin-1 code in Qt's key numbers; letters are the upper case.
+    if (key > 0x20 && key <= 0xFF) {
+        return QString(QChar(static_cast<char16_t>(key)));
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList keyNames(QKeyCombination combination)
+{
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    const std::pair<Qt::KeyboardModifier, const char*> order[] = { { Qt::ControlModifier, "Ctrl" },
+        { Qt::AltModifier, "Alt" }, { Qt::ShiftModifier, "Shift" }, { Qt::MetaModifier, "Super" } };
+    QStringList names;
+    for (const auto& [flag, name] : order) {
+        if (modifiers.testFlag(flag)) {
+            names << QString::fromLatin1(name);
+        }
+    }
+    if (const QString key = keyName(combination.key()); !key.isEmpty()) {
+        names << key;
+    }
+    return names;
+}
+
 QString toMenuItemKeyEquivalent(QKeyCombination combination)
 {
     const Qt::Key key = combination.key();

@@ -5,6 +5,7 @@
 #include <QKeyCombination>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -62,6 +63,10 @@ inline QString snippetShortcutName(const QString& title)
     return title + QStringLiteral("-snippethotkey");
 }
 } // namespace shortcuts
+
+/// The keys of `combination` as this desktop names them, modifiers first in the order Ctrl, Alt,
+/// Shift, Super, then the key itself ("Space", "J"): what a user is told to press.
+QStringList keyNames(QKeyCombination combination);
 
 /// The text of a menu entry's key for `combination`: the platform's characters for named keys
 /// (Space, Return, arrows, F1–F12…), else the key's own text in lower case.

@@ -7,6 +7,7 @@
 #include "foundation/UsageLog.h"
 #include "platform/Clock.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -133,6 +134,7 @@ CSATSurvey::CSATSurvey(std::shared_ptr<KeyValueStore> defaults, std::shared_ptr<
     , m_pending(new QTimer(this))
 {
     m_pending->setSingleShot(true);
+    m_lastActivity = m_clock->monotonicNow();
     if (m_synced) {
         connect(m_synced.get(), &SyncedKeyValueStore::externalChange, this, &CSATSurvey::mergeFromSynced);
     }
@@ -178,17 +180,65 @@ void CSATSurvey::triggerBrainChatSurveyIfEligible(SurveyMetadata metadata)
     const std::optional<CSATSurveyType> type = count == 5 ? std::optional(CSATSurveyType::npsRecommendation)
         : count == 1                                      ? std::optional(CSATSurveyType::productSatisfaction)
                                                           : std::nullopt;
-    // One survey at a time: a trigger while one waits or shows adds only its count.
-    if (!type || m_pending->isActive() || showSurvey.get() || !shouldShowSurvey(*type)) {
+    // One survey at a time, and one a session: a trigger while one waits or shows, or after one
+    // was shown, adds only its count.
+    if (!type || m_shownThisSession || m_pending->isActive() || showSurvey.get() || !shouldShowSurvey(*type)) {
+        return;
+    }
+    // The answer that counted has just ended: the quiet spell starts now.
+    noteActivity();
+    m_pending->disconnect();
+    connect(m_pending, &QTimer::timeout, this, [this, type = *type, metadata] { showWhenIdle(type, metadata); });
+    m_pending->start(displayDelayMs);
+}
+
+void CSATSurvey::showWhenIdle(CSATSurveyType type, SurveyMetadata metadata)
+{
+    if (m_answering || m_clock->monotonicNow() - m_lastActivity < idleNeeded) {
+        m_pending->start(idleCheckMs);
         return;
     }
     m_pending->disconnect();
-    connect(m_pending, &QTimer::timeout, this, [this, type, metadata] {
-        currentSurveyType.set(type);
-        currentMetadata.set(metadata);
-        showSurvey.set(true);
-    });
-    m_pending->start(displayDelayMs);
+    // Answered or dismissed meanwhile on another computer: nothing to ask any more.
+    if (!shouldShowSurvey(type)) {
+        return;
+    }
+    m_shownThisSession = true;
+    currentSurveyType.set(type);
+    currentMetadata.set(metadata);
+    showSurvey.set(true);
+}
+
+void CSATSurvey::noteActivity()
+{
+    m_lastActivity = m_clock->monotonicNow();
+}
+
+void CSATSurvey::setAnswering(bool answering)
+{
+    if (m_answering && !answering) {
+        noteActivity();
+    }
+    m_answering = answering;
+}
+
+bool CSATSurvey::isWaitingForIdle() const
+{
+    return m_pending->isActive();
+}
+
+bool CSATSurvey::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        noteActivity();
+        break;
+    default:
+        break;
+    }
+    return ObservableObject::eventFilter(watched, event);
 }
 
 QList<CSATSurveyResponse> CSATSurvey::responses() const

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
+
 #include <memory>
 #include <optional>
 
@@ -68,9 +70,10 @@ Result<QList<CSATSurveyResponse>> decodeResponses(const QByteArray& stored);
 
 /// The satisfaction survey: counts brain chats (the first opens the satisfaction question, the
 /// fifth the recommendation question, each until answered and not within two days of a
-/// dismissal), shows the survey after a short delay, and keeps the answers in the settings and the
-/// synced store. What another computer of the user synced is merged in by element; a list that
-/// cannot be read is set aside, never overwritten. GUI thread.
+/// dismissal), shows the survey once the user leaves the program alone (no input and no answer
+/// streaming for a while, and never sooner than a short delay), at most once a session, and keeps
+/// the answers in the settings and the synced store. What another computer of the user synced is merged in by element;
+/// a list that cannot be read is set aside, never overwritten. GUI thread.
 class CSATSurvey : public ObservableObject
 {
     Q_OBJECT
@@ -83,12 +86,21 @@ public:
     Published<std::optional<CSATSurveyType>> currentSurveyType { this };
     Published<SurveyMetadata> currentMetadata { this };
 
-    /// Between the trigger and the display; tests shorten it.
+    /// Between the trigger and the display at the earliest; tests shorten it.
     int displayDelayMs = 5000;
+    /// How long the user must have left the program alone (by the survey's clock) before a due
+    /// survey shows, and how often a due survey looks again while the user is busy.
+    std::chrono::milliseconds idleNeeded { std::chrono::seconds(20) };
+    int idleCheckMs = 1000;
 
-    /// One brain chat ended; a survey due now is shown after the delay (none while one is pending
-    /// or on display).
+    /// One brain chat ended; a survey due now is shown once the user is idle (none while one is
+    /// pending or on display, nor after one was shown this session).
     void triggerBrainChatSurveyIfEligible(SurveyMetadata metadata);
+    /// The user typed, clicked or scrolled: a due survey waits for a quiet spell again.
+    void noteActivity();
+    /// Whether an answer is being prepared or streamed; a due survey never shows over one.
+    void setAnswering(bool answering);
+    bool isWaitingForIdle() const;
     bool shouldShowSurvey(CSATSurveyType type) const;
     bool isCompleted(CSATSurveyType type) const;
     /// Stores the response of the survey on display and closes it; false (nothing stored) when none
@@ -106,8 +118,14 @@ Q_SIGNALS:
     /// The person properties of an answer just given, for the analytics profile.
     void answerPropertiesChanged(const corvane::UsageProperties& properties);
 
+protected:
+    /// Installed on the application: any key, click or wheel turn is activity.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void close();
+    /// Shows the due survey when the user has been idle long enough, else looks again later.
+    void showWhenIdle(CSATSurveyType type, SurveyMetadata metadata);
     /// Moves a local answer list that does not decode to its own key before anything is written.
     void setAsideUnreadableAnswers();
     qint64 nextChatCount();
@@ -116,6 +134,9 @@ private:
     std::shared_ptr<SyncedKeyValueStore> m_synced;
     std::shared_ptr<Clock> m_clock;
     QTimer* m_pending = nullptr;
+    std::chrono::steady_clock::time_point m_lastActivity;
+    bool m_answering = false;
+    bool m_shownThisSession = false;
 };
 
 /// One showing of the survey: the rating step, the reason step for ratings below 5, and the events.

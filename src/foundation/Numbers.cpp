@@ -175,4 +175,51 @@ std::optional<double> parseDouble(const QString& text)
     return negative ? -value : value;
 }
 
+int compareDigitRunsByValue(QStringView a, QStringView b, Qt::CaseSensitivity sensitivity)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a[endA].isDigit()) {
+                ++endA;
+            }
+            while (endB < b.size() && b[endB].isDigit()) {
+                ++endB;
+            }
+            // Compared as numbers without converting, so any length works: leading zeros dropped,
+            // then the longer run is the larger, then digit by digit.
+            QStringView runA = a.mid(i, endA - i);
+            QStringView runB = b.mid(j, endB - j);
+            while (runA.size() > 1 && runA.front() == u'0') {
+                runA = runA.mid(1);
+            }
+            while (runB.size() > 1 && runB.front() == u'0') {
+                runB = runB.mid(1);
+            }
+            if (runA.size() != runB.size()) {
+                return runA.size() < runB.size() ? -1 : 1;
+            }
+            if (const int order = runA.compare(runB); order != 0) {
+                return order < 0 ? -1 : 1;
+            }
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const QChar left = sensitivity == Qt::CaseInsensitive ? a[i].toCaseFolded() : a[i];
+        const QChar right = sensitivity == Qt::CaseInsensitive ? b[j].toCaseFolded() : b[j];
+        if (left != right) {
+            return left < right ? -1 : 1;
+        }
+        ++i;
+        ++j;
+    }
+    const qsizetype restA = a.size() - i;
+    const qsizetype restB = b.size() - j;
+    return restA == restB ? 0 : (restA < restB ? -1 : 1);
+}
+
 } // namespace corvane

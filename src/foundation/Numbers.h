@@ -17,4 +17,9 @@ std::optional<qint64> parseInt64(const QString& text);
 /// represent becomes zero (or the nearest subnormal), as a decimal reading would round it.
 std::optional<double> parseDouble(const QString& text);
 
+/// Orders texts with runs of digits compared by value ("v2" before "v10", any length, leading
+/// zeros ignored) and other characters by their code, or case-folded; no locale, so the order is
+/// the same on every machine. Returns -1, 0 or 1; texts alike by value ("07", "7") give 0.
+int compareDigitRunsByValue(QStringView a, QStringView b, Qt::CaseSensitivity sensitivity);
+
 } // namespace corvane

@@ -67,7 +67,12 @@ std::optional<BrainItemNew> BrainControllerPort::getBrain(const QString& name) c
 
 bool BrainControllerPort::selectBrain(const QUuid& brainId)
 {
-    const std::optional<BrainItemNew> brain = brainWithId(brainId);
+    // A brain that shares its name with a listed one is not listed itself, and is still the brain
+    // a road by id (a notice about it) asks for.
+    std::optional<BrainItemNew> brain = brainWithId(brainId);
+    if (!brain) {
+        brain = m_controller->storedBrainWithId(brainId);
+    }
     if (!brain) {
         return false;
     }

@@ -43,7 +43,7 @@ enum class ShareSheetContent
 {
     /// The link, the notes and the people the brain is shared with.
     sharing,
-    /// "To share Brain, you need to enable iCloud drive in the system settings."
+    /// No cloud folder shared between devices: the sheet says so.
     noCloudDrive,
     /// Brain data is kept on this machine only: "Enable" moves it to the cloud drive.
     storageOff,

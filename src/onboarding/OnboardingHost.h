@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QString>
 
 namespace corvane::onboarding {
@@ -45,6 +47,9 @@ public:
     virtual bool requestAccessibilityAccess() = 0;
     /// Whether the address of the browser's active tab can be read on this desktop at all.
     virtual bool canReadBrowserAddresses() const = 0;
+    /// The keys that open the command palette, as the program binds them ("Ctrl", "Alt",
+    /// "Space"); empty when the user switched the shortcut off.
+    virtual QStringList paletteKeys() const = 0;
     /// Where the onboarding's chats get their providers (the program's provider factory).
     virtual OnboardingChatProviders& chatProviders() = 0;
     /// Opens the AI Providers sheet over the onboarding window, so a provider can be set up without

@@ -54,7 +54,13 @@ void OfflineOnboardingModelRuntime::loadModel(const OfflineModel& model)
     if (!m_runtime.states) {
         return;
     }
-    // The state manager runs the load; it lives as long as the program, not the window.
+    // The runtime runs the fetch and the load; it lives as long as the program, not the window. A
+    // model with a download of its own is fetched first: a load would meet no file.
+    if (!model.runtimeKeepsFiles() && !m_runtime.catalogue.isDownloaded(model)) {
+        detach(OfflineRuntime::fetchAndLoad(m_runtime.weak_from_this(), model),
+            QStringLiteral("[Onboarding] On-device model download and load"));
+        return;
+    }
     detach(m_runtime.states->loadModel(model), QStringLiteral("[Onboarding] On-device model load"));
 }
 

@@ -244,6 +244,11 @@ bool OnboardingState::canReadBrowserAddresses() const
     return m_services.host.canReadBrowserAddresses();
 }
 
+QStringList OnboardingState::paletteKeys() const
+{
+    return m_services.host.paletteKeys();
+}
+
 bool OnboardingState::browserURLReadingEnabled() const
 {
     const KeyValueStore& defaults = m_services.defaults;

@@ -14,9 +14,31 @@ QList<BoardingPageNFEnum> OnboardingState::visiblePages() const
     return pages;
 }
 
+QList<BoardingPageNFEnum> OnboardingState::roadPages() const
+{
+    QList<BoardingPageNFEnum> road = visiblePages();
+    if (m_sensitivityCounted && !road.contains(BoardingPageNFEnum::dataSensitivityPage) && !road.isEmpty()) {
+        road.insert(1, BoardingPageNFEnum::dataSensitivityPage);
+    }
+    if (road.isEmpty()) {
+        return road;
+    }
+    const bool onDevice
+        = selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && supportsBuiltInPrivateMode();
+    for (std::optional<BoardingPageNFEnum> next = onboardingPageLink(road.last()).next; next && !road.contains(*next);
+         next = onboardingPageLink(road.last()).next) {
+        road.append(*next);
+        // The mode page leads into the on-device pages only when the private mode takes them.
+        if (*next == BoardingPageNFEnum::privacyModePage && onDevice) {
+            road.append(BoardingPageNFEnum::deviceCheckPage);
+        }
+    }
+    return road;
+}
+
 QString OnboardingState::stepLabel(BoardingPageNFEnum page) const
 {
-    const QList<BoardingPageNFEnum> pages = visiblePages();
+    const QList<BoardingPageNFEnum> pages = roadPages();
     const qsizetype at = pages.indexOf(page);
     if (at < 0) {
         return QStringLiteral("Setup");

@@ -19,6 +19,8 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     // recommended one, whatever an earlier default stored.
     if (m_services.defaults.boolValue(DataSensitivityStore::explicitKey)) {
         selectedDataSensitivity.set(m_services.sensitivity.current());
+    } else {
+        m_sensitivityCounted = true;
     }
     freeStorageBytes.set(m_facts.homeFreeBytes.value_or(0));
     isICloudAvailable.set(m_services.host.isCloudStorageAvailable());

@@ -82,8 +82,12 @@ public:
     bool isPageChangeAnimated() const { return m_pageChangeAnimated; }
     /// Welcome, data sensitivity (until a level was chosen explicitly), storage.
     QList<BoardingPageNFEnum> visiblePages() const;
-    /// "Step i of n" on the numbered path, "Setup" elsewhere.
+    /// "Step i of n": the page's place on the road the user walks from the welcome page to the
+    /// closing page, as far as their choices so far tell it (the on-device pages count only
+    /// while the private mode would take them); "Setup" for a page off that road.
     QString stepLabel(BoardingPageNFEnum page) const;
+    /// That road: the numbered pages, then where each page's Next leads.
+    QList<BoardingPageNFEnum> roadPages() const;
     /// The current page's forward action.
     void nextPage();
     /// One page back: along the numbered path, or the page graph's Back elsewhere; nothing on the
@@ -216,6 +220,8 @@ public:
     bool openSystemSettings();
     /// Whether this desktop can read the browser's address at all.
     bool canReadBrowserAddresses() const;
+    /// The keys that open the command palette, as the program binds them.
+    QStringList paletteKeys() const;
     /// The stored choice ("browserURLReadingEnabled", on unless the user turned it off).
     bool browserURLReadingEnabled() const;
     /// Stores the choice; where the address cannot be read the stored value is left as it is.
@@ -386,6 +392,9 @@ private:
     QString m_questionSignature;
     /// The user went past the privacy-mode page: until then no choice lets file names or text leave.
     bool m_privacyModeChosen = false;
+    /// The sensitivity page was on the road when the onboarding began: choosing there keeps it
+    /// counted, so the total does not shrink under the user.
+    bool m_sensitivityCounted = false;
     std::shared_ptr<BaseAIProvider> m_fileChat;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -112,19 +112,38 @@ QCoro::Task<IntakeRunOutcome> StoreOnboardingBrain::indexFiles(OnboardingBrainRe
     const int files = int(paths.size());
     const std::shared_ptr<BrainViewModel> controller = m_services.controller;
     const std::shared_ptr<IndexingHub> hub = m_services.hub;
-    // One brain is indexed at a time: a batch waits for the run before it (ours or another
-    // brain's) rather than being refused.
-    while (hub && hub->isAcquired()) {
-        co_await QCoro::sleepFor(250ms);
+    // The onboarding's batches take turns in the order they came: a batch dropped while another
+    // is still on its way waits for that one's run to end, rather than finding the lock free
+    // beside it and being refused. The turn passes on however this batch ends.
+    const std::shared_ptr<BatchTurns> turns = m_turns;
+    const quint64 ticket = turns->next++;
+    struct PassTurn
+    {
+        std::shared_ptr<BatchTurns> turns;
+        ~PassTurn() { ++turns->serving; }
+    } passOn { turns };
+    const auto mustWait = [&] {
+        return turns->serving != ticket || (hub && hub->isAcquired());
+    };
+    for (;;) {
+        // A run of another brain holds the lock too: the batch waits for it as well.
+        while (mustWait()) {
+            auto waiting = QCoro::sleepFor(50ms);
+            co_await std::move(waiting);
+        }
+        controller->selectBrain(brain.objectId);
+        auto indexing = controller->startIndexing(paths);
+        const IndexingStartOutcome outcome = co_await std::move(indexing);
+        // Another brain's run may have taken the lock between the look and the start.
+        if (outcome.kind == IndexingStartOutcome::Kind::Rejected && outcome.reason == BrainViewModel::lockHeldMessage) {
+            continue;
+        }
+        // The counts of this batch's own run, not the controller's last report (another run's by now).
+        if (outcome.kind != IndexingStartOutcome::Kind::Started || !outcome.ran) {
+            co_return IntakeRunOutcome { 0, files };
+        }
+        co_return IntakeRunOutcome { int(outcome.ran->indexed), int(outcome.ran->failed) };
     }
-    controller->selectBrain(brain.objectId);
-    auto indexing = controller->startIndexing(std::move(paths));
-    const IndexingStartOutcome outcome = co_await std::move(indexing);
-    const std::optional<IndexingReport>& report = controller->lastReport.get();
-    if (outcome.kind != IndexingStartOutcome::Kind::Started || !report) {
-        co_return IntakeRunOutcome { 0, files };
-    }
-    co_return IntakeRunOutcome { report->indexed, report->failed };
 }
 
 namespace {

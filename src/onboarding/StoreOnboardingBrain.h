@@ -57,9 +57,17 @@ protected:
     const StoreOnboardingBrainServices& services() const { return m_services; }
 
 private:
+    /// The turns of the batches: the one being indexed, and the next ticket to hand out.
+    struct BatchTurns
+    {
+        quint64 serving = 0;
+        quint64 next = 0;
+    };
+
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 
     StoreOnboardingBrainServices m_services;
+    std::shared_ptr<BatchTurns> m_turns = std::make_shared<BatchTurns>();
 };
 
 } // namespace onboarding

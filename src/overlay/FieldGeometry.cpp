@@ -114,6 +114,36 @@ std::optional<QPoint> parentWindowBottomRight(const AccessibleElement& element)
     return std::nullopt;
 }
 
+std::optional<QRect> highlightFrame(const AccessibleElement& element)
+{
+    const std::optional<QRectF> field = element.frame();
+    if (!field || !(field->width() > 0)) {
+        return std::nullopt;
+    }
+    AccessibleElementPtr up = element.parent();
+    for (int level = 0; up && up->text(AXAttribute::Role) != AXRole::window; ++level) {
+        if (level >= 100) {
+            return std::nullopt;
+        }
+        up = up->parent();
+    }
+    const std::optional<QRectF> window = up ? up->frame() : std::nullopt;
+    if (!window) {
+        return std::nullopt;
+    }
+    qreal width = field->width();
+    qreal height = field->height();
+    if (width > window->width()) {
+        width = window->width() - 20;
+    }
+    if (height > window->height()) {
+        height = window->height() - 20;
+    }
+    const qreal x = std::clamp(field->x(), window->x(), window->x() + window->width());
+    const qreal y = std::clamp(field->y(), window->y(), window->y() + window->height());
+    return QRectF(x, y, width, height).toRect();
+}
+
 QRect badgeFrame(QPoint corner, int screenHeight, bool documentEditor, std::optional<QPoint> windowCorner)
 {
     constexpr int size = 36;

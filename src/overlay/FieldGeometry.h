@@ -49,6 +49,12 @@ std::optional<QPoint> parentWindowBottomRight(const AccessibleElement& element);
 /// Screen coordinates, top-left origin.
 QRect badgeFrame(QPoint corner, int screenHeight, bool documentEditor, std::optional<QPoint> windowCorner);
 
+/// Where the dashed highlight of a field goes: the field's frame kept inside the window that holds
+/// it (a side longer than the window's becomes the window's less 20; a corner outside the window
+/// is moved onto its edge). Nothing for a field of no width or without a window above it. Screen
+/// coordinates, top-left origin.
+std::optional<QRect> highlightFrame(const AccessibleElement& element);
+
 /// The tracker shows no badge for corners this far off screen.
 bool isPlausibleCorner(QPoint corner);
 

@@ -2,6 +2,7 @@
 
 #include "desktop/AccessibilityText.h"
 #include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
 #include "overlay/FieldGeometry.h"
 #include "text/ExpiringFlags.h"
 
@@ -19,6 +20,45 @@ OverlayTracker::OverlayTracker(Services services, QObject* parent)
         checkEligibility(m_currentInstance);
         m_lastInstance = m_currentInstance;
     });
+    m_pagePoll.setInterval(std::chrono::seconds(3));
+    connect(&m_pagePoll, &QTimer::timeout, this, &OverlayTracker::pollPage);
+}
+
+QString OverlayTracker::focusedPageAddress() const
+{
+    const AccessibleElementPtr element = m_services.accessibility.focusedElement();
+    // Nothing of a password field is read, not even the page it is on.
+    return element && !isSecureField(*element) ? pageAddress(*element) : QString();
+}
+
+void OverlayTracker::pollPage()
+{
+    const QString address = focusedPageAddress();
+    const QString instance = m_browser + QStringLiteral("||") + address;
+    if (instance != m_currentInstance) {
+        if (m_services.presenter.isBadgeVisible()) {
+            m_services.presenter.closeBadge();
+        }
+        print(QStringLiteral("User has changed to a new web page in the browser."));
+        m_timeOnPage = std::chrono::milliseconds(0);
+        m_currentInstance = instance;
+        return;
+    }
+    m_timeOnPage += std::chrono::milliseconds(m_pagePoll.interval());
+    if (m_timeOnPage > std::chrono::milliseconds(m_dwell.interval())) {
+        checkEligibility(m_browser, address);
+    }
+}
+
+void OverlayTracker::ownWindowsInFront()
+{
+    m_dwell.stop();
+    m_pagePoll.stop();
+    if (m_services.presenter.isBadgeVisible()) {
+        m_services.presenter.closeBadge();
+    }
+    m_lastInstance = m_currentInstance;
+    m_currentInstance.clear();
 }
 
 bool OverlayTracker::isSystemApp(const QString& appId)
@@ -32,12 +72,22 @@ bool OverlayTracker::isSystemApp(const QString& appId)
 void OverlayTracker::appChangeTracker(const QString& appId)
 {
     m_dwell.stop();
+    m_pagePoll.stop();
     if (m_services.presenter.isBadgeVisible()) {
         m_services.presenter.closeBadge();
     }
     m_lastInstance = m_currentInstance;
     if (isSystemApp(appId)) {
         m_currentInstance.clear();
+        return;
+    }
+    if (overlayAppLists().browsers.contains(appId.toLower())
+        && m_services.settings.boolValue(QStringLiteral("browserURLReadingEnabled"))) {
+        // The page, not only the browser, is what the user stays on.
+        m_browser = appId;
+        m_timeOnPage = std::chrono::milliseconds(0);
+        m_currentInstance = appId + QStringLiteral("||") + focusedPageAddress();
+        m_pagePoll.start();
         return;
     }
     m_currentInstance = appId;

@@ -12,6 +12,7 @@
 namespace corvane {
 class Accessibility;
 class ExpiringFlags;
+class KeyValueStore;
 class LanguageIdentifier;
 } // namespace corvane
 
@@ -46,7 +47,9 @@ public:
 /// and places the badge at the field's corner. Every application switch cancels the pending look
 /// and closes the badge. In a browser the page's address is read from the field's web document
 /// (AT-SPI tells it for Firefox and Chromium); a page whose address cannot be read gets no badge.
-/// GUI thread.
+/// With page reading on ("browserURLReadingEnabled"), a browser is looked at by a page poll
+/// instead: every 3 s the page is read again; the same page, once the dwell has passed, is looked
+/// at on each tick, and another page closes the badge and starts the count again. GUI thread.
 class OverlayTracker : public QObject
 {
     Q_OBJECT
@@ -57,6 +60,8 @@ public:
         ExpiringFlags& pausedApps;
         OverlayPresenter& presenter;
         const LanguageIdentifier& languages;
+        /// Holds "browserURLReadingEnabled".
+        const KeyValueStore& settings;
     };
 
     explicit OverlayTracker(Services services, QObject* parent = nullptr);
@@ -67,9 +72,16 @@ public:
     /// from the field's document.
     void checkEligibility(const QString& appId, const QString& url = QString());
 
-    /// The dwell before a look (2 s).
+    /// One of this program's own windows came to the front: the badge of the other application
+    /// goes (it would lie over the program's windows) and nothing is looked at until the next switch.
+    void ownWindowsInFront();
+
+    /// The dwell before a look (2 s); also how long a browser must stay on a page.
     void setDwell(std::chrono::milliseconds dwell) { m_dwell.setInterval(dwell); }
-    bool isWaiting() const { return m_dwell.isActive(); }
+    /// The interval of the browser page poll (3 s).
+    void setPagePoll(std::chrono::milliseconds interval) { m_pagePoll.setInterval(interval); }
+    bool isWaiting() const { return m_dwell.isActive() || m_pagePoll.isActive(); }
+    bool isPollingPage() const { return m_pagePoll.isActive(); }
     const QString& currentInstance() const { return m_currentInstance; }
 
     /// This program and the desktop's own shell get no badge.
@@ -78,8 +90,16 @@ public:
     static QString switchOffKey(const QString& appId) { return appId + QStringLiteral("-dynamicFloater"); }
 
 private:
+    /// The address of the page the focused field belongs to; empty when none can be read.
+    QString focusedPageAddress() const;
+    void pollPage();
+
     Services m_services;
     QTimer m_dwell;
+    QTimer m_pagePoll;
+    /// The browser the page poll follows, and how long it has stayed on the same page.
+    QString m_browser;
+    std::chrono::milliseconds m_timeOnPage { 0 };
     QString m_currentInstance;
     QString m_lastInstance;
 };

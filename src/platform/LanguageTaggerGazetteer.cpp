@@ -1718,6 +1718,26 @@ private:
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
+        // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
+        // firm.
+        static const WordSet productPrepositions = wordSet(
+            u"in on into via im über auf mit sur dans en con use uses using update usa usan utiliza utilise nutzen");
+        if (n == 1 && !hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && from > 0
+            && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))) {
+            hypotheses.clear();
+        }
+        // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
+        static const WordSet clicks = wordSet(u"click clic cliquez klicken tap tippen pulse pulsa press");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from > 0
+            && m_profile->placePrepositions.contains(key(m_words[from - 1]))) {
+            for (qsizetype back = from - 2; back >= 0 && back >= from - 6; --back) {
+                if (clicks.contains(key(m_words[back]))) {
+                    hypotheses.clear();
+                    break;
+                }
+            }
+        }
         // "into PowerPoint", "Docker Compose", "Phase Two": a run only of products' and plans' words
         // names no one and nowhere.
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName

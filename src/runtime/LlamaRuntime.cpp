@@ -9,6 +9,7 @@
 
 #include <ggml-backend.h>
 #include <llama.h>
+#include <nlohmann/json.hpp>
 
 #include <dlfcn.h>
 
@@ -136,6 +137,28 @@ std::size_t completeUtf8Length(const std::string& bytes)
     const auto lead = static_cast<unsigned char>(bytes[end - 1 - back]);
     const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     return need > back + 1 ? end - 1 - back : end;
+}
+
+/// Reads `tokens` as one sequence in one pass of a pooling context and answers its pooled output
+/// (a vector, or a ranking score), or null when the model failed.
+const float* pooledOnePass(llama_model* model, llama_context* pooled, const std::vector<llama_token>& tokens)
+{
+    llama_memory_clear(llama_get_memory(pooled), true);
+    llama_batch batch = llama_batch_init(int(tokens.size()), 0, 1);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        batch.token[i] = tokens[i];
+        batch.pos[i] = llama_pos(i);
+        batch.n_seq_id[i] = 1;
+        batch.seq_id[i][0] = 0;
+        batch.logits[i] = 1;
+    }
+    batch.n_tokens = int(tokens.size());
+    // Encoder models (the BERT family most embedding models and rerankers are of) read the text in
+    // one pass of their own.
+    const bool encoderOnly = llama_model_has_encoder(model) && !llama_model_has_decoder(model);
+    const bool read = (encoderOnly ? llama_encode(pooled, batch) : llama_decode(pooled, batch)) == 0;
+    llama_batch_free(batch);
+    return read ? llama_get_embeddings_seq(pooled, 0) : nullptr;
 }
 
 struct Message
@@ -328,22 +351,7 @@ struct corvane_engine
         }
         // Past the model's window the rest of the text is not read, as the embedding models are trained.
         tokens.resize(std::min<std::size_t>(std::size_t(count), llama_n_ctx(pooled)));
-        llama_memory_clear(llama_get_memory(pooled), true);
-        llama_batch batch = llama_batch_init(int(tokens.size()), 0, 1);
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            batch.token[i] = tokens[i];
-            batch.pos[i] = llama_pos(i);
-            batch.n_seq_id[i] = 1;
-            batch.seq_id[i][0] = 0;
-            batch.logits[i] = 1;
-        }
-        batch.n_tokens = int(tokens.size());
-        // Encoder models (the BERT family most embedding models are of) read the text in one pass
-        // of their own.
-        const bool encoderOnly = llama_model_has_encoder(model) && !llama_model_has_decoder(model);
-        const bool read = (encoderOnly ? llama_encode(pooled, batch) : llama_decode(pooled, batch)) == 0;
-        llama_batch_free(batch);
-        const float* values = read ? llama_get_embeddings_seq(pooled, 0) : nullptr;
+        const float* values = pooledOnePass(model, pooled, tokens);
         if (!values) {
             return "The on-device model failed while reading the text.";
         }
@@ -599,6 +607,172 @@ CORVANE_EXPORT void corvane_engine_clear_history(corvane_engine* engine)
 CORVANE_EXPORT void corvane_engine_destroy(corvane_engine* engine)
 {
     delete engine;
+}
+
+/* Cross-encoders (rerankers) in GGUF form run through the model functions: a pair's token ids and
+ * mask in, its relevance score out. The model reads the ids the caller's tokenizer made, so the
+ * caller's vocabulary must be the model's. */
+
+struct corvane_model
+{
+    llama_model* model = nullptr;
+    llama_context* context = nullptr;
+    std::mutex mutex;
+
+    ~corvane_model()
+    {
+        if (context) {
+            llama_free(context);
+        }
+        if (model) {
+            llama_model_free(model);
+        }
+    }
+};
+
+namespace {
+
+// The pair length the program's reranker tokenizer pads and cuts every pair to.
+constexpr int rerankSequenceLength = 256;
+constexpr int multiArrayType = 5;
+constexpr int int32DataType = 131104;
+constexpr int float32DataType = 65568;
+const char* const rerankScoreName = "var_1769";
+
+} // namespace
+
+CORVANE_EXPORT void corvane_model_compile(const char* source_path, const char*, corvane_text_fn result, void* context)
+{
+    // A GGUF file is run as it is: there is nothing to compile.
+    const std::string path = source_path ? source_path : "";
+    if (const std::string problem = fileProblem(path); !problem.empty()) {
+        result(context, nullptr, problem.c_str());
+        return;
+    }
+    result(context, path.c_str(), nullptr);
+}
+
+CORVANE_EXPORT corvane_model* corvane_model_open(const char* compiled_path, corvane_text_fn failure, void* context)
+{
+    const std::string path = compiled_path ? compiled_path : "";
+    if (const std::string problem = fileProblem(path); !problem.empty()) {
+        failure(context, nullptr, problem.c_str());
+        return nullptr;
+    }
+    startBackendsOnce();
+    auto opened = std::make_unique<corvane_model>();
+    llama_model_params modelParams = llama_model_default_params();
+    opened->model = llama_model_load_from_file(path.c_str(), modelParams);
+    if (!opened->model) {
+        failure(context, nullptr,
+            "The model file is damaged or is not a model this runtime can read. Delete it and download it again.");
+        return nullptr;
+    }
+    // A model whose converter did not mark its output as a ranking score has no classification
+    // head: pooled "scores" of it would be meaningless numbers.
+    char architecture[64] = {};
+    char pooling[16] = {};
+    const bool ranks
+        = llama_model_meta_val_str(opened->model, "general.architecture", architecture, sizeof architecture) > 0
+        && llama_model_meta_val_str(
+               opened->model, (std::string(architecture) + ".pooling_type").c_str(), pooling, sizeof pooling)
+            > 0
+        && std::string(pooling) == std::to_string(int(LLAMA_POOLING_TYPE_RANK));
+    if (!ranks) {
+        failure(context, nullptr, "This model does not rank passages: choose a reranker model.");
+        return nullptr;
+    }
+    llama_context_params params = llama_context_default_params();
+    params.n_ctx = std::uint32_t(std::min(rerankSequenceLength, std::max(1, llama_model_n_ctx_train(opened->model))));
+    params.n_batch = params.n_ctx;
+    params.n_ubatch = params.n_ctx;
+    params.embeddings = true;
+    params.pooling_type = LLAMA_POOLING_TYPE_RANK;
+    params.no_perf = true;
+    opened->context = llama_init_from_model(opened->model, params);
+    if (!opened->context || llama_pooling_type(opened->context) != LLAMA_POOLING_TYPE_RANK) {
+        failure(context, nullptr, "This model does not rank passages: choose a reranker model.");
+        return nullptr;
+    }
+    return opened.release();
+}
+
+CORVANE_EXPORT void corvane_model_describe(corvane_model* model, corvane_text_fn result, void* context)
+{
+    if (!model) {
+        result(context, nullptr, "The model is not open.");
+        return;
+    }
+    const auto feature = [](const char* name, int dataType, std::vector<int> shape) {
+        return nlohmann::json { { "name", name }, { "type", multiArrayType }, { "optional", false }, { "shape", shape },
+            { "dataType", dataType } };
+    };
+    const nlohmann::json description {
+        { "inputs",
+            { feature("input_ids", int32DataType, { 1, rerankSequenceLength }),
+                feature("attention_mask", int32DataType, { 1, rerankSequenceLength }) } },
+        { "outputs", { feature(rerankScoreName, float32DataType, { 1, 1 }) } },
+    };
+    result(context, description.dump().c_str(), nullptr);
+}
+
+CORVANE_EXPORT void corvane_model_predict(
+    corvane_model* model, const char* inputs, corvane_text_fn result, void* context)
+{
+    if (!model || !inputs) {
+        result(context, nullptr, "The model is not open.");
+        return;
+    }
+    const nlohmann::json features = nlohmann::json::parse(inputs, nullptr, false);
+    std::vector<double> ids;
+    std::vector<double> mask;
+    if (features.is_array()) {
+        for (const nlohmann::json& feature : features) {
+            if (!feature.is_object() || !feature.contains("values") || !feature["values"].is_array()) {
+                continue;
+            }
+            const std::string name = feature.value("name", "");
+            std::vector<double>* into = name == "input_ids" ? &ids : name == "attention_mask" ? &mask : nullptr;
+            for (const nlohmann::json& value : feature["values"]) {
+                if (into && value.is_number()) {
+                    into->push_back(value.get<double>());
+                }
+            }
+        }
+    }
+    std::lock_guard lock(model->mutex);
+    const int vocabulary = llama_vocab_n_tokens(llama_model_get_vocab(model->model));
+    std::vector<llama_token> tokens;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i < mask.size() && mask[i] == 0) {
+            continue;
+        }
+        const double id = ids[i];
+        if (id < 0 || id >= vocabulary) {
+            result(context, nullptr, "The passage holds a token this model does not know.");
+            return;
+        }
+        tokens.push_back(llama_token(id));
+    }
+    if (tokens.empty()) {
+        result(context, nullptr, "There is no text to rank.");
+        return;
+    }
+    tokens.resize(std::min<std::size_t>(tokens.size(), llama_n_ctx(model->context)));
+    const float* score = pooledOnePass(model->model, model->context, tokens);
+    if (!score) {
+        result(context, nullptr, "The on-device model failed while reading the passage.");
+        return;
+    }
+    const nlohmann::json output
+        = nlohmann::json::array({ nlohmann::json { { "name", rerankScoreName }, { "type", multiArrayType },
+            { "shape", { 1, 1 } }, { "dataType", float32DataType }, { "values", { double(score[0]) } } } });
+    result(context, output.dump().c_str(), nullptr);
+}
+
+CORVANE_EXPORT void corvane_model_close(corvane_model* model)
+{
+    delete model;
 }
 
 CORVANE_EXPORT void corvane_runtime_set_error_sink(corvane_error_sink_fn sink, void* context)

@@ -36,17 +36,16 @@ Result<void> appMigrationError(const QString& message)
 
 Result<void> removeDirectoryIfEmpty(const QString& folder)
 {
-    bool ok = false;
-    const QStringList entries = visibleEntries(folder, &ok);
-    if (!ok) {
-        return appMigrationError(QStringLiteral("cannot list ") + folder);
+    QDir dir(folder);
+    if (!dir.exists()) {
+        return appMigrationError(QStringLiteral("cannot list a folder"));
     }
-    if (!entries.isEmpty()) {
+    // Hidden entries count: they are not migrated, so a folder that still holds one is not empty.
+    if (!dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).isEmpty()) {
         return {};
     }
-    // Only hidden entries are left (visibleEntries skips them); they go with the folder.
-    if (!QDir(folder).removeRecursively()) {
-        return appMigrationError(QStringLiteral("cannot remove ") + folder);
+    if (!QDir().rmdir(folder)) {
+        return appMigrationError(QStringLiteral("cannot remove a folder"));
     }
     return {};
 }
@@ -164,7 +163,7 @@ MigrationHub::AppContainerBrainMigrationPlan MigrationHub::determineMigrationPla
     }
     if (currentFilePath.contains(u"iCloud") || currentFilePath.contains(u"Mobile Documents") || current == oldICloud) {
         if (!currentFilePath.isEmpty()) {
-            print(appMigrationLog + QStringLiteral("Leaving iCloud brain at existing path: ") + currentFilePath);
+            print(appMigrationLog + QStringLiteral("Leaving iCloud brain at its existing path"));
         }
         return { std::nullopt, newLocalBrainsPath, true };
     }
@@ -193,12 +192,12 @@ Result<void> MigrationHub::migrateItem(const QString& source, const QString& des
         return {};
     }
     if (!to.isDir()) {
-        return appMigrationError(QStringLiteral("a file is in the way of folder ") + destination);
+        return appMigrationError(QStringLiteral("a file is in the way of a folder"));
     }
     bool ok = false;
     const QStringList entries = visibleEntries(source, &ok);
     if (!ok) {
-        return appMigrationError(QStringLiteral("cannot list ") + source);
+        return appMigrationError(QStringLiteral("cannot list a folder"));
     }
     for (const QString& entry : entries) {
         if (entry.startsWith(u'.')) {
@@ -283,16 +282,16 @@ bool MigrationHub::migrateSharedBrainDirectories(const QString& from, const QStr
     return true;
 }
 
-void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppContainerPaths& paths)
+QCoro::Task<void> MigrationHub::doAppContainerMigration(std::shared_ptr<UserDefaults> defaults, AppContainerPaths paths)
 {
-    if (defaults.boolValue(completedKey)) {
+    if (defaults->boolValue(completedKey)) {
         print(appMigrationLog + QStringLiteral("Migration already completed, skipping."));
-        return;
+        co_return;
     }
     print(appMigrationLog + QStringLiteral("Starting migration..."));
     QVariantMap status;
     {
-        const QVariantMap stored = defaults.dictionaryValue(statusKey);
+        const QVariantMap stored = defaults->dictionaryValue(statusKey);
         bool allBool = true;
         for (const QVariant& v : stored) {
             allBool = allBool && v.typeId() == QMetaType::Bool;
@@ -303,23 +302,47 @@ void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppCont
     }
     if (paths.documents.isEmpty()) {
         print(appMigrationLog + QStringLiteral("Could not find Documents directory, skipping."));
-        return;
+        co_return;
     }
+    if (paths.applicationSupport.isEmpty()) {
+        print(appMigrationLog + QStringLiteral("Could not find Application Support directory, skipping."));
+        co_return;
+    }
+    // The folders are copied or moved, and the records re-pointed, on a worker with a context of
+    // its own: a large brain folder would otherwise hold the window for as long as the copy takes.
+    // Its save reaches the view context's observers on this thread. The settings stay here.
+    std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
+    auto migrating = offload([context, paths = std::move(paths), status = std::move(status)]() mutable {
+        return migrateOnWorker(*context, paths, std::move(status));
+    });
+    const WorkerOutcome outcome = co_await std::move(migrating);
+    defaults->setValue(statusKey, outcome.status);
+    bool allDone = outcome.complete;
+    for (const QVariant& v : std::as_const(outcome.status)) {
+        allDone = allDone && v.toBool();
+    }
+    if (allDone) {
+        defaults->setValue(completedKey, true);
+        print(appMigrationLog + QStringLiteral("All brains migrated successfully. Migration complete."));
+    } else {
+        print(appMigrationLog + QStringLiteral("Some brains failed, will retry on next launch."));
+    }
+}
+
+MigrationHub::WorkerOutcome MigrationHub::migrateOnWorker(
+    StoreContext& context, const AppContainerPaths& paths, QVariantMap status)
+{
     const QString oldLocal = QDir(paths.documents).filePath(QStringLiteral("brains"));
     std::optional<QString> oldICloud;
     if (paths.ubiquityContainer) {
         oldICloud = QDir(*paths.ubiquityContainer).filePath(QStringLiteral("Documents/brains"));
     }
-    if (paths.applicationSupport.isEmpty()) {
-        print(appMigrationLog + QStringLiteral("Could not find Application Support directory, skipping."));
-        return;
-    }
     const QString newLocal = QDir(paths.applicationSupport).filePath(QStringLiteral("Corvane/brains"));
     if (!QFileInfo::exists(newLocal)) {
         if (QDir().mkpath(newLocal)) {
-            print(appMigrationLog + QStringLiteral("Created directory: ") + newLocal);
+            print(appMigrationLog + QStringLiteral("Created the brains directory"));
         } else {
-            print(appMigrationLog + QStringLiteral("Error creating directory: ") + newLocal);
+            print(appMigrationLog + QStringLiteral("Error creating the brains directory"));
         }
     }
 
@@ -334,7 +357,6 @@ void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppCont
 
     const bool sharedOk = migrateSharedBrainDirectories(oldLocal, newLocal, shouldCopy);
 
-    StoreContext& context = m_store.viewContext();
     auto brains = context.fetch<BrainItemNew>();
     // Brains that could not be read were not examined: the run is not complete.
     const bool fetched = brains.ok();
@@ -343,14 +365,17 @@ void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppCont
     }
     const QList<BrainItemNew> found = brains.valueOr({});
     print(appMigrationLog + QStringLiteral("Found %1 brains to check.").arg(found.size()));
+    // Brains are told apart in the log by their place in the fetch: their names are the user's.
     QStringList repointed;
+    qsizetype position = 0;
     for (BrainItemNew brain : found) {
+        ++position;
         const QString name = brain.safeName.value_or(QString());
         if (name.isEmpty()) {
             continue;
         }
         if (status.value(name).toBool()) {
-            print(appMigrationLog + QStringLiteral("Brain '%1' already migrated, skipping.").arg(name));
+            print(appMigrationLog + QStringLiteral("Brain %1 already migrated, skipping.").arg(position));
             continue;
         }
         const auto plan = determineMigrationPlan(brain.filePath.value_or(QString()), oldLocal, newLocal, oldICloud);
@@ -359,34 +384,41 @@ void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppCont
             continue;
         }
         bool ok = true;
-        for (const QString& item : { brainIndexFolderName(name), brainProgressFileName(name) }) {
+        const std::pair<QString, QString> items[] = {
+            { brainIndexFolderName(name), QStringLiteral("index") },
+            { brainProgressFileName(name), QStringLiteral("progress") },
+        };
+        for (const auto& [item, kind] : items) {
             if (!plan.sourceDirectory) {
                 break;
             }
             const QString source = QDir(*plan.sourceDirectory).filePath(item);
             const QString destination = QDir(plan.destinationDirectory).filePath(item);
             if (!QFileInfo::exists(source)) {
-                print(
-                    appMigrationLog + QStringLiteral("Source '%1' does not exist at %2, skipping.").arg(item, source));
+                print(appMigrationLog
+                    + QStringLiteral("Brain %1 has no %2 at its old place, skipping.").arg(position).arg(kind));
                 continue;
             }
             if (auto r = migrateItem(source, destination, shouldCopy); !r) {
-                print(appMigrationLog + QStringLiteral("Error %1ing '%2': %3").arg(mode, item, r.error().message()));
+                print(appMigrationLog
+                    + QStringLiteral("Error %1ing the %2 of brain %3: %4")
+                          .arg(mode, kind)
+                          .arg(position)
+                          .arg(r.error().message()));
                 ok = false;
                 continue;
             }
-            print(appMigrationLog + QStringLiteral("Migrated '%1' to %2").arg(item, destination));
+            print(appMigrationLog + QStringLiteral("Migrated the %1 of brain %2").arg(kind).arg(position));
         }
         if (ok) {
             brain.filePath = plan.destinationDirectory;
             context.update(brain);
             repointed.append(name);
             status.insert(name, true);
-            print(appMigrationLog
-                + QStringLiteral("Updated filePath for brain '%1' to %2").arg(name, plan.destinationDirectory));
+            print(appMigrationLog + QStringLiteral("Updated the folder of brain %1").arg(position));
         } else {
             status.insert(name, false);
-            print(appMigrationLog + QStringLiteral("Brain '%1' had errors, will retry next launch.").arg(name));
+            print(appMigrationLog + QStringLiteral("Brain %1 had errors, will retry next launch.").arg(position));
         }
     }
     if (!repointed.isEmpty()) {
@@ -402,18 +434,7 @@ void MigrationHub::doAppContainerMigration(UserDefaults& defaults, const AppCont
             }
         }
     }
-    defaults.setValue(statusKey, status);
-
-    bool allDone = sharedOk && fetched;
-    for (const QVariant& v : std::as_const(status)) {
-        allDone = allDone && v.toBool();
-    }
-    if (allDone) {
-        defaults.setValue(completedKey, true);
-        print(appMigrationLog + QStringLiteral("All brains migrated successfully. Migration complete."));
-    } else {
-        print(appMigrationLog + QStringLiteral("Some brains failed, will retry on next launch."));
-    }
+    return WorkerOutcome { std::move(status), sharedOk && fetched };
 }
 
 } // namespace corvane

@@ -3,15 +3,18 @@
 #include "foundation/Result.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
 
 class ObjectStore;
+class StoreContext;
 class UserDefaults;
 
 /// The launch-time checks and moves of brain data: the legacy-brain check and the move of brain
@@ -45,8 +48,10 @@ public:
 
     /// Moves (or copies, when there is room for both) brain folders into the new location and
     /// re-points brain records. Runs every launch until everything succeeded once; a brain whose
-    /// record could not be saved is retried next launch. GUI thread (it uses the view context).
-    void doAppContainerMigration(UserDefaults& defaults, const AppContainerPaths& paths);
+    /// record could not be saved is retried next launch. Started on the GUI thread, which reads and
+    /// writes the settings; the files, the free-space reader and the records are a worker's, so
+    /// the thread keeps turning while folders are copied. Whatever reads brain folders awaits it.
+    QCoro::Task<void> doAppContainerMigration(std::shared_ptr<UserDefaults> defaults, AppContainerPaths paths);
 
     static AppContainerBrainMigrationPlan determineMigrationPlan(const QString& currentFilePath,
         const QString& oldLocalBrainsPath, const QString& newLocalBrainsPath,
@@ -62,9 +67,18 @@ public:
     static inline const QString statusKey = QStringLiteral("appContainerBrainMigrationStatus");
 
 private:
+    struct WorkerOutcome
+    {
+        QVariantMap status;
+        /// The shared folders were migrated and the brains could be read.
+        bool complete = false;
+    };
+    /// The file work and the per-brain pass, on the worker's own context.
+    static WorkerOutcome migrateOnWorker(StoreContext& context, const AppContainerPaths& paths, QVariantMap status);
+
     /// Moves only the files this program wrote into the shared notes and meeting folders; a user's
     /// own files, and folders of those names the program never writes on this system, stay put.
-    bool migrateSharedBrainDirectories(const QString& from, const QString& to, bool shouldCopy);
+    static bool migrateSharedBrainDirectories(const QString& from, const QString& to, bool shouldCopy);
 
     ObjectStore& m_store;
 };

@@ -13,6 +13,8 @@ struct AppURLs
     /// The help site the agent's support answers point to when the support service is out of reach.
     static constexpr const char16_t* supportSite = u"https://help.corvane.app";
     static constexpr const char16_t* iOSSupport = u"https://help.corvane.app/articles/using-brains-on-ios";
+    /// The tutorial video of the integrations page ("Watch Video").
+    static constexpr const char16_t* integrationsVideo = u"https://help.corvane.app/videos/integrations";
 };
 
 } // namespace corvane

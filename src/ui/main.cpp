@@ -28,7 +28,10 @@ int main(int argc, char** argv)
     // running with that feature quietly missing.
     std::unique_ptr<corvane::ui::ApplicationShell> shell;
     try {
-        shell = std::make_unique<corvane::ui::ApplicationShell>(application, corvane::AppEnvironment::makeDefault());
+        corvane::AppEnvironment::Machine machine = corvane::AppEnvironment::thisMachine();
+        corvane::ui::addWindowServices(machine);
+        shell = std::make_unique<corvane::ui::ApplicationShell>(
+            application, corvane::AppEnvironment::compose(std::move(machine)));
     } catch (const corvane::AppException& failure) {
         std::fprintf(stderr, "Corvane cannot start: %s\n", qPrintable(failure.error().message()));
         return 1;

@@ -10,6 +10,7 @@
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -132,6 +133,58 @@ protected:
 };
 
 // ---- BrainList ----
+
+enum class Lookup
+{
+    byName,
+    byId,
+    listed,
+    newestFirst,
+};
+
+/// The name of the brain a lookup of `kind` answers with (the first of a list); "(none)" when it
+/// found nothing or failed.
+QCoro::Task<QString> lookedUpName(std::shared_ptr<BrainToolStore> records, Lookup kind, QString name, QUuid id)
+{
+    std::optional<BrainSnapshot> brain;
+    if (kind == Lookup::byName || kind == Lookup::byId) {
+        auto finding = kind == Lookup::byName ? records->findBrain(name) : records->findBrainById(id);
+        Result<std::optional<BrainSnapshot>> found = co_await std::move(finding);
+        if (found.ok()) {
+            brain = *found;
+        }
+    } else {
+        auto listing = kind == Lookup::listed ? records->listedBrains() : records->allBrainsNewestFirst();
+        Result<QList<BrainSnapshot>> brains = co_await std::move(listing);
+        if (brains.ok() && !brains->isEmpty()) {
+            brain = brains->first();
+        }
+    }
+    co_return brain ? brain->name.value_or(QString()) : u"(none)"_s;
+}
+
+// The lookups read on a worker: while every worker of the pool is held, a lookup has not answered
+// and the calling thread goes on running its events; once the workers are free it answers. A
+// lookup read on the calling thread would have answered before it returned.
+TEST_F(BrainTools, BrainLookupsReadOnAWorkerWhileTheCallingThreadRuns)
+{
+    const BrainItemNew research = addBrain(u"Research"_s, u"Papers"_s);
+    const QList<std::pair<const char*, Lookup>> lookups {
+        { "by name", Lookup::byName },
+        { "by id", Lookup::byId },
+        { "listed", Lookup::listed },
+        { "newest first", Lookup::newestFirst },
+    };
+    for (const auto& [name, kind] : lookups) {
+        SCOPED_TRACE(name);
+        async_test::HeldPool held;
+        QCoro::Task<QString> looking = lookedUpName(records, kind, u"Research"_s, *research.brainId);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(looking.isReady()) << "the lookup read on the calling thread";
+        held.release();
+        EXPECT_EQ(async_test::awaitResult(std::move(looking)), u"Research"_s);
+    }
+}
 
 TEST_F(BrainTools, ListAllShowsEveryVisibleBrainWithItsSafeName)
 {

@@ -5,6 +5,7 @@
 #include "support/AsyncTestSupport.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,9 @@ TEST(LaunchSettings, EngineDefaultDependsOnEditionAndStoredOpenAIKey)
         EXPECT_TRUE(defaults->boolValue(QStringLiteral("browserURLReadingEnabled")));
         EXPECT_TRUE(defaults->boolValue(QStringLiteral("zariDeruzNotificationsEnabled")));
         EXPECT_TRUE(defaults->boolValue(QStringLiteral("showSourceButtonInChat")));
+        // The integrations page's "Watch Video" has an address to open.
+        const QUrl video(defaults->stringValue(QStringLiteral("integrationsTutorialVideoURL")), QUrl::StrictMode);
+        EXPECT_TRUE(video.isValid() && video.scheme() == u"https") << video.toString().toStdString();
     }
 }
 

@@ -18,17 +18,21 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 namespace corvane::agent_support_offline_test {
 
 using async_test::processEventsUntil;
 
-/// An agent that asks the support tool once about the palette, then answers.
+/// An agent that asks the support tool once about the palette (natively where the request declares
+/// tools), then answers (on the text road, once the tool's observation is back).
 void serveSupportAgent(test::ScriptedServer& server)
 {
     server.on("GET", QStringLiteral("/v1/models"),
-        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"},)"
+                                     R"({"id":"llama-3.3-70b","object":"model"}]})"));
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         if (body.is_object() && body.value("stream", false)) {
@@ -43,11 +47,23 @@ void serveSupportAgent(test::ScriptedServer& server)
                     ? R"({"needsAgenticMode": true, "reasoning": "the app"})"
                     : R"({"needsAgenticMode": false, "reasoning": "a plain question"})");
         }
+        if (body.is_object() && body.contains("tools")) {
+            // The native road: the model calls the support tool.
+            const nlohmann::json call = { { "id", "call_1" }, { "type", "function" },
+                { "function",
+                    { { "name", "SupportChat" },
+                        { "arguments", R"({"question": "How do I use the command palette in Corvane?"})" } } } };
+            const nlohmann::json reply = { { "choices",
+                { { { "index", 0 }, { "finish_reason", "tool_calls" },
+                    { "message",
+                        { { "role", "assistant" }, { "content", nullptr }, { "tool_calls", { call } } } } } } } };
+            return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+        }
         if (request.body.contains("Generate JSON parameters for the SupportChat")) {
             return test::ScriptedResponse::chatCompletion(
                 R"({"question": "How do I use the command palette in Corvane?"})");
         }
-        if (request.body.contains("Tool: SupportChat")) {
+        if (request.body.contains("Tool: SupportChat") || request.body.contains("relevant help articles")) {
             return test::ScriptedResponse::chatCompletion(
                 R"({"thought": "enough", "tool": "none", "needsFinalAnswer": true})");
         }
@@ -56,31 +72,35 @@ void serveSupportAgent(test::ScriptedServer& server)
     });
 }
 
-class AgentSupportOfflineTest : public ::testing::Test
+/// The program as main() composes it, its AI services served here, talking to one chat service.
+class SupportAgentProgram : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    /// Saves `connection` for `model`'s service, which answers at the server's chat address when
+    /// `service` is given, makes it the chat's and the utility model, and launches the program.
+    void launch(const ModelPreference& model, ProviderMeta connection, std::optional<AIProviderEnum> service = {})
     {
-        serveSupportAgent(server);
-        AppEnvironment environment = AppEnvironment::compose(
-            test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl()));
+        AppEnvironment::Machine machine
+            = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
+        if (service) {
+            machine.chatEndpoints = { { *service, server.url(QStringLiteral("/v1/chat/completions")) } };
+        }
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
         environment.defaults->setValue(
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
         ProviderMetaManager connections(
             ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-        ASSERT_TRUE(async_test::awaitResult(
-            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
-                aiProvider::rawValue(AIProviderEnum::lmStudio))));
+        ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(std::move(connection), model.provider)));
         FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
         for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
-            models.saveSelection(local, feature);
+            models.saveSelection(model, feature);
         }
         defaults = environment.defaults;
         delegate = std::make_unique<AppDelegate>(std::move(environment));
         QSignalSpy launched(delegate.get(), &AppDelegate::launchJobsFinished);
         delegate->applicationDidFinishLaunching();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-        delegate->chatSession().onTapModelSettings(local);
+        delegate->chatSession().onTapModelSettings(model);
     }
 
     // Sends `question` as the composer does and waits for the whole answer.
@@ -95,11 +115,21 @@ protected:
         }));
     }
 
-    const ModelPreference local { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") };
     QTemporaryDir home;
     test::ScriptedServer server;
     std::shared_ptr<UserDefaults> defaults;
     std::unique_ptr<AppDelegate> delegate;
+};
+
+class AgentSupportOfflineTest : public SupportAgentProgram
+{
+protected:
+    void SetUp() override
+    {
+        serveSupportAgent(server);
+        launch(ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
+            ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") });
+    }
 };
 
 TEST_F(AgentSupportOfflineTest, WithoutTheSupportServiceTheAgentGetsTheMatchingHelpArticles)
@@ -144,6 +174,78 @@ TEST_F(AgentSupportOfflineTest, TheTraceNamesTheStationOfEveryTurn)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("two plus two")) << "the user's words never reach the trace";
     QFile::remove(path);
+}
+
+/// Every message text of every chat request the server received.
+QString sentMessages(const test::ScriptedServer& server)
+{
+    QString sent;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.contains("messages")) {
+            continue;
+        }
+        for (const nlohmann::json& message : body["messages"]) {
+            if (message.contains("content") && message["content"].is_string()) {
+                sent += QString::fromStdString(message["content"].get<std::string>()) + u'\n';
+            }
+        }
+    }
+    return sent;
+}
+
+/// The program on one cloud chat service served here, with redaction on as it is by default.
+class AgentSupportRedactionTest : public SupportAgentProgram
+{
+protected:
+    void launch(AIProviderEnum service, const ModelPreference& model)
+    {
+        SupportAgentProgram::launch(model, ProviderMeta { QString(), QStringLiteral("key-saved") }, service);
+    }
+
+    const QString observation
+        = QStringLiteral("Corvane Support: Here are relevant help articles:\n"
+                         "- Using the Command Palette: https://support.corvane.app/articles/command-palette");
+};
+
+// On a service without native tool calling the support tool's observation goes back to the model
+// in the next step's prompt and in the final answer's, and there its words are the program's (its
+// sentences, the articles and addresses it ships with), which leave as written.
+TEST_F(AgentSupportRedactionTest, TheSupportToolsOwnWordsLeaveAsWrittenWhileTheUsersAreRedacted)
+{
+    serveSupportAgent(server);
+    launch(AIProviderEnum::groq, ModelPreference { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") });
+
+    ask(QStringLiteral("Margaret Holloway asks: how do I use the command palette in Corvane?"), true);
+
+    const QString sent = sentMessages(server);
+    EXPECT_TRUE(sent.contains(observation)) << sent.right(3000).toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("Visit these links for detailed instructions when you're online.")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("URL_"))) << "the program's addresses are not the user's";
+    EXPECT_FALSE(sent.contains(QStringLiteral("Margaret Holloway"))) << "the user's words are still redacted";
+}
+
+// With native tool calling the support tool's answer is the turn's answer as it came; when the
+// conversation goes on, that answer goes back to the model with the program's words as written.
+TEST_F(AgentSupportRedactionTest, ASupportAnswerGoesBackToTheModelWithTheProgramsWordsAsWritten)
+{
+    serveSupportAgent(server);
+    launch(AIProviderEnum::openAI, ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") });
+
+    ask(QStringLiteral("How do I use the command palette in Corvane?"), true);
+    ASSERT_TRUE(delegate->chatSession().messages().last().responseText.contains(observation))
+        << delegate->chatSession().messages().last().responseText.toStdString();
+    const std::size_t before = server.requests().size();
+    ask(QStringLiteral("Thanks. What is two plus two?"), false);
+
+    QString later;
+    const auto requests = server.requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        later += QString::fromUtf8(requests[i].body);
+    }
+    EXPECT_TRUE(later.contains(QStringLiteral("https://support.corvane.app/articles/command-palette")))
+        << later.right(3000).toStdString();
+    EXPECT_FALSE(later.contains(QStringLiteral("URL_"))) << "the program's addresses are not the user's";
 }
 
 } // namespace corvane::agent_support_offline_test

@@ -42,6 +42,11 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace corvane::launch_sequence_test {
 
@@ -79,9 +84,7 @@ protected:
         MigrationHub::AppContainerPaths paths;
         paths.documents = home.filePath(QStringLiteral("Documents"));
         paths.applicationSupport = home.filePath(QStringLiteral("Support"));
-        paths.availableSpace = [] {
-            return std::optional<qint64>(1);
-        }; // room to move, not to copy
+        paths.availableSpace = availableSpace;
         e.brainFolders = paths;
         return test::composeOffline(std::move(e));
     }
@@ -92,6 +95,17 @@ protected:
         ObjectStore store(mainStoreDefinition(), mainStoreProfile(), home.filePath(QStringLiteral("stores")), {});
         ASSERT_TRUE(store.isLoaded());
         seed(store);
+    }
+
+    /// Brain "Work" in the old brains folder, as an earlier version recorded it.
+    BrainItemNew earlierWorkBrain(const QUuid& brainId) const
+    {
+        BrainItemNew brain;
+        brain.name = QStringLiteral("Work");
+        brain.safeName = QStringLiteral("work");
+        brain.brainId = brainId;
+        brain.filePath = oldBrains;
+        return brain;
     }
 
     struct Launch
@@ -125,6 +139,10 @@ protected:
     TestPlatformServices doubles;
     QString oldBrains;
     QString newBrains;
+    /// The migration's free-space reader: room to move, not to copy.
+    std::function<std::optional<qint64>()> availableSpace = [] {
+        return std::optional<qint64>(1);
+    };
 };
 
 TEST_F(LaunchSequenceTest, AnEarlierVersionsDataIsMovedOnceAtLaunch)
@@ -136,11 +154,7 @@ TEST_F(LaunchSequenceTest, AnEarlierVersionsDataIsMovedOnceAtLaunch)
     QUuid brainId = QUuid::createUuid();
     QUuid integrationId;
     seedMainStore([&](ObjectStore& store) {
-        BrainItemNew brain;
-        brain.name = QStringLiteral("Work");
-        brain.safeName = QStringLiteral("work");
-        brain.brainId = brainId;
-        brain.filePath = oldBrains;
+        BrainItemNew brain = earlierWorkBrain(brainId);
         store.viewContext().insert(brain);
         ExternalIntegration notion;
         notion.title = QStringLiteral("Notion");
@@ -193,6 +207,64 @@ TEST_F(LaunchSequenceTest, AnEarlierVersionsDataIsMovedOnceAtLaunch)
     EXPECT_EQ(doubles.secrets->entryCount(), entries);
     EXPECT_EQ(synced->value(QStringLiteral("firstTimeUserDate")), firstUse);
     EXPECT_EQ(second.notices, 0);
+}
+
+// The brain folders move on a worker: the GUI thread keeps turning while a slow move is held, and
+// the launch jobs that read brain records start only once the records point at the new folder.
+TEST_F(LaunchSequenceTest, TheWindowKeepsTurningWhileBrainFoldersMoveAndLaterJobsWaitForTheMove)
+{
+    defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
+    QUuid record;
+    seedMainStore([&](ObjectStore& store) {
+        BrainItemNew brain = earlierWorkBrain(QUuid::createUuid());
+        store.viewContext().insert(brain);
+        record = brain.objectId;
+        ASSERT_TRUE(store.save());
+    });
+    // The GUI thread's turns, counted by a timer of its own.
+    std::atomic<int> turns { 0 };
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&turns] { ++turns; });
+    ticking.start(5);
+    // The move's free-space step is held until the GUI thread has turned five times (or 2 s pass).
+    constexpr int wanted = 5;
+    std::atomic<int> turnsWhileMoving { -1 };
+    std::atomic<bool> onGuiThread { false };
+    QThread* gui = QCoreApplication::instance()->thread();
+    availableSpace = [&turns, &turnsWhileMoving, &onGuiThread, gui] {
+        onGuiThread = QThread::currentThread() == gui;
+        const int start = turns.load();
+        const QDeadlineTimer limit(2000);
+        while (turns.load() - start < wanted && !limit.hasExpired()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        turnsWhileMoving = turns.load() - start;
+        return std::optional<qint64>(1);
+    };
+    // What the first job after the move that writes (the brain's integration records) finds.
+    std::optional<QString> pathAtLaterJob;
+    bool movedAtLaterJob = false;
+    std::unique_ptr<AppDelegate> delegate = std::make_unique<AppDelegate>(environment());
+    ObjectStore& main = delegate->stores().main();
+    QObject::connect(&main, &ObjectStore::didSave, [&](const StoreChanges& changes) {
+        if (pathAtLaterJob || !changes.entities.contains(QStringLiteral("ExternalIntegration"))) {
+            return;
+        }
+        const auto found = main.viewContext().fetchObject<BrainItemNew>(record);
+        pathAtLaterJob = found && *found ? (*found)->filePath.value_or(QString()) : QString();
+        movedAtLaterJob = QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
+    });
+    QSignalSpy finished(delegate.get(), &AppDelegate::launchJobsFinished);
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(finished.count(), 0) << "the launch jobs ended before the move";
+    ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+    test::waitForQuietSecrets(*doubles.secrets);
+    EXPECT_FALSE(onGuiThread.load()) << "the move ran on the GUI thread";
+    EXPECT_EQ(turnsWhileMoving.load(), wanted) << "the GUI thread stood still while the folders moved";
+    EXPECT_EQ(pathAtLaterJob, newBrains) << "a later launch job wrote before the records were re-pointed";
+    EXPECT_TRUE(movedAtLaterJob);
+    EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
 }
 
 TEST_F(LaunchSequenceTest, EarlyBrainsWithoutCurrentOnesShowTheMigrationNoticeOncePerInstallation)

@@ -1,10 +1,18 @@
 #include "app/AppEnvironment.h"
 
+#include "agent/AgentToolSet.h"
 #include "agent/ReActPromptTemplates.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "ai/tools/ToolCallingService.h"
+#include "ai/tools/ToolDialects.h"
+#include "assistant/AssistantActionRegistry.h"
+#include "assistant/AssistantRoute.h"
+#include "assistant/routing/IntentSorter.h"
+#include "assistant/routing/OfflineActionClassifier.h"
 #include "brain/ArcQuestionGenerator.h"
+#include "brain/indexing/DocumentParsers.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "onboarding/DemoChat.h"
@@ -57,11 +65,32 @@ protected:
         environment.storeFolder = folder.path();
         environment.platform = makeTestPlatformServices().services;
         environment.composeRedaction();
-        environment.composeAIServices({ { AIProviderEnum::groq, server.url(QStringLiteral("/v1/chat/completions")) } });
+        environment.composeAIServices({ { AIProviderEnum::groq, server.url(QStringLiteral("/v1/chat/completions")) },
+            { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } });
         ProviderMetaManager connections(
             ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
         ASSERT_TRUE(awaitResult(connections.saveSelection(
             ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
+        ASSERT_TRUE(awaitResult(connections.saveSelection(
+            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+    }
+
+    /// A fresh conversation with `system` on Groq (no native tool calling) or OpenAI (native).
+    std::shared_ptr<BaseAIProvider> conversation(const QString& system, bool native = false)
+    {
+        auto made = awaitResult(environment.providerFactory->createAIProvider(native
+                ? ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }
+                : ModelPreference { QStringLiteral("Groq"), QStringLiteral("llama-3.3-70b") },
+            system));
+        EXPECT_TRUE(made);
+        return made ? *made : nullptr;
+    }
+
+    /// The body of the last request the server received.
+    nlohmann::json lastBody() const
+    {
+        const auto requests = server.requests();
+        return requests.empty() ? nlohmann::json() : nlohmann::json::parse(requests.back().body.toStdString());
     }
 
     /// The system text and the user's message of the one request a fresh conversation with `system`
@@ -87,6 +116,84 @@ protected:
     test::ScriptedServer server;
     AppEnvironment environment;
 };
+
+/// Services behind every tool of the agent's set; no tool runs here, so none answers anything.
+class NoBrains : public agent::BrainToolStore
+{
+public:
+    QCoro::Task<Result<std::optional<agent::BrainSnapshot>>> findBrain(QString) override
+    {
+        co_return std::optional<agent::BrainSnapshot>();
+    }
+    QCoro::Task<Result<std::optional<agent::BrainSnapshot>>> findBrainById(QUuid) override
+    {
+        co_return std::optional<agent::BrainSnapshot>();
+    }
+    QCoro::Task<Result<QList<agent::BrainSnapshot>>> listedBrains() override
+    {
+        co_return QList<agent::BrainSnapshot>();
+    }
+    QCoro::Task<Result<QList<agent::BrainSnapshot>>> allBrainsNewestFirst() override
+    {
+        co_return QList<agent::BrainSnapshot>();
+    }
+};
+
+class NoFiles : public agent::BrainFileRecords
+{
+public:
+    Result<QList<agent::BrainFileRecord>> files(const QString&, const agent::BrainFileRecordFilter&) override
+    {
+        return QList<agent::BrainFileRecord>();
+    }
+    Result<QHash<indexing::FileLoadedType, int>> statusBreakdown(const QString&) override
+    {
+        return QHash<indexing::FileLoadedType, int>();
+    }
+};
+
+class NoExports : public agent::ContentExporter
+{
+public:
+    QCoro::Task<Result<std::optional<QString>>> exportContent(QString, QString, QString, ActiveBrain) override
+    {
+        co_return std::optional<QString>();
+    }
+};
+
+class NoSupport : public agent::SupportChatClient
+{
+public:
+    QCoro::Task<Result<QString>> sendMessage(agent::SupportChatRequest) override { co_return QString(); }
+};
+
+/// Every tool the agent's set offers when each of its services is there, in the set's order.
+QList<std::shared_ptr<agent::ReActTool>> everyAgentTool(
+    AppEnvironment& environment, std::shared_ptr<BaseAIProvider> provider)
+{
+    auto services = std::make_shared<agent::AgentToolServices>();
+    services->brains.brains = std::make_shared<NoBrains>();
+    services->fileRecords = std::make_shared<NoFiles>();
+    services->parsers
+        = std::make_shared<ParserCaller>(AppEnvironment::makeParsers(environment.platform, environment.defaults.get()));
+    services->exporter = std::make_shared<NoExports>();
+    services->support = std::make_shared<NoSupport>();
+    services->supportSite = QStringLiteral("https://help.corvane.app");
+    services->imageService = [] {
+        agent::ImageServiceSettings image;
+        image.endpoint = QUrl(QStringLiteral("https://images.corvane.app/generate"));
+        return std::optional<agent::ImageServiceSettings>(image);
+    };
+    const agent::AgentToolMaker maker = agent::AgentToolSet::maker(
+        *environment.http, WebSearchSettings {}, agent::UserGrant {}, std::move(provider), services);
+    QList<std::shared_ptr<agent::ReActTool>> tools;
+    for (const QString& name : agent::AgentToolSet::availableNames()) {
+        if (std::shared_ptr<agent::ReActTool> tool = maker(name, CancelToken())) {
+            tools << tool;
+        }
+    }
+    return tools;
+}
 
 /// The user's own words: two people, an address and a company, which redaction must take out.
 const QString usersWords = QStringLiteral("Margaret Holloway and Thomas Schneider of Acme GmbH (jane.roe@example.org)");
@@ -152,6 +259,117 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
         expected.replace(usersWords, u"PERSON_2 and PERSON_1 of ORG_1 (EMAIL_1)"_qs);
         expected.replace(u"Margaret Holloway met Thomas Schneider"_qs, u"PERSON_2 met PERSON_1"_qs);
         EXPECT_EQ(sentMessage.toStdString(), expected.toStdString());
+    }
+}
+
+/// The text of the last message of a recorded request.
+QString lastMessageOf(const test::RecordedRequest& request)
+{
+    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
+    return textOf(body["messages"].back()["content"]);
+}
+
+// The tools the agent offers, as the native request declares them and as the text roads list them
+// with their schemas, and the assistant's lists of actions: the program's words, which leave as
+// written while the user's question beside them leaves redacted.
+TEST_F(ProgramTextRedactionTest, ToolListsAndDescriptionsLeaveAsWrittenBesideTheUsersQuestion)
+{
+    const QString redactedWords = u"PERSON_2 and PERSON_1 of ORG_1 (EMAIL_1)"_qs;
+    const QString system = QStringLiteral("You are Corvane.");
+    const QList<std::shared_ptr<agent::ReActTool>> tools = everyAgentTool(environment, conversation(system));
+    ASSERT_EQ(tools.size(), agent::AgentToolSet::availableNames().size()) << "every tool is offered";
+    std::vector<ToolDescriptor> descriptors;
+    for (const auto& tool : tools) {
+        descriptors.push_back({ tool->name(), tool->description(), tool->inputSchema(), {} });
+    }
+    const auto support = std::find_if(
+        descriptors.begin(), descriptors.end(), [](const ToolDescriptor& d) { return d.name == u"SupportChat"; });
+    ASSERT_NE(support, descriptors.end());
+
+    {
+        SCOPED_TRACE("native declarations");
+        ToolCallingService native(conversation(system, true), descriptors);
+        ASSERT_TRUE(native.usesNativeToolCalling());
+        (void)awaitResult(native.selectToolWithParameters(usersWords, system, QString()));
+        const nlohmann::json body = lastBody();
+        const nlohmann::json declared
+            = ToolFormatHelper::buildOpenAIFormat(JSONSchemaConverter::convertAll(descriptors));
+        EXPECT_EQ(body["tools"].dump(), declared.dump());
+        EXPECT_EQ(textOf(body["messages"].back()["content"]).toStdString(),
+            QString(u"Question: "_qs + redactedWords
+                + u"\n\nSelect the appropriate tool and provide parameters to answer the question. If you have "
+                  u"enough information to answer, respond without using a tool."_qs)
+                .toStdString());
+    }
+    // The text road names each tool in turn, so each one's schema is asked for once.
+    QStringList lines;
+    for (const ToolDescriptor& tool : descriptors) {
+        lines << u"- "_qs + tool.name + u": "_qs + tool.description;
+    }
+    for (const ToolDescriptor& tool : descriptors) {
+        SCOPED_TRACE(tool.name.toStdString());
+        const std::string name = tool.name.toStdString();
+        server.respond("POST", QStringLiteral("/v1/chat/completions"), [name](const test::RecordedRequest& request) {
+            return test::ScriptedResponse::chatCompletion(request.body.contains("Generate JSON parameters")
+                    ? R"({"question": "How?"})"
+                    : R"({"thought": "ask it", "tool": ")" + name + R"(", "needsFinalAnswer": false})");
+        });
+        ToolCallingService text(conversation(system), descriptors, true);
+        const std::size_t before = server.requests().size();
+        const auto chosen = awaitResult(text.selectToolWithParameters(usersWords, system, QString()));
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->toolName, tool.name);
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), before + 2);
+        EXPECT_EQ(lastMessageOf(requests[before]).toStdString(),
+            QString(u"Question: "_qs + redactedWords + u"\n\nTools:\n"_qs + lines.join(u'\n')
+                + u"\n\nResponse: {\"thought\": \"reasoning\", \"tool\": \"ToolName\", \"needsFinalAnswer\": "
+                  u"false/true}"_qs)
+                .toStdString());
+        EXPECT_EQ(lastMessageOf(requests[before + 1]).toStdString(),
+            QString(u"Generate JSON parameters for the "_qs + tool.name + u" tool.\n\nContext:\n- User Question: "_qs
+                + redactedWords + u"\n- Reasoning: ask it\n\nTool Schema:\n"_qs + tool.inputSchema
+                + u"\n\nGenerate the JSON parameters:"_qs)
+                .toStdString());
+    }
+
+    // The agent's own text roads and the assistant's choice of action carry the lists in the
+    // message: the user's words in them are all that changes.
+    const QList<assistant::ActionID> actions
+        = assistant::OfflineActionClassifier::candidates(u"create a brain and open the settings"_qs);
+    ASSERT_FALSE(actions.isEmpty());
+    const QList<std::pair<const char*, QString>> messages {
+        { "agent's tool choice", agent::ReActPromptTemplates::toolSelectionPrompt(usersWords, tools, 3) },
+        { "agent's parameters",
+            agent::ReActPromptTemplates::parameterGenerationPrompt(
+                usersWords, support->name, support->inputSchema, u"ask support"_qs, ActiveBrain(u"default"_qs)) },
+        { "assistant's action choice", assistant::OfflineActionClassifier::prompt(usersWords, actions) },
+    };
+    for (const auto& [name, message] : messages) {
+        SCOPED_TRACE(name);
+        QString expected = programText::unmarked(message);
+        expected.replace(usersWords, redactedWords);
+        EXPECT_EQ(sent(system, message).second.toStdString(), expected.toStdString());
+    }
+
+    // And where they are the instructions themselves.
+    const std::shared_ptr<const assistant::AssistantActionRegistry> registry
+        = assistant::AssistantActionRegistry::standard(assistantActionList());
+    const QList<std::pair<const char*, QString>> systems {
+        { "agent's offline tool choice",
+            agent::ReActPromptTemplates::offlineToolSelectionSystemPrompt(ActiveBrain(u"default"_qs), tools) },
+        { "assistant's sorter",
+            assistant::IntentSorter::systemPrompt(
+                assistant::IntentSorter::catalog(*registry), assistant::IntentSorter::defaultSorterPromptTemplate()) },
+        { "assistant's action choice", assistant::OfflineActionClassifier::systemPrompt() },
+    };
+    for (const auto& [name, instructions] : systems) {
+        SCOPED_TRACE(name);
+        const QString written = programText::unmarked(instructions);
+        const QString sentSystem = sent(instructions, usersWords).first;
+        EXPECT_EQ(sentSystem.left(written.size()).toStdString(), written.toStdString());
+        const QString after = sentSystem.mid(written.size());
+        EXPECT_TRUE(after.isEmpty() || after == u"\n\n"_qs + PIIRedactor::systemPromptAddition) << after.toStdString();
     }
 }
 

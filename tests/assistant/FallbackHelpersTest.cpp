@@ -1,6 +1,7 @@
 #include "assistant/AssistantChatBridge.h"
 #include "assistant/routing/OfflineActionClassifier.h"
 #include "assistant/routing/ProviderErrorAssist.h"
+#include "redaction/ProgramText.h"
 
 #include "AssistantTestSupport.h"
 #include "support/AsyncTestSupport.h"
@@ -36,7 +37,7 @@ TEST(OfflineActionClassifierTest, CandidatesPromptAndChoice)
         (QList<ActionID> { ActionID::createBrain, ActionID::listBrains, ActionID::getBrainStatus,
             ActionID::addFilesToBrain, ActionID::reindexBrain, ActionID::connectSource }));
     const QString prompt = OfflineActionClassifier::prompt(u"switch to claude"_s, { ActionID::switchChatModel });
-    EXPECT_EQ(prompt,
+    EXPECT_EQ(programText::unmarked(prompt),
         u"The user said: \"switch to claude\"\n\nWhich app action do they want?\n0 = none, just answer their message "
         u"normally\n1 = Switch the AI model or provider\n\nAnswer with ONE number only."_s);
     EXPECT_EQ(OfflineActionClassifier::parseChoice(u"7"_s, 5), 0);

@@ -3,6 +3,7 @@
 #include "brain/ArcQuestionGenerator.h"
 #include "foundation/UserDefaults.h"
 #include "index/document/DocumentManager.h"
+#include "redaction/DataSensitivity.h"
 #include "store/BrainRecords.h"
 
 #include <QDir>
@@ -49,6 +50,8 @@ class ArcQuestionGeneratorTest : public ::testing::Test, public corvane::test::P
 protected:
     ArcQuestionGeneratorTest()
     {
+        // The user has made the privacy choice, so a brain's text may leave for the chosen model.
+        defaults->setValue(DataSensitivityStore::explicitKey, true);
         ArcQuestionGeneratorServices services;
         services.defaults = defaults;
         services.brainsDirectory = brains.path();
@@ -188,6 +191,21 @@ TEST_F(ArcQuestionGeneratorTest, OnDeviceBrainSendsNothingToACloudModel)
     EXPECT_EQ(generate(QStringLiteral("Private"), { std::nullopt, true, {} }), ArcQuestionGenerator::fallbackQuestions);
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// Before the user has made the privacy choice, a brain's text goes to no service elsewhere, not
+// even the chat's chosen one; a model on this computer may still be asked.
+TEST_F(ArcQuestionGeneratorTest, BeforeThePrivacyChoiceOnlyAModelOnThisComputerIsAsked)
+{
+    defaults->setValue(DataSensitivityStore::explicitKey, false);
+    writeChunkStore(QStringLiteral("projects"), { { QStringLiteral("/p/plan.txt"), QStringLiteral("the plan") } });
+    EXPECT_EQ(generate(QStringLiteral("Projects")), ArcQuestionGenerator::fallbackQuestions);
+    EXPECT_TRUE(asked.isEmpty()) << "the cloud chat model was asked";
+
+    server.on("POST", chatPath, ScriptedResponse::json(replyWith(questionsJson(4))));
+    const ModelPreference local { QStringLiteral("Offline AI"), QStringLiteral("llama3") };
+    EXPECT_EQ(generate(QStringLiteral("Projects"), { local, false, {} }).size(), 4);
+    EXPECT_EQ(asked, (QList<ModelPreference> { local }));
 }
 
 // A name with no letter the folder rule keeps still gets questions, from an empty sample.

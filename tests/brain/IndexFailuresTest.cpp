@@ -26,4 +26,26 @@ TEST(IndexFailuresTest, TheLastRecognisedMarkerNamesTheKind)
     EXPECT_TRUE(quota->text.startsWith(u"Your OpenAI account needs a credit card"));
 }
 
+TEST(IndexFailures, TheEmbeddingServiceIsNamedByALabelOfOneLength)
+{
+    struct Case
+    {
+        const char* provider;
+        bool tovalo;
+        const char* label;
+    };
+    for (const Case& c : {
+             Case { "OpenAI", false, "openAI-Embedding " },
+             Case { "OpenAI", true, "openAI-Embedding " },
+             Case { "Tovalo", true, "Tovalo-Embedding " },
+             Case { "Tovalo", false, "Corvane-Embedding" },
+             Case { "openai", false, "Corvane-Embedding" },
+             Case { "", false, "Corvane-Embedding" },
+         }) {
+        const QString label = indexing::embeddingServiceLabel(QString::fromUtf8(c.provider), c.tovalo);
+        EXPECT_EQ(label, QString::fromUtf8(c.label)) << c.provider << c.tovalo;
+        EXPECT_EQ(label.size(), 17);
+    }
+}
+
 } // namespace corvane::index_failures_test

@@ -2,6 +2,7 @@
 
 #include "brain/indexing/IndexingHub.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UsageLog.h"
 #include "index/document/DocumentManager.h"
 #include "index/embeddings/EmbeddingRateLimiter.h"
 #include "support/AsyncTestSupport.h"
@@ -9,13 +10,42 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace corvane::indexing_hub_test {
 
 using async_test::awaitResult;
+using async_test::processEventsUntil;
+
+/// The threads the brain's session was saved on, as its usage event tells them.
+class SaveThreads
+{
+public:
+    SaveThreads()
+    {
+        installUsageLog(std::make_shared<const UsageLog>([] { return true; },
+            [this](const QString& eventName, const UsageProperties&) {
+                if (eventName == QStringLiteral("Indexing.EndSession")) {
+                    std::lock_guard lock(m_mutex);
+                    m_threads.append(QThread::currentThread());
+                }
+            }));
+    }
+    ~SaveThreads() { installUsageLog(nullptr); }
+    QList<QThread*> threads() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_threads;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QList<QThread*> m_threads;
+};
 
 class IndexingHubTest : public ::testing::Test
 {
@@ -157,6 +187,64 @@ TEST_F(IndexingHubTest, ALeaseDroppedOnAnyPathSavesTheBrainAndFreesTheLock)
     EXPECT_EQ(DocumentManager(sessions->brainFolder(QStringLiteral("alpha")) + QStringLiteral("/index.json")).size(), 1)
         << "the session was saved when the lease went";
     EXPECT_EQ(hub->getEmbedModel(), model.model) << "the last run's embedding choice stays readable";
+}
+
+// A run that ends early on the GUI thread leaves its brain to be written on a worker, and only
+// once that is done does the lock come free and the end get told; nothing here asks the hub
+// anything in between, so nothing waits for the save on the GUI thread either.
+TEST_F(IndexingHubTest, ALeaseDroppedOnTheGuiThreadIsSavedOnAWorker)
+{
+    SaveThreads saves;
+    {
+        Result<IndexingLease> lease = take(QStringLiteral("A"), QStringLiteral("Alpha"));
+        ASSERT_TRUE(lease.ok());
+        IndexBatchResult added = awaitResult(sessions->indexBatch(QStringLiteral("alpha"), model,
+            { FileMetadata { QStringLiteral("/notes.txt"), QStringLiteral("alpha beta gamma") } }));
+        ASSERT_TRUE(added.error.isEmpty()) << added.error.toStdString();
+    }
+    EXPECT_TRUE(ended.isEmpty()) << "the end is told once the brain is written, not before";
+    ASSERT_TRUE(processEventsUntil([&] { return !ended.isEmpty(); }));
+    ASSERT_EQ(saves.threads().size(), 1);
+    EXPECT_NE(saves.threads().first(), QThread::currentThread()) << "the brain was written on the GUI thread";
+    EXPECT_EQ(ended, QStringList { QStringLiteral("Alpha") });
+    EXPECT_FALSE(hub->isAcquired());
+    EXPECT_FALSE(synced->contains(brainBeingIndexedKey));
+    EXPECT_EQ(
+        DocumentManager(sessions->brainFolder(QStringLiteral("alpha")) + QStringLiteral("/index.json")).size(), 1);
+}
+
+// Code that drops a lease and takes the lock again in the same turn (a retry, the next step of a
+// chain) gets it: the take waits for the dropped lease's save, which still runs on a worker, and
+// the new session opens the brain as that save left it. A lease assigned over is dropped the same way.
+TEST_F(IndexingHubTest, ALockTakenRightAfterADroppedLeaseOpensTheSavedBrain)
+{
+    SaveThreads saves;
+    for (const bool replaced : { false, true }) {
+        SCOPED_TRACE(replaced ? "replaced by assignment" : "dropped");
+        const QString name = replaced ? QStringLiteral("Beta") : QStringLiteral("Alpha");
+        const QString folder = replaced ? QStringLiteral("beta") : QStringLiteral("alpha");
+        {
+            Result<IndexingLease> lease = take(name.left(1), name);
+            ASSERT_TRUE(lease.ok());
+            IndexBatchResult added = awaitResult(sessions->indexBatch(
+                folder, model, { FileMetadata { QStringLiteral("/notes.txt"), QStringLiteral("alpha beta gamma") } }));
+            ASSERT_TRUE(added.error.isEmpty()) << added.error.toStdString();
+            if (replaced) {
+                IndexingLease holder = std::move(*lease);
+                // Assigning a lease of nothing ends the one it held.
+                holder = std::move(*lease);
+                EXPECT_FALSE(holder.isHeld());
+            }
+        }
+        Result<IndexingLease> again = take(name.left(1), name);
+        ASSERT_TRUE(again.ok()) << again.error().message().toStdString();
+        EXPECT_EQ(sessions->sessionChunkCount(folder, model), 1) << "the new session opened the saved brain";
+        EXPECT_EQ(ended.count(name), 1);
+        ASSERT_FALSE(saves.threads().isEmpty());
+        EXPECT_NE(saves.threads().last(), QThread::currentThread()) << "the dropped lease was saved on the GUI thread";
+        // A release asked for by name saves where it is asked.
+        ASSERT_TRUE(again->release().ok());
+    }
 }
 
 TEST_F(IndexingHubTest, ConcurrentTakersGetTheLockExactlyOnce)

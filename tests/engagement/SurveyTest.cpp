@@ -8,6 +8,9 @@
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,7 +44,11 @@ struct Surveys
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     CSATSurvey survey { defaults, synced, clock };
 
-    Surveys() { survey.displayDelayMs = 0; }
+    Surveys()
+    {
+        survey.displayDelayMs = 0;
+        survey.idleNeeded = std::chrono::milliseconds(0);
+    }
 
     /// Counts one chat and says which survey it opened, if any.
     std::optional<CSATSurveyType> chat()
@@ -54,7 +61,7 @@ struct Surveys
     }
 };
 
-TEST(Survey, TheFirstAndTheFifthBrainChatAsk)
+TEST(Survey, TheFirstAndTheFifthBrainChatAskEachInASessionOfItsOwn)
 {
     Surveys s;
     EXPECT_EQ(s.chat(), CSATSurveyType::productSatisfaction);
@@ -63,15 +70,76 @@ TEST(Survey, TheFirstAndTheFifthBrainChatAsk)
         s.survey.triggerBrainChatSurveyIfEligible({});
     }
     EXPECT_FALSE(s.survey.showSurvey.get());
-    EXPECT_EQ(s.chat(), CSATSurveyType::npsRecommendation);
+    // The fifth chat of the same session asks nothing: one survey a session.
+    s.survey.triggerBrainChatSurveyIfEligible({});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(s.survey.isWaitingForIdle());
+    EXPECT_FALSE(s.survey.showSurvey.get());
     EXPECT_EQ(s.defaults->integerValue(u"csat_brain_chat_count"_s), 5);
     EXPECT_EQ(s.synced->integerValue(u"csat_brain_chat_count"_s), 5);
+
+    // The program started again over the same stores, with the fifth chat still to come.
+    s.defaults->setValue(u"csat_brain_chat_count"_s, 4);
+    s.synced->setValue(u"csat_brain_chat_count"_s, 4);
+    CSATSurvey next { s.defaults, s.synced, s.clock };
+    next.displayDelayMs = 0;
+    next.idleNeeded = std::chrono::milliseconds(0);
+    next.triggerBrainChatSurveyIfEligible({});
+    ASSERT_TRUE(processEventsUntil([&] { return next.showSurvey.get(); }));
+    EXPECT_EQ(next.currentSurveyType.get(), CSATSurveyType::npsRecommendation);
 
     Surveys other;
     other.synced->setValue(u"csat_brain_chat_count"_s, 7);
     other.defaults->setValue(u"csat_brain_chat_count"_s, 2);
     other.survey.triggerBrainChatSurveyIfEligible({});
     EXPECT_EQ(other.defaults->integerValue(u"csat_brain_chat_count"_s), 8) << "the larger count goes on";
+}
+
+// A due survey shows only once the user has left the program alone for the whole quiet spell:
+// a key, a click or an answer on its way starts the spell again.
+TEST(Survey, ADueSurveyWaitsUntilNoInputAndNoAnswerForTheQuietSpell)
+{
+    Surveys s;
+    s.survey.idleNeeded = std::chrono::seconds(20);
+    s.survey.idleCheckMs = 5;
+    QCoreApplication::instance()->installEventFilter(&s.survey);
+    QObject typedInto;
+    const auto settle = [] {
+        QDeadlineTimer spell(60);
+        while (!spell.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    };
+    s.survey.triggerBrainChatSurveyIfEligible({});
+    settle();
+    EXPECT_TRUE(s.survey.isWaitingForIdle());
+    s.clock->advance(std::chrono::seconds(19));
+    settle();
+    EXPECT_FALSE(s.survey.showSurvey.get()) << "19 s after the answer";
+
+    // Keys and clicks anywhere in the program are input.
+    for (QEvent::Type type : { QEvent::KeyPress, QEvent::MouseButtonPress, QEvent::Wheel }) {
+        SCOPED_TRACE(int(type));
+        QEvent input(type);
+        QCoreApplication::sendEvent(&typedInto, &input);
+        s.clock->advance(std::chrono::seconds(19));
+        settle();
+        EXPECT_FALSE(s.survey.showSurvey.get()) << "19 s after the input";
+    }
+
+    // An answer on its way holds the survey back however long it takes; its end starts the spell.
+    s.survey.setAnswering(true);
+    s.clock->advance(std::chrono::minutes(3));
+    settle();
+    EXPECT_FALSE(s.survey.showSurvey.get()) << "while an answer streams";
+    s.survey.setAnswering(false);
+    s.clock->advance(std::chrono::seconds(19));
+    settle();
+    EXPECT_FALSE(s.survey.showSurvey.get()) << "19 s after the answer ended";
+    s.clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(processEventsUntil([&] { return s.survey.showSurvey.get(); }));
+    EXPECT_EQ(s.survey.currentSurveyType.get(), CSATSurveyType::productSatisfaction);
+    EXPECT_FALSE(s.survey.isWaitingForIdle());
 }
 
 TEST(Survey, ADismissalWaitsTwoDaysToTheSecond)

@@ -1,5 +1,7 @@
 #include "foundation/Tasks.h"
 
+#include "foundation/TaskLanes.h"
+
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 
@@ -9,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +54,38 @@ TEST(OffloadTest, RethrowsTheWorkersExceptionWithItsType)
     const auto stdFailure = waitForOutcome(offload([] { throw std::runtime_error("boom"); }));
     ASSERT_TRUE(stdFailure.failed());
     EXPECT_THROW(std::rethrow_exception(stdFailure.exception), std::runtime_error);
+}
+
+// Work spread over the cores comes back in the order it was given, whatever lane ends first, with
+// no item of any length lost or done twice, and none of it on the caller's thread.
+TEST(OffloadEachTest, ReturnsEveryResultInItsItemsOrderFromWorkers)
+{
+    for (const int count : { 0, 1, 7, 1000 }) {
+        SCOPED_TRACE(count);
+        QList<int> items;
+        for (int i = 0; i < count; ++i) {
+            items.append(i);
+        }
+        std::mutex mutex;
+        QSet<QThread*> threads;
+        const QList<int> squares = QCoro::waitFor(offloadEach(items, [&](const int& item) {
+            {
+                std::lock_guard lock(mutex);
+                threads.insert(QThread::currentThread());
+            }
+            // The first items take longest, so the lanes end out of order.
+            if (item < 3) {
+                QThread::msleep(20);
+            }
+            return item * item;
+        }));
+        ASSERT_EQ(squares.size(), count);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(squares[i], i * i);
+        }
+        EXPECT_FALSE(threads.contains(QThread::currentThread()));
+        EXPECT_LE(threads.size(), std::max(1, QThread::idealThreadCount()));
+    }
 }
 
 TEST(OffloadTest, CarriesMoveOnlyResultsAndVoidWork)

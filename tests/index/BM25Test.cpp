@@ -196,6 +196,45 @@ TEST_F(BM25Test, FullMatchesComeFirstThenPartialOnesFillTheLimit)
         ids(store.bm25AllThenAnyQuery(QStringLiteral("Which colour is the Vega badge?")))[0], QStringLiteral("other"));
 }
 
+// A question over the whole brain picks its best rows before it reads them; what it returns is what
+// the same question limited to every source returns: the same rows, texts and ranks, in the same
+// order, ties by insertion, cut at the same limit.
+TEST_F(BM25Test, AQuestionOverTheWholeBrainGivesWhatItGivesLimitedToEverySource)
+{
+    DocumentList documents;
+    QStringList sources;
+    for (int i = 0; i < 40; ++i) {
+        const QString source = QStringLiteral("/n%1.md").arg(i % 7);
+        const QString text = i % 3 == 0 ? QStringLiteral("harbour lantern repairs %1").arg(i)
+            : i % 3 == 1                ? QStringLiteral("harbour committee notes %1 harbour").arg(i)
+                                        : QStringLiteral("lantern lantern %1").arg(i);
+        documents.append(chunk(QStringLiteral("c%1").arg(i), text, source, i));
+        if (!sources.contains(source)) {
+            sources.append(source);
+        }
+    }
+    insert(documents);
+    const QString question = QStringLiteral("harbour lantern repairs");
+    for (const int limit : { 1, 5, 100 }) {
+        SCOPED_TRACE(limit);
+        const QList<std::pair<DocumentList, DocumentList>> forms = {
+            { store.bm25Query(QStringLiteral("harbour"), {}, limit),
+                store.bm25Query(QStringLiteral("harbour"), sources, limit) },
+            { store.bm25ORQuery(question, {}, limit), store.bm25ORQuery(question, sources, limit) },
+            { store.bm25AllThenAnyQuery(question, {}, limit), store.bm25AllThenAnyQuery(question, sources, limit) },
+        };
+        for (const auto& [whole, limited] : forms) {
+            ASSERT_FALSE(whole.isEmpty());
+            ASSERT_EQ(ids(whole), ids(limited));
+            for (qsizetype i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(whole[i].text(), limited[i].text());
+                EXPECT_EQ(whole[i].source(), limited[i].source());
+                EXPECT_FLOAT_EQ(whole[i].relevanceScore, limited[i].relevanceScore);
+            }
+        }
+    }
+}
+
 TEST_F(BM25Test, EqualRanksComeInInsertionOrder)
 {
     DocumentList documents;

@@ -1,5 +1,7 @@
 #include "ml/ReRankEngine.h"
 #include "ai/offline/LocalChatEngine.h"
+#include "ai/offline/RuntimePlugin.h"
+#include "ai/offline/TinyGgufModel.h"
 #include "support/AsyncTestSupport.h"
 
 #include <QFile>
@@ -206,6 +208,71 @@ Document scored(const char* id, float similarity, float relevance, qint64 positi
     document.relevanceScore = relevance;
     document.position = position;
     return document;
+}
+
+// The cross-encoder as the on-device runtime beside the program runs it: a GGUF reranker scores
+// every passage through the model functions of the plug-in, the same pair the same way each time.
+TEST_F(ReRank, AGgufCrossEncoderOnTheRuntimeScoresEveryPassageBestFirst)
+{
+    const QString modelPath = dir.filePath(QStringLiteral("reranker.gguf"));
+    ASSERT_TRUE(test::writeTinyRerankerModel(modelPath));
+    RuntimeInterop runtime({ QStringLiteral(CORVANE_LLAMA_RUNTIME) });
+    ASSERT_TRUE(runtime.isAvailable());
+    const QString compiled = dir.filePath(QStringLiteral("compiled"));
+    const auto runners = [&runtime, compiled] {
+        return runtime.createModelRunner(compiled);
+    };
+
+    const Result<std::shared_ptr<ReRankEngine>> made = ReRankEngine::create({ modelPath, vocabularyPath() }, runners);
+    ASSERT_TRUE(made) << made.error().message().toStdString();
+    std::vector<int> words;
+    for (int word = 0; word < 15; ++word) {
+        words.push_back(word);
+    }
+    const DocumentList ranked = awaitResult((*made)->reRank(QStringLiteral("q"), documents(words)));
+    ASSERT_EQ(ranked.size(), 15) << "every passage is scored, over two batches";
+    QSet<float> distinct;
+    for (qsizetype i = 0; i < ranked.size(); ++i) {
+        distinct.insert(ranked[i].relevanceScore);
+        if (i > 0) {
+            EXPECT_GE(ranked[i - 1].relevanceScore, ranked[i].relevanceScore);
+        }
+    }
+    EXPECT_GT(distinct.size(), 10) << "the scores follow the passages";
+    const DocumentList again = awaitResult((*made)->reRank(QStringLiteral("q"), documents(words)));
+    EXPECT_EQ(ids(again), ids(ranked));
+    EXPECT_EQ(again.front().relevanceScore, ranked.front().relevanceScore);
+}
+
+TEST_F(ReRank, ARuntimeModelThatIsNoRerankerOrIsDamagedIsRefusedClearly)
+{
+    RuntimeInterop runtime({ QStringLiteral(CORVANE_LLAMA_RUNTIME) });
+    ASSERT_TRUE(runtime.isAvailable());
+    const QString compiled = dir.filePath(QStringLiteral("compiled"));
+    const auto runners = [&runtime, compiled] {
+        return runtime.createModelRunner(compiled);
+    };
+    const QString chat = dir.filePath(QStringLiteral("chat.gguf"));
+    ASSERT_TRUE(test::writeTinyChatModel(chat));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.gguf"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GGUF and then nothing a model would hold");
+    }
+    const std::pair<QString, const char*> cases[] = {
+        { chat, "does not rank passages" },
+        { damaged, "damaged" },
+        { dir.filePath(QStringLiteral("absent.gguf")), "not on this computer" },
+    };
+    for (const auto& [path, words] : cases) {
+        SCOPED_TRACE(words);
+        const Result<std::shared_ptr<ReRankEngine>> refused = ReRankEngine::create({ path, vocabularyPath() }, runners);
+        ASSERT_FALSE(refused);
+        EXPECT_TRUE(refused.error().message().contains(QString::fromLatin1(words)))
+            << refused.error().message().toStdString();
+        EXPECT_FALSE(refused.error().message().contains(dir.path())) << "the message names no path";
+    }
 }
 
 TEST(ReRankScores, CombinedScoresWeighBothRangesAndPenaliseNegativeRelevance)

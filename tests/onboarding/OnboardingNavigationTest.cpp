@@ -27,18 +27,40 @@ protected:
     }
 };
 
-TEST_F(OnboardingNavigationTest, StepLabelsCountTheNumberedPathOnly)
+// Every page the user walks through is counted, from the welcome page to the closing one: the
+// step counter never says "Step 2 of 2" with ten pages still to come.
+TEST_F(OnboardingNavigationTest, StepLabelsCountEveryPageOfTheRoad)
 {
     EXPECT_EQ(state->visiblePages(), (QList { welcomePage, dataSensitivityPage, iCloudStoragePage }));
-    EXPECT_EQ(state->stepLabel(welcomePage), u"Step 1 of 3"_qs);
-    EXPECT_EQ(state->stepLabel(dataSensitivityPage), u"Step 2 of 3"_qs);
-    EXPECT_EQ(state->stepLabel(iCloudStoragePage), u"Step 3 of 3"_qs);
-    EXPECT_EQ(state->stepLabel(askBrainPage), u"Setup"_qs);
+    const QList<BoardingPageNFEnum> road { welcomePage, dataSensitivityPage, iCloudStoragePage, meetDuzevAriziPage,
+        userRolePage, testimonialsPage, seeInActionPage, createBrainPage, tryWithYourFilePage, privacyModePage,
+        askBrainPage, superCommandPage, browserPermissionPage, completionPage };
+    EXPECT_EQ(state->roadPages(), road);
+    EXPECT_EQ(state->stepLabel(welcomePage), u"Step 1 of 14"_qs);
+    EXPECT_EQ(state->stepLabel(iCloudStoragePage), u"Step 3 of 14"_qs);
+    EXPECT_EQ(state->stepLabel(askBrainPage), u"Step 11 of 14"_qs);
+    EXPECT_EQ(state->stepLabel(completionPage), u"Step 14 of 14"_qs);
+    EXPECT_EQ(state->stepLabel(deviceCheckPage), u"Setup"_qs) << "no on-device pages on this machine";
 
+    // Where the private mode runs on the device, its three pages come after the mode page while
+    // it is the mode chosen.
+    stores.host.privateModeSupported = true;
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(state->stepLabel(deviceCheckPage), u"Step 11 of 17"_qs);
+    EXPECT_EQ(state->stepLabel(localModelDownloadPage), u"Step 13 of 17"_qs);
+    EXPECT_EQ(state->stepLabel(askBrainPage), u"Step 14 of 17"_qs);
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(state->stepLabel(askBrainPage), u"Step 11 of 14"_qs);
+
+    // Choosing a sensitivity on its page keeps the page counted; one chosen before this
+    // onboarding began leaves it off the road.
     stores.sensitivity.apply(DataSensitivityLevel::general, u"preferences"_qs);
     EXPECT_EQ(state->visiblePages(), (QList { welcomePage, iCloudStoragePage }));
-    EXPECT_EQ(state->stepLabel(iCloudStoragePage), u"Step 2 of 2"_qs);
-    EXPECT_EQ(state->stepLabel(dataSensitivityPage), u"Setup"_qs);
+    EXPECT_EQ(state->stepLabel(iCloudStoragePage), u"Step 3 of 14"_qs);
+    const std::unique_ptr<OnboardingState> later = stores.makeState();
+    later->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_EQ(later->stepLabel(iCloudStoragePage), u"Step 2 of 13"_qs);
+    EXPECT_EQ(later->stepLabel(dataSensitivityPage), u"Setup"_qs);
 }
 
 TEST_F(OnboardingNavigationTest, TheFirstRunWalksWelcomeSensitivityStorageThenGoesOnToTheBrain)

@@ -99,5 +99,33 @@ TEST(FieldGeometry, WindowCornerAndBadgePlacement)
     EXPECT_FALSE(isPlausibleCorner(QPoint(0, -10001)));
 }
 
+// The outline stays inside the field's window: a side longer than the window's is the window's
+// less 20, a corner outside it moves onto its edge.
+TEST(FieldGeometry, TheHighlightIsKeptInsideTheFieldsWindow)
+{
+    struct Case
+    {
+        const char* name;
+        QRectF field;
+        std::optional<QRect> expected;
+    };
+    const QRectF windowFrame(100, 50, 800, 600);
+    for (const Case& c : {
+             Case { "inside", QRectF(150, 100, 300, 80), QRect(150, 100, 300, 80) },
+             Case { "wider and taller than its window", QRectF(120, 60, 900, 700), QRect(120, 60, 780, 580) },
+             Case { "left of and above the window", QRectF(40, 10, 200, 50), QRect(100, 50, 200, 50) },
+             Case { "right of the window", QRectF(1000, 100, 50, 50), QRect(900, 100, 50, 50) },
+             Case { "no width", QRectF(150, 100, 0, 80), std::nullopt },
+         }) {
+        SCOPED_TRACE(c.name);
+        auto window = node(AXRole::window, windowFrame);
+        auto group = child(*window, AXRole::scrollArea, windowFrame);
+        auto field = child(*group, AXRole::textArea, c.field);
+        EXPECT_EQ(highlightFrame(*field), c.expected);
+    }
+    auto orphan = node(AXRole::textArea, QRectF(10, 10, 100, 20));
+    EXPECT_EQ(highlightFrame(*orphan), std::nullopt) << "no window above it";
+}
+
 } // namespace
 } // namespace corvane::overlay

@@ -75,8 +75,87 @@ protected:
     RecordingPresenter presenter;
     LanguageIdDouble english { QStringLiteral("en") };
     std::vector<std::shared_ptr<ScriptedElement>> children;
-    OverlayTracker tracker { OverlayTracker::Services { desktop, paused, presenter, english } };
+    OverlayTracker tracker { OverlayTracker::Services { desktop, paused, presenter, english, *settings } };
+
+    // A field on the web page at `address`, as a browser's document holds it.
+    std::shared_ptr<ScriptedElement> focusPage(const QString& address, const QString& text)
+    {
+        auto page = std::make_shared<ScriptedElement>();
+        page->texts.insert(AXAttribute::Role, AXRole::webArea);
+        page->texts.insert(AXAttribute::DocumentAddress, address);
+        std::shared_ptr<ScriptedElement> field = page->addChild()->addChild();
+        field->texts.insert(AXAttribute::Role, AXRole::staticText);
+        field->ownFrame = QRectF(100, 200, 400, 100);
+        field->addChild()->texts.insert(AXAttribute::Value, text);
+        desktop.focused = field;
+        pages.push_back(page);
+        return page;
+    }
+    std::vector<std::shared_ptr<ScriptedElement>> pages;
 };
+
+// With page reading on, a browser is followed page by page: the look comes once the user stayed on
+// one page for the dwell, is repeated while the badge is away, and a new page closes the badge and
+// starts the count again.
+TEST_F(OverlayTrackerTest, ABrowserIsLookedAtPageByPage)
+{
+    const QString article = QString(QStringLiteral("Rivers carry silt to the sea. ")).repeated(10);
+    settings->setValue(QStringLiteral("browserURLReadingEnabled"), true);
+    tracker.setDwell(100ms);
+    tracker.setPagePoll(60ms);
+    focusPage(QStringLiteral("https://example.org/rivers"), article);
+    tracker.appChangeTracker(QStringLiteral("firefox"));
+    EXPECT_TRUE(tracker.isPollingPage());
+    EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox||https://example.org/rivers"));
+    runTimersDueWithin(90ms);
+    EXPECT_TRUE(presenter.shown.isEmpty()) << "one tick on the page is less than the dwell";
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
+    EXPECT_EQ(presenter.shown.first().field.url, QStringLiteral("https://example.org/rivers"));
+
+    // Another page in the same browser: the badge goes, and the new page is looked at after its own dwell.
+    focusPage(QStringLiteral("https://example.org/tides"), article);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.visible; }));
+    EXPECT_EQ(presenter.closes, 1);
+    EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox||https://example.org/tides"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return presenter.shown.size() == 2; }));
+    EXPECT_EQ(presenter.shown.last().field.url, QStringLiteral("https://example.org/tides"));
+    runTimersDueWithin(200ms);
+    EXPECT_EQ(presenter.shown.size(), 2) << "no second badge while one shows";
+
+    // A switch ends the poll.
+    tracker.appChangeTracker(QStringLiteral("thunderbird"));
+    EXPECT_FALSE(tracker.isPollingPage());
+}
+
+TEST_F(OverlayTrackerTest, WithPageReadingOffABrowserIsLookedAtOnceLikeAnyApplication)
+{
+    settings->setValue(QStringLiteral("browserURLReadingEnabled"), false);
+    tracker.setPagePoll(20ms);
+    focusPage(
+        QStringLiteral("https://example.org/rivers"), QString(QStringLiteral("Rivers carry silt. ")).repeated(20));
+    tracker.appChangeTracker(QStringLiteral("firefox"));
+    EXPECT_FALSE(tracker.isPollingPage());
+    EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
+    presenter.visible = false;
+    runTimersDueWithin(100ms);
+    EXPECT_EQ(presenter.shown.size(), 1) << "one look after the dwell, no poll";
+}
+
+// The program's own windows in front take the other application's badge away, and nothing is
+// looked at until the user switches again.
+TEST_F(OverlayTrackerTest, TheProgramsOwnWindowsInFrontCloseTheBadge)
+{
+    focus(QStringLiteral("short note"));
+    tracker.appChangeTracker(QStringLiteral("thunderbird"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return presenter.visible; }));
+    tracker.ownWindowsInFront();
+    EXPECT_FALSE(presenter.visible);
+    EXPECT_FALSE(tracker.isWaiting());
+    EXPECT_TRUE(tracker.currentInstance().isEmpty());
+    runTimersDueWithin(50ms);
+    EXPECT_EQ(presenter.shown.size(), 1);
+}
 
 TEST_F(OverlayTrackerTest, AfterTheDwellTheBadgeShowsAtTheFieldsCornerWithItsActions)
 {

@@ -55,7 +55,7 @@ TEST(OnDeviceRerankerOverTheRuntime, WaitsForALoadedModelThenRanksWithIt)
     // A model of random weights answers no scores: the chunks stay in their own order, each with the
     // middle score, as a reply without usable numbers does.
     const DocumentList ranked = awaitResult(reranker.rerank(RerankRequest { QStringLiteral("cats"), chunks }));
-    EXPECT_TRUE(parts.crumbs.phases().contains(QStringLiteral("generate_complete")));
+    EXPECT_TRUE(parts.crumbs.phases().contains(QStringLiteral("generate.complete")));
     ASSERT_EQ(ranked.size(), chunks.size());
     EXPECT_EQ(ranked.front().id, QStringLiteral("c0"));
 

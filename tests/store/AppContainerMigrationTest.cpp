@@ -3,6 +3,8 @@
 #include "foundation/UserDefaults.h"
 #include "store/Entities.h"
 #include "store/MigrationHub.h"
+#include "support/AsyncTestSupport.h"
+#include "support/DebugLogRecorder.h"
 
 #include <QFile>
 
@@ -50,13 +52,28 @@ protected:
     {
         return store->viewContext().fetchObject<BrainItemNew>(b.objectId).value()->filePath;
     }
+    /// Moves brain "work" whose index folder exists at both places, with these files in each.
+    void moveIntoExistingIndex(
+        const QList<std::pair<QString, QByteArray>>& atOld, const QList<std::pair<QString, QByteArray>>& atNew)
+    {
+        for (const auto& [name, bytes] : atOld) {
+            writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/") + name, bytes);
+        }
+        for (const auto& [name, bytes] : atNew) {
+            writeFile(newBrains + QStringLiteral("/work_faiss_index_corvane/") + name, bytes);
+        }
+        addBrain(QStringLiteral("work"), oldBrains);
+        available = 1; // move
+        run();
+    }
     void run()
     {
         MigrationHub hub(*store);
-        hub.doAppContainerMigration(*defaults, paths);
+        const async_test::Outcome<void> ran = async_test::waitForOutcome(hub.doAppContainerMigration(defaults, paths));
+        EXPECT_FALSE(ran.failed());
     }
 
-    std::unique_ptr<UserDefaults> defaults;
+    std::shared_ptr<UserDefaults> defaults;
     MigrationHub::AppContainerPaths paths;
     std::optional<qint64> available = 1'000'000;
     QString oldBrains;
@@ -178,12 +195,8 @@ TEST_F(AppContainerMigrationTest, CopyModeLeavesTheOldFolderAndUnknownSpaceMeans
 
 TEST_F(AppContainerMigrationTest, MergingIntoAnExistingFolderKeepsBothSidesOfAClash)
 {
-    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json"), "old");
-    writeFile(oldBrains + QStringLiteral("/work_faiss_index_corvane/docs.sqlite"), "moved");
-    writeFile(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json"), "new");
-    addBrain(QStringLiteral("work"), oldBrains);
-    available = 1; // move
-    run();
+    moveIntoExistingIndex({ { QStringLiteral("index.json"), "old" }, { QStringLiteral("docs.sqlite"), "moved" } },
+        { { QStringLiteral("index.json"), "new" } });
     QFile kept(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "new");
@@ -235,4 +248,43 @@ TEST_F(AppContainerMigrationTest, BrainsThatCouldNotBeReadAreExaminedAgainNextLa
     EXPECT_EQ(filePathOf(brain), newBrains);
     EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
     EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
+}
+
+TEST_F(AppContainerMigrationTest, AFolderLeftWithOnlyHiddenFilesIsKept)
+{
+    moveIntoExistingIndex(
+        { { QStringLiteral("index.json"), "moved" }, { QStringLiteral(".sync-state"), "the user's" } },
+        { { QStringLiteral("docs.sqlite"), "already there" } });
+    EXPECT_TRUE(QFile::exists(newBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
+    EXPECT_FALSE(QFile::exists(oldBrains + QStringLiteral("/work_faiss_index_corvane/index.json")));
+    QFile hidden(oldBrains + QStringLiteral("/work_faiss_index_corvane/.sync-state"));
+    ASSERT_TRUE(hidden.open(QIODevice::ReadOnly)) << "a hidden file went with its folder";
+    EXPECT_EQ(hidden.readAll(), "the user's");
+    EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
+}
+
+// What a run writes to the debug log names no folder and no brain: both are the user's.
+TEST_F(AppContainerMigrationTest, TheLogNamesNoFolderAndNoBrain)
+{
+    const QString before = traceAllowed();
+    applyTraceSwitch(QStringLiteral("on"));
+    test::DebugLogRecorder log;
+    writeFile(oldBrains + QStringLiteral("/Harbourplans_faiss_index_corvane/index.json"));
+    writeFile(newBrains + QStringLiteral("/Harbourplans_faiss_index_corvane/docs.sqlite"));
+    writeFile(oldBrains + QStringLiteral("/Blockedplans_faiss_index_corvane/index.json"));
+    writeFile(newBrains + QStringLiteral("/Blockedplans_faiss_index_corvane"), "a file in the way");
+    addBrain(QStringLiteral("Harbourplans"), oldBrains);
+    addBrain(QStringLiteral("Blockedplans"), oldBrains);
+    addBrain(QStringLiteral("Cloudplans"), dir.filePath(QStringLiteral("iCloud/brains")));
+    available = 1; // move
+    run();
+    run();
+    const std::string text = log.text();
+    applyTraceSwitch(before);
+    EXPECT_NE(text.find("Some brains failed"), std::string::npos) << text;
+    EXPECT_NE(text.find("Leaving iCloud brain"), std::string::npos) << text;
+    for (const QString& personal : { dir.path(), QStringLiteral("Harbourplans"), QStringLiteral("Blockedplans"),
+             QStringLiteral("Cloudplans"), QStringLiteral("Documents"), QStringLiteral("Support") }) {
+        EXPECT_EQ(text.find(personal.toStdString()), std::string::npos) << personal.toStdString() << "\n" << text;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -143,5 +144,42 @@ inline void startOnPool(std::function<void()> work)
         (*shared)();
     });
 }
+
+/// Holds every worker of the program's thread pool until let go, so that work handed to the pool
+/// waits while the GUI thread goes on.
+class HeldPool
+{
+public:
+    HeldPool()
+        : m_workers(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_workers; ++i) {
+            async_test::startOnPool([this] {
+                m_started.release();
+                m_release.acquire();
+                m_finished.release();
+            });
+        }
+        m_started.acquire(m_workers);
+    }
+    // The workers still touch the semaphores as they wake, so they must be gone before the semaphores are.
+    ~HeldPool()
+    {
+        release();
+        m_finished.acquire(m_workers);
+    }
+    void release()
+    {
+        m_release.release(m_workers - m_released);
+        m_released = m_workers;
+    }
+
+private:
+    int m_workers;
+    int m_released = 0;
+    QSemaphore m_started;
+    QSemaphore m_release;
+    QSemaphore m_finished;
+};
 
 } // namespace corvane::async_test

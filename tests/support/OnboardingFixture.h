@@ -43,11 +43,13 @@ public:
     /// Whether this desktop has a settings page to open for the permission.
     bool accessibilitySettingsOpen = false;
     bool browserAddressesReadable = false;
+    QStringList palette { QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Space") };
     /// Asks that could have shown the desktop's permission prompt.
     int accessibilityRequests = 0;
     mutable int trustQueries = 0;
 
     bool isCloudStorageAvailable() const override { return cloudAvailable; }
+    QStringList paletteKeys() const override { return palette; }
     bool supportsBuiltInPrivateMode() const override { return privateModeSupported; }
     void createDemoSupportBrainIfNeeded() override { calls << QStringLiteral("demoBrain"); }
     void closeOnboardingWindow() override

@@ -53,64 +53,79 @@ RetrievalRequest brainSearchRequest(const BrainSnapshot& brain, const QString& n
     return request;
 }
 
-Result<std::optional<BrainSnapshot>> ObjectStoreBrainTools::findBrain(const QString& name)
-{
-    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(name, *context);
-    if (!brain.ok()) {
-        return brain.error();
-    }
-    if (!brain->has_value()) {
-        return std::optional<BrainSnapshot>();
-    }
-    return std::optional<BrainSnapshot>(snapshotOf(**brain, *context, m_brainsDirectory));
-}
+// Each context is made on the calling thread, the store's, and used only by the worker; the
+// worker's lambda holds copies of everything it reads, so nothing of this object is touched there.
 
-Result<std::optional<BrainSnapshot>> ObjectStoreBrainTools::findBrainById(const QUuid& brainId)
+QCoro::Task<Result<std::optional<BrainSnapshot>>> ObjectStoreBrainTools::findBrain(QString name)
 {
-    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
-    Result<QList<BrainItemNew>> brains = context->fetch<BrainItemNew>();
-    if (!brains.ok()) {
-        return brains.error();
-    }
-    for (const BrainItemNew& brain : *brains) {
-        if (brain.brainId.value_or(brain.objectId) == brainId) {
-            return std::optional<BrainSnapshot>(snapshotOf(brain, *context, m_brainsDirectory));
+    std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
+    auto finding = offload([context, name, folder = m_brainsDirectory]() -> Result<std::optional<BrainSnapshot>> {
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(name, *context);
+        if (!brain.ok()) {
+            return brain.error();
         }
-    }
-    return std::optional<BrainSnapshot>();
-}
-
-Result<QList<BrainSnapshot>> ObjectStoreBrainTools::listedBrains()
-{
-    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
-    Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(*context);
-    if (!brains.ok()) {
-        return brains.error();
-    }
-    QList<BrainSnapshot> out;
-    for (const BrainItemNew& brain : *brains) {
-        out << snapshotOf(brain, *context, m_brainsDirectory);
-    }
-    return out;
-}
-
-Result<QList<BrainSnapshot>> ObjectStoreBrainTools::allBrainsNewestFirst()
-{
-    std::unique_ptr<StoreContext> context = m_store.newBackgroundContext();
-    Result<QList<BrainItemNew>> brains = context->fetch<BrainItemNew>();
-    if (!brains.ok()) {
-        return brains.error();
-    }
-    QList<BrainItemNew> sorted = *brains;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const BrainItemNew& a, const BrainItemNew& b) {
-        return a.createdDate.value_or(QDateTime()) > b.createdDate.value_or(QDateTime());
+        if (!brain->has_value()) {
+            return std::optional<BrainSnapshot>();
+        }
+        return std::optional<BrainSnapshot>(snapshotOf(**brain, *context, folder));
     });
-    QList<BrainSnapshot> out;
-    for (const BrainItemNew& brain : sorted) {
-        out << snapshotOf(brain, *context, m_brainsDirectory);
-    }
-    return out;
+    co_return co_await std::move(finding);
+}
+
+QCoro::Task<Result<std::optional<BrainSnapshot>>> ObjectStoreBrainTools::findBrainById(QUuid brainId)
+{
+    std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
+    auto finding = offload([context, brainId, folder = m_brainsDirectory]() -> Result<std::optional<BrainSnapshot>> {
+        Result<QList<BrainItemNew>> brains = context->fetch<BrainItemNew>();
+        if (!brains.ok()) {
+            return brains.error();
+        }
+        for (const BrainItemNew& brain : *brains) {
+            if (brain.brainId.value_or(brain.objectId) == brainId) {
+                return std::optional<BrainSnapshot>(snapshotOf(brain, *context, folder));
+            }
+        }
+        return std::optional<BrainSnapshot>();
+    });
+    co_return co_await std::move(finding);
+}
+
+QCoro::Task<Result<QList<BrainSnapshot>>> ObjectStoreBrainTools::listedBrains()
+{
+    std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
+    auto listing = offload([context, folder = m_brainsDirectory]() -> Result<QList<BrainSnapshot>> {
+        Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(*context);
+        if (!brains.ok()) {
+            return brains.error();
+        }
+        QList<BrainSnapshot> out;
+        for (const BrainItemNew& brain : *brains) {
+            out << snapshotOf(brain, *context, folder);
+        }
+        return out;
+    });
+    co_return co_await std::move(listing);
+}
+
+QCoro::Task<Result<QList<BrainSnapshot>>> ObjectStoreBrainTools::allBrainsNewestFirst()
+{
+    std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
+    auto listing = offload([context, folder = m_brainsDirectory]() -> Result<QList<BrainSnapshot>> {
+        Result<QList<BrainItemNew>> brains = context->fetch<BrainItemNew>();
+        if (!brains.ok()) {
+            return brains.error();
+        }
+        QList<BrainItemNew> sorted = *brains;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const BrainItemNew& a, const BrainItemNew& b) {
+            return a.createdDate.value_or(QDateTime()) > b.createdDate.value_or(QDateTime());
+        });
+        QList<BrainSnapshot> out;
+        for (const BrainItemNew& brain : sorted) {
+            out << snapshotOf(brain, *context, folder);
+        }
+        return out;
+    });
+    co_return co_await std::move(listing);
 }
 
 QCoro::Task<bool> ObjectStoreBrainTools::isBrainFile(QString path)
@@ -118,7 +133,6 @@ QCoro::Task<bool> ObjectStoreBrainTools::isBrainFile(QString path)
     if (path.isEmpty()) {
         co_return false;
     }
-    // Made on the calling thread, the store's; used only by the worker.
     std::shared_ptr<StoreContext> context = m_store.newBackgroundContext();
     auto counting = offload([context, path] {
         Result<int> count = context->count<BrainFiles>(Predicate::equals(QStringLiteral("path"), path));

@@ -47,19 +47,20 @@ struct BrainSnapshot
 RetrievalRequest brainSearchRequest(const BrainSnapshot& brain, const QString& name, QString question);
 
 /// The brain records as the agent's brain tools read them. Every call reads afresh on a context
-/// of its own; nothing is kept between calls.
+/// of its own; nothing is kept between calls. The tools ask from the window's thread, so a store
+/// reads on a worker and the calling thread only waits for the answer.
 class BrainToolStore
 {
 public:
     virtual ~BrainToolStore() = default;
     /// The brain a name (display name, safe name or their reduced form) names; nothing when none.
-    virtual Result<std::optional<BrainSnapshot>> findBrain(const QString& name) = 0;
+    virtual QCoro::Task<Result<std::optional<BrainSnapshot>>> findBrain(QString name) = 0;
     /// The brain with this id (its record key when it has none); nothing when none.
-    virtual Result<std::optional<BrainSnapshot>> findBrainById(const QUuid& brainId) = 0;
+    virtual QCoro::Task<Result<std::optional<BrainSnapshot>>> findBrainById(QUuid brainId) = 0;
     /// The brains as the program lists them: hidden ones left out, one per name, sorted by name.
-    virtual Result<QList<BrainSnapshot>> listedBrains() = 0;
+    virtual QCoro::Task<Result<QList<BrainSnapshot>>> listedBrains() = 0;
     /// Every brain record, newest created first.
-    virtual Result<QList<BrainSnapshot>> allBrainsNewestFirst() = 0;
+    virtual QCoro::Task<Result<QList<BrainSnapshot>>> allBrainsNewestFirst() = 0;
 };
 
 /// The brain records of the program's main store, read on a fresh background context per call.
@@ -68,10 +69,10 @@ class ObjectStoreBrainTools : public BrainToolStore
 public:
     ObjectStoreBrainTools(ObjectStore& store, QString brainsDirectory);
 
-    Result<std::optional<BrainSnapshot>> findBrain(const QString& name) override;
-    Result<std::optional<BrainSnapshot>> findBrainById(const QUuid& brainId) override;
-    Result<QList<BrainSnapshot>> listedBrains() override;
-    Result<QList<BrainSnapshot>> allBrainsNewestFirst() override;
+    QCoro::Task<Result<std::optional<BrainSnapshot>>> findBrain(QString name) override;
+    QCoro::Task<Result<std::optional<BrainSnapshot>>> findBrainById(QUuid brainId) override;
+    QCoro::Task<Result<QList<BrainSnapshot>>> listedBrains() override;
+    QCoro::Task<Result<QList<BrainSnapshot>>> allBrainsNewestFirst() override;
     /// True when a file record of some brain has exactly this source path; the records are
     /// counted on a worker.
     QCoro::Task<bool> isBrainFile(QString path);

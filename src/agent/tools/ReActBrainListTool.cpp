@@ -155,16 +155,17 @@ QList<BrainSnapshot> ReActBrainListTool::filterUniqueBrains(const QList<BrainSna
     return kept;
 }
 
-QString ReActBrainListTool::performBrainQuery(
-    const QString& operation, const std::optional<QString>& searchTerm, const std::optional<QString>& brainName) const
+QCoro::Task<QString> ReActBrainListTool::performBrainQuery(std::shared_ptr<BrainToolStore> store, QString operation,
+    std::optional<QString> searchTerm, std::optional<QString> brainName)
 {
-    if (!m_brains) {
-        return u"Error querying brains: The brain store is not available."_s;
+    if (!store) {
+        co_return u"Error querying brains: The brain store is not available."_s;
     }
     if (operation == u"list_all") {
-        Result<QList<BrainSnapshot>> brains = m_brains->listedBrains();
+        auto listing = store->listedBrains();
+        Result<QList<BrainSnapshot>> brains = co_await std::move(listing);
         if (!brains.ok() || brains->isEmpty()) {
-            return u"No Duzev Arizis found. The user hasn't created any knowledge bases yet."_s;
+            co_return u"No Duzev Arizis found. The user hasn't created any knowledge bases yet."_s;
         }
         QString out = u"Available Duzev Arizis ("_s + QString::number(brains->size()) + u" total):\n\n"_s;
         int number = 0;
@@ -172,16 +173,17 @@ QString ReActBrainListTool::performBrainQuery(
             out += entryHead(++number, brain);
             out += u"   Created: "_s + abbreviatedDate(brain.createdDate) + u"\n\n"_s;
         }
-        return out;
+        co_return out;
     }
     if (operation == u"search") {
         const QString term = searchTerm.value_or(QString());
         if (term.isEmpty()) {
-            return u"Error: searchTerm is required for 'search' operation"_s;
+            co_return u"Error: searchTerm is required for 'search' operation"_s;
         }
-        Result<QList<BrainSnapshot>> all = m_brains->allBrainsNewestFirst();
+        auto listing = store->allBrainsNewestFirst();
+        Result<QList<BrainSnapshot>> all = co_await std::move(listing);
         if (!all.ok()) {
-            return u"Error querying brains: "_s + all.error().message();
+            co_return u"Error querying brains: "_s + all.error().message();
         }
         QList<BrainSnapshot> matching;
         for (const BrainSnapshot& brain : *all) {
@@ -195,24 +197,24 @@ QString ReActBrainListTool::performBrainQuery(
         }
         const QList<BrainSnapshot> unique = filterUniqueBrains(matching);
         if (unique.isEmpty()) {
-            return u"No brains found matching '"_s + term + u"'"_s;
+            co_return u"No brains found matching '"_s + term + u"'"_s;
         }
         QString out = u"Brains matching '"_s + term + u"' ("_s + QString::number(unique.size()) + u" found):\n\n"_s;
         int number = 0;
         for (const BrainSnapshot& brain : unique) {
             out += entryHead(++number, brain) + u"\n"_s;
         }
-        return out;
+        co_return out;
     }
     if (operation == u"get_details") {
         const QString name = brainName.value_or(QString());
         if (name.isEmpty()) {
-            return u"Error: brainName is required for 'get_details' operation"_s;
+            co_return u"Error: brainName is required for 'get_details' operation"_s;
         }
-        Result<std::optional<BrainSnapshot>> found
-            = m_brains->findBrain(BrainItemHub::removeSpecialCharsFromString(name));
+        auto finding = store->findBrain(BrainItemHub::removeSpecialCharsFromString(name));
+        Result<std::optional<BrainSnapshot>> found = co_await std::move(finding);
         if (!found.ok() || !found->has_value()) {
-            return u"Brain '"_s + name + u"' not found. Use 'list_all' operation to see available brains."_s;
+            co_return u"Brain '"_s + name + u"' not found. Use 'list_all' operation to see available brains."_s;
         }
         const BrainSnapshot& brain = **found;
         QString out = u"Brain Details:\n\n"_s;
@@ -225,16 +227,17 @@ QString ReActBrainListTool::performBrainQuery(
         out += u"Context Tokens: "_s + QString::number(brain.contextToken) + u"\n"_s;
         out += u"Created: "_s + longDateTime(brain.createdDate) + u"\n"_s;
         out += u"Last Updated: "_s + longDateTime(brain.lastUpdatedDate) + u"\n"_s;
-        return out;
+        co_return out;
     }
-    return u"Error: Unsupported operation '"_s + operation
+    co_return u"Error: Unsupported operation '"_s + operation
         + u"'. Supported operations: list_all, search, get_details"_s;
 }
 
 QCoro::Task<Result<ReActToolResult>> ReActBrainListTool::execute(BrainListInput input, StatusSink*)
 {
-    co_return ReActToolResult { performBrainQuery(input.operation.toLower(), input.searchTerm, input.brainName),
-        std::nullopt };
+    auto querying = performBrainQuery(m_brains, input.operation.toLower(), input.searchTerm, input.brainName);
+    const QString text = co_await std::move(querying);
+    co_return ReActToolResult { text, std::nullopt };
 }
 
 } // namespace corvane::agent

@@ -37,8 +37,8 @@ protected:
     QCoro::Task<Result<ReActToolResult>> execute(BrainListInput input, StatusSink* status) override;
 
 private:
-    QString performBrainQuery(const QString& operation, const std::optional<QString>& searchTerm,
-        const std::optional<QString>& brainName) const;
+    static QCoro::Task<QString> performBrainQuery(std::shared_ptr<BrainToolStore> brains, QString operation,
+        std::optional<QString> searchTerm, std::optional<QString> brainName);
 
     std::shared_ptr<BrainToolStore> m_brains;
 };

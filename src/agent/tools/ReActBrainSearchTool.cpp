@@ -88,17 +88,19 @@ QString notFoundText(const QString& brain, const ActiveBrain& active)
 
 /// The brain the model named (or, naming none, the conversation's). Two brains may share a name: the
 /// conversation's own brain is known by its id, so a name it shares with another finds it.
-Result<std::optional<BrainSnapshot>> brainNamed(const BrainToolServices& services, const QString& brain)
+QCoro::Task<Result<std::optional<BrainSnapshot>>> brainNamed(
+    std::shared_ptr<BrainToolStore> brains, ActiveBrain active, QString brain)
 {
-    const ActiveBrain& active = services.activeBrain;
     const QString safeName = BrainItemHub::removeSpecialCharsFromString(brain);
     if (active.id && !active.isNone() && BrainItemHub::removeSpecialCharsFromString(active.name) == safeName) {
-        Result<std::optional<BrainSnapshot>> own = services.brains->findBrainById(*active.id);
+        auto findingOwn = brains->findBrainById(*active.id);
+        Result<std::optional<BrainSnapshot>> own = co_await std::move(findingOwn);
         if (!own.ok() || own->has_value()) {
-            return own;
+            co_return own;
         }
     }
-    return services.brains->findBrain(safeName);
+    auto finding = brains->findBrain(safeName);
+    co_return co_await std::move(finding);
 }
 
 /// The brain the model means: the one it named, else the conversation's; empty when neither.
@@ -298,7 +300,8 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     if (!m_services.brains) {
         co_return ReActToolResult { u"Error searching brain: The brain store is not available."_s, std::nullopt };
     }
-    Result<std::optional<BrainSnapshot>> found = brainNamed(m_services, brain);
+    auto finding = brainNamed(m_services.brains, m_services.activeBrain, brain);
+    Result<std::optional<BrainSnapshot>> found = co_await std::move(finding);
     if (!found.ok()) {
         co_return ReActToolResult { u"Error searching brain: "_s + found.error().message(), std::nullopt };
     }
@@ -445,7 +448,8 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
     if (!m_services.brains) {
         co_return ReActToolResult { u"Error reading brain files: The brain store is not available."_s, std::nullopt };
     }
-    Result<std::optional<BrainSnapshot>> found = brainNamed(m_services, brain);
+    auto finding = brainNamed(m_services.brains, m_services.activeBrain, brain);
+    Result<std::optional<BrainSnapshot>> found = co_await std::move(finding);
     if (!found.ok() || !found->has_value()) {
         co_return ReActToolResult { notFoundText(brain, m_services.activeBrain), std::nullopt };
     }

@@ -219,10 +219,12 @@ ReActToolResult ReActSupportChatTool::fallbackToHelpDocs(const QString& question
     const QSet<QString> words = questionWords(question);
     const std::optional<QByteArray> json = m_helpDocs ? m_helpDocs() : std::nullopt;
     auto articles = json ? decodeHelpDocs(*json) : Result<QList<HelpArticle>>(AppError(u"help"_s, 1, u"missing"_s));
+    // Every word of these answers is the program's: its sentences, its site and the articles it
+    // ships with.
     if (!articles.ok()) {
-        return { u"Corvane Support: I couldn't load help articles offline. Please visit "_s + m_supportSite
-                + u" for detailed help, or try again when you have internet connectivity."_s,
-            std::nullopt };
+        const QString text = u"Corvane Support: I couldn't load help articles offline. Please visit "_s + m_supportSite
+            + u" for detailed help, or try again when you have internet connectivity."_s;
+        return { text, std::nullopt, { text } };
     }
     struct Match
     {
@@ -237,18 +239,21 @@ ReActToolResult ReActSupportChatTool::fallbackToHelpDocs(const QString& question
         }
     }
     if (matches.empty()) {
-        return { u"Corvane Support: I couldn't find a specific answer to your question offline. Please visit "_s
-                + m_supportSite + u" for detailed help, or try asking again when you have internet connectivity."_s,
-            std::nullopt };
+        const QString text
+            = u"Corvane Support: I couldn't find a specific answer to your question offline. Please visit "_s
+            + m_supportSite + u" for detailed help, or try asking again when you have internet connectivity."_s;
+        return { text, std::nullopt, { text } };
     }
     std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.score > b.score; });
     QStringList lines;
     for (std::size_t i = 0; i < matches.size() && i < 3; ++i) {
         lines << u"- "_s + matches[i].article.name + u": "_s + matches[i].article.url;
     }
-    return { u"Corvane Support: Here are relevant help articles:\n"_s + lines.join(u'\n')
-            + u"\n\nVisit these links for detailed instructions when you're online."_s,
-        std::nullopt };
+    const QString head = u"Corvane Support: Here are relevant help articles:\n"_s;
+    const QString tail = u"\n\nVisit these links for detailed instructions when you're online."_s;
+    // Listed by part as well as whole, so a shortened observation keeps the parts it still holds.
+    const QString text = head + lines.join(u'\n') + tail;
+    return { text, std::nullopt, QStringList { text, head, tail } + lines };
 }
 
 QCoro::Task<Result<ReActToolResult>> ReActSupportChatTool::run(QString parameters, StatusSink* status)
@@ -292,7 +297,10 @@ QCoro::Task<Result<ReActToolResult>> ReActSupportChatTool::run(QString parameter
     }
     if (answer) {
         trackLog(u"User.ZazedEdod.SupportTool"_s, properties);
-        co_return ReActToolResult { u"Corvane Support: "_s + *answer, std::nullopt };
+        // The service's answer may repeat the user's names (it came back restored): only the
+        // heading is the program's.
+        const QString heading = u"Corvane Support: "_s;
+        co_return ReActToolResult { heading + *answer, std::nullopt, { heading } };
     }
     trackLog(u"User.ZazedEdod.SupportTool.Offline"_s, properties);
     co_return fallbackToHelpDocs(input->question);

@@ -50,44 +50,97 @@ QString xmlText(const QString& text)
     return escaped;
 }
 
-QString paragraph(const QString& text)
+// Where a shape sits on the 16:9 slide, in EMU. Every placeholder carries its frame itself as well
+// as inheriting it from the layout: readers that do not follow the inheritance (LibreOffice among
+// them) otherwise draw the text in a frame of no size, and the slide shows blank.
+struct Frame
 {
-    return QStringLiteral("<a:p><a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t>%1</a:t></a:r></a:p>").arg(xmlText(text));
+    qint64 x;
+    qint64 y;
+    qint64 cx;
+    qint64 cy;
+};
+
+constexpr Frame titleFrame { 838200, 365125, 10515600, 1325563 };
+constexpr Frame bodyFrame { 838200, 1825625, 10515600, 4351338 };
+constexpr Frame coverTitleFrame { 1524000, 1122363, 9144000, 2387600 };
+constexpr Frame coverSubtitleFrame { 1524000, 3602038, 9144000, 1655762 };
+
+QString xfrm(const Frame& frame)
+{
+    return QStringLiteral("<a:xfrm><a:off x=\"%1\" y=\"%2\"/><a:ext cx=\"%3\" cy=\"%4\"/></a:xfrm>")
+        .arg(frame.x)
+        .arg(frame.y)
+        .arg(frame.cx)
+        .arg(frame.cy);
 }
 
-QString shape(int id, const QString& placeholder, int index, const QString& paragraphs)
+enum class Marker
 {
-    return QStringLiteral("<p:sp><p:nvSpPr><p:cNvPr id=\"%1\" name=\"Placeholder %1\"/><p:cNvSpPr><a:spLocks "
-                          "noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"%2\" idx=\"%3\"/></p:nvPr></p:nvSpPr>"
-                          "<p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>%4</p:txBody></p:sp>")
+    none,
+    bullet,
+};
+
+QString paragraph(const QString& text, Marker marker = Marker::none)
+{
+    const QString properties = marker == Marker::bullet
+        ? QStringLiteral("<a:pPr marL=\"342900\" indent=\"-342900\"><a:buFont typeface=\"Arial\"/>"
+                         "<a:buChar char=\"&#8226;\"/></a:pPr>")
+        : QStringLiteral("<a:pPr marL=\"0\" indent=\"0\"><a:buNone/></a:pPr>");
+    return QStringLiteral("<a:p>%1<a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t>%2</a:t></a:r></a:p>")
+        .arg(properties, xmlText(text));
+}
+
+// A placeholder of the slide, its master or a layout: `kind` is "ctrTitle", "title", "subTitle" or
+// "body"; the text ones beyond the title take index 1, which ties them to the layout's own.
+QString shape(int id, const QString& kind, const Frame& frame, const QString& paragraphs)
+{
+    const bool titleKind = kind == QLatin1String("title") || kind == QLatin1String("ctrTitle");
+    const QString placeholder = titleKind ? QStringLiteral("<p:ph type=\"%1\"/>").arg(kind)
+                                          : QStringLiteral("<p:ph type=\"%1\" idx=\"1\"/>").arg(kind);
+    return QStringLiteral("<p:sp><p:nvSpPr><p:cNvPr id=\"%1\" name=\"%2 %1\"/><p:cNvSpPr><a:spLocks "
+                          "noGrp=\"1\"/></p:cNvSpPr><p:nvPr>%3</p:nvPr></p:nvSpPr>"
+                          "<p:spPr>%4</p:spPr><p:txBody><a:bodyPr%5/><a:lstStyle/>%6</p:txBody></p:sp>")
         .arg(id)
-        .arg(placeholder)
-        .arg(index)
-        .arg(paragraphs);
+        .arg(titleKind ? QStringLiteral("Title") : QStringLiteral("Text"), placeholder, xfrm(frame),
+            kind == QLatin1String("body") ? QString() : QStringLiteral(" anchor=\"ctr\""),
+            paragraphs.isEmpty() ? QStringLiteral("<a:p/>") : paragraphs);
 }
 
 const char* const namespaces = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
                                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
                                "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
 
-QString slideXml(const QString& title, const QString& body, bool bullets)
+const QString& groupHead()
 {
-    QString shapes = shape(2, QStringLiteral("title"), 0, paragraph(title));
-    if (bullets) {
+    static const QString head = QStringLiteral("<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
+                                               "</p:nvGrpSpPr><p:grpSpPr/>");
+    return head;
+}
+
+// The first slide is the cover (the working title, centred); the others a title over their text,
+// as a bullet list or as paragraphs.
+QString slideXml(const QString& title, const QString& body, bool cover, bool bullets)
+{
+    QString shapes;
+    if (cover) {
+        shapes = shape(2, QStringLiteral("ctrTitle"), coverTitleFrame, paragraph(title));
+        if (!body.isEmpty()) {
+            shapes += shape(3, QStringLiteral("subTitle"), coverSubtitleFrame, paragraph(body));
+        }
+    } else {
+        shapes = shape(2, QStringLiteral("title"), titleFrame, paragraph(title));
         QString lines;
         for (const QString& line : body.split(u'\n')) {
             if (!line.trimmed().isEmpty()) {
-                lines += paragraph(line.trimmed());
+                lines += paragraph(line.trimmed(), bullets ? Marker::bullet : Marker::none);
             }
         }
-        shapes += shape(3, QStringLiteral("body"), 1, lines.isEmpty() ? QStringLiteral("<a:p/>") : lines);
-    } else if (!body.isEmpty()) {
-        shapes += shape(3, QStringLiteral("subTitle"), 1, paragraph(body));
+        shapes += shape(3, QStringLiteral("body"), bodyFrame, lines);
     }
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:sld %1><p:cSld><p:spTree>"
-                          "<p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
-                          "<p:grpSpPr/>%2</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>")
-        .arg(QLatin1String(namespaces), shapes);
+                          "%2%3</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>")
+        .arg(QLatin1String(namespaces), groupHead(), shapes);
 }
 
 const char* const contentTypesHead
@@ -100,6 +153,8 @@ const char* const contentTypesHead
       "<Override PartName=\"/ppt/slideMasters/slideMaster1.xml\" "
       "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml\"/>"
       "<Override PartName=\"/ppt/slideLayouts/slideLayout1.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml\"/>"
+      "<Override PartName=\"/ppt/slideLayouts/slideLayout2.xml\" "
       "ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml\"/>"
       "<Override PartName=\"/ppt/theme/theme1.xml\" "
       "ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>";
@@ -121,25 +176,46 @@ QString relationship(const QString& id, const char* type, const QString& target)
         .arg(id, QLatin1String(relType), QLatin1String(type), target);
 }
 
-QString masterXml()
+// The text styles every slide inherits: a large title, body text with bullets at its first level.
+QString textStyles()
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:sldMaster %1><p:cSld>"
-                          "<p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
-                          "<p:grpSpPr/></p:spTree></p:cSld><p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" "
-                          "accent1=\"accent1\" accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" "
-                          "accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/>"
-                          "<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/></p:sldLayoutIdLst>"
-                          "</p:sldMaster>")
-        .arg(QLatin1String(namespaces));
+    const QString run = QStringLiteral("<a:defRPr sz=\"%1\" kern=\"1200\"><a:solidFill><a:schemeClr val=\"tx1\"/>"
+                                       "</a:solidFill><a:latin typeface=\"+%2-lt\"/></a:defRPr>");
+    return QStringLiteral("<p:txStyles><p:titleStyle><a:lvl1pPr algn=\"l\">%1</a:lvl1pPr></p:titleStyle>"
+                          "<p:bodyStyle><a:lvl1pPr marL=\"342900\" indent=\"-342900\"><a:spcBef><a:spcPts val=\"600\"/>"
+                          "</a:spcBef><a:buFont typeface=\"Arial\"/><a:buChar char=\"&#8226;\"/>%2</a:lvl1pPr>"
+                          "</p:bodyStyle><p:otherStyle><a:lvl1pPr>%3</a:lvl1pPr></p:otherStyle></p:txStyles>")
+        .arg(run.arg(4000).arg(QLatin1String("mj")), run.arg(2400).arg(QLatin1String("mn")),
+            run.arg(1800).arg(QLatin1String("mn")));
 }
 
-QString layoutXml()
+QString masterXml()
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:sldLayout %1 type=\"obj\">"
-                          "<p:cSld name=\"Title and Content\"><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/>"
-                          "<p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/></p:spTree></p:cSld>"
+    const QString placeholders
+        = shape(2, QStringLiteral("title"), titleFrame, {}) + shape(3, QStringLiteral("body"), bodyFrame, {});
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:sldMaster %1><p:cSld>"
+                          "<p:bg><p:bgRef idx=\"1001\"><a:schemeClr val=\"bg1\"/></p:bgRef></p:bg>"
+                          "<p:spTree>%2%3</p:spTree></p:cSld><p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" "
+                          "accent1=\"accent1\" accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" "
+                          "accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/>"
+                          "<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/>"
+                          "<p:sldLayoutId id=\"2147483650\" r:id=\"rId2\"/></p:sldLayoutIdLst>%4"
+                          "</p:sldMaster>")
+        .arg(QLatin1String(namespaces), groupHead(), placeholders, textStyles());
+}
+
+// Layout 1 holds a title over its text, layout 2 the cover.
+QString layoutXml(bool cover)
+{
+    const QString placeholders = cover
+        ? shape(2, QStringLiteral("ctrTitle"), coverTitleFrame, {})
+            + shape(3, QStringLiteral("subTitle"), coverSubtitleFrame, {})
+        : shape(2, QStringLiteral("title"), titleFrame, {}) + shape(3, QStringLiteral("body"), bodyFrame, {});
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><p:sldLayout %1 type=\"%2\" "
+                          "preserve=\"1\"><p:cSld name=\"%3\"><p:spTree>%4%5</p:spTree></p:cSld>"
                           "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>")
-        .arg(QLatin1String(namespaces));
+        .arg(QLatin1String(namespaces), cover ? QStringLiteral("title") : QStringLiteral("obj"),
+            cover ? QStringLiteral("Title Slide") : QStringLiteral("Title and Content"), groupHead(), placeholders);
 }
 
 QString themeXml()
@@ -349,9 +425,13 @@ Result<void> writePptx(const QString& path, const QString& title, const QList<Sl
     presentationRels
         += relationship(QStringLiteral("rId1"), "slideMaster", QStringLiteral("slideMasters/slideMaster1.xml"));
     presentationRels += relationship(QStringLiteral("rId2"), "theme", QStringLiteral("theme/theme1.xml"));
-    const QString slideRels = QLatin1String(relsHead)
-        + relationship(QStringLiteral("rId1"), "slideLayout", QStringLiteral("../slideLayouts/slideLayout1.xml"))
-        + QStringLiteral("</Relationships>");
+    auto slideRels = [](bool cover) -> QString {
+        return QLatin1String(relsHead)
+            + relationship(QStringLiteral("rId1"), "slideLayout",
+                cover ? QStringLiteral("../slideLayouts/slideLayout2.xml")
+                      : QStringLiteral("../slideLayouts/slideLayout1.xml"))
+            + QStringLiteral("</Relationships>");
+    };
     QList<std::pair<QString, QByteArray>> parts;
     for (int i = 0; i < pages.size(); ++i) {
         const QString name = QStringLiteral("slide%1.xml").arg(i + 1);
@@ -362,9 +442,10 @@ Result<void> writePptx(const QString& path, const QString& title, const QList<Sl
         presentationRels
             += relationship(QStringLiteral("rId%1").arg(i + 10), "slide", QStringLiteral("slides/") + name);
         slideIds += QStringLiteral("<p:sldId id=\"%1\" r:id=\"rId%2\"/>").arg(256 + i).arg(i + 10);
+        parts.append({ QStringLiteral("ppt/slides/") + name,
+            slideXml(pages[i].first, pages[i].second, i == 0, bullets[i]).toUtf8() });
         parts.append(
-            { QStringLiteral("ppt/slides/") + name, slideXml(pages[i].first, pages[i].second, bullets[i]).toUtf8() });
-        parts.append({ QStringLiteral("ppt/slides/_rels/") + name + QStringLiteral(".rels"), slideRels.toUtf8() });
+            { QStringLiteral("ppt/slides/_rels/") + name + QStringLiteral(".rels"), slideRels(i == 0).toUtf8() });
     }
     types += QStringLiteral("</Types>");
     presentationRels += QStringLiteral("</Relationships>");
@@ -382,15 +463,19 @@ Result<void> writePptx(const QString& path, const QString& title, const QList<Sl
     parts.append({ QStringLiteral("ppt/slideMasters/_rels/slideMaster1.xml.rels"),
         (QLatin1String(relsHead)
             + relationship(QStringLiteral("rId1"), "slideLayout", QStringLiteral("../slideLayouts/slideLayout1.xml"))
-            + relationship(QStringLiteral("rId2"), "theme", QStringLiteral("../theme/theme1.xml"))
+            + relationship(QStringLiteral("rId2"), "slideLayout", QStringLiteral("../slideLayouts/slideLayout2.xml"))
+            + relationship(QStringLiteral("rId3"), "theme", QStringLiteral("../theme/theme1.xml"))
             + QStringLiteral("</Relationships>"))
             .toUtf8() });
-    parts.append({ QStringLiteral("ppt/slideLayouts/slideLayout1.xml"), layoutXml().toUtf8() });
-    parts.append({ QStringLiteral("ppt/slideLayouts/_rels/slideLayout1.xml.rels"),
-        (QLatin1String(relsHead)
-            + relationship(QStringLiteral("rId1"), "slideMaster", QStringLiteral("../slideMasters/slideMaster1.xml"))
-            + QStringLiteral("</Relationships>"))
-            .toUtf8() });
+    const QString layoutRels = QLatin1String(relsHead)
+        + relationship(QStringLiteral("rId1"), "slideMaster", QStringLiteral("../slideMasters/slideMaster1.xml"))
+        + QStringLiteral("</Relationships>");
+    for (const bool cover : { false, true }) {
+        const QString name = QStringLiteral("slideLayout%1.xml").arg(cover ? 2 : 1);
+        parts.append({ QStringLiteral("ppt/slideLayouts/") + name, layoutXml(cover).toUtf8() });
+        parts.append(
+            { QStringLiteral("ppt/slideLayouts/_rels/") + name + QStringLiteral(".rels"), layoutRels.toUtf8() });
+    }
     parts.append({ QStringLiteral("ppt/theme/theme1.xml"), themeXml().toUtf8() });
     for (const auto& [name, data] : parts) {
         if (Result<void> added = addPart(zip.get(), name, data); !added) {

@@ -6,6 +6,8 @@
 #include "ai/offline/CorvaneOfflineProvider.h"
 #include "foundation/DebugLog.h"
 
+#include <QSet>
+
 #include <array>
 #include <vector>
 
@@ -154,6 +156,38 @@ template<typename Adapter> const Adapter* as(const std::shared_ptr<BaseAIProvide
     return dynamic_cast<const Adapter*>(adapter.get());
 }
 
+QCoro::Task<void> learnWidths(std::weak_ptr<SharedProviders::State> weak, QList<ModelPreference> embedders)
+{
+    QSet<QString> asked;
+    for (const ModelPreference& embedder : embedders) {
+        const std::optional<AIProviderEnum> kind = embedder.providerKind();
+        if (!kind || (*kind != AIProviderEnum::lmStudio && *kind != AIProviderEnum::offlineAI)
+            || embedder.model.isEmpty() || asked.contains(embedder.provider + u'\n' + embedder.model)) {
+            continue;
+        }
+        asked.insert(embedder.provider + u'\n' + embedder.model);
+        // Held only until the next wait, as in `install`.
+        std::shared_ptr<LocalServerProvider> local;
+        if (const std::shared_ptr<SharedProviders::State> state = weak.lock()) {
+            const auto found = state->adapters.find(*kind);
+            if (found != state->adapters.end()) {
+                local = std::dynamic_pointer_cast<LocalServerProvider>(found->second);
+            }
+        } else {
+            break;
+        }
+        if (!local || local->hasProbedDimension(embedder.model)) {
+            continue;
+        }
+        auto probing = local->probeEmbeddingDimension(embedder.model);
+        const Result<int> width = co_await std::move(probing);
+        if (!width) {
+            // The server's words may repeat anything: only that it did not answer is logged.
+            print(QStringLiteral("A local server did not tell its embedding width; its model's name decides it"));
+        }
+    }
+}
+
 } // namespace
 
 SharedProviders::SharedProviders(std::shared_ptr<const AIProviderFactory> factory, bool tovaloEdition,
@@ -286,6 +320,11 @@ EmbedDimensionSources SharedProviders::embedDimensionSources(std::shared_ptr<con
         return onDevice->getEmbeddingDimension(model);
     };
     return sources;
+}
+
+QCoro::Task<void> SharedProviders::learnEmbeddingWidths(QList<ModelPreference> embedders) const
+{
+    return learnWidths(m_state, std::move(embedders));
 }
 
 std::optional<int> SharedProviders::embedModelDimension(

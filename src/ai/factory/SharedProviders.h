@@ -69,6 +69,10 @@ public:
     /// `getEmbedModelDimension` over `embedDimensionSources`.
     std::optional<int> embedModelDimension(
         const ModelPreference& preference, std::shared_ptr<const DynamicAIVM> catalogue) const;
+    /// Asks the local server of each of `embedders` that runs on one (Custom AI, Offline AI) for the
+    /// width of its model's vectors, once per model, so the width is the server's own rather than
+    /// the one the model's name suggests. A server that does not answer keeps that guess.
+    QCoro::Task<void> learnEmbeddingWidths(QList<ModelPreference> embedders) const;
 
     struct State;
 

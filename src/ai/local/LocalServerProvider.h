@@ -74,6 +74,7 @@ public:
     int getEmbeddingDimension(const QString& model) const;
     /// Embeds one short text with the model and keeps the length of the vector as its width.
     QCoro::Task<Result<int>> probeEmbeddingDimension(QString model);
+    bool hasProbedDimension(const QString& model) const { return m_probedDimensions->contains(model); }
 
     bool isLocalService() const override;
 

@@ -24,7 +24,7 @@ QString readSmallFile(const QString& path)
 QString field(const QString& text, const QString& name)
 {
     const QRegularExpression line(
-        QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("\\s*:\\s*(.*)$"),
+        QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("[ \\t]*:[ \\t]*(.*)$"),
         QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = line.match(text);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
@@ -35,7 +35,8 @@ QString field(const QString& text, const QString& name)
 DeviceFacts DeviceFacts::readSystem()
 {
     return DeviceFacts { QSysInfo::currentCpuArchitecture(), readSmallFile(QStringLiteral("/proc/cpuinfo")),
-        readSmallFile(QStringLiteral("/proc/meminfo")), QSysInfo::kernelVersion() };
+        readSmallFile(QStringLiteral("/proc/meminfo")), QSysInfo::kernelVersion(),
+        readSmallFile(QStringLiteral("/sys/devices/virtual/dmi/id/product_name")).trimmed() };
 }
 
 DeviceInfo::DeviceInfo(Source source)
@@ -74,6 +75,20 @@ ProcessorInfo DeviceInfo::processorInfo() const
     const bool processorFits
         = (info.type == ProcessorType::x86_64 && info.hasAVX2) || info.type == ProcessorType::arm64;
     info.supportsLocalAI = processorFits && memoryInfo().totalMemoryBytes >= minimumMemoryBytes;
+    const QString family = field(facts.cpuInfo, QStringLiteral("cpu family"));
+    const QString model = field(facts.cpuInfo, QStringLiteral("model"));
+    const QString part = field(facts.cpuInfo, QStringLiteral("CPU part"));
+    info.chipGeneration = facts.architecture.isEmpty() ? QStringLiteral("unknown") : facts.architecture;
+    if (!family.isEmpty()) {
+        info.chipGeneration += QStringLiteral(" family ") + family;
+    }
+    if (!model.isEmpty()) {
+        info.chipGeneration += QStringLiteral(" model ") + model;
+    }
+    if (!part.isEmpty()) {
+        info.chipGeneration += QStringLiteral(" part ") + part;
+    }
+    info.machineIdentifier = facts.machine.isEmpty() ? QStringLiteral("unknown") : facts.machine;
     return info;
 }
 
@@ -85,8 +100,19 @@ QString DeviceInfo::osBuildString() const
 
 QString DeviceInfo::chipBrandString() const
 {
-    const QString brand = processorInfo().brand;
-    return brand.isEmpty() ? QStringLiteral("unknown") : brand;
+    // A processor section without a brand line says nothing; one whose brand is blank says so.
+    const DeviceFacts facts = m_source();
+    static const QRegularExpression brandLine(
+        QStringLiteral("^model name[ \\t]*:"), QRegularExpression::MultilineOption);
+    if (!brandLine.match(facts.cpuInfo).hasMatch()) {
+        return QStringLiteral("unknown");
+    }
+    return field(facts.cpuInfo, QStringLiteral("model name"));
+}
+
+QString DeviceInfo::metalFamilyIdentifier()
+{
+    return QStringLiteral("cpu");
 }
 
 } // namespace corvane

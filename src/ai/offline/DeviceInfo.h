@@ -18,6 +18,8 @@ struct DeviceFacts
     QString memInfo;
     /// The kernel release, standing for the system build.
     QString osBuild;
+    /// The computer's model as its firmware names it (DMI product name), empty when unreadable.
+    QString machine;
 
     static DeviceFacts readSystem();
 };
@@ -45,6 +47,11 @@ struct ProcessorInfo
     bool hasAVX2 = false;
     /// The on-device runtime may run here: x86-64 with AVX2 or arm64, and at least 8 GiB.
     bool supportsLocalAI = false;
+    /// Which generation of its line the processor is ("x86_64 family 6 model 85"), as far as the
+    /// system says.
+    QString chipGeneration;
+    /// The computer's model, "unknown" when the firmware does not say.
+    QString machineIdentifier;
 };
 
 /// The processor and memory facts the on-device runtime decides by. Reads the facts on every call
@@ -62,6 +69,9 @@ public:
     /// For the crash marker: "unknown" when the system does not say.
     QString osBuildString() const;
     QString chipBrandString() const;
+    /// The compute family the runtime runs its models on: the processor, as no graphics
+    /// back end ships here.
+    static QString metalFamilyIdentifier();
 
 private:
     Source m_source;

@@ -104,7 +104,7 @@ void OfflineCrashGuard::write(const QString& modelId, Phase phase)
         return;
     }
     Marker marker { modelId, phase, m_device ? m_device->osBuildString() : QStringLiteral("unknown"),
-        m_device ? m_device->chipBrandString() : QStringLiteral("unknown"), QStringLiteral("cpu"),
+        m_device ? m_device->chipBrandString() : QStringLiteral("unknown"), DeviceInfo::metalFamilyIdentifier(),
         QDateTime::currentDateTimeUtc() };
     std::lock_guard lock(m_fileMutex);
     QDir().mkpath(m_folder);
@@ -157,6 +157,11 @@ std::optional<OfflineCrashGuard::RecoveredCrash> OfflineCrashGuard::checkMarkerO
         addToQuarantine(marker->modelId);
     }
     if (m_telemetry) {
+        m_telemetry->setRecoveredCrashContext({ { QStringLiteral("modelId"), marker->modelId },
+            { QStringLiteral("phase"), phaseName(marker->phase) }, { QStringLiteral("osBuild"), marker->osBuild },
+            { QStringLiteral("chipBrand"), marker->chipBrand }, { QStringLiteral("metalFamily"), marker->metalFamily },
+            { QStringLiteral("writtenAt"), marker->writtenAt.toUTC().toString(Qt::ISODate) },
+            { QStringLiteral("quarantined"), quarantine } });
         m_telemetry->emit(OfflineTelemetry::Phase::crashMarkerFound, marker->modelId,
             QStringLiteral("prior inference aborted"),
             { { QStringLiteral("markerPhase"), phaseName(marker->phase) },

@@ -452,6 +452,15 @@ QCoro::Task<Result<void>> OfflineModelStateManager::loadRuntimeChat(
                 .arg(self->getAvailableMemoryForModels()));
     }
     const OfflineCompatVerdict verdict = services.matrix->evaluate(key);
+    if (verdict.level == OfflineCompatVerdict::Level::block) {
+        if (services.telemetry) {
+            services.telemetry->emit(Phase::compatBlocked, key, verdict.note.value_or(QString()));
+        }
+        print(QStringLiteral("[Offline] Load blocked for ") + key + QStringLiteral(": ")
+            + verdict.note.value_or(QStringLiteral("compat matrix")));
+        co_return loadError(
+            "MLXModelLoading", 2, verdict.note.value_or(QStringLiteral("This model cannot run on this computer.")));
+    }
     if (verdict.level == OfflineCompatVerdict::Level::warn && services.telemetry) {
         services.telemetry->emit(Phase::compatWarned, key, verdict.note.value_or(QString()));
     }
@@ -466,10 +475,7 @@ QCoro::Task<Result<void>> OfflineModelStateManager::loadRuntimeChat(
         = RuntimeChatEngine::create(*services.runtime, *services.matrix, key, path, contextWindow, maxTokens,
             RuntimeChatEngine::Hooks { services.crashGuard, services.telemetry, self.data() });
     if (!engine) {
-        const QString reason = verdict.level == OfflineCompatVerdict::Level::block || !services.runtime
-            ? QStringLiteral("Load blocked: this model was set aside after it stopped Corvane while loading. Use "
-                             "Reset Offline AI in Preferences to try it again.")
-            : QStringLiteral("The on-device runtime could not create an engine for this model.");
+        const QString reason = QStringLiteral("The on-device runtime could not create an engine for this model.");
         if (services.telemetry) {
             services.telemetry->emit(Phase::loadFailed, key, reason);
         }
@@ -553,6 +559,9 @@ void OfflineModelStateManager::unloadModel(const QString& modelId)
     }
     if (chat) {
         chat->unloadModel();
+        if (m_services.telemetry) {
+            m_services.telemetry->clearModelScope();
+        }
     }
     if (!m_loadedModels.contains(modelId)) {
         print(QStringLiteral("Model ") + modelId + QStringLiteral(" is not loaded"));

@@ -2,6 +2,7 @@
 
 #include "ai/offline/RuntimeEmbeddingEngine.h"
 
+#include "foundation/CallbackAwaitable.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/MainThread.h"
@@ -18,13 +19,83 @@ QString runtimeFolder(const QString& dataFolder)
 {
     return QDir(dataFolder).filePath(QStringLiteral("offline-runtime"));
 }
+
+// Answers `done` once the model's download ended, true when it completed, and passes on its
+// progress meanwhile. The follower lives on the download manager: when the manager goes first,
+// `done` is dropped unanswered and its await fails rather than waiting forever.
+void followDownload(OfflineModelDownloadManager& downloads, QString modelId, OfflineRuntime::FetchProgress progress,
+    Completion<bool> done)
+{
+    auto* follower = new QObject(&downloads);
+    auto answer = std::make_shared<Completion<bool>>(std::move(done));
+    const auto end = [follower, answer](bool completed) {
+        if (*answer) {
+            Completion<bool> once = std::move(*answer);
+            *answer = nullptr;
+            once(completed);
+        }
+        follower->deleteLater();
+    };
+    QObject::connect(
+        &downloads, &OfflineModelDownloadManager::downloadCompleted, follower, [end, modelId](const QString& id) {
+            if (id == modelId) {
+                end(true);
+            }
+        });
+    QObject::connect(
+        &downloads, &OfflineModelDownloadManager::downloadFailed, follower, [end, modelId](const QString& id) {
+            if (id == modelId) {
+                end(false);
+            }
+        });
+    if (!progress) {
+        return;
+    }
+    QPointer<OfflineModelDownloadManager> manager(&downloads);
+    auto last = std::make_shared<int>(-1);
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&downloads, &ObservableObject::objectWillChange, follower,
+        [manager, follower, modelId, progress, last, pending] {
+            if (*pending) {
+                return;
+            }
+            *pending = true;
+            // The change is announced before it is written: it is read once the writer is done.
+            QMetaObject::invokeMethod(
+                follower,
+                [manager, modelId, progress, last, pending] {
+                    *pending = false;
+                    const std::optional<OfflineDownloadProgress> now
+                        = manager ? manager->getDownloadProgress(modelId) : std::nullopt;
+                    if (now && now->progressPercentage() != *last) {
+                        *last = now->progressPercentage();
+                        progress(*last);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+QString downloadErrorOf(const OfflineModelDownloadManager* downloads, const QString& modelId)
+{
+    if (downloads) {
+        const std::map<QString, DownloadError>& errors = downloads->downloadErrors();
+        for (const QString& key : { modelId, QString(modelId + QStringLiteral("_vocab")) }) {
+            if (const auto found = errors.find(key); found != errors.end()) {
+                return found->second.description();
+            }
+        }
+    }
+    return QStringLiteral("The download failed.");
+}
 } // namespace
 
 OfflineRuntime::OfflineRuntime(Services services)
     : device(services.deviceFacts)
+    , telemetry(services.crashReporter, &device)
     , catalogue(services.dataFolder)
     , crashGuard(runtimeFolder(services.dataFolder), services.settings, &device, &telemetry)
-    , matrix({}, &crashGuard, device.chipBrandString())
+    , matrix({}, &crashGuard, &device)
     , runtime(services.pluginPaths)
     , caches({ QDir(runtimeFolder(services.dataFolder)).filePath(QStringLiteral("gpu-cache")),
                  QDir(services.cacheFolder).filePath(QStringLiteral("offline-runtime")) },
@@ -130,10 +201,11 @@ void OfflineRuntime::runAtLaunch()
         settings->remove(lastErrorAtKey);
     }
     const QSet<QString> quarantined = crashGuard.quarantinedModelIds();
-    telemetry.emit(OfflineTelemetry::Phase::launch, QString(), QStringLiteral("offline runtime ready"),
-        { { QStringLiteral("runtimeAvailable"), runtime.isAvailable() },
-            { QStringLiteral("hadCrashMarker"), recovery.recoveredCrash().has_value() },
-            { QStringLiteral("quarantined"), QStringList(quarantined.begin(), quarantined.end()) } });
+    telemetry.emit(OfflineTelemetry::Phase::recovery, QString(), QStringLiteral("offline-ai session started"),
+        { { QStringLiteral("hadCrashMarker"), recovery.recoveredCrash().has_value() },
+            { QStringLiteral("quarantinedModelIds"), QStringList(quarantined.begin(), quarantined.end()) },
+            { QStringLiteral("safeModeOverride"), crashGuard.isSafeModeOverridden() },
+            { QStringLiteral("runtimeAvailable"), runtime.isAvailable() } });
     states->startTimers();
 }
 
@@ -193,6 +265,61 @@ void OfflineRuntime::registerErrorHook()
                 }
             });
     });
+}
+
+QCoro::Task<std::optional<QString>> OfflineRuntime::fetchModelFiles(
+    std::weak_ptr<OfflineRuntime> runtime, OfflineModel model, OfflineRuntime::FetchProgress progress)
+{
+    QPointer<OfflineModelDownloadManager> downloads;
+    {
+        // The runtime is not held while the download runs: the program may end meanwhile.
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        if (!held || !held->downloads) {
+            co_return QStringLiteral("The download did not start.");
+        }
+        if (held->catalogue.isDownloaded(model)) {
+            co_return std::nullopt;
+        }
+        if (!held->downloads->isDownloading(model.id)) {
+            if (std::optional<QString> refused = held->startDownload(model)) {
+                co_return refused;
+            }
+        }
+        downloads = held->downloads.get();
+    }
+    auto ending = awaitCallback<bool>([downloads, id = model.id, progress](Completion<bool> done) {
+        if (downloads) {
+            followDownload(*downloads, id, progress, std::move(done));
+        }
+    });
+    bool completed = false;
+    try {
+        completed = co_await std::move(ending);
+    } catch (const AppException&) {
+        co_return QStringLiteral("The download ended without an answer.");
+    }
+    if (completed) {
+        co_return std::nullopt;
+    }
+    co_return downloadErrorOf(downloads, model.id);
+}
+
+QCoro::Task<bool> OfflineRuntime::fetchAndLoad(std::weak_ptr<OfflineRuntime> runtime, OfflineModel model)
+{
+    auto fetching = fetchModelFiles(runtime, model, {});
+    if (const std::optional<QString> failure = co_await std::move(fetching)) {
+        co_return false;
+    }
+    QPointer<OfflineModelStateManager> states;
+    {
+        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
+        if (!held || !held->states) {
+            co_return false;
+        }
+        states = held->states.get();
+    }
+    auto loading = states->loadModel(std::move(model));
+    co_return co_await std::move(loading);
 }
 
 } // namespace corvane

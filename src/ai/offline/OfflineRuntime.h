@@ -14,11 +14,16 @@
 #include "ai/offline/OfflineTelemetry.h"
 #include "ai/offline/RuntimePlugin.h"
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
 class AlertService;
+class CrashReporter;
 class Clock;
 class HttpClient;
 class KeyValueStore;
@@ -26,7 +31,7 @@ class KeyValueStore;
 /// The on-device runtime of the program, built once at launch: the catalogue and its files, the
 /// runtime plug-in, model states, downloads, the crash guard and recovery. With no runtime plug-in
 /// installed everything still answers, and every on-device feature says it is unavailable.
-class OfflineRuntime
+class OfflineRuntime : public std::enable_shared_from_this<OfflineRuntime>
 {
 public:
     struct Services
@@ -41,6 +46,8 @@ public:
         std::shared_ptr<const Clock> clock;
         AlertService* alerts = nullptr;
         QStringList pluginPaths;
+        /// Where the runtime's trail and tags go, for the next crash report.
+        std::shared_ptr<CrashReporter> crashReporter;
         DeviceInfo::Source deviceFacts = &DeviceFacts::readSystem;
         /// The runner of chat models in their own package format; absent, the runtime plug-in's.
         std::function<std::shared_ptr<ModelRunner>()> modelRunner;
@@ -63,6 +70,16 @@ public:
     /// Marks the model downloading and starts fetching its files; the reason, with its state put
     /// back, when the fetch was refused before it began (no room, already here, no downloads).
     std::optional<QString> startDownload(const OfflineModel& model);
+
+    using FetchProgress = std::function<void(int percent)>;
+    /// Fetches the model's files, or follows the fetch already running, and resolves once it
+    /// ended: nothing when the files are on this computer, else why they are not. The runtime is
+    /// not held meanwhile: the program may end during a download.
+    static QCoro::Task<std::optional<QString>> fetchModelFiles(
+        std::weak_ptr<OfflineRuntime> runtime, OfflineModel model, FetchProgress progress);
+    /// Fetches a model's files where it has to, then starts it; true when it ended loaded. A
+    /// failed fetch shows in the model's state.
+    static QCoro::Task<bool> fetchAndLoad(std::weak_ptr<OfflineRuntime> runtime, OfflineModel model);
 
     DeviceInfo device;
     OfflineTelemetry telemetry;

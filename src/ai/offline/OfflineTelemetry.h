@@ -3,23 +3,20 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace corvane {
 
-/// One entry of the on-device runtime's diagnostic trail: what happened, to which model, with
-/// counts and flags (never the user's text).
-struct OfflineBreadcrumb
-{
-    QString phase;
-    QString modelId;
-    QString message;
-    QVariantMap data;
-};
+class CrashReporter;
+class DeviceInfo;
+enum class CrashLevel;
 
-/// The diagnostic trail of the on-device runtime, kept for the local crash log. Safe from any
-/// thread; the sink is called on the emitting thread.
+/// The one road from the on-device runtime to the crash reporter: a trail of what the runtime did
+/// (to which model, on which machine, with counts and flags, never the user's text), and tags
+/// naming the loaded model and the device on every later report. Safe from any thread; the
+/// device facts are read afresh for every step, as a virtual machine's may change.
 class OfflineTelemetry
 {
 public:
@@ -34,30 +31,38 @@ public:
         generateStart,
         generateComplete,
         generateFailed,
+        metalCachePurged,
+        crashMarkerFound,
         compatBlocked,
         compatWarned,
+        recovery,
         idleUnload,
         idleUnloadSkipped,
-        crashMarkerFound,
-        recovery,
-        metalCachePurged,
-        launch,
     };
     static QString phaseName(Phase phase);
+    static std::optional<Phase> phaseNamed(const QString& name);
+    static CrashLevel levelOf(Phase phase);
 
-    using Sink = std::function<void(const OfflineBreadcrumb&)>;
-    explicit OfflineTelemetry(Sink sink = {});
+    /// Without a reporter the trail goes only to the debug log.
+    explicit OfflineTelemetry(std::shared_ptr<CrashReporter> reporter = {}, const DeviceInfo* device = nullptr);
 
-    void emit(Phase phase, const QString& modelId, const QString& message = {}, const QVariantMap& data = {});
-    /// The model later reports carry, until cleared.
+    void setReporter(std::shared_ptr<CrashReporter> reporter);
+
+    void emit(Phase phase, const QString& modelId = {}, const QString& message = {}, const QVariantMap& data = {});
+    /// The model and device tags later reports carry, until the model tags are cleared.
     void setModelScope(const QString& modelId, int contextWindow, int maxTokens);
+    /// Takes the model tags away; the device tags stay.
     void clearModelScope();
-    QVariantMap scope() const;
+    /// What the crash guard found of the previous run's crash, for every later report.
+    void setRecoveredCrashContext(const QVariantMap& context);
+    QVariantMap diagnosticBag() const;
 
 private:
+    std::shared_ptr<CrashReporter> reporter() const;
+
     mutable std::mutex m_mutex;
-    Sink m_sink;
-    QVariantMap m_scope;
+    std::shared_ptr<CrashReporter> m_reporter;
+    const DeviceInfo* m_device;
 };
 
 } // namespace corvane

@@ -57,6 +57,7 @@ void registerDefaults(UserDefaults& defaults, bool tovaloEdition, bool openAIKey
         { keyOf(UserDefaultsKey::showSourceButtonInChat), true },
         // Help and the "Learn more" articles open pages of the maker's support site.
         { QStringLiteral("supportSiteAddress"), QString::fromUtf16(AppURLs::supportSite) },
+        { QStringLiteral("integrationsTutorialVideoURL"), QString::fromUtf16(AppURLs::integrationsVideo) },
     };
     if (tovaloEdition) {
         registered.insert(keyOf(UserDefaultsKey::aiEngine),

@@ -87,10 +87,12 @@ QCoro::Task<std::optional<ToolSelectionResult>> fallbackSelection(
     if (tool == state->tools.end()) {
         throw AppException(toolCallingError::toolNotFound(selection->tool));
     }
-    const QString parameterPrompt = QStringLiteral("Generate JSON parameters for the ") + selection->tool
-        + QStringLiteral(" tool.\n\nContext:\n- User Question: ") + query + QStringLiteral("\n- Reasoning: ")
-        + selection->thought + QStringLiteral("\n\nTool Schema:\n") + tool->inputSchema
-        + QStringLiteral("\n\nGenerate the JSON parameters:");
+    // The tool's name and schema are the program's, as in the selection above.
+    const QString parameterPrompt = programText::ours(QStringLiteral("Generate JSON parameters for the ") + tool->name
+                                        + QStringLiteral(" tool.\n\nContext:\n- User Question: "))
+        + query + programText::ours(u"\n- Reasoning: ") + selection->thought
+        + programText::ours(QStringLiteral("\n\nTool Schema:\n") + tool->inputSchema
+            + QStringLiteral("\n\nGenerate the JSON parameters:"));
     auto parameterising = state->provider->sendMessage(parameterPrompt);
     const QString parameterReply = co_await std::move(parameterising);
     const QString parameters = ToolCallingService::extractJSON(parameterReply).value_or(QStringLiteral("{}"));

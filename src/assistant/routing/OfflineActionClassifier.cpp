@@ -3,6 +3,7 @@
 #include "ai/tools/QueryClassifiers.h"
 #include "assistant/routing/Regexes.h"
 #include "foundation/UsageLog.h"
+#include "redaction/ProgramText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +62,8 @@ QList<ActionID> candidates(const QString& message)
 
 QString prompt(const QString& message, const QList<ActionID>& candidateList)
 {
-    QStringList lines { u"The user said: \""_s + message + u"\""_s, QString(), u"Which app action do they want?"_s,
+    // Only the message is the user's: the question and the list of actions are the program's.
+    QStringList lines { u"\""_s, QString(), u"Which app action do they want?"_s,
         u"0 = none, just answer their message normally"_s };
     for (qsizetype i = 0; i < candidateList.size(); ++i) {
         QString description = actionIdName(candidateList.at(i));
@@ -73,7 +75,7 @@ QString prompt(const QString& message, const QList<ActionID>& candidateList)
         lines.append(QString::number(i + 1) + u" = "_s + description);
     }
     lines << QString() << u"Answer with ONE number only."_s;
-    return lines.join(u'\n');
+    return programText::ours(u"The user said: \""_s) + message + programText::ours(lines.join(u'\n'));
 }
 
 int parseChoice(const QString& reply, int candidateCount)

@@ -6,6 +6,7 @@
 #include "foundation/Tasks.h"
 #include "store/IntegrationTokens.h"
 
+#include <QHash>
 #include <QSet>
 #include <QThread>
 
@@ -121,7 +122,11 @@ void visit(BrainFileGraph& graph, Walk& walk, const QUuid& key, bool topLevel)
     }
 }
 
-QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key)
+/// Whether each path is on disk, asked in one job on a worker: a walk of thousands of files would
+/// otherwise hand the pool one job per file and the window the wake-up of each.
+using KnownOnDisk = std::shared_ptr<const QHash<QString, bool>>;
+
+QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key, KnownOnDisk known = nullptr)
 {
     BrainFileGraph& graph = *state->graph;
     const BrainFiles row = graph.row(key);
@@ -140,7 +145,9 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key)
         co_return false;
     }
     bool exists = remoteItem;
-    if (!remoteItem) {
+    if (!remoteItem && known && known->contains(path)) {
+        exists = known->value(path);
+    } else if (!remoteItem) {
         // The disk is asked on a worker: thousands of files would hold the window otherwise.
         auto checking = offload([path] { return checkFileOrFolderExists(path); });
         exists = co_await std::move(checking);
@@ -224,13 +231,14 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key)
     co_return changed;
 }
 
-QCoro::Task<void> examineInto(std::shared_ptr<IndexingRun::State> state, QUuid key, std::shared_ptr<QSet<QUuid>> needed,
-    std::shared_ptr<int> done, int total, CollectionProgress progress, std::function<bool()> cancelled)
+QCoro::Task<void> examineInto(std::shared_ptr<IndexingRun::State> state, QUuid key, KnownOnDisk known,
+    std::shared_ptr<QSet<QUuid>> needed, std::shared_ptr<int> done, int total, CollectionProgress progress,
+    std::function<bool()> cancelled)
 {
     if (cancelled && cancelled()) {
         co_return;
     }
-    auto examining = examine(state, key);
+    auto examining = examine(state, key, known);
     if (co_await std::move(examining)) {
         needed->insert(key);
     }
@@ -291,14 +299,29 @@ QCoro::Task<IndexingRun::Collection> IndexingRun::getAllValidFiles(
             visit(*state->graph, walk, root, true);
         }
     }
+    QStringList paths;
+    paths.reserve(walk.files.size());
+    for (const QUuid& key : std::as_const(walk.files)) {
+        paths.append(state->graph->row(key).path.value_or(QString()));
+    }
+    auto statting = offload([paths] {
+        QHash<QString, bool> onDisk;
+        onDisk.reserve(paths.size());
+        for (const QString& path : paths) {
+            onDisk.insert(path, checkFileOrFolderExists(path));
+        }
+        return onDisk;
+    });
+    QHash<QString, bool> onDisk = co_await std::move(statting);
+    KnownOnDisk known = std::make_shared<const QHash<QString, bool>>(std::move(onDisk));
     auto needed = std::make_shared<QSet<QUuid>>();
     auto done = std::make_shared<int>(0);
     const int total = int(walk.files.size());
     // Examinations wait on hashing and on sources' answers, so many run at once; the hashing itself
     // is bounded by the pool's threads.
     auto examining = forEachLimited(walk.files, std::max(4, QThread::idealThreadCount() * 2),
-        [state, needed, done, total, progress, cancelled](
-            QUuid key) { return examineInto(state, key, needed, done, total, progress, cancelled); });
+        [state, known, needed, done, total, progress, cancelled](
+            QUuid key) { return examineInto(state, key, known, needed, done, total, progress, cancelled); });
     co_await std::move(examining);
     state->examined += total;
     collection.filtered = walk.filtered;

@@ -47,4 +47,15 @@ QString indexFailureKind(const QString& detail)
     return failure ? failure->kind : QStringLiteral("unknown");
 }
 
+QString embeddingServiceLabel(const QString& provider, bool tovaloEdition)
+{
+    if (provider == u"OpenAI") {
+        return QStringLiteral("openAI-Embedding ");
+    }
+    if (tovaloEdition && provider == u"Tovalo") {
+        return QStringLiteral("Tovalo-Embedding ");
+    }
+    return QStringLiteral("Corvane-Embedding");
+}
+
 } // namespace corvane::indexing

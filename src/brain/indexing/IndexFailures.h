@@ -26,4 +26,8 @@ const IndexFailure* recogniseIndexFailure(const QString& detail);
 /// The kind of `detail` for events: a recognised failure's kind, else "unknown".
 QString indexFailureKind(const QString& detail);
 
+/// What error reports name the embedding service by: "openAI-Embedding " for OpenAI,
+/// "Tovalo-Embedding " for Tovalo in its own edition, else "Corvane-Embedding" (all 17 long).
+QString embeddingServiceLabel(const QString& provider, bool tovaloEdition);
+
 } // namespace corvane::indexing

@@ -6,6 +6,11 @@
 #include "foundation/Tasks.h"
 #include "store/BrainRecords.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <future>
+
 namespace corvane {
 
 namespace indexinghub_detail {
@@ -25,10 +30,19 @@ struct LockState
     std::optional<IndexingRunEnd::Counts> outcome;
     IndexingHubServices services;
 
+    /// The save of a lease dropped on the GUI thread, running on a worker while the lock stays held.
+    struct PendingSave
+    {
+        quint64 owner = 0;
+        std::shared_future<Result<void>> saved;
+    };
+    std::optional<PendingSave> pending;
+
     /// Takes the lock for one holder and returns its token; nothing while it is held.
     std::optional<quint64> take(
         const QString& brain, const QString& name, const QString& model, const QString& provider, bool isAutoSync)
     {
+        settle();
         std::lock_guard lock(mutex);
         if (held) {
             return std::nullopt;
@@ -69,8 +83,35 @@ struct LockState
         return saved;
     }
 
+    /// Waits for the save of a dropped lease, if one runs, and frees its lock: whoever looks at the
+    /// lock or takes it next sees what a synchronous save would have left. The first caller frees;
+    /// `tell` false keeps the end from listeners that may be going away.
+    void settle(bool tell = true)
+    {
+        std::optional<PendingSave> waiting;
+        {
+            std::lock_guard lock(mutex);
+            waiting = pending;
+        }
+        if (!waiting) {
+            return;
+        }
+        const Result<void> saved = waiting->saved.get();
+        {
+            std::lock_guard lock(mutex);
+            if (!pending || pending->owner != waiting->owner) {
+                return;
+            }
+            pending.reset();
+        }
+        if (!saved) {
+            print(QStringLiteral("The brain could not be saved when its run ended: ") + saved.error().describe());
+        }
+        free(waiting->owner, saved.ok(), tell);
+    }
+
     /// Frees the lock if `owner` still holds it and tells who listens. GUI thread.
-    void free(quint64 owner, bool saved)
+    void free(quint64 owner, bool saved, bool tell = true)
     {
         IndexingRunEnd end;
         {
@@ -93,11 +134,28 @@ struct LockState
             services.synced->remove(brainBeingIndexedKey);
             services.synced->synchronize();
         }
-        if (!end.brainName.isEmpty() && services.runEnded) {
+        if (tell && !end.brainName.isEmpty() && services.runEnded) {
             services.runEnded(end);
         }
     }
 };
+
+/// Frees the lock of a dropped lease back on the GUI thread once its save on a worker is done,
+/// unless someone who looked at the lock in between already did.
+QCoro::Task<void> settleWhenSaved(std::shared_ptr<LockState> state, quint64 owner, QString safeName,
+    ModelPreference preference, std::shared_ptr<std::promise<Result<void>>> outcome)
+{
+    auto saving = offload([state, owner, safeName, preference, outcome] {
+        try {
+            outcome->set_value(state->saveSession(owner, safeName, preference));
+        } catch (...) {
+            outcome->set_value(Result<void>(AppError(indexingErrorDomain, int(IndexingError::RunEnded),
+                QStringLiteral("The brain's files could not be written."))));
+        }
+    });
+    co_await std::move(saving);
+    state->settle();
+}
 
 AppError busyError()
 {
@@ -135,9 +193,7 @@ IndexingLease::IndexingLease(IndexingLease&& other) noexcept
 IndexingLease& IndexingLease::operator=(IndexingLease&& other) noexcept
 {
     if (this != &other) {
-        if (Result<void> saved = release(); !saved) {
-            print(QStringLiteral("The brain could not be saved when its run ended: ") + saved.error().describe());
-        }
+        dropWithoutRelease();
         m_state = std::move(other.m_state);
         other.m_state.reset();
         m_token = other.m_token;
@@ -152,9 +208,33 @@ IndexingLease& IndexingLease::operator=(IndexingLease&& other) noexcept
 
 IndexingLease::~IndexingLease()
 {
-    if (Result<void> saved = release(); !saved) {
-        print(QStringLiteral("The brain could not be saved when its run ended: ") + saved.error().describe());
+    dropWithoutRelease();
+}
+
+void IndexingLease::dropWithoutRelease()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!m_state || !application || QThread::currentThread() != application->thread()) {
+        // Off the GUI thread the save may as well happen here.
+        if (Result<void> saved = release(); !saved) {
+            print(QStringLiteral("The brain could not be saved when its run ended: ") + saved.error().describe());
+        }
+        return;
     }
+    // The GUI thread never writes a brain: the save goes to a worker and the lock stays held until
+    // it is done, so the next look at the lock (a relock in this same turn included) waits for it.
+    std::shared_ptr<LockState> state = std::move(m_state);
+    m_state.reset();
+    auto outcome = std::make_shared<std::promise<Result<void>>>();
+    {
+        std::lock_guard lock(state->mutex);
+        if (!state->held || state->token != m_token) {
+            return;
+        }
+        state->pending = LockState::PendingSave { m_token, outcome->get_future().share() };
+    }
+    detach(indexinghub_detail::settleWhenSaved(state, m_token, m_safeName, m_preference, outcome),
+        QStringLiteral("Saving a brain whose run ended early"));
 }
 
 bool IndexingLease::isHeld() const
@@ -194,7 +274,12 @@ IndexingHub::IndexingHub(IndexingHubServices services)
     m_state->services = std::move(services);
 }
 
-IndexingHub::~IndexingHub() = default;
+IndexingHub::~IndexingHub()
+{
+    // The files of a lease dropped just before are written before whoever owns the hub goes on;
+    // whoever listened for the end may already be gone.
+    m_state->settle(false);
+}
 
 QCoro::Task<Result<void>> IndexingLease::releaseOffThread(std::function<Result<void>()> whileHeld)
 {
@@ -297,12 +382,14 @@ Result<std::shared_ptr<void>> IndexingHub::holdForFolderMove()
 
 bool IndexingHub::isAcquired() const
 {
+    m_state->settle();
     std::lock_guard lock(m_state->mutex);
     return m_state->held;
 }
 
 bool IndexingHub::pause()
 {
+    m_state->settle();
     std::lock_guard lock(m_state->mutex);
     if (m_state->held) {
         m_state->paused = true;
@@ -312,6 +399,7 @@ bool IndexingHub::pause()
 
 bool IndexingHub::isPaused() const
 {
+    m_state->settle();
     std::lock_guard lock(m_state->mutex);
     return m_state->paused;
 }
@@ -336,18 +424,21 @@ ModelPreference IndexingHub::getModelPreference() const
 
 QString IndexingHub::getprogressingBrainID() const
 {
+    m_state->settle();
     std::lock_guard lock(m_state->mutex);
     return m_state->held ? m_state->brainId : QString();
 }
 
 QString IndexingHub::getBrainName() const
 {
+    m_state->settle();
     std::lock_guard lock(m_state->mutex);
     return m_state->held ? m_state->brainName : QString();
 }
 
 bool IndexingHub::canChatWith(const std::optional<QString>& brainId) const
 {
+    m_state->settle();
     std::lock_guard lock(m_state->mutex);
     if (!m_state->held) {
         return true;

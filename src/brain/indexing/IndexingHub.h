@@ -40,7 +40,9 @@ struct LockState;
 
 /// Proof that its holder indexes one brain: only the holder can end the run, and ending it (or
 /// dropping the lease on any path, an error or an early return included) saves the brain's
-/// session and frees the lock. Move-only; GUI thread.
+/// session and frees the lock. A lease dropped on the GUI thread without its release is saved on a
+/// worker; the lock stays held until that save is done, and the hub's next look at the lock waits
+/// for it. Move-only; GUI thread.
 class IndexingLease
 {
 public:
@@ -72,6 +74,9 @@ public:
 
 private:
     friend class IndexingHub;
+    /// The end of a lease that was not released: saves and frees as `release` does, on a worker when
+    /// called on the GUI thread.
+    void dropWithoutRelease();
     IndexingLease(std::shared_ptr<indexinghub_detail::LockState> state, quint64 token, QString brainId,
         QString brainName, ModelPreference preference, bool autoSync);
 

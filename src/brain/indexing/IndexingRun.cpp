@@ -7,6 +7,7 @@
 #include "brain/indexing/IndexFailures.h"
 #include "brain/indexing/IndexingRunState.h"
 #include "foundation/DebugLog.h"
+#include "foundation/TaskLanes.h"
 #include "foundation/Tasks.h"
 #include "foundation/Timeout.h"
 #include "foundation/UsageLog.h"
@@ -187,28 +188,22 @@ QCoro::Task<void> recordIndexed(
     }
     PhaseTimer timer(state->services.timings, IndexingPhase::Record);
     std::function<std::optional<QByteArray>(const QString&)> preview = state->services.previewImage;
-    // Hashes, sizes and previews, each file on a worker of its own.
-    std::vector<QCoro::Task<FileFacts>> measuring;
-    for (const FileFacts& file : std::as_const(files)) {
-        measuring.push_back(offload([file, preview] {
-            FileFacts facts = file;
-            Result<QByteArray> digest = computeMD5Sync(facts.path, hashLimitsFor(facts.path));
-            if (digest) {
-                facts.md5 = *digest;
-            } else {
-                print("MD5 failed with code ", digest.error().code());
-            }
-            facts.sizeKiB = calculateTotalFileSizeInKB({ facts.path });
-            if (preview) {
-                facts.preview = preview(facts.path);
-            }
-            return facts;
-        }));
-    }
-    QList<FileFacts> measured;
-    for (QCoro::Task<FileFacts>& task : measuring) {
-        measured.append(co_await std::move(task));
-    }
+    // Hashes, sizes and previews, on every core.
+    auto measuring = offloadEach(files, [preview](const FileFacts& file) {
+        FileFacts facts = file;
+        Result<QByteArray> digest = computeMD5Sync(facts.path, hashLimitsFor(facts.path));
+        if (digest) {
+            facts.md5 = *digest;
+        } else {
+            print("MD5 failed with code ", digest.error().code());
+        }
+        facts.sizeKiB = calculateTotalFileSizeInKB({ facts.path });
+        if (preview) {
+            facts.preview = preview(facts.path);
+        }
+        return facts;
+    });
+    const QList<FileFacts> measured = co_await std::move(measuring);
     if (batch->ended) {
         co_return;
     }
@@ -247,14 +242,26 @@ QCoro::Task<void> indexGroup(
         co_return;
     }
     BrainFileGraph& graph = *state->graph;
+    QStringList paths;
+    paths.reserve(keys.size());
+    for (const QUuid& key : std::as_const(keys)) {
+        paths.append(graph.path(key));
+    }
+    // Normal forms ask the disk (links resolved), so they are made on workers.
+    auto normalizing = offloadEach(paths, [](const QString& path) { return BrainFileHub::normalizePath(path); });
+    const QStringList normals = co_await std::move(normalizing);
+    if (batch->ended) {
+        co_return;
+    }
     QSet<QString> seen;
     QHash<QUuid, QUuid> duplicates;
     QHash<QString, QUuid> firstByPath;
     QList<QUuid> updated;
     QList<QUuid> others;
-    for (const QUuid& key : std::as_const(keys)) {
-        const QString path = graph.path(key);
-        const QString normal = BrainFileHub::normalizePath(path);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QUuid& key = keys[i];
+        const QString& path = paths[i];
+        const QString& normal = normals[i];
         if (seen.contains(normal)) {
             trackLog(QStringLiteral("Brain.Indexing.DuplicateFileSkipped"),
                 { { QStringLiteral("fileType"), QStringLiteral("textImage") } });

@@ -157,6 +157,34 @@ QString displayName(IntegrationType type)
     }
 }
 
+QString helpArticlePath(std::optional<IntegrationType> type)
+{
+    const QString walkthroughs = QStringLiteral("/features-walkthrough");
+    if (!type) {
+        return walkthroughs;
+    }
+    const QString section = walkthroughs + QStringLiteral("/wdkRih4NAYRnhae7GV2P66");
+    switch (*type) {
+    case IntegrationType::AppleNotes:
+        return section + QStringLiteral("/integrate-apple-notes-with-corvane-super-brain/4VLGguDjidSHH59Tp8w1D2");
+    case IntegrationType::Devonthink:
+        return section + QStringLiteral("/integrating-devonthink-with-corvane/3iLyd8iuYW7FmusNMfo9kA");
+    case IntegrationType::GoogleDrive:
+        return section + QStringLiteral("/integrate-google-drive-with-corvane-super-brain");
+    case IntegrationType::Loqseq:
+        return section + QStringLiteral("/integrating-logseq-with-corvane-super-brain-/3R6Wefq764xsShUsjaDLxA");
+    case IntegrationType::Notion:
+        return section + QStringLiteral("/integrating-notion-with-corvane-super-brain/3R6Wefq763732tNHmG8DGT");
+    case IntegrationType::Obsidian:
+        return section + QStringLiteral("/integrating-obsidian-with-corvane-super-brain/3R6Wefq764Nng7sq8J9Q3e");
+    case IntegrationType::Roam:
+        return section + QStringLiteral("/integrating-roam-pkms-with-corvane-super-brain/3R6Wefq762uKdsjDjqPveJ");
+    case IntegrationType::Zoom:
+        return section + QStringLiteral("/integrate-zoom-meetings-with-corvane-super-brain/4VLGguDjidH8LG29whmqvP");
+    }
+    return walkthroughs;
+}
+
 std::optional<FileLoadedType> fileLoadedTypeFromRaw(qint16 raw)
 {
     for (const auto& [value, text] : loadedText) {

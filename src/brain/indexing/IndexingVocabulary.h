@@ -39,6 +39,9 @@ QString rawValue(IntegrationType type);
 std::optional<IntegrationType> integrationTypeFromRaw(const QString& raw);
 /// "Apple Notes", "Google Drive", "Notion", "Zoom"; the others are their raw values.
 QString displayName(IntegrationType type);
+/// The path of the kind's help article on the maker's support site; the walkthroughs' index for
+/// a kind that names none.
+QString helpArticlePath(std::optional<IntegrationType> type);
 
 /// The detailed indexing state of one brain file, stored as these numbers.
 enum class FileLoadedType : qint16

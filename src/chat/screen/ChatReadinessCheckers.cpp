@@ -1,7 +1,6 @@
 #include "chat/screen/ChatReadinessCheckers.h"
 
 #include "ai/offline/OfflineRuntime.h"
-#include "foundation/CallbackAwaitable.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
@@ -22,112 +21,6 @@ QCoro::Task<void> offerHeld(std::shared_ptr<OfflineModelReadiness> offers, Embed
 {
     auto offering = offers->offerEmbeddingAction(std::move(readiness));
     co_await std::move(offering);
-}
-
-// Answers `done` once the model's download ended, true when it completed, and passes on its
-// progress meanwhile. The follower lives on the download manager: when the manager goes first,
-// `done` is dropped unanswered and its await fails rather than waiting forever.
-void followDownload(OfflineModelDownloadManager& downloads, QString modelId,
-    OfflineModelReadinessServices::FetchProgress progress, Completion<bool> done)
-{
-    auto* follower = new QObject(&downloads);
-    auto answer = std::make_shared<Completion<bool>>(std::move(done));
-    const auto end = [follower, answer](bool completed) {
-        if (*answer) {
-            Completion<bool> once = std::move(*answer);
-            *answer = nullptr;
-            once(completed);
-        }
-        follower->deleteLater();
-    };
-    QObject::connect(
-        &downloads, &OfflineModelDownloadManager::downloadCompleted, follower, [end, modelId](const QString& id) {
-            if (id == modelId) {
-                end(true);
-            }
-        });
-    QObject::connect(
-        &downloads, &OfflineModelDownloadManager::downloadFailed, follower, [end, modelId](const QString& id) {
-            if (id == modelId) {
-                end(false);
-            }
-        });
-    if (!progress) {
-        return;
-    }
-    QPointer<OfflineModelDownloadManager> manager(&downloads);
-    auto last = std::make_shared<int>(-1);
-    auto pending = std::make_shared<bool>(false);
-    QObject::connect(&downloads, &ObservableObject::objectWillChange, follower,
-        [manager, follower, modelId, progress, last, pending] {
-            if (*pending) {
-                return;
-            }
-            *pending = true;
-            // The change is announced before it is written: it is read once the writer is done.
-            QMetaObject::invokeMethod(
-                follower,
-                [manager, modelId, progress, last, pending] {
-                    *pending = false;
-                    const std::optional<OfflineDownloadProgress> now
-                        = manager ? manager->getDownloadProgress(modelId) : std::nullopt;
-                    if (now && now->progressPercentage() != *last) {
-                        *last = now->progressPercentage();
-                        progress(*last);
-                    }
-                },
-                Qt::QueuedConnection);
-        });
-}
-
-QString downloadErrorOf(const OfflineModelDownloadManager* downloads, const QString& modelId)
-{
-    if (downloads) {
-        const std::map<QString, DownloadError>& errors = downloads->downloadErrors();
-        for (const QString& key : { modelId, QString(modelId + QStringLiteral("_vocab")) }) {
-            if (const auto found = errors.find(key); found != errors.end()) {
-                return found->second.description();
-            }
-        }
-    }
-    return QStringLiteral("The download failed.");
-}
-
-QCoro::Task<std::optional<QString>> fetchModelFiles(
-    std::weak_ptr<OfflineRuntime> runtime, OfflineModel model, OfflineModelReadinessServices::FetchProgress progress)
-{
-    QPointer<OfflineModelDownloadManager> downloads;
-    {
-        // The runtime is not held while the download runs: the program may end meanwhile.
-        const std::shared_ptr<OfflineRuntime> held = runtime.lock();
-        if (!held || !held->downloads) {
-            co_return QStringLiteral("The download did not start.");
-        }
-        if (held->catalogue.isDownloaded(model)) {
-            co_return std::nullopt;
-        }
-        if (!held->downloads->isDownloading(model.id)) {
-            if (std::optional<QString> refused = held->startDownload(model)) {
-                co_return refused;
-            }
-        }
-        downloads = held->downloads.get();
-    }
-    auto ending = awaitCallback<bool>([downloads, id = model.id, progress](Completion<bool> done) {
-        if (downloads) {
-            followDownload(*downloads, id, progress, std::move(done));
-        }
-    });
-    bool completed = false;
-    try {
-        completed = co_await std::move(ending);
-    } catch (const AppException&) {
-        co_return QStringLiteral("The download ended without an answer.");
-    }
-    if (completed) {
-        co_return std::nullopt;
-    }
-    co_return downloadErrorOf(downloads, model.id);
 }
 
 } // namespace readiness_checkers_detail
@@ -155,7 +48,7 @@ OfflineModelReadinessServices offlineReadinessServices(std::weak_ptr<OfflineRunt
         co_return co_await std::move(loading);
     };
     readiness.fetchModel = [runtime](OfflineModel model, OfflineModelReadinessServices::FetchProgress progress) {
-        return fetchModelFiles(runtime, std::move(model), std::move(progress));
+        return OfflineRuntime::fetchModelFiles(runtime, std::move(model), std::move(progress));
     };
     readiness.alerts = alerts;
     if (const std::shared_ptr<OfflineRuntime> held = runtime.lock()) {

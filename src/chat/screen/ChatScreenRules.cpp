@@ -167,7 +167,7 @@ std::optional<QString> acceptedTemperature(const QString& typed)
 QStringList fontSizeOptions()
 {
     QStringList options;
-    for (int size = 6; size <= 21; ++size) {
+    for (int size = defaultFontSize; size <= maxStoredFontSize; ++size) {
         options << QString::number(size) + QStringLiteral(" pt");
     }
     return options;
@@ -175,7 +175,7 @@ QStringList fontSizeOptions()
 
 QString fontRowText(int fontSize)
 {
-    return QString::number(fontSize - 8) + QStringLiteral(" pt");
+    return QString::number(fontSize) + QStringLiteral(" pt");
 }
 
 int fontSizeForOption(const QString& text)
@@ -186,7 +186,7 @@ int fontSizeForOption(const QString& text)
     }
     static const QRegularExpression leadingDigits(QStringLiteral("^\\s*(\\d+)"));
     const QRegularExpressionMatch match = leadingDigits.match(number);
-    return (match.hasMatch() ? match.captured(1).toInt() : 0) + 8;
+    return match.hasMatch() ? match.captured(1).toInt() : defaultFontSize;
 }
 
 QStringList historyLimitOptions()

@@ -89,12 +89,11 @@ QString temperatureText(const QString& stored);
 /// is returned rounded to one decimal, as the field then shows it.
 std::optional<QString> acceptedTemperature(const QString& typed);
 
-/// The font row's choices: "0 pt" to "21 pt", each meaning 8 points more.
+/// The font row's choices: "14 pt" (the default) to "29 pt", each the size it gives the chat.
 QStringList fontSizeOptions();
-/// The font row's text for a session size: the size minus 8, then " pt".
+/// The font row's text for a session size: the size, then " pt".
 QString fontRowText(int fontSize);
-/// The size a font row text stands for: the number before a trailing "pt" plus 8 (0 + 8 without
-/// a number).
+/// The size a font row text stands for: the number before a trailing "pt" (14 without a number).
 int fontSizeForOption(const QString& text);
 /// The history row's choices: "0 messages" to "17 messages", "1 message" for one.
 QStringList historyLimitOptions();
@@ -109,7 +108,7 @@ QStringList toneOptions(const QStringList& userTones);
 QString modelRowText(const QString& model, const QString& provider);
 
 /// The smallest and largest stored chat text size a session accepts. The top is the largest size
-/// the font row offers ("21 pt" is 29 points), so every choice made there survives a restart.
+/// the font row offers, so every choice made there survives a restart.
 inline constexpr int minStoredFontSize = 8;
 inline constexpr int maxStoredFontSize = 29;
 inline constexpr int defaultFontSize = 14;

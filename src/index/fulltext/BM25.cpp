@@ -75,6 +75,30 @@ QString selectSql(bool includeContext, bool includePosition, bool useJoin)
         + QStringLiteral("source, bm25(documents_fts) AS rank FROM documents_fts WHERE documents_fts MATCH ?");
 }
 
+/// The same rows and order as `selectSql` with its order and limit, for a question without a source
+/// filter: the best rows are picked by rank alone and only they are read. Reading every matching
+/// row's text before the limit applies costs a question of common words on a large brain most of
+/// its time.
+QString rankedFirstSql(bool includeContext, bool includePosition, bool useJoin)
+{
+    const QString table = useJoin ? QStringLiteral("d") : QStringLiteral("documents_fts");
+    QString columns = table + QStringLiteral(".id, ") + table + QStringLiteral(".content, ");
+    if (includeContext) {
+        columns += table + QStringLiteral(".context, ");
+    }
+    columns += table + QStringLiteral(".source, ");
+    if (includePosition && useJoin) {
+        columns += QStringLiteral("d.position, ");
+    }
+    const QString from = useJoin ? QStringLiteral("documents d") : QStringLiteral("documents_fts");
+    return QStringLiteral("SELECT ") + columns
+        + QStringLiteral(
+            "hit.hitRank AS rank FROM (SELECT rowid AS hitRow, bm25(documents_fts) AS hitRank FROM documents_fts "
+            "WHERE documents_fts MATCH ? ORDER BY hitRank, rowid LIMIT ?) AS hit JOIN ")
+        + from + QStringLiteral(" ON ") + table
+        + QStringLiteral(".rowid = hit.hitRow ORDER BY hit.hitRank, hit.hitRow");
+}
+
 QString sourceFilter(qsizetype sourceCount, bool useJoin)
 {
     if (sourceCount == 0) {
@@ -655,10 +679,11 @@ DocumentList BM25::runMatch(
     const bool useJoin = canUseJoinQuery();
     const Layout columns = layout();
     // Equal ranks come back in row order, so the same question always gives the same list.
-    const QString sql = selectSql(columns.hasContext, columns.hasPosition, useJoin)
-        + sourceFilter(sources.size(), useJoin)
-        + (useJoin ? QStringLiteral(" ORDER BY bm25(documents_fts), d.rowid LIMIT ?")
-                   : QStringLiteral(" ORDER BY bm25(documents_fts), documents_fts.rowid LIMIT ?"));
+    const QString sql = sources.isEmpty()
+        ? rankedFirstSql(columns.hasContext, columns.hasPosition, useJoin)
+        : selectSql(columns.hasContext, columns.hasPosition, useJoin) + sourceFilter(sources.size(), useJoin)
+            + (useJoin ? QStringLiteral(" ORDER BY bm25(documents_fts), d.rowid LIMIT ?")
+                       : QStringLiteral(" ORDER BY bm25(documents_fts), documents_fts.rowid LIMIT ?"));
     ++m_queryStatements;
     auto statement = m_db.prepare(sql);
     if (!statement) {

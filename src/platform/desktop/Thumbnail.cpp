@@ -2,12 +2,19 @@
 
 #include "foundation/DebugLog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace corvane {
 
@@ -61,9 +68,81 @@ QImage pdfFirstPage(const QString& path, QSize box)
     return image;
 }
 
+bool isOfficeDocument(const QString& path)
+{
+    static const QStringList suffixes { QStringLiteral("docx"), QStringLiteral("doc"), QStringLiteral("odt"),
+        QStringLiteral("rtf"), QStringLiteral("pptx"), QStringLiteral("ppt"), QStringLiteral("odp"),
+        QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("ods") };
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+// One conversion at a time: each starts a whole office suite, and indexing a folder of documents
+// must not start one per worker.
+std::mutex& officeConversions()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 } // namespace thumbnail_detail
 
 ThumbnailGenerator::~ThumbnailGenerator() = default;
+
+ImageFileThumbnails::ImageFileThumbnails(QString officeSuite, std::chrono::milliseconds officeTimeout)
+    : m_officeSuite(std::move(officeSuite))
+    , m_officeTimeout(officeTimeout)
+{ }
+
+QString ImageFileThumbnails::installedOfficeSuite()
+{
+    for (const QString& name : { QStringLiteral("soffice"), QStringLiteral("libreoffice") }) {
+        if (const QString found = QStandardPaths::findExecutable(name); !found.isEmpty()) {
+            return found;
+        }
+    }
+    return {};
+}
+
+QImage ImageFileThumbnails::officeFirstPage(const QString& path, QSize box) const
+{
+    const QFileInfo file(path);
+    if (m_officeSuite.isEmpty() || !file.isFile() || !file.isReadable()) {
+        return {};
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        return {};
+    }
+    std::lock_guard oneAtATime(thumbnail_detail::officeConversions());
+    // A profile of its own: the user's running office suite is neither joined nor disturbed, and
+    // the conversion reads no settings of theirs. The document is named by its absolute path, so
+    // no file name is ever taken for an option.
+    QProcess convert;
+    convert.setProcessChannelMode(QProcess::MergedChannels);
+    convert.start(m_officeSuite,
+        { QStringLiteral("-env:UserInstallation=")
+                + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+            QStringLiteral("--convert-to"), QStringLiteral("png"), QStringLiteral("--outdir"), work.path(),
+            file.absoluteFilePath() });
+    if (!convert.waitForFinished(int(m_officeTimeout.count()))) {
+        print("Thumbnail: the office suite did not convert the document in time");
+        convert.kill();
+        convert.waitForFinished(5000);
+        return {};
+    }
+    // The suite's picture export draws the first page only, however long the document.
+    const QString picture = QDir(work.path()).filePath(file.completeBaseName() + QStringLiteral(".png"));
+    if (convert.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(picture)) {
+        print("Thumbnail: the office suite could not read the document");
+        return {};
+    }
+    QImageReader reader(picture);
+    if (const QSize size = reader.size(); size.isValid()) {
+        reader.setScaledSize(thumbnail_detail::fittedSize(size, box));
+    }
+    return reader.read();
+}
 
 QImage ImageFileThumbnails::thumbnail(const QString& path, QSize box)
 {
@@ -90,6 +169,9 @@ QImage ImageFileThumbnails::thumbnail(const QString& path, QSize box)
     }
     if (thumbnail_detail::looksLikePdf(path)) {
         return thumbnail_detail::pdfFirstPage(path, box);
+    }
+    if (thumbnail_detail::isOfficeDocument(path)) {
+        return officeFirstPage(path, box);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -25,11 +26,26 @@ public:
 };
 
 /// Images of every format the installed Qt image plugins read (decoded at the reduced size, so a
-/// large photo never sits in memory whole) and the first page of PDF documents.
+/// large photo never sits in memory whole), the first page of PDF documents, and the first page of
+/// office documents (Word, OpenDocument, PowerPoint, Excel, RTF) where an office suite is installed.
 class ImageFileThumbnails final : public ThumbnailGenerator
 {
 public:
+    /// `officeSuite` is the office suite's program, empty for none (office documents then have no
+    /// picture); a conversion that takes longer than `officeTimeout` is given up.
+    explicit ImageFileThumbnails(QString officeSuite = installedOfficeSuite(),
+        std::chrono::milliseconds officeTimeout = std::chrono::seconds(60));
+
     QImage thumbnail(const QString& path, QSize box) override;
+
+    /// The installed LibreOffice, found on the search path; empty when there is none.
+    static QString installedOfficeSuite();
+
+private:
+    QImage officeFirstPage(const QString& path, QSize box) const;
+
+    QString m_officeSuite;
+    std::chrono::milliseconds m_officeTimeout;
 };
 
 /// Test double: pictures by path, every request counted.

@@ -66,12 +66,8 @@ void ChatFilefilterView::refresh()
     m_built = true;
     m_filter = filter;
     delete m_button;
-    IconButtonLumenoView::Options options;
-    options.color = { withOpacity(AssetColor::iconColorLumeno().light, 0.5),
-        withOpacity(AssetColor::iconColorLumeno().dark, 0.5) };
-    options.hoverPadding = 5;
-    m_button = new IconButtonLumenoView(
-        filter ? QStringLiteral("line.3.horizontal.decrease") : QStringLiteral("plus"), options, this);
+    m_button = new IconBorderButtonLumenoView(
+        filter ? QStringLiteral("line.3.horizontal.decrease") : QStringLiteral("plus"), std::nullopt, this);
     m_button->setObjectName(filter ? QStringLiteral("fileFilterButton") : QStringLiteral("addFilesButton"));
     const QString help = filter ? QStringLiteral("Filter brain files") : QStringLiteral("Add files");
     m_button->setToolTip(help + QStringLiteral(" (Ctrl+F)"));

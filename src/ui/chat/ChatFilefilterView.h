@@ -18,7 +18,7 @@ class ViewModel;
 
 namespace corvane::ui {
 
-class IconButtonLumenoView;
+class IconBorderButtonLumenoView;
 
 /// What the composer's file button reaches: where files are chosen and the brain's file filter.
 struct ChatFileFilterServices
@@ -43,7 +43,7 @@ public:
 
     /// True while the button filters the brain's files; false while it adds files.
     bool isFilterButton() const { return m_filter; }
-    IconButtonLumenoView* button() const { return m_button; }
+    IconBorderButtonLumenoView* button() const { return m_button; }
     QShortcut* shortcut() const { return m_shortcut; }
 
 private:
@@ -53,7 +53,7 @@ private:
     QPointer<chat::ViewModel> m_session;
     QPointer<chat::ComposerSessionState> m_shared;
     ChatFileFilterServices m_services;
-    IconButtonLumenoView* m_button = nullptr;
+    IconBorderButtonLumenoView* m_button = nullptr;
     QShortcut* m_shortcut;
     bool m_filter = false;
     bool m_built = false;

@@ -276,6 +276,8 @@ QWidget* ChatListLumenoView::buildHeader()
     knowledgeBase->setObjectName(QStringLiteral("knowledgeBaseButton"));
     // The tour opens on this button: the chat's own header, below, leaves its copy out.
     spotlightAnchor(knowledgeBase, chat::BrainSpotlightAnchorID::knowledgeBase);
+    // This is the header above the brain's chat list, so the header's tips stand on its buttons.
+    attachTip(knowledgeBase, chat::InAppTip::OpenKnowledgeBaseViewTip);
     m_knowledgeBaseButton = knowledgeBase;
     connect(knowledgeBase, &QAbstractButton::clicked, this, [this] {
         setRightToggleOn(false);
@@ -284,6 +286,7 @@ QWidget* ChatListLumenoView::buildHeader()
     row->addWidget(knowledgeBase);
     auto* newChat = new TextButtonLumenoView(QStringLiteral("New Chat"), QStringLiteral("plus"), true, header);
     newChat->setObjectName(QStringLiteral("newChatButton"));
+    attachTip(newChat, chat::InAppTip::NewChatTip);
     connect(newChat, &QAbstractButton::clicked, this, [this] {
         setRightToggleOn(false);
         Q_EMIT newChatRequested();

@@ -1,213 +1,52 @@
 #include "ui/chat/ModelPopoverView.h"
 
-#include "ui/kit/CorvaneText.h"
-#include "ui/prefs/ProviderLogo.h"
-#include "ui/theme/IconTable.h"
-#include "ui/theme/NamedColors.h"
-#include "ui/theme/ThemeStyle.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include "chat/screen/ChatScreenModel.h"
+#include "chat/screen/ChatScreenRules.h"
+#include "text/Edition.h"
+#include "ui/engagement/TipAttachment.h"
 
 namespace corvane::ui {
 
-namespace model_popover_detail {
-
-const char* providerProperty = "provider";
-const char* modelProperty = "model";
-
-/// A flat button whose whole row is the click target; its children only draw.
-QPushButton* rowButton(QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
-    return button;
-}
-
-QWidget* drawOnly(QWidget* widget)
-{
-    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return widget;
-}
-
-} // namespace model_popover_detail
-
-using namespace model_popover_detail;
-
 ModelPopoverView::ModelPopoverView(QList<ModelPreference> models, bool tovaloEdition,
     std::function<void(const ModelPreference&)> apply, QWidget* anchor)
-    : AnchoredPopup(anchor)
+    : ModelPickerPanel(tovaloEdition, anchor)
     , m_models(std::move(models))
-    , m_tovalo(tovaloEdition)
     , m_apply(std::move(apply))
 {
-    setObjectName(QStringLiteral("modelPopover"));
-    setFrameShape(QFrame::NoFrame);
-    // Whatever the window system fills the panel with is the panel's own colour.
-    setAdaptiveRole(this, QPalette::Window, AssetColor::LumenoBgColor());
-    setAdaptiveRole(this, QPalette::Base, AssetColor::LumenoBgColor());
-    setFixedSize(248, 352);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 8, 4, 0);
-    column->setSpacing(0);
-
-    auto* searchRow = new QFrame(this);
-    searchRow->setObjectName(QStringLiteral("modelSearchRow"));
-    searchRow->setFixedHeight(30);
-    followAppearance(searchRow, [searchRow] {
-        searchRow->setStyleSheet(QStringLiteral("#modelSearchRow { background: %1; border-radius: 4px; }")
-                                     .arg(withOpacity(KitColor::gray().current(), 0.1).name(QColor::HexArgb)));
-    });
-    auto* searchLayout = new QHBoxLayout(searchRow);
-    searchLayout->setContentsMargins(5, 5, 5, 5);
-    searchLayout->setSpacing(5);
-    auto* glass = new QLabel(searchRow);
-    glass->setPixmap(
-        symbolPixmap(QStringLiteral("magnifyingglass"), withOpacity(QColor(Qt::gray), 0.5), 11, devicePixelRatioF()));
-    searchLayout->addWidget(glass);
-    m_search = new QLineEdit(searchRow);
-    m_search->setObjectName(QStringLiteral("modelSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search models"));
-    m_search->setFrame(false);
-    m_search->setFont(corvaneFont(TextStyleType::regularText, 11));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    searchLayout->addWidget(m_search, 1);
-    m_clear = new QToolButton(searchRow);
-    m_clear->setObjectName(QStringLiteral("modelSearchClear"));
-    m_clear->setAutoRaise(true);
-    m_clear->setCursor(Qt::PointingHandCursor);
-    m_clear->setFocusPolicy(Qt::NoFocus);
-    followAppearance(m_clear, [clear = m_clear] {
-        clear->setIcon(symbolIcon(QStringLiteral("xmark"), AssetColor::dimHeaderTextLumeno().current(), 10));
-    });
-    m_clear->setIconSize(QSize(10, 10));
-    m_clear->setToolTip(QStringLiteral("Clear"));
-    m_clear->hide();
-    searchLayout->addWidget(m_clear);
-    column->addWidget(searchRow);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QWidget(scroll);
-    m_list->setAutoFillBackground(false);
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->setContentsMargins(0, 6, 0, 6);
-    m_rows->setSpacing(0);
-    scroll->setWidget(m_list);
-    column->addWidget(scroll, 1);
-
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_clear->setVisible(!text.isEmpty());
-        rebuild();
-    });
-    connect(m_clear, &QToolButton::clicked, m_search, &QLineEdit::clear);
     rebuild();
 }
 
-void ModelPopoverView::showEvent(QShowEvent* event)
+ModelPopoverView* ModelPopoverView::forChat(chat::ChatScreenModel* screen, QWidget* anchor)
 {
-    AnchoredPopup::showEvent(event);
-    if (m_appeared) {
-        return;
-    }
-    m_appeared = true;
-    // After the panel is on screen: the field takes the focus and the edition's own service opens.
-    QTimer::singleShot(0, this, [this] {
-        m_search->setFocus(Qt::PopupFocusReason);
-        QStringList providers;
-        for (const auto& entry : pickerTable(m_models)) {
-            providers << entry.first;
-        }
-        m_expanded.unite(initiallyExpandedProviders(providers, m_tovalo));
-        rebuild();
-    });
+    QPointer<chat::ChatScreenModel> chat = screen;
+    return new ModelPopoverView(
+        screen ? screen->modelChoices() : QList<ModelPreference>(), isTovalo(),
+        [chat](const ModelPreference& model) {
+            if (chat) {
+                chat->chooseModel(model);
+            }
+        },
+        anchor);
 }
 
-void ModelPopoverView::paintEvent(QPaintEvent*)
+QList<PickerGroup> ModelPopoverView::groups(const QString& query) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, AssetColor::LumenoBgColor().current());
+    return chatPickerGroups(filterChatModels(m_models, query), tovaloEdition());
 }
 
-void ModelPopoverView::rebuild()
+QStringList ModelPopoverView::providers() const
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    QStringList names;
+    for (const auto& entry : pickerTable(m_models)) {
+        names << entry.first;
     }
-    for (const PickerGroup& group : chatPickerGroups(filterChatModels(m_models, m_search->text()), m_tovalo)) {
-        const bool expanded = m_expanded.contains(group.provider);
-        QPushButton* header = rowButton(m_list);
-        header->setObjectName(QStringLiteral("modelGroupHeader"));
-        header->setProperty(providerProperty, group.provider);
-        header->setAccessibleName(group.provider);
-        auto* headerLayout = new QHBoxLayout(header);
-        headerLayout->setContentsMargins(12, 5, 12, 5);
-        headerLayout->setSpacing(8);
-        if (const std::optional<AIProviderEnum> kind = aiProvider::fromRaw(group.provider)) {
-            headerLayout->addWidget(drawOnly(new ProviderLogo(*kind, header)));
-        }
-        headerLayout->addWidget(
-            drawOnly(new CorvaneText(group.provider, TextStyleType::regularText, 12, KitColor::gray(), 1.0, header)));
-        headerLayout->addStretch(1);
-        auto* chevron = new QLabel(header);
-        chevron->setPixmap(symbolPixmap(expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
-            withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.5), 11, devicePixelRatioF()));
-        headerLayout->addWidget(drawOnly(chevron));
-        header->setFixedHeight(headerLayout->sizeHint().height());
-        connect(header, &QPushButton::clicked, this, [this, provider = group.provider] { toggle(provider); });
-        m_rows->addWidget(header);
-        if (!expanded) {
-            continue;
-        }
-        for (const QString& id : group.models) {
-            QPushButton* row = rowButton(m_list);
-            row->setObjectName(QStringLiteral("modelRow"));
-            row->setProperty(providerProperty, group.provider);
-            row->setProperty(modelProperty, id);
-            row->setAccessibleName(id);
-            auto* rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(43, 5, 12, 5);
-            auto* label = new CorvaneText(id, TextStyleType::lightText, 11, AssetColor::activeTextLumeno(), 1.0, row);
-            rowLayout->addWidget(drawOnly(label));
-            rowLayout->addStretch(1);
-            row->setFixedHeight(rowLayout->sizeHint().height());
-            connect(row, &QPushButton::clicked, this,
-                [this, model = ModelPreference { group.provider, id }] { choose(model); });
-            m_rows->addWidget(row);
-        }
-    }
-    m_rows->addStretch(1);
+    return names;
 }
 
-void ModelPopoverView::toggle(const QString& provider)
+QSize ModelPopoverView::logoSize(AIProviderEnum provider) const
 {
-    if (!m_expanded.remove(provider)) {
-        m_expanded.insert(provider);
-    }
-    // A click lands here from inside a header that the rebuild replaces.
-    QTimer::singleShot(0, this, &ModelPopoverView::rebuild);
+    return provider == AIProviderEnum::corvane || provider == AIProviderEnum::corvaneOffline ? QSize(20, 17)
+                                                                                             : QSize(20, 20);
 }
 
 void ModelPopoverView::choose(const ModelPreference& model)
@@ -220,50 +59,41 @@ void ModelPopoverView::choose(const ModelPreference& model)
     Q_EMIT modelChosen(model.model);
 }
 
-QStringList ModelPopoverView::groupTitles() const
+// ---- the empty chat's button ----
+
+ModelPopoverButtonView::ModelPopoverButtonView(chat::ChatScreenModel* model, QWidget* parent)
+    : LumenoDropDownButtonView({}, QStringLiteral("chevron.down"), parent)
+    , m_model(model)
 {
-    QStringList titles;
-    for (int i = 0; i < m_rows->count(); ++i) {
-        if (QWidget* widget = m_rows->itemAt(i)->widget(); widget && widget->objectName() == u"modelGroupHeader") {
-            titles << widget->property(providerProperty).toString();
-        }
+    setObjectName(QStringLiteral("modelPopoverButton"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    attachTip(this, chat::InAppTip::AIModelProviderViewTip);
+    connect(this, &QAbstractButton::clicked, this, &ModelPopoverButtonView::togglePopover);
+    if (m_model) {
+        connect(m_model, &chat::ChatScreenModel::sessionChanged, this, &ModelPopoverButtonView::refresh);
     }
-    return titles;
+    refresh();
 }
 
-QStringList ModelPopoverView::visibleRows() const
+void ModelPopoverButtonView::refresh()
 {
-    QStringList rows;
-    for (int i = 0; i < m_rows->count(); ++i) {
-        if (QWidget* widget = m_rows->itemAt(i)->widget(); widget && widget->objectName() == u"modelRow") {
-            rows << widget->property(providerProperty).toString() + u'/' + widget->property(modelProperty).toString();
-        }
+    const ModelPreference model = m_model ? m_model->currentModel() : ModelPreference {};
+    const QString text = model.model.isEmpty() ? QString() : chat::modelRowText(model.model, model.provider);
+    if (text != this->text()) {
+        setText(text);
+        updateGeometry();
     }
-    return rows;
 }
 
-QAbstractButton* ModelPopoverView::groupHeader(const QString& provider) const
+void ModelPopoverButtonView::togglePopover()
 {
-    for (int i = 0; i < m_rows->count(); ++i) {
-        auto* button = qobject_cast<QAbstractButton*>(m_rows->itemAt(i)->widget());
-        if (button && button->objectName() == u"modelGroupHeader"
-            && button->property(providerProperty).toString() == provider) {
-            return button;
-        }
+    if (m_popover) {
+        m_popover->close();
+        return;
     }
-    return nullptr;
-}
-
-QAbstractButton* ModelPopoverView::modelRow(const QString& provider, const QString& model) const
-{
-    for (int i = 0; i < m_rows->count(); ++i) {
-        auto* button = qobject_cast<QAbstractButton*>(m_rows->itemAt(i)->widget());
-        if (button && button->objectName() == u"modelRow" && button->property(providerProperty).toString() == provider
-            && button->property(modelProperty).toString() == model) {
-            return button;
-        }
-    }
-    return nullptr;
+    auto* popover = ModelPopoverView::forChat(m_model, this);
+    m_popover = popover;
+    popover->popUp();
 }
 
 } // namespace corvane::ui

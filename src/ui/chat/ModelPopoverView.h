@@ -1,64 +1,62 @@
 #pragma once
 
-#include "ai/factory/ModelPicker.h"
-#include "ui/kit/AnchoredPopup.h"
+#include "ui/prefs/ModelPickerPanel.h"
 
-#include <QSet>
+#include "ui/kit/Headings.h"
+
+#include <QPointer>
 
 #include <functional>
 
-class QAbstractButton;
-class QLineEdit;
-class QToolButton;
-class QVBoxLayout;
+namespace corvane::chat {
+class ChatScreenModel;
+}
 
 namespace corvane::ui {
 
-/// The chat's model picker, under the control that opened it: a "Search models" field over one
-/// collapsible group per provider (logo, name, chevron) with a row per model. It opens with only
-/// the edition's own service expanded and the field focused; searching narrows the rows but never
-/// expands a group. Choosing a row applies the model to the chat, closes the panel and reports the
-/// model id (`modelChosen`).
-class ModelPopoverView : public AnchoredPopup
+/// The chat's form of the model picker: offers the chat models the user keeps visible; choosing a
+/// row applies the model to the chat, closes the panel and reports the model id (`modelChosen`).
+class ModelPopoverView : public ModelPickerPanel
 {
     Q_OBJECT
 public:
     /// `models`: the chat models on offer, provider by provider; `apply` moves the chat to a model.
     ModelPopoverView(QList<ModelPreference> models, bool tovaloEdition,
         std::function<void(const ModelPreference&)> apply, QWidget* anchor);
-
-    QLineEdit* searchField() const { return m_search; }
-    /// The clear button of the field, visible only while the field has text.
-    QToolButton* clearButton() const { return m_clear; }
-    /// The groups shown now, in order.
-    QStringList groupTitles() const;
-    /// The rows shown now under expanded groups, as "provider/model".
-    QStringList visibleRows() const;
-    bool isExpanded(const QString& provider) const { return m_expanded.contains(provider); }
-    QAbstractButton* groupHeader(const QString& provider) const;
-    QAbstractButton* modelRow(const QString& provider, const QString& model) const;
+    /// The picker of the chat screen's models, applying the choice to that screen's chat.
+    static ModelPopoverView* forChat(chat::ChatScreenModel* screen, QWidget* anchor);
 
 Q_SIGNALS:
     void modelChosen(const QString& model);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    QList<PickerGroup> groups(const QString& query) const override;
+    QStringList providers() const override;
+    QSize logoSize(AIProviderEnum provider) const override;
+    void choose(const ModelPreference& model) override;
 
 private:
-    void rebuild();
-    void toggle(const QString& provider);
-    void choose(const ModelPreference& model);
-
     QList<ModelPreference> m_models;
-    bool m_tovalo;
     std::function<void(const ModelPreference&)> m_apply;
-    QSet<QString> m_expanded;
-    bool m_appeared = false;
-    QLineEdit* m_search;
-    QToolButton* m_clear;
-    QWidget* m_list;
-    QVBoxLayout* m_rows;
+};
+
+/// The empty chat's model button: a framed label with the chat's model that opens the chat's
+/// model picker under it. The picker applies the choice; the button only follows the chat.
+class ModelPopoverButtonView : public LumenoDropDownButtonView
+{
+    Q_OBJECT
+public:
+    explicit ModelPopoverButtonView(chat::ChatScreenModel* model, QWidget* parent = nullptr);
+
+    /// The open picker, or null.
+    ModelPopoverView* popover() const { return m_popover; }
+    void togglePopover();
+
+private:
+    void refresh();
+
+    QPointer<chat::ChatScreenModel> m_model;
+    QPointer<ModelPopoverView> m_popover;
 };
 
 } // namespace corvane::ui

@@ -1,11 +1,14 @@
 #include "ui/firstgen/BrainManager.h"
 
+#include "brain/indexing/IndexFailures.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
 #include "platform/FileChooser.h"
 #include "store/BrainRecords.h"
 #include "ui/firstgen/BrainFilesView.h"
+#include "ui/kit/ActionButtons.h"
 #include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
@@ -21,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -60,6 +64,48 @@ QPushButton* makeTile(const QString& title, QWidget* parent)
                                        "stop:1 rgba(128,128,128,178)); }"
                                        "QPushButton:disabled { color: rgba(128,128,128,160); }"));
     return tile;
+}
+
+IconButtonLumenoView* makeDemoLink(QWidget* parent)
+{
+    IconButtonLumenoView::Options look;
+    look.title = QStringLiteral("Watch demo");
+    look.iconSize = 12;
+    look.inheritsColor = true;
+    auto* link = new IconButtonLumenoView(QStringLiteral("video"), look, parent);
+    link->setObjectName(QStringLiteral("watchDemo"));
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::WindowText, KitColor::secondary().current());
+    link->setPalette(palette);
+    return link;
+}
+
+// The failures the editor names in its own words; the later row wins when several match.
+struct EditorFailure
+{
+    QString marker;
+    QString kind;
+    QString text;
+};
+
+const QList<EditorFailure>& editorFailures()
+{
+    static const QList<EditorFailure> failures = [] {
+        QList<EditorFailure> chosen;
+        const std::pair<QString, QString> rows[]
+            = { { QStringLiteral("You exceeded your current quota"), QStringLiteral("quota") },
+                  { QStringLiteral("Stream has ended unexpectedly"), QStringLiteral("brokenFile") },
+                  { QStringLiteral("PyCryptodome is required for AES"), QStringLiteral("encryptedPdf") } };
+        for (const auto& [marker, kind] : rows) {
+            for (const indexing::IndexFailure& known : indexing::knownIndexFailures()) {
+                if (known.kind == kind) {
+                    chosen.append({ marker, kind, known.text });
+                }
+            }
+        }
+        return chosen;
+    }();
+    return failures;
 }
 
 } // namespace brain_manager_detail
@@ -115,6 +161,8 @@ BrainManager::BrainManager(
     , m_spinner(new ActivityIndicator(m_editor, 16))
     , m_sources(new QWidget(m_editor))
     , m_addResult(makeKitText(KitTextStyle::regular, QString(), m_editor))
+    , m_demo(brain_manager_detail::makeDemoLink(m_editor))
+    , m_scroll(new QScrollArea(this))
 {
     auto* row = new QHBoxLayout(this);
     auto* sidebar = new QVBoxLayout;
@@ -139,7 +187,10 @@ BrainManager::BrainManager(
     m_placeholder->setAlignment(Qt::AlignCenter);
     detail->addWidget(m_placeholder, 1);
     auto* form = new QVBoxLayout(m_editor);
-    form->addWidget(makeKitText(KitTextStyle::regular, QStringLiteral("Brain name"), m_editor));
+    auto* nameHeading = new QHBoxLayout;
+    nameHeading->addWidget(makeKitText(KitTextStyle::regular, QStringLiteral("Brain name"), m_editor), 1);
+    nameHeading->addWidget(m_demo, 0, Qt::AlignRight | Qt::AlignVCenter);
+    form->addLayout(nameHeading);
     m_name->setObjectName(QStringLiteral("brainName"));
     m_name->setPlaceholderText(QStringLiteral("Enter a unique name"));
     applyCorvaneTextFieldStyle(m_name);
@@ -194,7 +245,15 @@ BrainManager::BrainManager(
     saveRow->addWidget(m_save);
     form->addLayout(saveRow);
     form->addStretch(1);
-    detail->addWidget(m_editor, 1);
+    // The form is taller than a small settings window: it scrolls rather than squeezing its parts
+    // over each other.
+    m_scroll->setObjectName(QStringLiteral("brainEditorScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidget(m_editor);
+    detail->addWidget(m_scroll, 1);
     row->addLayout(detail, 2);
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int index) {
@@ -221,7 +280,33 @@ BrainManager::BrainManager(
             m_tiles.value(title), &QPushButton::clicked, this, [this] { chooseAndAdd(BrainSourceKind::folder, {}); });
     }
     connect(&m_controller, &BrainManagerController::sourcesChanged, this, &BrainManager::showSources);
+    connect(m_demo, &QAbstractButton::clicked, this, [this] { m_controller.openOnboardingSeries(6); });
     reload();
+}
+
+void BrainManager::updateSize(qint32 sizeKilobytes, const QString& errorText)
+{
+    const QString label = m_controller.embeddingLabel();
+    if (errorText.isEmpty()) {
+        print("Updating");
+        m_draft.size = sizeKilobytes;
+        showDraft();
+        return;
+    }
+    const qsizetype split = errorText.indexOf(QStringLiteral("||"));
+    const QString summary = split < 0 ? errorText : errorText.left(split);
+    const QString detail = split < 0 ? QString() : errorText.mid(split + 2).section(QStringLiteral("||"), 0, 0);
+    QString message = summary;
+    QString kind = QStringLiteral("unknown");
+    for (const brain_manager_detail::EditorFailure& check : brain_manager_detail::editorFailures()) {
+        if (detail.contains(check.marker)) {
+            message = check.text;
+            kind = check.kind;
+        }
+    }
+    // The detail may quote a file's name or text: the event carries what kind of failure it was.
+    trackLog(QStringLiteral("Brain.Index.Error"), { { QStringLiteral("info"), QString(kind + label) } });
+    m_controller.openErrorWindow(QStringLiteral("Brain update failed"), message, label);
 }
 
 QPushButton* BrainManager::tile(const QString& title) const
@@ -367,6 +452,14 @@ void BrainManager::finishAdding(const QUuid& brain, const IndexingStartOutcome& 
     }
     m_addResult->setText(addResultText(outcome));
     showSources();
+    if (outcome.kind != IndexingStartOutcome::Kind::Started) {
+        return;
+    }
+    // A run that ended reports its result: the brain's new size, or what went wrong with it.
+    const BrainManagerController::IndexResult result = m_controller.indexResult(brain);
+    const bool failed = outcome.ran && outcome.ran->failed > 0;
+    updateSize(result.sizeKilobytes,
+        failed ? addResultText(outcome) + QStringLiteral("||") + result.errors.join(QStringLiteral("\n")) : QString());
 }
 
 QString BrainManager::placeholderText() const

@@ -16,7 +16,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QAbstractButton;
 class QDialog;
+class QScrollArea;
 
 namespace corvane {
 class AlertService;
@@ -63,6 +65,20 @@ public:
     virtual QStringList loadedSources(const QUuid& objectId) const = 0;
     /// Adds `items` to the brain and indexes it; resolves with the outcome once the run has ended.
     virtual QCoro::Task<IndexingStartOutcome> addSources(QUuid objectId, BrainSourceKind kind, QStringList items) = 0;
+    /// What the open brain holds after its last run: the size of its files in kilobytes, and
+    /// what each file that could not be indexed was told.
+    struct IndexResult
+    {
+        qint32 sizeKilobytes = 0;
+        QStringList errors;
+    };
+    virtual IndexResult indexResult(const QUuid& objectId) const = 0;
+    /// Which embedding service indexes: "openAI-Embedding ", "Tovalo-Embedding " or
+    /// "Corvane-Embedding" (every label 17 characters).
+    virtual QString embeddingLabel() const = 0;
+    /// The onboarding video series at `index`.
+    virtual void openOnboardingSeries(int index) = 0;
+    virtual void openErrorWindow(const QString& title, const QString& message, const QString& metaData) = 0;
 
 Q_SIGNALS:
     /// The open brain's loaded sources may have changed.
@@ -114,6 +130,15 @@ public:
     QString addResult() const;
     /// The open URL sheet, if any.
     QDialog* urlSheet() const { return m_urlSheet; }
+    /// "Watch demo" beside the name's heading.
+    QAbstractButton* demoLink() const { return m_demo; }
+    /// The editor's form, which scrolls when the window is smaller than it.
+    QScrollArea* formScroll() const { return m_scroll; }
+
+    /// The result of an indexing run of the open brain: its new size, or an error text
+    /// "summary||detail". A size shows at once (it is stored with the next save); an error is
+    /// recorded and opens the error window "Brain update failed".
+    void updateSize(qint32 sizeKilobytes, const QString& errorText);
 
     void reload();
 
@@ -155,6 +180,8 @@ private:
     QWidget* m_sources;
     QHash<QString, QPushButton*> m_tiles;
     CorvaneText* m_addResult;
+    QAbstractButton* m_demo;
+    QScrollArea* m_scroll;
     QPointer<QDialog> m_urlSheet;
 };
 

@@ -7,6 +7,7 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "app/AppDelegate.h"
+#include "brain/indexing/IndexFailures.h"
 #include "desktop/HotKeys.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "mainwindow/InstallationMail.h"
@@ -27,6 +28,7 @@
 #include "ui/firstgen/Tutorial.h"
 #include "ui/onboarding/OnboardingVideoViews.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -37,10 +39,13 @@ namespace corvane::ui {
 FirstGenerationViews::~FirstGenerationViews() = default;
 
 ProgramFirstGenerationViews::ProgramFirstGenerationViews(AppDelegate& delegate, UrlOpener openUrl,
-    std::function<void()> openOnboardingVideos, std::function<void()> rebuildStatusMenu)
+    std::function<void(int)> openOnboardingVideos,
+    std::function<void(const QString&, const QString&, const QString&)> openErrorWindow,
+    std::function<void()> rebuildStatusMenu)
     : m_delegate(delegate)
     , m_openUrl(std::move(openUrl))
     , m_openOnboardingVideos(std::move(openOnboardingVideos))
+    , m_openErrorWindow(std::move(openErrorWindow))
     , m_rebuildStatusMenu(std::move(rebuildStatusMenu))
     , m_toneShortcuts(*delegate.environment().defaults, delegate.environment().platform.hotKeys)
 { }
@@ -104,8 +109,12 @@ CorvaneTryView* ProgramFirstGenerationViews::makeTryView()
         m_openUrl, composePage, installationMailContext(defaults, isTovalo()).supportAddress, notes);
 }
 
-ProgramBrainManagerController::ProgramBrainManagerController(BrainViewModel& brains)
+ProgramBrainManagerController::ProgramBrainManagerController(BrainViewModel& brains, AppDelegate& delegate,
+    std::function<void(int)> openSeries, std::function<void(const QString&, const QString&, const QString&)> openError)
     : m_brains(brains)
+    , m_delegate(delegate)
+    , m_openSeries(std::move(openSeries))
+    , m_openError(std::move(openError))
 {
     m_brains.brainFilesArray.subscribe(this, [this](const QList<BrainFiles>&) { Q_EMIT sourcesChanged(); });
 }
@@ -152,6 +161,49 @@ QCoro::Task<IndexingStartOutcome> ProgramBrainManagerController::addSources(
     co_return co_await std::move(indexing);
 }
 
+BrainManagerController::IndexResult ProgramBrainManagerController::indexResult(const QUuid& objectId) const
+{
+    IndexResult result;
+    const std::optional<BrainItemNew> selected = m_brains.selectedBrain.get();
+    if (!selected || selected->objectId != objectId) {
+        return result;
+    }
+    qint64 bytes = 0;
+    for (const BrainFiles& row : m_brains.brainFilesArray.get()) {
+        // Web pages have no file here; a file that went away counts for nothing.
+        if (row.path && QFileInfo(*row.path).isFile()) {
+            bytes += QFileInfo(*row.path).size();
+        }
+        if (row.error && !row.error->isEmpty()) {
+            result.errors.append(*row.error);
+        }
+    }
+    result.sizeKilobytes = qint32(std::min<qint64>(bytes / 1024, std::numeric_limits<qint32>::max()));
+    return result;
+}
+
+QString ProgramBrainManagerController::embeddingLabel() const
+{
+    const AppEnvironment& environment = m_delegate.environment();
+    if (!environment.synced) {
+        return indexing::embeddingServiceLabel(QString(), isTovalo());
+    }
+    const ModelPreference chosen
+        = FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getEngine();
+    return indexing::embeddingServiceLabel(chosen.provider, isTovalo());
+}
+
+void ProgramBrainManagerController::openOnboardingSeries(int index)
+{
+    m_openSeries(index);
+}
+
+void ProgramBrainManagerController::openErrorWindow(
+    const QString& title, const QString& message, const QString& metaData)
+{
+    m_openError(title, message, metaData);
+}
+
 QList<BrainItemNew> ProgramBrainManagerController::brains() const
 {
     return m_brains.brain.get();
@@ -192,7 +244,7 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
     if (BrainViewModel* brains = m_delegate.brains(); brains && environment.platform.alerts) {
         // One road for every settings window: the controller outlives them all.
         if (!m_brainController) {
-            m_brainController.emplace(*brains);
+            m_brainController.emplace(*brains, m_delegate, m_openOnboardingVideos, m_openErrorWindow);
         }
         pages.insert(8,
             new BrainManager(*m_brainController, *environment.platform.alerts, environment.platform.fileChooser.get()));
@@ -231,12 +283,14 @@ QWidget* ProgramFirstGenerationViews::makeSettingsView(int tabParent)
     }
     pages.insert(7, new AdvancedView(defaults));
     UrlOpener openUrl = m_openUrl;
-    pages.insert(
-        3, new SupportSettingsView(defaults, m_openUrl, m_openOnboardingVideos, [&defaults, openUrl]() -> Tutorial* {
-            std::unique_ptr<corvane::onboarding::videos::MediaPlayer> player = onboarding::makeQtMediaPlayer();
-            QWidget* surface = onboarding::makeVideoSurface(*player);
-            return new Tutorial(std::move(player), surface, Tutorial::videoUrl(defaults), openUrl);
-        }));
+    pages.insert(3,
+        new SupportSettingsView(
+            defaults, m_openUrl, [open = m_openOnboardingVideos] { open(-1); },
+            [&defaults, openUrl]() -> Tutorial* {
+                std::unique_ptr<corvane::onboarding::videos::MediaPlayer> player = onboarding::makeQtMediaPlayer();
+                QWidget* surface = onboarding::makeVideoSurface(*player);
+                return new Tutorial(std::move(player), surface, Tutorial::videoUrl(defaults), openUrl);
+            }));
     pages.insert(4, new PrivacySettingsView(defaults, m_openUrl));
     return new SettingsView(tabParent, pages);
 }

@@ -42,16 +42,26 @@ public:
 class ProgramBrainManagerController final : public BrainManagerController
 {
 public:
-    explicit ProgramBrainManagerController(BrainViewModel& brains);
+    /// `openSeries` shows the onboarding video series at an index; `openError` the error window
+    /// (title, message, diagnostic).
+    ProgramBrainManagerController(BrainViewModel& brains, AppDelegate& delegate, std::function<void(int)> openSeries,
+        std::function<void(const QString&, const QString&, const QString&)> openError);
     QList<BrainItemNew> brains() const override;
     Result<void> save(BrainItemNew brain) override;
     Result<void> remove(const QUuid& objectId) override;
     void open(const QUuid& objectId) override;
     QStringList loadedSources(const QUuid& objectId) const override;
     QCoro::Task<IndexingStartOutcome> addSources(QUuid objectId, BrainSourceKind kind, QStringList items) override;
+    IndexResult indexResult(const QUuid& objectId) const override;
+    QString embeddingLabel() const override;
+    void openOnboardingSeries(int index) override;
+    void openErrorWindow(const QString& title, const QString& message, const QString& metaData) override;
 
 private:
     BrainViewModel& m_brains;
+    AppDelegate& m_delegate;
+    std::function<void(int)> m_openSeries;
+    std::function<void(const QString&, const QString&, const QString&)> m_openError;
 };
 
 /// The program's: over the running delegate (its state, settings, stores, menus and AI engine)
@@ -59,9 +69,12 @@ private:
 class ProgramFirstGenerationViews final : public FirstGenerationViews
 {
 public:
-    /// `openOnboardingVideos` shows the onboarding video series (the support tab's link);
-    /// `rebuildStatusMenu` builds the status menu again (it shows the shortcuts).
-    ProgramFirstGenerationViews(AppDelegate& delegate, UrlOpener openUrl, std::function<void()> openOnboardingVideos,
+    /// `openOnboardingVideos` shows the onboarding video series at an index (-1: from the start;
+    /// the support tab's link and the brain editor's demo); `openErrorWindow` the error window
+    /// (title, message, diagnostic); `rebuildStatusMenu` builds the status menu again (it shows
+    /// the shortcuts).
+    ProgramFirstGenerationViews(AppDelegate& delegate, UrlOpener openUrl, std::function<void(int)> openOnboardingVideos,
+        std::function<void(const QString&, const QString&, const QString&)> openErrorWindow,
         std::function<void()> rebuildStatusMenu);
 
     ErrorView* makeErrorView(const QString& imageName, const QString& metaData) override;
@@ -73,7 +86,8 @@ public:
 private:
     AppDelegate& m_delegate;
     UrlOpener m_openUrl;
-    std::function<void()> m_openOnboardingVideos;
+    std::function<void(int)> m_openOnboardingVideos;
+    std::function<void(const QString&, const QString&, const QString&)> m_openErrorWindow;
     std::function<void()> m_rebuildStatusMenu;
     SettingsToneShortcuts m_toneShortcuts;
     /// This desktop has no search index to feed.

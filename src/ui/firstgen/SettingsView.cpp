@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -127,6 +128,10 @@ void SettingsView::selectTag(int tag)
 void SettingsView::showEvent(QShowEvent* event)
 {
     QTabWidget::showEvent(event);
+    // A window restored from the task bar was never closed: the user's tab stays.
+    if (event->spontaneous()) {
+        return;
+    }
     print("ON appear tab", m_tabParent);
     selectTag(m_tabParent);
 }

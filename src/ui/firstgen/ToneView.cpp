@@ -10,12 +10,14 @@
 #include "ui/theme/IconTable.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -349,6 +351,10 @@ QString ToneView::emptyNote() const
 void ToneView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Restored from minimised: the edit in progress is still the user's.
+    if (event->spontaneous()) {
+        return;
+    }
     static_cast<void>(m_editing.reload());
     reloadList();
     showEditor();
@@ -357,7 +363,10 @@ void ToneView::showEvent(QShowEvent* event)
 void ToneView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // Leaving the tab drops what was not saved.
+    // Leaving the tab or closing the window drops what was not saved; minimising is neither.
+    if (event->spontaneous()) {
+        return;
+    }
     m_editing.cancel();
 }
 

@@ -101,15 +101,23 @@ void FloaterPanelWindows::offerHelp(FloatingButtonAppkit* view)
         || m_floatingPanel->contentView() != view) {
         return;
     }
+    m_helpBubble = offerFirstUseHelp(m_settings, view, m_floatingPanel.get());
+}
+
+QLabel* offerFirstUseHelp(KeyValueStore& settings, QWidget* owner, const QWidget* panel)
+{
+    if (settings.boolValue(inplace::helpShownKey)) {
+        return nullptr;
+    }
     // Marked before showing: the bubble is offered once, shown or not.
-    m_settings.setValue(inplace::helpShownKey, true);
-    auto* bubble = new QLabel(inplace::helpText, view, Qt::ToolTip);
+    settings.setValue(inplace::helpShownKey, true);
+    auto* bubble = new QLabel(inplace::helpText, owner, Qt::ToolTip);
     bubble->setMargin(5);
     bubble->adjustSize();
-    bubble->move(m_floatingPanel->mapToGlobal(QPoint(0, -bubble->height() - 4)));
+    bubble->move(panel->mapToGlobal(QPoint(0, -bubble->height() - 4)));
     bubble->show();
-    m_helpBubble = bubble;
     QTimer::singleShot(floater_detail::helpShown, bubble, &QWidget::close);
+    return bubble;
 }
 
 void FloaterPanelWindows::closeFloater()

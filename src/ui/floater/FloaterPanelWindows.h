@@ -22,6 +22,11 @@ class DiffFloater;
 class FloatingButtonAppkit;
 class TextDiffView;
 
+/// The first-use help of the floater and of the overlay badge ("Customized this by right-clicking
+/// on it"), offered once for both: nothing when "floaterHelpTooltipShown" is set; else it is set and
+/// a bubble shows above `panel` for 3 s. The bubble goes with `owner`.
+QLabel* offerFirstUseHelp(KeyValueStore& settings, QWidget* owner, const QWidget* panel);
+
 /// The program's floating panels, filled and placed as the selection tracker asks: the floater
 /// ("Corvane Palette") with its menus and help bubble, the diff badge ("Corvane Diff") and the
 /// comparison window the badge opens. What the menus ask for beyond switching the floater off

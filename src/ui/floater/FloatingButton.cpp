@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "ui/floater/MarkButton.h"
+#include "ui/kit/ButtonStyles.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,21 +25,22 @@ MenuItemsView::MenuItemsView(QWidget* parent)
         { "Continue", "ellipsis" }, { "Fix grammar", "wand.and.rays" }, { "Smart reply", "arrowshape.turn.up.left" },
         { "Smart write", "bolt" } };
     for (const auto& entry : entries) {
-        auto* button = new CustomButton(false, QString::fromUtf8(entry.title), QString::fromUtf8(entry.symbol), this);
+        auto* button
+            = new FloatingMenuItem(QString::fromUtf8(entry.title), QString::fromUtf8(entry.symbol), false, this);
         layout->addWidget(button);
         if (button->text() == u"Professional") {
-            connect(button, &QPushButton::clicked, this,
+            connect(button, &QAbstractButton::clicked, this,
                 [this] { Q_EMIT writingActionRequested(QStringLiteral("Professional")); });
         } else if (button->text() == u"Smart reply") {
-            connect(button, &QPushButton::clicked, this, [] { print(QStringLiteral("Smart reply chosen")); });
+            connect(button, &QAbstractButton::clicked, this, [] { print(QStringLiteral("Smart reply chosen")); });
         }
     }
     setFixedWidth(150);
 }
 
-QList<CustomButton*> MenuItemsView::entries() const
+QList<FloatingMenuItem*> MenuItemsView::entries() const
 {
-    return findChildren<CustomButton*>();
+    return findChildren<FloatingMenuItem*>();
 }
 
 FloatingButton::FloatingButton(QWidget* parent)

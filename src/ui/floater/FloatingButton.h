@@ -8,6 +8,8 @@
 
 namespace corvane::ui {
 
+class FloatingMenuItem;
+
 /// The seven writing actions in two groups, as buttons; only "Professional" runs (the others are
 /// placeholders of this form of the floater).
 class MenuItemsView : public QFrame
@@ -15,7 +17,7 @@ class MenuItemsView : public QFrame
     Q_OBJECT
 public:
     explicit MenuItemsView(QWidget* parent = nullptr);
-    QList<CustomButton*> entries() const;
+    QList<FloatingMenuItem*> entries() const;
 
 Q_SIGNALS:
     /// A writing action to run on the front application's selection.

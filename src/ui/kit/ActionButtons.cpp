@@ -252,6 +252,30 @@ IconButtonLumenoView* IconButtonLumenoView::closeButton(int size, QWidget* paren
     return button;
 }
 
+IconButtonLumenoView* IconButtonLumenoView::midIcon(const QString& iconName, const QString& title, QWidget* parent)
+{
+    Options options;
+    options.title = title;
+    options.inheritsColor = true;
+    return new IconButtonLumenoView(iconName, options, parent);
+}
+
+void IconButtonLumenoView::setIconName(const QString& iconName)
+{
+    if (iconName != m_iconName) {
+        m_iconName = iconName;
+        update();
+    }
+}
+
+QColor IconButtonLumenoView::symbolColor() const
+{
+    if (m_pressed && m_options.pressedColor) {
+        return m_options.pressedColor->current();
+    }
+    return m_options.inheritsColor ? palette().color(QPalette::WindowText) : m_options.color.current();
+}
+
 QSize IconButtonLumenoView::sizeHint() const
 {
     int width = m_options.iconSize + 2 * m_options.hoverPadding;
@@ -268,8 +292,7 @@ void IconButtonLumenoView::paintEvent(QPaintEvent*)
     if (drawsHoverBackground()) {
         fillRounded(painter, QRectF(rect()), 6, AssetColor::selectedBGLumeno().current());
     }
-    const QColor color
-        = m_pressed && m_options.pressedColor ? m_options.pressedColor->current() : m_options.color.current();
+    const QColor color = symbolColor();
     const int size = m_options.iconSize;
     const int x = m_options.hoverPadding;
     painter.drawPixmap(QPoint(x, (height() - size) / 2), symbolPixmap(m_iconName, color, size, devicePixelRatioF()));
@@ -278,6 +301,67 @@ void IconButtonLumenoView::paintEvent(QPaintEvent*)
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(rect().adjusted(x + size + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
+}
+
+namespace {
+
+IconButtonLumenoView::Options borderLook(std::optional<AdaptiveColor> color)
+{
+    IconButtonLumenoView::Options options;
+    options.color = color.value_or(AdaptiveColor {
+        withOpacity(AssetColor::iconColorLumeno().light, 0.5), withOpacity(AssetColor::iconColorLumeno().dark, 0.5) });
+    options.iconSize = 18;
+    options.hoverPadding = 5;
+    return options;
+}
+
+} // namespace
+
+IconBorderButtonLumenoView::IconBorderButtonLumenoView(
+    const QString& iconName, std::optional<AdaptiveColor> color, QWidget* parent)
+    : IconButtonLumenoView(iconName, borderLook(std::move(color)), parent)
+{
+    setFixedSize(sizeHint());
+    m_scaleAnimation.setDuration(100);
+    m_scaleAnimation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_scaleAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_scale = value.toReal();
+        update();
+    });
+    // After the caller's action: the press look lasts 0.1 s, and each press schedules its own end.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        setPressedLook(true);
+        QTimer::singleShot(100, this, [this] { setPressedLook(false); });
+    });
+}
+
+void IconBorderButtonLumenoView::setPressedLook(bool pressed)
+{
+    m_pressed = pressed;
+    m_scaleAnimation.stop();
+    m_scaleAnimation.setStartValue(m_scale);
+    m_scaleAnimation.setEndValue(pressed ? 0.95 : 1.0);
+    m_scaleAnimation.start();
+}
+
+void IconBorderButtonLumenoView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.scale(m_scale, m_scale);
+    painter.translate(-centre);
+    QPainterPath cell;
+    cell.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.setClipPath(cell);
+    // The hover background sits around the symbol, 5 points out, inside the cell's 6-point padding.
+    const int size = 18;
+    const QRectF symbol(centre.x() - size / 2.0, centre.y() - size / 2.0, size, size);
+    if (isHovered()) {
+        fillRounded(painter, symbol.adjusted(-5, -5, 5, 5), 6, AssetColor::selectedBGLumeno().current());
+    }
+    painter.drawPixmap(symbol.topLeft(), symbolPixmap(iconName(), symbolColor(), size, devicePixelRatioF()));
 }
 
 NewChatButtonLumenoView::NewChatButtonLumenoView(QWidget* parent)

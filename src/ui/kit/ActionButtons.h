@@ -108,6 +108,8 @@ public:
         int hoverPadding = 0;
         std::optional<AdaptiveColor> pressedColor;
         int pressedMilliseconds = 5000;
+        /// The symbol takes the surrounding text colour (the palette's window text), not `color`.
+        bool inheritsColor = false;
     };
 
     IconButtonLumenoView(const QString& iconName, Options options, QWidget* parent = nullptr);
@@ -116,6 +118,14 @@ public:
         const QString& iconName, const QString& title = {}, QWidget* parent = nullptr);
     /// `closeButtonLumenoView`: "xmark" in a padded hover background.
     static IconButtonLumenoView* closeButton(int size = 15, QWidget* parent = nullptr);
+    /// `midIconLumenoView`: symbol 16 and the optional title, both in the surrounding text colour;
+    /// no press feedback of its own.
+    static IconButtonLumenoView* midIcon(const QString& iconName, const QString& title = {}, QWidget* parent = nullptr);
+
+    const QString& iconName() const { return m_iconName; }
+    void setIconName(const QString& iconName);
+    /// The colour the symbol is drawn in now.
+    QColor symbolColor() const;
 
     bool isPressedLook() const { return m_pressed; }
     bool drawsHoverBackground() const { return m_options.hoverPadding > 0 && isHovered(); }
@@ -127,6 +137,30 @@ protected:
 private:
     QString m_iconName;
     Options m_options;
+    bool m_pressed = false;
+};
+
+/// The chat's file-filter buttons: the symbol (18) in a fixed 30 × 35 cell with a rounded hover
+/// background; a press shrinks the whole button to 95 % for 0.1 s, easing down and back.
+class IconBorderButtonLumenoView : public IconButtonLumenoView
+{
+    Q_OBJECT
+public:
+    explicit IconBorderButtonLumenoView(
+        const QString& iconName, std::optional<AdaptiveColor> color = std::nullopt, QWidget* parent = nullptr);
+    bool isPressedNow() const { return m_pressed; }
+    /// The scale the button is drawn at now (1 at rest, 0.95 pressed, between while it eases).
+    qreal currentScale() const { return m_scale; }
+    QSize sizeHint() const override { return { 30, 35 }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setPressedLook(bool pressed);
+
+    QVariantAnimation m_scaleAnimation;
+    qreal m_scale = 1.0;
     bool m_pressed = false;
 };
 

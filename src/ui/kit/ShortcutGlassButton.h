@@ -39,6 +39,9 @@ public:
         std::optional<QString> shortcutText = QStringLiteral("K"), QWidget* parent = nullptr);
 
     bool showsShortcut() const { return m_icons.has_value() || m_text.has_value(); }
+    /// The modifier symbols and the key text drawn before the title.
+    QStringList shortcutIcons() const { return m_icons.value_or(QStringList()); }
+    QString shortcutText() const { return m_text.value_or(QString()); }
     QSize sizeHint() const override;
 
 protected:

@@ -81,16 +81,4 @@ private:
     bool m_presented = false;
 };
 
-/// The card of small in-window pop-overs: padded content on the window colour, 8-point corners, a
-/// faint outline and a soft tinted shadow. Its owner places it.
-class CustomPopover : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit CustomPopover(QWidget* content = nullptr, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 } // namespace corvane::ui

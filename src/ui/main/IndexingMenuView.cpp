@@ -1,5 +1,6 @@
 #include "ui/main/IndexingMenuView.h"
 
+#include "ui/kit/ActionButtons.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -250,11 +251,9 @@ IndexingMenuView::IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget
     m_header->setFont(headerFont);
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->installEventFilter(this);
-    m_chevron = new QToolButton(this);
+    m_chevron = IconButtonLumenoView::midIcon(QStringLiteral("chevron.down"), QString(), this);
     m_chevron->setObjectName(QStringLiteral("indexingChevron"));
-    m_chevron->setAutoRaise(true);
-    m_chevron->setCursor(Qt::PointingHandCursor);
-    connect(m_chevron, &QToolButton::clicked, this, [this] { m_model.toggleExpanded(); });
+    connect(m_chevron, &QAbstractButton::clicked, this, [this] { m_model.toggleExpanded(); });
     headerRow->addWidget(m_header);
     headerRow->addStretch();
     headerRow->addWidget(m_chevron);
@@ -399,10 +398,13 @@ void IndexingMenuView::refresh()
     const bool expanded = m_model.isExpanded.get();
     m_header->setText(m_model.headerText());
     if (m_chevronShown != int(expanded)) {
-        m_chevron->setIcon(symbolIcon(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.up"),
-            AssetColor::nonActiveTextLumeno().resolve(dark), 14));
+        m_chevron->setIconName(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.up"));
         m_chevronShown = int(expanded);
     }
+    // The chevron takes the text colour around it: the dim one, half strength.
+    QPalette chevronColour = m_chevron->palette();
+    chevronColour.setColor(QPalette::WindowText, withOpacity(AssetColor::nonActiveTextLumeno().resolve(dark), 0.5));
+    m_chevron->setPalette(chevronColour);
     m_filter->setVisible(expanded);
     m_listView->setVisible(expanded);
     if (m_search->text() != m_model.searchText.get()) {

@@ -19,6 +19,8 @@ class QVariantAnimation;
 
 namespace corvane::ui {
 
+class IconButtonLumenoView;
+
 /// The indeterminate bar of a file being indexed: a band sweeping across the track every 1.5 s,
 /// only while it is on screen.
 class InfiniteLoadingView : public QWidget
@@ -80,7 +82,7 @@ public:
     explicit IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget* parent = nullptr);
 
     QLabel* header() const { return m_header; }
-    QToolButton* chevron() const { return m_chevron; }
+    IconButtonLumenoView* chevron() const { return m_chevron; }
     QLineEdit* searchField() const { return m_search; }
     QToolButton* clearButton() const { return m_clear; }
     /// The file rows in list order, as the filter leaves them; `IndexingFilesModel`'s roles read them.
@@ -101,7 +103,7 @@ private:
 
     mainwindow::IndexingMenuModel& m_model;
     QLabel* m_header = nullptr;
-    QToolButton* m_chevron = nullptr;
+    IconButtonLumenoView* m_chevron = nullptr;
     QWidget* m_filter = nullptr;
     QLineEdit* m_search = nullptr;
     QToolButton* m_clear = nullptr;

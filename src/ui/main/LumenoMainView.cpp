@@ -157,8 +157,7 @@ BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices serv
     linkRow->addWidget(m_copy);
     sharing->addLayout(linkRow);
     for (const QString& note :
-        { QStringLiteral("Your brain data is securely transferred using Apple's iCloud service. We don't store your "
-                         "data."),
+        { QStringLiteral("Your brain data is transferred through your cloud folder. We don't store your data."),
             QStringLiteral("Other users must have the latest version of Corvane installed. Once you stop sharing, "
                            "they will not receive any new updates, but will have access to the old data.") }) {
         auto* text = new QLabel(note, m_sharingPage);
@@ -249,12 +248,13 @@ void BrainShareSheet::refresh()
         m_enable->setVisible(m_shown == mainwindow::ShareSheetContent::storageOff);
         switch (m_shown) {
         case mainwindow::ShareSheetContent::noCloudDrive:
-            m_message->setText(
-                QStringLiteral("To share Brain, you need to enable iCloud drive in the system settings."));
+            // No cloud folder shared between devices is set up on this computer.
+            m_message->setText(QStringLiteral("To share Brain, Corvane needs a cloud folder shared between your "
+                                              "devices, and this computer has none."));
             break;
         case mainwindow::ShareSheetContent::storageOff:
             m_message->setText(QStringLiteral("To share and access your Brain across devices, you need to store "
-                                              "Brain data in iCloud. Tap Enable to turn on iCloud Storage."));
+                                              "Brain data in the cloud. Click Enable to turn on cloud storage."));
             break;
         case mainwindow::ShareSheetContent::noFiles:
             m_message->setText(QStringLiteral("To share Brain, you need to index files in Brain."));

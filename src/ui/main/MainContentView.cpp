@@ -149,8 +149,11 @@ void MainContentView::rebuild()
 {
     const SegmentIcon route = m_model.route.get();
     const bool thread = m_model.showsThread();
+    const bool integrations = (route == SegmentIcon::chat || route == SegmentIcon::home) && m_factory.integrations
+        && m_model.selectedContent.get() == indexing::BrainFileType::Integrations
+        && !m_model.externalIntegrationID.get().has_value();
     const Shown now { route, route == SegmentIcon::chat && thread,
-        route == SegmentIcon::chat && thread && m_model.isRightToggleOn.get() };
+        route == SegmentIcon::chat && thread && m_model.isRightToggleOn.get(), integrations };
     // A screen keeps its own state while its route stays: only a change of screen rebuilds.
     if (m_shown == now) {
         return;
@@ -173,6 +176,10 @@ void MainContentView::rebuild()
     auto make = [this](const MainScreenFactory::Make& maker) -> QWidget* {
         return maker ? maker(m_model, this) : nullptr;
     };
+    if (now.integrations) {
+        place(make(m_factory.integrations));
+        return;
+    }
     switch (route) {
     case SegmentIcon::dashboard:
         place(make(m_factory.dashboard));

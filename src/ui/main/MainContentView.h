@@ -30,6 +30,9 @@ struct MainScreenFactory
     Make chatSettings;
     /// The brain creation and settings sheet's content.
     Make brainSheet;
+    /// The integrations page of the selected brain, in place of the brain's chat while the
+    /// window's content is the integrations and no single integration is open.
+    Make integrations;
 };
 
 /// The chat column of a selected thread: the thread's screen with the brain banners laid over it.
@@ -85,6 +88,7 @@ private:
         mainwindow::SegmentIcon route;
         bool thread;
         bool settings;
+        bool integrations;
         bool operator==(const Shown&) const = default;
     };
 

@@ -130,6 +130,9 @@ QSize SidebarItemView::sizeHint() const
 void SidebarItemView::refresh()
 {
     setToolTip(optimizedHelp(m_content.title));
+    // The row paints its title itself: a screen reader, and a user who finds rows by name, hear it
+    // only from here, collapsed or not.
+    setAccessibleName(m_content.title);
     setFixedHeight(m_content.isExpanded ? expandedHeight : collapsedSize);
     const bool dark = CorvaneTheme::isDarkAppearance();
     m_more->setIcon(symbolIcon(QStringLiteral("ellipsis"), AssetColor::activeIconLumeno().resolve(dark), 12));

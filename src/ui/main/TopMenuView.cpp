@@ -1,5 +1,6 @@
 #include "ui/main/TopMenuView.h"
 
+#include "ui/engagement/TipAttachment.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
@@ -29,6 +30,11 @@ TopMenuView::TopMenuView(mainwindow::MainWindowModel& model, std::function<void(
         button->setCheckable(true);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
+        if (route == SegmentIcon::home) {
+            attachTip(button, chat::InAppTip::BrainTabViewTip);
+        } else if (route == SegmentIcon::chat) {
+            attachTip(button, chat::InAppTip::ChatTabViewTip);
+        }
         connect(button, &QPushButton::clicked, this, [this, route] {
             m_model.route.set(route);
             if (m_action) {

@@ -10,6 +10,7 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,19 +89,22 @@ QWidget* valueCard(const ValueCardText& text)
 }
 
 /// The classic pages' picture: drawn, not a file. The command page's shows a writing field with
-/// the assistant's key chord over it.
+/// the keys that open the palette over it, one key cap each, as the program binds them.
 class ClassicIllustration : public QWidget
 {
 public:
-    explicit ClassicIllustration(QString symbol, QWidget* parent = nullptr)
+    explicit ClassicIllustration(QStringList keys, QWidget* parent = nullptr)
         : QWidget(parent)
-        , m_symbol(std::move(symbol))
+        , m_keys(std::move(keys))
     {
+        setObjectName(QStringLiteral("paletteKeysPicture"));
+        setAccessibleName(m_keys.join(u'+'));
         setMinimumSize(320, 320);
         setMaximumSize(500, 500);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return QSize(500, 500); }
+    const QStringList& keys() const { return m_keys; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -125,22 +129,45 @@ protected:
                 5, 5);
             painter.fillPath(bar, onboardingColor(CorvaneTheme::Gray::g200()));
         }
+        if (m_keys.isEmpty()) {
+            return;
+        }
+        // The caps share the picture's width: each as wide as its name needs, the row centred,
+        // the names made smaller until the row fits.
         const qreal key = side * 0.2;
-        const QRectF chord(area.center().x() - key * 1.1, area.top() + side * 0.18, key, key);
-        for (const QRectF& cap : { chord, chord.translated(key * 1.2, 0) }) {
+        const qreal gap = key * 0.15;
+        const qreal room = side * 0.84;
+        int pixels = int(key * 0.3);
+        QList<qreal> widths;
+        qreal total = 0;
+        for (;;) {
+            const QFontMetricsF metrics(onboardingFont(pixels, QFont::Bold));
+            widths.clear();
+            total = gap * (m_keys.size() - 1);
+            for (const QString& name : m_keys) {
+                widths << std::max(key, metrics.horizontalAdvance(name) + key * 0.5);
+                total += widths.last();
+            }
+            if (total <= room || pixels <= 9) {
+                break;
+            }
+            --pixels;
+        }
+        painter.setFont(onboardingFont(pixels, QFont::Bold));
+        qreal x = area.center().x() - total / 2;
+        for (qsizetype i = 0; i < m_keys.size(); ++i) {
+            const QRectF cap(x, area.top() + side * 0.18, widths[i], key);
             QPainterPath capPath;
             capPath.addRoundedRect(cap, 12, 12);
             painter.fillPath(capPath, Qt::white);
+            painter.setPen(EngineAccent::indigo());
+            painter.drawText(cap, Qt::AlignCenter, m_keys[i]);
+            x += widths[i] + gap;
         }
-        painter.drawPixmap(chord.adjusted(key * 0.25, key * 0.25, -key * 0.25, -key * 0.25).toRect(),
-            symbolPixmap(m_symbol, EngineAccent::indigo(), int(key * 0.5), devicePixelRatioF()));
-        painter.setPen(EngineAccent::indigo());
-        painter.setFont(onboardingFont(int(key * 0.4), QFont::Bold));
-        painter.drawText(chord.translated(key * 1.2, 0), Qt::AlignCenter, QStringLiteral("J"));
     }
 
 private:
-    QString m_symbol;
+    QStringList m_keys;
 };
 
 /// The browser page's picture: a browser window whose address the assistant reads.
@@ -270,11 +297,6 @@ BoardingMeetDuzevAriziNF::BoardingMeetDuzevAriziNF(OnboardingState& state, QWidg
 
 // ---- the classic text and picture page ----
 
-QString classicStepCaption(int pageRaw)
-{
-    return QStringLiteral("0") + QString::number(pageRaw) + QStringLiteral(" of 0") + QString::number(16);
-}
-
 BoardingBottomView::BoardingBottomView(OnboardingState& state, const QString& pageTitle, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
@@ -325,7 +347,7 @@ BoardingTextAndImageViewNF::BoardingTextAndImageViewNF(
     column->setSpacing(20);
     auto* header = new QVBoxLayout;
     header->setSpacing(5);
-    m_caption = captionLabel(classicStepCaption(rawValue(state.currentPage.get())), 12);
+    m_caption = captionLabel(state.stepLabel(state.currentPage.get()), 12);
     header->addWidget(m_caption);
     auto* titleLabel
         = onboardingLabel(title, 48, QFont::DemiBold, onboardingColor(CorvaneTheme::Primary::p500()), true);
@@ -347,7 +369,7 @@ BoardingTextAndImageViewNF::BoardingTextAndImageViewNF(
     column->addStretch(1);
     row->addWidget(textColumn);
     row->addStretch(1);
-    row->addWidget(new ClassicIllustration(QStringLiteral("command")), 0, Qt::AlignTop);
+    row->addWidget(new ClassicIllustration(state.paletteKeys()), 0, Qt::AlignTop);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -410,7 +432,7 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     column->setSpacing(24);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(8);
-    m_caption = captionLabel(classicStepCaption(rawValue(BoardingPageNFEnum::browserPermissionPage)), 13);
+    m_caption = captionLabel(state.stepLabel(BoardingPageNFEnum::browserPermissionPage), 13);
     heading->addWidget(m_caption);
     heading->addWidget(onboardingLabel(
         QStringLiteral("Smart Context"), 42, QFont::DemiBold, onboardingColor(CorvaneTheme::Primary::p500())));

@@ -46,9 +46,6 @@ private:
     OnboardingPrimaryCTA* m_continue = nullptr;
 };
 
-/// "0<page> of 016", the classic pages' step caption.
-QString classicStepCaption(int pageRaw);
-
 /// The bar under the classic text column: "I'll do it later" goes on; the primary button goes on
 /// once the program may read other applications, else asks for that access (on the click only:
 /// laying the bar out never prompts) and, where the desktop has no settings page for it, shows how

@@ -57,6 +57,15 @@ bool AutocompleteTextField::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+SuperCommandView::SuperCommandView(QWidget* parent)
+    : QWidget(parent)
+    , m_field(new AutocompleteTextField(this))
+{
+    // The style's own margins: the field gets the default padding and no more.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_field);
+}
+
 CommandPanel::CommandPanel(QWidget* parent)
     : NonActivatingPanel(parent)
 {

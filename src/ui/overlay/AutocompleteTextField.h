@@ -35,6 +35,22 @@ private:
     QListWidget* m_list;
 };
 
+/// The command field with the layout's default margins around it. `command` is kept for the text
+/// of a command to come; nothing shows or reads it yet.
+class SuperCommandView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SuperCommandView(QWidget* parent = nullptr);
+
+    AutocompleteTextField* field() const { return m_field; }
+    const QString& command() const { return m_command; }
+
+private:
+    QString m_command;
+    AutocompleteTextField* m_field;
+};
+
 /// The floating panel of the command field: never activates the program, hidden buttons.
 class CommandPanel : public NonActivatingPanel
 {

@@ -1,8 +1,10 @@
 #include "ui/overlay/OverlayPanels.h"
 
+#include "overlay/FieldGeometry.h"
 #include "overlay/OverlayBadgeMenu.h"
 #include "text/ExpiringFlags.h"
 #include "ui/floater/FloaterMenus.h"
+#include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/MarkButton.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/overlay/OverlayActionPopup.h"
@@ -10,9 +12,12 @@
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -25,6 +30,36 @@ void setOpacity(QWidget* widget, qreal opacity)
     effect->setOpacity(opacity);
     widget->setGraphicsEffect(effect);
 }
+
+// The dashed frame around a field of another application: drawn over everything, never taking a
+// click or the keyboard, gone after 2 s.
+class FieldHighlightWindow final : public QWidget
+{
+public:
+    explicit FieldHighlightWindow(QRect field, QWidget* owner)
+        : QWidget(owner,
+            Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput
+                | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_DeleteOnClose);
+        // The 4-point line is centred on the field's edge.
+        setGeometry(field.adjusted(-2, -2, 2, 2));
+        QTimer::singleShot(std::chrono::seconds(2), this, &QWidget::close);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor(0, 122, 255, 179), 4);
+        pen.setDashPattern({ 1, 1 });
+        painter.setPen(pen);
+        painter.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
+    }
+};
 
 } // namespace overlay_detail
 
@@ -45,7 +80,25 @@ void MyOverlayAppkit::setClick()
 {
     overlay_detail::setOpacity(m_button, 0.65);
     m_button->disconnect(this);
-    connect(m_button, &QPushButton::clicked, this, &MyOverlayAppkit::showNewPopover);
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        // The list opens at once; the field it acts on is outlined a moment later.
+        if (m_request.field.element) {
+            QTimer::singleShot(std::chrono::seconds(1), this, &MyOverlayAppkit::highlightField);
+        }
+        showNewPopover();
+    });
+}
+
+void MyOverlayAppkit::highlightField()
+{
+    if (!m_request.field.element) {
+        return;
+    }
+    if (const std::optional<QRect> frame = overlay::highlightFrame(*m_request.field.element)) {
+        delete m_highlight;
+        m_highlight = new overlay_detail::FieldHighlightWindow(*frame, this);
+        m_highlight->show();
+    }
 }
 
 void MyOverlayAppkit::showNewPopover()
@@ -79,9 +132,10 @@ void MyOverlayAppkit::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-OverlayPanels::OverlayPanels(ExpiringFlags& pausedApps, QObject* parent)
+OverlayPanels::OverlayPanels(ExpiringFlags& pausedApps, KeyValueStore& settings, QObject* parent)
     : QObject(parent)
     , m_pausedApps(pausedApps)
+    , m_settings(settings)
     , m_panel(std::make_unique<NonActivatingPanel>())
 {
     m_panel->setWindowTitle(QStringLiteral("Corvane Overlay"));
@@ -115,6 +169,14 @@ void OverlayPanels::showBadge(const overlay::OverlayBadgeRequest& request)
     m_panel->setGeometry(request.frame);
     m_panel->show();
     badge->setClick();
+    // Once ever, shared with the floater: how to customise the badge.
+    if (!request.field.appId.isEmpty()) {
+        QTimer::singleShot(std::chrono::milliseconds(700), badge, [this, badge] {
+            if (m_panel->isVisible() && m_panel->contentView() == badge) {
+                badge->setHelpBubble(offerFirstUseHelp(m_settings, badge, m_panel.get()));
+            }
+        });
+    }
 }
 
 void OverlayPanels::closeBadge()
@@ -125,6 +187,9 @@ void OverlayPanels::closeBadge()
         }
         if (shown->switchOffMenu()) {
             shown->switchOffMenu()->hide();
+        }
+        if (shown->helpBubble()) {
+            shown->helpBubble()->close();
         }
     }
     m_panel->hide();
@@ -139,6 +204,20 @@ int OverlayPanels::screenHeight() const
 MyOverlayAppkit* OverlayPanels::badge() const
 {
     return qobject_cast<MyOverlayAppkit*>(m_panel->contentView());
+}
+
+bool OverlayPanels::ownsWindow(const QWidget* window) const
+{
+    if (!window) {
+        return false;
+    }
+    if (window == m_panel.get()) {
+        return true;
+    }
+    const MyOverlayAppkit* shown = badge();
+    return shown
+        && ((shown->popover() && window == shown->popover()->window())
+            || (shown->switchOffMenu() && window == shown->switchOffMenu()));
 }
 
 } // namespace corvane::ui

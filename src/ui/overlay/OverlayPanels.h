@@ -9,12 +9,14 @@
 
 #include <memory>
 
+class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace corvane {
 class ExpiringFlags;
-}
+class KeyValueStore;
+} // namespace corvane
 
 namespace corvane::ui {
 
@@ -34,6 +36,11 @@ public:
     OverlayActionPopup* popover() const { return m_popover; }
     void showSwitchOffMenu(QPoint globalPosition);
     QMenu* switchOffMenu() const { return m_menu; }
+    /// The dashed frame a click draws around the field a second later, while it shows (2 s).
+    QWidget* fieldHighlight() const { return m_highlight; }
+    /// The first-use help, while it shows.
+    QLabel* helpBubble() const { return m_help; }
+    void setHelpBubble(QLabel* bubble) { m_help = bubble; }
 
 Q_SIGNALS:
     void actionChosen(corvane::overlay::OverlayActionType action);
@@ -45,8 +52,12 @@ protected:
 private:
     overlay::OverlayBadgeRequest m_request;
     QPushButton* m_button;
+    void highlightField();
+
     QPointer<OverlayActionPopup> m_popover;
     QPointer<QMenu> m_menu;
+    QPointer<QWidget> m_highlight;
+    QPointer<QLabel> m_help;
 };
 
 /// Places the overlay badge over other applications ("Corvane Overlay") as the tracker asks, stores
@@ -55,7 +66,8 @@ class OverlayPanels final : public QObject, public overlay::OverlayPresenter
 {
     Q_OBJECT
 public:
-    explicit OverlayPanels(ExpiringFlags& pausedApps, QObject* parent = nullptr);
+    /// `settings` keeps whether the first-use help was offered ("floaterHelpTooltipShown").
+    OverlayPanels(ExpiringFlags& pausedApps, KeyValueStore& settings, QObject* parent = nullptr);
     ~OverlayPanels() override;
 
     bool isBadgeVisible() const override;
@@ -65,6 +77,8 @@ public:
 
     NonActivatingPanel& panel() { return *m_panel; }
     MyOverlayAppkit* badge() const;
+    /// Whether `window` is the badge's panel or one of the badge's own lists and menus.
+    bool ownsWindow(const QWidget* window) const;
 
 Q_SIGNALS:
     void actionChosen(corvane::overlay::OverlayActionType action, const corvane::overlay::OverlayField& field);
@@ -72,6 +86,7 @@ Q_SIGNALS:
 
 private:
     ExpiringFlags& m_pausedApps;
+    KeyValueStore& m_settings;
     std::unique_ptr<NonActivatingPanel> m_panel;
 };
 

@@ -87,6 +87,8 @@ AIProviderBlock::AIProviderBlock(NewPreferencesVM& preferences, AIProviderEnum p
     m_gear->setCursor(Qt::PointingHandCursor);
     m_gear->setIcon(symbolIcon(QStringLiteral("gearshape"), AssetColor::nonActiveTextLumeno().current(), 16));
     m_gear->setToolTip(QStringLiteral("Settings"));
+    // Fourteen rows have a gear each: a screen reader says whose.
+    m_gear->setAccessibleName(aiProvider::title(provider) + QStringLiteral(" settings"));
     connect(m_gear, &QToolButton::clicked, this, &AIProviderBlock::openSheet);
     row->addWidget(m_gear);
     m_chevron = new QToolButton(m_header);
@@ -126,6 +128,8 @@ void AIProviderBlock::showList()
     dimmed.setAlphaF(chevronColor.alphaF() * 0.5f);
     m_chevron->setIcon(symbolIcon(m_open ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), dimmed, 14));
     m_chevron->setProperty("symbol", m_open ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
+    m_chevron->setAccessibleName((m_open ? QStringLiteral("Hide %1 models") : QStringLiteral("Show %1 models"))
+                                     .arg(aiProvider::title(m_provider)));
     if (m_list) {
         m_list->hide();
         m_list->deleteLater();

@@ -175,7 +175,9 @@ PreferenceLumenoGeneralView::PreferenceLumenoGeneralView(
     column->addWidget(paneHeading(heading, this));
     column->addSpacing(5);
     for (GeneralCase row : allGeneralPreferences()) {
-        if (row != GeneralCase::audioLanguage) {
+        // The audio language has its own pane. A Linux desktop has no dock to keep the program's
+        // icon in: its windows are in the window list while they are open, whatever a switch says.
+        if (row != GeneralCase::audioLanguage && row != GeneralCase::dockIcon) {
             column->addWidget(new LumenoGeneralActionView(row, preferences, this));
         }
     }

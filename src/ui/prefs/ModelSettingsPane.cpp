@@ -3,9 +3,10 @@
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "prefs/NewPreferencesVM.h"
+#include "text/Edition.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
-#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/prefs/ModelPickerPanel.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
@@ -45,7 +46,7 @@ ModelFeatureRow::ModelFeatureRow(NewPreferencesVM& preferences, ModelFeature fea
     }
 }
 
-ModelSearchPopup* ModelFeatureRow::popup() const
+ModelSettingsPopoverView* ModelFeatureRow::popup() const
 {
     return m_popup;
 }
@@ -63,10 +64,14 @@ void ModelFeatureRow::openList()
         return;
     }
     // The lists are read afresh: providers set up a moment ago show their models.
-    auto* popup = new ModelSearchPopup(m_preferences->modelList(m_feature.type, false), m_button);
+    PickerTable offer;
+    for (const auto& [provider, models] : m_preferences->modelList(m_feature.type, false)) {
+        offer.append({ provider, models });
+    }
+    auto* popup = new ModelSettingsPopoverView(std::move(offer), isTovalo(), m_button);
     m_popup = popup;
     m_button->setIcon(symbolIcon(QStringLiteral("chevron.up"), KitColor::primary4().current(), 12));
-    connect(popup, &ModelSearchPopup::chosen, this, [this](const QString& provider, const QString& model) {
+    connect(popup, &ModelSettingsPopoverView::chosen, this, [this](const QString& provider, const QString& model) {
         m_preferences->saveEngineForFeature(m_feature.key, provider, model);
         showChoice(provider, model);
     });

@@ -17,10 +17,10 @@ class NewPreferencesVM;
 namespace corvane::ui {
 
 class CorvaneText;
-class ModelSearchPopup;
+class ModelSettingsPopoverView;
 
 /// One feature's row: its title, and a button showing "model (provider)" of its stored choice
-/// that opens the searchable list of the models it may use; a pick is stored at once.
+/// that opens the model picker over the models it may use; a pick is stored at once.
 class ModelFeatureRow : public QWidget
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     QPushButton* button() const { return m_button; }
     QString displayText() const { return m_display; }
     /// The open list, or null.
-    ModelSearchPopup* popup() const;
+    ModelSettingsPopoverView* popup() const;
     void openList();
 
 private:
@@ -41,7 +41,7 @@ private:
     ModelFeature m_feature;
     QString m_display;
     QPushButton* m_button;
-    QPointer<ModelSearchPopup> m_popup;
+    QPointer<ModelSettingsPopoverView> m_popup;
 };
 
 /// The "Model Settings" pane: which provider and model serve each feature, with a reset of every

@@ -185,6 +185,10 @@ PreferenceLumenoSupportView::PreferenceLumenoSupportView(
     column->addWidget(paneHeading(QStringLiteral("Support"), this));
     column->addSpacing(5);
     for (PermissionType row : allSupportRows()) {
+        // Without a cloud account there is no cloud user id to show: no row for it.
+        if (row == PermissionType::iCloudID && !preferences.useriCloudID) {
+            continue;
+        }
         auto* view = new LumenoSupportActionView(row, preferences, clipboard, this);
         column->addWidget(view);
         m_rows.append(view);

@@ -36,6 +36,7 @@
 #include "ui/firstgen/FirstGenerationViews.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
+#include "ui/kit/RenderedPageFetcher.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayPanels.h"
@@ -93,6 +94,11 @@ QCoro::Task<void> askOnly(std::shared_ptr<AlertService> alerts, AlertQuestion qu
 
 } // namespace shell_detail
 
+void addWindowServices(AppEnvironment::Machine& machine)
+{
+    machine.pages = std::make_shared<RenderedPageFetcher>();
+}
+
 ApplicationShell::ApplicationShell(
     QApplication& application, AppEnvironment environment, std::unique_ptr<Appearance> appearance)
     : m_application(application)
@@ -137,7 +143,12 @@ ApplicationShell::ApplicationShell(
         return makeSmartReplyContent(*m_delegate, *m_smartReply, kind, message);
     };
     m_firstGeneration = std::make_unique<ProgramFirstGenerationViews>(
-        *m_delegate, openers.openUrl, [this] { openOnboardingVideos(-1); },
+        *m_delegate, openers.openUrl, [this](int index) { openOnboardingVideos(index); },
+        [this](const QString& title, const QString& message, const QString& metaData) {
+            if (m_openers) {
+                m_openers->openErrorWindow(title, message, QString(), metaData);
+            }
+        },
         [this] {
             if (m_statusBar) {
                 m_statusBar->rebuildStatusBarMenu();
@@ -204,11 +215,15 @@ ApplicationShell::ApplicationShell(
             m_openers->zazedEdod();
         }
     });
-    connect(m_delegate.get(), &AppDelegate::brainChatRequested, this, [this](const QString& brainName) {
-        MainWindowRequest request;
-        request.brainName = brainName;
-        m_openers->openLumenoView(request);
-    });
+    connect(m_delegate.get(), &AppDelegate::brainChatRequested, this,
+        [this](const QString& brainName, const QUuid& brainId) {
+            MainWindowRequest request;
+            request.brainName = brainName;
+            if (!brainId.isNull()) {
+                request.brainId = brainId;
+            }
+            m_openers->openLumenoView(request);
+        });
     connect(m_delegate.get(), &AppDelegate::preferencesRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
     // The quit key of every window of the program passes here first.
@@ -527,12 +542,13 @@ void ApplicationShell::trackOverlay()
         print(QStringLiteral("The text-field overlay is off: the focused field cannot be read here"));
         return;
     }
-    m_overlayPanels = std::make_unique<OverlayPanels>(*m_pausedFloaterApps);
+    m_overlayPanels = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *environment.defaults);
     m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_delegate, *m_palette);
     m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(overlay::OverlayServices {
         *m_overlayRoutes, *environment.accessibility, *environment.syntheticKeys, *environment.platform.clipboard });
-    m_overlayTracker = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services {
-        *environment.accessibility, *m_pausedFloaterApps, *m_overlayPanels, *environment.languageId });
+    m_overlayTracker
+        = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services { *environment.accessibility,
+            *m_pausedFloaterApps, *m_overlayPanels, *environment.languageId, *environment.defaults });
     connect(m_overlayPanels.get(), &OverlayPanels::actionChosen, m_overlayHandler.get(),
         &overlay::OverlayActionHandler::handleAction);
     connect(m_overlayPanels.get(), &OverlayPanels::settingsRequested, this,
@@ -559,9 +575,13 @@ void ApplicationShell::trackOverlay()
 
 void ApplicationShell::frontApplicationChanged(const QString& bundleId, const QString& name)
 {
-    // The badge's own list and menus come from this program: they leave the badge where it is.
+    // The badge's own list and menus come from this program: they leave the badge where it is. Any
+    // other window of the program coming to the front takes the badge away, which would otherwise
+    // lie over it.
     if (m_overlayTracker && name != FrontApplicationTracker::ownName) {
         m_overlayTracker->appChangeTracker(bundleId);
+    } else if (m_overlayTracker && !m_overlayPanels->ownsWindow(QApplication::activeWindow())) {
+        m_overlayTracker->ownWindowsInFront();
     }
     // Desktop applications do not tell the page they show, so the address is always empty here.
     m_openers->loadingPanel().checkStatus(bundleId, QString());

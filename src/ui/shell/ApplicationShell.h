@@ -53,6 +53,10 @@ class TipPresenter;
 class WindowOpeners;
 class WindowSlots;
 
+/// Gives `machine` what only the window layer can make: web pages of sources read with their
+/// scripts run, in the web engine. `main()` composes this machine; so may a test of that road.
+void addWindowServices(AppEnvironment::Machine& machine);
+
 /// Binds the application delegate to the running QApplication: puts the program's look on it
 /// (style, palette, typeface) and keeps it in step with the appearance, starts the launch sequence
 /// once the event loop runs and tells the delegate when the application quits.

@@ -16,7 +16,6 @@
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
 #include "ui/dashboard/HomeDashboardView.h"
-#include "ui/kit/ShortcutGlassButton.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -155,32 +154,6 @@ std::shared_ptr<dashboard::ActivitySource> activitySource(const AppEnvironment& 
     return std::make_shared<dashboard::LocalActivitySource>(file, identity, clock, QTimeZone::systemTimeZone());
 }
 
-/// The palette's shortcut as the user set it, as the shortcut recorder holds one.
-std::optional<RecordedShortcut> paletteShortcut(const UserDefaults& defaults)
-{
-    const std::optional<QKeyCombination> combination = shortcuts::superCmdShortcut.current(defaults);
-    if (!combination) {
-        return std::nullopt;
-    }
-    const Qt::KeyboardModifiers modifiers = combination->keyboardModifiers();
-    QString glyphs;
-    // The chord table: Command is Ctrl, Option is Alt, Control is Meta.
-    if (modifiers & Qt::MetaModifier) {
-        glyphs += u'⌃';
-    }
-    if (modifiers & Qt::AltModifier) {
-        glyphs += u'⌥';
-    }
-    if (modifiers & Qt::ShiftModifier) {
-        glyphs += u'⇧';
-    }
-    if (modifiers & Qt::ControlModifier) {
-        glyphs += u'⌘';
-    }
-    const Qt::Key key = combination->key();
-    return RecordedShortcut { key, modifiers, glyphs + QKeySequence(key).toString(QKeySequence::NativeText) };
-}
-
 } // namespace
 
 MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
@@ -235,9 +208,11 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
             detach(alerts->ask(std::move(how)), QStringLiteral("Accessibility how-to"));
             return true;
         };
-        const std::optional<RecordedShortcut> shortcut = paletteShortcut(*environment.defaults);
-        page.greeting.shortcutIcons = shortcutModifierIcons(shortcut);
-        page.greeting.shortcutText = shortcutKeyText(shortcut);
+        // The palette's keys as the hot keys bind them, by this desktop's names; none when the
+        // user switched the shortcut off.
+        if (const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*environment.defaults)) {
+            page.greeting.shortcutText = keyNames(*keys).join(u'+');
+        }
         page.mobileApp.defaults = environment.defaults;
         page.mobileApp.http = environment.http;
         page.mobileApp.openUrl = page.greeting.openUrl;

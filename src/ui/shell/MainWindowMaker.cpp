@@ -1,5 +1,6 @@
 #include "ui/shell/MainWindowMaker.h"
 
+#include "ai/provider/ProviderHealth.h"
 #include "app/AppDelegate.h"
 #include "app/ChatScreenWiring.h"
 #include "app/ExportWiring.h"
@@ -382,33 +383,61 @@ QWidget* openIntegrationFiles(AppDelegate* delegate, std::function<void()> openA
     return list;
 }
 
-// The integrations page of the selected brain: its cards connect, open and delete integrations.
-QWidget* openIntegrationsPage(AppDelegate* delegate, std::function<void()> openAudioModelWindow, QWidget* parent)
+// The brain's embedding service judged as the chat's banners judge it: the line for the user, or
+// nothing when it can be used.
+QCoro::Task<std::optional<QString>> embeddingProblem(
+    std::shared_ptr<ProviderHealth> health, QString provider, QString model)
 {
-    auto* dialog = new QDialog(parent->window());
-    dialog->setObjectName(QStringLiteral("integrationsPageSheet"));
-    dialog->setWindowTitle(QStringLiteral("Integrations"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
+    const std::optional<AIProviderEnum> kind = aiProvider::fromRaw(provider);
+    if (!health || !kind) {
+        co_return std::nullopt;
+    }
+    auto checking = health->checkEmbedding(*kind, model.isEmpty() ? std::nullopt : std::optional<QString>(model));
+    std::optional<QString> problem = co_await std::move(checking);
+    co_return problem;
+}
+
+// The integrations page of the selected brain: its cards connect, open and delete integrations.
+QWidget* makeIntegrationsPage(
+    AppDelegate* delegate, mainwindow::MainWindowModel& window, std::shared_ptr<bool> openedFromPage, QWidget* parent)
+{
+    const AppEnvironment& environment = delegate->environment();
     IntegrationsPageServices services;
     services.brains = delegate->brains();
-    services.alerts = delegate->environment().platform.alerts.get();
-    QPointer<QDialog> page(dialog);
-    services.connect = [delegate, page](const ExternalIntegration& record) {
-        if (page) {
-            presentConnectionSheet(delegate, record, page);
+    services.alerts = environment.platform.alerts.get();
+    services.synced = environment.synced;
+    QPointer<QWidget> host(parent);
+    services.connect = [delegate, host](const ExternalIntegration& record) {
+        if (host) {
+            presentConnectionSheet(delegate, record, host);
         }
     };
-    services.open = [delegate, openAudioModelWindow, page](const ExternalIntegration& record) {
-        if (page) {
-            openIntegrationFiles(delegate, openAudioModelWindow, record, page);
+    // A connected integration's files: the page gives way to them while they are open.
+    QPointer<mainwindow::MainWindowModel> owner(&window);
+    services.open = [owner, openedFromPage](const ExternalIntegration& record) {
+        if (owner) {
+            *openedFromPage = true;
+            owner->externalIntegrationID.set(record.externalIntergrationID);
         }
     };
-    layout->addWidget(new IntegrationsPage(std::move(services), dialog));
-    dialog->resize(760, 560);
-    dialog->show();
-    return dialog;
+    QPointer<AppDelegate> opener(delegate);
+    services.openUrl = [opener](const QUrl& url) {
+        return opener && opener->openUrl(url);
+    };
+    std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    services.openHelpArticle = [opener, defaults](const QString& path) {
+        const QUrl address = supportArticleAddress(defaults->stringValue(WindowOpeners::supportSiteKey), path);
+        return opener && !address.isEmpty() && opener->openUrl(address);
+    };
+    services.tutorialVideo = [defaults] {
+        return QUrl(defaults->stringValue(integrationsTutorialVideoKey), QUrl::StrictMode);
+    };
+    std::shared_ptr<ProviderHealth> health = environment.providerHealth;
+    services.checkEmbedding = [health](QString provider, QString model) {
+        return embeddingProblem(health, std::move(provider), std::move(model));
+    };
+    auto* page = new IntegrationsPage(std::move(services), parent);
+    return page;
 }
 
 // The detail of one of the brain's sources, in a sheet of its own: what a row with content of the
@@ -813,41 +842,42 @@ QWidget* makeWorkflowBuilder(
     return view;
 }
 
-// The integrations page, shown while the window's content is the integrations category and no
-// single integration is open; closing it goes back to the files.
-void followIntegrationsPage(mainwindow::MainWindowModel& window, AppDelegate& delegate, QWidget* host)
+// The files of the integration the sidebar or a card of the integrations page opened, over the
+// window; closing them goes back to where they were opened from. Leaving the brain's screen leaves
+// the integrations too.
+void followIntegrationsPage(
+    mainwindow::MainWindowModel& window, AppDelegate& delegate, std::shared_ptr<bool> openedFromPage, QWidget* host)
 {
     QPointer<mainwindow::MainWindowModel> owner(&window);
     AppDelegate* app = &delegate;
     auto shown = std::make_shared<QPointer<QWidget>>();
-    const auto follow = [owner, app, shown, host] {
+    const auto follow = [owner, app, shown, host, openedFromPage] {
         const bool wanted = owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations;
-        if (!wanted || *shown) {
+        const std::optional<QUuid> chosen = owner ? owner->externalIntegrationID.get() : std::nullopt;
+        if (!wanted || !chosen || *shown) {
             return;
         }
-        // One integration chosen: its files; none: the page of them all.
-        if (const std::optional<QUuid> chosen = owner->externalIntegrationID.get()) {
-            BrainViewModel* brains = app->brains();
-            if (!brains) {
-                return;
-            }
-            const QList<ExternalIntegration> connected = integrationsSectionSource(*brains).connected();
-            const auto found = std::find_if(connected.cbegin(), connected.cend(),
-                [&chosen](const ExternalIntegration& record) { return record.externalIntergrationID == chosen; });
-            if (found == connected.cend()) {
-                return;
-            }
-            *shown = openIntegrationFiles(app, {}, *found, host->window());
-        } else {
-            *shown = openIntegrationsPage(app, {}, host);
+        BrainViewModel* brains = app->brains();
+        if (!brains) {
+            return;
         }
+        const QList<ExternalIntegration> connected = integrationsSectionSource(*brains).connected();
+        const auto found = std::find_if(connected.cbegin(), connected.cend(),
+            [&chosen](const ExternalIntegration& record) { return record.externalIntergrationID == chosen; });
+        if (found == connected.cend()) {
+            return;
+        }
+        *shown = openIntegrationFiles(app, {}, *found, host->window());
         if (!*shown) {
             return;
         }
-        QObject::connect(shown->data(), &QObject::destroyed, host, [owner] {
+        const bool backToPage = std::exchange(*openedFromPage, false);
+        QObject::connect(shown->data(), &QObject::destroyed, host, [owner, backToPage] {
             if (owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations) {
                 owner->externalIntegrationID.set(std::nullopt);
-                owner->selectedContent.set(indexing::BrainFileType::File);
+                if (!backToPage) {
+                    owner->selectedContent.set(indexing::BrainFileType::File);
+                }
             }
         });
     };
@@ -855,6 +885,33 @@ void followIntegrationsPage(mainwindow::MainWindowModel& window, AppDelegate& de
         host, [follow, host](const indexing::BrainFileType&) { QTimer::singleShot(0, host, follow); });
     window.externalIntegrationID.subscribe(
         host, [follow, host](const std::optional<QUuid>&) { QTimer::singleShot(0, host, follow); });
+    const auto leave = [owner] {
+        if (owner && owner->selectedContent.get() == indexing::BrainFileType::Integrations) {
+            owner->externalIntegrationID.set(std::nullopt);
+            owner->selectedContent.set(indexing::BrainFileType::File);
+        }
+    };
+    // Only another route or another brain leaves: the same brain published again (its record
+    // changed) keeps the page.
+    auto lastRoute = std::make_shared<mainwindow::SegmentIcon>(window.route.get());
+    window.route.subscribe(host, [leave, lastRoute](const mainwindow::SegmentIcon& route) {
+        if (route != *lastRoute) {
+            *lastRoute = route;
+            leave();
+        }
+    });
+    if (BrainViewModel* brains = delegate.brains()) {
+        const std::optional<BrainItemNew> now = brains->selectedBrain.get();
+        auto lastBrain
+            = std::make_shared<std::optional<QUuid>>(now ? std::optional<QUuid>(now->objectId) : std::nullopt);
+        brains->selectedBrain.subscribe(host, [leave, lastBrain](const std::optional<BrainItemNew>& brain) {
+            const std::optional<QUuid> id = brain ? std::optional<QUuid>(brain->objectId) : std::nullopt;
+            if (id != *lastBrain) {
+                *lastBrain = id;
+                leave();
+            }
+        });
+    }
 }
 
 // The composer's library button opens the prompt library over the composer's window; the chosen
@@ -1123,11 +1180,17 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     views.screens.support = [app](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
         return makeSupportScreen(*app, parent);
     };
+    // Files opened from the integrations page go back to the page when closed.
+    auto openedFromPage = std::make_shared<bool>(false);
+    views.screens.integrations
+        = [app, openedFromPage](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
+        return main_window_maker_detail::makeIntegrationsPage(app, window, openedFromPage, parent);
+    };
     auto model = std::make_unique<mainwindow::MainWindowModel>(std::move(services), opening);
     mainwindow::MainWindowModel* windowModel = model.get();
     auto* view = new LumenoMainView(std::move(model), std::move(views));
     main_window_maker_detail::followAddSourcesSheet(*windowModel, delegate, view);
-    main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, view);
+    main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, openedFromPage, view);
     followWhatsNew(*windowModel, environment.synced, view);
     followTipHeads(*windowModel, view);
     followSurvey(delegate.survey(), view);

@@ -3,6 +3,7 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "app/AppDelegate.h"
+#include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingState.h"
@@ -117,6 +118,13 @@ bool ShellOnboardingHost::canReadBrowserAddresses() const
     // Reading another application's address bar needs its scripting interface, which the Linux
     // desktop does not offer.
     return false;
+}
+
+QStringList ShellOnboardingHost::paletteKeys() const
+{
+    // The combination the hot keys bind: the user's own, else the default.
+    const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*m_delegate.environment().defaults);
+    return keys ? keyNames(*keys) : QStringList();
 }
 
 QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> ShellOnboardingHost::createProvider(

@@ -37,6 +37,7 @@ public:
     bool isAccessibilityTrusted() const override;
     bool requestAccessibilityAccess() override;
     bool canReadBrowserAddresses() const override;
+    QStringList paletteKeys() const override;
     corvane::onboarding::OnboardingChatProviders& chatProviders() override { return *this; }
     void openAIProviders() override;
     /// The AI Providers sheet over the onboarding window while it is open.

@@ -59,7 +59,7 @@ public:
             return;
         }
         if (!brainName.isEmpty()) {
-            Q_EMIT m_delegate->brainChatRequested(brainName);
+            Q_EMIT m_delegate->brainChatRequested(brainName, QUuid());
         } else {
             Q_EMIT m_delegate->mainWindowRequested(route);
         }

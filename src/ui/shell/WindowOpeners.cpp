@@ -491,11 +491,11 @@ bool WindowOpeners::openHelp()
     return openHelpArticle(QString());
 }
 
-bool WindowOpeners::openHelpArticle(const QString& path)
+QUrl supportArticleAddress(const QString& site, const QString& path)
 {
-    QUrl address(m_services.defaults->stringValue(supportSiteKey), QUrl::StrictMode);
-    if (!address.isValid() || address.scheme().isEmpty() || !m_services.openUrl) {
-        return false;
+    QUrl address(site, QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().isEmpty()) {
+        return {};
     }
     if (!path.isEmpty()) {
         QString base = address.path();
@@ -503,6 +503,15 @@ bool WindowOpeners::openHelpArticle(const QString& path)
             base.chop(1);
         }
         address.setPath(base + path);
+    }
+    return address;
+}
+
+bool WindowOpeners::openHelpArticle(const QString& path)
+{
+    const QUrl address = supportArticleAddress(m_services.defaults->stringValue(supportSiteKey), path);
+    if (address.isEmpty() || !m_services.openUrl) {
+        return false;
     }
     return m_services.openUrl(address);
 }

@@ -67,6 +67,10 @@ struct ResolvedMainWindow
 };
 
 /// The support site's articles the menus point to.
+/// The article at `path` of the support site at `site` ("" for the site itself); empty when the
+/// site's address does not parse.
+QUrl supportArticleAddress(const QString& site, const QString& path);
+
 namespace helpArticles {
 inline const QString rewrite
     = QStringLiteral("/features-walkthrough/wdkRih4NAYRnhae7GV2P66/using-the-rewrite-feature/jXCFXwNcXeYNMNEnNLYEt2");

@@ -140,6 +140,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("minus.circle"), QStringLiteral("circle-minus") },
         { QStringLiteral("clock.arrow.circlepath"), QStringLiteral("history") },
         { QStringLiteral("play.fill"), QStringLiteral("play") },
+        { QStringLiteral("play.circle.fill"), QStringLiteral("play") },
         { QStringLiteral("text.alignleft"), QStringLiteral("align-left") },
         { QStringLiteral("text.bubble"), QStringLiteral("message-square") },
         // The support pane, the ticket sheet and the release notes.

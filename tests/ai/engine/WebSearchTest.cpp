@@ -254,43 +254,6 @@ TEST_F(WebSearchTest, ABatchKeepsReadablePagesInTheOrderTheyFinished)
 
 namespace ai_engine_web_search_test {
 
-/// Holds every worker of the program's thread pool until let go, so that work handed to the pool
-/// waits while the GUI thread goes on.
-class HeldPool
-{
-public:
-    HeldPool()
-        : m_workers(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        for (int i = 0; i < m_workers; ++i) {
-            async_test::startOnPool([this] {
-                m_started.release();
-                m_release.acquire();
-                m_finished.release();
-            });
-        }
-        m_started.acquire(m_workers);
-    }
-    // The workers still touch the semaphores as they wake, so they must be gone before the semaphores are.
-    ~HeldPool()
-    {
-        release();
-        m_finished.acquire(m_workers);
-    }
-    void release()
-    {
-        m_release.release(m_workers - m_released);
-        m_released = m_workers;
-    }
-
-private:
-    int m_workers;
-    int m_released = 0;
-    QSemaphore m_started;
-    QSemaphore m_release;
-    QSemaphore m_finished;
-};
-
 QCoro::Task<void> processAndFlag(SearchEngineParser* parser, QStringList urls, bool* done)
 {
     auto running = parser->processURLs(urls);
@@ -312,7 +275,7 @@ TEST_F(WebSearchTest, PagesAreReadIntoTextOnAWorkerWhileTheGuiThreadGoesOn)
     DebugLogRecorder log;
     bool done = false;
     {
-        HeldPool held;
+        async_test::HeldPool held;
         auto running = processAndFlag(&parser, { server.url(QStringLiteral("/pages/one")).toString() }, &done);
         // The page has arrived: its text is read next, which waits for a worker.
         ASSERT_TRUE(async_test::processEventsUntil([&] {

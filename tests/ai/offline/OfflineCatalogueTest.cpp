@@ -1,8 +1,10 @@
 #include "OfflineTestSupport.h"
+#include "ai/offline/DeviceInfo.h"
 #include "ai/offline/OfflineCompatMatrix.h"
 #include "ai/offline/OfflineCrashGuard.h"
 #include "ai/offline/OfflineModelCatalogue.h"
 #include "ai/offline/OfflineRuntime.h"
+#include "foundation/StrictJson.h"
 #include "foundation/UserDefaults.h"
 #include "support/AsyncTestSupport.h"
 
@@ -67,27 +69,151 @@ TEST(OfflineCatalogue, EntriesRoundTripAndStrictDecoding)
     EXPECT_FALSE(OfflineModel::fromJson(missing));
 }
 
-TEST(OfflineCompat, QuarantineBlocksRulesDecideAndABlockBeatsAWarning)
+OfflineCompatEntry rule(const char* verdict, const char* note = nullptr)
+{
+    OfflineCompatEntry entry;
+    entry.verdict = QString::fromLatin1(verdict);
+    if (note) {
+        entry.note = QString::fromLatin1(note);
+    }
+    return entry;
+}
+
+TEST(OfflineCompat, TheOverrideThenTheQuarantineThenTheRulesDecide)
 {
     QTemporaryDir dir;
     auto settings = UserDefaults::createTemporary();
+    DeviceFacts facts { QStringLiteral("x86_64"), QStringLiteral("model name\t: Old CPU 3000\n"), QString(),
+        QStringLiteral("6.1.0-18-amd64") };
+    const DeviceInfo device([&facts] { return facts; });
     OfflineCrashGuard guard(dir.path(), settings.get(), nullptr, nullptr);
-    const OfflineCompatMatrix matrix({ OfflineCompatEntry { QStringLiteral("qwen"), QString(),
-                                           { OfflineCompatVerdict::Level::warn, QStringLiteral("slow here") } },
-                                         OfflineCompatEntry { QStringLiteral("qwen3.5:9b"), QStringLiteral("Old"),
-                                             { OfflineCompatVerdict::Level::block, QStringLiteral("too big") } } },
-        &guard, QStringLiteral("Old CPU"));
+    OfflineCompatEntry qwenWarning = rule("warn", "slow here");
+    qwenWarning.modelIdPrefix = QStringLiteral("qwen");
+    OfflineCompatEntry oldChipBlock = rule("block", "too big");
+    oldChipBlock.modelIdPrefix = QStringLiteral("qwen3.5:9b");
+    oldChipBlock.chipPrefix = QStringLiteral("Old");
+    const OfflineCompatMatrix matrix({ qwenWarning, oldChipBlock }, &guard, &device);
+
     EXPECT_EQ(matrix.evaluate(QStringLiteral("mistral:7b")).level, OfflineCompatVerdict::Level::ok);
-    EXPECT_EQ(matrix.evaluate(QStringLiteral("qwen3:4b")).level, OfflineCompatVerdict::Level::warn);
+    EXPECT_EQ(matrix.evaluate(QStringLiteral("qwen3:4b")).note, QStringLiteral("slow here"));
     const OfflineCompatVerdict blocked = matrix.evaluate(QStringLiteral("qwen3.5:9b"));
     EXPECT_EQ(blocked.level, OfflineCompatVerdict::Level::block);
     EXPECT_EQ(blocked.note, QStringLiteral("too big"));
+    // The brand is read on every evaluation.
+    facts.cpuInfo = QStringLiteral("model name\t: New CPU 9000\n");
+    EXPECT_EQ(matrix.evaluate(QStringLiteral("qwen3.5:9b")).level, OfflineCompatVerdict::Level::warn);
 
     settings->setValue(OfflineCrashGuard::quarantineKey, QStringList { QStringLiteral("mistral:7b") });
-    EXPECT_EQ(matrix.evaluate(QStringLiteral("mistral:7b")).level, OfflineCompatVerdict::Level::block);
+    const OfflineCompatVerdict quarantined = matrix.evaluate(QStringLiteral("mistral:7b"));
+    EXPECT_EQ(quarantined.level, OfflineCompatVerdict::Level::block);
+    EXPECT_EQ(
+        quarantined.note, QStringLiteral("This model crashed on the previous launch. Reset Offline AI to retry."));
     settings->setValue(OfflineCrashGuard::overrideKey, true);
-    EXPECT_EQ(matrix.evaluate(QStringLiteral("mistral:7b")).level, OfflineCompatVerdict::Level::ok);
-    EXPECT_EQ(matrix.evaluate(QStringLiteral("qwen3.5:9b")).level, OfflineCompatVerdict::Level::ok);
+    for (const char* model : { "mistral:7b", "qwen3.5:9b", "qwen3:4b" }) {
+        const OfflineCompatVerdict overridden = matrix.evaluate(QString::fromLatin1(model));
+        EXPECT_EQ(overridden.level, OfflineCompatVerdict::Level::ok) << model;
+        EXPECT_EQ(overridden.note, QStringLiteral("safeModeOverride")) << model;
+    }
+}
+
+TEST(OfflineCompat, BuildBoundsCutOneSuffixLetterAndOrderDigitRunsByValue)
+{
+    struct Case
+    {
+        const char* build;
+        const char* min;
+        const char* max;
+        bool applies;
+    };
+    const Case cases[] = {
+        { "23A344b", nullptr, "23A344", true },
+        { "23A1000", nullptr, "23A999", false },
+        { "23A1000", "23A999", nullptr, true },
+        { "24A5a", "24A5b", nullptr, true },
+        { "24A5ab", "24A5a", nullptr, true },
+        { "24A5ab", nullptr, "24A5", false },
+        // Kernel releases, the system build here, order the same way.
+        { "6.1.0-18-amd64", "6.1.0-9-amd64", "6.10", true },
+        { "6.10.2", nullptr, "6.9.12", false },
+        { "5.15.0", "6.1", nullptr, false },
+        // Alike by value but not equal: passes a minimum, fails a maximum.
+        { "6.01", "6.1", nullptr, true },
+        { "6.01", nullptr, "6.1", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.build) + " in [" + (c.min ? c.min : "") + ", " + (c.max ? c.max : "") + "]");
+        OfflineCompatEntry entry = rule("block");
+        if (c.min) {
+            entry.osBuildMin = QString::fromLatin1(c.min);
+        }
+        if (c.max) {
+            entry.osBuildMax = QString::fromLatin1(c.max);
+        }
+        EXPECT_EQ(entry.matches(QString::fromLatin1(c.build), QStringLiteral("any"), QStringLiteral("m")), c.applies);
+    }
+    EXPECT_EQ(OfflineCompatEntry::compareBuild(QStringLiteral("23A344b"), QStringLiteral("23A344")), 0);
+    EXPECT_EQ(OfflineCompatEntry::compareBuild(QStringLiteral("23A999"), QStringLiteral("23A1000")), -1);
+    EXPECT_EQ(OfflineCompatEntry::compareBuild(QStringLiteral("23B1"), QStringLiteral("23A1000")), 1);
+    EXPECT_EQ(OfflineCompatEntry::stripSuffix(QString()), QString());
+    EXPECT_EQ(OfflineCompatEntry::stripSuffix(QStringLiteral("24A5ab")), QStringLiteral("24A5a"));
+}
+
+TEST(OfflineCompat, ABlockOutranksAWarningAndTheFirstOfEachKindGivesTheNote)
+{
+    struct Case
+    {
+        std::vector<OfflineCompatEntry> rules;
+        OfflineCompatVerdict::Level level;
+        std::optional<QString> note;
+    };
+    const Case cases[] = {
+        { { rule("warn", "w1"), rule("block", "b1"), rule("block", "b2") }, OfflineCompatVerdict::Level::block,
+            QStringLiteral("b1") },
+        { { rule("block", "b1"), rule("warn", "w1") }, OfflineCompatVerdict::Level::block, QStringLiteral("b1") },
+        { { rule("warn", "w1"), rule("warn", "w2") }, OfflineCompatVerdict::Level::warn, QStringLiteral("w1") },
+        { { rule("Block", "capital"), rule("ok", "fine"), rule("maybe") }, OfflineCompatVerdict::Level::ok,
+            std::nullopt },
+        { {}, OfflineCompatVerdict::Level::ok, std::nullopt },
+    };
+    // A machine that says nothing about itself still gets a verdict.
+    const DeviceInfo silent([] { return DeviceFacts {}; });
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const OfflineCompatMatrix matrix(cases[i].rules, nullptr, &silent);
+        const OfflineCompatVerdict verdict = matrix.evaluate(QStringLiteral("any-model"));
+        EXPECT_EQ(verdict.level, cases[i].level);
+        EXPECT_EQ(verdict.note, cases[i].note);
+    }
+}
+
+TEST(OfflineCompat, ARuleIsWrittenInFieldOrderWithoutEmptyKeysAndReadBack)
+{
+    OfflineCompatEntry entry = rule("warn", "slow");
+    entry.osBuildMax = QStringLiteral("6.1");
+    entry.modelIdPrefix = QStringLiteral("qwen");
+    EXPECT_EQ(writeJson(entry.toJson()),
+        QByteArray(R"({"osBuildMax":"6.1","modelIdPrefix":"qwen","verdict":"warn","note":"slow"})"));
+    const Result<OfflineCompatEntry> back = OfflineCompatEntry::fromJson(entry.toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->osBuildMax, entry.osBuildMax);
+    EXPECT_FALSE(back->osBuildMin);
+    EXPECT_FALSE(back->chipPrefix);
+    EXPECT_EQ(back->modelIdPrefix, entry.modelIdPrefix);
+    EXPECT_EQ(back->note, entry.note);
+
+    const Result<Json> extra = parseJson(QByteArray(R"({"verdict":"block","chipPrefix":"AMD","future":1})"));
+    ASSERT_TRUE(extra);
+    const Result<OfflineCompatEntry> read = OfflineCompatEntry::fromJson(*extra);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->chipPrefix, QStringLiteral("AMD"));
+    EXPECT_EQ(read->verdict, QStringLiteral("block"));
+    for (const char* bad : { R"({"note":"no verdict"})", R"({"verdict":3})", R"(["verdict"])" }) {
+        const Result<Json> json = parseJson(QByteArray(bad));
+        ASSERT_TRUE(json);
+        const Result<OfflineCompatEntry> refused = OfflineCompatEntry::fromJson(*json);
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_EQ(refused.error().domain(), QStringLiteral("json"));
+    }
 }
 
 TEST(OfflineCatalogue, DeletingALoadedModelUnloadsItAndRemovesItsFiles)

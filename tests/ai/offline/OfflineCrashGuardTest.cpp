@@ -18,7 +18,7 @@ class CrashGuard : public ::testing::Test
 protected:
     CrashGuard()
         : settings(UserDefaults::createTemporary())
-        , telemetry(crumbs.sink())
+        , telemetry(crumbs.reporter)
         , guard(dir.path(), settings.get(), nullptr, &telemetry)
     { }
 
@@ -82,8 +82,8 @@ TEST_F(CrashGuard, CorruptMarkersAreReportedAndRemovedWithoutQuarantine)
         EXPECT_FALSE(QFile::exists(guard.markerPath()));
         EXPECT_TRUE(guard.quarantinedModelIds().isEmpty());
     }
-    EXPECT_EQ(crumbs.crumbs.back().message, QStringLiteral("corrupt marker"));
-    EXPECT_EQ(crumbs.crumbs.back().data.value(QStringLiteral("quarantined")), false);
+    EXPECT_EQ(crumbs.crumbs().back().message, QStringLiteral("corrupt marker"));
+    EXPECT_EQ(crumbs.crumbs().back().data.value(QStringLiteral("quarantined")), false);
 
     writeMarker(
         R"({"modelId":"m","phase":"load","osBuild":"a","chipBrand":"b","metalFamily":"c","writtenAt":"2025-03-01T09:15:42Z"})");

@@ -153,7 +153,7 @@ TEST_F(OfflineModelStates, LoadingAChatModelRunsTheCanaryAndReplacesTheOtherChat
     ASSERT_TRUE(load(*states, "chat-a"));
     EXPECT_EQ(states->getState(QStringLiteral("chat-a")), OfflineModelState::loaded);
     ASSERT_TRUE(states->getLoadedChatEngine(QStringLiteral("chat-a")));
-    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("canary_complete")));
+    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("canary.complete")));
     EXPECT_FALSE(QFile::exists(guard.markerPath()));
     EXPECT_EQ(states->totalMemoryUsage(), 1024);
 
@@ -179,7 +179,7 @@ TEST_F(OfflineModelStates, AFailedLoadKeepsTheDownloadAndSaysWhy)
     EXPECT_EQ(states->getState(QStringLiteral("fail-load-model")), OfflineModelState::downloaded);
     EXPECT_TRUE(states->lastLoadErrorByModel().at(QStringLiteral("fail-load-model")).contains(u"memory"));
     EXPECT_FALSE(QFile::exists(guard.markerPath()));
-    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("load_failed")));
+    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("load.failed")));
     // It may be tried again.
     EXPECT_FALSE(load(*states, "fail-load-model"));
     EXPECT_EQ(states->getState(QStringLiteral("fail-load-model")), OfflineModelState::downloaded);
@@ -215,7 +215,7 @@ TEST_F(OfflineModelStates, AQuarantinedModelIsRefusedUntilTheUserOverridesIt)
     auto states = manager();
     EXPECT_FALSE(load(*states, "chat-a"));
     EXPECT_TRUE(states->lastLoadErrorByModel().at(QStringLiteral("chat-a")).contains(u"Reset Offline AI"));
-    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("compat_blocked")));
+    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("compat.blocked")));
 
     settings->setValue(OfflineCrashGuard::overrideKey, true);
     EXPECT_TRUE(load(*states, "chat-a"));
@@ -272,7 +272,7 @@ TEST_F(OfflineModelStates, TheIdleWatchdogWaitsForGraceUseAndGenerationsInFlight
     clock->advance(std::chrono::seconds(90));
     states->performIdleUnloadPass();
     EXPECT_TRUE(states->isModelLoaded(id));
-    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("idle_unload_skipped")));
+    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("idleUnload.skipped")));
 
     clock->advance(std::chrono::minutes(20));
     states->touch(id);
@@ -294,7 +294,7 @@ TEST_F(OfflineModelStates, TheIdleWatchdogWaitsForGraceUseAndGenerationsInFlight
     states->performIdleUnloadPass();
     EXPECT_FALSE(states->isModelLoaded(id));
     EXPECT_EQ(states->getState(id), OfflineModelState::downloaded);
-    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("idle_unload")));
+    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("idleUnload")));
 }
 
 TEST_F(OfflineModelStates, AOneShotGenerationCountsAsInFlightWhileItRuns)

@@ -8,6 +8,7 @@
 #include "ai/offline/OfflineTelemetry.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
+#include "platform/CrashReporter.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,25 +85,18 @@ public:
     int starts = 0;
 };
 
-/// Keeps the breadcrumbs for the test to read.
+/// Keeps the runtime's trail and tags for the test to read, as the crash reporter the program
+/// hands the runtime would.
 struct BreadcrumbLog
 {
-    std::mutex mutex;
-    std::vector<OfflineBreadcrumb> crumbs;
+    std::shared_ptr<RecordingCrashReporter> reporter = std::make_shared<RecordingCrashReporter>();
 
-    OfflineTelemetry::Sink sink()
+    std::vector<CrashBreadcrumb> crumbs() const { return reporter->breadcrumbs(); }
+    QStringList phases() const
     {
-        return [this](const OfflineBreadcrumb& crumb) {
-            std::lock_guard lock(mutex);
-            crumbs.push_back(crumb);
-        };
-    }
-    QStringList phases()
-    {
-        std::lock_guard lock(mutex);
         QStringList names;
-        for (const OfflineBreadcrumb& crumb : crumbs) {
-            names << crumb.phase;
+        for (const CrashBreadcrumb& crumb : crumbs()) {
+            names << crumb.data.value(QStringLiteral("phase")).toString();
         }
         return names;
     }
@@ -118,7 +112,7 @@ struct OfflinePathParts
         , clock(std::make_shared<ManualClock>())
         , catalogue(dir.path())
         , device([this] { return facts; })
-        , telemetry(crumbs.sink())
+        , telemetry(crumbs.reporter, &device)
         , guard(dir.filePath(QStringLiteral("runtime")), settings.get(), &device, &telemetry)
         , matrix({}, &guard)
     {

@@ -81,8 +81,8 @@ TEST_F(OnDeviceRuntime, AModelLoadsPassesTheCanaryAnswersAndIsUnloadedWhenIdle)
     ASSERT_TRUE(load(*states, "tiny"));
     EXPECT_EQ(states->getState(id), OfflineModelState::loaded);
     const QStringList phases = crumbs.phases();
-    EXPECT_LT(phases.indexOf(QStringLiteral("load_start")), phases.indexOf(QStringLiteral("canary_complete")));
-    EXPECT_TRUE(phases.contains(QStringLiteral("load_complete")));
+    EXPECT_LT(phases.indexOf(QStringLiteral("load.start")), phases.indexOf(QStringLiteral("canary.complete")));
+    EXPECT_TRUE(phases.contains(QStringLiteral("load.complete")));
     EXPECT_FALSE(QFile::exists(guard.markerPath()));
 
     std::shared_ptr<ChatEngine> engine = states->getLoadedChatEngine(id);
@@ -241,7 +241,7 @@ TEST_F(OnDeviceRuntime, AModelOverTheMemoryBudgetIsRefusedBeforeTheRuntimeOpensI
     const QString why = states->lastLoadErrorByModel().at(QStringLiteral("huge"));
     EXPECT_TRUE(why.contains(u"8192 MB")) << why.toStdString();
     EXPECT_TRUE(why.contains(u"smaller model"));
-    EXPECT_FALSE(crumbs.phases().contains(QStringLiteral("load_start")));
+    EXPECT_FALSE(crumbs.phases().contains(QStringLiteral("load.start")));
 
     // The same file under a model the budget admits loads.
     ASSERT_TRUE(QFile::copy(pathOf("huge"), pathOf("tiny")));
@@ -257,7 +257,7 @@ TEST_F(OnDeviceRuntime, AModelSetAsideByTheCrashGuardIsRefusedUntilTheUserOverri
     auto states = manager();
     EXPECT_FALSE(load(*states, "tiny"));
     EXPECT_TRUE(states->lastLoadErrorByModel().at(QStringLiteral("tiny")).contains(u"Reset Offline AI"));
-    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("compat_blocked")));
+    EXPECT_TRUE(crumbs.phases().contains(QStringLiteral("compat.blocked")));
 
     settings->setValue(OfflineCrashGuard::overrideKey, true);
     EXPECT_TRUE(load(*states, "tiny"));

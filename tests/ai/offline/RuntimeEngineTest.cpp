@@ -42,7 +42,7 @@ class RuntimeEngine : public ::testing::Test
 protected:
     RuntimeEngine()
         : settings(UserDefaults::createTemporary())
-        , telemetry(crumbs.sink())
+        , telemetry(crumbs.reporter)
         , guard(dir.path(), settings.get(), nullptr, &telemetry)
         , matrix({}, &guard)
     { }
@@ -166,8 +166,8 @@ TEST_F(RuntimeEngine, MessageGenerationLeavesTheMarkerOnlyWhileItRuns)
     EXPECT_FALSE(QFile::exists(guard.markerPath()));
     EXPECT_EQ(tracker.current(QStringLiteral("slow-model")), 0);
     EXPECT_EQ(crumbs.phases(),
-        (QStringList { QStringLiteral("generate_start"), QStringLiteral("generate_complete"),
-            QStringLiteral("generate_start"), QStringLiteral("generate_failed") }));
+        (QStringList { QStringLiteral("generate.start"), QStringLiteral("generate.complete"),
+            QStringLiteral("generate.start"), QStringLiteral("generate.failed") }));
 }
 
 TEST_F(RuntimeEngine, StreamsDeliverEveryPieceTheFinalOneIncluded)

@@ -119,4 +119,104 @@ inline bool writeTinyChatModel(const QString& path, TinyModelShape shape = {})
     return written;
 }
 
+/// Writes a tiny cross-encoder (reranker) of the BERT family with random weights: a pair's token
+/// ids in, one relevance score out. Its vocabulary is `vocabulary` word pieces, ids 0 … n-1, so any
+/// tokenizer whose ids stay below that can feed it. False when the writer failed.
+inline bool writeTinyRerankerModel(const QString& path, int vocabulary = 160, std::uint32_t seed = 11)
+{
+    const int embedding = 32;
+    const int layers = 2;
+    const int heads = 4;
+    const int feedForward = 64;
+    const int contextLength = 512;
+    std::vector<std::string> tokens { "[PAD]", "[UNK]", "[CLS]", "[SEP]", "[MASK]" };
+    while (int(tokens.size()) < vocabulary) {
+        tokens.push_back("w" + std::to_string(tokens.size()));
+    }
+    std::vector<std::int32_t> types(tokens.size(), 1);
+    for (int control = 0; control < 5; ++control) {
+        types[std::size_t(control)] = 3;
+    }
+
+    gguf_context* file = gguf_init_empty();
+    gguf_set_val_str(file, "general.architecture", "bert");
+    gguf_set_val_str(file, "general.name", "tiny test reranker");
+    gguf_set_val_u32(file, "bert.context_length", std::uint32_t(contextLength));
+    gguf_set_val_u32(file, "bert.embedding_length", std::uint32_t(embedding));
+    gguf_set_val_u32(file, "bert.block_count", std::uint32_t(layers));
+    gguf_set_val_u32(file, "bert.feed_forward_length", std::uint32_t(feedForward));
+    gguf_set_val_u32(file, "bert.attention.head_count", std::uint32_t(heads));
+    gguf_set_val_f32(file, "bert.attention.layer_norm_epsilon", 1e-12F);
+    gguf_set_val_bool(file, "bert.attention.causal", false);
+    // What marks a cross-encoder: its output is pooled into a ranking score.
+    gguf_set_val_u32(file, "bert.pooling_type", 4);
+    gguf_set_val_str(file, "tokenizer.ggml.model", "bert");
+    std::vector<const char*> names;
+    for (const std::string& token : tokens) {
+        names.push_back(token.c_str());
+    }
+    gguf_set_arr_str(file, "tokenizer.ggml.tokens", names.data(), names.size());
+    gguf_set_arr_data(file, "tokenizer.ggml.token_type", GGUF_TYPE_INT32, types.data(), types.size());
+    gguf_set_val_u32(file, "tokenizer.ggml.token_type_count", 2);
+    gguf_set_val_u32(file, "tokenizer.ggml.padding_token_id", 0);
+    gguf_set_val_u32(file, "tokenizer.ggml.unknown_token_id", 1);
+    gguf_set_val_u32(file, "tokenizer.ggml.bos_token_id", 2);
+    gguf_set_val_u32(file, "tokenizer.ggml.seperator_token_id", 3);
+    gguf_set_val_u32(file, "tokenizer.ggml.mask_token_id", 4);
+
+    const std::size_t perLayer = 4 * std::size_t(embedding) * embedding + 2 * std::size_t(embedding) * feedForward
+        + 9 * std::size_t(embedding) + feedForward;
+    const std::size_t floats = std::size_t(embedding) * (std::size_t(vocabulary) + 2 + contextLength + embedding + 5)
+        + layers * perLayer + 1;
+    const std::size_t tensorCount = 9 + 16 * std::size_t(layers);
+    ggml_init_params params { floats * sizeof(float) + tensorCount * ggml_tensor_overhead() + 4096, nullptr, false };
+    ggml_context* tensors = ggml_init(params);
+    std::mt19937 random(seed);
+    std::normal_distribution<float> weight(0.0F, 0.3F);
+    enum class Fill
+    {
+        random,
+        ones,
+        zeros,
+    };
+    const auto add = [&](const std::string& name, std::int64_t columns, std::int64_t rows, Fill fill) {
+        ggml_tensor* tensor = rows > 0 ? ggml_new_tensor_2d(tensors, GGML_TYPE_F32, columns, rows)
+                                       : ggml_new_tensor_1d(tensors, GGML_TYPE_F32, columns);
+        ggml_set_name(tensor, name.c_str());
+        auto* data = static_cast<float*>(tensor->data);
+        for (std::int64_t i = 0; i < ggml_nelements(tensor); ++i) {
+            data[i] = fill == Fill::ones ? 1.0F : fill == Fill::zeros ? 0.0F : weight(random);
+        }
+        gguf_add_tensor(file, tensor);
+    };
+    add("token_embd.weight", embedding, vocabulary, Fill::random);
+    add("token_types.weight", embedding, 2, Fill::random);
+    add("position_embd.weight", embedding, contextLength, Fill::random);
+    add("token_embd_norm.weight", embedding, 0, Fill::ones);
+    add("token_embd_norm.bias", embedding, 0, Fill::zeros);
+    add("cls.weight", embedding, embedding, Fill::random);
+    add("cls.bias", embedding, 0, Fill::zeros);
+    add("cls.output.weight", embedding, 1, Fill::random);
+    add("cls.output.bias", 1, 0, Fill::zeros);
+    for (int layer = 0; layer < layers; ++layer) {
+        const std::string block = "blk." + std::to_string(layer) + ".";
+        for (const char* part : { "attn_q", "attn_k", "attn_v", "attn_output" }) {
+            add(block + part + ".weight", embedding, embedding, Fill::random);
+            add(block + part + ".bias", embedding, 0, Fill::zeros);
+        }
+        add(block + "attn_output_norm.weight", embedding, 0, Fill::ones);
+        add(block + "attn_output_norm.bias", embedding, 0, Fill::zeros);
+        add(block + "ffn_up.weight", embedding, feedForward, Fill::random);
+        add(block + "ffn_up.bias", feedForward, 0, Fill::zeros);
+        add(block + "ffn_down.weight", feedForward, embedding, Fill::random);
+        add(block + "ffn_down.bias", embedding, 0, Fill::zeros);
+        add(block + "layer_output_norm.weight", embedding, 0, Fill::ones);
+        add(block + "layer_output_norm.bias", embedding, 0, Fill::zeros);
+    }
+    const bool written = gguf_write_to_file(file, path.toUtf8().constData(), false);
+    ggml_free(tensors);
+    gguf_free(file);
+    return written;
+}
+
 } // namespace corvane::test

@@ -330,15 +330,17 @@ TEST_F(ChatScreenModelTest, FontChoiceIsKeptByTheNextSession)
 {
     makeScreen();
     EXPECT_EQ(screen->fontSize.get(), 14);
-    screen->chooseFont(QStringLiteral("12 pt"));
+    EXPECT_EQ(fontRowText(screen->fontSize.get()), QStringLiteral("14 pt"));
+    screen->chooseFont(QStringLiteral("20 pt"));
     EXPECT_EQ(screen->fontSize.get(), 20);
     EXPECT_EQ(defaults->intValue(fontSizeSettingKey), 20);
     EXPECT_EQ(screen->renderModel().fontSize(), 20);
 
-    screen->chooseFont(QStringLiteral("21 pt"));
+    screen->chooseFont(QStringLiteral("29 pt"));
     screen.reset();
     makeScreen();
-    EXPECT_EQ(fontRowText(screen->fontSize.get()), QStringLiteral("21 pt"));
+    EXPECT_EQ(screen->fontSize.get(), 29);
+    EXPECT_EQ(fontRowText(screen->fontSize.get()), QStringLiteral("29 pt"));
 }
 
 TEST_F(ChatScreenModelTest, HistoryToneAndTemperatureApplyToTheSession)

@@ -117,13 +117,17 @@ TEST(ChatScreenRules, TemperatureFieldAcceptsNumbersFromZeroToOne)
 
 TEST(ChatScreenRules, RowTextsAndParsers)
 {
-    EXPECT_EQ(fontRowText(14), QStringLiteral("6 pt"));
-    EXPECT_EQ(fontSizeForOption(QStringLiteral("12 pt")), 20);
-    EXPECT_EQ(fontSizeForOption(QStringLiteral(" 12 PT ")), 20);
-    EXPECT_EQ(fontSizeForOption(QStringLiteral("pt")), 8);
-    EXPECT_EQ(fontSizeOptions().first(), QStringLiteral("6 pt"));
-    EXPECT_EQ(fontSizeOptions().last(), QStringLiteral("21 pt"));
+    // The row says the size the chat's text has, from the default up.
+    EXPECT_EQ(fontRowText(14), QStringLiteral("14 pt"));
+    EXPECT_EQ(fontSizeForOption(QStringLiteral("20 pt")), 20);
+    EXPECT_EQ(fontSizeForOption(QStringLiteral(" 20 PT ")), 20);
+    EXPECT_EQ(fontSizeForOption(QStringLiteral("pt")), 14);
+    EXPECT_EQ(fontSizeOptions().first(), QStringLiteral("14 pt"));
+    EXPECT_EQ(fontSizeOptions().last(), QStringLiteral("29 pt"));
     EXPECT_EQ(fontSizeOptions().size(), 16);
+    for (const QString& option : fontSizeOptions()) {
+        EXPECT_EQ(fontRowText(fontSizeForOption(option)), option);
+    }
 
     EXPECT_EQ(historyLimitOptions().size(), 18);
     EXPECT_EQ(historyLimitOptions()[0], QStringLiteral("0 messages"));

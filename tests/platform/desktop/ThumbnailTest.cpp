@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,58 @@ TEST_F(ImageFileThumbnailsTest, FilesWithoutAPictureGiveNothing)
     }
     EXPECT_TRUE(thumbnails.thumbnail(writeImage(QStringLiteral("ok.png"), { 10, 10 }, "PNG"), QSize()).isNull())
         << "an empty box has no picture";
+}
+
+/// An OpenDocument text of several pages of words.
+QString writeOpenDocumentText(const QString& path)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    for (int line = 0; line < 200; ++line) {
+        cursor.insertText(QStringLiteral("The door code is 4711, line %1.\n").arg(line));
+    }
+    QTextDocumentWriter writer(path, "ODF");
+    return writer.write(&document) ? path : QString();
+}
+
+TEST_F(ImageFileThumbnailsTest, AnOfficeDocumentShowsItsFirstPageThroughTheOfficeSuite)
+{
+    ASSERT_FALSE(ImageFileThumbnails::installedOfficeSuite().isEmpty())
+        << "the office suite is one of the packages the project installs";
+    // A name that starts like an option is still read as the document it names.
+    const QString written = writeOpenDocumentText(path(QStringLiteral("--infilter=notes.odt")));
+    ASSERT_FALSE(written.isEmpty());
+    const QImage page = thumbnails.thumbnail(written, previewBox);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LE(page.width(), previewBox.width());
+    EXPECT_LE(page.height(), previewBox.height());
+    EXPECT_LT(page.width(), page.height()) << "a page is taller than it is wide";
+    // The page's lines of words are drawn; its right margin stays white.
+    int dark = 0;
+    for (int x = 0; x < page.width(); ++x) {
+        for (int y = 0; y < page.height(); ++y) {
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 150) << "the first page's words are not in the picture";
+    for (int y = 0; y < page.height(); y += 10) {
+        EXPECT_GT(qGray(page.pixel(page.width() - 3, y)), 200) << y;
+    }
+}
+
+TEST_F(ImageFileThumbnailsTest, WithoutAnOfficeSuiteOrOneThatAnswersInTimeThereIsNoPicture)
+{
+    const QString document = writeOpenDocumentText(path(QStringLiteral("notes.odt")));
+    ASSERT_FALSE(document.isEmpty());
+    ImageFileThumbnails none { QString() };
+    EXPECT_TRUE(none.thumbnail(document, previewBox).isNull());
+    ImageFileThumbnails absent { path(QStringLiteral("no-such-office")) };
+    EXPECT_TRUE(absent.thumbnail(document, previewBox).isNull());
+    // A suite that never answers is given up at its time limit.
+    const QString stuck = writeBytes(QStringLiteral("stuck-office"), QByteArray("#!/bin/sh\nsleep 30\n"));
+    QFile::setPermissions(stuck, QFile::ReadOwner | QFile::ExeOwner);
+    ImageFileThumbnails slow { stuck, std::chrono::milliseconds(300) };
+    EXPECT_TRUE(slow.thumbnail(document, previewBox).isNull());
 }
 
 } // namespace

@@ -463,12 +463,16 @@ TEST_F(DashboardWidgetsTest, EveryControlOfThePageStaysReachableWhenTheGreetingG
     // button neither cut the line nor push a button past the page's edge.
     model.needsAccessibilityPermission.set(true);
     ASSERT_TRUE(processEventsUntil([&] { return page.greeting()->showsCallToAction(); }));
-    corvane::test::view_checks::letTheLoopRun(50);
-    const QStringList faults = corvane::test::view_checks::layoutFaults(&page);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     auto* ask = page.greeting()->findChild<QLabel*>(QStringLiteral("accessibilityAsk"));
     ASSERT_NE(ask, nullptr);
-    EXPECT_TRUE(ask->isVisible());
+    // The page relays out on the turns after the change; a fault that outlasts them is the page's.
+    QStringList faults;
+    EXPECT_TRUE(processEventsUntil([&] {
+        faults = corvane::test::view_checks::layoutFaults(&page);
+        return ask->isVisible() && faults.isEmpty();
+    })) << "question shown: "
+        << ask->isVisible() << "\n"
+        << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DashboardWidgetsTest, EverySymbolThePageAsksForIsDrawn)

@@ -45,6 +45,7 @@ struct SurveyWindow
         QObject::connect(behind, &QPushButton::clicked, [this] { ++behindClicks; });
         window.show();
         survey.displayDelayMs = 0;
+        survey.idleNeeded = std::chrono::milliseconds(0);
         followSurvey(survey, &window);
     }
 

@@ -1,10 +1,12 @@
 #include "ui/firstgen/BrainManager.h"
 
 #include "FirstGenTestSupport.h"
+#include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
 #include "platform/FileChooser.h"
 #include "store/BrainRecords.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/SubmitButtonView.h"
@@ -18,11 +20,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace corvane::ui::brain_manager_test {
 
 using async_test::processEventsUntil;
+using namespace test::view_checks;
+using namespace Qt::StringLiterals;
 
 /// Holds an add of data until the test lets it end.
 class Gate : public QObject
@@ -80,6 +86,17 @@ public:
         co_return outcome;
     }
 
+    IndexResult indexResult(const QUuid&) const override { return result; }
+    QString embeddingLabel() const override { return QStringLiteral("openAI-Embedding "); }
+    void openOnboardingSeries(int index) override { seriesOpened.append(index); }
+    void openErrorWindow(const QString& title, const QString& message, const QString& metaData) override
+    {
+        errorWindows.append({ title, message, metaData });
+    }
+
+    IndexResult result;
+    QList<int> seriesOpened;
+    QList<QStringList> errorWindows;
     QList<QUuid> opened;
     QHash<QUuid, QStringList> sources;
     QList<AddAsked> added;
@@ -318,6 +335,105 @@ TEST_F(BrainManagerTest, TheUrlSheetRefusesOtherSchemesAndSendsTheRest)
         (QStringList { QStringLiteral("https://a.example"), QStringLiteral("https://example.org") }));
     controller.gate.open();
     ASSERT_TRUE(processEventsUntil([&] { return !manager.isAdding(); }));
+}
+
+class BrainEditorResultTest : public BrainManagerTest
+{
+protected:
+    BrainEditorResultTest()
+    {
+        installUsageLog(std::make_shared<UsageLog>([] { return true; },
+            [this](const QString& name, const UsageProperties& properties) {
+                events.push_back({ name, properties });
+            }));
+    }
+    ~BrainEditorResultTest() override { installUsageLog(nullptr); }
+
+    std::vector<std::pair<QString, UsageProperties>> events;
+};
+
+// An indexing result names the failure the user can act on; the event names the failure's kind,
+// never the detail, which may quote a file.
+TEST_F(BrainEditorResultTest, AFailedResultOpensTheErrorWindowWithTheMatchingMessage)
+{
+    controller.stored = { brainNamed(QStringLiteral("Atlas")) };
+    BrainManager manager(controller, alerts, &chooser);
+    manager.show();
+    manager.list()->setCurrentRow(0);
+    const struct
+    {
+        const char* error;
+        QString message;
+        const char* kind;
+    } cases[] = {
+        { "Indexing failed||You exceeded your current quota, see notes.pdf",
+            u"Your OpenAI account needs a credit card set up to use it further. Checkout "_s, "quota" },
+        { "Indexing failed||You exceeded your current quota; PyCryptodome is required for AES",
+            u"Your PDF file has encryption enabled. Please export it from the Preview app to remove it."_s,
+            "encryptedPdf" },
+        { "Indexing failed||Stream has ended unexpectedly",
+            u"The input file could not be processed; it could be a broken file."_s, "brokenFile" },
+        { "Indexing failed||no such marker here", u"Indexing failed"_s, "unknown" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        events.clear();
+        controller.errorWindows.clear();
+        manager.updateSize(0, QString::fromUtf8(c.error));
+        ASSERT_EQ(controller.errorWindows.size(), 1);
+        EXPECT_EQ(controller.errorWindows[0][0], u"Brain update failed"_s);
+        EXPECT_TRUE(controller.errorWindows[0][1].startsWith(c.message)) << controller.errorWindows[0][1].toStdString();
+        EXPECT_EQ(controller.errorWindows[0][2], u"openAI-Embedding "_s);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].first, u"Brain.Index.Error"_s);
+        const auto info = events[0].second.constFind(u"info"_s);
+        ASSERT_NE(info, events[0].second.constEnd());
+        EXPECT_EQ(std::get<QString>(info->storage()), QString::fromUtf8(c.kind) + u"openAI-Embedding "_s);
+    }
+    EXPECT_EQ(manager.draft().size, 0);
+
+    // A result without an error takes the new size into the editor (the next save stores it),
+    // and the name locks: the brain holds data now.
+    events.clear();
+    controller.errorWindows.clear();
+    manager.updateSize(512, QString());
+    EXPECT_TRUE(controller.errorWindows.isEmpty());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(manager.draft().size, 512);
+    EXPECT_TRUE(manager.safeNameLine()->text().endsWith(u"Size: 512 KB"_s));
+    EXPECT_TRUE(manager.nameField()->isReadOnly());
+    EXPECT_TRUE(controller.saved.isEmpty());
+}
+
+// "Watch demo" opens the onboarding video of brains; the whole editor stays usable in the
+// settings window's 760 × 640, where it scrolls rather than squeezing its parts.
+TEST_F(BrainManagerTest, TheEditorFitsTheSettingsWindowAndItsDemoLinkOpensTheBrainVideo)
+{
+    controller.stored = { brainNamed(QStringLiteral("Atlas"), 64) };
+    controller.sources[controller.stored[0].objectId]
+        = QStringList { u"/home/user/notes/a.md"_s, u"/home/user/notes/b.md"_s, u"https://example.com/"_s };
+    BrainManager manager(controller, alerts, &chooser);
+    manager.resize(760, 640);
+    manager.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+    manager.list()->setCurrentRow(0);
+    QCoreApplication::processEvents();
+    ASSERT_NE(manager.demoLink(), nullptr);
+    EXPECT_TRUE(manager.demoLink()->isVisible());
+    EXPECT_EQ(manager.demoLink()->text(), u"Watch demo"_s);
+    QTest::mouseClick(manager.demoLink(), Qt::LeftButton);
+    EXPECT_EQ(controller.seriesOpened, QList<int> { 6 });
+
+    EXPECT_GT(manager.formScroll()->widget()->sizeHint().height(), manager.formScroll()->viewport()->height())
+        << "the form is taller than the window";
+    EXPECT_TRUE(manager.formScroll()->verticalScrollBar()->isVisible());
+    const QImage shot = checkedShot(&manager, artifactPath(u"brain-editor-760x640.png"_s));
+    EXPECT_FALSE(shot.isNull());
+    manager.formScroll()->ensureWidgetVisible(manager.saveButton());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(manager.saveButton()->visibleRegion().boundingRect().size() == manager.saveButton()->size())
+        << "scrolled into view, the save button shows whole";
+    EXPECT_TRUE(layoutFaults(&manager).isEmpty()) << layoutFaults(&manager).join(u'\n').toStdString();
 }
 
 } // namespace corvane::ui::brain_manager_test

@@ -1,6 +1,8 @@
 #include "ui/floater/FloatingButton.h"
 
 #include "ui/floater/ActionButtonPanels.h"
+#include "ui/kit/ButtonStyles.h"
+#include "ui/theme/NamedColors.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +25,35 @@ TEST(FloatingButton, TheFirstClickClosesTheEmptyPopoverAndTheSecondShowsTheMenu)
     EXPECT_TRUE(floater.menu()->isVisible());
 
     QStringList titles;
-    for (CustomButton* entry : floater.menu()->entries()) {
+    for (FloatingMenuItem* entry : floater.menu()->entries()) {
         titles.append(entry->text());
     }
     EXPECT_EQ(titles,
         QStringList({ QStringLiteral("Professional"), QStringLiteral("Friendly"), QStringLiteral("Viral mode"),
             QStringLiteral("Continue"), QStringLiteral("Fix grammar"), QStringLiteral("Smart reply"),
             QStringLiteral("Smart write") }));
+    // Every row spans the menu; the one under the pointer is blue with white text until it leaves.
+    FloatingMenuItem* friendly = floater.menu()->entries().at(1);
+    EXPECT_EQ(friendly->width(), floater.menu()->width() - 4);
+    EXPECT_EQ(friendly->systemIcon(), QStringLiteral("highlighter"));
+    EXPECT_EQ(friendly->textColor(), KitColor::textColor());
+    QEnterEvent enter(QPointF(5, 5), friendly->mapToGlobal(QPointF(5, 5)), friendly->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(friendly, &enter);
+    EXPECT_TRUE(friendly->isHover());
+    EXPECT_EQ(friendly->textColor(), QColor(Qt::white));
+    const QImage hovered = friendly->grab().toImage();
+    EXPECT_EQ(hovered.pixelColor(hovered.width() - 3, hovered.height() / 2), QColor(0, 122, 255))
+        << "blue to the row's far edge";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(friendly, &leave);
+    EXPECT_FALSE(friendly->isHighlighted());
+    EXPECT_EQ(friendly->textColor(), KitColor::textColor());
+    QTest::mousePress(friendly, Qt::LeftButton);
+    EXPECT_TRUE(friendly->isHighlighted()) << "pressed rows are highlighted as well";
+    QTest::mouseRelease(friendly, Qt::LeftButton);
+
     QSignalSpy runs(&floater, &FloatingButton::writingActionRequested);
-    for (CustomButton* entry : floater.menu()->entries()) {
+    for (FloatingMenuItem* entry : floater.menu()->entries()) {
         QTest::mouseClick(entry, Qt::LeftButton);
     }
     ASSERT_EQ(runs.count(), 1) << "only Professional acts";

@@ -7,6 +7,8 @@
 #include "mainwindow/IndexingMenuModel.h"
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "ui/engagement/TipAttachment.h"
+#include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/IndexingMenuView.h"
@@ -21,6 +23,7 @@
 
 #include "support/ViewChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -178,6 +181,13 @@ TEST_F(MainWindowViewTest, SidebarEntriesAndRowsDriveTheModel)
     EXPECT_EQ(sidebar->rowFor(*brains.list.at(1).brainId)->content().fileCount, QStringLiteral("..."));
     EXPECT_FALSE(sidebar->rowFor(*brains.list.at(2).brainId)->content().fileCount);
     EXPECT_TRUE(sidebar->createButtonScrolls());
+    // Rows paint their titles, so only their accessible names tell a screen reader which is which.
+    for (SidebarItemView* row : sidebar->brainRows()) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), row->content().title);
+        EXPECT_FALSE(row->content().title.isEmpty());
+    }
 
     QTest::mouseClick(sidebar->rowFor(*work.brainId), Qt::LeftButton);
     settle();
@@ -398,7 +408,8 @@ TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
     settle();
     EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::noCloudDrive);
     EXPECT_EQ(sheet.message()->text(),
-        QStringLiteral("To share Brain, you need to enable iCloud drive in the system settings."));
+        QStringLiteral(
+            "To share Brain, Corvane needs a cloud folder shared between your devices, and this computer has none."));
     EXPECT_FALSE(sheet.enableButton()->isVisible());
     corvane::test::view_checks::checkedShot(&sheet, artifact(QStringLiteral("share-sheet-no-drive.png")));
 
@@ -541,8 +552,11 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     view.clearButton()->click();
     settle();
     EXPECT_EQ(view.list()->model()->rowCount(), 4);
+    EXPECT_EQ(view.chevron()->iconName(), QStringLiteral("chevron.down"));
+    EXPECT_EQ(view.chevron()->symbolColor(), withOpacity(AssetColor::nonActiveTextLumeno().current(), 0.5));
     view.chevron()->click();
     settle();
+    EXPECT_EQ(view.chevron()->iconName(), QStringLiteral("chevron.up"));
     EXPECT_FALSE(view.searchField()->isVisible());
     EXPECT_FALSE(view.list()->isVisible());
     EXPECT_LE(view.maximumHeight(), 50);
@@ -601,6 +615,10 @@ TEST_F(MainWindowViewTest, TheRouteBarWritesTheRouteBeforeItsActionRuns)
     EXPECT_EQ(captions,
         (QStringList {
             QStringLiteral("Home"), QStringLiteral("Brain"), QStringLiteral("Chat"), QStringLiteral("Support") }));
+    // The Brain and Chat buttons carry the tips of the brain view and the chat view.
+    EXPECT_EQ(attachedTip(bar.buttons().at(1)), chat::InAppTip::BrainTabViewTip);
+    EXPECT_EQ(attachedTip(bar.buttons().at(2)), chat::InAppTip::ChatTabViewTip);
+    EXPECT_FALSE(attachedTip(bar.buttons().at(0)).has_value());
     bar.buttons().at(2)->click();
     EXPECT_EQ(seen, SegmentIcon::chat);
     EXPECT_TRUE(bar.buttons().at(2)->isChecked());

@@ -117,7 +117,7 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
     state->nextPage();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingcreateBrainView>() != nullptr; }));
     auto* create = page<BoardingcreateBrainView>();
-    EXPECT_EQ(create->header()->stepLabel()->text(), u"SETUP"_qs);
+    EXPECT_EQ(create->header()->stepLabel()->text(), u"STEP 8 OF 14"_qs);
     EXPECT_EQ(create->header()->titleLabel()->text(), u"Build your Duzev Arizi"_qs);
     EXPECT_FALSE(create->skipFootnote()->isVisible());
     EXPECT_FALSE(create->createButton()->isEnabled());

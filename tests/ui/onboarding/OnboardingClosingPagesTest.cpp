@@ -57,7 +57,7 @@ TEST_F(OnboardingClosingPagesTest, AccessPagePromptsOnlyOnClickAndExplainsWhereN
     openOn(superCommandPage);
     auto* access = page<BoardingTextAndImageViewNF>();
     ASSERT_NE(access, nullptr);
-    EXPECT_EQ(access->caption()->text(), u"014 of 016"_qs);
+    EXPECT_EQ(access->caption()->text(), u"Step 12 of 14"_qs);
     BoardingPrimaryButton* primary = access->bottomView()->primaryButton();
     EXPECT_EQ(primary->text(), u"Turn On Access"_qs);
     for (int pass = 0; pass < 10; ++pass) {
@@ -106,7 +106,7 @@ TEST_F(OnboardingClosingPagesTest, BrowserPageIsUnavailableHereAndStoresNothing)
     openOn(browserPermissionPage);
     auto* browser = page<BoardingBrowserPermissionNF>();
     ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(browser->caption()->text(), u"015 of 016"_qs);
+    EXPECT_EQ(browser->caption()->text(), u"Step 13 of 14"_qs);
     EXPECT_TRUE(browser->unavailableNote()->isVisible());
     EXPECT_FALSE(browser->toggle()->isEnabled());
     EXPECT_TRUE(browser->toggle()->isChecked()) << "it shows what is stored";
@@ -220,7 +220,6 @@ TEST(BoardingPrimaryButtonTest, EventNamesTurnBlanksIntoDots)
     EXPECT_EQ(BoardingPrimaryButton::eventName(u"What's your role?"_qs),
         u"User.Onboarding.Primary.Button.tapped.What's.your.role?"_qs);
     EXPECT_EQ(BoardingPrimaryButton::eventName(QString()), u"User.Onboarding.Primary.Button.tapped."_qs);
-    EXPECT_EQ(classicStepCaption(3), u"03 of 016"_qs);
 }
 
 TEST_F(OnboardingClosingPagesTest, DisabledPrimaryNeitherActsNorRecords)

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTest>
 
 namespace corvane::ui {
@@ -43,6 +44,26 @@ TEST(AutocompleteTextField, ListsTheSuggestionsHoldingTheTextWhileEditing)
     EXPECT_EQ(view.field()->text(), QStringLiteral("cherry"));
     EXPECT_FALSE(list->isVisible());
     EXPECT_LE(list->maximumHeight(), 150);
+}
+
+TEST(SuperCommandView, ShowsTheCommandFieldInsideTheDefaultPadding)
+{
+    SuperCommandView view;
+    view.resize(400, 300);
+    view.show();
+    ASSERT_NE(view.field(), nullptr);
+    EXPECT_TRUE(view.command().isEmpty());
+    const int margin = view.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &view);
+    EXPECT_GT(margin, 0);
+    EXPECT_EQ(view.field()->geometry().left(), margin);
+    EXPECT_EQ(view.field()->geometry().top(), view.style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, &view));
+    EXPECT_EQ(view.width() - view.field()->geometry().right() - 1, margin);
+    // The field inside works as it does alone.
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(view.field()->field(), &focusIn);
+    QTest::keyClicks(view.field()->field(), QStringLiteral("BERR"));
+    EXPECT_TRUE(view.field()->suggestions()->isVisible());
+    EXPECT_EQ(view.field()->shownSuggestions(), QStringList { QStringLiteral("elderberry") });
 }
 
 TEST(CommandPanel, FloatsWithoutTakingTheKeyboard)

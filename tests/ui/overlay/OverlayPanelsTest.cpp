@@ -15,8 +15,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,7 +65,7 @@ protected:
     std::unique_ptr<UserDefaults> settings = UserDefaults::createTemporary();
     ManualClock clock;
     ExpiringFlags paused { *settings, clock };
-    OverlayPanels panels { paused };
+    OverlayPanels panels { paused, *settings };
     ScriptedAccessibility desktop;
     RecordingRoutes routes;
     RecordingSyntheticKeys keys;
@@ -101,6 +103,64 @@ TEST_F(OverlayPanelsTest, ABadgeClickListsTheActionsAndARowRunsItsHandler)
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(routes.opened, QList<QStringList>({ { QStringLiteral("The field's text"), QString() } }));
     EXPECT_FALSE(panels.isBadgeVisible()) << "a chosen action closes the badge";
+}
+
+// The first badge offers how to customise it, once ever and once for the floater too.
+TEST_F(OverlayPanelsTest, TheFirstBadgeOffersItsHelpOnce)
+{
+    panels.showBadge(request(QStringLiteral("org.gnome.Notes"), { A::addToBrain }));
+    MyOverlayAppkit* badge = panels.badge();
+    EXPECT_EQ(badge->helpBubble(), nullptr) << "not at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->helpBubble() && badge->helpBubble()->isVisible(); }, 3000));
+    EXPECT_EQ(badge->helpBubble()->text(), QStringLiteral("Customized this by right-clicking on it"));
+    EXPECT_LT(badge->helpBubble()->geometry().bottom(), panels.panel().geometry().top()) << "above the badge";
+    EXPECT_TRUE(settings->boolValue(QStringLiteral("floaterHelpTooltipShown")));
+    QPointer<QLabel> bubble = badge->helpBubble();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bubble || !bubble->isVisible(); }, 5000)) << "gone after 3 s";
+
+    panels.showBadge(request(QStringLiteral("org.gnome.Notes"), { A::addToBrain }));
+    QTest::qWait(1000);
+    EXPECT_EQ(panels.badge()->helpBubble(), nullptr) << "offered once";
+}
+
+// A click on the badge outlines the field it acts on, a second later and for 2 s, kept inside the
+// field's window.
+TEST_F(OverlayPanelsTest, AClickOutlinesTheFieldForAMoment)
+{
+    auto window = std::make_shared<ScriptedElement>();
+    window->texts.insert(AXAttribute::Role, AXRole::window);
+    window->ownFrame = QRectF(50, 60, 600, 400);
+    std::shared_ptr<ScriptedElement> field = window->addChild();
+    field->texts.insert(AXAttribute::Role, AXRole::textArea);
+    field->ownFrame = QRectF(20, 100, 700, 120);
+    overlay::OverlayBadgeRequest shown = request(QStringLiteral("org.gnome.Notes"), { A::addToBrain });
+    shown.field.element = field;
+    panels.showBadge(shown);
+    MyOverlayAppkit* badge = panels.badge();
+    QTest::mouseClick(badge->button(), Qt::LeftButton);
+    ASSERT_NE(badge->popover(), nullptr);
+    EXPECT_TRUE(badge->popover()->isVisible()) << "the list opens at once";
+    EXPECT_EQ(badge->fieldHighlight(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->fieldHighlight() != nullptr; }, 3000));
+    QWidget* outline = badge->fieldHighlight();
+    // 580 wide: the field is wider than its window; its left edge moves onto the window's.
+    EXPECT_EQ(outline->geometry(), QRect(50, 100, 580, 120).adjusted(-2, -2, 2, 2));
+    EXPECT_TRUE(outline->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(outline->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    const QImage drawn = outline->grab().toImage();
+    const QColor edge = drawn.pixelColor(3, drawn.height() / 2 + 1).alpha() > 0
+        ? drawn.pixelColor(3, drawn.height() / 2 + 1)
+        : drawn.pixelColor(3, drawn.height() / 2 + 5);
+    EXPECT_GT(edge.blue(), 200) << "a blue line";
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).alpha(), 0) << "nothing inside";
+    QPointer<QWidget> gone(outline);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gone; }, 4000)) << "gone after 2 s";
+
+    overlay::OverlayBadgeRequest unbound = request(QStringLiteral("org.gnome.Notes"), { A::addToBrain });
+    panels.showBadge(unbound);
+    QTest::mouseClick(panels.badge()->button(), Qt::LeftButton);
+    QTest::qWait(1300);
+    EXPECT_EQ(panels.badge()->fieldHighlight(), nullptr) << "no field, no outline";
 }
 
 TEST_F(OverlayPanelsTest, TheRightClickSwitchesTheBadgeOffForTheApplication)

@@ -10,13 +10,14 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
 #include "ui/prefs/AIProviderPane.h"
-#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/prefs/ModelPickerPanel.h"
 #include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include "support/ViewChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -115,10 +116,19 @@ TEST_F(AIPanesTest, AnOpenBlockListsTheVisibleModelsAndAnEmptyOneOpensItsSheet)
     pane.resize(700, 900);
     pane.show();
     AIProviderBlock* custom = pane.block(AIProviderEnum::lmStudio);
+    // The icon buttons say whose row they are in to a screen reader, and what the chevron would do.
+    const auto spoken = [](QWidget* control) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+        return reader ? reader->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spoken(custom->gear()), QStringLiteral("Custom AI settings"));
+    EXPECT_EQ(spoken(pane.block(AIProviderEnum::claude)->gear()), QStringLiteral("Claude settings"));
     EXPECT_EQ(custom->chevron()->property("symbol").toString(), QStringLiteral("chevron.down"));
+    EXPECT_EQ(spoken(custom->chevron()), QStringLiteral("Show Custom AI models"));
     QTest::mouseClick(custom->header(), Qt::LeftButton);
     ASSERT_TRUE(custom->isOpen());
     EXPECT_EQ(custom->chevron()->property("symbol").toString(), QStringLiteral("chevron.up"));
+    EXPECT_EQ(spoken(custom->chevron()), QStringLiteral("Hide Custom AI models"));
     ASSERT_NE(custom->modelList(), nullptr);
     EXPECT_EQ(custom->modelList()->models(), (QStringList { QStringLiteral("llama-a"), QStringLiteral("mixtral") }));
     EXPECT_EQ(custom->modelList()->dividerCount(), 1);
@@ -292,12 +302,22 @@ TEST_F(AIPanesTest, TheModelSettingsRowsStoreAPickAndResetAfterAConfirmation)
 
     ModelFeatureRow* chat = pane.rows().first();
     QTest::mouseClick(chat->button(), Qt::LeftButton);
-    ModelSearchPopup* popup = chat->popup();
+    ModelSettingsPopoverView* popup = chat->popup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->sectionTitles().contains(QStringLiteral("Custom AI")));
+    // The grouped picker: the maker's service first and open, the others collapsed after it.
+    ASSERT_TRUE(processUntil([&] { return popup->isExpanded(QStringLiteral("Corvane")); }));
+    const QStringList groups = popup->groupTitles();
+    ASSERT_FALSE(groups.isEmpty());
+    EXPECT_EQ(groups.first(), QStringLiteral("Corvane"));
+    EXPECT_TRUE(groups.contains(QStringLiteral("Custom AI")));
+    EXPECT_FALSE(popup->isExpanded(QStringLiteral("Custom AI")));
     QTest::keyClicks(popup->searchField(), QStringLiteral("mixt"));
-    EXPECT_EQ(popup->rowLabels(), QStringList { QStringLiteral("mixtral (Custom AI)") });
-    popup->choose(QStringLiteral("Custom AI"), QStringLiteral("mixtral"));
+    EXPECT_EQ(popup->groupTitles(), QStringList { QStringLiteral("Custom AI") }) << "searching never expands";
+    EXPECT_TRUE(popup->visibleRows().isEmpty());
+    QTest::mouseClick(popup->groupHeader(QStringLiteral("Custom AI")), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return popup->modelRow(QStringLiteral("Custom AI"), QStringLiteral("mixtral")); }));
+    EXPECT_EQ(popup->visibleRows(), QStringList { QStringLiteral("Custom AI/mixtral") });
+    QTest::mouseClick(popup->modelRow(QStringLiteral("Custom AI"), QStringLiteral("mixtral")), Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return chat->popup() == nullptr; }));
     EXPECT_EQ(chat->displayText(), QStringLiteral("mixtral (Custom AI)"));
     EXPECT_EQ(vm->getEngine(QStringLiteral("accuracyZazedEdod")),

@@ -43,9 +43,10 @@ TEST_F(LegacyPreferenceViewsTest, CheckBoxesShowTheirSettingAndOnlyTheBoxActs)
     const Case cases[] = {
         { "Show Zudav Adiduda on click", "", false },
         { "Show floater icon on text selection", "floaterStatus", true },
-        { "Automatically launch Corvane when your Mac restarts", "lanuchAtLogin", true },
+        { "Automatically launch Corvane when you log in", "lanuchAtLogin", true },
         { "Send Anonymized Events", "privacyTrackingAllowed", true },
-        { "Show Corvane icon in the Dock", "canStayInDocker", true },
+        // No dock here: the older pane's dock label is no box's.
+        { "Show Corvane icon in the Dock", "", false },
         { "Open Duzev Arizi Window on Start", "canOpenCorvaneLogin", true },
         { "Not a label anyone knows", "", false },
         { "", "", false },
@@ -227,7 +228,7 @@ QImage shootPane(NewPreferencesVM& vm, KeyValueStore& defaults, bool dark)
     column->addWidget(new preferencesTabBarView(vm));
     column->addWidget(new lineView());
     column->addWidget(new PreferncesCenterView(vm, defaults, QStringLiteral("Launch at Login"),
-        PreferencesInputType::checkBox, { QStringLiteral("Automatically launch Corvane when your Mac restarts") }));
+        PreferencesInputType::checkBox, { QStringLiteral("Automatically launch Corvane when you log in") }));
     PreferencesRowOptions chat;
     chat.isChatModel = true;
     chat.userDefalutString = QStringLiteral("accuracyZazedEdod");

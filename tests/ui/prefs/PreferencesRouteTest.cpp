@@ -260,8 +260,9 @@ TEST_F(PreferencesRouteTest, GeneralSwitchesWriteOnlyTheUsersChangeAndRunTheirFo
     auto route = makeRoute();
     auto* general = open<PreferenceLumenoGeneralView>(*route, PreferenceLeftSideType::general);
     ASSERT_NE(general, nullptr);
-    EXPECT_EQ(general->rows().size(), 11) << "the audio language has its own pane";
+    EXPECT_EQ(general->rows().size(), 10) << "the audio language has its own pane";
     EXPECT_EQ(general->row(Row::audioLanguage), nullptr);
+    EXPECT_EQ(general->row(Row::dockIcon), nullptr) << "no dock here to keep an icon in";
     EXPECT_TRUE(general->row(Row::lanuchAtLogin)->toggle()->isChecked());
     struct Case
     {
@@ -271,7 +272,6 @@ TEST_F(PreferencesRouteTest, GeneralSwitchesWriteOnlyTheUsersChangeAndRunTheirFo
     };
     const Case cases[] = {
         { Row::lanuchAtLogin, u"lanuchAtLogin", { u"loginItem"_s } },
-        { Row::dockIcon, u"canStayInDocker", {} },
         { Row::floaterIcon, u"floaterStatus", { u"track"_s } },
         { Row::Modern, u"Modern", { u"statusMenu"_s } },
         { Row::showRawData, u"showRawData", {} },
@@ -461,10 +461,13 @@ TEST_F(PreferencesRouteTest, SupportRowsCopyTheirValuesAndOpenTheirLinks)
     defaults->setValue(u"anonymousId"_s, u"anon-42"_s);
     auto route = makeRoute();
     auto* support = open<PreferenceLumenoSupportView>(*route, PreferenceLeftSideType::support);
-    ASSERT_EQ(support->rows().size(), 8);
+    // No cloud user id is known here: the pane has no row for one.
+    ASSERT_EQ(support->rows().size(), 7);
+    for (LumenoSupportActionView* row : support->rows()) {
+        EXPECT_NE(row->row(), PermissionType::iCloudID);
+    }
     LumenoSupportActionView* anonymous = support->rows()[1];
     events.clear();
-    EXPECT_EQ(support->rows()[2]->chip(), nullptr) << "no cloud user id is known here";
     QTest::mouseClick(anonymous->chip(), Qt::LeftButton);
     EXPECT_EQ(clipboard.text(), u"anon-42");
     EXPECT_TRUE(anonymous->isClicked());
@@ -474,7 +477,7 @@ TEST_F(PreferencesRouteTest, SupportRowsCopyTheirValuesAndOpenTheirLinks)
     EXPECT_TRUE(events.empty()) << "a copy records nothing";
     ASSERT_TRUE(processEventsUntil([&] { return !anonymous->isClicked(); }));
 
-    LumenoSupportActionView* mail = support->rows()[3];
+    LumenoSupportActionView* mail = support->rows()[2];
     QTest::mouseClick(mail, Qt::LeftButton, {}, QPoint(mail->width() / 2, mail->height() / 2));
     ASSERT_EQ(urls.opened.size(), 1u);
     EXPECT_EQ(urls.opened.back(), QUrl(u"mailto:support@corvane.app?subject=Corvane%20Question"_s));
@@ -482,7 +485,7 @@ TEST_F(PreferencesRouteTest, SupportRowsCopyTheirValuesAndOpenTheirLinks)
     EXPECT_EQ(events.back().first, u"SupportTab.OpenButtonClicked");
     EXPECT_EQ(property(events.back().second, u"info"_s), u"Email Support");
 
-    LumenoSupportActionView* community = support->rows()[4];
+    LumenoSupportActionView* community = support->rows()[3];
     QTest::mouseClick(community, Qt::LeftButton, {}, QPoint(20, community->height() / 2));
     EXPECT_EQ(urls.opened.size(), 1u) << "only its Open button opens the community";
     QTest::mouseClick(community->openButton(), Qt::LeftButton);

@@ -2,6 +2,8 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
+#include "brain/BrainItemHub.h"
+#include "index/vector/VectorStore.h"
 
 #include "app/AppDelegate.h"
 #include "brain/AddWebModel.h"
@@ -474,6 +476,25 @@ INSTANTIATE_TEST_SUITE_P(Routes, AddFolderRoutesTest,
 /// Page"), and on its own from an empty web row of the knowledge-base panel.
 class AddWebRoutesTest : public AddFilesRoutesTest
 {
+protected:
+    /// Types `page` into the add-sources sheet's "Web Page" panel and adds it; returns once the
+    /// brain's run has reported.
+    void addThroughWebPanel(const QString& page)
+    {
+        const QList<sources::SourceOptionRow*> options = offer->optionRows();
+        const auto webPage = std::find_if(options.begin(), options.end(),
+            [](sources::SourceOptionRow* option) { return option->option().name == QStringLiteral("Web Page"); });
+        ASSERT_NE(webPage, options.end());
+        QTest::mouseClick(*webPage, Qt::LeftButton);
+        sources::AddWebViewNewUI* panel = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
+        EXPECT_EQ(panel->window(), offer->window()) << "shown inside the add-sources sheet";
+        QTest::keyClicks(panel->textArea(), page);
+        ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
+        QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !offer; })) << "the sheet closes once the page is handed over";
+        ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    }
 };
 
 TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
@@ -489,26 +510,18 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     if (HasFatalFailure()) {
         return;
     }
-    const QList<sources::SourceOptionRow*> options = offer->optionRows();
-    const auto webPage = std::find_if(options.begin(), options.end(),
-        [](sources::SourceOptionRow* option) { return option->option().name == QStringLiteral("Web Page"); });
-    ASSERT_NE(webPage, options.end());
-    QTest::mouseClick(*webPage, Qt::LeftButton);
-    sources::AddWebViewNewUI* panel = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
-    EXPECT_EQ(panel->window(), offer->window()) << "shown inside the add-sources sheet";
     const QString page = server.url(QStringLiteral("/orion")).toString();
-    QTest::keyClicks(panel->textArea(), page);
-    ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
-    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !offer; })) << "the sheet closes once the page is handed over";
-    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    addThroughWebPanel(page);
+    if (HasFatalFailure()) {
+        return;
+    }
     QStringList shown;
     for (const BrainFiles& row : brains->brainFilesArray.get()) {
         shown.append(row.path.value_or(QString()));
     }
     EXPECT_TRUE(shown.contains(page)) << shown.join(u',').toStdString();
 
+    sources::AddWebViewNewUI* panel = nullptr;
     ConnectedSourceRow* videos = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (videos = shownSourceRow(QStringLiteral("YouTube"))); }));
     QTest::mouseClick(videos, Qt::LeftButton);
@@ -520,6 +533,44 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     QPointer<sources::AddWebViewNewUI> shownPanel(panel);
     QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !shownPanel || !shownPanel->isVisible(); }));
+}
+
+// The program as main() composes it reads a page with its scripts run: the text a script writes
+// is what the brain indexes.
+TEST_P(AddWebRoutesTest, APageIsReadAsItsScriptsLeaveIt)
+{
+    server.on("GET", QStringLiteral("/launch"),
+        test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+            "<html><head><title>Launch</title></head><body><p id=\"day\"></p><script>"
+            "document.getElementById('day').textContent = ['The', 'Vega', 'launch', 'is', 'on', 'May', "
+            "'9.'].join(' ');</script></body></html>" });
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    addWindowServices(machine);
+    ApplicationShell shell(*application, AppEnvironment::compose(std::move(machine)));
+    openNewBrain(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    addThroughWebPanel(server.url(QStringLiteral("/launch")).toString());
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(brains->lastReport.get()->failed, 0);
+    EXPECT_EQ(brains->lastReport.get()->indexed, 1);
+    // The brain's chunks, as retrieval reads them.
+    const std::optional<BrainItemNew> brain = brains->selectedBrain.get();
+    ASSERT_TRUE(brain.has_value());
+    VectorStore::Options options;
+    options.preference = { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
+    auto store = VectorStore::open(
+        *BrainItemHub::indexFolder(*brain, shell.delegate().environment().brainPaths->getBrainsDirectory()), options);
+    QString indexed;
+    for (const Document& chunk : store->documents()) {
+        indexed += chunk.text() + u'\n';
+    }
+    EXPECT_TRUE(indexed.contains(QStringLiteral("The Vega launch is on May 9."))) << indexed.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddWebRoutesTest, ::testing::Values(RouteCase { "WebPage", Route::AddSourcesBrowse }),

@@ -11,12 +11,14 @@
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/BrainFileErrorReporting.h"
+#include "chat/export/DocxWriter.h"
 #include "foundation/Tasks.h"
 #include "index/vector/VectorStore.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/AgentToolLogic.h"
 #include "workflow/tools/BrainToolLogic.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -233,6 +236,39 @@ TEST_F(BrainNotesAndSyncTest, TheScheduledSyncTakesInWhatAFollowedFolderGained)
     const QString text = indexedText();
     EXPECT_TRUE(text.contains(QStringLiteral("42,000 euros")));
     EXPECT_FALSE(text.contains(QStringLiteral("March 3"))) << "a file gone from the folder leaves the index";
+}
+
+// A Word document indexed into a brain keeps the picture of its first page, drawn by the office
+// suite, for the brain's tiles and the chat's file filter.
+TEST_F(BrainNotesAndSyncTest, AWordDocumentIndexedIntoABrainKeepsItsFirstPageAsItsPicture)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    QString markdown = QStringLiteral("# Orion budget\n\n");
+    for (int line = 0; line < 40; ++line) {
+        markdown += QStringLiteral("The launch event costs 42,000 euros, line %1.\n\n").arg(line);
+    }
+    const Result<QByteArray> docx = chat::markdownDocx(markdown, {});
+    ASSERT_TRUE(docx);
+    const QString folder = home.filePath(QStringLiteral("Projects/Budget"));
+    writeFile(folder + QStringLiteral("/budget.docx"), *docx);
+    ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ folder })).kind, IndexingStartOutcome::Kind::Started);
+    ASSERT_EQ(rows().value(QStringLiteral("budget.docx")).isLoaded, brainfile::indexed);
+    EXPECT_TRUE(indexedText().contains(QStringLiteral("42,000 euros")));
+
+    // The picture is made after the run, off its way.
+    QImage picture;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const std::optional<QByteArray> stored = rows().value(QStringLiteral("budget.docx")).nsPreviewData;
+        return stored && picture.loadFromData(*stored, "PNG");
+    })) << "the document has no picture";
+    EXPECT_LE(picture.width(), 300);
+    EXPECT_LE(picture.height(), 300);
+    EXPECT_LT(picture.width(), picture.height()) << "a letter-size page";
+    EXPECT_GT(test::view_checks::shareOfColor(picture, picture.rect(), Qt::black, 110), 0.002)
+        << "the page's words are not in the picture";
 }
 
 } // namespace corvane::ui::brain_notes_and_sync_test

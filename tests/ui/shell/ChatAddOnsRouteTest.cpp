@@ -30,12 +30,14 @@
 #include "ui/chat/ChatFilefilterView.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
+#include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/composer/AddtoChatFileView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/render/ChatBrainErrorView.h"
+#include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/ActionButtons.h"
@@ -105,21 +107,7 @@ protected:
 
     /// Names a new brain in the brain sheet, ends the first brain's tour and opens the brain's chat
     /// from its sidebar row (closing the sources it offers while empty).
-    void openNewBrain(const QString& name)
-    {
-        main_window_steps::createBrain(main, shell->delegate().brains(), name);
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        main_window_steps::openOnlyBrain(main);
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        QPointer<sources::AddSourcesSheet> offer;
-        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
-        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
-    }
+    void openNewBrain(const QString& name) { main_window_steps::openNewBrain(main, shell->delegate().brains(), name); }
 
     QTemporaryDir home;
     test::ScriptedServer server;
@@ -152,7 +140,11 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
 
     // A cancelled choice leaves the attached files; a choice replaces them.
     shared.droppedFiles.set({ old });
+    EXPECT_EQ(button->button()->size(), QSize(30, 35));
     QTest::mouseClick(button->button(), Qt::LeftButton);
+    EXPECT_TRUE(button->button()->isPressedNow()) << "a press shrinks the button for a moment";
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return !button->button()->isPressedNow() && button->button()->currentScale() == 1.0; }));
     ASSERT_TRUE(processEventsUntil([&] { return doubles.fileChooser->requests().size() == 1; }));
     EXPECT_EQ(shared.droppedFiles.get(), QStringList { old });
     doubles.fileChooser->setNextChoice({ plan, budget });
@@ -213,6 +205,68 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !open || !open->isVisible(); }));
     EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-brain-filter.png"))));
+}
+
+// The empty chat's model button opens the chat's own picker; a row moves the chat to that model,
+// which the button then shows, and the model's tip stands on the button.
+TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosenInItsPicker)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(
+            R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("own-key") },
+            aiProvider::rawValue(AIProviderEnum::lmStudio))));
+    const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    FeatureModelStorage(*environment.synced, environment.defaults.get(), false)
+        .saveSelection(ModelPreference { own, QStringLiteral("own-model") }, QStringLiteral("accuracyZazedEdod"));
+    shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+    main_window_steps::openMainWindow(*shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The general chat's list, then a new chat, which opens empty.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    QAbstractButton* newChat = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
+        return newChat && newChat->isVisible();
+    }));
+    QTest::mouseClick(newChat, Qt::LeftButton);
+    ChatEmptyLumenoView* empty = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(main->window())); }));
+    ModelPopoverButtonView* button = empty->modelButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(attachedTip(button), chat::InAppTip::AIModelProviderViewTip);
+    ASSERT_TRUE(processEventsUntil([&] { return button->text() == QStringLiteral("own-model (") + own + u')'; }))
+        << button->text().toStdString();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ModelPopoverView* picker = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        picker = button->popover();
+        return picker && picker->isVisible() && picker->groupTitles().contains(own);
+    })) << (picker ? picker->groupTitles().join(u',').toStdString() : std::string("no picker"));
+    EXPECT_FALSE(picker->isExpanded(own)) << "only the maker's service opens expanded";
+    EXPECT_TRUE(picker->visibleRows().filter(own + u'/').isEmpty());
+    QTest::mouseClick(picker->groupHeader(own), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return picker->modelRow(own, QStringLiteral("other-model")); }));
+    EXPECT_EQ(picker->visibleRows().filter(own + u'/'),
+        (QStringList { own + QStringLiteral("/own-model"), own + QStringLiteral("/other-model") }));
+    EXPECT_TRUE(picker->grab().save(artifactPath(QStringLiteral("empty-chat-model-picker-panel.png"))));
+    QPointer<ModelPopoverView> open(picker);
+    QTest::mouseClick(picker->modelRow(own, QStringLiteral("other-model")), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !open; })) << "a choice closes the picker";
+    EXPECT_EQ(shell->delegate().chatSession().session().currentModel,
+        (ModelPreference { own, QStringLiteral("other-model") }));
+    EXPECT_TRUE(processEventsUntil([&] { return button->text() == QStringLiteral("other-model (") + own + u')'; }))
+        << button->text().toStdString();
 }
 
 /// The titles of the thread cards the window shows.

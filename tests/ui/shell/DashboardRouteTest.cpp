@@ -8,8 +8,11 @@
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
+#include "desktop/ShortcutNames.h"
+#include "platform/AccessibilityDouble.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
+#include "platform/GlobalHotKeys.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
@@ -19,6 +22,7 @@
 #include "ui/dashboard/DashboardHomeWidgets.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
 #include "ui/dashboard/HomeDashboardView.h"
+#include "ui/kit/ShortcutGlassButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
@@ -94,6 +98,43 @@ public Q_SLOTS:
 private:
     QList<QUrl>& m_opened;
 };
+
+// The greeting's palette button names the keys the program binds for the palette, as this desktop
+// names them, without the other system's key symbols; a combination the user recorded replaces
+// them, in the button as in the grab.
+TEST(DashboardRouteTest, ThePaletteButtonNamesTheKeysTheProgramBinds)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    for (const bool recorded : { false, true }) {
+        SCOPED_TRACE(recorded ? "recorded" : "default");
+        QTemporaryDir home;
+        test::ScriptedServer server;
+        TestPlatformServices doubles = makeTestPlatformServices();
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.accessibility = std::make_shared<ScriptedAccessibility>();
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+        const QKeyCombination mine(Qt::MetaModifier | Qt::ShiftModifier, Qt::Key_K);
+        if (recorded) {
+            shortcuts::superCmdShortcut.record(*environment.defaults, mine);
+        }
+        ApplicationShell shell(*application, std::move(environment));
+        LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+        ASSERT_NE(main, nullptr);
+        QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+        dashboard_view::DashboardGreetingWidget* greeting = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            greeting = program_over_home::findVisibleAnywhere<dashboard_view::DashboardGreetingWidget>();
+            return greeting && greeting->paletteButton()->isVisible();
+        }));
+        const QKeyCombination bound = doubles.hotKeys->grabs().value(shortcuts::superCmdShortcut.name);
+        EXPECT_EQ(bound, recorded ? mine : QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space));
+        EXPECT_EQ(greeting->paletteButton()->shortcutText(),
+            recorded ? QStringLiteral("Shift+Super+K") : QStringLiteral("Ctrl+Alt+Space"));
+        EXPECT_EQ(greeting->paletteButton()->shortcutIcons(), QStringList()) << "no key symbols of another system";
+        saveShot(main->window(), recorded ? QStringLiteral("palette-keys-recorded") : QStringLiteral("palette-keys"));
+    }
+}
 
 // Without the desktop's accessibility, the greeting's "Enable Accessibility" tells how to turn it
 // on, and its "Learn more" opens the walkthrough on the maker's support site.

@@ -43,7 +43,7 @@
 #include "ui/main/MainContentView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/prefs/AIProviderPane.h"
-#include "ui/prefs/ModelSearchPopup.h"
+#include "ui/prefs/ModelPickerPanel.h"
 #include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
@@ -642,11 +642,14 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
         ASSERT_NE(row, nullptr);
         QTest::mouseClick(row->button(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
-        QPushButton* pick = nullptr;
-        for (QPushButton* choice : row->popup()->findChildren<QPushButton*>(QStringLiteral("modelRow"))) {
-            pick = choice->text() == localModel + QStringLiteral(" (Custom AI)") ? choice : pick;
-        }
-        ASSERT_NE(pick, nullptr) << feature.toStdString();
+        // The service set up a moment ago is a collapsed group of the picker: the user opens it.
+        QAbstractButton* group = row->popup()->groupHeader(QStringLiteral("Custom AI"));
+        ASSERT_NE(group, nullptr) << feature.toStdString();
+        QTest::mouseClick(group, Qt::LeftButton);
+        QAbstractButton* pick = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return (pick = row->popup()->modelRow(QStringLiteral("Custom AI"), localModel));
+        })) << feature.toStdString();
         QTest::mouseClick(pick, Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return row->popup() == nullptr; }));
         EXPECT_EQ(row->displayText(), localModel + QStringLiteral(" (Custom AI)"));

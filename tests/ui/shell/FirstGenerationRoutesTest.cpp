@@ -30,6 +30,7 @@
 #include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/firstgen/BrainManager.h"
 #include "ui/firstgen/ErrorWindows.h"
@@ -37,6 +38,7 @@
 #include "ui/firstgen/PresetManager.h"
 #include "ui/firstgen/SettingsView.h"
 #include "ui/firstgen/SetupSteps.h"
+#include "ui/firstgen/ToneView.h"
 #include "ui/firstgen/Tutorial.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/SubmitButtonView.h"
@@ -45,12 +47,14 @@
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
 #include "ui/prefs/ShortcutsPane.h"
 #include "ui/prefs/SnippetsPane.h"
 #include "ui/prefs/legacy/FirstGenerationPanes.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
 #include "ui/prefs/legacy/LegacyPreferenceRows.h"
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
+#include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +139,29 @@ protected:
     /// Triggers the entry at `path` of the status menu.
     void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->statusBar(), path); }
 
+    /// Opens the classic settings from the status menu and clicks the tab of that label; null
+    /// (with the failure recorded) when the window or the tab is not there.
+    SettingsView* openClassicSettingsTab(const QString& label)
+    {
+        triggerMenu({ QStringLiteral("Classic Settings") });
+        QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+        EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        auto* settings = window ? window->findChild<SettingsView*>() : nullptr;
+        if (!settings) {
+            ADD_FAILURE() << "no classic settings";
+            return nullptr;
+        }
+        QTabBar* bar = settings->tabBar();
+        for (int index = 0; index < bar->count(); ++index) {
+            if (bar->tabText(index) == label) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+                return settings;
+            }
+        }
+        ADD_FAILURE() << "no tab " << label.toStdString();
+        return nullptr;
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     UrlCatcher urls;
@@ -165,6 +192,47 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheClassicSettingsWithThePro
     support->button(QStringLiteral("joinDiscord"))->click();
     ASSERT_FALSE(urls.opened.isEmpty());
     EXPECT_EQ(urls.opened.last().scheme(), u"https");
+}
+
+// Minimising the classic settings is not leaving them: the tab the user chose and the tone being
+// edited are there on restore. Closing and reopening from the menu starts over, the edit dropped.
+TEST_F(FirstGenerationRoutesTest, MinimisingTheClassicSettingsKeepsTheTabAndTheToneBeingEdited)
+{
+    SettingsView* settings = openClassicSettingsTab(QStringLiteral("Tones"));
+    ASSERT_NE(settings, nullptr);
+    QWidget* window = settings->window();
+    ASSERT_EQ(settings->tabSelection(), 6);
+    auto* tones = settings->findChild<ToneView*>();
+    ASSERT_NE(tones, nullptr);
+    ASSERT_TRUE(tones->isVisible());
+    QTest::mouseClick(tones->addButton(), Qt::LeftButton);
+    tones->titleField()->selectAll();
+    QTest::keyClicks(tones->titleField(), QStringLiteral("Harbour letters"));
+    tones->exampleEditors().at(0)->editor()->setPlainText(QStringLiteral("Dear harbour master, the boat is in."));
+
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings->tabSelection(), 6) << "restoring went back to another tab";
+    EXPECT_EQ(tones->titleField()->text(), u"Harbour letters");
+    EXPECT_EQ(tones->exampleEditors().at(0)->editor()->toPlainText(), u"Dear harbour master, the boat is in.");
+
+    window->close();
+    QCoreApplication::processEvents();
+    triggerMenu({ QStringLiteral("Classic Settings") });
+    QWidget* reopened = shell->windows().window(QStringLiteral("preferencesWindow"));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    auto* again = reopened->findChild<SettingsView*>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->tabSelection(), 1) << "a reopened window starts at its first tab";
+    const Result<QList<ToneItem>> stored = shell->delegate().stores().main().viewContext().fetch<ToneItem>();
+    ASSERT_TRUE(stored.ok());
+    for (const ToneItem& tone : *stored) {
+        EXPECT_NE(tone.title, u"Harbour letters") << "the unsaved tone outlived the window";
+    }
 }
 
 TEST_F(FirstGenerationRoutesTest, PresetsMadeInTheManagerReachTheProgramsPresetMenu)
@@ -235,6 +303,17 @@ TEST_F(FirstGenerationRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgra
     ASSERT_TRUE(processEventsUntil([&] { return manager->isAdding(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !manager->isAdding(); }));
     EXPECT_EQ(manager->addResult(), u"Nothing was added: 1 file(s) could not be indexed.");
+    // The run's result reaches the editor's handler, which opens the error window.
+    QWidget* errorWindow = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        errorWindow = shell->windows().window(QStringLiteral("errorWindow"));
+        return errorWindow && errorWindow->isVisible();
+    }));
+    auto* errorView = errorWindow->findChild<ErrorView*>();
+    ASSERT_NE(errorView, nullptr);
+    EXPECT_EQ(errorView->titleText(), u"Brain update failed");
+    EXPECT_EQ(errorView->messageText(), u"Nothing was added: 1 file(s) could not be indexed.");
+    errorWindow->close();
 
     // Nor is a note whose every embedding the service refused.
     server.on("POST", QStringLiteral("/v1/embeddings"),
@@ -250,6 +329,17 @@ TEST_F(FirstGenerationRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgra
     ASSERT_TRUE(processEventsUntil([&] { return manager->isAdding(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !manager->isAdding(); }));
     EXPECT_TRUE(manager->addResult().startsWith(u"Nothing was added: ")) << manager->addResult().toStdString();
+
+    // "Watch demo" opens the onboarding videos at the brains' video.
+    QTest::mouseClick(manager->demoLink(), Qt::LeftButton);
+    QWidget* videos = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        videos = shell->windows().window(onboardingVideosWindowSlot);
+        return videos && videos->isVisible();
+    }));
+    auto* caller = videos->findChild<onboarding::firstgen::OnboardingDemoVideoViewCaller*>();
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(caller->vm().currentVideo.get(), 6);
 }
 
 // A failure reported on the writing features' road shows in the error window; a second one while
@@ -328,7 +418,16 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     EXPECT_EQ(window->size(), QSize(960, 640));
     auto* general = older->rows()->findChild<GeneralPreferncesCallerView*>();
     ASSERT_NE(general, nullptr);
-    EXPECT_EQ(general->rows().size(), 24);
+    EXPECT_EQ(general->rows().size(), 23);
+    // Words true here: no dock to keep an icon in, and a start at log-in rather than the other
+    // system's restart.
+    EXPECT_EQ(general->row(QStringLiteral("Dock Icon")), nullptr);
+    EXPECT_NE(general->row(QStringLiteral("Launch at Login")), nullptr);
+    for (QWidget* text : window->findChildren<QWidget*>()) {
+        const QString shown = text->property("text").toString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Mac")) || shown.contains(QStringLiteral("Dock")))
+            << shown.toStdString();
+    }
     PreferncesCenterView* engine = general->row(QStringLiteral("AI Engine"));
     ASSERT_NE(engine, nullptr);
     auto* box = engine->findChild<textBoxView*>();
@@ -554,19 +653,8 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
 // shortcut is given back to the other applications.
 TEST_F(FirstGenerationRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHandlers)
 {
-    triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* settings = window->findChild<SettingsView*>();
+    SettingsView* settings = openClassicSettingsTab(QStringLiteral("Hotkeys && Floater"));
     ASSERT_NE(settings, nullptr);
-    QTabBar* bar = settings->tabBar();
-    int hotKeysTab = -1;
-    for (int index = 0; index < bar->count(); ++index) {
-        hotKeysTab = bar->tabText(index) == u"Hotkeys && Floater" ? index : hotKeysTab;
-    }
-    ASSERT_NE(hotKeysTab, -1);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(hotKeysTab).center());
     ASSERT_EQ(settings->tabSelection(), 5);
     auto* tab = settings->findChild<HotKeysManagement*>();
     ASSERT_NE(tab, nullptr);
@@ -622,19 +710,8 @@ TEST_F(FirstGenerationRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHand
 // while the dialog is open and stops when it closes.
 TEST_F(FirstGenerationRoutesTest, TheSupportTabShowsTheTutorialWhichStopsWhenClosed)
 {
-    triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* settings = window->findChild<SettingsView*>();
+    SettingsView* settings = openClassicSettingsTab(QStringLiteral("Support"));
     ASSERT_NE(settings, nullptr);
-    QTabBar* bar = settings->tabBar();
-    int supportTab = -1;
-    for (int index = 0; index < bar->count(); ++index) {
-        supportTab = bar->tabText(index) == u"Support" ? index : supportTab;
-    }
-    ASSERT_NE(supportTab, -1);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(supportTab).center());
     auto* support = settings->findChild<SupportSettingsView*>();
     ASSERT_NE(support, nullptr);
     ASSERT_TRUE(support->isVisible());
@@ -766,6 +843,8 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     const QString title = session.currentTitle;
     EXPECT_EQ(bar->titleText(), title);
     EXPECT_EQ(bar->badge(), ChatTitleBar::badgeText(session.currentModel.provider, session.currentModel.model));
+
+    EXPECT_EQ(attachedTip(bar->systemMessageButton()), chat::InAppTip::SystemMessageViewTip);
 
     // Save applies the typed message; the title stays.
     QTest::mouseClick(bar->systemMessageButton(), Qt::LeftButton);

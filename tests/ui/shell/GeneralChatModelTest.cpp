@@ -89,12 +89,7 @@ protected:
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
         e.defaults->setValue(
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
-        ASSERT_TRUE(async_test::awaitResult(
-            connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("own-key") },
-                aiProvider::rawValue(AIProviderEnum::lmStudio))));
-        FeatureModelStorage(*e.synced, e.defaults.get(), false)
-            .saveSelection(chatModel, QStringLiteral("accuracyZazedEdod"));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseOwnServerForChat(e, server.baseUrl(), chatModel.model));
         shell = std::make_unique<ApplicationShell>(*application, std::move(e));
         main_window_steps::openMainWindow(*shell, main);
     }
@@ -110,20 +105,7 @@ protected:
         send(QStringLiteral("Hello there"));
     }
 
-    /// Types a message into the composer the window shows and sends it with Return.
-    void send(const QString& text)
-    {
-        ChatInputView* composer = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(main->window())); }));
-        TokenTextView* editor = composer->editor()->textView();
-        main->window()->activateWindow();
-        QTest::mouseClick(editor->viewport(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == editor; }));
-        QTest::keyClicks(editor, text);
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
+    void send(const QString& text) { main_window_steps::sendFromComposer(main, text); }
 
     /// Waits for the session's last turn to end and returns it.
     chat::MessageRow lastTurn()

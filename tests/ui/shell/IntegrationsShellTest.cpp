@@ -248,6 +248,30 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
     EXPECT_EQ(program.main->model().selectedContent.get(), indexing::BrainFileType::File)
         << "closing goes back to the files";
     EXPECT_FALSE(program.main->model().externalIntegrationID.get().has_value());
+
+    // The same files reached from the integrations page: the connected card reads "View", and
+    // closing its files goes back to the page.
+    QTest::mouseClick(section->moreButton(), Qt::LeftButton);
+    IntegrationsPage* page = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (page = main_window_steps::visibleIn<IntegrationsPage>(program.window)); }));
+    IntegrationCard* notionCard = nullptr;
+    for (IntegrationCard* card : page->cards()) {
+        notionCard = card->record().isActive ? card : notionCard;
+    }
+    ASSERT_NE(notionCard, nullptr);
+    EXPECT_EQ(notionCard->mainButton()->text(), QStringLiteral("View"));
+    QTest::mouseClick(notionCard->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        files = findVisibleAnywhere<BrainListViewLumeno>();
+        return files && files->window()->objectName() == u"integrationFiles" && files->rows().size() == 1;
+    }));
+    QPointer<QWidget> again(files->window());
+    again->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !again; }));
+    EXPECT_TRUE(processEventsUntil([&] { return main_window_steps::visibleIn<IntegrationsPage>(program.window); }))
+        << "closing goes back to the page it was opened from";
+    EXPECT_EQ(program.main->model().selectedContent.get(), indexing::BrainFileType::Integrations);
 }
 
 // The knowledge-base panel lists the brain's integrations under its sources: a default one not
@@ -316,6 +340,10 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
     IntegrationsPage* page = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (page = findVisibleAnywhere<IntegrationsPage>()); }));
     EXPECT_FALSE(page->cards().isEmpty());
+    EXPECT_EQ(page->window(), window) << "the page takes the brain's place in the main window";
+    EXPECT_TRUE(main_window_steps::visibleIn<IntegrationsPage>(window));
+    EXPECT_FALSE(main_window_steps::visibleIn<KnowledgeBaseLumenoView>(window)) << "in place of the brain's screen";
+    EXPECT_TRUE(page->watchVideoButton()->isVisible());
 
     // The page starts the integrations' guided sequence on its "Add Integration" button.
     TipBubble* tip = nullptr;
@@ -329,6 +357,12 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
     QTest::mouseClick(tip->actionButton(), Qt::LeftButton);
     ASSERT_NE(shell.tips(), nullptr);
     EXPECT_TRUE(processEventsUntil([&] { return shell.tips()->eligible(chat::InAppTip::ConnectIntegrationViewTip); }));
+
+    // Another entry of the sidebar leaves the integrations: the page gives way to that screen.
+    QPointer<IntegrationsPage> shown(page);
+    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !shown || !shown->isVisible(); }));
+    EXPECT_EQ(main->model().selectedContent.get(), indexing::BrainFileType::File);
 }
 
 TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughTheIntegration)

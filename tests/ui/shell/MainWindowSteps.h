@@ -3,14 +3,24 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "ProgramOverHome.h"
+
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "support/AsyncTestSupport.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TokenTextView.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -96,6 +106,50 @@ inline void openOnlyBrain(LumenoMainView* main)
         return row != nullptr;
     }));
     QTest::mouseClick(row, Qt::LeftButton);
+}
+
+/// Connects the user's own OpenAI-style server (as a local server with a key) and chooses its
+/// `model` for the chat, as a user who set both up in Preferences has them.
+inline void chooseOwnServerForChat(AppEnvironment& environment, const QUrl& server, const QString& model)
+{
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(
+        async_test::awaitResult(connections.saveSelection(ProviderMeta { server.toString(), QStringLiteral("own-key") },
+            aiProvider::rawValue(AIProviderEnum::lmStudio))));
+    FeatureModelStorage(*environment.synced, environment.defaults.get(), false)
+        .saveSelection(ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), model },
+            QStringLiteral("accuracyZazedEdod"));
+}
+
+/// Types `text` into the composer the window shows and sends it with Return.
+inline void sendFromComposer(LumenoMainView* main, const QString& text)
+{
+    using async_test::processEventsUntil;
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(main->window())); }));
+    TokenTextView* editor = composer->editor()->textView();
+    main->window()->activateWindow();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == editor; }));
+    QTest::keyClicks(editor, text);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+/// Names a new brain in the brain sheet, ends the first brain's tour and opens the brain's chat
+/// from its sidebar row, closing the sources it offers while empty.
+inline void openNewBrain(LumenoMainView* main, BrainViewModel* brains, const QString& name)
+{
+    using async_test::processEventsUntil;
+    ASSERT_NO_FATAL_FAILURE(createBrain(main, brains, name));
+    ASSERT_NO_FATAL_FAILURE(openOnlyBrain(main));
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
 }
 
 } // namespace corvane::ui::main_window_steps

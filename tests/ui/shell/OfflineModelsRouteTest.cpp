@@ -10,6 +10,7 @@
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "platform/AlertService.h"
+#include "platform/CrashReporter.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -36,8 +37,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace corvane::ui {
 namespace offline_models_route_test {
@@ -228,6 +229,47 @@ TEST_F(OfflineModelsRoute, AModelStartsStopsAndIsDeletedFromItsCard)
     ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Not downloaded"_s; }))
         << card->statusText().toStdString();
     EXPECT_TRUE(card->deleteButton()->isHidden());
+}
+
+// The runtime's trail and tags reach the crash reporter the program was started with: the launch
+// opens the session, a started model names itself on every later report, a stopped one no more.
+TEST_F(OfflineModelsRoute, TheRuntimesTrailAndTagsReachTheProgramsCrashReporter)
+{
+    launch(true);
+    ASSERT_NE(pane, nullptr);
+    const auto phases = [&] {
+        QStringList names;
+        for (const CrashBreadcrumb& crumb : doubles.crashReporter->breadcrumbs()) {
+            EXPECT_EQ(crumb.category, u"mlx"_s);
+            names << crumb.data.value(u"phase"_s).toString();
+        }
+        return names;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return phases().contains(u"recovery"_s); }));
+    const std::vector<CrashBreadcrumb> atLaunch = doubles.crashReporter->breadcrumbs();
+    const auto opening = std::find_if(atLaunch.begin(), atLaunch.end(),
+        [](const CrashBreadcrumb& crumb) { return crumb.message == u"offline-ai session started"_s; });
+    ASSERT_NE(opening, atLaunch.end());
+    EXPECT_EQ(opening->data.value(u"hadCrashMarker"_s), false);
+    EXPECT_EQ(opening->data.value(u"osBuild"_s), u"6.1.0-test"_s);
+    EXPECT_EQ(opening->data.value(u"chipBrand"_s), u"Test CPU 9000"_s);
+
+    OfflineModelCardView* card = pane->modelList()->card(u"qwen2.5:1.5b"_s);
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Running now"_s; }))
+        << card->refusal().toStdString();
+    const QStringList loaded = phases();
+    EXPECT_LT(loaded.indexOf(u"load.start"_s), loaded.indexOf(u"load.complete"_s));
+    CrashScope scope = doubles.crashReporter->scope();
+    EXPECT_EQ(scope.tags.value(u"mlx.modelId"_s), u"qwen2.5:1.5b"_s);
+    EXPECT_EQ(scope.tags.value(u"mlx.osBuild"_s), u"6.1.0-test"_s);
+
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return card->statusText() == u"Ready to start"_s; }));
+    scope = doubles.crashReporter->scope();
+    EXPECT_FALSE(scope.tags.contains(u"mlx.modelId"_s));
+    EXPECT_EQ(scope.tags.value(u"mlx.chipBrand"_s), u"Test CPU 9000"_s);
 }
 
 // The llama.cpp runtime the build places beside the program: the pane offers the catalogue, and a

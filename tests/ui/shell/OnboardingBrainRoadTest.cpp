@@ -215,6 +215,40 @@ TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIn
     EXPECT_FALSE(tryPage->cards().at(1)->showsCheckmark());
 }
 
+// Two files dropped one right after the other are two batches: the second waits for the first
+// rather than being refused, and each counts what its own run indexed.
+TEST_F(OnboardingBrainRoadTest, TwoQuickDropsAreBothIndexedAndEachCountsItsOwnRun)
+{
+    BoardingcreateBrainView* create = nullptr;
+    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ApplicationShell& shell = *started;
+    const QString first = writeHarbourNotes();
+    const QString second = files.filePath(u"ferry-times.txt"_qs);
+    {
+        QFile file(second);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("The last ferry leaves the north pier at ten in the evening.");
+    }
+    drop(create, { QUrl::fromLocalFile(first) });
+    drop(create, { QUrl::fromLocalFile(second) });
+    if (HasFatalFailure()) {
+        return;
+    }
+    corvane::onboarding::FileIntake& intake = container(shell)->state().fileIntake();
+    ASSERT_TRUE(processEventsUntil([&] { return !intake.isFileIndexing.get(); }));
+    EXPECT_FALSE(intake.isIndexingFailed.get());
+    EXPECT_EQ(intake.trialFilesIndexedCount.get(), 2) << "a batch was refused or counted another's run";
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<SourceRowView*> rows = create->rowViews();
+        return rows.size() == 2 && rows.at(0)->statusShown() == u"Indexed"_qs
+            && rows.at(1)->statusShown() == u"Indexed"_qs;
+    }));
+    EXPECT_EQ(create->indexedLocallyLabel()->text(), u"2 items indexed locally"_qs);
+}
+
 // Questions written from a real file are long: on a 1280 × 720 window they wrap, and the page,
 // its chat and its Next stay inside the window.
 TEST_F(OnboardingBrainRoadTest, LongSuggestedQuestionsWrapAndTheTryWithFilePageFitsItsWindow)

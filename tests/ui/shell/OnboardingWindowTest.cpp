@@ -5,6 +5,8 @@
 
 #include "ProgramOverHome.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/offline/OfflineRuntime.h"
+#include "ai/offline/TinyGgufModel.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
@@ -44,10 +46,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -176,6 +180,20 @@ void clickOnboarding(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+/// The step counter the onboarding window shows on its page ("Step 3 of 14", as the page writes it
+/// in capitals or not), or empty when the page shows none.
+QString shownStep(QWidget* window)
+{
+    static const QRegularExpression counter(
+        QStringLiteral("^step \\d+ of \\d+$"), QRegularExpression::CaseInsensitiveOption);
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible() && counter.match(label->text()).hasMatch()) {
+            return label->text().toLower();
+        }
+    }
+    return QString();
+}
+
 TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWindowWithTheExampleBrain)
 {
     using corvane::onboarding::BoardingPageNFEnum;
@@ -204,10 +222,13 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     clickOnboarding(currentPage<BoardingWelcomPageNF>(shell)->continueButton());
     auto* sensitivity = reach<BoardingDataSensitivityNF>(shell);
     ASSERT_NE(sensitivity, nullptr);
+    // The counter counts every page of the road the user walks, fourteen here.
+    EXPECT_EQ(shownStep(window), u"step 2 of 14"_qs);
     clickOnboarding(sensitivity->row(DataSensitivityLevel::general));
     clickOnboarding(sensitivity->continueButton());
     auto* storage = reach<BoardingICloudStorageNF>(shell);
     ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 3 of 14"_qs) << "the level chosen on the way keeps its page counted";
     const UserDefaults& defaults = *shell.delegate().environment().defaults;
     EXPECT_EQ(defaults.stringValue(DataSensitivityStore::levelKey), u"general"_qs);
     clickOnboarding(storage->continueButton());
@@ -244,6 +265,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     // The user's own brain, filled from the examples and indexed by the program.
     auto* create = reach<BoardingcreateBrainView>(shell);
     ASSERT_NE(create, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 8 of 14"_qs);
     clickOnboarding(create->sampleChips().at(0));
     clickOnboarding(create->addExamplesButton());
     ASSERT_TRUE(processEventsUntil([&] {
@@ -264,6 +286,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     clickOnboarding(privacy->continueButton());
     auto* ask = reach<BoardingAskBrainNF>(shell, QStringLiteral("road-ask-brain"));
     ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 11 of 14"_qs);
     EXPECT_EQ(state.selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
     ASSERT_TRUE(processEventsUntil([&] { return ask->finishButton()->isEnabled(); })) << "the brain has sources";
     // Its suggested questions, whole, inside the left column at either window width.
@@ -284,9 +307,15 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     // The two permissions and the closing page.
     auto* access = reach<BoardingTextAndImageViewNF>(shell, QStringLiteral("road-super-command"));
     ASSERT_NE(access, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 12 of 14"_qs);
+    // The picture shows the keys the program binds for the palette, by this desktop's names.
+    QWidget* keys = window->findChild<QWidget*>(u"paletteKeysPicture"_qs);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->accessibleName(), u"Ctrl+Alt+Space"_qs);
     clickOnboarding(access->bottomView()->laterButton());
     auto* browser = reach<BoardingBrowserPermissionNF>(shell, QStringLiteral("road-browser-permission"));
     ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(shownStep(window), u"step 13 of 14"_qs);
     EXPECT_FALSE(browser->toggle()->isEnabled()) << "no desktop here can read the browser's address";
     EXPECT_FALSE(browser->settingsLink()->isEnabled()) << "there are no automation settings to open";
     const QString browserKey = corvane::onboarding::OnboardingState::browserURLReadingKey;
@@ -427,6 +456,87 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
         onboardingWindow(shell), onboardingArtifact(QStringLiteral("road-local-model-download.png")));
     clickOnboarding(download->goNowButton());
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
+}
+
+// With the processor runtime the build places beside the program, the private branch offers the
+// catalogue's models, fetches the chosen one through the download manager (its size and checksum
+// checked), starts it and makes it the chat's model.
+TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndStartsTheChosenModel)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    using corvane::onboarding::OnboardingPrivacyMode;
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.offlinePluginPaths = { QStringLiteral(CORVANE_LLAMA_RUNTIME) };
+    machine.deviceFacts = [] {
+        return DeviceFacts { QStringLiteral("x86_64"),
+            QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
+            QStringLiteral("MemTotal:       16777216 kB\n"), QStringLiteral("6.1.0-test") };
+    };
+    AppEnvironment e = AppEnvironment::compose(std::move(machine));
+    e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+    e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
+    OfflineRuntime& runtime = *e.offline;
+    ASSERT_TRUE(runtime.runtime.isAvailable());
+
+    // The balanced card's model, as a GGUF file the scripted server holds.
+    QTemporaryDir made;
+    const QString written = made.filePath(QStringLiteral("tiny.gguf"));
+    ASSERT_TRUE(test::writeTinyChatModel(written));
+    QFile source(written);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
+    const auto balanced = std::find_if(
+        models.begin(), models.end(), [](const OfflineModel& m) { return m.id == QStringLiteral("qwen3.5:2b"); });
+    ASSERT_NE(balanced, models.end());
+    balanced->modelFileName = QStringLiteral("tiny.gguf");
+    balanced->modelDownloadURL = server.url(QStringLiteral("/tiny.gguf")).toString();
+    balanced->modelSha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    balanced->fileSizeBytes = bytes.size();
+    balanced->memoryUsageMB = 64;
+    balanced->contextWindow = 512;
+    balanced->maxTokens = 32;
+    balanced->isMLXModel = true;
+    runtime.catalogue.setModels(models);
+    server.on("GET", QStringLiteral("/tiny.gguf"),
+        test::ScriptedResponse { 200,
+            { { "Content-Type", "application/octet-stream" }, { "Content-Length", QByteArray::number(bytes.size()) } },
+            bytes });
+
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    state.currentPage.set(BoardingPageNFEnum::privacyModePage);
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell, QStringLiteral("runtime-privacy-mode"));
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_TRUE(privacy->card(OnboardingPrivacyMode::privateMode)->isSelectedLook())
+        << "the runtime is here, yet private mode is not offered first";
+    EXPECT_FALSE(privacy->isWarningShown());
+    clickOnboarding(privacy->continueButton());
+    auto* device = reach<BoardingDeviceCheckNF>(shell);
+    ASSERT_NE(device, nullptr);
+    clickOnboarding(device->chooseButton());
+    auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->cardModelIds().contains(QStringLiteral("qwen3.5:2b")));
+    clickOnboarding(choice->cards().at(choice->cardModelIds().indexOf(QStringLiteral("qwen3.5:2b"))));
+    clickOnboarding(choice->installButton());
+    auto* download = reach<BoardingLocalModelDownloadNF>(shell);
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return download->statusLine()->text() == QStringLiteral("Installed and ready for private chat.");
+    })) << download->statusLine()->text().toStdString();
+    EXPECT_TRUE(QFile::exists(runtime.catalogue.localModelPath(*balanced)));
+    EXPECT_TRUE(runtime.states->getLoadedChatEngine(QStringLiteral("qwen3.5:2b")));
+    EXPECT_EQ(download->footnote()->text(), QStringLiteral("Ready"));
+    EXPECT_TRUE(onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("runtime-model-ready.png"))));
+    const std::optional<ModelPreference> chat = FeatureModelStorage(
+        *shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
+                                                    .getSelection(DataSensitivityStore::chatFeature);
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->provider, QStringLiteral("Corvane Offline"));
+    EXPECT_EQ(chat->model, QStringLiteral("qwen3.5:2b"));
 }
 
 TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrainAndGoesOn)

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
+#include "chat/screen/ChatScreenRules.h"
 #include "mainwindow/BrainSpotlightSteps.h"
 #include "platform/desktop/Appearance.h"
 #include "platform/desktop/PlatformServices.h"
@@ -19,6 +20,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/kit/CustomPopover.h"
 #include "ui/kit/Headings.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
@@ -97,6 +99,21 @@ protected:
         SidebarItemView* local = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (local = rowOf(u"Local"_s)); }));
         QTest::mouseClick(local, Qt::LeftButton);
+    }
+
+    /// Opens the local brain's chat and its settings panel from the chat list's toggle.
+    void openChatSettings(ChatSettingsView*& settings)
+    {
+        ASSERT_NO_FATAL_FAILURE(openLocalBrain());
+        QAbstractButton* toggle = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+            toggle = screen ? screen->findChild<QAbstractButton*>(u"chatSettingsToggle"_s) : nullptr;
+            return toggle && toggle->isVisible() && toggle->isEnabled() && toggle->width() > 0;
+        }));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (settings = main_window_steps::visibleIn<ChatSettingsView>(main->window())); }));
     }
 
     SidebarItemView* rowOf(const QString& name) const
@@ -418,17 +435,8 @@ TEST_F(PanelAppearance, TheFilesAndFoldersSymbolWearsTheAccentInEitherAppearance
 // the model picker and the list of tones, their ground and their texts.
 TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
 {
-    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
-    QAbstractButton* toggle = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
-        toggle = screen ? screen->findChild<QAbstractButton*>(u"chatSettingsToggle"_s) : nullptr;
-        return toggle && toggle->isVisible() && toggle->isEnabled() && toggle->width() > 0;
-    }));
-    QTest::mouseClick(toggle, Qt::LeftButton);
     ChatSettingsView* settings = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (settings = main_window_steps::visibleIn<ChatSettingsView>(main->window())); }));
+    ASSERT_NO_FATAL_FAILURE(openChatSettings(settings));
     for (const ChatSettingsEnum setting : { ChatSettingsEnum::tone, ChatSettingsEnum::model }) {
         SCOPED_TRACE(setting == ChatSettingsEnum::model ? "model" : "tone");
         desktop->setScheme(DesktopColorScheme::light);
@@ -461,6 +469,48 @@ TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
         popup->close();
         ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
     }
+}
+
+// The chat settings' option list is drawn in the popover card: every option inside the card's
+// padding, its faint outline round the list's ground, and a choice still reaches the chat.
+TEST_F(PanelAppearance, TheChatSettingsOptionsStandInThePopoverCard)
+{
+    ChatSettingsView* settings = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openChatSettings(settings));
+    DropDownRow* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        row = settings->row(ChatSettingsEnum::font);
+        return row && row->isVisible() && row->button()->isEnabled() && row->button()->width() > 0;
+    }));
+    QTest::mouseClick(row->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
+    QPointer<QFrame> popup = row->popup();
+    settle();
+    auto* card = popup->findChild<CustomPopover*>();
+    ASSERT_NE(card, nullptr) << "the options are drawn in the popover card";
+    EXPECT_EQ(card->geometry(), popup->rect()) << "the card is the whole list";
+    const QList<QAbstractButton*> choices = card->findChildren<QAbstractButton*>(u"dropDownChoice"_s);
+    ASSERT_EQ(choices.size(), 16) << "one button per font size, 14 pt to 29 pt";
+    const QRect padded = card->rect().adjusted(12, 12, -12, -12);
+    const QRect firstShown(choices.first()->mapTo(card, QPoint(0, 0)), choices.first()->size());
+    EXPECT_TRUE(padded.contains(firstShown.topLeft())) << "the card pads its content";
+    // The outline runs round the card's edge, a shade apart from the list's ground inside it.
+    const QImage shot = card->grab().toImage();
+    const QColor ground = shot.pixelColor(shot.width() / 2, 6);
+    const QColor edge = shot.pixelColor(shot.width() / 2, 0);
+    EXPECT_NE(edge.rgb(), ground.rgb()) << "no outline on the card";
+    EXPECT_LT(std::abs(edge.lightness() - ground.lightness()), 60) << "the outline is faint";
+    EXPECT_TRUE(shot.save(artifact(u"popover-card-font-options.png"_s)));
+
+    QAbstractButton* seventeen = nullptr;
+    for (QAbstractButton* choice : choices) {
+        seventeen = choice->text() == u"17 pt"_s ? choice : seventeen;
+    }
+    ASSERT_NE(seventeen, nullptr);
+    QTest::mouseClick(seventeen, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
+    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(chat::fontSizeSettingKey), 17)
+        << "the size named is the size kept";
 }
 
 // "Create Brain" given up returns to the brain that was open: the sidebar, the selection and the

@@ -65,11 +65,13 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     EXPECT_EQ(route->paneList()->rows().size(), 12);
     auto* general = qobject_cast<PreferenceLumenoGeneralView*>(route->pane());
     ASSERT_NE(general, nullptr);
-    ToggleSwitch* dock = general->row(GeneralPreferncesLumenoEnum::dockIcon)->toggle();
+    // A Linux desktop has no dock: the pane offers no dock icon switch.
+    EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::dockIcon), nullptr);
+    ToggleSwitch* raw = general->row(GeneralPreferncesLumenoEnum::showRawData)->toggle();
     // The launch writes the switch's first value; a click turns it over.
-    const bool dockBefore = dock->isChecked();
-    QTest::mouseClick(dock, Qt::LeftButton);
-    EXPECT_EQ(defaults.read<bool>(u"canStayInDocker"_s).valueOr(dockBefore), !dockBefore);
+    const bool rawBefore = raw->isChecked();
+    QTest::mouseClick(raw, Qt::LeftButton);
+    EXPECT_EQ(defaults.read<bool>(u"showRawData"_s).valueOr(rawBefore), !rawBefore);
 
     QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::privacy), Qt::LeftButton);
     EXPECT_EQ(main->model().selectedPreference.get(), PreferenceLeftSideType::privacy);
@@ -82,7 +84,16 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     // Another part of the program opens a pane by setting the window's selection.
     main->model().selectedPreference.set(PreferenceLeftSideType::support);
     ASSERT_TRUE(processEventsUntil([&] { return route->videoList() && route->videoList()->cards().size() == 1; }));
-    EXPECT_NE(qobject_cast<PreferenceLumenoSupportView*>(route->pane()), nullptr);
+    auto* support = qobject_cast<PreferenceLumenoSupportView*>(route->pane());
+    ASSERT_NE(support, nullptr);
+    // This computer has no cloud account: no empty cloud id row.
+    QStringList supportTitles;
+    for (LumenoSupportActionView* row : support->rows()) {
+        supportTitles << title(row->row());
+    }
+    EXPECT_EQ(supportTitles,
+        (QStringList { u"Version"_s, u"Anonymous Support ID"_s, u"Email Support"_s, u"Community"_s, u"Support Docs"_s,
+            u"YouTube Tutorials"_s, u"Website"_s }));
 
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);

@@ -11,6 +11,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "chat/ChatThreads.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "inplace/QuickActionContent.h"
 #include "overlay/OverlayTracker.h"

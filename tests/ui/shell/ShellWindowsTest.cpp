@@ -531,6 +531,22 @@ protected:
         shell->delegate().frontApplications()->poll();
     }
 
+    // A text field of Notes in front, where the badge shows after a short dwell.
+    void showBadgeOnANotesField()
+    {
+        ASSERT_NE(shell->overlayTracker(), nullptr);
+        ASSERT_NE(shell->overlayPanels(), nullptr);
+        shell->overlayTracker()->setDwell(std::chrono::milliseconds(10));
+        auto field = std::make_shared<ScriptedElement>();
+        field->texts.insert(AXAttribute::Role, AXRole::textArea);
+        field->ownFrame = QRectF(100, 200, 400, 100);
+        field->addChild()->texts.insert(AXAttribute::Value, QStringLiteral("Notes worth keeping for later"));
+        desktop->focused = field;
+        bringToFront(QStringLiteral("org.gnome.Notes"), 12);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->overlayPanels()->isBadgeVisible(); }));
+        ASSERT_NE(shell->overlayPanels()->badge(), nullptr);
+    }
+
     void select(const QString& text)
     {
         auto element = std::make_shared<ScriptedElement>();
@@ -754,21 +770,13 @@ TEST_F(UncompositedShellLaunch, FloatingWindowsPaintTheirBackgroundWhereNothingS
 // user stays there, and a chosen action reaches the palette.
 TEST_F(SeededShellLaunch, TheOverlayBadgeShowsOnAFieldAndItsActionsReachThePalette)
 {
+    showBadgeOnANotesField();
+    if (HasFatalFailure()) {
+        return;
+    }
     overlay::OverlayTracker* tracker = shell->overlayTracker();
     OverlayPanels* panels = shell->overlayPanels();
-    ASSERT_NE(tracker, nullptr);
-    ASSERT_NE(panels, nullptr);
-    tracker->setDwell(std::chrono::milliseconds(10));
-    auto field = std::make_shared<ScriptedElement>();
-    field->texts.insert(AXAttribute::Role, AXRole::textArea);
-    field->ownFrame = QRectF(100, 200, 400, 100);
-    auto line = field->addChild();
-    line->texts.insert(AXAttribute::Value, QStringLiteral("Notes worth keeping for later"));
-    desktop->focused = field;
-    bringToFront(QStringLiteral("org.gnome.Notes"), 12);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->isBadgeVisible(); }));
     MyOverlayAppkit* badge = panels->badge();
-    ASSERT_NE(badge, nullptr);
     QTest::mouseClick(badge->button(), Qt::LeftButton);
     ASSERT_NE(badge->popover(), nullptr);
     QListWidget* list = badge->popover()->list();
@@ -790,21 +798,67 @@ TEST_F(SeededShellLaunch, TheOverlayBadgeShowsOnAFieldAndItsActionsReachThePalet
     EXPECT_EQ(secret->contentReads, 0);
 }
 
+// The program's first badge tells how to customise it, and remembers that it did.
+TEST_F(SeededShellLaunch, TheFirstBadgeOfTheProgramOffersItsHelp)
+{
+    ASSERT_FALSE(shell->delegate().environment().defaults->boolValue(QStringLiteral("floaterHelpTooltipShown")));
+    showBadgeOnANotesField();
+    if (HasFatalFailure()) {
+        return;
+    }
+    MyOverlayAppkit* badge = shell->overlayPanels()->badge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->helpBubble() && badge->helpBubble()->isVisible(); }, 3000));
+    EXPECT_EQ(badge->helpBubble()->text(), QStringLiteral("Customized this by right-clicking on it"));
+    EXPECT_TRUE(shell->delegate().environment().defaults->boolValue(QStringLiteral("floaterHelpTooltipShown")));
+    shell->overlayPanels()->closeBadge();
+    EXPECT_FALSE(badge->helpBubble() && badge->helpBubble()->isVisible()) << "the help goes with the badge";
+}
+
+// The badge belongs to the other application's field: the program's own window coming to the
+// front takes it away (it would lie over that window), while the badge's own list leaves it be.
+TEST_F(SeededShellLaunch, TheProgramsOwnWindowInFrontTakesTheBadgeAway)
+{
+    showBadgeOnANotesField();
+    if (HasFatalFailure()) {
+        return;
+    }
+    OverlayPanels* panels = shell->overlayPanels();
+
+    // The badge's list is the program's too: with it in front the badge stays.
+    MyOverlayAppkit* badge = panels->badge();
+    ASSERT_NE(badge, nullptr);
+    QTest::mouseClick(badge->button(), Qt::LeftButton);
+    ASSERT_NE(badge->popover(), nullptr);
+    QApplication::setActiveWindow(badge->popover()->window());
+    const qint64 own = QCoreApplication::applicationPid();
+    bringToFront(QStringLiteral("corvane"), own);
+    EXPECT_TRUE(panels->isBadgeVisible()) << "the badge's own list leaves it where it is";
+    badge->popover()->window()->close();
+
+    shell->showMainWindow();
+    QWidget* main = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        main = shell->windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible();
+    }));
+    bringToFront(QStringLiteral("org.gnome.Notes"), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->isBadgeVisible(); }));
+    // The user clicks the main window.
+    QApplication::setActiveWindow(main);
+    bringToFront(QStringLiteral("corvane"), own);
+    EXPECT_FALSE(panels->isBadgeVisible()) << "the main window in front takes the badge away";
+    QTest::qWait(50);
+    EXPECT_FALSE(panels->isBadgeVisible()) << "and no badge comes back over it";
+}
+
 // The badge's list of actions reads in either appearance, and takes the new one while it is open.
 TEST_F(SeededShellLaunch, TheOverlayBadgesActionsFollowTheAppearanceWhileOpen)
 {
-    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    showBadgeOnANotesField();
+    if (HasFatalFailure()) {
+        return;
+    }
     OverlayPanels* panels = shell->overlayPanels();
-    ASSERT_NE(tracker, nullptr);
-    ASSERT_NE(panels, nullptr);
-    tracker->setDwell(std::chrono::milliseconds(10));
-    auto field = std::make_shared<ScriptedElement>();
-    field->texts.insert(AXAttribute::Role, AXRole::textArea);
-    field->ownFrame = QRectF(100, 200, 400, 100);
-    field->addChild()->texts.insert(AXAttribute::Value, QStringLiteral("Notes worth keeping for later"));
-    desktop->focused = field;
-    bringToFront(QStringLiteral("org.gnome.Notes"), 12);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panels->isBadgeVisible(); }));
     MyOverlayAppkit* badge = panels->badge();
     ASSERT_NE(badge, nullptr);
     QTest::mouseClick(badge->button(), Qt::LeftButton);

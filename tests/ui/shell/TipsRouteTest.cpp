@@ -1,6 +1,7 @@
 // The in-app tips in the running program: the home dashboard starts the guided sequence, whose
 // first card stands beside the sidebar's Home entry; its button hands on and is remembered.
 #include "MainWindowLaunch.h"
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
 #include "brain/BrainViewModel.h"
@@ -12,6 +13,13 @@
 #include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/settings/BrainSettingsSections.h"
+#include "ui/brain/settings/ModelDropDown.h"
+#include "ui/chat/composer/AddtoChatFileView.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ComposerToolbar.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
 #include "ui/dashboard/HomeDashboardView.h"
 #include "ui/engagement/TipAttachment.h"
@@ -24,8 +32,10 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -47,6 +57,37 @@ TipBubble* bubbleOn(QWidget* host)
     TipAnchor* anchor = host ? TipPresenter::anchorOf(host) : nullptr;
     TipBubble* bubble = anchor ? anchor->bubble() : nullptr;
     return bubble && bubble->isVisible() ? bubble : nullptr;
+}
+
+/// The program over a fresh home on a desktop that trusts it, so the greeting shows its palette
+/// button.
+AppEnvironment trustingDesktop(const QTemporaryDir& home, TestPlatformServices& doubles, test::ScriptedServer& server)
+{
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.accessibility = std::make_shared<ScriptedAccessibility>();
+    return AppEnvironment::compose(std::move(machine));
+}
+
+/// The first brain starts the brain tour, which would cover the screens: the user ends it.
+void endTourIfShown(LumenoMainView* main)
+{
+    if (processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); })) {
+        QTest::keyClick(main->window(), Qt::Key_Escape);
+        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+    }
+}
+
+/// Stores brains of those names, then ends the tour the first one starts.
+void storeBrains(LumenoMainView* main, BrainViewModel* brains, const QStringList& names)
+{
+    ASSERT_NE(brains, nullptr);
+    for (const QString& name : names) {
+        brains->addNewBrain();
+        BrainItemNew draft = *brains->selectedBrain.get();
+        draft.name = name;
+        ASSERT_TRUE(brains->saveBrain(draft).ok());
+    }
+    endTourIfShown(main);
 }
 
 TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
@@ -93,10 +134,7 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    // A desktop that trusts the program: the greeting shows its palette button.
-    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-    machine.accessibility = std::make_shared<ScriptedAccessibility>();
-    ApplicationShell shell(*application, AppEnvironment::compose(std::move(machine)));
+    ApplicationShell shell(*application, trustingDesktop(home, doubles, server));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
@@ -175,19 +213,7 @@ TEST(TipsRoute, TheBrainsTipStandsOnTheFirstBrainAndTheKnowledgeBaseCarriesItsTi
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     main->window()->resize(1280, 900);
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_NE(brains, nullptr);
-    for (const QString& name : { u"First"_s, u"Second"_s }) {
-        brains->addNewBrain();
-        BrainItemNew draft = *brains->selectedBrain.get();
-        draft.name = name;
-        ASSERT_TRUE(brains->saveBrain(draft).ok());
-    }
-    // The first brain starts the brain tour, which would cover the panel: the user ends it.
-    if (processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); })) {
-        QTest::keyClick(main->window(), Qt::Key_Escape);
-        ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
-    }
+    ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"First"_s, u"Second"_s }));
     engagement::TipEngine& tips = *shell.tips();
 
     // The step after "Chat without files": the first row of the brain list, only that one.
@@ -230,10 +256,206 @@ TEST(TipsRoute, TheBrainsTipStandsOnTheFirstBrainAndTheKnowledgeBaseCarriesItsTi
         QTest::mouseClick(bubble->actionButton(), Qt::LeftButton);
     }
     EXPECT_TRUE(tips.eligible(InAppTip::PreferencesViewTip)) << "sharing hands on to the preferences";
+    // The brain instruction's button carries the system message's tip, as the chat settings' editor does.
+    QWidget* instruction = knowledge->findChild<QWidget*>(u"editInstructionButton"_s);
+    ASSERT_NE(instruction, nullptr);
+    tips.setFlag(InAppTip::SystemMessageViewTip, engagement::TipEngine::canShow, true);
+    TipBubble* instructionTip = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (instructionTip = bubbleOn(instruction)); }));
+    EXPECT_EQ(instructionTip->tip(), InAppTip::SystemMessageViewTip);
+    QTest::mouseClick(instructionTip->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !bubbleOn(instruction); }));
     tips.setFlag(InAppTip::BrainSettingsSyncViewTip, engagement::TipEngine::canShow, true);
     TipBubble* settingsTip = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (settingsTip = bubbleOn(settings)); }));
     EXPECT_EQ(settingsTip->tip(), InAppTip::BrainSettingsSyncViewTip);
+}
+
+/// The control of the window that carries `tip` and is on screen now, or null.
+QWidget* shownHostOf(QWidget* window, InAppTip tip)
+{
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->isVisible() && attachedTip(control) == tip) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+// The guided sequence from the welcome to the workflows, as a new user meets it: each card stands
+// on its own control of the screen it belongs to, the user goes where the card points, and the
+// last card's "Done" ends the sequence with no card left.
+TEST(TipsRoute, TheGuidedSequenceRunsFromTheWelcomeToTheWorkflowsOnTheProgramsOwnControls)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, trustingDesktop(home, doubles, server));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 900);
+    ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"Research"_s }));
+    engagement::TipEngine& tips = *shell.tips();
+    QWidget* window = main->window();
+    QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
+    ASSERT_NE(homeEntry, nullptr);
+    KnowledgeBaseLumenoView* knowledge = nullptr;
+
+    struct Step
+    {
+        InAppTip tip;
+        /// What the user does to bring the card's screen up, before the card shows.
+        std::function<void()> go;
+    };
+    const auto openBrain = [&] {
+        QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+        ASSERT_FALSE(rows.isEmpty());
+        QTest::mouseClick(rows.first(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (knowledge = program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>()); }));
+    };
+    const auto closeKnowledgeBase = [&] {
+        ASSERT_NE(knowledge, nullptr);
+        QTest::mouseClick(knowledge->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !knowledge->isVisible(); }));
+    };
+    const auto reopenKnowledgeBase = [&] {
+        QWidget* button = window->findChild<QWidget*>(u"knowledgeBaseButton"_s);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (knowledge = program_over_home::findVisibleAnywhere<KnowledgeBaseLumenoView>()); }));
+    };
+    const std::vector<Step> sequence {
+        { InAppTip::DashboardWelcomeTip,
+            [&] {
+                QTest::mouseClick(homeEntry, Qt::LeftButton);
+            } },
+        { InAppTip::SuperCommandTip, {} },
+        { InAppTip::DashboardNewBrainTip, {} },
+        { InAppTip::DefaultChatViewTip, {} },
+        { InAppTip::BrainContextMenuTip, {} },
+        { InAppTip::NewChatTip, openBrain },
+        // No lesson is on offer, so the smart-tips card is passed over.
+        { InAppTip::OpenKnowledgeBaseViewTip, closeKnowledgeBase },
+        { InAppTip::ChatFileFilterViewTip, {} },
+        { InAppTip::ChatSettingsViewTip, {} },
+        { InAppTip::AgenticModeTip, {} },
+        { InAppTip::KnowledgeBaseAddFilesTip, reopenKnowledgeBase },
+        { InAppTip::AutoSyncViewTip, {} },
+        { InAppTip::ShareBrainViewTip, {} },
+        { InAppTip::PreferencesViewTip, {} },
+        { InAppTip::SupportChatViewTip, {} },
+        { InAppTip::WorkFlowViewTip, {} },
+    };
+    for (const Step& step : sequence) {
+        SCOPED_TRACE(chat::inAppTip::name(step.tip).toStdString());
+        if (step.go) {
+            step.go();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        QWidget* host = nullptr;
+        TipBubble* bubble = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            host = shownHostOf(window, step.tip);
+            bubble = bubbleOn(host);
+            return bubble != nullptr;
+        })) << (host ? "its control is on screen without its card" : "no control on screen carries it")
+            << [&] {
+                   std::string shown;
+                   for (QWidget* top : QApplication::topLevelWidgets()) {
+                       for (QWidget* control : top->findChildren<QWidget*>()) {
+                           if (control->isVisible() && attachedTip(control)) {
+                               shown += chat::inAppTip::name(*attachedTip(control)).toStdString() + " ";
+                           }
+                           if (control->objectName() == u"newChatButton"_s) {
+                               shown += control->isVisible() ? "[new chat shown] " : "[new chat hidden] ";
+                           }
+                       }
+                   }
+                   return shown;
+               }();
+        EXPECT_EQ(bubble->tip(), step.tip);
+        EXPECT_EQ(bubble->window(), window);
+        QTest::mouseClick(bubble->actionButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !bubbleOn(host); }));
+        EXPECT_FALSE(tips.eligible(step.tip)) << "its button ends it";
+    }
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    EXPECT_TRUE(defaults.boolValue(u"tips.WorkFlowViewTip.invalidated"_s));
+    for (const Step& step : sequence) {
+        EXPECT_FALSE(tips.eligible(step.tip)) << chat::inAppTip::name(step.tip).toStdString();
+    }
+}
+
+// The tips off the guided sequence stand on the controls their screens give them: the brain
+// sheet's name field and every model drop-down of it, and the prompt library's chain, which goes
+// on from the composer's library button to the "New brain search" box of a brain's chat.
+TEST(TipsRoute, TheBrainSheetAndThePromptLibraryChainCarryTheirTips)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 900);
+    engagement::TipEngine& tips = *shell.tips();
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    QLineEdit* name = sheet->findChild<QLineEdit*>(u"nameField"_s);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(attachedTip(name), InAppTip::NameYourBrainTip);
+    // The model drop-downs are in the advanced settings, which the user opens.
+    QTest::mouseClick(sheet->advancedToggle()->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->advanced() && sheet->advanced()->isVisible(); }));
+    const QList<ModelDropDown*> pickers = sheet->findChildren<ModelDropDown*>();
+    ASSERT_FALSE(pickers.isEmpty());
+    for (ModelDropDown* picker : pickers) {
+        EXPECT_EQ(attachedTip(picker->button()), InAppTip::SelectBrainModelTip);
+    }
+    tips.setFlag(InAppTip::NameYourBrainTip, engagement::TipEngine::canShow, true);
+    TipBubble* naming = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (naming = bubbleOn(name)); })) << "the card stands on the name";
+    EXPECT_EQ(naming->tip(), InAppTip::NameYourBrainTip);
+    QTest::mouseClick(naming->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !bubbleOn(name); }));
+    EXPECT_FALSE(tips.eligible(InAppTip::NameYourBrainTip));
+    QTest::keyClicks(name, u"Research"_s);
+    auto* save = sheet->findChild<QAbstractButton*>(u"primaryButton"_s);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(endTourIfShown(main));
+    QList<SidebarItemView*> rows;
+    ASSERT_TRUE(processEventsUntil([&] { return (rows = main->sidebar()->brainRows()).size() == 1; }));
+    QTest::mouseClick(rows.first(), Qt::LeftButton);
+
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        composer = main_window_steps::visibleIn<ChatInputView>(main->window());
+        return composer && composer->toolbar()->promptLibraryButton()->isVisible()
+            && composer->attachments()->newBrainSearch()->isVisible();
+    }));
+    tips.setFlag(InAppTip::PromptLibraryTip, engagement::TipEngine::canShow, true);
+    TipBubble* library = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (library = bubbleOn(composer->toolbar()->promptLibraryButton())); }));
+    EXPECT_EQ(library->tip(), InAppTip::PromptLibraryTip);
+    QTest::mouseClick(library->actionButton(), Qt::LeftButton);
+    TipBubble* search = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (search = bubbleOn(composer->attachments()->newBrainSearch())); }))
+        << "the library's card hands on to the brain search box";
+    EXPECT_EQ(search->tip(), InAppTip::NewBrainSearchViewTip);
+    QTest::mouseClick(search->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !bubbleOn(composer->attachments()->newBrainSearch()); }));
+    EXPECT_FALSE(tips.eligible(InAppTip::NewBrainSearchViewTip)) << "the chain ends there";
 }
 
 } // namespace ui_shell_tips_route_test

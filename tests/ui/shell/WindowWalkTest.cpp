@@ -178,8 +178,11 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
                     window = shell.windows().window(WindowSlots::mainWindow);
                     return window && window->isVisible() && window->findChild<LumenoMainView*>();
                 }));
-                main = window->findChild<LumenoMainView*>();
             }
+            // A status menu entry of the last look may have opened the main window anew: its view
+            // is the one to drive now, never the one of the window that went.
+            main = window->findChild<LumenoMainView*>();
+            ASSERT_NE(main, nullptr);
             window->showNormal();
             window->resize(size);
             for (const mainwindow::SegmentIcon segment : mainwindow::allSegmentIcons()) {

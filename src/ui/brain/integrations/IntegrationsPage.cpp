@@ -3,12 +3,17 @@
 #include "ui/engagement/TipAttachment.h"
 
 #include "brain/BrainViewModel.h"
+#include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/Headings.h"
+#include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -17,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +39,22 @@ QString kindTitle(const std::optional<QString>& stored)
 {
     const std::optional<IntegrationType> type = indexing::integrationTypeFromRaw(stored.value_or(QString()));
     return type ? indexing::displayName(*type) : QStringLiteral("Integration");
+}
+/// The applications' logos are artwork this program does not carry: the kind's initial on a tile.
+QPixmap kindMark(const QString& kindName, qreal ratio)
+{
+    QPixmap mark(QSize(30, 30) * ratio);
+    mark.setDevicePixelRatio(ratio);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(CorvaneTheme::Primary::p500().current(), 0.15));
+    painter.drawRoundedRect(QRectF(0, 0, 30, 30), 7, 7);
+    painter.setPen(CorvaneTheme::Primary::p500().current());
+    painter.setFont(corvaneFont(TextStyleType::semiBold, 15));
+    painter.drawText(QRectF(0, 0, 30, 30), Qt::AlignCenter, kindName.left(1).toUpper());
+    return mark;
 }
 } // namespace
 
@@ -62,6 +84,16 @@ IntegrationCard::IntegrationCard(const IntegrationsPageServices& services, Exter
     column->setSpacing(8);
 
     auto* titleRow = new QHBoxLayout();
+    const std::optional<IntegrationType> kind
+        = indexing::integrationTypeFromRaw(m_record.integrationType.value_or(QString()));
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("integrationIcon"));
+    m_icon->setFixedSize(30, 30);
+    if (kind) {
+        m_icon->setPixmap(kindMark(indexing::displayName(*kind), devicePixelRatioF()));
+        m_icon->setAccessibleName(indexing::displayName(*kind));
+    }
+    titleRow->addWidget(m_icon);
     m_title = new CorvaneText(m_record.title.value_or(kindTitle(m_record.integrationType)), TextStyleType::semiBold, 15,
         AssetColor::activeTextLumeno(), 1.0, this);
     m_title->setObjectName(QStringLiteral("integrationTitle"));
@@ -71,34 +103,58 @@ IntegrationCard::IntegrationCard(const IntegrationsPageServices& services, Exter
     m_editor->hide();
     titleRow->addWidget(m_editor, 1);
     m_rename = new QToolButton(this);
-    m_rename->setText(QStringLiteral("Rename"));
+    m_rename->setIcon(symbolIcon(QStringLiteral("pencil"), AssetColor::activeIconLumeno().current(), 12));
+    m_rename->setToolTip(QStringLiteral("Rename"));
+    m_rename->setAccessibleName(QStringLiteral("Rename"));
     m_rename->setAutoRaise(true);
     m_rename->setCursor(Qt::PointingHandCursor);
     titleRow->addWidget(m_rename);
-    m_delete = new QToolButton(this);
-    m_delete->setText(QStringLiteral("Delete"));
-    m_delete->setAutoRaise(true);
-    m_delete->setCursor(Qt::PointingHandCursor);
-    titleRow->addWidget(m_delete);
+    m_menuButton = new QToolButton(this);
+    m_menuButton->setObjectName(QStringLiteral("integrationMenu"));
+    m_menuButton->setIcon(symbolIcon(QStringLiteral("ellipsis"), AssetColor::activeIconLumeno().current(), 14));
+    m_menuButton->setAccessibleName(QStringLiteral("More"));
+    m_menuButton->setAutoRaise(true);
+    m_menuButton->setCursor(Qt::PointingHandCursor);
+    m_menu = new QMenu(m_menuButton);
+    m_menu->addAction(
+        QStringLiteral("Delete"), this, [this] { detach(confirmDelete(), QStringLiteral("Deleting an integration")); });
+    m_menu->addAction(QStringLiteral("Learn More"), this, [this, kind] {
+        if (m_services.openHelpArticle) {
+            m_services.openHelpArticle(indexing::helpArticlePath(kind));
+        }
+    });
+    connect(m_menuButton, &QToolButton::clicked, this,
+        [this] { m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()))); });
+    titleRow->addWidget(m_menuButton);
     column->addLayout(titleRow);
 
-    column->addWidget(new CorvaneText(kindTitle(m_record.integrationType), TextStyleType::regularText, 12,
-        AssetColor::dimHeaderTextLumeno(), 1.0, this));
+    m_path = new QLabel(m_record.mainPath.value_or(QString()), this);
+    m_path->setObjectName(QStringLiteral("integrationPath"));
+    m_path->setTextFormat(Qt::PlainText);
+    m_path->setFont(corvaneFont(TextStyleType::lightText, 12));
+    setAdaptiveRole(m_path, QPalette::WindowText, AssetColor::dimHeaderTextLumeno());
+    // A long path keeps to one line, cut in the middle where the folder names matter least.
+    m_path->setMinimumWidth(0);
+    m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(m_path);
 
     auto* actionRow = new QHBoxLayout();
-    m_autoSync = new QCheckBox(QStringLiteral("Auto Sync"), this);
+    AddNewButtonLumeno::Options options;
+    options.backgroundColor = AssetColor::activeTextLumeno();
+    options.foregroundColor = AdaptiveColor { Qt::white, Qt::black };
+    if (!m_record.isActive) {
+        options.systemIcon = QStringLiteral("link");
+    }
+    m_main
+        = new AddNewButtonLumeno(m_record.isActive ? QStringLiteral("View") : QStringLiteral("Connect"), options, this);
+    m_main->setObjectName(QStringLiteral("integrationMainButton"));
+    actionRow->addWidget(m_main);
+    actionRow->addStretch(1);
+    m_autoSync = new QCheckBox(QStringLiteral("Auto-sync"), this);
     m_autoSync->setChecked(m_record.autoSync);
     // Only what came through a connection can follow its source.
     m_autoSync->setEnabled(m_record.isActive);
     actionRow->addWidget(m_autoSync);
-    actionRow->addStretch(1);
-    AddNewButtonLumeno::Options options;
-    options.backgroundColor = AssetColor::activeTextLumeno();
-    options.foregroundColor = AdaptiveColor { Qt::white, Qt::black };
-    m_main
-        = new AddNewButtonLumeno(m_record.isActive ? QStringLiteral("Open") : QStringLiteral("Connect"), options, this);
-    m_main->setObjectName(QStringLiteral("integrationMainButton"));
-    actionRow->addWidget(m_main);
     column->addLayout(actionRow);
 
     m_problem = new QLabel(this);
@@ -110,16 +166,14 @@ IntegrationCard::IntegrationCard(const IntegrationsPageServices& services, Exter
     connect(m_rename, &QToolButton::clicked, this, &IntegrationCard::beginRename);
     connect(m_editor, &QLineEdit::returnPressed, this, &IntegrationCard::commitRename);
     connect(m_main, &QAbstractButton::clicked, this, [this] {
-        if (m_record.isActive) {
-            if (m_services.open) {
-                m_services.open(m_record);
-            }
-            return;
+        const bool wasConnected = m_record.isActive;
+        mainAction();
+        if (m_services.synced) {
+            m_services.synced->setValue(integrationsCreatedKey, true);
         }
-        trackLog(QStringLiteral("Integration Connected"),
-            { { QStringLiteral("info"), kindTitle(m_record.integrationType) } });
-        if (m_services.connect) {
-            m_services.connect(m_record);
+        if (!wasConnected) {
+            trackLog(QStringLiteral("Integration Connected"),
+                { { QStringLiteral("info"), m_record.title.value_or(QString()) } });
         }
     });
     connect(m_autoSync, &QCheckBox::toggled, this, [this](bool on) {
@@ -127,8 +181,28 @@ IntegrationCard::IntegrationCard(const IntegrationsPageServices& services, Exter
             detach(updateAutoSync(on), QStringLiteral("Integration auto-sync"));
         }
     });
-    connect(m_delete, &QToolButton::clicked, this,
-        [this] { detach(confirmDelete(), QStringLiteral("Deleting an integration")); });
+}
+
+void IntegrationCard::mainAction()
+{
+    if (m_record.isActive) {
+        if (m_services.open) {
+            m_services.open(m_record);
+        }
+        return;
+    }
+    if (m_services.connect) {
+        m_services.connect(m_record);
+    }
+}
+
+void IntegrationCard::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QFrame::mouseDoubleClickEvent(event);
+    // While the name is being edited a double click selects in the field, nothing more.
+    if (!m_editor->isVisible()) {
+        mainAction();
+    }
 }
 
 QCoro::Task<void> IntegrationCard::updateAutoSync(bool on)
@@ -243,6 +317,21 @@ IntegrationsPage::IntegrationsPage(IntegrationsPageServices services, QWidget* p
     column->addLayout(header);
     attachTip(m_add, chat::InAppTip::IntegrationViewTip);
 
+    // The brain's embedding service cannot be used: nothing it brings in can be searched.
+    m_banner = new QLabel(this);
+    m_banner->setObjectName(QStringLiteral("embeddingBanner"));
+    m_banner->setTextFormat(Qt::PlainText);
+    m_banner->setWordWrap(true);
+    m_banner->setContentsMargins(12, 8, 12, 8);
+    followAppearance(m_banner, [banner = m_banner] {
+        banner->setStyleSheet(
+            QStringLiteral("#embeddingBanner { color: %1; background: %2; border-radius: 8px; }")
+                .arg(CorvaneTheme::Semantic::error().current().name(QColor::HexArgb),
+                    withOpacity(CorvaneTheme::Semantic::error().current(), 0.1).name(QColor::HexArgb)));
+    });
+    m_banner->hide();
+    column->addWidget(m_banner);
+
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -254,10 +343,75 @@ IntegrationsPage::IntegrationsPage(IntegrationsPageServices services, QWidget* p
     scroll->viewport()->installEventFilter(this);
     column->addWidget(scroll, 1);
 
+    auto* video
+        = new TextButtonLumenoView(QStringLiteral("Watch Video"), QStringLiteral("play.circle.fill"), true, this);
+    video->setObjectName(QStringLiteral("watchVideo"));
+    connect(video, &QAbstractButton::clicked, this, [this] {
+        const QUrl address = m_services.tutorialVideo ? m_services.tutorialVideo() : QUrl();
+        if (address.isValid() && !address.scheme().isEmpty() && m_services.openUrl) {
+            m_services.openUrl(address);
+        }
+    });
+    m_watchVideo = video;
+    column->addSpacing(10);
+    column->addWidget(video, 0, Qt::AlignLeft);
+
     if (m_services.brains) {
         connect(m_services.brains.data(), &ObservableObject::objectWillChange, this, &IntegrationsPage::refreshSoon);
+        // A change of brain is checked once it settles, and only when it is another brain.
+        auto* settle = new QTimer(this);
+        settle->setSingleShot(true);
+        settle->setInterval(300);
+        connect(settle, &QTimer::timeout, this, [this] {
+            const std::optional<BrainItemNew> brain
+                = m_services.brains ? m_services.brains->selectedBrain.get() : std::nullopt;
+            const std::optional<QUuid> id = brain ? std::optional<QUuid>(brain->brainId) : std::nullopt;
+            if (id == m_lastValidatedBrain) {
+                return;
+            }
+            m_lastValidatedBrain = id;
+            checkEmbedding();
+        });
+        m_services.brains->selectedBrain.subscribe(
+            this, [settle](const std::optional<BrainItemNew>&) { settle->start(); });
+        settle->start();
     }
     refresh();
+}
+
+QString IntegrationsPage::bannerText() const
+{
+    return m_banner->isVisible() ? m_banner->text() : QString();
+}
+
+namespace integrations_page_detail {
+
+QCoro::Task<void> showEmbeddingProblem(QPointer<QLabel> banner,
+    std::function<QCoro::Task<std::optional<QString>>(QString, QString)> check, QString provider, QString model)
+{
+    auto checking = check(std::move(provider), std::move(model));
+    const std::optional<QString> problem = co_await std::move(checking);
+    if (!banner) {
+        co_return;
+    }
+    banner->setText(problem.value_or(QString()));
+    banner->setVisible(!banner->text().isEmpty());
+}
+
+} // namespace integrations_page_detail
+
+void IntegrationsPage::checkEmbedding()
+{
+    const std::optional<BrainItemNew> brain = m_services.brains ? m_services.brains->selectedBrain.get() : std::nullopt;
+    const QString provider = brain ? brain->provider.value_or(QString()) : QString();
+    if (provider.isEmpty() || !aiProvider::fromRaw(provider) || !m_services.checkEmbedding) {
+        m_banner->clear();
+        m_banner->hide();
+        return;
+    }
+    detach(integrations_page_detail::showEmbeddingProblem(
+               QPointer<QLabel>(m_banner), m_services.checkEmbedding, provider, brain->model.value_or(QString())),
+        QStringLiteral("Integrations embedding check"));
 }
 
 QList<IntegrationType> IntegrationsPage::addableKinds()
@@ -295,6 +449,7 @@ void IntegrationsPage::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The page is where the integrations' guided sequence starts.
     chat::tipParameters::setCanShow(chat::InAppTip::IntegrationViewTip, true);
+    checkEmbedding();
 }
 
 void IntegrationsPage::refresh()

@@ -295,6 +295,7 @@ KnowledgeBaseSystemInstructionCard::KnowledgeBaseSystemInstructionCard(Hooks hoo
             withOpacity(AssetColor::nonActiveIconLumeno().dark, 0.8) },
         6, this);
     edit->setObjectName(QStringLiteral("editInstructionButton"));
+    attachTip(edit, chat::InAppTip::SystemMessageViewTip);
     connect(edit, &QAbstractButton::clicked, this, [this] {
         if (m_hooks.toggleEditing) {
             m_hooks.toggleEditing();

@@ -6,6 +6,7 @@
 #include "platform/FileChooser.h"
 #include "ui/brain/settings/BrainSettingsParts.h"
 #include "ui/brain/settings/ModelDropDown.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/kit/TextFields.h"
@@ -207,6 +208,7 @@ BrainNameSectionView::BrainNameSectionView(BrainSettingsController* controller, 
     row->setSpacing(12);
     row->addWidget(m_tile);
     m_field->setObjectName(QStringLiteral("nameField"));
+    attachTip(m_field, chat::InAppTip::NameYourBrainTip);
     m_field->setPlaceholderText(QStringLiteral("e.g., Q4 Strategy, Client Projects, Research Papers..."));
     m_field->setFont(corvaneFont(TextStyleType::regularText, 14));
     m_field->setFrame(false);

@@ -1,6 +1,7 @@
 #include "ui/brain/settings/ModelDropDown.h"
 
 #include "brain/settings/BrainSettingsRules.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -141,6 +142,7 @@ ModelDropDown::ModelDropDown(ListSource source, int maxListHeight, bool heightBy
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);
     m_button->setObjectName(QStringLiteral("modelDropDownButton"));
+    attachTip(m_button, chat::InAppTip::SelectBrainModelTip);
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (isOpen()) {
             close();

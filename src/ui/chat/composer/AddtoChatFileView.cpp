@@ -3,6 +3,7 @@
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "platform/desktop/PreviewImages.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -155,6 +156,7 @@ AddtoChatFileView::AddtoChatFileView(chat::ComposerSessionState& shared, chat::V
     m_scroll = scroll;
     m_newSearch = new QCheckBox(QStringLiteral("New brain search"), this);
     m_newSearch->setObjectName(QStringLiteral("newBrainSearch"));
+    attachTip(m_newSearch, chat::InAppTip::NewBrainSearchViewTip);
     m_newSearch->setCursor(Qt::PointingHandCursor);
     m_newSearch->setFont(corvaneFont(TextStyleType::regularText, 12));
     m_newSearch->setContentsMargins(14, 8, 8, 8);

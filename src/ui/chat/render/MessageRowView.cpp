@@ -361,11 +361,13 @@ void MessageRowView::onTextChanged(bool interactingChanged)
     const bool offline = m_model->isOfflineModel();
     const bool interacting = turn->isInteractingWithChatGPT;
     if (interactingChanged && !interacting) {
-        // The reply is complete: the last pass runs now, whatever it changed.
+        // The reply is complete: the last pass runs now, whatever it changed, and no pass still
+        // queued for an earlier text may publish after it.
         if (offline) {
             startPass(turn->responseText, 100);
         } else {
-            process(turn->responseText);
+            m_finalGeneration = ++m_generation;
+            process(turn->responseText, m_finalGeneration);
         }
         return;
     }
@@ -381,19 +383,24 @@ void MessageRowView::onTextChanged(bool interactingChanged)
 
 void MessageRowView::startPass(const QString& text, int delayMs)
 {
-    // A newer pass replaces a pending one; one already running still publishes.
+    // A newer pass replaces a pending one; one already running still publishes, unless the
+    // reply's final pass started after it.
     const quint64 generation = ++m_generation;
     QTimer::singleShot(delayMs, this, [this, text, generation] {
         if (generation == m_generation) {
-            process(text);
+            process(text, generation);
         }
     });
 }
 
-void MessageRowView::process(const QString& text)
+void MessageRowView::process(const QString& text, quint64 generation)
 {
     const chat::ProcessedReply reply = chat::processReplyText(text);
-    QTimer::singleShot(0, this, [this, reply, text] { publish(reply, text); });
+    QTimer::singleShot(0, this, [this, reply, text, generation] {
+        if (generation >= m_finalGeneration) {
+            publish(reply, text);
+        }
+    });
 }
 
 void MessageRowView::publish(const chat::ProcessedReply& reply, const QString& text)

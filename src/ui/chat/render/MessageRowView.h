@@ -85,7 +85,9 @@ private:
     void onStreamingChanged();
     void onTextChanged(bool interactingChanged);
     void startPass(const QString& text, int delayMs);
-    void process(const QString& text);
+    /// Parses `text` now and publishes it on the next turn of the event loop, unless the reply's
+    /// final pass started meanwhile: nothing drawn after the final text is older than it.
+    void process(const QString& text, quint64 generation);
     void publish(const chat::ProcessedReply& reply, const QString& text);
     void rebuildSegments();
     QWidget* makeSegmentView(const chat::MessageSegmentMD& segment, bool plain);
@@ -119,6 +121,8 @@ private:
     QString m_lastProcessed;
     QString m_combinedThinking;
     quint64 m_generation = 0;
+    /// The generation of the last pass over a completed reply.
+    quint64 m_finalGeneration = 0;
     bool m_selectionMode = false;
     std::optional<QUuid> m_selectionSegment;
     bool m_thinkingExpanded = false;

@@ -2,6 +2,7 @@
 
 #include "chat/screen/ChatScreenModel.h"
 #include "chat/screen/ChatScreenRules.h"
+#include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
@@ -168,6 +169,9 @@ ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* 
     subtitleRow->setContentsMargins(0, 0, 0, 0);
     subtitleRow->setSpacing(0);
     header->addWidget(m_subtitle, 0, Qt::AlignHCenter);
+    // The chat's model can be changed before the first question, without opening the settings.
+    m_modelButton = new ModelPopoverButtonView(m_model, this);
+    header->addWidget(m_modelButton, 0, Qt::AlignHCenter);
     column->addLayout(header);
 
     m_welcome = new QFrame(this);

@@ -58,9 +58,11 @@ private:
 };
 
 /// What an open chat without turns shows: a greeting naming the brain, a subtitle saying what can
-/// be asked, the assistant's welcome for users without a brain, and "TRY ASKING" with sample
+/// be asked, the chat's model button, the assistant's welcome for users without a brain, and "TRY ASKING" with sample
 /// questions. A click on a question (or the welcome's command) goes to `sampleTapped`; nothing is
 /// sent from here.
+class ModelPopoverButtonView;
+
 class ChatEmptyLumenoView : public QWidget
 {
     Q_OBJECT
@@ -74,6 +76,8 @@ public:
     bool isWelcomeShown() const;
     QList<SampleQuestionCard*> cards() const;
     QWidget* welcomeCommand() const { return m_welcomeCommand; }
+    /// The button that opens the chat's model picker.
+    ModelPopoverButtonView* modelButton() const { return m_modelButton; }
     /// The block shown as the welcome, in place of the built-in one; the empty chat still decides
     /// when it shows. Its commands come back through `tapCommand`.
     void setWelcomeView(QWidget* view);
@@ -98,6 +102,7 @@ private:
     QLabel* m_greeting = nullptr;
     OfflineIndicatorIcon* m_offline = nullptr;
     QWidget* m_subtitle = nullptr;
+    ModelPopoverButtonView* m_modelButton = nullptr;
     QString m_subtitleSentence;
     QWidget* m_welcome = nullptr;
     QWidget* m_welcomeCommand = nullptr;

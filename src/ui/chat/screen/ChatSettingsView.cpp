@@ -2,11 +2,11 @@
 
 #include "chat/screen/ChatScreenModel.h"
 #include "chat/screen/ChatScreenRules.h"
-#include "text/Edition.h"
 #include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
+#include "ui/kit/CustomPopover.h"
 #include "ui/kit/Headings.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -130,15 +130,7 @@ void DropDownRow::togglePopup()
 
 void DropDownRow::openModelPopover()
 {
-    QPointer<chat::ChatScreenModel> screen = m_model;
-    auto* popover = new ModelPopoverView(
-        m_model ? m_model->modelChoices() : QList<ModelPreference>(), isTovalo(),
-        [screen](const ModelPreference& model) {
-            if (screen) {
-                screen->chooseModel(model);
-            }
-        },
-        this);
+    auto* popover = ModelPopoverView::forChat(m_model, this);
     connect(popover, &ModelPopoverView::modelChosen, this, [this](const QString& model) { m_selected = model; });
     connect(popover, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &DropDownRow::refreshButton); });
     m_popup = popover;
@@ -158,8 +150,9 @@ void DropDownRow::openPopup()
     popup->setAutoFillBackground(true);
     setAdaptiveRole(popup, QPalette::Window, AssetColor::LumenoBgColor());
     auto* outer = new QVBoxLayout(popup);
-    outer->setContentsMargins(0, 8, 0, 8);
-    auto* scroll = new QScrollArea(popup);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The option buttons are drawn in the popover card, on the list's own ground.
+    auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -174,8 +167,11 @@ void DropDownRow::openPopup()
         column->addWidget(entry);
     }
     scroll->setWidget(list);
-    outer->addWidget(scroll);
-    const int height = std::min(250, list->sizeHint().height() + 16);
+    auto* card = new CustomPopover(scroll, popup);
+    setAdaptiveRole(card, QPalette::Window, AssetColor::LumenoBgColor());
+    outer->addWidget(card);
+    const int padding = card->layout()->contentsMargins().top() + card->layout()->contentsMargins().bottom();
+    const int height = std::min(250, list->sizeHint().height() + padding);
     popup->setMinimumWidth(298);
     popup->resize(std::max(298, width()), height);
     connect(popup, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &DropDownRow::refreshButton); });

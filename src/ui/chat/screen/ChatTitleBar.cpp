@@ -3,6 +3,7 @@
 #include "chat/render/ChatRenderModel.h"
 #include "chat/screen/ChatScreenModel.h"
 #include "foundation/DebugLog.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
 #include "ui/kit/HelpAndRules.h"
@@ -242,6 +243,7 @@ ChatTitleBar::ChatTitleBar(chat::ChatScreenModel& model, PopoverState& popover,
     systemMessage->setLayoutDirection(Qt::RightToLeft);
     systemMessage->setIconSize(QSize(14, 14));
     systemMessage->setFont(corvaneFont(TextStyleType::regularText, 12));
+    attachTip(systemMessage, chat::InAppTip::SystemMessageViewTip);
     m_systemMessage = systemMessage;
     second->addWidget(systemMessage);
 

@@ -321,11 +321,9 @@ GeneralPreferncesCallerView::GeneralPreferncesCallerView(
     add(10, QString(), PreferencesInputType::checkBox, check(QStringLiteral("Show Zudav Adiduda on click")))
         ->setContentsMargins(20, 0, 0, 0);
     add(20, QStringLiteral("Launch at Login"), PreferencesInputType::checkBox,
-        check(QStringLiteral("Automatically launch Corvane when your Mac restarts")));
+        check(QStringLiteral("Automatically launch Corvane when you log in")));
     add(20, QStringLiteral("Open Corvane Window"), PreferencesInputType::checkBox,
         check(QStringLiteral("Open Duzev Arizi Window on Start")));
-    add(20, QStringLiteral("Dock Icon"), PreferencesInputType::checkBox,
-        check(QStringLiteral("Show Corvane icon in the Dock")));
     add(20, QStringLiteral("Diff Viewer"), PreferencesInputType::text,
         text(QStringLiteral("Number of seconds the diff icon needs to be shown. 0 to disable it.")));
     add(20, QString(), PreferencesInputType::sliderView);

@@ -60,14 +60,11 @@ bool checkedFor(const NewPreferencesVM& preferences, const QString& label)
     if (label == u"Show floater icon on text selection") {
         return preferences.floaterIconEnabled.get();
     }
-    if (label == u"Automatically launch Corvane when your Mac restarts") {
+    if (label == u"Automatically launch Corvane when you log in") {
         return preferences.launchAtLogin.get();
     }
     if (label == cloudLabel) {
         return preferences.canSaveInIcloud.get();
-    }
-    if (label == u"Show Corvane icon in the Dock") {
-        return preferences.stayInDocker.get();
     }
     if (label == u"Open Duzev Arizi Window on Start") {
         return preferences.canOpenCorvaneLogin.get();
@@ -92,10 +89,9 @@ std::optional<CheckAction> checkActionFor(const QString& label)
         { QStringLiteral("Show floater icon on text selection"), CheckAction::floaterIcon },
         { QStringLiteral("Auto refresh"), CheckAction::autoRefresh },
         { QStringLiteral("Show as Rewrite"), CheckAction::showAsRewrite },
-        { QStringLiteral("Automatically launch Corvane when your Mac restarts"), CheckAction::launchAtLogin },
+        { QStringLiteral("Automatically launch Corvane when you log in"), CheckAction::launchAtLogin },
         { QStringLiteral("Send Anonymized Events"), CheckAction::anonymousEvents },
         { cloudLabel, CheckAction::cloudStorage },
-        { QStringLiteral("Show Corvane icon in the Dock"), CheckAction::dockIcon },
         { QStringLiteral("Open Duzev Arizi Window on Start"), CheckAction::openWindowOnStart },
     };
     for (const auto& [text, action] : table) {
@@ -178,10 +174,6 @@ void checkBoxView::clicked()
         break;
     case CheckAction::cloudStorage:
         preferences.tiggerSaveIcloudAction();
-        break;
-    case CheckAction::dockIcon:
-        preferences.stayInDocker.set(!preferences.stayInDocker.get());
-        preferences.saveStayAtDocker(preferences.stayInDocker.get());
         break;
     case CheckAction::openWindowOnStart:
         preferences.canOpenCorvaneLogin.set(!preferences.canOpenCorvaneLogin.get());

@@ -28,7 +28,6 @@ enum class CheckAction
     launchAtLogin,
     anonymousEvents,
     cloudStorage,
-    dockIcon,
     openWindowOnStart,
 };
 

@@ -9,6 +9,7 @@
 
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "foundation/StrictJson.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "integrations/IntegrationSources.h"
 #include "platform/AlertService.h"
 #include "platform/InMemorySecretStore.h"
@@ -18,14 +19,17 @@
 #include "support/ScriptedServer.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/ThemeStyle.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -62,6 +66,27 @@ QByteArray searchReply()
         {"object":"database","id":"db"},
         {"object":"page","id":"22222222-2222-2222-2222-222222222222","url":"https://www.notion.so/Notes-22222222222222222222222222222222",
          "properties":{"Name":{"type":"title","title":[{"plain_text":"Notes"}]}}}]})";
+}
+
+/// An embedding service that refuses the brain's key; the checks asked land in `checked`.
+QCoro::Task<std::optional<QString>> refusedEmbedding(QStringList* checked, QString provider, QString model)
+{
+    checked->append(provider + u'/' + model);
+    co_return QStringLiteral("The OpenAI key of this brain was refused.");
+}
+
+/// Opens the card's menu with its button and chooses the entry, as a click would.
+void chooseFromMenu(IntegrationCard* card, const QString& entry)
+{
+    QTest::mouseClick(card->menuButton(), Qt::LeftButton);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return card->menu()->isVisible(); }));
+    QAction* chosen = nullptr;
+    for (QAction* action : card->menu()->actions()) {
+        chosen = action->text() == entry ? action : chosen;
+    }
+    ASSERT_NE(chosen, nullptr) << entry.toStdString();
+    card->menu()->hide();
+    chosen->trigger();
 }
 
 class IntegrationViewsTest : public ::testing::Test, public SettingsFixture
@@ -300,14 +325,14 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
     // Delete asks first; "No" keeps the integration, "Yes" removes it.
     const QUuid zoom = recordOf(IntegrationType::Zoom)->objectId;
     alerts.setNextAnswer(QStringLiteral("No"));
-    QTest::mouseClick(page.cards().last()->deleteButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(page.cards().last(), QStringLiteral("Delete")));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return alerts.questions().size() == 1; }));
     EXPECT_EQ(alerts.questions().first().title, IntegrationCard::deleteQuestion);
     EXPECT_EQ(alerts.questions().first().buttons, (QStringList { QStringLiteral("Yes"), QStringLiteral("No") }));
     settle();
     EXPECT_TRUE(recordOf(IntegrationType::Zoom).has_value());
     alerts.setNextAnswer(QStringLiteral("Yes"));
-    QTest::mouseClick(page.cards().last()->deleteButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(page.cards().last(), QStringLiteral("Delete")));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !recordOf(IntegrationType::Zoom).has_value(); }));
     // The records leave on a worker; the page draws itself again once they are gone.
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page.cards().size() == 6; }));
@@ -315,6 +340,104 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
     for (IntegrationCard* card : page.cards()) {
         EXPECT_NE(card->record().objectId, zoom);
     }
+}
+
+// A card shows its kind's mark and its path; "Connect" (with its link mark) or "View" once
+// connected; a double click does the same as the button but leaves the synced flag and the event
+// alone; "Learn More" opens the kind's article. The page's "Watch Video" opens the tutorial, and
+// a brain whose embedding service fails shows the problem over the cards.
+TEST_F(IntegrationViewsTest, TheCardsShowTheirKindAndPathAndThePageOffersItsVideoAndTheEmbeddingProblem)
+{
+    storedBrain(QStringLiteral("Research"));
+    QTemporaryDir syncedHome;
+    auto synced = std::make_shared<SyncedKeyValueStore>(syncedHome.filePath(QStringLiteral("synced.json")));
+    QList<ExternalIntegration> connectAsked;
+    QStringList articles;
+    QList<QUrl> opened;
+    QStringList checked;
+    IntegrationsPageServices services;
+    services.brains = brains.get();
+    services.synced = synced;
+    services.connect = [&connectAsked](const ExternalIntegration& record) {
+        connectAsked.append(record);
+    };
+    services.openHelpArticle = [&articles](const QString& path) {
+        articles.append(path);
+        return true;
+    };
+    services.openUrl = [&opened](const QUrl& address) {
+        opened.append(address);
+        return true;
+    };
+    services.tutorialVideo = [] {
+        return QUrl(QStringLiteral("https://videos.example/integrations"));
+    };
+    services.checkEmbedding = [&checked](QString provider, QString model) {
+        return refusedEmbedding(&checked, std::move(provider), std::move(model));
+    };
+    IntegrationsPage page(services);
+    page.resize(760, 600);
+    page.show();
+    settle();
+
+    IntegrationCard* notion = nullptr;
+    IntegrationCard* obsidian = nullptr;
+    for (IntegrationCard* card : page.cards()) {
+        const QString kind = card->record().integrationType.value_or(QString());
+        notion = kind == indexing::rawValue(IntegrationType::Notion) ? card : notion;
+        obsidian = kind == indexing::rawValue(IntegrationType::Obsidian) ? card : obsidian;
+    }
+    ASSERT_NE(notion, nullptr);
+    ASSERT_NE(obsidian, nullptr);
+    for (IntegrationCard* card : page.cards()) {
+        ASSERT_NE(card->iconLabel()->pixmap().isNull(), true) << "each kind has its mark";
+        EXPECT_EQ(card->iconLabel()->size(), QSize(30, 30));
+        EXPECT_EQ(card->mainButton()->text(), QStringLiteral("Connect"));
+        EXPECT_EQ(card->pathLabel()->text(), card->record().mainPath.value_or(QString()));
+    }
+
+    // A double click opens the connection as the button does, and nothing more.
+    QTest::mouseDClick(obsidian, Qt::LeftButton, {}, QPoint(obsidian->width() / 2, 8));
+    ASSERT_EQ(connectAsked.size(), 1);
+    EXPECT_EQ(connectAsked.first().objectId, obsidian->record().objectId);
+    EXPECT_FALSE(synced->boolValue(integrationsCreatedKey)) << "only the button marks integrations as set going";
+    QTest::mouseClick(obsidian->mainButton(), Qt::LeftButton);
+    ASSERT_EQ(connectAsked.size(), 2);
+    EXPECT_TRUE(synced->boolValue(integrationsCreatedKey));
+
+    // While the name is being edited a double click leaves the connection alone.
+    QTest::mouseClick(notion->renameButton(), Qt::LeftButton);
+    QTest::mouseDClick(notion, Qt::LeftButton, {}, QPoint(notion->width() / 2, notion->height() - 6));
+    EXPECT_EQ(connectAsked.size(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(obsidian, QStringLiteral("Learn More")));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(notion, QStringLiteral("Learn More")));
+    EXPECT_EQ(articles,
+        (QStringList { indexing::helpArticlePath(IntegrationType::Obsidian),
+            indexing::helpArticlePath(IntegrationType::Notion) }));
+    EXPECT_TRUE(articles.first().endsWith(
+        QStringLiteral("/integrating-obsidian-with-corvane-super-brain/3R6Wefq764Nng7sq8J9Q3e")));
+    EXPECT_EQ(indexing::helpArticlePath(std::nullopt), QStringLiteral("/features-walkthrough"));
+
+    QTest::mouseClick(page.watchVideoButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://videos.example/integrations")) });
+
+    // The brain's embedding service is checked when the page shows, and its problem shown over
+    // the cards; a brain that names no service is not checked and shows none.
+    const BrainItemNew brain = *brains->selectedBrain.get();
+    ASSERT_TRUE(brain.provider.has_value());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !page.bannerText().isEmpty(); }));
+    EXPECT_EQ(page.bannerText(), QStringLiteral("The OpenAI key of this brain was refused."));
+    EXPECT_EQ(checked.last(), *brain.provider + u'/' + brain.model.value_or(QString()));
+    saveShot(page, QStringLiteral("page-banner"));
+    BrainItemNew unnamed = brain;
+    unnamed.provider.reset();
+    ASSERT_TRUE(brains->saveBrain(unnamed).ok());
+    const qsizetype checks = checked.size();
+    page.hide();
+    page.show();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return page.bannerText().isEmpty(); }));
+    EXPECT_EQ(checked.size(), checks);
 }
 
 // A connection whose sign-in is kept opens on its folders; a folder that fails to open says why and

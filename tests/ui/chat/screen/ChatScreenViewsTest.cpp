@@ -236,7 +236,7 @@ TEST_F(ChatScreenViewsTest, SettingsPanelAppliesChoicesAndFollowsTheSession)
     ASSERT_EQ(panel.rows().size(), 4);
     EXPECT_EQ(panel.row(ChatSettingsEnum::model)->buttonText(), QStringLiteral("gpt-4o (OpenAI)"));
     EXPECT_EQ(panel.row(ChatSettingsEnum::tone)->buttonText(), QStringLiteral("Default"));
-    EXPECT_EQ(panel.row(ChatSettingsEnum::font)->buttonText(), QStringLiteral("6 pt"));
+    EXPECT_EQ(panel.row(ChatSettingsEnum::font)->buttonText(), QStringLiteral("14 pt"));
     EXPECT_EQ(panel.temperatureField()->text(), QStringLiteral("0.3"));
     saveShot(panel, QStringLiteral("settings-panel.png"));
 
@@ -255,14 +255,14 @@ TEST_F(ChatScreenViewsTest, SettingsPanelAppliesChoicesAndFollowsTheSession)
     ASSERT_TRUE(font->isPopupOpen());
     EXPECT_LE(font->popup()->height(), 250);
     QList<QAbstractButton*> choices = font->popup()->findChildren<QAbstractButton*>(QStringLiteral("dropDownChoice"));
-    const auto twelve = std::find_if(
-        choices.begin(), choices.end(), [](QAbstractButton* b) { return b->text() == QStringLiteral("12 pt"); });
-    ASSERT_NE(twelve, choices.end());
-    (*twelve)->click();
+    const auto twenty = std::find_if(
+        choices.begin(), choices.end(), [](QAbstractButton* b) { return b->text() == QStringLiteral("20 pt"); });
+    ASSERT_NE(twenty, choices.end());
+    (*twenty)->click();
     settle();
     EXPECT_EQ(screen->fontSize.get(), 20);
     EXPECT_EQ(defaults->intValue(chat::fontSizeSettingKey), 20);
-    EXPECT_EQ(panel.row(ChatSettingsEnum::font)->buttonText(), QStringLiteral("12 pt"));
+    EXPECT_EQ(panel.row(ChatSettingsEnum::font)->buttonText(), QStringLiteral("20 pt"));
 
     // The temperature field keeps what it accepts and snaps back otherwise.
     QLineEdit* field = panel.temperatureField();

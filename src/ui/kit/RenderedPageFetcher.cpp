@@ -1,0 +1,207 @@
+#include "ui/kit/RenderedPageFetcher.h"
+
+#include "foundation/DebugLog.h"
+#include "ui/kit/WebSheetPage.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
+
+namespace corvane::ui {
+
+namespace rendered_page_detail {
+
+AppError pageError(PageFetchError code, QString message)
+{
+    return AppError(pageFetchErrorDomain, int(code), std::move(message));
+}
+
+// What a rendered load may fetch: what any program web page may, and the hosts the user typed
+// (which may be on this computer or the local network). The engine asks on its own thread and
+// cannot wait for a name lookup, so names are judged as written.
+class RenderedPageFilter final : public QWebEngineUrlRequestInterceptor
+{
+public:
+    explicit RenderedPageFilter(QStringList typedHosts)
+        : m_typedHosts(std::move(typedHosts))
+    { }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme().toLower();
+        const bool web = scheme == u"http" || scheme == u"https";
+        if (isPublicWebAddress(url) || (web && m_typedHosts.contains(url.host(), Qt::CaseInsensitive))) {
+            return;
+        }
+        print(QStringLiteral("Rendered page: request refused"));
+        info.block(true);
+    }
+
+private:
+    QStringList m_typedHosts;
+};
+
+// One load: a page that opens no windows, in a profile of its own.
+class RenderPage final : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
+};
+
+// Polls the page until it is complete and its markup settled, or the time is up.
+class RenderJob final : public QObject
+{
+    Q_OBJECT
+public:
+    RenderJob(const QUrl& url, QStringList typedHosts, RenderedPageFetcher::Timing timing)
+        : m_filter(std::move(typedHosts))
+        , m_profile(std::make_unique<QWebEngineProfile>())
+        , m_timing(timing)
+    {
+        restrictWebProfile(*m_profile, &m_filter);
+        m_page = std::make_unique<RenderPage>(m_profile.get());
+        connect(m_page.get(), &QWebEnginePage::featurePermissionRequested, m_page.get(),
+            [page = m_page.get()](const QUrl& origin, QWebEnginePage::Feature feature) {
+                page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
+        m_clock.start();
+        m_page->load(url);
+        QTimer::singleShot(m_timing.loadingPoll, this, &RenderJob::pollReadyState);
+    }
+    ~RenderJob() override
+    {
+        // The page goes before the profile it was made in.
+        m_page.reset();
+        m_profile.reset();
+    }
+
+    const Result<QString>& result() const { return m_result; }
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    bool outOfTime() const { return m_clock.elapsed() > m_timing.limit.count(); }
+
+    void finish(Result<QString> result)
+    {
+        if (m_done) {
+            return;
+        }
+        m_done = true;
+        m_result = std::move(result);
+        Q_EMIT finished();
+    }
+
+    void pollReadyState()
+    {
+        m_page->runJavaScript(
+            QStringLiteral("document.readyState"), [self = QPointer<RenderJob>(this)](const QVariant& state) {
+                if (!self || self->m_done) {
+                    return;
+                }
+                if (state.toString() == u"complete") {
+                    self->pollMarkup();
+                    return;
+                }
+                if (self->outOfTime()) {
+                    self->finish(
+                        pageError(PageFetchError::timeout, QStringLiteral("The page did not finish loading in time.")));
+                    return;
+                }
+                QTimer::singleShot(self->m_timing.loadingPoll, self.data(), &RenderJob::pollReadyState);
+            });
+    }
+
+    void pollMarkup()
+    {
+        m_page->runJavaScript(QStringLiteral("document.documentElement.outerHTML"),
+            [self = QPointer<RenderJob>(this)](const QVariant& markup) {
+                if (!self || self->m_done) {
+                    return;
+                }
+                // A result that is no text never counts as settled.
+                const QString html = markup.typeId() == QMetaType::QString ? markup.toString() : QString();
+                if (!html.isEmpty() && html == self->m_lastMarkup) {
+                    ++self->m_sameReads;
+                } else {
+                    self->m_sameReads = 0;
+                    self->m_lastMarkup = html;
+                }
+                QTimer::singleShot(self->m_timing.settlePoll, self.data(), [self] {
+                    if (!self || self->m_done) {
+                        return;
+                    }
+                    if (self->outOfTime()) {
+                        self->finish(
+                            pageError(PageFetchError::timeout, QStringLiteral("The page did not settle in time.")));
+                        return;
+                    }
+                    // Two more reads equal to the first: the markup stayed for a second.
+                    if (self->m_sameReads >= 2) {
+                        self->finish(QString(self->m_lastMarkup));
+                        return;
+                    }
+                    self->pollMarkup();
+                });
+            });
+    }
+
+    RenderedPageFilter m_filter;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<RenderPage> m_page;
+    RenderedPageFetcher::Timing m_timing;
+    QElapsedTimer m_clock;
+    QString m_lastMarkup;
+    int m_sameReads = 0;
+    bool m_done = false;
+    Result<QString> m_result = QString();
+};
+
+} // namespace rendered_page_detail
+
+using namespace rendered_page_detail;
+
+RenderedPageFetcher::RenderedPageFetcher()
+    : RenderedPageFetcher(Timing())
+{ }
+
+RenderedPageFetcher::RenderedPageFetcher(Timing timing)
+    : m_timing(timing)
+{
+    prepareWebEngine();
+}
+
+QCoro::Task<Result<QString>> RenderedPageFetcher::fetchContent(QString address, OutsideAddressGuard guard)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+        co_return pageError(PageFetchError::invalidURL, QStringLiteral("The address is not a web page address."));
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        co_return pageError(PageFetchError::failed, QStringLiteral("Pages are rendered only in the desktop program."));
+    }
+    auto checking = guard.check(url);
+    const Result<void> allowed = co_await std::move(checking);
+    if (!allowed) {
+        co_return pageError(PageFetchError::refused, allowed.error().message());
+    }
+    auto job = std::make_unique<RenderJob>(url, guard.userTypedHosts(), m_timing);
+    auto ending = qCoro(job.get(), &RenderJob::finished);
+    co_await std::move(ending);
+    co_return Result<QString>(job->result());
+}
+
+} // namespace corvane::ui
+
+#include "RenderedPageFetcher.moc"

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ai/factory/ModelPicker.h"
+#include "ui/kit/AnchoredPopup.h"
+
+#include <QSet>
+
+class QAbstractButton;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace corvane::ui {
+
+/// The model picker under the control that opened it: a "Search models" field over one
+/// collapsible group per provider (logo, name, chevron) with a row per model. It opens with only
+/// the edition's own service expanded and the field focused; searching narrows the rows but never
+/// expands a group. Its two forms differ in what they offer and what a choice does.
+class ModelPickerPanel : public AnchoredPopup
+{
+    Q_OBJECT
+public:
+    QLineEdit* searchField() const { return m_search; }
+    /// The clear button of the field, visible only while the field has text.
+    QToolButton* clearButton() const { return m_clear; }
+    /// The groups shown now, in order.
+    QStringList groupTitles() const;
+    /// The rows shown now under expanded groups, as "provider/model".
+    QStringList visibleRows() const;
+    bool isExpanded(const QString& provider) const { return m_expanded.contains(provider); }
+    QAbstractButton* groupHeader(const QString& provider) const;
+    QAbstractButton* modelRow(const QString& provider, const QString& model) const;
+
+protected:
+    ModelPickerPanel(bool tovaloEdition, QWidget* anchor);
+
+    /// The groups for the query, in display order.
+    virtual QList<PickerGroup> groups(const QString& query) const = 0;
+    /// Every provider on offer, whatever the query.
+    virtual QStringList providers() const = 0;
+    /// The side of a provider's logo in a group header.
+    virtual QSize logoSize(AIProviderEnum provider) const = 0;
+    virtual void choose(const ModelPreference& model) = 0;
+
+    bool tovaloEdition() const { return m_tovalo; }
+    /// Draws the groups again; the form calls it once its offer is in place.
+    void rebuild();
+
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void toggle(const QString& provider);
+
+    bool m_tovalo;
+    QSet<QString> m_expanded;
+    bool m_appeared = false;
+    QLineEdit* m_search;
+    QToolButton* m_clear;
+    QWidget* m_list;
+    QVBoxLayout* m_rows;
+};
+
+/// The settings form: offers the table it is given and knows nothing of a chat; a choice closes
+/// the panel and reports the provider and the model (`chosen`).
+class ModelSettingsPopoverView : public ModelPickerPanel
+{
+    Q_OBJECT
+public:
+    ModelSettingsPopoverView(PickerTable myModels, bool tovaloEdition, QWidget* anchor);
+
+Q_SIGNALS:
+    void chosen(const QString& provider, const QString& model);
+
+protected:
+    QList<PickerGroup> groups(const QString& query) const override;
+    QStringList providers() const override;
+    QSize logoSize(AIProviderEnum provider) const override;
+    void choose(const ModelPreference& model) override;
+
+private:
+    PickerTable m_models;
+};
+
+} // namespace corvane::ui

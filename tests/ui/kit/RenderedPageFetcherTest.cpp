@@ -1,0 +1,104 @@
+// Pages loaded with their scripts run, from a local server the test types the host of.
+#include "ui/kit/RenderedPageFetcher.h"
+
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+namespace corvane::ui::rendered_page_fetcher_test {
+
+using async_test::awaitResult;
+using namespace std::chrono_literals;
+
+test::ScriptedResponse page(const char* html)
+{
+    return test::ScriptedResponse { 200, { { "Content-Type", "text/html; charset=utf-8" } }, QByteArray(html) };
+}
+
+class RenderedPageFetcherTest : public ::testing::Test
+{
+protected:
+    Result<QString> fetch(const QString& path, RenderedPageFetcher::Timing timing = {})
+    {
+        RenderedPageFetcher fetcher(timing);
+        const QString address = server.url(path).toString();
+        return awaitResult(fetcher.fetchContent(address, OutsideAddressGuard({ server.url({}).host() })));
+    }
+
+    test::ScriptedServer server;
+};
+
+TEST_F(RenderedPageFetcherTest, TheTextAPageScriptWritesIsInTheMarkup)
+{
+    server.on("GET", QStringLiteral("/orion"),
+        page("<html><head><title>Orion</title></head><body><p id=\"note\">Loading</p><script>"
+             "setTimeout(function () { document.getElementById('note').textContent = "
+             "'The Orion launch is on March ' + (1 + 2) + '.'; }, 300);</script></body></html>"));
+    QElapsedTimer clock;
+    clock.start();
+    const Result<QString> html = fetch(QStringLiteral("/orion"));
+    ASSERT_TRUE(html) << html.error().describe().toStdString();
+    EXPECT_TRUE(html->contains(QStringLiteral("The Orion launch is on March 3."))) << html->toStdString();
+    EXPECT_FALSE(html->contains(QStringLiteral(">Loading<")));
+    EXPECT_GE(clock.elapsed(), 1000) << "the markup was read until it had stayed the same for a second";
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/orion")).size(), 1u);
+}
+
+TEST_F(RenderedPageFetcherTest, APageThatNeverSettlesRunsOutOfTime)
+{
+    server.on("GET", QStringLiteral("/clock"),
+        page("<html><body><p id=\"t\"></p><script>setInterval(function () {"
+             "document.getElementById('t').textContent = Date.now(); }, 100);</script></body></html>"));
+    const Result<QString> html = fetch(QStringLiteral("/clock"), { 2500ms, 200ms, 500ms });
+    ASSERT_FALSE(html);
+    EXPECT_EQ(html.error().domain(), pageFetchErrorDomain);
+    EXPECT_EQ(html.error().code(), int(PageFetchError::timeout));
+}
+
+TEST_F(RenderedPageFetcherTest, AddressesOutsideTheRulesAreRefusedBeforeAnythingLoads)
+{
+    RenderedPageFetcher fetcher;
+    struct Case
+    {
+        QString address;
+        PageFetchError error;
+    };
+    for (const Case& c : {
+             Case { QString(), PageFetchError::invalidURL },
+             Case { QStringLiteral("file:///etc/passwd"), PageFetchError::invalidURL },
+             // This computer, and its host was not typed.
+             Case { server.url(QStringLiteral("/orion")).toString(), PageFetchError::refused },
+         }) {
+        const Result<QString> html = awaitResult(fetcher.fetchContent(c.address, OutsideAddressGuard()));
+        ASSERT_FALSE(html) << c.address.toStdString();
+        EXPECT_EQ(html.error().code(), int(c.error)) << c.address.toStdString();
+    }
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/orion")).empty());
+}
+
+TEST_F(RenderedPageFetcherTest, APageScriptReachesNoLocalAddressTheUserDidNotType)
+{
+    server.on("GET", QStringLiteral("/secret"), page("<p>secret</p>"));
+    // The page's own host is typed as "127.0.0.1"; "localhost" is another name nobody typed.
+    const QString elsewhere = QStringLiteral("http://localhost:%1/secret").arg(server.url({}).port());
+    const QByteArray script = "<html><body><p>Plain</p><script>fetch('" + elsewhere.toUtf8()
+        + "').catch(function () {}); var i = new Image(); i.src = '" + elsewhere.toUtf8()
+        + "?image';</script></body></html>";
+    server.on("GET", QStringLiteral("/reaching"), page(script.constData()));
+    const Result<QString> html = fetch(QStringLiteral("/reaching"));
+    ASSERT_TRUE(html) << html.error().describe().toStdString();
+    EXPECT_TRUE(html->contains(QStringLiteral("Plain")));
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/secret")).empty());
+
+    // Once the user has typed that name too, the same page reaches it.
+    RenderedPageFetcher fetcher;
+    const Result<QString> typed = awaitResult(fetcher.fetchContent(server.url(QStringLiteral("/reaching")).toString(),
+        OutsideAddressGuard({ server.url({}).host(), QStringLiteral("localhost") })));
+    ASSERT_TRUE(typed) << typed.error().describe().toStdString();
+    EXPECT_FALSE(server.requestsTo("GET", QStringLiteral("/secret")).empty());
+}
+
+} // namespace corvane::ui::rendered_page_fetcher_test

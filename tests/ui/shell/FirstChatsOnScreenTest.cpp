@@ -1,0 +1,347 @@
+// A new user's first chats as they see them: the question stays on screen from the moment it is
+// sent, the answer streams in many small pieces, and the reply painted at the end is the whole
+// reply, in the general chat and in a brain's chat; the satisfaction survey that the first brain
+// chat earns waits for a quiet moment and comes once. The program is composed as `main()`
+// composes it, against a scripted server of the user's own.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WindowSlots.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "chat/ViewModel.h"
+#include "engagement/Survey.h"
+#include "platform/Clock.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/render/MessageListView.h"
+#include "ui/chat/render/MessageRowView.h"
+#include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/engagement/SurveyOverlay.h"
+#include "ui/kit/Headings.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace corvane::ui::first_chats_on_screen_test {
+
+using async_test::processEventsUntil;
+using main_window_steps::visibleIn;
+
+const QString answer
+    = QStringLiteral("The Orion launch moves to March 3, once the press kit is ready; the team meets on "
+                     "Friday to sign the plan off.");
+
+/// The answer as a slow model sends it: pieces of two characters 20 ms apart, then,
+/// after a pause, its last words, the finish and the end marker in one burst.
+test::ScriptedResponse answerStream()
+{
+    const auto event = [](const nlohmann::json& delta) -> QByteArray {
+        return "data: "
+            + QByteArray::fromStdString(
+                nlohmann::json({ { "id", "x" }, { "object", "chat.completion.chunk" }, { "choices", { delta } } })
+                    .dump())
+            + "\n\n";
+    };
+    const qsizetype burst = answer.size() - 30;
+    test::ScriptedResponse response = test::ScriptedResponse::eventStream({});
+    for (qsizetype at = 0; at < burst; at += 2) {
+        response.chunks.push_back(
+            { event({ { "index", 0 },
+                  { "delta", { { "content", answer.mid(at, std::min<qsizetype>(2, burst - at)).toStdString() } } } }),
+                std::chrono::milliseconds(20) });
+    }
+    QByteArray last;
+    for (qsizetype at = burst; at < answer.size(); at += 3) {
+        last += event({ { "index", 0 }, { "delta", { { "content", answer.mid(at, 3).toStdString() } } } });
+    }
+    last += event({ { "index", 0 }, { "delta", nlohmann::json::object() }, { "finish_reason", "stop" } });
+    last += "data: [DONE]\n\n";
+    response.chunks.push_back({ last, std::chrono::milliseconds(400) });
+    return response;
+}
+
+void serveOwnServer(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})"));
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false)) {
+            return answerStream();
+        }
+        const bool title = request.body.contains("You write short titles");
+        const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+            { "choices",
+                { { { "index", 0 }, { "finish_reason", "stop" },
+                    { "message", { { "role", "assistant" }, { "content", title ? "Orion launch" : "[]" } } } } } } };
+        return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+    });
+}
+
+/// The sizes the row of a turn paints its reply's text in.
+QSet<int> paintedSizes(MessageRowView* row)
+{
+    QSet<int> sizes;
+    for (AutoHeightTextView* view : row->findChildren<AutoHeightTextView*>()) {
+        if (!view->isVisibleTo(row)) {
+            continue;
+        }
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                if (!fragment.fragment().text().trimmed().isEmpty()) {
+                    const QFont font = fragment.fragment().charFormat().font();
+                    sizes.insert(font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF()));
+                }
+            }
+        }
+    }
+    return sizes;
+}
+
+/// The text the row of a turn paints for its reply: every text view of the row but the question.
+QString paintedReply(MessageRowView* row)
+{
+    QStringList texts;
+    for (AutoHeightTextView* view : row->findChildren<AutoHeightTextView*>()) {
+        if (view->isVisibleTo(row)) {
+            texts << view->document()->toPlainText().trimmed();
+        }
+    }
+    texts.removeAll(QString());
+    return texts.join(u'\n');
+}
+
+class FirstChatsOnScreenTest : public ::testing::Test
+{
+protected:
+    FirstChatsOnScreenTest()
+        : doubles(makeTestPlatformServices())
+    {
+        serveOwnServer(server);
+    }
+
+    /// Starts the program over a fresh home with the user's own server chosen for the chat. On the
+    /// machine's own clock, as `main()` has it (a streaming reply is shown as it grows only while
+    /// time passes), or on the test's clock where the test moves time itself.
+    void launch(bool machineClock = true)
+    {
+        if (machineClock) {
+            doubles.services.clock = std::make_shared<SystemClock>();
+        }
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        ASSERT_NO_FATAL_FAILURE(
+            main_window_steps::chooseOwnServerForChat(e, server.baseUrl(), QStringLiteral("own-model")));
+        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        main_window_steps::openMainWindow(*shell, main);
+    }
+
+    void openNewBrain() { main_window_steps::openNewBrain(main, shell->delegate().brains(), QStringLiteral("Orion")); }
+
+    /// Sends the question and waits until its answer has ended.
+    void ask(const QString& question)
+    {
+        chat::ViewModel& session = shell->delegate().chatSession();
+        const qsizetype before = session.messages().size();
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, question));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return session.messages().size() > before && !session.hasActiveStreaming()
+                && session.messages().last().responseText == answer;
+        }));
+    }
+
+    /// The shown thread's list, when the window shows a thread's turns rather than its empty page.
+    MessageListView* shownTurns() const
+    {
+        ChatGPTContentView* content = visibleIn<ChatGPTContentView>(main->window());
+        return content && !content->isEmptyStateShown() ? visibleIn<MessageListView>(content) : nullptr;
+    }
+
+    /// Sends the question and follows the screen until the answer has ended and settled: from the
+    /// question's first showing on, every look at the window must find the question's turn, and the
+    /// reply painted at the end must be the whole answer.
+    void askAndWatch(const QString& question)
+    {
+        main_window_steps::sendFromComposer(main, question);
+        if (HasFatalFailure()) {
+            return;
+        }
+        chat::ViewModel& session = shell->delegate().chatSession();
+        ASSERT_TRUE(processEventsUntil([&] { return shownTurns() && !shownTurns()->rows().isEmpty(); }));
+        int looks = 0;
+        QStringList lapses;
+        const auto look = [&] {
+            ++looks;
+            MessageListView* list = shownTurns();
+            if (!list || list->rows().size() != 1) {
+                lapses << QStringLiteral("look %1: %2 (%3 turns held)")
+                              .arg(looks)
+                              .arg(list ? QStringLiteral("%1 rows").arg(list->rows().size())
+                                        : QStringLiteral("no turns shown"))
+                              .arg(session.messages().size());
+            }
+        };
+        ASSERT_TRUE(processEventsUntil([&] {
+            look();
+            return !session.hasActiveStreaming() && !session.messages().isEmpty()
+                && session.messages().last().responseText == answer;
+        }));
+        // The ending lands: the title, the stored turn and the last rendering pass come after it.
+        const QDeadlineTimer settle(3500);
+        while (!settle.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            look();
+        }
+        EXPECT_EQ(lapses.join(u'\n').toStdString(), "") << looks << " looks";
+        MessageListView* list = shownTurns();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->rows().size(), 1);
+        EXPECT_EQ(paintedReply(list->rows().first()).toStdString(), answer.toStdString());
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+    std::unique_ptr<ApplicationShell> shell;
+    LumenoMainView* main = nullptr;
+};
+
+TEST_F(FirstChatsOnScreenTest, ANewGeneralChatKeepsItsFirstTurnOnScreenAndPaintsTheWholeReply)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askAndWatch(QStringLiteral("When is the Orion launch?")));
+    // The general chat's row starts another chat, whose first turn is shown the same way.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    askAndWatch(QStringLiteral("And the press kit?"));
+}
+
+TEST_F(FirstChatsOnScreenTest, ANewBrainChatKeepsItsFirstTurnOnScreenAndPaintsTheWholeReply)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(openNewBrain());
+    askAndWatch(QStringLiteral("When is the Orion launch?"));
+}
+
+// The chat settings' font row names the size the chat's text has (14 by default), and a size
+// picked there is the size the reply is drawn in, kept for the next session.
+TEST_F(FirstChatsOnScreenTest, TheFontRowNamesTheSizeTheReplyIsDrawnIn)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askAndWatch(QStringLiteral("When is the Orion launch?")));
+    const auto reply = [&] {
+        return shownTurns()->rows().first();
+    };
+    EXPECT_EQ(paintedSizes(reply()), QSet<int> { 14 });
+
+    QAbstractButton* toggle = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        toggle = nullptr;
+        for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
+            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+        }
+        return toggle != nullptr;
+    }));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    DropDownRow* font = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        ChatSettingsView* settings = visibleIn<ChatSettingsView>(main->window());
+        font = settings ? settings->row(ChatSettingsEnum::font) : nullptr;
+        return font && font->isVisible();
+    }));
+    EXPECT_EQ(font->buttonText(), QStringLiteral("14 pt"));
+    QTest::mouseClick(font->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return font->isPopupOpen(); }));
+    EXPECT_EQ(font->popupChoices().first(), QStringLiteral("14 pt"));
+    QAbstractButton* eighteen = nullptr;
+    for (QAbstractButton* choice : font->popup()->findChildren<QAbstractButton*>(QStringLiteral("dropDownChoice"))) {
+        eighteen = choice->text() == QStringLiteral("18 pt") ? choice : eighteen;
+    }
+    ASSERT_NE(eighteen, nullptr) << font->popupChoices().join(u", ").toStdString();
+    eighteen->click();
+    ASSERT_TRUE(processEventsUntil([&] { return paintedSizes(reply()) == QSet<int> { 18 }; })) << [&] {
+        const QList<int> sizes = paintedSizes(reply()).values();
+        return testing::PrintToString(std::vector<int>(sizes.begin(), sizes.end()));
+    }();
+    EXPECT_EQ(font->buttonText(), QStringLiteral("18 pt"));
+    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(QStringLiteral("fontSizeKey")), 18);
+}
+
+// The first brain chat earns the satisfaction survey, which waits until the user has left the
+// program alone for a while: not while they type, not while the next answer streams, and, once
+// it was shown, not again in the same session when the fifth chat would earn the other survey.
+TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsForAQuietMomentAndComesOnceASession)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    engagement::CSATSurvey& survey = shell->delegate().survey();
+    survey.displayDelayMs = 0;
+    survey.idleCheckMs = 10;
+    ManualClock& clock = *doubles.clock;
+    const auto shownSurvey = [&]() -> CSATSurveyView* {
+        return visibleIn<CSATSurveyView>(main->window());
+    };
+    const auto settle = [] {
+        QDeadlineTimer spell(100);
+        while (!spell.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(openNewBrain());
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
+    settle();
+    EXPECT_TRUE(survey.isWaitingForIdle());
+    EXPECT_EQ(shownSurvey(), nullptr) << "at once after the answer";
+
+    // The user reads and starts typing the next question: typing is not leaving the program alone.
+    clock.advance(std::chrono::seconds(15));
+    ChatInputView* composer = visibleIn<ChatInputView>(main->window());
+    ASSERT_NE(composer, nullptr);
+    QTest::keyClicks(composer->editor()->textView(), QStringLiteral("And the"));
+    clock.advance(std::chrono::seconds(15));
+    settle();
+    EXPECT_EQ(shownSurvey(), nullptr) << "15 s after the last key";
+    composer->editor()->textView()->clear();
+
+    // The next answer is read as it comes: nothing pops up over it, however long it streams.
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("Who signs the plan off?")));
+    clock.advance(std::chrono::seconds(19));
+    settle();
+    EXPECT_EQ(shownSurvey(), nullptr) << "19 s after the second answer";
+    clock.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(processEventsUntil([&] { return shownSurvey() != nullptr; }));
+    EXPECT_EQ(survey.currentSurveyType.get(), engagement::CSATSurveyType::productSatisfaction);
+    QTest::mouseClick(shownSurvey()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownSurvey() == nullptr; }));
+
+    // Chats three to five: the fifth would earn the recommendation survey, but not this session.
+    for (const QString& question :
+        { QStringLiteral("And the venue?"), QStringLiteral("And the budget?"), QStringLiteral("And the guests?") }) {
+        ASSERT_NO_FATAL_FAILURE(ask(question));
+    }
+    EXPECT_EQ(shell->delegate().environment().defaults->integerValue(QStringLiteral("csat_brain_chat_count")), 5);
+    clock.advance(std::chrono::minutes(5));
+    settle();
+    EXPECT_FALSE(survey.isWaitingForIdle());
+    EXPECT_EQ(shownSurvey(), nullptr);
+}
+
+} // namespace corvane::ui::first_chats_on_screen_test
