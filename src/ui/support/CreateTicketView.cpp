@@ -352,6 +352,8 @@ void CreateTicketView::refresh()
         m_confirmation->setText(
             u"Our team usually responds within 24 hours. We'll reach out to <b>%1</b> with an update."_s.arg(
                 m_form->email.get().toHtmlEscaped()));
+        // Centred in its column, the label gets the height of its hint, not of its wrapped lines.
+        m_confirmation->setFixedHeight(m_confirmation->heightForWidth(m_confirmation->width()));
         m_reference->setText(u"Reference: "_s + m_form->ticketId.get());
         m_reference->setVisible(!m_form->ticketId.get().isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/UsageLog.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/assistant/AssistantActionCardView.h"
 #include "ui/assistant/AssistantSuggestionButton.h"
 #include "ui/assistant/AssistantWelcomeView.h"
@@ -268,7 +269,7 @@ TEST(AssistantActionCardViewTest, Screenshot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(column.grab().toImage().save(folder + QStringLiteral("/assistant-cards.png")));
+    corvane::test::view_checks::checkedShot(&column, folder + QStringLiteral("/assistant-cards.png"));
 }
 
 TEST(AssistantWelcomeViewTest, StoredTextsWinAndTheButtonOffersCreateABrain)
@@ -291,7 +292,7 @@ TEST(AssistantWelcomeViewTest, StoredTextsWinAndTheButtonOffersCreateABrain)
     EXPECT_EQ(commands, QStringList { QStringLiteral("create a brain") });
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(view.grab().toImage().save(folder + QStringLiteral("/assistant-welcome.png")));
+    corvane::test::view_checks::checkedShot(&view, folder + QStringLiteral("/assistant-welcome.png"));
 }
 
 TEST(ChoiceDockViewTest, FiveRowsFirstThenAllAndARowSendsItsCommand)
@@ -314,7 +315,7 @@ TEST(ChoiceDockViewTest, FiveRowsFirstThenAllAndARowSendsItsCommand)
 
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(dock.grab().toImage().save(folder + QStringLiteral("/assistant-choice-dock.png")));
+    corvane::test::view_checks::checkedShot(&dock, folder + QStringLiteral("/assistant-choice-dock.png"));
 
     QTest::mouseClick(dock.loadAllButton(), Qt::LeftButton);
     ASSERT_EQ(dock.rows().size(), 7);

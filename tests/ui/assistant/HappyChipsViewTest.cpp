@@ -4,6 +4,7 @@
 #include "ui/assistant/HappyChipsView.h"
 #include "foundation/UsageLog.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/assistant/AssistantActionCardView.h"
 #include "ui/assistant/AssistantPressFeedbackStyle.h"
 #include "ui/assistant/AssistantSuggestionButton.h"
@@ -107,7 +108,7 @@ TEST(HappyChipsViewTest, ChipsReflowWhenNarrowedAndNoLabelIsCut)
     for (AssistantSuggestionButton* chip : view->chipButtons()) {
         rowsWide.insert(chip->y());
     }
-    EXPECT_TRUE(host.grab().save(shotPath(QStringLiteral("chips-600.png"))));
+    corvane::test::view_checks::checkedShot(&host, shotPath(QStringLiteral("chips-600.png")));
     layOut(240);
     QSet<int> rowsNarrow;
     for (AssistantSuggestionButton* chip : view->chipButtons()) {
@@ -120,14 +121,17 @@ TEST(HappyChipsViewTest, ChipsReflowWhenNarrowedAndNoLabelIsCut)
         EXPECT_LE(chip->geometry().bottom(), view->height() - 1);
     }
     EXPECT_GT(rowsNarrow.size(), rowsWide.size());
-    EXPECT_TRUE(host.grab().save(shotPath(QStringLiteral("chips-240.png"))));
+    corvane::test::view_checks::checkedShot(&host, shotPath(QStringLiteral("chips-240.png")));
 
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     const QPalette before = QApplication::palette();
     applyCorvaneTheme(*application, true);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(host.grab().save(shotPath(QStringLiteral("chips-240-dark.png"))));
+    // The host has no layout of its own: it is laid out again for the new look, as a window's
+    // layout would do.
+    layOut(240);
+    corvane::test::view_checks::checkedShot(&host, shotPath(QStringLiteral("chips-240-dark.png")));
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(before);
 }

@@ -7,6 +7,7 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include "ViewTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,8 @@ protected:
         settle();
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        ASSERT_TRUE(
-            view->grab().toImage().save(folder + QStringLiteral("/thread-list-") + name + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(
+            view.get(), folder + QStringLiteral("/thread-list-") + name + QStringLiteral(".png"));
     }
 
     std::unique_ptr<ChatListLumenoView> view;

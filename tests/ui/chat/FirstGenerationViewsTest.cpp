@@ -9,6 +9,7 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include "ViewTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST_F(FirstGenerationViewsTest, SidebarListsTheSessionsThreadsAndOpensTheClicke
     const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
     QDir().mkpath(artifacts.path());
     settle();
-    ASSERT_TRUE(window->grab().save(artifacts.filePath(QStringLiteral("thread-sidebar.png"))));
+    corvane::test::view_checks::checkedShot(window.get(), artifacts.filePath(QStringLiteral("thread-sidebar.png")));
     Q_UNUSED(work);
 }
 

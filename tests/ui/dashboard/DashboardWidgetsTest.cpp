@@ -189,7 +189,7 @@ TEST_F(DashboardWidgetsTest, AStatisticsCardTurnsASpinnerInPlaceOfItsValueWhileL
     EXPECT_FALSE(usage->findChild<QLabel*>(QStringLiteral("statsValue"))->isVisible());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().toImage().save(folder + QStringLiteral("/dashboard-stats-loading.png")));
+    corvane::test::view_checks::checkedShot(&widget, folder + QStringLiteral("/dashboard-stats-loading.png"));
     model.isLoadingAnalytics.set(false);
     ASSERT_TRUE(processEventsUntil([&] { return !usage->content().isLoading; }));
     EXPECT_FALSE(spinner->isVisible());

@@ -1,6 +1,7 @@
 // The release-notes sheet as the main window draws it.
 #include "ui/engagement/WhatsNewDialog.h"
 #include "engagement/WhatsNewManager.h"
+#include "support/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
@@ -31,7 +32,8 @@ TEST(WhatsNewDialog, ShowsTheTitleAndEveryFeatureAndContinueCloses)
         EXPECT_EQ(dialog.size(), QSize(600, 700));
         EXPECT_EQ(dialog.titleLabel()->text(), u"What's New in Corvane 12.0");
         EXPECT_EQ(dialog.featureRows().size(), 3);
-        EXPECT_TRUE(dialog.grab().save(folder + (dark ? u"/whats-new-dark.png"_s : u"/whats-new-light.png"_s)));
+        corvane::test::view_checks::checkedShot(
+            &dialog, folder + (dark ? u"/whats-new-dark.png"_s : u"/whats-new-light.png"_s));
         QSignalSpy finished(&dialog, &QDialog::finished);
         QTest::mouseClick(dialog.continueButton(), Qt::LeftButton);
         EXPECT_EQ(finished.count(), 1);

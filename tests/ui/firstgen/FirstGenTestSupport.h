@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ViewChecks.h"
 #include "ui/kit/WebPageSheet.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -40,11 +41,13 @@ inline void shootLightAndDark(QWidget& view, const QString& name)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
         view.update();
         QCoreApplication::processEvents();
-        shots[dark ? 1 : 0] = view.grab().toImage();
-        EXPECT_TRUE(shots[dark ? 1 : 0].save(
-            folder + QStringLiteral("/") + name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
+        shots[dark ? 1 : 0] = corvane::test::view_checks::checkedShot(&view,
+            folder + QStringLiteral("/") + name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
     }
     EXPECT_NE(shots[0], shots[1]) << "the dark look differs from the light one";
+    EXPECT_LT(
+        corvane::test::view_checks::meanLightness(shots[1]) + 60, corvane::test::view_checks::meanLightness(shots[0]))
+        << "the dark look reads plainly darker";
     applyCorvaneTheme(*application, false);
 }
 

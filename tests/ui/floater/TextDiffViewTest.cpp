@@ -87,14 +87,16 @@ TEST(TextDiffView, TheLightAndTheDarkLook)
         window.resize(450, 150);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        shots[dark] = window.grab().toImage();
-        EXPECT_TRUE(shots[dark].save(
-            folder + (dark ? QStringLiteral("/text-diff-dark.png") : QStringLiteral("/text-diff-light.png"))));
+        shots[dark] = corvane::test::view_checks::checkedShot(
+            &window, folder + (dark ? QStringLiteral("/text-diff-dark.png") : QStringLiteral("/text-diff-light.png")));
         // The rounded card fills the middle in the theme's background.
         const QColor middle = shots[dark].pixelColor(shots[dark].width() - 20, shots[dark].height() - 20);
         EXPECT_EQ(middle.lightness() < 128, dark);
     }
     EXPECT_NE(shots[0], shots[1]);
+    EXPECT_LT(
+        corvane::test::view_checks::meanLightness(shots[1]) + 60, corvane::test::view_checks::meanLightness(shots[0]))
+        << "the dark look reads plainly darker";
 
     // Shown in the light look when the appearance turns dark: the unchanged words take the dark
     // look's text colour and read on the dark card.

@@ -1,6 +1,7 @@
 #include "ui/kit/SystemMessagePicker.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/TextFields.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -108,11 +109,13 @@ TEST(SystemMessagePicker, TheLightAndTheDarkLook)
         picker.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
         QTest::keyClick(&picker, Qt::Key_Down);
-        shots[dark] = picker.grab().toImage();
-        EXPECT_TRUE(shots[dark].save(
-            folder + (dark ? QStringLiteral("/picker-dark.png") : QStringLiteral("/picker-light.png"))));
+        shots[dark] = corvane::test::view_checks::checkedShot(
+            &picker, folder + (dark ? QStringLiteral("/picker-dark.png") : QStringLiteral("/picker-light.png")));
     }
     EXPECT_NE(shots[0], shots[1]);
+    EXPECT_LT(
+        corvane::test::view_checks::meanLightness(shots[1]) + 60, corvane::test::view_checks::meanLightness(shots[0]))
+        << "the dark look reads plainly darker";
     applyCorvaneTheme(*application, false);
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/IntegrationButtonRow.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/theme/CorvaneTheme.h"
@@ -252,12 +253,16 @@ TEST_F(IntegrationsSectionTest, LooksRightInLightAndDark)
         QWidget frame;
         frame.setAutoFillBackground(true);
         view->setParent(&frame);
-        frame.resize(260, 150);
+        // The section as the sidebar's column lays it out: its width, its own height.
+        view->setGeometry(
+            0, 0, 260, view->heightForWidth(260) > 0 ? view->heightForWidth(260) : view->sizeHint().height());
+        frame.resize(260, qMax(150, view->height()));
         frame.show();
         QApplication::processEvents();
-        EXPECT_TRUE(frame.grab().save(folder
-            + (dark ? QStringLiteral("/integrations-section-dark.png")
-                    : QStringLiteral("/integrations-section-light.png"))));
+        corvane::test::view_checks::checkedShot(&frame,
+            folder
+                + (dark ? QStringLiteral("/integrations-section-dark.png")
+                        : QStringLiteral("/integrations-section-light.png")));
         view->setParent(nullptr);
     }
     applyCorvaneTheme(*application, false);

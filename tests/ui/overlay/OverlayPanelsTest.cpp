@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
+#include "support/ViewChecks.h"
 #include "text/ExpiringFlags.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/theme/ThemeStyle.h"
@@ -199,12 +200,15 @@ TEST_F(OverlayPanelsTest, TheLightAndTheDarkLook)
             { QStringLiteral("Summarize"), QStringLiteral("ELIF"), QStringLiteral("Add to Brain") });
         popup.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
-        shots[dark] = popup.grab().toImage();
+        shots[dark] = corvane::test::view_checks::checkedShot(&popup,
+            folder
+                + (dark ? QStringLiteral("/overlay-actions-dark.png") : QStringLiteral("/overlay-actions-light.png")));
         EXPECT_EQ(shots[dark].size() / shots[dark].devicePixelRatio(), QSize(180, 95));
-        EXPECT_TRUE(shots[dark].save(folder
-            + (dark ? QStringLiteral("/overlay-actions-dark.png") : QStringLiteral("/overlay-actions-light.png"))));
     }
     EXPECT_NE(shots[0], shots[1]);
+    EXPECT_LT(
+        corvane::test::view_checks::meanLightness(shots[1]) + 60, corvane::test::view_checks::meanLightness(shots[0]))
+        << "the dark look reads plainly darker";
     applyCorvaneTheme(*application, false);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include "ScriptedSmartReplies.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -124,11 +125,13 @@ TEST_F(SmartReplyWindowTest, TheLightAndTheDarkLook)
         window.resize(500, 600);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        shots[dark] = window.grab().toImage();
-        EXPECT_TRUE(shots[dark].save(
-            folder + (dark ? QStringLiteral("/smart-reply-dark.png") : QStringLiteral("/smart-reply-light.png"))));
+        shots[dark] = corvane::test::view_checks::checkedShot(&window,
+            folder + (dark ? QStringLiteral("/smart-reply-dark.png") : QStringLiteral("/smart-reply-light.png")));
     }
     EXPECT_NE(shots[0], shots[1]);
+    EXPECT_LT(
+        corvane::test::view_checks::meanLightness(shots[1]) + 60, corvane::test::view_checks::meanLightness(shots[0]))
+        << "the dark look reads plainly darker";
     applyCorvaneTheme(*application, false);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/overlay/TamselQuickActionBar.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -183,12 +184,16 @@ TEST_F(TamselQuickActionBarTest, TheLightAndTheDarkLook)
         present(presentation);
         QuickActionBarWindow* window = bar.window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        shots[dark] = window->grab().toImage();
-        EXPECT_TRUE(shots[dark].save(folder
-            + (dark ? QStringLiteral("/quick-action-bar-dark.png") : QStringLiteral("/quick-action-bar-light.png"))));
+        shots[dark] = corvane::test::view_checks::checkedShot(window,
+            folder
+                + (dark ? QStringLiteral("/quick-action-bar-dark.png")
+                        : QStringLiteral("/quick-action-bar-light.png")));
         bar.cancel();
     }
     EXPECT_NE(shots[0], shots[1]);
+    EXPECT_LT(
+        corvane::test::view_checks::meanLightness(shots[1]) + 60, corvane::test::view_checks::meanLightness(shots[0]))
+        << "the dark look reads plainly darker";
     applyCorvaneTheme(*application, false);
 }
 

@@ -2,6 +2,7 @@
 // temporary stores; one screenshot of a pane of rows per look ("artifacts/legacy-prefs-light.png",
 // "artifacts/legacy-prefs-dark.png").
 #include "prefs/PrefsTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/HelpAndRules.h"
 #include "ui/prefs/legacy/LegacyPreferenceControls.h"
@@ -245,12 +246,10 @@ QImage shootPane(NewPreferencesVM& vm, KeyValueStore& defaults, bool dark)
     pane.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
     QCoreApplication::processEvents();
-    const QImage image = pane.grab().toImage();
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(image.save(
-        folder + (dark ? QStringLiteral("/legacy-prefs-dark.png") : QStringLiteral("/legacy-prefs-light.png"))));
-    return image;
+    return corvane::test::view_checks::checkedShot(
+        &pane, folder + (dark ? QStringLiteral("/legacy-prefs-dark.png") : QStringLiteral("/legacy-prefs-light.png")));
 }
 
 TEST_F(LegacyPreferenceViewsTest, APaneOfRowsInTheLightAndTheDarkLook)

@@ -324,7 +324,8 @@ protected:
         }
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/add-files");
         QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(folder + u'/' + QString::fromUtf8(GetParam().name) + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(
+            window, folder + u'/' + QString::fromUtf8(GetParam().name) + QStringLiteral(".png"));
         gate.open();
         ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
         EXPECT_EQ(brains->lastReport.get()->indexed, 3);
@@ -393,7 +394,7 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     ASSERT_TRUE(processEventsUntil(
         [&] { return list->grid() && list->grid()->isVisible() && list->grid()->cells().rowCount() == 3; }));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/add-files");
-    EXPECT_TRUE(list->window()->grab().save(folder + QStringLiteral("/source-detail-grid.png")));
+    corvane::test::view_checks::checkedShot(list->window(), folder + QStringLiteral("/source-detail-grid.png"));
 
     // The open sheet follows a switch of appearance, as the window behind it does, and back.
     const QColor lightCard = sheet->palette().color(QPalette::Window);
@@ -425,7 +426,7 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     EXPECT_NE(sheet->palette().color(QPalette::Window), lightCard) << "the sheet kept its light background";
     expectAppearance();
     expectReadable(true);
-    EXPECT_TRUE(sheet->window()->grab().save(folder + QStringLiteral("/source-detail-dark.png")));
+    corvane::test::view_checks::checkedShot(sheet->window(), folder + QStringLiteral("/source-detail-dark.png"));
     applyCorvaneTheme(*application, false);
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->palette().color(QPalette::Window), lightCard);
@@ -528,7 +529,7 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     EXPECT_EQ(panel->model().fileType(), indexing::BrainFileType::YouTube);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(panel->window()->grab().save(folder + QStringLiteral("/add-web-in-window.png")));
+    corvane::test::view_checks::checkedShot(panel->window(), folder + QStringLiteral("/add-web-in-window.png"));
     QPointer<sources::AddWebViewNewUI> shownPanel(panel);
     QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !shownPanel || !shownPanel->isVisible(); }));

@@ -5,6 +5,7 @@
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "chat/screen/ChatScreenTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/assistant/AssistantSuggestionButton.h"
 #include "ui/assistant/AssistantWelcomeView.h"
 #include "ui/assistant/ChoiceDockView.h"
@@ -105,8 +106,9 @@ TEST_F(AssistantPlacementsTest, TheEmptyChatWelcomesWithTheAssistantsWordsAndIts
         ASSERT_TRUE(processEventsUntil([&] { return welcome->isVisible(); }));
         EXPECT_EQ(welcome->lines().size(), 3);
         EXPECT_EQ(welcome->lines().first(), assistant::AssistantWelcomeCopy::identity(std::nullopt));
-        EXPECT_TRUE(host.grab().save(artifact(
-            dark ? QStringLiteral("empty-chat-welcome-dark.png") : QStringLiteral("empty-chat-welcome-light.png"))));
+        corvane::test::view_checks::checkedShot(&host,
+            artifact(
+                dark ? QStringLiteral("empty-chat-welcome-dark.png") : QStringLiteral("empty-chat-welcome-light.png")));
         welcome->startButton()->click();
         EXPECT_EQ(vm->inputMessage, QStringLiteral("create a brain")) << "put into the composer, not sent";
         EXPECT_TRUE(vm->messages().isEmpty());
@@ -178,8 +180,8 @@ TEST_F(AssistantPlacementsTest, DockLooksRightInBothLooks)
         shared.activeChoiceAsk.set(questionCard(3));
         ASSERT_TRUE(processEventsUntil([&] { return view->choiceDock()->cardView() != nullptr; }));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(view->grab().save(
-            artifact(dark ? QStringLiteral("composer-dock-dark.png") : QStringLiteral("composer-dock-light.png"))));
+        corvane::test::view_checks::checkedShot(view.get(),
+            artifact(dark ? QStringLiteral("composer-dock-dark.png") : QStringLiteral("composer-dock-light.png")));
         shared.activeChoiceAsk.set(std::nullopt);
     }
 }

@@ -22,6 +22,7 @@
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
@@ -310,8 +311,8 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
             EXPECT_GE(seen.contrast, 3.0) << part->objectName().toStdString() << ": " << seen.describe();
             EXPECT_EQ(seen.inkIsLighter, dark) << part->objectName().toStdString() << ": " << seen.describe();
         }
-        EXPECT_TRUE(window->grab().save(
-            artifactPath(dark ? QStringLiteral("conversation-dark.png") : QStringLiteral("conversation-light.png"))));
+        corvane::test::view_checks::checkedShot(window,
+            artifactPath(dark ? QStringLiteral("conversation-dark.png") : QStringLiteral("conversation-light.png")));
     }
 }
 

@@ -439,8 +439,10 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     for (bool dark : { false, true }) {
         applyCorvaneTheme(application, dark);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(folder
-            + (dark ? QStringLiteral("/older-preferences-dark.png") : QStringLiteral("/older-preferences-light.png"))));
+        corvane::test::view_checks::checkedShot(window,
+            folder
+                + (dark ? QStringLiteral("/older-preferences-dark.png")
+                        : QStringLiteral("/older-preferences-light.png")));
     }
     applyCorvaneTheme(application, false);
 
@@ -496,9 +498,10 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     for (bool dark : { false, true }) {
         applyCorvaneTheme(application, dark);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(folder
-            + (dark ? QStringLiteral("/older-preferences-engines-dark.png")
-                    : QStringLiteral("/older-preferences-engines-light.png"))));
+        corvane::test::view_checks::checkedShot(window,
+            folder
+                + (dark ? QStringLiteral("/older-preferences-engines-dark.png")
+                        : QStringLiteral("/older-preferences-engines-light.png")));
     }
     applyCorvaneTheme(application, false);
 
@@ -581,9 +584,10 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     for (bool dark : { false, true }) {
         applyCorvaneTheme(application, dark);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(folder
-            + (dark ? QStringLiteral("/older-preferences-tones-dark.png")
-                    : QStringLiteral("/older-preferences-tones-light.png"))));
+        corvane::test::view_checks::checkedShot(window,
+            folder
+                + (dark ? QStringLiteral("/older-preferences-tones-dark.png")
+                        : QStringLiteral("/older-preferences-tones-light.png")));
     }
     applyCorvaneTheme(application, false);
     alerts->setNextAnswer(QStringLiteral("Yes"));
@@ -615,9 +619,10 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     for (bool dark : { false, true }) {
         applyCorvaneTheme(application, dark);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(folder
-            + (dark ? QStringLiteral("/older-preferences-snippets-dark.png")
-                    : QStringLiteral("/older-preferences-snippets-light.png"))));
+        corvane::test::view_checks::checkedShot(window,
+            folder
+                + (dark ? QStringLiteral("/older-preferences-snippets-dark.png")
+                        : QStringLiteral("/older-preferences-snippets-light.png")));
     }
     applyCorvaneTheme(application, false);
     alerts->setNextAnswer(QStringLiteral("No"));
@@ -733,8 +738,8 @@ TEST_F(FirstGenerationRoutesTest, TheSupportTabShowsTheTutorialWhichStopsWhenClo
     for (bool dark : { false, true }) {
         applyCorvaneTheme(application, dark);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog->grab().save(
-            folder + (dark ? QStringLiteral("/tutorial-dark.png") : QStringLiteral("/tutorial-light.png"))));
+        corvane::test::view_checks::checkedShot(
+            dialog, folder + (dark ? QStringLiteral("/tutorial-dark.png") : QStringLiteral("/tutorial-light.png")));
     }
     applyCorvaneTheme(application, false);
 
@@ -779,8 +784,8 @@ TEST_F(FirstGenerationRoutesTest, TheKeysTabOffersTheKeyStepWhoseKeyTheTabThenSh
     for (bool dark : { false, true }) {
         applyCorvaneTheme(application, dark);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog->grab().save(
-            folder + (dark ? QStringLiteral("/key-step-dark.png") : QStringLiteral("/key-step-light.png"))));
+        corvane::test::view_checks::checkedShot(
+            dialog, folder + (dark ? QStringLiteral("/key-step-dark.png") : QStringLiteral("/key-step-light.png")));
     }
     applyCorvaneTheme(application, false);
 
@@ -857,9 +862,10 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     for (bool dark : { false, true }) {
         applyCorvaneTheme(application, dark);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(popup->grab().save(folder
-            + (dark ? QStringLiteral("/system-message-popup-dark.png")
-                    : QStringLiteral("/system-message-popup-light.png"))));
+        corvane::test::view_checks::checkedShot(popup,
+            folder
+                + (dark ? QStringLiteral("/system-message-popup-dark.png")
+                        : QStringLiteral("/system-message-popup-light.png")));
     }
     applyCorvaneTheme(application, false);
     QTest::mouseClick(popup->saveButton(), Qt::LeftButton);
@@ -938,8 +944,8 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAn
     for (bool dark : { false, true }) {
         applyCorvaneTheme(application, dark);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(
-            folder + (dark ? QStringLiteral("/classic-chat-dark.png") : QStringLiteral("/classic-chat-light.png"))));
+        corvane::test::view_checks::checkedShot(window,
+            folder + (dark ? QStringLiteral("/classic-chat-dark.png") : QStringLiteral("/classic-chat-light.png")));
     }
     applyCorvaneTheme(application, false);
 }
@@ -1117,3 +1123,4 @@ TEST_F(FirstGenerationRoutesTest, TheClassicChatsClearAllEmptiesTheThreadButKeep
 } // namespace corvane::ui::first_generation_routes_test
 
 #include "FirstGenerationRoutesTest.moc"
+#include "support/ViewChecks.h"

@@ -1,4 +1,5 @@
 #include "ui/shell/GlobalPopover.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(PopoverViewController, HoldsThreeRadioButtonsATextFieldAndSubmit)
     content.show();
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(content.grab().save(folder + QStringLiteral("/popover-content.png")));
+    corvane::test::view_checks::checkedShot(&content, folder + QStringLiteral("/popover-content.png"));
 }
 
 } // namespace ui_shell_global_popover_test

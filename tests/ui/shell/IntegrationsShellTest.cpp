@@ -22,6 +22,7 @@
 #include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "text/FileUtilities.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
@@ -159,7 +160,7 @@ struct Program
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        EXPECT_TRUE(widget->window()->grab().save(folder + u'/' + name));
+        corvane::test::view_checks::checkedShot(widget->window(), folder + u'/' + name);
     }
 
     bool connected(indexing::IntegrationType type) const
@@ -322,7 +323,7 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
     EXPECT_TRUE(section->visibleRegion().boundingRect().height() > 0);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/integrations-in-knowledge-base.png")));
+    corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/integrations-in-knowledge-base.png"));
     IntegrationButtonRow* notionRow = nullptr;
     for (IntegrationButtonRow* row : section->rows()) {
         notionRow = row->text() == u"Notion" ? row : notionRow;
@@ -352,7 +353,7 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
         return tip && tip->isVisible();
     }));
     EXPECT_EQ(tip->tip(), chat::InAppTip::IntegrationViewTip);
-    EXPECT_TRUE(page->window()->grab().save(folder + QStringLiteral("/integrations-page-tip.png")));
+    corvane::test::view_checks::checkedShot(page->window(), folder + QStringLiteral("/integrations-page-tip.png"));
     QTest::mouseClick(tip->actionButton(), Qt::LeftButton);
     ASSERT_NE(shell.tips(), nullptr);
     EXPECT_TRUE(processEventsUntil([&] { return shell.tips()->eligible(chat::InAppTip::ConnectIntegrationViewTip); }));

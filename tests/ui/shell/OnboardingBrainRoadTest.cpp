@@ -11,6 +11,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/brain/BoardingTryWithFileNF.h"
@@ -148,7 +149,7 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     // The folder is this test's own to make: run alone, no other test has made it.
     const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
     ASSERT_TRUE(QDir().mkpath(artifacts));
-    EXPECT_TRUE(container(shell)->grab().save(artifacts + u"/program-create-brain.png"_qs));
+    test::view_checks::checkedShot(container(shell), artifacts + u"/program-create-brain.png"_qs);
 
     QTest::mouseClick(create->createButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingTryWithFileNF>(shell) != nullptr; }));
@@ -199,7 +200,7 @@ TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIn
     EXPECT_EQ(create->indexedLocallyLabel()->text(), u"1 items indexed locally"_qs);
     const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
     ASSERT_TRUE(QDir().mkpath(artifacts));
-    EXPECT_TRUE(container(shell)->grab().save(artifacts + u"/program-create-brain-failed-file.png"_qs));
+    test::view_checks::checkedShot(container(shell), artifacts + u"/program-create-brain-failed-file.png"_qs);
 
     // The next page's card of the file says it is not indexed, not that it is ready to chat.
     QTest::mouseClick(create->createButton(), Qt::LeftButton);
@@ -307,7 +308,7 @@ TEST_F(OnboardingBrainRoadTest, LongSuggestedQuestionsWrapAndTheTryWithFilePageF
     const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
     ASSERT_TRUE(QDir().mkpath(artifacts));
     ASSERT_TRUE(processEventsUntil([&] { return !tryPage->graphicsEffect(); })) << "the page settles in";
-    EXPECT_TRUE(window->grab().save(artifacts + u"/program-try-with-file-long-questions.png"_qs));
+    test::view_checks::checkedShot(window, artifacts + u"/program-try-with-file-long-questions.png"_qs);
 }
 
 } // namespace ui_shell_onboarding_brain_road_test

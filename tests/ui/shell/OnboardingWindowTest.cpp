@@ -210,7 +210,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     ASSERT_TRUE(window->isVisible());
     EXPECT_LE(window->width(), 1280);
     EXPECT_LE(window->height(), 720);
-    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("first-launch.png"))));
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("first-launch.png")));
     QList<BoardingPageNFEnum> walked { state.currentPage.get() };
     state.currentPage.subscribe(&state, [&walked](const BoardingPageNFEnum& page) {
         if (walked.last() != page) {
@@ -247,7 +247,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     ASSERT_TRUE(processEventsUntil([&] { return quote->quoteCard()->isVisible(); }))
         << "the quote comes from the configured host";
     EXPECT_EQ(quote->authorLabel()->text(), u"Wes Okafor"_qs) << "no role matches: the first quote";
-    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-testimonials.png"))));
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-testimonials.png")));
     clickOnboarding(quote->nextButton());
     auto* demo = reach<BoardingSeeInActionNF>(shell);
     ASSERT_NE(demo, nullptr);
@@ -258,7 +258,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     ASSERT_TRUE(processEventsUntil([&] {
         return demo->chat()->bubbles().size() == 2 && demo->chat()->bubbles()[1]->shownText() == answerText;
     })) << "the demo chat's answer streams from the chat model the user configured";
-    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-see-in-action.png"))));
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-see-in-action.png")));
     ASSERT_TRUE(processEventsUntil([&] { return demo->nextButton()->isEnabled(); }));
     clickOnboarding(demo->nextButton());
 
@@ -272,7 +272,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
         return create->rowViews().size() == 1 && create->rowViews().first()->statusShown() == u"Indexed"_qs
             && create->createButton()->isEnabled();
     }));
-    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-create-brain-filled.png"))));
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-create-brain-filled.png")));
     clickOnboarding(create->createButton());
     auto* tryFile = reach<BoardingTryWithFileNF>(shell);
     ASSERT_NE(tryFile, nullptr);
@@ -326,7 +326,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     auto* completion = reach<BoardingCompletionNF>(shell);
     ASSERT_NE(completion, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return completion->textOpacity() == 1.0; }));
-    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-completion.png"))));
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-completion.png")));
     EXPECT_EQ(completion->headline()->text(), u"Corvane ready to serve"_qs) << "every answer on the way came";
     EXPECT_FALSE(completion->notSetUpLabel()->isVisible());
     EXPECT_FALSE(completion->setupButton()->isVisible());
@@ -397,7 +397,7 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     EXPECT_EQ(answer->shownText(), corvane::onboarding::OnboardingDemoChat::apologyText);
     const QString reason = answer->shownFailure();
     EXPECT_FALSE(reason.isEmpty()) << "the provider's own words say why";
-    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-see-in-action-failed.png"))));
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-see-in-action-failed.png")));
 
     // The sheet opens over the onboarding window, which stays where it was.
     clickOnboarding(answer->setupButton());
@@ -409,7 +409,7 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     EXPECT_EQ(sheet->parentWidget(), window);
     EXPECT_LE(sheet->width(), window->width());
     EXPECT_FALSE(sheet->findChild<AIProviderPane*>()->findChildren<AIProviderBlock*>().isEmpty());
-    EXPECT_TRUE(sheet->grab().save(onboardingArtifact(QStringLiteral("road-ai-providers-sheet.png"))));
+    test::view_checks::checkedShot(sheet, onboardingArtifact(QStringLiteral("road-ai-providers-sheet.png")));
     clickOnboarding(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")));
     ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
     EXPECT_TRUE(currentPage<BoardingSeeInActionNF>(shell) != nullptr);
@@ -423,7 +423,7 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     EXPECT_TRUE(completion->notSetUpLabel()->text().contains(reason));
     ASSERT_TRUE(completion->setupButton()->isVisible());
     ASSERT_TRUE(processEventsUntil([&] { return completion->textOpacity() == 1.0; }));
-    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("road-completion-not-set-up.png"))));
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-completion-not-set-up.png")));
     clickOnboarding(completion->setupButton());
     ASSERT_TRUE(processEventsUntil([&] {
         sheet = window->findChild<QDialog*>(QStringLiteral("aiProvidersSheet"));
@@ -452,8 +452,8 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
     // No engine is installed here: the load fails and the page says so, without trapping the user.
     ASSERT_TRUE(processEventsUntil([&] { return download->statusLine()->text().startsWith(u"We hit a snag"_qs); }))
         << download->statusLine()->text().toStdString();
-    EXPECT_TRUE(
-        onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("road-local-model-download.png"))));
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("road-local-model-download.png")));
     clickOnboarding(download->goNowButton());
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
 }
@@ -685,7 +685,7 @@ TEST_F(OnboardingWindowTest, TheOnboardingReminderOpensTheDemoVideosAtTheStoredS
     EXPECT_EQ(page->centerTitle()->text(), u"Smart reply"_qs) << "the series goes on where the user left it";
     EXPECT_EQ(page->percentLabel()->text(), u"75 %"_qs);
     EXPECT_EQ(page->size(), QSize(960, 660));
-    EXPECT_TRUE(window->grab().save(onboardingArtifact(QStringLiteral("demo-videos-window.png"))));
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("demo-videos-window.png")));
     clickOnboarding(page->skipAllButton());
     ASSERT_TRUE(processEventsUntil([&] { return !shell.windows().isWindowVisible(onboardingVideosWindowSlot); }));
 }

@@ -14,6 +14,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
@@ -217,7 +218,7 @@ TEST_F(PanelAppearance, ThePanelsOfTheMainWindowStayReadableWhenTheAppearanceCha
     };
 
     checkPanels(false, "light, as opened");
-    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-light.png"_s)));
+    corvane::test::view_checks::checkedShot(main->window(), artifact(u"appearance-panels-light.png"_s));
 
     desktop->setScheme(DesktopColorScheme::dark);
     checkPanels(true, "dark, switched while shown");
@@ -231,11 +232,11 @@ TEST_F(PanelAppearance, ThePanelsOfTheMainWindowStayReadableWhenTheAppearanceCha
         return title && title->text() == u"Other"_s;
     }));
     checkPanels(true, "dark, on the other brain");
-    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-dark.png"_s)));
+    corvane::test::view_checks::checkedShot(main->window(), artifact(u"appearance-panels-dark.png"_s));
 
     desktop->setScheme(DesktopColorScheme::light);
     checkPanels(false, "light again, on the other brain");
-    EXPECT_TRUE(main->window()->grab().save(artifact(u"appearance-panels-light-again.png"_s)));
+    corvane::test::view_checks::checkedShot(main->window(), artifact(u"appearance-panels-light-again.png"_s));
 }
 
 // The sheets the main window opens over a brain are readable in either appearance, and take the
@@ -288,8 +289,9 @@ TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
             EXPECT_EQ(unreadableLabels(shown, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
             EXPECT_EQ(groundOf(shown, QPoint(shown->width() / 2, 2)).lightnessF() < 0.5, dark)
                 << groundOf(shown, QPoint(shown->width() / 2, 2)).name().toStdString();
-            EXPECT_TRUE(shown->window()->grab().save(artifact(
-                u"appearance-%1-%2.png"_s.arg(QString::fromLatin1(sheet.name), dark ? u"dark"_s : u"light"_s))));
+            corvane::test::view_checks::checkedShot(shown->window(),
+                artifact(
+                    u"appearance-%1-%2.png"_s.arg(QString::fromLatin1(sheet.name), dark ? u"dark"_s : u"light"_s)));
         }
         QPointer<QWidget> closing(shown);
         sheet.close(shown);
@@ -338,8 +340,8 @@ TEST_F(PanelAppearance, TheGuidedTourCardFollowsTheAppearanceWhileShown)
         // The texts on the card itself are light on the dark card and dark on the light one.
         EXPECT_EQ(seenIn(card->findChild<QWidget*>(u"tourTitle"_s)).inkIsLighter, dark);
         EXPECT_EQ(seenIn(card->findChild<QWidget*>(u"tourSkip"_s)).inkIsLighter, dark);
-        EXPECT_TRUE(
-            main->window()->grab().save(artifact(u"appearance-tour-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+        corvane::test::view_checks::checkedShot(
+            main->window(), artifact(u"appearance-tour-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
     }
 }
 
@@ -386,8 +388,8 @@ TEST_F(PanelAppearance, TheNewBrainSearchBoxIsSeenInEitherAppearance)
         // The mark against the box's own fill.
         const Seen ticked = seenIn(box, indicator().adjusted(2, 2, -2, -2));
         EXPECT_GE(ticked.contrast, 3.0) << "the check mark: " << ticked.describe();
-        EXPECT_TRUE(box->window()->grab().save(
-            artifact(u"appearance-new-brain-search-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+        corvane::test::view_checks::checkedShot(
+            box->window(), artifact(u"appearance-new-brain-search-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
     }
 }
 
@@ -423,8 +425,8 @@ TEST_F(PanelAppearance, TheFilesAndFoldersSymbolWearsTheAccentInEitherAppearance
         const int apart = std::abs(symbol.ink.red() - accent.red()) + std::abs(symbol.ink.green() - accent.green())
             + std::abs(symbol.ink.blue() - accent.blue());
         EXPECT_LE(apart, 24) << symbol.ink.name().toStdString() << " is not the accent " << accent.name().toStdString();
-        EXPECT_TRUE(sheet->window()->grab().save(
-            artifact(u"appearance-add-sources-symbol-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s))));
+        corvane::test::view_checks::checkedShot(
+            sheet->window(), artifact(u"appearance-add-sources-symbol-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
     }
     QTest::keyClick(sheet->window(), Qt::Key_Escape);
 }
@@ -456,6 +458,11 @@ TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
                 << (dark ? "dark " : "light ")
                 << groundOf(popup, QPoint(popup->width() - 4, popup->height() - 4)).name().toStdString();
             EXPECT_EQ(unreadableLabels(popup, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
+            // Checked for reach at once: running the event loop here lets the offscreen platform close
+            // the popup under the check.
+            const QStringList faults = corvane::test::view_checks::unreachableControls(popup)
+                + corvane::test::view_checks::overlappingButtons(popup);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(popup->grab().save(artifact(u"appearance-picker-%1-%2.png"_s.arg(
                 setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s))));
         }

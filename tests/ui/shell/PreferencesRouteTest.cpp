@@ -10,6 +10,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -96,7 +97,7 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
 
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
-    EXPECT_TRUE(route->window()->grab().save(folder + u"/preferences-route.png"_s));
+    corvane::test::view_checks::checkedShot(route->window(), folder + u"/preferences-route.png"_s);
 
     // The audio model window of the other screens is the Audio pane of a preferences window.
     shell.openers().openAudioModelWindow();

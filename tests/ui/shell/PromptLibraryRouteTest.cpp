@@ -15,6 +15,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/TextLists.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatSearchBar.h"
 #include "ui/chat/composer/ChatInputView.h"
@@ -112,7 +113,7 @@ TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrain
     ASSERT_NE(library->leftColumn()->categories()->selectedChip(), nullptr);
     EXPECT_EQ(library->leftColumn()->categories()->selectedChip()->text(), u"My Prompts");
     EXPECT_TRUE(library->editor()->isFormMode());
-    EXPECT_TRUE(library->grab().save(artifactPath(QStringLiteral("library-my-prompts.png"))));
+    corvane::test::view_checks::checkedShot(library, artifactPath(QStringLiteral("library-my-prompts.png")));
 
     // Open while the appearance turns dark and back: the library's ground, its search field and
     // its labels take each look.
@@ -133,8 +134,8 @@ TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrain
             = appearance_reading::seenIn(library->leftColumn()->categories()->selectedChip());
         EXPECT_GE(chip.contrast, 4.5) << chip.describe();
         EXPECT_EQ(chip.inkIsLighter, dark) << chip.describe();
-        EXPECT_TRUE(library->grab().save(
-            artifactPath(dark ? QStringLiteral("library-dark.png") : QStringLiteral("library-light.png"))));
+        corvane::test::view_checks::checkedShot(
+            library, artifactPath(dark ? QStringLiteral("library-dark.png") : QStringLiteral("library-light.png")));
     }
 
     // Typing searches; Down moves to the next match; Ctrl+Return hands it to the composer.

@@ -27,6 +27,7 @@
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
 #include "ui/overlay/QuickActionBarBinding.h"
@@ -252,7 +253,7 @@ TEST_F(QuickActionsRoute, WhatIsPickedOrTypedRunsOnTheSelectionOfTheWindowInFron
     EXPECT_EQ(bar->results()->item(1)->text(), QStringLiteral("Make it formal"));
     EXPECT_EQ(bar->field()->placeholderText(), QStringLiteral("Quick Actions"));
     EXPECT_TRUE(bar->openWindowBox()->isChecked()) << "no choice stored yet: open in a window";
-    EXPECT_TRUE(bar->grab().save(artifactPath(QStringLiteral("quick-action-bar.png"))));
+    corvane::test::view_checks::checkedShot(bar, artifactPath(QStringLiteral("quick-action-bar.png")));
     bar->close();
 
     struct Case

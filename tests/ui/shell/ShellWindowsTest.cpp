@@ -46,6 +46,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
 #include "support/TextLists.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -303,7 +304,7 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
     }
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window-program-menu.png")));
+    corvane::test::view_checks::checkedShot(main, folder + QStringLiteral("/main-window-program-menu.png"));
     // An entry of the window's menu does what the status item's does.
     for (QAction* action : button->menu()->actions()) {
         if (action->text() == QLatin1String("Classic Chat")) {
@@ -340,7 +341,7 @@ TEST_F(ShellLaunch, MenuAndShortcutOpenTheMainWindowSlot)
 
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(main->grab().save(folder + QStringLiteral("/main-window-slot.png")));
+    corvane::test::view_checks::checkedShot(main, folder + QStringLiteral("/main-window-slot.png"));
 
     // The chat route always starts afresh, in the old window's place; home brings it back as it is.
     const QRect place = main->geometry();
@@ -605,7 +606,7 @@ TEST_F(SeededShellLaunch, TheStatusMenuListsTheStoresSnippetsAndTonesAndFollowsL
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(shown->grab().save(folder + QStringLiteral("/status-menu-snippets.png")));
+    corvane::test::view_checks::checkedShot(shown, folder + QStringLiteral("/status-menu-snippets.png"));
     shown->hide();
     menu.hide();
 }
@@ -876,8 +877,9 @@ TEST_F(SeededShellLaunch, TheOverlayBadgesActionsFollowTheAppearanceWhileOpen)
             EXPECT_GE(seen.contrast, 4.5) << list->item(row)->text().toStdString() << ": " << seen.describe();
             EXPECT_EQ(seen.ground.lightnessF() < 0.5, dark) << seen.describe();
         }
-        EXPECT_TRUE(badge->popover()->grab().save(appearance_reading::artifact(
-            dark ? QStringLiteral("overlay-actions-dark.png") : QStringLiteral("overlay-actions-light.png"))));
+        corvane::test::view_checks::checkedShot(badge->popover(),
+            appearance_reading::artifact(
+                dark ? QStringLiteral("overlay-actions-dark.png") : QStringLiteral("overlay-actions-light.png")));
     }
     panels->closeBadge();
     QApplication::setPalette(before);

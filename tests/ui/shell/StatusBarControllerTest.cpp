@@ -4,6 +4,7 @@
 #include "shell/AppState.h"
 
 #include "support/TextLists.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -180,8 +181,8 @@ TEST_F(StatusMenu, Screenshot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(content));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(menu.grab().save(folder + QStringLiteral("/status-menu-classic.png")));
-    EXPECT_TRUE(content->grab().save(folder + QStringLiteral("/status-menu-content.png")));
+    corvane::test::view_checks::checkedShot(&menu, folder + QStringLiteral("/status-menu-classic.png"));
+    corvane::test::view_checks::checkedShot(content, folder + QStringLiteral("/status-menu-content.png"));
     content->hide();
     menu.hide();
 
@@ -189,7 +190,7 @@ TEST_F(StatusMenu, Screenshot)
     controller.rebuildStatusBarMenu();
     menu.popup(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    EXPECT_TRUE(menu.grab().save(folder + QStringLiteral("/status-menu-modern.png")));
+    corvane::test::view_checks::checkedShot(&menu, folder + QStringLiteral("/status-menu-modern.png"));
     menu.hide();
 }
 

@@ -13,6 +13,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/SupportChatAPI.h"
+#include "support/ViewChecks.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/support/CreateTicketView.h"
@@ -99,8 +100,8 @@ TEST(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseRep
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        EXPECT_TRUE(
-            window->grab().save(folder + (dark ? u"/support-route-dark.png"_s : u"/support-route-light.png"_s)));
+        corvane::test::view_checks::checkedShot(
+            window, folder + (dark ? u"/support-route-dark.png"_s : u"/support-route-light.png"_s));
     }
     applyCorvaneTheme(*application, false);
 
@@ -230,8 +231,8 @@ TEST(SupportRoute, OpenInWindowShowsTheSameConversationInTheSupportWindow)
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        EXPECT_TRUE(floating->grab().save(
-            folder + (dark ? u"/support-window-route-dark.png"_s : u"/support-window-route-light.png"_s)));
+        corvane::test::view_checks::checkedShot(
+            floating, folder + (dark ? u"/support-window-route-dark.png"_s : u"/support-window-route-light.png"_s));
     }
     applyCorvaneTheme(*application, false);
 }

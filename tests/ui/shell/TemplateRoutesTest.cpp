@@ -22,6 +22,7 @@
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "templates/ShortFormModels.h"
 #include "templates/WriterModels.h"
 #include "ui/firstgen/ErrorWindows.h"
@@ -171,8 +172,9 @@ TEST_F(TemplateRoutesTest, TheCopyButtonOfATemplateWindowReadsInEitherAppearance
         const appearance_reading::Seen seen = appearance_reading::seenIn(button);
         EXPECT_GE(seen.contrast, 4.5) << seen.describe();
         EXPECT_EQ(seen.inkIsLighter, dark) << seen.describe();
-        EXPECT_TRUE(copy->window()->grab().save(appearance_reading::artifact(
-            dark ? QStringLiteral("template-copy-route-dark.png") : QStringLiteral("template-copy-route-light.png"))));
+        corvane::test::view_checks::checkedShot(copy->window(),
+            appearance_reading::artifact(dark ? QStringLiteral("template-copy-route-dark.png")
+                                              : QStringLiteral("template-copy-route-light.png")));
     }
 }
 
@@ -301,8 +303,10 @@ TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredRe
             EXPECT_GE(seen.contrast, 4.5) << part->objectName().toStdString() << ": " << seen.describe();
             EXPECT_EQ(seen.inkIsLighter, dark) << seen.describe();
         }
-        EXPECT_TRUE(reply->window()->grab().save(folder
-            + (dark ? QStringLiteral("/smart-reply-route-dark.png") : QStringLiteral("/smart-reply-route-light.png"))));
+        corvane::test::view_checks::checkedShot(reply->window(),
+            folder
+                + (dark ? QStringLiteral("/smart-reply-route-dark.png")
+                        : QStringLiteral("/smart-reply-route-light.png")));
     }
 
     ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("kept")));
@@ -318,7 +322,8 @@ TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredRe
     const appearance_reading::Seen error = appearance_reading::seenIn(reply->errorLabel());
     EXPECT_GE(error.contrast, 4.5) << error.describe();
     EXPECT_TRUE(error.inkIsLighter) << error.describe();
-    EXPECT_TRUE(reply->window()->grab().save(folder + QStringLiteral("/smart-reply-route-error-dark.png")));
+    corvane::test::view_checks::checkedShot(
+        reply->window(), folder + QStringLiteral("/smart-reply-route-error-dark.png"));
     applyCorvaneTheme(*app, false);
     QCoreApplication::processEvents();
     EXPECT_FALSE(appearance_reading::seenIn(reply->errorLabel()).inkIsLighter);
@@ -400,7 +405,7 @@ TEST_F(TemplateRoutesTest, ThePalettesSmartReplyEntryShowsTheReplyInsideThePalet
     EXPECT_TRUE(palette->statusLine()->text().isEmpty());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(palette->grab().save(folder + QStringLiteral("/palette-smart-reply.png")));
+    corvane::test::view_checks::checkedShot(palette, folder + QStringLiteral("/palette-smart-reply.png"));
     QTest::mouseClick(reply->generateButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return reply->replyEditor()->toPlainText() == u"Yes, Tuesday works."; }));
     ASSERT_FALSE(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).empty());

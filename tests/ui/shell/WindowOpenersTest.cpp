@@ -16,6 +16,7 @@
 
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedTemplateServices.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +209,7 @@ TEST_F(WindowOpenersTest, TheGenericWindowShowsItsMessageAndEditsGoBackToTheStat
     // Open again while visible: the same window, the new text.
     EXPECT_EQ(openers->openGenericWindow(QStringLiteral("Corvane - Explain"), QStringLiteral("Second")), window);
     EXPECT_EQ(view->editor()->string(), u"Second");
-    EXPECT_TRUE(window->grab().save(artifacts() + QStringLiteral("/generic-window.png")));
+    corvane::test::view_checks::checkedShot(window, artifacts() + QStringLiteral("/generic-window.png"));
 }
 
 TEST_F(WindowOpenersTest, PresetsYieldToAVisibleErrorAndAreThenOnlyReshown)
@@ -219,7 +220,7 @@ TEST_F(WindowOpenersTest, PresetsYieldToAVisibleErrorAndAreThenOnlyReshown)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(error));
     EXPECT_EQ(loading.size(), 1);
     EXPECT_EQ(state.errorTitle(), u"Brain error");
-    EXPECT_TRUE(error->grab().save(artifacts() + QStringLiteral("/error-window.png")));
+    corvane::test::view_checks::checkedShot(error, artifacts() + QStringLiteral("/error-window.png"));
 
     EXPECT_EQ(openers->openPresetsWindow(), nullptr);
     EXPECT_EQ(slots.window(QStringLiteral("presetWindow")), nullptr);
@@ -332,7 +333,7 @@ TEST_F(WindowOpenersTest, HomeBringsTheOpenMainWindowBackAndAThreadBuildsANewOne
     EXPECT_NE(fresh, old.data());
     EXPECT_TRUE(fresh->windowState().testFlag(Qt::WindowMaximized)) << "the replaced window's state carries over";
     EXPECT_TRUE(state.outputText().isEmpty());
-    EXPECT_TRUE(fresh->grab().save(artifacts() + QStringLiteral("/main-window.png")));
+    corvane::test::view_checks::checkedShot(fresh, artifacts() + QStringLiteral("/main-window.png"));
 }
 
 TEST(LoadingPanelTest, HidesInOtherApplicationsAndForgetsOnClose)
@@ -353,7 +354,7 @@ TEST(LoadingPanelTest, HidesInOtherApplicationsAndForgetsOnClose)
     panel.checkStatus(QStringLiteral("org.gnome.TextEditor"), QString());
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.geometry().topLeft(), QPoint(530, 460)) << "back in the same place";
-    EXPECT_TRUE(panel.grab().save(artifacts() + QStringLiteral("/loading-panel.png")));
+    corvane::test::view_checks::checkedShot(&panel, artifacts() + QStringLiteral("/loading-panel.png"));
 
     panel.closeIt();
     panel.checkStatus(QStringLiteral("org.gnome.TextEditor"), QString());
@@ -376,7 +377,7 @@ TEST(ProgressLoaderTest, ShowsTheTaskAboveTheAnimation)
     EXPECT_EQ(progress->text(), u"In progress");
     EXPECT_LT(title->geometry().bottom(), progress->geometry().top());
     EXPECT_NE(window.findChild<LoadingActivityIndicatorView*>(), nullptr);
-    EXPECT_TRUE(window.grab().save(artifacts() + QStringLiteral("/progress-loader.png")));
+    corvane::test::view_checks::checkedShot(&window, artifacts() + QStringLiteral("/progress-loader.png"));
 }
 
 TEST(FloatingPanelTest, EscapeOutsideClicksAndClosingDismissButContentClicksDoNot)

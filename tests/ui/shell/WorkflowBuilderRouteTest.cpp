@@ -12,6 +12,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/engagement/TipBubble.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -100,7 +101,7 @@ TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
     EXPECT_EQ(create->tip(), chat::InAppTip::createWorkFlowViewTip);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/workflow-tip-create.png")));
+    corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-tip-create.png"));
     QTest::mouseClick(create->actionButton(), Qt::LeftButton);
     TipBubble* library = shownTip(builder->emptyView()->libraryButton());
     ASSERT_NE(library, nullptr) << "its button hands on to the library tip";

@@ -7,6 +7,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/SupportChatManager.h"
+#include "support/ViewChecks.h"
 #include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportChatScreenView.h"
 #include "ui/support/SupportRows.h"
@@ -213,7 +214,7 @@ TEST(SupportScreen, TheTicketSheetSubmitsAndConfirmsOrAlertsAndKeepsTheForm)
 
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
-    EXPECT_TRUE(sheet->grab().save(folder + u"/support-ticket-confirmation.png"_s));
+    corvane::test::view_checks::checkedShot(sheet, folder + u"/support-ticket-confirmation.png"_s);
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return !pane.screen->ticketSheet(); }));
 }

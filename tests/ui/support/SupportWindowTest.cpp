@@ -7,6 +7,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/SupportChatManager.h"
+#include "support/ViewChecks.h"
 #include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportChatWindow.h"
 #include "ui/support/SupportMarkdown.h"
@@ -370,8 +371,8 @@ TEST(SupportChatWindow, TheConversationInBothAppearances)
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(folder
-            + (dark ? u"/support-window-conversation-dark.png"_s : u"/support-window-conversation-light.png"_s)));
+        corvane::test::view_checks::checkedShot(window.get(),
+            folder + (dark ? u"/support-window-conversation-dark.png"_s : u"/support-window-conversation-light.png"_s));
     }
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(before);

@@ -7,6 +7,7 @@
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechTranscription.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,7 +51,7 @@ TEST_F(AudioRecordingPanelTest, StopHandsOnTheTranscriptOnceAndCloses)
     EXPECT_TRUE(panel->stopButton()->isEnabled());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    ASSERT_TRUE(panel->grab().toImage().save(folder + QStringLiteral("/workflow-recording-panel.png")));
+    corvane::test::view_checks::checkedShot(panel, folder + QStringLiteral("/workflow-recording-panel.png"));
 
     capture->advance(500);
     QTest::mouseClick(panel->stopButton(), Qt::LeftButton);

@@ -327,6 +327,9 @@ PreferncesCenterView::PreferncesCenterView(NewPreferencesVM& preferences, KeyVal
                            "<br>OpenAl engine, you can read their privacy policy for more information."));
         notice->setStyleSheet(
             QStringLiteral("color: %1;").arg(KitColor::rightColorText().current().name(QColor::HexArgb)));
+        // As wide as the other controls of the column: at the narrow width a left-aligned label
+        // would pick for itself, the row keeps too few lines of the notice.
+        notice->setFixedWidth(412);
         m_control = notice;
         break;
     }

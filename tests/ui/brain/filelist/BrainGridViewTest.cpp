@@ -128,8 +128,9 @@ TEST_F(BrainGridViewTest, TilesFollowTheListItsSearchAndItsFolders)
             << "the columns fill the width";
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        EXPECT_TRUE(grid->grab().save(folder + QStringLiteral("/brain-grid-")
-            + (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(grid.get(),
+            folder + QStringLiteral("/brain-grid-") + (dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                + QStringLiteral(".png"));
     }
 
     auto grid = makeGrid(BrainFileType::File);
@@ -225,7 +226,7 @@ TEST_F(BrainGridViewTest, PagesOpenInTheBrowserOnlyWhenReadAndWebAddressesAndThe
     }
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    EXPECT_TRUE(grid->grab().save(folder + QStringLiteral("/brain-grid-pages.png")));
+    corvane::test::view_checks::checkedShot(grid.get(), folder + QStringLiteral("/brain-grid-pages.png"));
     click(*grid, 1);
     click(*grid, 2);
     EXPECT_TRUE(opened.isEmpty()) << "a page with an error and a script address are never opened";

@@ -2,6 +2,7 @@
 
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
 #include "ui/brain/filelist/BrainListFileView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
@@ -181,7 +182,7 @@ TEST_F(BrainListViewTest, TheLayoutToggleShowsTheFilesAsTilesAndBackAsRows)
     view->searchBar()->field()->selectAll();
     QTest::keyClick(view->searchBar()->field(), Qt::Key_Backspace);
     ASSERT_TRUE(async_test::processEventsUntil([&] { return view->grid()->cells().rowCount() == 5; }));
-    EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/brain-file-list-as-grid.png")));
+    corvane::test::view_checks::checkedShot(view.get(), folder + QStringLiteral("/brain-file-list-as-grid.png"));
 
     QTest::mouseClick(view->layoutToggle(), Qt::LeftButton);
     settle();

@@ -1,6 +1,7 @@
 // The knowledge-base panel of the selected brain, driven through the brain controller and by clicks,
 // read back from its widgets, with screenshots under the build folder ("artifacts/knowledge-base-*").
 #include "brain/settings/BrainSettingsTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/theme/ThemeStyle.h"
@@ -112,8 +113,8 @@ protected:
         settle();
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        ASSERT_TRUE(
-            panel->grab().toImage().save(folder + QStringLiteral("/knowledge-base-") + name + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(
+            panel.get(), folder + QStringLiteral("/knowledge-base-") + name + QStringLiteral(".png"));
     }
 
     QStringList cardTexts() const
@@ -459,7 +460,7 @@ TEST_F(KnowledgeBasePanelTest, TappingARowOpensItsDetailOrStartsAddingThatKind)
     EXPECT_EQ(guide->steps()[2]->exampleText(), QStringLiteral("Add text to [Brain name]"));
     EXPECT_TRUE(guide->steps()[0]->shortcutText().isEmpty());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    ASSERT_TRUE(guide->grab().toImage().save(folder + QStringLiteral("/knowledge-base-notes-guide.png")));
+    corvane::test::view_checks::checkedShot(guide, folder + QStringLiteral("/knowledge-base-notes-guide.png"));
     QTest::mouseClick(guide->closeButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(panel->sources()->notesGuide(), nullptr);

@@ -5,6 +5,7 @@
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "platform/AlertService.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -75,8 +76,9 @@ TEST_F(BrainModelPopupTest, RowsPerProviderTheLastCrossedStaysLitAndAClickSetsTh
         EXPECT_EQ(picker->hoveredProvider.get(), QStringLiteral("VoyageAI")) << "it stays lit after leaving";
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
-        EXPECT_TRUE(popup.grab().save(folder + QStringLiteral("/brain-model-popup-")
-            + (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QStringLiteral(".png")));
+        corvane::test::view_checks::checkedShot(&popup,
+            folder + QStringLiteral("/brain-model-popup-") + (dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                + QStringLiteral(".png"));
         if (!dark) {
             QTest::mouseClick(voyage, Qt::LeftButton);
             ASSERT_TRUE(processEventsUntil([&] { return read(brain.objectId)->model == u"voyage-3"; }));

@@ -122,7 +122,7 @@ TEST_F(AddSourcesSheetTest, TabsNarrowTheOptionsAndTheStoreEditionHasNoApps)
     EXPECT_EQ(optionNames().size(), 11);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    ASSERT_TRUE(sheet->grab().toImage().save(folder + QStringLiteral("/add-sources-sheet.png")));
+    corvane::test::view_checks::checkedShot(sheet.get(), folder + QStringLiteral("/add-sources-sheet.png"));
 
     struct Case
     {
@@ -310,7 +310,7 @@ TEST_F(AddSourcesSheetTest, ASourceWithoutAViewSaysSoAndCloses)
     ASSERT_NE(sheet->closeButton(), nullptr);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/add-sources-unavailable.png")));
+    corvane::test::view_checks::checkedShot(sheet.get(), folder + QStringLiteral("/add-sources-unavailable.png"));
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
 }

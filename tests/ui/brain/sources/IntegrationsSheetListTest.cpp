@@ -5,6 +5,7 @@
 
 #include "foundation/UsageLog.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/sources/IntegrationsSheetListView.h"
 #include "ui/brain/sources/SourceDetailSheetView.h"
@@ -228,7 +229,7 @@ TEST_F(IntegrationsSheetListTest, TheIntegrationsSourceSheetDrillsIntoOneIntegra
         sheet.integrationsList()->connectedRows() + sheet.integrationsList()->availableRows()) {
         EXPECT_TRUE(row->isVisible() && row->height() >= 52) << row->title().toStdString();
     }
-    EXPECT_TRUE(sheet.grab().save(shot(QStringLiteral("integrations-list-light.png"))));
+    corvane::test::view_checks::checkedShot(&sheet, shot(QStringLiteral("integrations-list-light.png")));
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     const QPalette palette = QApplication::palette();
@@ -242,7 +243,7 @@ TEST_F(IntegrationsSheetListTest, TheIntegrationsSourceSheetDrillsIntoOneIntegra
             return !dark.integrationsList()->connectedRows().isEmpty()
                 && !dark.integrationsList()->connectedRows().first()->subtitle().isEmpty();
         }));
-        EXPECT_TRUE(dark.grab().save(shot(QStringLiteral("integrations-list-dark.png"))));
+        corvane::test::view_checks::checkedShot(&dark, shot(QStringLiteral("integrations-list-dark.png")));
     }
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(palette);
@@ -262,7 +263,7 @@ TEST_F(IntegrationsSheetListTest, TheIntegrationsSourceSheetDrillsIntoOneIntegra
     ASSERT_TRUE(processEventsUntil([&] {
         return sheet.header()->titleLabel()->text() == IntegrationsSheetListView::titleOf(notion) + u" (1)";
     })) << sheet.header()->titleLabel()->text().toStdString();
-    EXPECT_TRUE(sheet.grab().save(shot(QStringLiteral("integrations-drilled-light.png"))));
+    corvane::test::view_checks::checkedShot(&sheet, shot(QStringLiteral("integrations-drilled-light.png")));
 
     QTest::mouseClick(sheet.backButton(), Qt::LeftButton);
     EXPECT_TRUE(sheet.integrationsList()->isVisible());

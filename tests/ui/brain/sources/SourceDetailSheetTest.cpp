@@ -6,6 +6,7 @@
 #include "integrations/autosync/AutoSyncService.h"
 #include "integrations/autosync/FolderListing.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/sources/SourceDetailSheetView.h"
 #include "ui/theme/ThemeStyle.h"
@@ -102,7 +103,7 @@ TEST_F(SourceDetailSheetTest, SyncNowInWebPagesKeepsEveryTopLevelRowAndTheListSh
     EXPECT_EQ(shown, QStringList { QStringLiteral("https://example.com/top") });
     ASSERT_TRUE(
         processEventsUntil([&] { return sheet.header()->countLabel()->text() == QStringLiteral("1 files total"); }));
-    EXPECT_TRUE(sheet.grab().save(shot(QStringLiteral("web-pages-light.png"))));
+    corvane::test::view_checks::checkedShot(&sheet, shot(QStringLiteral("web-pages-light.png")));
 
     const QList<QUuid> before = topLevel();
     syncRequests = 0;
@@ -121,7 +122,7 @@ TEST_F(SourceDetailSheetTest, SyncNowInWebPagesKeepsEveryTopLevelRowAndTheListSh
     const QPalette palette = QApplication::palette();
     applyCorvaneTheme(*application, true);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(sheet.grab().save(shot(QStringLiteral("web-pages-dark.png"))));
+    corvane::test::view_checks::checkedShot(&sheet, shot(QStringLiteral("web-pages-dark.png")));
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(palette);
 }

@@ -232,7 +232,8 @@ TEST_F(ChatInputViewTest, TypedTextSendsOnReturnThroughTheSession)
     show();
     // Nothing else had the focus: the empty composer takes it.
     EXPECT_EQ(QApplication::focusWidget(), text());
-    EXPECT_TRUE(composer->grab().toImage().save(QDir(artifactFolder()).filePath(QStringLiteral("composer-empty.png"))));
+    corvane::test::view_checks::checkedShot(
+        composer, QDir(artifactFolder()).filePath(QStringLiteral("composer-empty.png")));
     // The text view lies whole inside the editor: none of its lines hangs below it.
     EXPECT_TRUE(composer->editor()->rect().contains(text()->geometry()))
         << text()->geometry().y() << "+" << text()->height() << " in " << composer->editor()->height();

@@ -6,6 +6,7 @@
 #include "platform/InMemoryClipboard.h"
 #include "support/AsyncTestSupport.h"
 #include "support/TestGate.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -129,8 +130,8 @@ TEST_F(ExportViewTest, LooksRightInLightAndDark)
         applyCorvaneTheme(*application, dark);
         auto view = open();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(view->grab().save(
-            folder + (dark ? QStringLiteral("/export-view-dark.png") : QStringLiteral("/export-view-light.png"))));
+        corvane::test::view_checks::checkedShot(view.get(),
+            folder + (dark ? QStringLiteral("/export-view-dark.png") : QStringLiteral("/export-view-light.png")));
     }
     applyCorvaneTheme(*application, false);
 }

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "support/TextLists.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_F(PromptLibraryViewsTest, LooksRightInLightAndDark)
         applyCorvaneTheme(*application, dark);
         auto library = open();
         const QString name = dark ? QStringLiteral("library-dark.png") : QStringLiteral("library-light.png");
-        EXPECT_TRUE(library->grab().save(artifactPath(name)));
+        corvane::test::view_checks::checkedShot(library.get(), artifactPath(name));
     }
     applyCorvaneTheme(*application, false);
 }

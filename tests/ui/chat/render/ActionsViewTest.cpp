@@ -82,7 +82,7 @@ TEST(ActionsViewTest, PressingTogglesThePopoverWithTheCleanedReplyAndQuestion)
 
     const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("render-artifacts"));
     QDir().mkpath(dir);
-    EXPECT_TRUE(share->popover()->grab().save(QDir(dir).filePath(QStringLiteral("export-popover.png"))));
+    corvane::test::view_checks::checkedShot(share->popover(), QDir(dir).filePath(QStringLiteral("export-popover.png")));
 
     share->setShowPopover(false);
     EXPECT_FALSE(share->showPopover());

@@ -1,6 +1,7 @@
 #include "ui/chat/render/CarouselView.h"
 
 #include "../ViewTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,7 +149,7 @@ TEST(CarouselViewTest, StripSlidesToThePageAndDotsMarkIt)
 
     const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("render-artifacts"));
     QDir().mkpath(dir);
-    EXPECT_TRUE(carousel.grab().save(QDir(dir).filePath(QStringLiteral("carousel.png"))));
+    corvane::test::view_checks::checkedShot(&carousel, QDir(dir).filePath(QStringLiteral("carousel.png")));
 
     CarouselView empty(0, 0, {});
     EXPECT_TRUE(empty.dotRects().isEmpty());

@@ -1,3 +1,4 @@
+#include "support/ViewChecks.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/render/ReplyDocument.h"
 
@@ -355,7 +356,8 @@ TEST(ReplyListNumberingTest, AnOrderedListGoesOnFromItsNumberAcrossCodeCardsWhol
     QApplication::processEvents();
     const QString shots = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("render-artifacts"));
     QDir().mkpath(shots);
-    EXPECT_TRUE(column.grab().save(QDir(shots).filePath(QStringLiteral("list-numbering-across-code.png"))));
+    corvane::test::view_checks::checkedShot(
+        &column, QDir(shots).filePath(QStringLiteral("list-numbering-across-code.png")));
 }
 
 } // namespace growing_reply_test

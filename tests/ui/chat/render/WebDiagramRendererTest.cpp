@@ -1,5 +1,6 @@
 #include "ui/chat/render/WebDiagramRenderer.h"
 #include "chat/render/ChatRenderModel.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/DiagramPage.h"
 #include "ui/chat/render/MermaidJSView.h"
@@ -193,7 +194,7 @@ TEST_F(WebDiagramTest, ASourceTheLibraryRejectsFallsBackToTheSourceCard)
     EXPECT_TRUE(blocks[0]->isVisible());
     EXPECT_TRUE(diagram->svg().isEmpty());
     EXPECT_LT(view.minimumHeight(), 400) << "the source card sizes itself";
-    EXPECT_TRUE(view.grab().toImage().save(web_diagram_test::artifactPath(u"diagram-web-fallback.png"_s)));
+    corvane::test::view_checks::checkedShot(&view, web_diagram_test::artifactPath(u"diagram-web-fallback.png"_s));
 }
 
 TEST_F(WebDiagramTest, ThePageAcceptsOnlyItsOwnFirstLoad)

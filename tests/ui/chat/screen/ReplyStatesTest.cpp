@@ -1,6 +1,7 @@
 #include "chat/screen/ChatScreenTestSupport.h"
 #include "foundation/Tasks.h"
 #include "support/TestGate.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/render/ChatBrainErrorView.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
@@ -32,7 +33,7 @@ void shootScreen(QWidget& widget, const QString& name)
 {
     const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screen-artifacts"));
     QDir().mkpath(dir);
-    EXPECT_TRUE(widget.grab().save(QDir(dir).filePath(name)));
+    corvane::test::view_checks::checkedShot(&widget, QDir(dir).filePath(name));
 }
 
 ScriptedResponse streamOf(std::vector<const char*> pieces)
