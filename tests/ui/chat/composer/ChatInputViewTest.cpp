@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,11 +325,12 @@ TEST_F(ChatInputViewTest, AListPublishedAgainDuringAClickKeepsTheRowUnderThePoin
     QTest::keyClicks(text(), QStringLiteral("@pit"));
     ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Pitch") }));
     TagSuggestionRow* row = composer->editor()->panel()->list()->rows().at(0);
+    const QPointer<TagSuggestionRow> held(row);
     QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
     chat::MentionEditorModel& editor = composer->model().editor();
     editor.suggestedNames.set(chat::SuggestionGroups(editor.suggestedNames.get()));
     settle();
-    ASSERT_EQ(composer->editor()->panel()->list()->rows().value(0), row) << "the held row was made anew";
+    ASSERT_TRUE(held) << "the held row was made anew";
     QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
     settle();
     EXPECT_EQ(text()->plainText(), QStringLiteral("@Pitch  "));
