@@ -17,9 +17,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -326,7 +328,9 @@ TEST_F(ChatInputViewTest, AListPublishedAgainDuringAClickKeepsTheRowUnderThePoin
     ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Pitch") }));
     TagSuggestionRow* row = composer->editor()->panel()->list()->rows().at(0);
     const QPointer<TagSuggestionRow> held(row);
-    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    // Past the double-click time of any earlier click at this place, so the press is a press.
+    QTest::mousePress(
+        row, Qt::LeftButton, {}, row->rect().center(), QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
     chat::MentionEditorModel& editor = composer->model().editor();
     editor.suggestedNames.set(chat::SuggestionGroups(editor.suggestedNames.get()));
     settle();
