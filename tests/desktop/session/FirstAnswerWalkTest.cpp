@@ -460,9 +460,9 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
         "the file chooser's name field");
     ASSERT_TRUE(fileName);
     shot(QStringLiteral("file-chooser"), fileName);
+    // The chooser takes files or folders: the folder's path, typed, chooses the whole folder.
     x11::type(notes + u'\n');
-    settle();
-    x11::type(QStringLiteral("\"garden.md\" \"shopping.txt\" \"trip.md\"\n"));
+    ASSERT_TRUE(gone(QStringLiteral("text"), QStringLiteral("File name:"))) << "the chooser stays open";
     const std::optional<Control> counted
         = waitFor([](const Control& c) { return c.name == QStringLiteral("Documents"); }, "the brain's document count");
     ASSERT_TRUE(counted);
@@ -484,7 +484,8 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
         },
         "the brain chat's question field");
     ASSERT_TRUE(ask);
-    typeInto(*ask, QStringLiteral("What is the heron called?\n"));
+    typeInto(*ask, QStringLiteral("What is the heron called?"));
+    ASSERT_TRUE(press(button, QStringLiteral("Send")));
     const std::optional<Control> answer
         = waitFor([](const Control& c) { return c.text.contains(heronFact) && c.frame.top() < 600; },
             "an answer that names the heron", 90000);

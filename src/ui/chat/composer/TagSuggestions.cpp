@@ -70,8 +70,54 @@ TagSuggestions::TagSuggestions(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+namespace {
+
+bool sameItems(const chat::SuggestionGroups& a, const chat::SuggestionGroups& b)
+{
+    if (a.keys() != b.keys()) {
+        return false;
+    }
+    for (auto group = a.cbegin(); group != a.cend(); ++group) {
+        const QList<chat::TaggedName>& other = b.value(group.key());
+        if (other.size() != group.value().size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < other.size(); ++i) {
+            const chat::TaggedName& mine = group.value().at(i);
+            if (mine.name != other.at(i).name || mine.description != other.at(i).description
+                || mine.id != other.at(i).id || mine.groupTitle != other.at(i).groupTitle) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void TagSuggestionRow::setHighlighted(bool highlighted)
+{
+    if (highlighted != m_highlighted) {
+        m_highlighted = highlighted;
+        update();
+    }
+}
+
 void TagSuggestions::setContent(const chat::SuggestionGroups& groups, int selectedIndex, qreal width)
 {
+    if (int(width) == m_width && sameItems(groups, m_shown)) {
+        // The highlight counts within each group, as the rows were made.
+        const QList<TagSuggestionRow*> shown = rows();
+        qsizetype next = 0;
+        for (const QList<chat::TaggedName>& group : std::as_const(m_shown)) {
+            for (qsizetype i = 0; i < group.size() && next < shown.size(); ++i) {
+                shown.at(next++)->setHighlighted(i == selectedIndex);
+            }
+        }
+        return;
+    }
+    m_shown = groups;
+    m_width = int(width);
     while (QLayoutItem* item = m_layout->takeAt(0)) {
         delete item->widget();
         delete item;

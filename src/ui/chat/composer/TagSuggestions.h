@@ -21,6 +21,7 @@ public:
     TagSuggestionRow(chat::TaggedName item, bool highlighted, QWidget* parent = nullptr);
     const chat::TaggedName& item() const { return m_item; }
     bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
     QSize sizeHint() const override;
 
 protected:
@@ -38,6 +39,8 @@ class TagSuggestions : public QWidget
     Q_OBJECT
 public:
     explicit TagSuggestions(QWidget* parent = nullptr);
+    /// Rows are made anew only when what they list changes: a list published again, or only its
+    /// highlight moved, keeps its rows, so a click under way lands on the row it was pressed on.
     void setContent(const chat::SuggestionGroups& groups, int selectedIndex, qreal width);
     QList<TagSuggestionRow*> rows() const;
     QStringList headers() const;
@@ -47,6 +50,8 @@ Q_SIGNALS:
 
 private:
     QVBoxLayout* m_layout;
+    chat::SuggestionGroups m_shown;
+    int m_width = -1;
 };
 
 /// The suggestion list as an overlay inside the editor's window, placed just above the editor (or

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,6 +337,26 @@ TEST_F(ChatInputViewTest, ClickingARowInsertsItAndEscapeCloses)
     settle();
     EXPECT_EQ(text()->plainText(), QStringLiteral("@Pitch  "));
     EXPECT_EQ(QApplication::focusWidget(), text());
+}
+
+// The list published again while a row is held down (the program refreshes it as its workflows
+// come in) keeps the row under the pointer, so the click still chooses it.
+TEST_F(ChatInputViewTest, AListPublishedAgainDuringAClickKeepsTheRowUnderThePointer)
+{
+    show();
+    focusEditor();
+    QTest::keyClicks(text(), QStringLiteral("@pit"));
+    ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Pitch") }));
+    TagSuggestionRow* row = composer->editor()->panel()->list()->rows().at(0);
+    const QPointer<TagSuggestionRow> held(row);
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    chat::MentionEditorModel& editor = composer->model().editor();
+    editor.suggestedNames.set(chat::SuggestionGroups(editor.suggestedNames.get()));
+    settle();
+    ASSERT_TRUE(held) << "the held row was made anew";
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    settle();
+    EXPECT_EQ(text()->plainText(), QStringLiteral("@Pitch  "));
 }
 
 TEST_F(ChatInputViewTest, StopEndsTheAnswerAndAttachmentsTravel)
