@@ -484,8 +484,9 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
         },
         "the brain chat's question field");
     ASSERT_TRUE(ask);
-    typeInto(*ask, QStringLiteral("What is the heron called?"));
-    ASSERT_TRUE(press(button, QStringLiteral("Send")));
+    // Sent with Return right after the last letter, as a user does. The chooser has just closed
+    // with its completer's list open, which can leave the application with no active window.
+    typeInto(*ask, QStringLiteral("What is the heron called?\n"));
     const std::optional<Control> answer
         = waitFor([](const Control& c) { return c.text.contains(heronFact) && c.frame.top() < 600; },
             "an answer that names the heron", 90000);

@@ -244,7 +244,7 @@ void ChatInputView::takeFocusIfFree()
     const chat::ComposerSessionState& shared = m_model->shared();
     if (!m_model->text().isEmpty() || shared.systemMessageOpen.get() || shared.isSystemMessageBeingEdited.get()
         || shared.isModelPopoverPresented.get() || shared.isTemperatureFieldFocused.get()
-        || shared.isSearchFieldFocused.get() || otherInputFocused(QApplication::focusWidget())) {
+        || shared.isSearchFieldFocused.get() || otherInputFocused(keyReceiver())) {
         return;
     }
     m_editor->textView()->setFocus(Qt::OtherFocusReason);
@@ -253,6 +253,11 @@ void ChatInputView::takeFocusIfFree()
 void ChatInputView::restoreFocusToTextEditor()
 {
     m_editor->textView()->setFocus(Qt::MouseFocusReason);
+}
+
+QWidget* ChatInputView::keyReceiver() const
+{
+    return window()->focusWidget();
 }
 
 bool ChatInputView::otherInputFocused(QWidget* focus) const
@@ -268,7 +273,7 @@ bool ChatInputView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = keyReceiver();
         // The filter sees a key once per widget it travels through: act where it is delivered,
         // at the focused widget (or the window while nothing has the focus).
         if (widget && widget->window() == window() && (focus ? watched == focus : watched == window())) {
@@ -280,7 +285,7 @@ bool ChatInputView::eventFilter(QObject* watched, QEvent* event)
 
 bool ChatInputView::handleKey(QKeyEvent* event)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = keyReceiver();
     const bool other = otherInputFocused(focus);
     if (!other && m_editor->handleSuggestionKey(event)) {
         return true;

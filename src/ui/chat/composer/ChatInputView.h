@@ -104,6 +104,10 @@ protected:
 private:
     void refresh();
     void takeFocusIfFree();
+    /// The widget this window hands its keys to. Not `QApplication::focusWidget()`: on X11 the
+    /// application can be left with no active window (a dialog closed while its completer list was
+    /// open) while this window holds the keyboard, and its keys still arrive.
+    QWidget* keyReceiver() const;
     bool otherInputFocused(QWidget* focus) const;
     bool handleKey(QKeyEvent* event);
 

@@ -114,7 +114,9 @@ void ExpandableTaggableEditor::insertName(const chat::TaggedName& item)
 bool ExpandableTaggableEditor::handleSuggestionKey(QKeyEvent* event)
 {
     chat::MentionEditorModel& editor = m_model.editor();
-    if (!m_view->hasFocus() || !editor.isOpen()) {
+    // The window's own focus, as the composer reads it: the application may have no active window
+    // while this one holds the keyboard.
+    if (m_view->window()->focusWidget() != m_view || !editor.isOpen()) {
         return false;
     }
     switch (event->key()) {

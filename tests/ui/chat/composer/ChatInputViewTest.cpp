@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,28 @@ TEST_F(ChatInputViewTest, TypedTextSendsOnReturnThroughTheSession)
     EXPECT_TRUE(composer->editor()->placeholderLabel()->isVisible());
     EXPECT_EQ(composer->editor()->placeholderLabel()->text(), QStringLiteral("Type your message..."));
     EXPECT_EQ(composer->toolbar()->shownAction(), chat::ChatInputModel::ActionButton::PromptLibrary);
+}
+
+TEST_F(ChatInputViewTest, KeysTheWindowReceivesWhileTheApplicationHasNoActiveWindowStillSend)
+{
+    // On X11 a file dialog closed while its completer's list was open leaves the application with no
+    // active window, while the main window holds the keyboard and its keys arrive as before.
+    streamSlowly({ "Hello" }, std::chrono::milliseconds(0));
+    show();
+    focusEditor();
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(window->focusWidget(), text());
+    QWindow* handle = window->windowHandle();
+    for (char c : std::string("Hello")) {
+        QTest::keyClick(handle, c);
+    }
+    EXPECT_EQ(text()->plainText(), QStringLiteral("Hello"));
+    QTest::keyClick(handle, Qt::Key_Return);
+    waitForAnswer();
+    EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("Hello"));
+    EXPECT_TRUE(text()->plainText().isEmpty());
 }
 
 TEST_F(ChatInputViewTest, MentionIsChosenWithTheKeyboardAndRunsTheWorkflow)
