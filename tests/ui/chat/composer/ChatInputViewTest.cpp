@@ -351,14 +351,15 @@ TEST_F(ChatInputViewTest, AListPublishedAgainDuringAClickKeepsTheRowUnderThePoin
     ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Pitch") }));
     TagSuggestionRow* row = composer->editor()->panel()->list()->rows().at(0);
     const QPointer<TagSuggestionRow> held(row);
-    // Past the double-click time of any earlier click at this place, so the press is a press.
-    QTest::mousePress(
-        row, Qt::LeftButton, {}, row->rect().center(), QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
+    // Press and release as the window gets them from a mouse, the press far from any earlier click.
+    namespace input = corvane::test::view_checks::detail;
+    const QPoint at = row->rect().center();
+    ASSERT_TRUE(input::sendToWindow(row, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {}, 10'000));
     chat::MentionEditorModel& editor = composer->model().editor();
     editor.suggestedNames.set(chat::SuggestionGroups(editor.suggestedNames.get()));
     settle();
     ASSERT_TRUE(held) << "the held row was made anew";
-    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    input::sendToWindow(row, at, Qt::LeftButton, Qt::NoButton, QEvent::MouseButtonRelease, {}, 40);
     settle();
     EXPECT_EQ(text()->plainText(), QStringLiteral("@Pitch  "));
 }
