@@ -9,9 +9,11 @@
 #include "ai/offline/RuntimeChatEngine.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/MainThread.h"
 #include "platform/Clock.h"
 
 #include <QPointer>
+#include <QThread>
 
 #include <cmath>
 
@@ -667,18 +669,23 @@ bool OfflineModelStateManager::isGenerating(const QString& modelId) const
 void OfflineModelStateManager::touch(const QString& modelId)
 {
     const QDateTime at = now();
+    if (QThread::currentThread() == thread()) {
+        if (auto found = m_loadedModels.find(modelId); found != m_loadedModels.end()) {
+            found->second.lastUsedAt = at;
+        }
+        return;
+    }
+    // Engines report from the runtime's threads: the record is changed on the manager's own, through
+    // the hand-over that orders the captures for both threads.
     QPointer<OfflineModelStateManager> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, modelId, at] {
-            if (!self) {
-                return;
-            }
-            if (auto found = self->m_loadedModels.find(modelId); found != self->m_loadedModels.end()) {
-                found->second.lastUsedAt = at;
-            }
-        },
-        Qt::AutoConnection);
+    postToThreadOf(this, [self, modelId, at] {
+        if (!self) {
+            return;
+        }
+        if (auto found = self->m_loadedModels.find(modelId); found != self->m_loadedModels.end()) {
+            found->second.lastUsedAt = at;
+        }
+    });
 }
 
 bool OfflineModelStateManager::idleUnloadEnabled() const
