@@ -34,9 +34,11 @@ protected:
 TEST_F(RenderedPageFetcherTest, TheTextAPageScriptWritesIsInTheMarkup)
 {
     server.on("GET", QStringLiteral("/orion"),
+        // The script writes once the document is parsed, before the page counts as loaded: a timer
+        // would race the settling second on a loaded machine.
         page("<html><head><title>Orion</title></head><body><p id=\"note\">Loading</p><script>"
-             "setTimeout(function () { document.getElementById('note').textContent = "
-             "'The Orion launch is on March ' + (1 + 2) + '.'; }, 300);</script></body></html>"));
+             "document.addEventListener('DOMContentLoaded', function () { document.getElementById('note')"
+             ".textContent = 'The Orion launch is on March ' + (1 + 2) + '.'; });</script></body></html>"));
     QElapsedTimer clock;
     clock.start();
     const Result<QString> html = fetch(QStringLiteral("/orion"));
