@@ -148,6 +148,12 @@ void TagSuggestions::setContent(const chat::SuggestionGroups& groups, int select
     adjustSize();
 }
 
+void TagSuggestions::forgetShown()
+{
+    m_shown.clear();
+    m_width = -1;
+}
+
 QList<TagSuggestionRow*> TagSuggestions::rows() const
 {
     return findChildren<TagSuggestionRow*>(Qt::FindDirectChildrenOnly);
@@ -210,6 +216,7 @@ void FloatingPanelSuggestions::update(
 void FloatingPanelSuggestions::closeSuggestionWindow()
 {
     hide();
+    m_list->forgetShown();
 }
 
 void FloatingPanelSuggestions::place()

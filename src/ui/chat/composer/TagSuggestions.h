@@ -42,6 +42,8 @@ public:
     /// Rows are made anew only when what they list changes: a list published again, or only its
     /// highlight moved, keeps its rows, so a click under way lands on the row it was pressed on.
     void setContent(const chat::SuggestionGroups& groups, int selectedIndex, qreal width);
+    /// The next content is drawn anew, as after the list was closed.
+    void forgetShown();
     QList<TagSuggestionRow*> rows() const;
     QStringList headers() const;
 
