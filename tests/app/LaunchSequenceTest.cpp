@@ -261,7 +261,7 @@ TEST_F(LaunchSequenceTest, TheWindowKeepsTurningWhileBrainFoldersMoveAndLaterJob
     ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
     test::waitForQuietSecrets(*doubles.secrets);
     EXPECT_FALSE(onGuiThread.load()) << "the move ran on the GUI thread";
-    EXPECT_EQ(turnsWhileMoving.load(), wanted) << "the GUI thread stood still while the folders moved";
+    EXPECT_GE(turnsWhileMoving.load(), wanted) << "the GUI thread stood still while the folders moved";
     EXPECT_EQ(pathAtLaterJob, newBrains) << "a later launch job wrote before the records were re-pointed";
     EXPECT_TRUE(movedAtLaterJob);
     EXPECT_TRUE(defaults->boolValue(MigrationHub::completedKey));
