@@ -539,6 +539,51 @@ TEST_F(PaletteRunTest, AnAddTextReportAfterItsRunEndedChangesNothing)
     }
 }
 
+// Starting the note's run must not take down the loader the entry just put up: it stays until
+// the note's indexing has ended.
+TEST_F(PaletteRunTest, AddTextKeepsTheLoaderUntilTheNoteIsIndexed)
+{
+    QTemporaryDir brains;
+    BrainItemNew work;
+    work.name = QStringLiteral("Work");
+    HeldIndexing indexing;
+    BrainNotes::Services noteServices;
+    noteServices.engine = engine.get();
+    noteServices.brainsDirectory = [&brains] {
+        return brains.path();
+    };
+    noteServices.findBrain = [&work](const QString&) -> std::optional<BrainItemNew> {
+        return work;
+    };
+    noteServices.startIndexing = [&indexing](BrainItemNew, QStringList) -> QCoro::Task<bool> {
+        indexing.held = true;
+        return []() -> QCoro::Task<bool> {
+            co_return true;
+        }();
+    };
+    noteServices.indexing = &indexing;
+    noteServices.firstCheck = std::chrono::milliseconds(1);
+    noteServices.pollInterval = std::chrono::milliseconds(5);
+    BrainNotes notes(noteServices);
+    SuperCommandServices s = services();
+    s.notes = &notes;
+    vm = std::make_unique<SuperCommandVM>(s);
+    vm->userSelectedText.set(QStringLiteral("A note to keep"));
+    SuperCommandItem add;
+    add.name = QStringLiteral("Work");
+    add.brainName = QStringLiteral("Work");
+    add.outPuttype = OutputType::addToBrain;
+    add.superCommandCategory = C::duzevArizi;
+    vm->onEnter(QString(), QStringLiteral("default"), add);
+    ASSERT_TRUE(processEventsUntil([&] { return indexing.held; }));
+    EXPECT_TRUE(vm->showLoader.get());
+    EXPECT_EQ(vm->helperMessageWhileLoading.get(),
+        QStringLiteral("This progress runs in the background. Press ESC to close."));
+    indexing.held = false;
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get(); }));
+    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Added to Work"));
+}
+
 TEST_F(PaletteRunTest, TheSmartReplyEntryShowsItsViewOnTheSelectionUntilTheReset)
 {
     SuperCommandVM& vm = model();

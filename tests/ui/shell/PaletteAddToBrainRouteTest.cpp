@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -123,10 +124,24 @@ protected:
     {
         palette::SuperCommandVM* model = shell->palette().model();
         ASSERT_NE(model, nullptr);
+        SuperCommandNewView* palette = shell->palette().window();
         EXPECT_TRUE(model->showLoader.get()) << "the loader stays while the brain is indexed";
+        EXPECT_TRUE(processEventsUntil([&] {
+            for (QLabel* label : palette->findChildren<QLabel*>()) {
+                if (label->isVisible()
+                    && label->text() == QStringLiteral("This progress runs in the background. Press ESC to close.")) {
+                    return true;
+                }
+            }
+            return false;
+        })) << "the window shows the loader's message";
         ASSERT_TRUE(processEventsUntil([&] { return !model->showLoader.get(); }));
         EXPECT_FALSE(shell->delegate().environment().indexing->hub->isAcquired());
         EXPECT_EQ(model->statusText.get(), QStringLiteral("Added to Orion"));
+        EXPECT_TRUE(processEventsUntil([&] {
+            return palette->statusLine()->isVisible()
+                && palette->statusLine()->text() == QStringLiteral("Added to Orion");
+        }));
     }
 
     QTemporaryDir home;
