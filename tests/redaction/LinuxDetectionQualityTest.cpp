@@ -312,3 +312,38 @@ TEST(LinuxDetectionQuality, ProductsAndPlanWordsAreNoNames)
     ASSERT_EQ(named.size(), 1);
     EXPECT_EQ(named[0].text, u"Aoife Brennan"_qs);
 }
+
+// Where a file is uploaded, posted or shared to is the service it lands on, even one no list knows, and a
+// given name listed beside a product is the product's. A known town after the same verbs, a town after
+// another verb, and a given name beside a person stay names.
+TEST(LinuxDetectionQuality, WhereFilesAreUploadedIsAServiceAndAnAssistantBesideOneIsNoPerson)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    const struct
+    {
+        const char16_t* sentence;
+        QStringList names;
+    } cases[] = {
+        { u"I uploaded the recording to Quillbase and the slides to Pitchly.", {} },
+        { u"Subimos el vídeo a YouTube y el anuncio a Pitchly.", {} },
+        { u"Publicamos la oferta a través de LinkedIn.", {} },
+        { u"Lade die Aufnahme auf Quillbase hoch.", {} },
+        { u"Ask Siri or Alexa to set a timer.", {} },
+        { u"Tell Alexa or Cortana to turn the lights off.", {} },
+        { u"Ask Sarah or Alexa to book the room.", { u"Sarah"_qs, u"Alexa"_qs } },
+        { u"We posted the prints to Leeds.", { u"Leeds"_qs } },
+        { u"She uploaded the scans before moving to Harrogate.", { u"Harrogate"_qs } },
+        { u"I shared the slides with Aoife Brennan.", { u"Aoife Brennan"_qs } },
+    };
+    for (const auto& c : cases) {
+        const QString sentence = QString::fromUtf16(c.sentence);
+        QStringList names;
+        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
+            if (isNameKind(e.type)) {
+                names << e.text;
+            }
+        }
+        EXPECT_EQ(names, c.names) << qPrintable(sentence);
+    }
+}
