@@ -1635,7 +1635,10 @@ private:
             hypotheses = { { NameTag::placeName, 0.75 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
-        } else if (n >= 2 && (l.given.contains(key(first)) || first.initial) && !isStop(last)) {
+        } else if (n >= 2 && (l.given.contains(key(first)) || first.initial) && !isStop(last)
+            && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))) {
+            // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
+            // with no surname after it, names a thing.
             hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)) {
             hypotheses = { { NameTag::personalName, 0.82 } };
@@ -1657,7 +1660,7 @@ private:
             }
         } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && afterGreeting && nextIsComma(j - 1)) {
+        } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
@@ -1741,6 +1744,19 @@ private:
         if (!hypotheses.isEmpty() && uploadedTo(from, j, hypotheses.first().tag)) {
             hypotheses.clear();
         }
+        // "the Salesforce dashboard", "our Dropbox folder": a firm named like its product, between an
+        // article and what the product holds, is the product.
+        static const WordSet productParts = wordSet(u"dashboard dashboards channel channels page pages workspace board "
+                                                    u"boards ticket tickets folder folders account accounts link "
+                                                    u"links app integration export import sync file files doc docs "
+                                                    u"sheet sheets calendar inbox thread chat call login password "
+                                                    u"notifications settings repo repository instance tenant licence "
+                                                    u"license subscription plugin extension");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from > 0
+            && j < m_words.size() && m_profile->determiners.contains(key(m_words[from - 1]))
+            && l.neverNames.contains(key(first)) && !m_words[j].capitalised && productParts.contains(key(m_words[j]))) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
             && besideProductInList(from)) {
             hypotheses.clear();
@@ -1786,10 +1802,14 @@ private:
         }
         static const WordSet destinations = wordSet(u"to onto a auf sur");
         static const WordSet through = wordSet(u"via über");
+        static const WordSet with = wordSet(u"with mit avec con");
         const WordKey& before = key(m_words[from - 1]);
         const bool byWayOf
             = through.contains(before) || (before.text == u"de" && lower(m_words[from - 2]) == u"través");
-        if (!destinations.contains(before) && !byWayOf) {
+        // "synced it with Dropbox": what a file is kept in step with is a service too; "shared it with
+        // Google" stays the firm.
+        const bool syncedWith = with.contains(before);
+        if (!destinations.contains(before) && !byWayOf && !syncedWith) {
             return false;
         }
         if (tag == NameTag::organizationName ? !(to - from == 1 && l.neverNames.contains(key(m_words[from])))
@@ -1805,6 +1825,10 @@ private:
                                              u"exportar publiez publier publié publie publions partagez partager "
                                              u"partagé partage exportez exporter mettez mettre lade laden hochladen "
                                              u"teile teilen teilt veröffentlicht veröffentlichen exportiert");
+        static const WordSet syncVerbs = wordSet(u"sync synced syncs syncing synchronise synchronised synchronize "
+                                                 u"synchronized integrate integrated integrates sincroniza "
+                                                 u"sincronizamos sincronizar sincronizado synchronisé synchroniser "
+                                                 u"synchronisiert synchronisieren");
         // The verb governs every destination after it in its clause ("… to YouTube and the slides to …");
         // a new clause or another verb's "-ing" has a destination of its own ("before moving to Harrogate").
         static const WordSet clauseBreaks = wordSet(u"before after while when then because since until unless "
@@ -1812,7 +1836,7 @@ private:
                                                     u"parce bevor nachdem dann wenn weil");
         for (qsizetype k = from - 2; k >= 0 && k >= from - 14; --k) {
             const Word& w = m_words[k];
-            if (verbs.contains(key(w))) {
+            if (syncedWith ? syncVerbs.contains(key(w)) : verbs.contains(key(w))) {
                 return true;
             }
             // "the recording" is a noun; "moving" with no article before it is a verb.
@@ -1838,6 +1862,23 @@ private:
         };
         return (at >= 2 && conjunctions.contains(key(m_words[at - 1])) && product(at - 2))
             || (at + 2 < m_words.size() && conjunctions.contains(key(m_words[at + 1])) && product(at + 2));
+    }
+
+    /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".
+    static const WordSet& addressNouns()
+    {
+        static const WordSet set = wordSet(u"customer customers client clients member members user users colleague "
+                                           u"colleagues team partner partners friend friends guest guests reader "
+                                           u"readers applicant candidate subscriber subscribers parent parents "
+                                           u"student students neighbour neighbours kunde kundin kunden mitglied "
+                                           u"mitglieder nutzer nutzerin kollege kollegin kollegen partnerin gast "
+                                           u"gäste leser leserin bewerber bewerberin eltern cliente clienta clientes "
+                                           u"membre membres utilisateur utilisatrice collègue collègues équipe "
+                                           u"partenaire ami amie amis invité invitée lecteur lectrice candidat "
+                                           u"candidate miembro miembros socio socia usuario usuaria colega colegas "
+                                           u"equipo amigo amiga amigos invitado invitada lector lectora candidato "
+                                           u"candidata padres vecino vecina voisin voisine nachbar nachbarin");
+        return set;
     }
 
     /// "de", "d", "du": after them a capitalised word says whose or which, not where.

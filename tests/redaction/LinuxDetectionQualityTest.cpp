@@ -313,10 +313,12 @@ TEST(LinuxDetectionQuality, ProductsAndPlanWordsAreNoNames)
     EXPECT_EQ(named[0].text, u"Aoife Brennan"_qs);
 }
 
-// Where a file is uploaded, posted or shared to is the service it lands on, even one no list knows, and a
-// given name listed beside a product is the product's. A known town after the same verbs, a town after
-// another verb, and a given name beside a person stay names.
-TEST(LinuxDetectionQuality, WhereFilesAreUploadedIsAServiceAndAnAssistantBesideOneIsNoPerson)
+// Where a file is uploaded, posted, shared or synced to is the service it lands on, even one no list
+// knows; a firm named like its product before what the product holds is the product; a given name listed
+// beside a product is the product's; a letter's "Dear Customer" greets no one by name; after an article a
+// given name that is also a word names a thing ("the Autumn Release"). A known town after the same verbs,
+// a town after another verb, a firm one shares with, a greeted name and a name with its surname stay names.
+TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
 {
     const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
         std::make_shared<PatternDataDetector>());
@@ -335,6 +337,15 @@ TEST(LinuxDetectionQuality, WhereFilesAreUploadedIsAServiceAndAnAssistantBesideO
         { u"We posted the prints to Leeds.", { u"Leeds"_qs } },
         { u"She uploaded the scans before moving to Harrogate.", { u"Harrogate"_qs } },
         { u"I shared the slides with Aoife Brennan.", { u"Aoife Brennan"_qs } },
+        { u"I synced the folder with Dropbox last night.", {} },
+        { u"We shared the draft with Salesforce.", { u"Salesforce"_qs } },
+        { u"Check the Salesforce dashboard before noon.", {} },
+        { u"The Google team visited Leeds.", { u"Google"_qs, u"Leeds"_qs } },
+        { u"Cher Client, votre commande est partie.", {} },
+        { u"Sehr geehrte Kundin, Ihre Bestellung ist unterwegs.", {} },
+        { u"Cher Étienne, votre commande est partie.", { u"Étienne"_qs } },
+        { u"The Autumn Release ships in October.", {} },
+        { u"The Grace Kelly biography sold out.", { u"Grace Kelly"_qs } },
     };
     for (const auto& c : cases) {
         const QString sentence = QString::fromUtf16(c.sentence);
