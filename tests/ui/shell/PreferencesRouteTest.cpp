@@ -100,6 +100,10 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     EXPECT_FALSE(privacy->storageSwitch()->isChecked());
     EXPECT_FALSE(defaults.boolValue(u"brainStorage"_s));
     EXPECT_TRUE(QFileInfo(brains + u"/Research"_s).isDir());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(errorWindow));
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(errorWindow, folder + u"/preferences-no-cloud-folder.png"_s);
     errorWindow->close();
 
     // Another part of the program opens a pane by setting the window's selection.
@@ -116,8 +120,6 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
         (QStringList { u"Version"_s, u"Anonymous Support ID"_s, u"Email Support"_s, u"Community"_s, u"Support Docs"_s,
             u"YouTube Tutorials"_s, u"Website"_s }));
 
-    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
-    QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(route->window(), folder + u"/preferences-route.png"_s);
 
     // The audio model window of the other screens is the Audio pane of a preferences window.
