@@ -174,10 +174,10 @@ protected:
         return content && !content->isEmptyStateShown() ? visibleIn<MessageListView>(content) : nullptr;
     }
 
-    /// Sends the question and follows the screen until the answer has ended and settled: from the
+    /// Sends the question and follows the screen until the reply has ended and settled: from the
     /// question's first showing on, every look at the window must find the question's turn, and the
-    /// reply painted at the end must be the whole answer.
-    void askAndWatch(const QString& question)
+    /// reply painted at the end must be the whole reply (as `painted` when its Markdown is drawn).
+    void askAndWatch(const QString& question, const QString& reply = answer, const QString& painted = {})
     {
         main_window_steps::sendFromComposer(main, question);
         if (HasFatalFailure()) {
@@ -201,8 +201,8 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] {
             look();
             return !session.hasActiveStreaming() && !session.messages().isEmpty()
-                && session.messages().last().responseText == answer;
-        }));
+                && session.messages().last().responseText == reply;
+        })) << (session.messages().isEmpty() ? std::string() : session.messages().last().responseText.toStdString());
         // The ending lands: the title, the stored turn and the last rendering pass come after it.
         const QDeadlineTimer settle(3500);
         while (!settle.hasExpired()) {
@@ -213,7 +213,8 @@ protected:
         MessageListView* list = shownTurns();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->rows().size(), 1);
-        EXPECT_EQ(paintedReply(list->rows().first()).toStdString(), answer.toStdString());
+        EXPECT_EQ(
+            paintedReply(list->rows().first()).toStdString(), (painted.isEmpty() ? reply : painted).toStdString());
     }
 
     QTemporaryDir home;
@@ -232,6 +233,19 @@ TEST_F(FirstChatsOnScreenTest, ANewGeneralChatKeepsItsFirstTurnOnScreenAndPaints
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
     askAndWatch(QStringLiteral("And the press kit?"));
+}
+
+// A first message the assistant answers itself ends in the very turn in which the list's composer
+// opened its new chat, before that chat's opening has run and before the turn is stored: the
+// opening must still find the turn, which stays on screen once the write lands.
+TEST_F(FirstChatsOnScreenTest, AFirstMessageTheAssistantAnswersAtOnceStaysOnScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    askAndWatch(QStringLiteral("switch to own-model"),
+        QStringLiteral("Switched to **own-model** (Custom AI). This chat and new chats will use it."),
+        QStringLiteral("Switched to own-model (Custom AI). This chat and new chats will use it."));
 }
 
 TEST_F(FirstChatsOnScreenTest, ANewBrainChatKeepsItsFirstTurnOnScreenAndPaintsTheWholeReply)
