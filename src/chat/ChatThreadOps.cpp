@@ -797,6 +797,15 @@ void ChatThreadOps::openThread(const ChatData& row)
         Qt::QueuedConnection);
 }
 
+void ChatThreadOps::leaveThread()
+{
+    m_session.currentUUID.reset();
+    m_list.setSelection(QUuid::createUuid());
+    m_list.toggleReloader();
+    // The window picks the thread or the list by the open thread: it must hear that there is none.
+    Q_EMIT sessionChanged();
+}
+
 } // namespace corvane::chat
 
 #include "moc_ChatThreadOps.cpp"

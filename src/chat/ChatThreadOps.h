@@ -177,6 +177,8 @@ public:
     void updateSystemMessage();
     /// The steps of a click on a thread row: they run on the event queue after the click.
     void openThread(const ChatData& row);
+    /// Closes the open thread, so the session's brain shows its thread list with no row marked.
+    void leaveThread();
 
     /// Saves the view context; false (logged) when the save failed.
     bool save();

@@ -15,6 +15,8 @@
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
@@ -233,6 +235,39 @@ TEST_F(FirstChatsOnScreenTest, ANewGeneralChatKeepsItsFirstTurnOnScreenAndPaints
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
     askAndWatch(QStringLiteral("And the press kit?"));
+}
+
+// The header's breadcrumb leaves the conversation for its chat's list, where the conversation has
+// its row, and the row opens it again with its turn.
+TEST_F(FirstChatsOnScreenTest, TheBreadcrumbLeadsBackToTheListWhoseRowOpensTheThreadAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askAndWatch(QStringLiteral("When is the Orion launch?")));
+    const std::optional<QUuid> asked = shell->delegate().chatSession().currentUUID();
+    ASSERT_TRUE(asked);
+    QAbstractButton* breadcrumb = nullptr;
+    for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("breadcrumb"))) {
+        breadcrumb = found->isVisible() ? found : breadcrumb;
+    }
+    ASSERT_NE(breadcrumb, nullptr);
+    QTest::mouseClick(breadcrumb, Qt::LeftButton);
+    ChatListLumenoView* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = visibleIn<ChatListLumenoView>(main->window());
+        return list && shownTurns() == nullptr;
+    })) << "the conversation stays on screen";
+    ChatThreadCardView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (ChatThreadCardView* shown : list->cards()) {
+            card = shown->chatData().origID == asked ? shown : card;
+        }
+        return card != nullptr;
+    })) << "the conversation has no row in the list";
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() && shownTurns()->rows().size() == 1; }));
+    EXPECT_EQ(shell->delegate().chatSession().currentUUID(), asked);
+    EXPECT_EQ(shell->delegate().chatSession().messages().last().responseText, answer);
 }
 
 // A first message the assistant answers itself ends in the very turn in which the list's composer
