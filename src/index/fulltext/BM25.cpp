@@ -3,6 +3,8 @@
 #include "foundation/DebugLog.h"
 #include "index/fulltext/FtsQueryText.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -65,11 +67,17 @@ QString placeholders(qsizetype count, const QString& separator)
     return marks.join(separator);
 }
 
-/// Keeps a query to the rows matching a second match text (its next parameter). The "+" keeps the
-/// filter out of the full-text index's plan: pushed into it, each listed row would be a query of
-/// its own, and bm25 counts every word's rows again for each.
-const QString candidateFilter = QStringLiteral(
-    " AND +documents_fts.rowid IN (SELECT rowid FROM documents_fts AS pick WHERE pick.documents_fts MATCH ?)");
+/// Keeps a query to the rows marked as candidates. A function, not "rowid IN (...)": the index would
+/// take that as one query per listed row, and bm25 counts every word's rows again for each; kept
+/// out of the index's plan, looking each row up in a list still costs more than matching it.
+const QString candidateFilter = QStringLiteral(" AND corvane_candidate(documents_fts.rowid)");
+
+void isCandidate(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto* marked = static_cast<const std::vector<bool>*>(sqlite3_user_data(context));
+    const sqlite3_int64 row = sqlite3_value_int64(values[0]);
+    sqlite3_result_int(context, row >= 0 && quint64(row) < marked->size() && (*marked)[size_t(row)] ? 1 : 0);
+}
 
 QString selectSql(bool includeContext, bool includePosition, bool useJoin, bool restricted)
 {
@@ -228,6 +236,7 @@ Result<void> BM25::createOrOpenDatabase()
     m_db = std::move(opened).value();
     m_stagingReady = false;
     m_vocabularyReady = false;
+    m_candidateFilterReady = false;
     // Under WAL a commit stays atomic without a flush to disk; only the last commits before a power
     // cut can be lost, and this index is rebuilt from the brain's files.
     if (auto mode = m_db.pragmaValue(QStringLiteral("journal_mode"));
@@ -721,11 +730,11 @@ std::optional<BM25::QueryStart> BM25::beginQuery(const QString& query, bool skip
 }
 
 DocumentList BM25::runMatch(const QString& matchText, const QStringList& sources, int limit, const QString& errorLine,
-    QList<double>* ranks, const QString& candidatesOf)
+    QList<double>* ranks, bool onlyCandidates)
 {
     const bool useJoin = canUseJoinQuery();
     const Layout columns = layout();
-    const bool restricted = !candidatesOf.isEmpty();
+    const bool restricted = onlyCandidates;
     // Equal ranks come back in row order, so the same question always gives the same list.
     const QString sql = sources.isEmpty() ? rankedFirstSql(columns.hasContext, columns.hasPosition, useJoin, restricted)
                                           : selectSql(columns.hasContext, columns.hasPosition, useJoin, restricted)
@@ -740,9 +749,6 @@ DocumentList BM25::runMatch(const QString& matchText, const QStringList& sources
     }
     int index = 1;
     statement->bind(index++, matchText);
-    if (restricted) {
-        statement->bind(index++, candidatesOf);
-    }
     for (const QString& source : sources) {
         statement->bind(index++, source);
     }
@@ -884,6 +890,42 @@ QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasCont
     return weights;
 }
 
+bool BM25::markCandidates(const QString& matchText)
+{
+    if (!m_candidateFilterReady) {
+        if (sqlite3_create_function_v2(m_db.handle(), "corvane_candidate", 1, SQLITE_UTF8, m_candidates.get(),
+                &isCandidate, nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
+            return false;
+        }
+        m_candidateFilterReady = true;
+    }
+    ++m_queryStatements;
+    auto statement = m_db.prepare(QStringLiteral("SELECT rowid FROM documents_fts WHERE documents_fts MATCH ?"));
+    if (!statement) {
+        return false;
+    }
+    statement->bind(1, matchText);
+    m_candidates->clear();
+    while (true) {
+        auto row = statement->step();
+        if (!row) {
+            return false;
+        }
+        if (!*row) {
+            return true;
+        }
+        const qint64 rowid = statement->int64(0);
+        if (rowid < 0) {
+            continue;
+        }
+        if (quint64(rowid) >= m_candidates->size()) {
+            m_candidates->resize(std::max(size_t(rowid) + 1, 2 * m_candidates->size()));
+        }
+        (*m_candidates)[size_t(rowid)] = true;
+    }
+}
+
 std::optional<DocumentList> BM25::prunedAnyWordQuery(const QStringList& terms, const QList<TermWeight>& weights,
     const QString& fullMatch, const QStringList& sources, int limit, bool hasContext)
 {
@@ -922,9 +964,11 @@ std::optional<DocumentList> BM25::prunedAnyWordQuery(const QStringList& terms, c
         for (qsizetype s = 0; s < split; ++s) {
             heavy.append(terms[order[s]]);
         }
+        if (!markCandidates(fts::contentAndContextOperatorQuery(heavy, QStringLiteral(" OR "), hasContext))) {
+            return std::nullopt;
+        }
         QList<double> ranks;
-        DocumentList found = runMatch(fullMatch, sources, limit, errorLine, &ranks,
-            fts::contentAndContextOperatorQuery(heavy, QStringLiteral(" OR "), hasContext));
+        DocumentList found = runMatch(fullMatch, sources, limit, errorLine, &ranks, true);
         if (found.size() < limit) {
             // Rows with none of the heavy words may be among the best: only the whole query tells.
             return std::nullopt;

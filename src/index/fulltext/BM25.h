@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -125,10 +126,12 @@ private:
     };
     DocumentList runQuery(
         const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval, const QueryForm& form);
-    /// `candidatesOf`, when given, keeps the query to the rows that match it; their ranks stay those
-    /// of `matchText` over the whole store.
+    /// `onlyCandidates` keeps the query to the rows `markCandidates` marked; their ranks stay those of
+    /// `matchText` over the whole store.
     DocumentList runMatch(const QString& matchText, const QStringList& sources, int limit, const QString& errorLine,
-        QList<double>* ranks = nullptr, const QString& candidatesOf = {});
+        QList<double>* ranks = nullptr, bool onlyCandidates = false);
+    /// Marks the rows that match `matchText` as the only candidates of the next restricted query.
+    bool markCandidates(const QString& matchText);
     /// The chunks with some of the question's words, best first, up to `limit`.
     DocumentList anyWordQuery(const QString& query, const QStringList& sources, int limit);
     struct TermWeight
@@ -164,6 +167,9 @@ private:
     int m_prunedAnswers = 0;
     bool m_stagingReady = false;
     bool m_vocabularyReady = false;
+    bool m_candidateFilterReady = false;
+    /// Held apart so that the connection's filter function keeps its address when the store moves.
+    std::unique_ptr<std::vector<bool>> m_candidates = std::make_unique<std::vector<bool>>();
     std::chrono::milliseconds m_busyTimeout { 5000 };
 };
 
