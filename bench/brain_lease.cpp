@@ -10,6 +10,7 @@
 // timer on it: its longest stretch between two ticks is how long the window could not answer
 // (on a loaded machine that includes waiting for a core), and the GUI thread's own processor time
 // within that stretch is the work it did meanwhile.
+#include "HeadlessIndexing.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
 #include "brain/BrainFileSync.h"
@@ -200,15 +201,7 @@ QCoro::Task<void> keepResult(QCoro::Task<Result<IndexingReport>> task, std::opti
 /// The indexing services over the brains folder.
 IndexingRunServices brainServices(const QString& brains, std::chrono::milliseconds latency = {})
 {
-    auto sessions = benchSessions(brains, latency);
-    auto scheduler = std::make_shared<ParseScheduler>();
-    indexing::applyParserLimits(*scheduler, QThread::idealThreadCount());
-    ParserServices parserServices;
-    parserServices.scheduler = scheduler;
-    IndexingRunServices services;
-    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
-    services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
-    return services;
+    return bench::pipelineServices(benchSessions(brains, latency));
 }
 
 /// The indexing services over the brains folder, with the large brain already stamped.

@@ -1,17 +1,23 @@
-// bench-deps: corvane_ui_shell corvane_app
+// bench-deps: corvane_ui_shell corvane_app corvane_brain corvane_store
 // A folder of N notes (250 to 10,000, whose cost per file tells whether the run grows with the brain) added to a new
-// full-text brain through the brain window, in the program as `main()` composes it, offscreen: the window launched over
-// a temporary home, a brain created in its settings sheet and opened, "Browse" clicked in its sources and the notes
-// chosen; timed until the run's report. Reported: the wall time per file, the GUI thread's busy share (its processor
-// time over the wall time) and its longest stall (the longest gap of a 5 ms timer on it), beside
-// that timer's longest gap on an idle window (what the machine's load alone costs).
-// Run with QT_QPA_PLATFORM=offscreen.
+// brain through the brain window, in the program as `main()` composes it, offscreen: the window launched over a
+// temporary home, a brain created in its settings sheet and opened, "Browse" clicked in its sources and the notes
+// chosen; timed until the run's report. The brain is a full-text one, or (second argument 1) an "Indexed" one whose
+// vectors come from the user's "Custom AI" server, here a scripted one on 127.0.0.1 that answers at once. Reported: the
+// wall time per file, the GUI thread's busy share (its processor time over the wall time) and its longest stall (the
+// longest gap of a 5 ms timer on it), beside that timer's longest gap on an idle window (what the machine's load alone
+// costs). Run with QT_QPA_PLATFORM=offscreen.
 #include "../tests/ui/shell/ProgramOverHome.h"
+#include "HeadlessIndexing.h"
+#include "ai/factory/FeatureModelStorage.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "platform/FileChooser.h"
 #include "platform/desktop/PlatformServices.h"
+#include "support/ScriptedServer.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/settings/BrainSettingsSections.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -23,10 +29,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -94,9 +104,67 @@ private:
     QElapsedTimer m_sinceTick;
 };
 
+/// `count` short notes in `folder`, their paths in name order.
+QStringList writeNotes(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("%1/note%2.md").arg(folder).arg(i, 5, 10, QLatin1Char('0'));
+        QFile note(path);
+        (void)note.open(QIODevice::WriteOnly);
+        note.write(QStringLiteral("# Note %1\n\nThe roadmap meeting moved the search project to week %2; the "
+                                  "budget line %3 stays.\n")
+                       .arg(i)
+                       .arg(i % 52)
+                       .arg(i * 7919 % 100000)
+                       .toUtf8());
+        paths.append(path);
+    }
+    return paths;
+}
+
+const QString embeddingModel = QStringLiteral("local-embedder");
+
+/// The user's own OpenAI-compatible server: one vector per text, drawn from the text's MD5.
+void serveEmbeddings(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-embedder","object":"model"}]})"));
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [](const test::RecordedRequest& request) {
+        const QJsonArray input = QJsonDocument::fromJson(request.body).object().value(u"input").toArray();
+        QByteArray body = R"({"object":"list","model":"local-embedder","data":[)";
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QByteArray hash = QCryptographicHash::hash(input[i].toString().toUtf8(), QCryptographicHash::Md5);
+            body += (i ? ",{" : "{") + QByteArray(R"("object":"embedding","index":)") + QByteArray::number(i)
+                + R"(,"embedding":[)";
+            for (int d = 0; d < 384; ++d) {
+                body += (d ? "," : "") + QByteArray::number(double(quint8(hash[d % 16]) ^ quint8(d)) / 255.0, 'f', 4);
+            }
+            body += "]}";
+        }
+        body += R"(],"usage":{"prompt_tokens":0,"total_tokens":0}})";
+        return test::ScriptedResponse::json(body);
+    });
+}
+
+/// The server saved as the user's "Custom AI" connection and its model chosen for indexing, as the
+/// preferences save them.
+void chooseCustomEmbeddings(AppEnvironment& environment, const test::ScriptedServer& server)
+{
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    (void)async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+            aiProvider::rawValue(AIProviderEnum::lmStudio)));
+    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+    models.saveSelection(ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), embeddingModel },
+        QStringLiteral("indexingModel"));
+}
+
 /// The program launched over `home` with a new brain open and its sources offered; nothing when a
-/// step did not come.
-sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*& brains)
+/// step did not come. `indexed` picks the sheet's "Indexed" approach for the brain.
+sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*& brains, bool indexed)
 {
     shell.start();
     if (!until([&] { return shell.delegate().brains() != nullptr; })) {
@@ -124,6 +192,21 @@ sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*&
         return nullptr;
     }
     QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Notes"));
+    if (indexed) {
+        // The approach is among the advanced settings.
+        QTest::mouseClick(sheet->advancedToggle()->button(), Qt::LeftButton);
+        QAbstractButton* option = nullptr;
+        if (!until([&] {
+                option = sheet->advanced() ? sheet->advanced()->knowledge()->indexedOption() : nullptr;
+                return option && option->isVisible() && option->isEnabled() && !option->rect().isEmpty();
+            })) {
+            return nullptr;
+        }
+        QTest::mouseClick(option, Qt::LeftButton);
+        if (!until([&] { return sheet->advanced()->knowledge()->indexedBlock()->isVisible(); })) {
+            return nullptr;
+        }
+    }
     auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
     if (!until([&] { return save->isEnabled(); })) {
         return nullptr;
@@ -157,6 +240,7 @@ sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*&
 void AddAFolderThroughTheBrainWindow(benchmark::State& state)
 {
     const int files = int(state.range(0));
+    const bool indexed = state.range(1) == 1;
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     double wallSeconds = 0;
     double busyShare = 0;
@@ -166,24 +250,19 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("Notes"));
-        QDir().mkpath(folder);
-        QStringList chosen;
-        for (int i = 0; i < files; ++i) {
-            const QString path = QStringLiteral("%1/note%2.md").arg(folder).arg(i, 5, 10, QLatin1Char('0'));
-            QFile note(path);
-            (void)note.open(QIODevice::WriteOnly);
-            note.write(QStringLiteral("# Note %1\n\nThe roadmap meeting moved the search project to week %2; the "
-                                      "budget line %3 stays.\n")
-                           .arg(i)
-                           .arg(i % 52)
-                           .arg(i * 7919 % 100000)
-                           .toUtf8());
-            chosen.append(path);
-        }
+        const QStringList chosen = writeNotes(folder, files);
+        test::ScriptedServer server;
+        serveEmbeddings(server);
         TestPlatformServices doubles = makeTestPlatformServices();
-        ApplicationShell shell(*application, test::composeOffline(test::machineOverHome(home, doubles.services)));
+        AppEnvironment environment = indexed
+            ? test::composeOffline(test::machineOverHome(home, doubles.services, server.baseUrl()))
+            : test::composeOffline(test::machineOverHome(home, doubles.services));
+        if (indexed) {
+            chooseCustomEmbeddings(environment, server);
+        }
+        ApplicationShell shell(*application, std::move(environment));
         BrainViewModel* brains = nullptr;
-        sources::AddSourcesSheet* offer = openNewBrain(shell, brains);
+        sources::AddSourcesSheet* offer = openNewBrain(shell, brains, indexed);
         if (!offer) {
             state.SkipWithError("the brain window did not open a new brain");
             return;
@@ -226,6 +305,10 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
             state.SkipWithError("the folder was not indexed");
             return;
         }
+        if (indexed && server.requestsTo("POST", QStringLiteral("/v1/embeddings")).empty()) {
+            state.SkipWithError("the brain asked for no vectors");
+            return;
+        }
         wallSeconds += wall;
         busyShare += cpu / wall;
         longestStallMs = std::max(longestStallMs, beat.longestGapMs);
@@ -238,11 +321,58 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     state.counters["gui_longest_stall_ms"] = longestStallMs;
     state.counters["idle_longest_gap_ms"] = idleStallMs;
 }
-BENCHMARK(AddAFolderThroughTheBrainWindow)
+QCoro::Task<std::optional<IndexingReport>> headlessReport(bench::HeadlessIndexing asked)
+{
+    auto indexing = bench::indexFolderHeadless(std::move(asked));
+    const Result<bench::HeadlessRun> run = co_await std::move(indexing);
+    co_return run ? std::optional<IndexingReport>(run->report) : std::nullopt;
+}
+
+/// The same folder into an embedding brain by the same pipeline without the window, against the same
+/// server: what the window's run is weighed against.
+void IndexTheFolderHeadless(benchmark::State& state)
+{
+    const int files = int(state.range(0));
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("Notes"));
+        writeNotes(folder, files);
+        test::ScriptedServer server;
+        serveEmbeddings(server);
+        bench::HeadlessIndexing asked { folder, home.filePath(QStringLiteral("brain")), server.baseUrl().toString(),
+            embeddingModel, aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-key") };
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<IndexingReport> report = QCoro::waitFor(headlessReport(std::move(asked)));
+        const double wall = double(clock.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        if (!report || report->indexed != files) {
+            state.SkipWithError("the folder was not indexed");
+            return;
+        }
+        wallSeconds += wall;
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["wall_s"] = wallSeconds / n;
+    state.counters["ms_per_file"] = wallSeconds / n / files * 1e3;
+}
+BENCHMARK(IndexTheFolderHeadless)
+    ->ArgName("files")
     ->Arg(250)
     ->Arg(1000)
     ->Arg(2000)
-    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK(AddAFolderThroughTheBrainWindow)
+    ->ArgNames({ "files", "embeddings" })
+    ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 } })
+    ->Args({ 10000, 0 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -6,9 +6,11 @@
 // RAG_BENCH_BRAIN=<folder> keeps the brain there (built when missing) for ask_brain.
 #include "../tests/rag/HashingEmbedder.h"
 #include "foundation/CancelToken.h"
+#include "foundation/Sqlite.h"
 #include "index/document/ChunkStoreCache.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/fulltext/BM25.h"
+#include "index/fulltext/FtsQueryText.h"
 #include "index/vector/VectorIndex.h"
 #include "rag/BrainStoreSearch.h"
 #include "rag/RAGPipeline.h"
@@ -173,32 +175,77 @@ void BM_PipelineQuestion(benchmark::State& state)
 }
 BENCHMARK(BM_PipelineQuestion)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-void BM_BareFaissPlusFts5(benchmark::State& state)
+/// Times a bare FAISS search and then `fullText` on the same brain, each on a counter of its own;
+/// returns what the last `fullText` gave.
+template<typename FullText> auto timeBare(benchmark::State& state, FullText fullText)
 {
     const QString folder = brain().folder;
     const QList<double> vector = test::HashingEmbedder::vectorFor(question);
     const QList<float> query(vector.begin(), vector.end());
-    BM25 fullText;
-    if (!fullText.initialize(folder)) {
-        state.SkipWithError("no full-text store");
-        return;
-    }
     QElapsedTimer clock;
     qint64 faissNs = 0;
     qint64 ftsNs = 0;
+    decltype(fullText()) found {};
     for (auto _ : state) {
         clock.start();
         const SearchResult hits = ReadIndex::searchIndex(folder + QStringLiteral("/index.faiss"), query, 50);
         faissNs += clock.nsecsElapsed();
         clock.start();
-        const DocumentList found = fullText.bm25Query(question, {}, 50, false);
+        found = fullText();
         ftsNs += clock.nsecsElapsed();
         benchmark::DoNotOptimize(hits.labels.size() + found.size());
     }
     state.counters["faiss_ms"] = faissNs / 1e6 / double(state.iterations());
     state.counters["fts5_ms"] = ftsNs / 1e6 / double(state.iterations());
+    return found;
+}
+
+/// Bare FAISS beside the question's every-word query (which no chunk here answers, "decide" being in none).
+void BM_BareFaissPlusFts5(benchmark::State& state)
+{
+    BM25 fullText;
+    if (!fullText.initialize(brain().folder)) {
+        state.SkipWithError("no full-text store");
+        return;
+    }
+    timeBare(state, [&] { return fullText.bm25Query(question, {}, 50, false); });
 }
 BENCHMARK(BM_BareFaissPlusFts5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+/// Bare FAISS beside the pipeline's own any-word ranking written straight in SQL: the best 100 rows
+/// holding any word of the question, by bm25, and their text. `same_rows` is 1 when they are the
+/// rows, in the order, that the pipeline's full-text question gives.
+void BM_BareFaissPlusAnyWordFts5(benchmark::State& state)
+{
+    BM25 fullText;
+    auto db = sqlite::Database::open(brain().folder + u'/' + BM25::databaseFileName);
+    if (!fullText.initialize(brain().folder) || !db) {
+        state.SkipWithError("no full-text store");
+        return;
+    }
+    const QString match = fts::contentAndContextOperatorQuery(
+        fts::operatorTerms(fullText.replaceStopWords(question), 2), QStringLiteral(" OR "), true);
+    const QString sql = QStringLiteral(
+        "SELECT d.id, d.content, hit.r FROM (SELECT rowid AS hitRow, bm25(documents_fts) AS r FROM documents_fts "
+        "WHERE documents_fts MATCH ? ORDER BY r, rowid LIMIT 100) AS hit JOIN documents d ON d.rowid = hit.hitRow "
+        "ORDER BY hit.r, hit.hitRow");
+    QStringList pipelineIds;
+    for (const Document& hit : fullText.bm25AllThenAnyQuery(question, {}, 100)) {
+        pipelineIds.append(hit.id);
+    }
+    const QStringList found = timeBare(state, [&] {
+        QStringList ids;
+        auto statement = db->prepare(sql);
+        statement->bind(1, match);
+        while (*statement->step()) {
+            ids.append(statement->text(0));
+            benchmark::DoNotOptimize(statement->text(1).size());
+        }
+        return ids;
+    });
+    state.counters["same_rows"] = found == pipelineIds ? 1 : 0;
+}
+BENCHMARK(BM_BareFaissPlusAnyWordFts5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 /// The pipeline's own full-text question alone: the chunks with every word, then the best of those
 /// with some of them, up to the pipeline's 100.

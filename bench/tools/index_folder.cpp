@@ -7,22 +7,9 @@
 // server at URL ("<URL>/v1/embeddings"). Prints files indexed, failed, skipped and removed, the
 // brain's chunks, time, peak memory and where the time went. Running it again indexes only what
 // changed in the folder since.
+#include "../HeadlessIndexing.h"
 #include "../ProcessUsage.h"
-#include "brain/BrainFileGraph.h"
-#include "brain/BrainFileHub.h"
-#include "brain/BrainFileSync.h"
-#include "brain/IndexingSessions.h"
-#include "brain/indexing/IndexingRun.h"
-#include "brain/indexing/ParserLimits.h"
-#include "brain/indexing/StoredBrainIndexing.h"
-#include "brain/indexing/WebPageChecks.h"
-#include "foundation/HttpClient.h"
 #include "foundation/Tasks.h"
-#include "index/embeddings/EmbeddingRateLimiterManager.h"
-#include "index/vector/ClientEmbedder.h"
-#include "ingest/ParseScheduler.h"
-#include "store/ObjectStore.h"
-#include "store/StoreSchemas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,48 +23,17 @@
 
 using namespace corvane;
 using bench::cpuSeconds;
+using bench::HeadlessIndexing;
+using bench::HeadlessRun;
+using bench::indexFolderHeadless;
 using bench::peakKiB;
 
 namespace {
 
-/// The embeddings client, timing how long the run waits for the service.
-class TimedEmbedder : public Embedder
+std::optional<HeadlessIndexing> parseArguments(const QStringList& arguments)
 {
-public:
-    TimedEmbedder(std::shared_ptr<Embedder> inner, std::shared_ptr<std::vector<IndexingTimings::Interval>> waits)
-        : m_inner(std::move(inner))
-        , m_waits(std::move(waits))
-    { }
-    QCoro::Task<Result<EmbeddingResponse>> embedBatch(
-        QStringList texts, ModelPreference preference, int dimension) override
-    {
-        const auto start = IndexingTimings::Clock::now();
-        auto asking = m_inner->embedBatch(std::move(texts), std::move(preference), dimension);
-        Result<EmbeddingResponse> answer = co_await std::move(asking);
-        m_waits->emplace_back(start, IndexingTimings::Clock::now());
-        co_return answer;
-    }
-
-private:
-    std::shared_ptr<Embedder> m_inner;
-    std::shared_ptr<std::vector<IndexingTimings::Interval>> m_waits;
-};
-
-struct Options
-{
-    QString folder;
-    QString brainDir;
-    QString url;
-    QString model = QStringLiteral("text-embedding-3-small");
-    QString provider = QStringLiteral("OpenAI");
-    QString key = qEnvironmentVariable("OPENAI_API_KEY", QStringLiteral("not-needed"));
-    /// Files handed to the triage at a time; the brain controller's batch when not given.
-    int batchSize = IndexingRequest().batchSize;
-};
-
-std::optional<Options> parseArguments(const QStringList& arguments)
-{
-    Options options;
+    HeadlessIndexing options;
+    options.key = qEnvironmentVariable("OPENAI_API_KEY", options.key);
     QStringList positional;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -124,110 +80,31 @@ qint64 folderBytes(const QString& folder)
     return bytes;
 }
 
-QCoro::Task<int> run(Options options)
+QCoro::Task<int> run(HeadlessIndexing options)
 {
     QElapsedTimer clock;
     clock.start();
-    QDir().mkpath(options.brainDir + QStringLiteral("/brains"));
-    ObjectStore store(mainStoreDefinition(), mainStoreProfile(), options.brainDir);
-    if (!store.isLoaded()) {
-        std::fprintf(stderr, "index_folder: the brain's store could not be opened\n");
+    auto indexing = indexFolderHeadless(options);
+    Result<HeadlessRun> run = co_await std::move(indexing);
+    if (!run) {
+        std::fprintf(stderr, "index_folder: %s\n", qPrintable(run.error().describe()));
         co_return 1;
     }
-    StoreContext& context = store.viewContext();
-    const QString brainName = QFileInfo(options.folder).fileName();
-    FetchRequest byName;
-    byName.predicate = Predicate::equals(QStringLiteral("name"), brainName);
-    auto found = context.fetch<BrainItemNew>(byName);
-    if (!found) {
-        std::fprintf(stderr, "index_folder: %s\n", qPrintable(found.error().describe()));
-        co_return 1;
-    }
-    BrainItemNew brain;
-    if (found->isEmpty()) {
-        brain.name = brainName;
-        brain.brainId = QUuid::createUuid();
-        context.insert(brain);
-    } else {
-        brain = found->first();
-    }
-    if (found->isEmpty()) {
-        // The brain's record exists before its first run, as the brain controller's brains do.
-        if (Result<void> saved = context.save(); !saved) {
-            std::fprintf(stderr, "index_folder: %s\n", qPrintable(saved.error().describe()));
-            co_return 1;
-        }
-    }
-    const QString folder = options.folder;
-    PrepareRoots prepare = [folder](BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
-        if (!roots.isEmpty()) {
-            // Files added to the folder since the last run join it; the run finds the changed and the gone.
-            return BrainFileHub::checkTheFoldersSync(graph, roots, std::nullopt, {});
-        }
-        auto entry = BrainFileHub::getAllLocalFiles(folder, {});
-        if (!entry || !entry->has_value()) {
-            return {};
-        }
-        BrainFileHub::LocalRowOptions rowOptions;
-        rowOptions.isAutoSync = true;
-        return { BrainFileHub::addLocalRows(graph, **entry, rowOptions) };
-    };
-
-    const ModelPreference preference { options.provider, options.model };
-    auto http = std::make_shared<HttpClient>();
-    // Paced as the program paces: the service's rate-limit headers set the pace.
-    auto pacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
-    EmbeddingEndpoints endpoints;
-    endpoints.rateLimitFeed = [pacer](const ModelPreference& fed, QMap<QString, QString> headers, bool local) {
-        pacer->updateRateLimitFromHeaders(fed, headers, local);
-    };
-    endpoints.openAIBase = QUrl(options.url);
-    endpoints.customRoot = options.url;
-    endpoints.offlineRoot = options.url;
-    const SecretString key(options.key);
-    endpoints.providerKey = [key](AIProviderEnum) {
-        return key;
-    };
-    auto waits = std::make_shared<std::vector<IndexingTimings::Interval>>();
-    auto embedder = std::make_shared<TimedEmbedder>(
-        std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, endpoints)), waits);
-    auto sessions = std::make_shared<IndexingSessions>(
-        options.brainDir + QStringLiteral("/brains"), [embedder](const ModelPreference&) { return embedder; }, pacer);
-
-    auto scheduler = std::make_shared<ParseScheduler>();
-    indexing::applyParserLimits(*scheduler, QThread::idealThreadCount());
-    ParserServices parserServices;
-    parserServices.scheduler = scheduler;
-    IndexingRunServices services;
-    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
-    auto dispatch = std::make_shared<ParserDispatch>(parserServices);
-    services.parsers = std::make_shared<ParserCaller>(dispatch);
-    indexing::connectWebParsers(services, dispatch);
-    services.timings = std::make_shared<IndexingTimings>();
-
-    IndexingRequest request { brain.brainId.value_or(brain.objectId).toString(QUuid::WithoutBraces), brainName,
-        preference };
-    request.batchSize = options.batchSize;
-    auto indexing = indexStoredBrain(services, request, &store, brain, prepare);
-    Result<IndexingReport> report = co_await std::move(indexing);
-    if (!report) {
-        std::fprintf(stderr, "index_folder: %s\n", qPrintable(report.error().describe()));
-        co_return 1;
-    }
+    const IndexingReport& report = run->report;
     const double total = double(clock.nsecsElapsed()) / 1e9;
-    const IndexingTimings& t = *services.timings;
+    const IndexingTimings& t = *run->timings;
     // The index step is the embeddings pass (paced requests and the service's answers) with the
     // in-memory additions; writing is what reaches the disk (the save of the brain's three files,
     // removals).
-    const double service = seconds(IndexingTimings::unionOf(*waits));
+    const double service = seconds(IndexingTimings::unionOf(*run->waits));
     const double embeddings = seconds(t.busy(IndexingPhase::Index));
     const double writing = seconds(t.busy(IndexingPhase::Save)) + seconds(t.busy(IndexingPhase::Remove));
     const double parsing = seconds(t.busy(IndexingPhase::Parse));
     const double examining = seconds(t.busy(IndexingPhase::Collect)) + seconds(t.busy(IndexingPhase::Record));
     const double mb = double(folderBytes(options.folder)) / 1e6;
-    const int files = report->indexed + report->failed + report->skipped + report->removed;
-    std::printf("files_indexed=%d files_failed=%d files_skipped=%d files_removed=%d chunks=%lld\n", report->indexed,
-        report->failed, report->skipped, report->removed, qlonglong(report->chunks));
+    const int files = report.indexed + report.failed + report.skipped + report.removed;
+    std::printf("files_indexed=%d files_failed=%d files_skipped=%d files_removed=%d chunks=%lld\n", report.indexed,
+        report.failed, report.skipped, report.removed, qlonglong(report.chunks));
     std::printf("time_s=%.3f cpu_s=%.3f peak_rss_kib=%ld cores=%d folder_mb=%.2f files_per_s=%.1f mb_per_s=%.2f\n",
         total, cpuSeconds(), peakKiB(), QThread::idealThreadCount(), mb, total > 0 ? files / total : 0.0,
         total > 0 ? mb / total : 0.0);
@@ -239,7 +116,7 @@ QCoro::Task<int> run(Options options)
     co_return 0;
 }
 
-QCoro::Task<void> runAndQuit(Options options, int* exitCode)
+QCoro::Task<void> runAndQuit(HeadlessIndexing options, int* exitCode)
 {
     auto running = run(std::move(options));
     *exitCode = co_await std::move(running);
@@ -251,7 +128,7 @@ QCoro::Task<void> runAndQuit(Options options, int* exitCode)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const std::optional<Options> options = parseArguments(app.arguments());
+    const std::optional<HeadlessIndexing> options = parseArguments(app.arguments());
     if (!options) {
         std::fprintf(stderr,
             "usage: index_folder FOLDER BRAIN_DIR --embeddings-url URL [--model M] [--provider P] [--key KEY] "

@@ -6,7 +6,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -14,37 +19,90 @@
 
 namespace corvane {
 
+namespace detail {
+
+/// The items of one `offloadEach`, claimed one by one by whichever lane is free.
+template<typename T, typename Fn, typename R> struct EachRun
+{
+    EachRun(QList<T> given, Fn work)
+        : items(std::move(given))
+        , fn(std::move(work))
+        , results(size_t(items.size()))
+    { }
+
+    /// Takes and does items until none is left; true when this lane did the last one.
+    bool work()
+    {
+        const auto count = size_t(items.size());
+        bool last = false;
+        for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            try {
+                results[i].emplace(fn(items.at(qsizetype(i))));
+            } catch (...) {
+                std::lock_guard keeping(failing);
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+            }
+            last = done.fetch_add(1) + 1 == count;
+        }
+        return last;
+    }
+
+    const QList<T> items;
+    const Fn fn;
+    std::vector<std::optional<R>> results;
+    std::atomic<size_t> next { 0 };
+    std::atomic<size_t> done { 0 };
+    std::mutex failing;
+    std::exception_ptr failure;
+    std::mutex ending;
+    std::condition_variable ended;
+};
+
+} // namespace detail
+
 /// `fn` applied to each item on as many workers as there are cores, the results in the items' order.
-/// Many small jobs (a stat, a hash, a cut per file) then cost the awaiting thread a few hand-overs
-/// instead of one each, while large ones still keep every core busy.
+/// The awaiting thread hands over once whatever the count: many small jobs (a stat, a hash, a cut
+/// per file) would otherwise cost it a pool start, a watcher and a resumption each. The worker it
+/// hands to does items too, so the work ends even when no other worker is free, and helpers that
+/// start late find nothing left.
 template<typename T, typename Fn, typename R = std::invoke_result_t<Fn, const T&>>
 QCoro::Task<QList<R>> offloadEach(QList<T> items, Fn fn)
 {
-    const qsizetype count = items.size();
-    const qsizetype lanes = std::min<qsizetype>(count, std::max(1, QThread::idealThreadCount()));
-    auto shared = std::make_shared<const QList<T>>(std::move(items));
-    auto work = std::make_shared<const Fn>(std::move(fn));
-    std::vector<QCoro::Task<QList<R>>> running;
-    running.reserve(size_t(std::max<qsizetype>(lanes, 0)));
-    for (qsizetype lane = 0; lane < lanes; ++lane) {
-        const qsizetype first = lane * count / lanes;
-        const qsizetype last = (lane + 1) * count / lanes;
-        running.push_back(offload([shared, work, first, last] {
-            QList<R> part;
-            part.reserve(last - first);
-            for (qsizetype i = first; i < last; ++i) {
-                part.append((*work)(shared->at(i)));
-            }
-            return part;
-        }));
+    if (items.isEmpty()) {
+        co_return QList<R>();
     }
-    QList<R> results;
-    results.reserve(count);
-    for (QCoro::Task<QList<R>>& task : running) {
-        QList<R> part = co_await std::move(task);
-        results.append(std::move(part));
-    }
-    co_return results;
+    auto run = std::make_shared<detail::EachRun<T, Fn, R>>(std::move(items), std::move(fn));
+    auto gathering = offload([run] {
+        const qsizetype helpers = std::min<qsizetype>(run->items.size(), std::max(1, QThread::idealThreadCount())) - 1;
+        for (qsizetype h = 0; h < helpers; ++h) {
+            std::lock_guard submitting(detail::poolHandover());
+            QThreadPool::globalInstance()->start([run] {
+                {
+                    std::lock_guard started(detail::poolHandover());
+                }
+                if (run->work()) {
+                    std::lock_guard telling(run->ending);
+                    run->ended.notify_all();
+                }
+            });
+        }
+        run->work();
+        // Every item left is held by a helper already running, so this wait always ends.
+        std::unique_lock waiting(run->ending);
+        run->ended.wait(waiting, [&] { return run->done.load() == size_t(run->items.size()); });
+        if (run->failure) {
+            std::rethrow_exception(run->failure);
+        }
+        QList<R> results;
+        results.reserve(run->items.size());
+        for (std::optional<R>& result : run->results) {
+            results.append(std::move(*result));
+        }
+        return results;
+    });
+    co_return co_await std::move(gathering);
 }
 
 /// Runs `side` on a thread of its own while `here` runs on the calling thread, and returns once both

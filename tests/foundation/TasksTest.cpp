@@ -11,15 +11,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
 
 #include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace corvane {
 namespace tasks_test {
@@ -88,6 +92,51 @@ TEST(OffloadEachTest, ReturnsEveryResultInItsItemsOrderFromWorkers)
         EXPECT_FALSE(threads.contains(QThread::currentThread()));
         EXPECT_LE(threads.size(), std::max(1, QThread::idealThreadCount()));
     }
+}
+
+// With every other worker of the pool held, the one worker handed the list does all of it: it never
+// waits for helpers that cannot start. A failing item's exception reaches the awaiting side with its
+// type.
+TEST(OffloadEachTest, EndsOnOneFreeWorkerAndRethrowsAnItemsException)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int held = pool->maxThreadCount() - 1;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    QSemaphore holding;
+    for (int i = 0; i < held; ++i) {
+        pool->start([released, &holding] {
+            holding.release();
+            released.wait();
+        });
+    }
+    holding.acquire(held);
+    QList<int> items;
+    for (int i = 0; i < 200; ++i) {
+        items.append(i);
+    }
+    std::set<std::thread::id> threads;
+    const QList<int> doubled = QCoro::waitFor(offloadEach(items, [&threads](const int& item) {
+        threads.insert(std::this_thread::get_id());
+        return 2 * item;
+    }));
+    ASSERT_EQ(doubled.size(), items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(doubled[i], 2 * items[i]);
+    }
+    EXPECT_EQ(threads.size(), 1u) << "only one worker was free";
+    release.set_value();
+    pool->waitForDone();
+
+    const auto failing = [](const int& item) {
+        if (item == 150) {
+            throw std::out_of_range("item 150");
+        }
+        return item;
+    };
+    const auto failure = waitForOutcome(offloadEach(items, failing));
+    ASSERT_TRUE(failure.failed());
+    EXPECT_THROW(std::rethrow_exception(failure.exception), std::out_of_range);
 }
 
 // Each side waits for the other to start: they can only both end when they run at the same time.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cmath>
+#include <random>
 #include <thread>
 
 using namespace corvane;
@@ -271,6 +273,131 @@ TEST_F(BM25Test, TheFillGivesTheAnyWordRankingThoughItLeavesTheCommonWordsForThe
     }
     EXPECT_EQ(ids(store.bm25AllThenAnyQuery(QStringLiteral("archive lantern"), {}, 1)),
         QStringList { QStringLiteral("kept") });
+}
+
+namespace {
+
+struct PrunedFillCase
+{
+    const char* name;
+    DocumentList documents;
+    QString question;
+    QStringList sources;
+    QList<int> limits;
+    /// Whether each limit is answered by scoring only the rows with the heaviest words.
+    QList<bool> pruned;
+};
+
+/// A brain where a few words are in most chunks: picked with a heavy lean to the first words.
+DocumentList commonWordsBrain(int count, bool withContext)
+{
+    const QStringList named { QStringLiteral("harbour"), QStringLiteral("committee"), QStringLiteral("lantern"),
+        QStringLiteral("repairs"), QStringLiteral("budget"), QStringLiteral("meeting") };
+    std::mt19937 random(5);
+    DocumentList documents;
+    for (int i = 0; i < count; ++i) {
+        QStringList words;
+        const int length = 5 + int(random() % 40);
+        for (int w = 0; w < length; ++w) {
+            const double u = std::uniform_real_distribution<double>(0, 1)(random);
+            const int pick = int(std::pow(u, 3.0) * 300);
+            words << (pick < named.size() ? named[pick] : QStringLiteral("filler%1").arg(pick));
+        }
+        std::optional<QString> context;
+        if (withContext && i % 4 == 0) {
+            context = i % 8 == 0 ? QStringLiteral("repairs log") : QStringLiteral("harbour notes");
+        }
+        documents.append(chunk(
+            QStringLiteral("c%1").arg(i), words.join(u' '), QStringLiteral("/archive/f%1.md").arg(i % 9), i, context));
+    }
+    return documents;
+}
+
+/// Equal texts in runs, so that equal ranks straddle every limit.
+DocumentList tiedBrain()
+{
+    DocumentList documents;
+    for (int i = 0; i < 150; ++i) {
+        const QString text = i % 3 == 0 ? QStringLiteral("harbour lantern pad")
+            : i % 3 == 1                ? QStringLiteral("harbour committee pad pad")
+                                        : QStringLiteral("harbour pad");
+        documents.append(chunk(QStringLiteral("t%1").arg(i), text, QStringLiteral("/t%1.md").arg(i % 5), i));
+    }
+    for (int i = 0; i < 4; ++i) {
+        documents.append(
+            chunk(QStringLiteral("rare%1").arg(i), QStringLiteral("repairs lantern"), QStringLiteral("/r.md"), i));
+    }
+    return documents;
+}
+
+/// Short chunks that repeat a light word beside long ones that hold a heavy word once: a light row
+/// can outrank a heavy one.
+DocumentList shortAndLongBrain()
+{
+    DocumentList documents;
+    for (int i = 0; i < 12; ++i) {
+        documents.append(chunk(QStringLiteral("long%1").arg(i),
+            QStringLiteral("lantern") + QStringLiteral(" pad").repeated(2 + i * 25), QStringLiteral("/l.md"), i));
+    }
+    for (int i = 0; i < 80; ++i) {
+        documents.append(chunk(QStringLiteral("short%1").arg(i),
+            QStringLiteral("committee ").repeated(1 + i % 6).trimmed(), QStringLiteral("/s.md"), i));
+    }
+    for (int i = 0; i < 110; ++i) {
+        documents.append(chunk(
+            QStringLiteral("other%1").arg(i), QStringLiteral("harbour pad word%1").arg(i), QStringLiteral("/o.md"), i));
+    }
+    return documents;
+}
+
+} // namespace
+
+// bm25 weighs every row against the whole table, so the rows with the question's heaviest words can
+// be scored alone when the light words cannot lift any other row above the limit. Whether that
+// shortcut is taken or not, the fill is the any-word ranking itself: the same rows, the same ranks,
+// ties in insertion order.
+TEST(BM25PrunedFill, GivesTheAnyWordRankingExactly)
+{
+    const DocumentList common = commonWordsBrain(600, false);
+    const QStringList someSources { QStringLiteral("/archive/f1.md"), QStringLiteral("/archive/f4.md"),
+        QStringLiteral("/archive/f7.md") };
+    const PrunedFillCase cases[] = {
+        { "common words dominate", common, QStringLiteral("harbour committee lantern repairs decide"), {},
+            { 1, 10, 40, 100 }, { true, true, true, true } },
+        { "common words in some sources", common, QStringLiteral("harbour committee lantern repairs decide"),
+            someSources, { 5, 30 }, { true, true } },
+        { "words in the context too", commonWordsBrain(600, true),
+            QStringLiteral("harbour committee lantern repairs decide"), {}, { 10, 60 }, { true, true } },
+        { "ties across the limit", tiedBrain(), QStringLiteral("harbour lantern committee repairs"), {},
+            { 3, 4, 10, 30, 60, 200 }, { true, true, false, false, false, false } },
+        { "short light rows and long heavy ones", shortAndLongBrain(),
+            QStringLiteral("lantern committee harbour decide"), {}, { 3, 8, 20 }, { true, true, false } },
+        { "a phrase and folded letters", common, QStringLiteral("harbour \"lantern repairs\" café committee"), {},
+            { 10 }, { false } },
+    };
+    for (const PrunedFillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        BM25 store;
+        ASSERT_TRUE(store.initialize(folder.path()).ok());
+        ASSERT_TRUE(store.insertDocuments(c.documents).ok());
+        ASSERT_TRUE(store.bm25Query(c.question, c.sources).isEmpty()) << "no chunk has every word";
+        ASSERT_EQ(c.limits.size(), c.pruned.size());
+        for (qsizetype l = 0; l < c.limits.size(); ++l) {
+            const int limit = c.limits[l];
+            SCOPED_TRACE(limit);
+            const DocumentList any = store.bm25ORQuery(c.question, c.sources, limit);
+            const int prunedBefore = store.prunedAnswerCount();
+            const DocumentList filled = store.bm25AllThenAnyQuery(c.question, c.sources, limit);
+            EXPECT_EQ(store.prunedAnswerCount() - prunedBefore, c.pruned[l] ? 1 : 0);
+            ASSERT_FALSE(any.isEmpty());
+            ASSERT_EQ(ids(filled), ids(any));
+            for (qsizetype i = 0; i < filled.size(); ++i) {
+                EXPECT_EQ(filled[i].relevanceScore, any[i].relevanceScore) << i;
+                EXPECT_EQ(filled[i].text(), any[i].text()) << i;
+            }
+        }
+    }
 }
 
 TEST_F(BM25Test, EqualRanksComeInInsertionOrder)

@@ -3,10 +3,14 @@
 #include "foundation/DebugLog.h"
 #include "index/fulltext/FtsQueryText.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace corvane {
@@ -63,23 +67,37 @@ QString placeholders(qsizetype count, const QString& separator)
     return marks.join(separator);
 }
 
-QString selectSql(bool includeContext, bool includePosition, bool useJoin)
+/// Keeps a query to the rows marked as candidates. A function, not "rowid IN (...)": the index would
+/// take that as one query per listed row, and bm25 counts every word's rows again for each; kept
+/// out of the index's plan, looking each row up in a list still costs more than matching it.
+const QString candidateFilter = QStringLiteral(" AND corvane_candidate(documents_fts.rowid)");
+
+void isCandidate(sqlite3_context* context, int, sqlite3_value** values)
 {
+    const auto* marked = static_cast<const std::vector<bool>*>(sqlite3_user_data(context));
+    const sqlite3_int64 row = sqlite3_value_int64(values[0]);
+    sqlite3_result_int(context, row >= 0 && quint64(row) < marked->size() && (*marked)[size_t(row)] ? 1 : 0);
+}
+
+QString selectSql(bool includeContext, bool includePosition, bool useJoin, bool restricted)
+{
+    const QString filter = restricted ? candidateFilter : QString();
     if (useJoin) {
         return QStringLiteral("SELECT d.id, d.content, ") + (includeContext ? QStringLiteral("d.context, ") : QString())
             + QStringLiteral("d.source, ") + (includePosition ? QStringLiteral("d.position, ") : QString())
             + QStringLiteral("bm25(documents_fts) AS rank FROM documents_fts JOIN documents d ON "
-                             "documents_fts.rowid = d.rowid WHERE documents_fts MATCH ?");
+                             "documents_fts.rowid = d.rowid WHERE documents_fts MATCH ?")
+            + filter;
     }
     return QStringLiteral("SELECT id, content, ") + (includeContext ? QStringLiteral("context, ") : QString())
-        + QStringLiteral("source, bm25(documents_fts) AS rank FROM documents_fts WHERE documents_fts MATCH ?");
+        + QStringLiteral("source, bm25(documents_fts) AS rank FROM documents_fts WHERE documents_fts MATCH ?") + filter;
 }
 
 /// The same rows and order as `selectSql` with its order and limit, for a question without a source
 /// filter: the best rows are picked by rank alone and only they are read. Reading every matching
 /// row's text before the limit applies costs a question of common words on a large brain most of
 /// its time.
-QString rankedFirstSql(bool includeContext, bool includePosition, bool useJoin)
+QString rankedFirstSql(bool includeContext, bool includePosition, bool useJoin, bool restricted)
 {
     const QString table = useJoin ? QStringLiteral("d") : QStringLiteral("documents_fts");
     QString columns = table + QStringLiteral(".id, ") + table + QStringLiteral(".content, ");
@@ -94,7 +112,8 @@ QString rankedFirstSql(bool includeContext, bool includePosition, bool useJoin)
     return QStringLiteral("SELECT ") + columns
         + QStringLiteral(
             "hit.hitRank AS rank FROM (SELECT rowid AS hitRow, bm25(documents_fts) AS hitRank FROM documents_fts "
-            "WHERE documents_fts MATCH ? ORDER BY hitRank, rowid LIMIT ?) AS hit JOIN ")
+            "WHERE documents_fts MATCH ?")
+        + (restricted ? candidateFilter : QString()) + QStringLiteral(" ORDER BY hitRank, rowid LIMIT ?) AS hit JOIN ")
         + from + QStringLiteral(" ON ") + table
         + QStringLiteral(".rowid = hit.hitRow ORDER BY hit.hitRank, hit.hitRow");
 }
@@ -133,6 +152,10 @@ Document rowToDocument(sqlite::Statement& row)
     }
     return document;
 }
+
+// FTS5's bm25 weighs a row's count f of a word as idf·f·(k1 + 1) / (f + k1·(1 − b + b·D/avgdl)),
+// which stays below idf·(k1 + 1) whatever the row's length and the count.
+constexpr double bm25K1 = 1.2;
 
 AppError notOpenError()
 {
@@ -213,6 +236,7 @@ Result<void> BM25::createOrOpenDatabase()
     m_db = std::move(opened).value();
     m_stagingReady = false;
     m_vocabularyReady = false;
+    m_candidateFilterReady = false;
     // Under WAL a commit stays atomic without a flush to disk; only the last commits before a power
     // cut can be lost, and this index is rebuilt from the brain's files.
     if (auto mode = m_db.pragmaValue(QStringLiteral("journal_mode"));
@@ -705,15 +729,16 @@ std::optional<BM25::QueryStart> BM25::beginQuery(const QString& query, bool skip
     return QueryStart { columns, text };
 }
 
-DocumentList BM25::runMatch(
-    const QString& matchText, const QStringList& sources, int limit, const QString& errorLine, QList<double>* ranks)
+DocumentList BM25::runMatch(const QString& matchText, const QStringList& sources, int limit, const QString& errorLine,
+    QList<double>* ranks, bool onlyCandidates)
 {
     const bool useJoin = canUseJoinQuery();
     const Layout columns = layout();
+    const bool restricted = onlyCandidates;
     // Equal ranks come back in row order, so the same question always gives the same list.
-    const QString sql = sources.isEmpty()
-        ? rankedFirstSql(columns.hasContext, columns.hasPosition, useJoin)
-        : selectSql(columns.hasContext, columns.hasPosition, useJoin) + sourceFilter(sources.size(), useJoin)
+    const QString sql = sources.isEmpty() ? rankedFirstSql(columns.hasContext, columns.hasPosition, useJoin, restricted)
+                                          : selectSql(columns.hasContext, columns.hasPosition, useJoin, restricted)
+            + sourceFilter(sources.size(), useJoin)
             + (useJoin ? QStringLiteral(" ORDER BY bm25(documents_fts), d.rowid LIMIT ?")
                        : QStringLiteral(" ORDER BY bm25(documents_fts), documents_fts.rowid LIMIT ?"));
     ++m_queryStatements;
@@ -740,7 +765,8 @@ DocumentList BM25::runMatch(
         }
         documents.append(rowToDocument(*statement));
         if (ranks) {
-            ranks->append(documents.back().relevanceScore);
+            // Both forms end with the rank; the chunk keeps only a float of it.
+            ranks->append(statement->real(statement->columnCount() - 1));
         }
     }
     return documents;
@@ -800,16 +826,9 @@ DocumentList BM25::bm25ORQuery(const QString& query, const QStringList& sources,
     return runQuery(query, sources, limit, skipStopwordRemoval, form);
 }
 
-QSet<QString> BM25::weightlessTerms(const QStringList& terms)
+QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasContext)
 {
-    QStringList words;
-    for (const QString& term : terms) {
-        // Phrases and folded letters are not looked up: kept, they cost time but never a result.
-        if (isBareWord(term)) {
-            words.append(term.toLower());
-        }
-    }
-    const std::optional<qint64> rows = words.isEmpty() ? std::nullopt : indexedRowCount(m_db);
+    const std::optional<qint64> rows = indexedRowCount(m_db);
     if (!rows || *rows <= 0) {
         return {};
     }
@@ -820,28 +839,151 @@ QSet<QString> BM25::weightlessTerms(const QStringList& terms)
         }
         m_vocabularyReady = true;
     }
-    // The content column alone undercounts the rows bm25 counts (content or context), so a word
-    // found weightless here is weightless there too.
-    auto statement = m_db.prepare(QStringLiteral("SELECT term FROM temp.corvane_vocabulary WHERE col = 'content' AND "
-                                                 "term IN (")
-        + placeholders(words.size(), QStringLiteral(", ")) + QStringLiteral(") AND 2 * doc >= ?"));
+    QStringList words;
+    for (const QString& term : terms) {
+        if (isBareWord(term)) {
+            words.append(term.toLower());
+        }
+    }
+    // A word's rows in its busiest searched column are no more than the rows bm25 counts for it (in
+    // any of them), so the weight drawn from them is never below bm25's own.
+    QHash<QString, qint64> counts;
+    if (!words.isEmpty()) {
+        auto statement
+            = m_db.prepare(QStringLiteral("SELECT term, max(doc) FROM temp.corvane_vocabulary WHERE term IN (")
+                + placeholders(words.size(), QStringLiteral(", ")) + u')'
+                + (hasContext ? QStringLiteral(" AND col IN ('content', 'context')") : QString())
+                + QStringLiteral(" GROUP BY term"));
+        if (!statement) {
+            return {};
+        }
+        int index = 1;
+        for (const QString& word : words) {
+            statement->bind(index++, word);
+        }
+        while (true) {
+            auto row = statement->step();
+            if (!row) {
+                return {};
+            }
+            if (!*row) {
+                break;
+            }
+            counts.insert(statement->text(0), statement->int64(1));
+        }
+    }
+    const auto n = double(*rows);
+    QList<TermWeight> weights;
+    for (const QString& term : terms) {
+        const bool bare = isBareWord(term);
+        // The vocabulary lists every word the searched columns hold: a word it lacks matches nothing.
+        const qint64 found = bare ? counts.value(term.toLower(), 0) : 0;
+        if (bare && found == 0) {
+            weights.append(TermWeight {});
+            continue;
+        }
+        // bm25 floors the weight of a word in half the rows or more at 1e-6. A phrase or folded letters
+        // are taken as found in no row, the most weight a term can have, and as costing every row.
+        const double idf = std::max(std::log((n - double(found) + 0.5) / (double(found) + 0.5)), 1e-6);
+        weights.append(TermWeight { idf * (bm25K1 + 1.0), bare ? found : *rows });
+    }
+    return weights;
+}
+
+bool BM25::markCandidates(const QString& matchText)
+{
+    if (!m_candidateFilterReady) {
+        if (sqlite3_create_function_v2(m_db.handle(), "corvane_candidate", 1, SQLITE_UTF8, m_candidates.get(),
+                &isCandidate, nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
+            return false;
+        }
+        m_candidateFilterReady = true;
+    }
+    ++m_queryStatements;
+    auto statement = m_db.prepare(QStringLiteral("SELECT rowid FROM documents_fts WHERE documents_fts MATCH ?"));
     if (!statement) {
-        return {};
+        return false;
     }
-    int index = 1;
-    for (const QString& word : words) {
-        statement->bind(index++, word);
-    }
-    statement->bind(index, *rows);
-    QSet<QString> weightless;
+    statement->bind(1, matchText);
+    m_candidates->clear();
     while (true) {
         auto row = statement->step();
-        if (!row || !*row) {
-            break;
+        if (!row) {
+            return false;
         }
-        weightless.insert(statement->text(0));
+        if (!*row) {
+            return true;
+        }
+        const qint64 rowid = statement->int64(0);
+        if (rowid < 0) {
+            continue;
+        }
+        if (quint64(rowid) >= m_candidates->size()) {
+            m_candidates->resize(std::max(size_t(rowid) + 1, 2 * m_candidates->size()));
+        }
+        (*m_candidates)[size_t(rowid)] = true;
     }
-    return weightless;
+}
+
+std::optional<DocumentList> BM25::prunedAnyWordQuery(const QStringList& terms, const QList<TermWeight>& weights,
+    const QString& fullMatch, const QStringList& sources, int limit, bool hasContext)
+{
+    const auto count = terms.size();
+    QList<qsizetype> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(
+        order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return weights[a].bound > weights[b].bound; });
+    // rest[s]: the most the words from the s-th heaviest on can add to any row.
+    QList<double> rest(count + 1, 0.0);
+    QList<qint64> restRows(count + 1, 0);
+    for (qsizetype s = count - 1; s >= 0; --s) {
+        rest[s] = rest[s + 1] + weights[order[s]].bound;
+        restRows[s] = restRows[s + 1] + weights[order[s]].rows;
+    }
+    // Sums of doubles in another order may differ in the last bits from bm25's own.
+    const auto below = [](double bound, double score) {
+        return bound * (1.0 + 1e-9) + 1e-12 < score;
+    };
+    const auto splitBelow = [&](double score) {
+        qsizetype split = 1;
+        while (split < count && !below(rest[split], score)) {
+            ++split;
+        }
+        return split;
+    };
+    const QString errorLine = QStringLiteral("Error in BM25 OR query: ");
+    // The first guess: leave out the light words that together weigh less than the heaviest alone.
+    qsizetype split = splitBelow(count > 0 ? weights[order[0]].bound : 0.0);
+    for (int attempt = 0; attempt < 2 && split < count; ++attempt) {
+        // Scoring nearly every matching row anyway is the plain query, done twice.
+        if (2 * (restRows[0] - restRows[split]) > restRows[0]) {
+            return std::nullopt;
+        }
+        QStringList heavy;
+        for (qsizetype s = 0; s < split; ++s) {
+            heavy.append(terms[order[s]]);
+        }
+        if (!markCandidates(fts::contentAndContextOperatorQuery(heavy, QStringLiteral(" OR "), hasContext))) {
+            return std::nullopt;
+        }
+        QList<double> ranks;
+        DocumentList found = runMatch(fullMatch, sources, limit, errorLine, &ranks, true);
+        if (found.size() < limit) {
+            // Rows with none of the heavy words may be among the best: only the whole query tells.
+            return std::nullopt;
+        }
+        // bm25's statistics are the whole table's, so a row's score here is its score in the plain
+        // query. A row without a heavy word scores at most what the light words can add.
+        const double kth = -ranks.back();
+        if (below(rest[split], kth)) {
+            ++m_prunedAnswers;
+            return found;
+        }
+        // The true k-th score is at least this one, so leaving out less than it is sure to answer.
+        split = splitBelow(kth);
+    }
+    return std::nullopt;
 }
 
 DocumentList BM25::anyWordQuery(const QString& query, const QStringList& sources, int limit)
@@ -855,47 +997,20 @@ DocumentList BM25::anyWordQuery(const QString& query, const QStringList& sources
     if (terms.size() < 2) {
         return {};
     }
-    // bm25 weighs a word found in half the rows or more at almost nothing, yet scores every row it is
-    // in: the best rows are those with a rarer word, found without it. Rows with none of the rarer
-    // words come after them, and are looked for only when those do not fill the limit.
-    const QSet<QString> weightless = weightlessTerms(terms);
-    QStringList weighed;
-    for (const QString& term : terms) {
-        if (!weightless.contains(term.toLower())) {
-            weighed.append(term);
-        }
+    const bool hasContext = start->columns.hasContext;
+    const QString fullMatch = fts::contentAndContextOperatorQuery(terms, QStringLiteral(" OR "), hasContext);
+    // bm25 scores every row holding any word, and common words are in most rows. Only the rows with a
+    // heavy word are scored when the light words cannot lift any other row into the best.
+    const QList<TermWeight> weights = termWeights(terms, hasContext);
+    std::optional<DocumentList> found;
+    if (weights.size() == terms.size()) {
+        found = prunedAnyWordQuery(terms, weights, fullMatch, sources, limit, hasContext);
     }
-    const QString errorLine = QStringLiteral("Error in BM25 OR query: ");
-    DocumentList found;
-    if (!weightless.isEmpty() && !weighed.isEmpty()) {
-        found
-            = runMatch(fts::contentAndContextOperatorQuery(weighed, QStringLiteral(" OR "), start->columns.hasContext),
-                sources, limit, errorLine);
+    if (!found) {
+        found = runMatch(fullMatch, sources, limit, QStringLiteral("Error in BM25 OR query: "));
     }
-    if (found.size() < limit) {
-        QSet<QString> seen;
-        for (const Document& hit : found) {
-            seen.insert(hit.id);
-        }
-        for (const Document& hit :
-            runMatch(fts::contentAndContextOperatorQuery(terms, QStringLiteral(" OR "), start->columns.hasContext),
-                sources, limit, errorLine)) {
-            if (found.size() >= limit) {
-                break;
-            }
-            if (seen.contains(hit.id)) {
-                continue;
-            }
-            // Never above the rows with a rarer word, whose ranks lack the weightless words' trace.
-            const float rank
-                = found.isEmpty() ? hit.relevanceScore : std::max(hit.relevanceScore, found.back().relevanceScore);
-            found.append(hit);
-            found.back().relevanceScore = rank;
-        }
-    }
-    print(QStringLiteral("BM25 OR Query: Found ") + QString::number(found.size()) + QStringLiteral(" results, ")
-        + QString::number(weightless.size()) + QStringLiteral(" weightless words left for the last"));
-    return found;
+    print(QStringLiteral("BM25 OR Query: Found ") + QString::number(found->size()) + QStringLiteral(" results"));
+    return *found;
 }
 
 DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& sources, int limit)

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -93,6 +94,8 @@ public:
     /// How many statements the queries have run on this instance (probes excluded); lets callers
     /// and tests see that a query stopped before reaching the engine.
     int queryStatementCount() const { return m_queryStatements; }
+    /// How many any-word questions were answered by scoring only the rows with their heaviest words.
+    int prunedAnswerCount() const { return m_prunedAnswers; }
 
 private:
     struct Layout
@@ -123,12 +126,27 @@ private:
     };
     DocumentList runQuery(
         const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval, const QueryForm& form);
+    /// `onlyCandidates` keeps the query to the rows `markCandidates` marked; their ranks stay those of
+    /// `matchText` over the whole store.
     DocumentList runMatch(const QString& matchText, const QStringList& sources, int limit, const QString& errorLine,
-        QList<double>* ranks = nullptr);
+        QList<double>* ranks = nullptr, bool onlyCandidates = false);
+    /// Marks the rows that match `matchText` as the only candidates of the next restricted query.
+    bool markCandidates(const QString& matchText);
     /// The chunks with some of the question's words, best first, up to `limit`.
     DocumentList anyWordQuery(const QString& query, const QStringList& sources, int limit);
-    /// Of `terms`, the single words bm25 gives no weight to: those in at least half the rows.
-    QSet<QString> weightlessTerms(const QStringList& terms);
+    struct TermWeight
+    {
+        /// The most bm25 can add to any row's score for the term (as a positive score).
+        double bound = 0.0;
+        /// About how many rows hold it, for the cost of scoring them.
+        qint64 rows = 0;
+    };
+    /// One weight per term, from the index's own counts; empty when they cannot be read.
+    QList<TermWeight> termWeights(const QStringList& terms, bool hasContext);
+    /// The any-word ranking found by scoring only the rows with the heaviest words, when the others
+    /// are sure to rank below the `limit`-th; nullopt when that cannot be shown cheaply.
+    std::optional<DocumentList> prunedAnyWordQuery(const QStringList& terms, const QList<TermWeight>& weights,
+        const QString& fullMatch, const QStringList& sources, int limit, bool hasContext);
     struct DeleteSpec
     {
         const char* logLine;
@@ -146,8 +164,12 @@ private:
     std::optional<bool> m_supportsJoin;
     std::optional<Layout> m_layout;
     int m_queryStatements = 0;
+    int m_prunedAnswers = 0;
     bool m_stagingReady = false;
     bool m_vocabularyReady = false;
+    bool m_candidateFilterReady = false;
+    /// Held apart so that the connection's filter function keeps its address when the store moves.
+    std::unique_ptr<std::vector<bool>> m_candidates = std::make_unique<std::vector<bool>>();
     std::chrono::milliseconds m_busyTimeout { 5000 };
 };
 
