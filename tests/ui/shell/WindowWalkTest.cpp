@@ -42,6 +42,8 @@
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/theme/IconTable.h"
+#include "ui/workflow/builder/WorkflowBuilderView.h"
+#include "ui/workflow/builder/WorkflowSheets.h"
 #include "vocabulary/PreferencePane.h"
 #include "vocabulary/UserDefaultsKey.h"
 
@@ -676,6 +678,54 @@ TEST_F(ConnectedWindowWalk, TheProgramsSheetsPopupsAndFloatingWindowsFitAndStayO
             walk.checkPlaced(connection, look + QStringLiteral(" Custom AI sheet"), size);
             ASSERT_TRUE(checks::click(connection->closeButton()));
             ASSERT_TRUE(processEventsUntil([&] { return !custom->sheet() || !custom->sheet()->isVisible(); }));
+
+            // The workflow builder's sheets, from its sidebar's buttons.
+            main->model().chooseRoute(mainwindow::SegmentIcon::workFlow);
+            WorkflowBuilderView* builder = nullptr;
+            ASSERT_TRUE(processEventsUntil(
+                [&] { return (builder = main_window_steps::visibleIn<WorkflowBuilderView>(window)); }));
+            ASSERT_TRUE(checks::click(builder->sidebar()->createButton()));
+            ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
+            walk.checkPlaced(builder->newSheet(), look + QStringLiteral(" new workflow sheet"), size);
+            builder->newSheet()->reject();
+            ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() || !builder->newSheet()->isVisible(); }));
+            ASSERT_TRUE(checks::click(builder->sidebar()->importButton()));
+            ASSERT_TRUE(
+                processEventsUntil([&] { return builder->importSheet() && builder->importSheet()->isVisible(); }));
+            walk.checkPlaced(builder->importSheet(), look + QStringLiteral(" import workflow sheet"), size);
+            builder->importSheet()->reject();
+            ASSERT_TRUE(
+                processEventsUntil([&] { return !builder->importSheet() || !builder->importSheet()->isVisible(); }));
+        }
+    }
+
+    // A brain's share sheet, from its sidebar row's menu.
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, shell.delegate().brains(), QStringLiteral("Orion")));
+    const std::optional<BrainItemNew> brain = shell.delegate().brains()->selectedBrain.get();
+    ASSERT_TRUE(brain && brain->brainId);
+    for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+        ASSERT_TRUE(screen.set(size));
+        for (const bool dark : { false, true }) {
+            const QString look = applyLook(size, dark);
+            window->showNormal();
+            window->resize(size);
+            QMenu menu;
+            main->sidebar()->fillBrainMenu(menu, *brain->brainId);
+            QAction* share = nullptr;
+            for (QAction* action : menu.actions()) {
+                share = action->text() == QStringLiteral("Share") ? action : share;
+            }
+            ASSERT_NE(share, nullptr);
+            share->trigger();
+            QPointer<BrainShareSheet> sheet;
+            ASSERT_TRUE(processEventsUntil([&] {
+                return (sheet = program_over_home::findVisibleAnywhere<BrainShareSheet>());
+            })) << look.toStdString()
+                << " open " << main->model().share.get().open;
+            walk.checkPlaced(sheet->window(), look + QStringLiteral(" share sheet"), size);
+            // Closed as the title bar's close closes it; the sheet goes once the loop turns.
+            sheet->window()->close();
+            ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
         }
     }
     std::cout << "windows checked: " << walk.windows.size() << ", states checked: " << walk.states << "\n";
