@@ -522,6 +522,26 @@ protected:
         input->release(end);
     }
 
+    /// Runs `step` on a screen of each walked size in each look, the main window filling the screen.
+    void atEachScreen(QWidget* window, const std::function<void(const QString& look, QSize size)>& step)
+    {
+        checks::ScreenOfSize screen;
+        for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+            ASSERT_TRUE(screen.set(size));
+            for (const bool dark : { false, true }) {
+                const QString look = applyLook(size, dark);
+                window->showNormal();
+                window->resize(size);
+                window->activateWindow();
+                checks::letTheLoopRun(50);
+                step(look, size);
+                if (HasFatalFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+
     std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
     std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
     std::shared_ptr<ScriptedWindowSystem> desktopWindows = std::make_shared<ScriptedWindowSystem>();
@@ -568,166 +588,141 @@ TEST_F(ConnectedWindowWalk, TheProgramsSheetsPopupsAndFloatingWindowsFitAndStayO
     const std::optional<QKeyCombination> paletteKeys = shortcuts::superCmdShortcut.current(*defaults);
     ASSERT_TRUE(paletteKeys);
 
-    checks::ScreenOfSize screen;
-    for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
-        ASSERT_TRUE(screen.set(size));
-        for (const bool dark : { false, true }) {
-            const QString look = applyLook(size, dark);
-            window->showNormal();
-            window->resize(size);
-            window->activateWindow();
-            checks::letTheLoopRun(50);
-
-            // The reply's export sheet, opened from the share button of the last reply.
-            main->model().chooseRoute(mainwindow::SegmentIcon::chat);
-            ActionsView* share = askAndFindTheReply();
-            ASSERT_NE(share, nullptr) << look.toStdString() << ": no answered reply in view to share";
-            walk.check(window, look + QStringLiteral(" chat with a reply"), size);
-            // A popup opened while another window still holds the activation closes with it.
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << look.toStdString();
-            ASSERT_TRUE(
-                processEventsUntil([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
-            ASSERT_TRUE(checks::click(share->button()));
-            ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }))
-                << look.toStdString();
-            if (QWidget* popover = share->popover()) {
-                walk.checkPlaced(popover, look + QStringLiteral(" export sheet"), size);
-                auto* sheet = qobject_cast<ExportView*>(share->rows()->exportView());
-                ASSERT_NE(sheet, nullptr);
-                const QScreen* screen = popover->screen();
-                const QRect exportAt(sheet->exportButton()->mapToGlobal(QPoint(0, 0)), sheet->exportButton()->size());
-                EXPECT_TRUE(
-                    sheet->exportButton()->isVisible() && screen && screen->availableGeometry().contains(exportAt))
-                    << look.toStdString() << ": Export is out of reach";
-            }
-            share->setShowPopover(false);
-            ASSERT_TRUE(processEventsUntil([&] { return !share->showPopover(); }));
-
-            // The palette as its hot key opens it: its list, a filtered list, the pinned banner.
-            doubles.hotKeys->press(*paletteKeys);
-            SuperCommandNewView* palette = nullptr;
-            ASSERT_TRUE(processEventsUntil([&] {
-                palette = shell.palette().window();
-                return palette && palette->isVisible();
-            })) << look.toStdString();
-            walk.checkPlaced(palette, look + QStringLiteral(" palette"), size);
-            QTest::keyClicks(palette->field(), QStringLiteral("pref"));
-            walk.checkPlaced(palette, look + QStringLiteral(" palette filtered"), size);
-            ASSERT_TRUE(checks::doubleClick(palette, QPoint(palette->width() / 2, 4)));
-            walk.checkPlaced(palette, look + QStringLiteral(" palette pinned"), size);
-            palette->hide();
-            checks::letTheLoopRun(20);
-
-            // The word differences of a rewritten text, as the writing features offer them.
-            host->offerDiff(
-                QStringLiteral("helo wrld, this is a drafft"), QStringLiteral("hello world, this is a draft"));
-            DiffFloater* differences = nullptr;
-            ASSERT_TRUE(processEventsUntil([&] {
-                differences = shell.floaterPanels()->diffFloater();
-                return differences && !differences->isWaiting();
-            }));
-            walk.checkPlaced(&shell.floaterPanels()->diffPanel(), look + QStringLiteral(" diff badge"), size);
-            shell.floaterPanels()->diffPanel().close();
-
-            // The floater over a selection ended near the screen's right and bottom edges.
-            const QRect screenArea = window->screen()->availableGeometry();
-            for (const QPointF end : { QPointF(200, 200), QPointF(screenArea.right() - 2, screenArea.bottom() - 2) }) {
-                selectInAnEditor(end);
-                ASSERT_TRUE(processEventsUntil([&] { return shell.floaterPanels()->isFloaterVisible(); }));
-                walk.checkPlaced(shell.floaterPanels()->floaterButton()->window(),
-                    look + QStringLiteral(" floater at %1,%2").arg(end.x()).arg(end.y()), size);
-                shell.floaterPanels()->closeFloater();
-            }
-
-            // The onboarding videos, as the reminder's click opens them.
-            Q_EMIT shell.delegate().notificationResponder()->onboardingSeriesRequested(-1);
-            QWidget* videos = nullptr;
-            ASSERT_TRUE(processEventsUntil([&] {
-                videos = shell.windows().window(onboardingVideosWindowSlot);
-                return videos && videos->isVisible();
-            }));
-            walk.checkPlaced(videos, look + QStringLiteral(" onboarding videos"), size);
-            videos->close();
-
-            // Create Brain over a home with only the user's own server: no missing-key banner.
-            ASSERT_TRUE(checks::click(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain"))));
-            QPointer<BrainSettingsLumenoView> draft;
-            ASSERT_TRUE(processEventsUntil(
-                [&] { return (draft = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
-            checks::letTheLoopRun(300);
-            walk.checkPlaced(draft->window(), look + QStringLiteral(" create brain sheet"), size);
-            EXPECT_EQ(shownTexts(draft->window(), QStringLiteral("key not found")), QStringList())
-                << look.toStdString();
-            ASSERT_TRUE(checks::click(draft->cancelButton()));
-            ASSERT_TRUE(processEventsUntil([&] { return !draft || !draft->isVisible(); }));
-
-            // The Custom AI sheet, from its gear in the AI providers pane.
-            main->model().chooseRoute(mainwindow::SegmentIcon::preference);
-            main->model().selectedPreference.set(PreferenceLeftSideType::aiProviders);
-            AIProviderBlock* custom = nullptr;
-            ASSERT_TRUE(processEventsUntil([&] {
-                auto* pane = main_window_steps::visibleIn<AIProviderPane>(window);
-                custom = pane ? pane->block(AIProviderEnum::lmStudio) : nullptr;
-                return custom != nullptr;
-            }));
-            ASSERT_TRUE(checks::click(custom->gear()));
-            ProviderConnectionSheet* connection = nullptr;
-            ASSERT_TRUE(processEventsUntil([&] { return (connection = custom->sheet()) && connection->isVisible(); }));
-            ASSERT_TRUE(processEventsUntil([&] { return !connection->modelRows().isEmpty(); }));
-            walk.checkPlaced(connection, look + QStringLiteral(" Custom AI sheet"), size);
-            ASSERT_TRUE(checks::click(connection->closeButton()));
-            ASSERT_TRUE(processEventsUntil([&] { return !custom->sheet() || !custom->sheet()->isVisible(); }));
-
-            // The workflow builder's sheets, from its sidebar's buttons.
-            main->model().chooseRoute(mainwindow::SegmentIcon::workFlow);
-            WorkflowBuilderView* builder = nullptr;
-            ASSERT_TRUE(processEventsUntil(
-                [&] { return (builder = main_window_steps::visibleIn<WorkflowBuilderView>(window)); }));
-            ASSERT_TRUE(checks::click(builder->sidebar()->createButton()));
-            ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
-            walk.checkPlaced(builder->newSheet(), look + QStringLiteral(" new workflow sheet"), size);
-            builder->newSheet()->reject();
-            ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() || !builder->newSheet()->isVisible(); }));
-            ASSERT_TRUE(checks::click(builder->sidebar()->importButton()));
-            ASSERT_TRUE(
-                processEventsUntil([&] { return builder->importSheet() && builder->importSheet()->isVisible(); }));
-            walk.checkPlaced(builder->importSheet(), look + QStringLiteral(" import workflow sheet"), size);
-            builder->importSheet()->reject();
-            ASSERT_TRUE(
-                processEventsUntil([&] { return !builder->importSheet() || !builder->importSheet()->isVisible(); }));
+    atEachScreen(window, [&](const QString& look, QSize size) {
+        // The reply's export sheet, opened from the share button of the last reply.
+        main->model().chooseRoute(mainwindow::SegmentIcon::chat);
+        ActionsView* share = askAndFindTheReply();
+        ASSERT_NE(share, nullptr) << look.toStdString() << ": no answered reply in view to share";
+        walk.check(window, look + QStringLiteral(" chat with a reply"), size);
+        // A popup opened while another window still holds the activation closes with it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << look.toStdString();
+        ASSERT_TRUE(processEventsUntil([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+        ASSERT_TRUE(checks::click(share->button()));
+        ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }))
+            << look.toStdString();
+        if (QWidget* popover = share->popover()) {
+            walk.checkPlaced(popover, look + QStringLiteral(" export sheet"), size);
+            auto* sheet = qobject_cast<ExportView*>(share->rows()->exportView());
+            ASSERT_NE(sheet, nullptr);
+            const QScreen* screen = popover->screen();
+            const QRect exportAt(sheet->exportButton()->mapToGlobal(QPoint(0, 0)), sheet->exportButton()->size());
+            EXPECT_TRUE(sheet->exportButton()->isVisible() && screen && screen->availableGeometry().contains(exportAt))
+                << look.toStdString() << ": Export is out of reach";
         }
-    }
+        share->setShowPopover(false);
+        ASSERT_TRUE(processEventsUntil([&] { return !share->showPopover(); }));
+
+        // The palette as its hot key opens it: its list, a filtered list, the pinned banner.
+        doubles.hotKeys->press(*paletteKeys);
+        SuperCommandNewView* palette = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            palette = shell.palette().window();
+            return palette && palette->isVisible();
+        })) << look.toStdString();
+        walk.checkPlaced(palette, look + QStringLiteral(" palette"), size);
+        QTest::keyClicks(palette->field(), QStringLiteral("pref"));
+        walk.checkPlaced(palette, look + QStringLiteral(" palette filtered"), size);
+        ASSERT_TRUE(checks::doubleClick(palette, QPoint(palette->width() / 2, 4)));
+        walk.checkPlaced(palette, look + QStringLiteral(" palette pinned"), size);
+        palette->hide();
+        checks::letTheLoopRun(20);
+
+        // The word differences of a rewritten text, as the writing features offer them.
+        host->offerDiff(QStringLiteral("helo wrld, this is a drafft"), QStringLiteral("hello world, this is a draft"));
+        DiffFloater* differences = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            differences = shell.floaterPanels()->diffFloater();
+            return differences && !differences->isWaiting();
+        }));
+        walk.checkPlaced(&shell.floaterPanels()->diffPanel(), look + QStringLiteral(" diff badge"), size);
+        shell.floaterPanels()->diffPanel().close();
+
+        // The floater over a selection ended near the screen's right and bottom edges.
+        const QRect screenArea = window->screen()->availableGeometry();
+        for (const QPointF end : { QPointF(200, 200), QPointF(screenArea.right() - 2, screenArea.bottom() - 2) }) {
+            selectInAnEditor(end);
+            ASSERT_TRUE(processEventsUntil([&] { return shell.floaterPanels()->isFloaterVisible(); }));
+            walk.checkPlaced(shell.floaterPanels()->floaterButton()->window(),
+                look + QStringLiteral(" floater at %1,%2").arg(end.x()).arg(end.y()), size);
+            shell.floaterPanels()->closeFloater();
+        }
+
+        // The onboarding videos, as the reminder's click opens them.
+        Q_EMIT shell.delegate().notificationResponder()->onboardingSeriesRequested(-1);
+        QWidget* videos = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            videos = shell.windows().window(onboardingVideosWindowSlot);
+            return videos && videos->isVisible();
+        }));
+        walk.checkPlaced(videos, look + QStringLiteral(" onboarding videos"), size);
+        videos->close();
+
+        // Create Brain over a home with only the user's own server: no missing-key banner.
+        ASSERT_TRUE(checks::click(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain"))));
+        QPointer<BrainSettingsLumenoView> draft;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (draft = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+        checks::letTheLoopRun(300);
+        walk.checkPlaced(draft->window(), look + QStringLiteral(" create brain sheet"), size);
+        EXPECT_EQ(shownTexts(draft->window(), QStringLiteral("key not found")), QStringList()) << look.toStdString();
+        ASSERT_TRUE(checks::click(draft->cancelButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return !draft || !draft->isVisible(); }));
+
+        // The Custom AI sheet, from its gear in the AI providers pane.
+        main->model().chooseRoute(mainwindow::SegmentIcon::preference);
+        main->model().selectedPreference.set(PreferenceLeftSideType::aiProviders);
+        AIProviderBlock* custom = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            auto* pane = main_window_steps::visibleIn<AIProviderPane>(window);
+            custom = pane ? pane->block(AIProviderEnum::lmStudio) : nullptr;
+            return custom != nullptr;
+        }));
+        ASSERT_TRUE(checks::click(custom->gear()));
+        ProviderConnectionSheet* connection = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (connection = custom->sheet()) && connection->isVisible(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return !connection->modelRows().isEmpty(); }));
+        walk.checkPlaced(connection, look + QStringLiteral(" Custom AI sheet"), size);
+        ASSERT_TRUE(checks::click(connection->closeButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return !custom->sheet() || !custom->sheet()->isVisible(); }));
+
+        // The workflow builder's sheets, from its sidebar's buttons.
+        main->model().chooseRoute(mainwindow::SegmentIcon::workFlow);
+        WorkflowBuilderView* builder = nullptr;
+        ASSERT_TRUE(
+            processEventsUntil([&] { return (builder = main_window_steps::visibleIn<WorkflowBuilderView>(window)); }));
+        ASSERT_TRUE(checks::click(builder->sidebar()->createButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
+        walk.checkPlaced(builder->newSheet(), look + QStringLiteral(" new workflow sheet"), size);
+        builder->newSheet()->reject();
+        ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() || !builder->newSheet()->isVisible(); }));
+        ASSERT_TRUE(checks::click(builder->sidebar()->importButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return builder->importSheet() && builder->importSheet()->isVisible(); }));
+        walk.checkPlaced(builder->importSheet(), look + QStringLiteral(" import workflow sheet"), size);
+        builder->importSheet()->reject();
+        ASSERT_TRUE(
+            processEventsUntil([&] { return !builder->importSheet() || !builder->importSheet()->isVisible(); }));
+    });
+    ASSERT_FALSE(HasFatalFailure());
 
     // A brain's share sheet, from its sidebar row's menu.
     ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, shell.delegate().brains(), QStringLiteral("Orion")));
     const std::optional<BrainItemNew> brain = shell.delegate().brains()->selectedBrain.get();
     ASSERT_TRUE(brain && brain->brainId);
-    for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
-        ASSERT_TRUE(screen.set(size));
-        for (const bool dark : { false, true }) {
-            const QString look = applyLook(size, dark);
-            window->showNormal();
-            window->resize(size);
-            QMenu menu;
-            main->sidebar()->fillBrainMenu(menu, *brain->brainId);
-            QAction* share = nullptr;
-            for (QAction* action : menu.actions()) {
-                share = action->text() == QStringLiteral("Share") ? action : share;
-            }
-            ASSERT_NE(share, nullptr);
-            share->trigger();
-            QPointer<BrainShareSheet> sheet;
-            ASSERT_TRUE(processEventsUntil([&] {
-                return (sheet = program_over_home::findVisibleAnywhere<BrainShareSheet>());
-            })) << look.toStdString()
-                << " open " << main->model().share.get().open;
-            walk.checkPlaced(sheet->window(), look + QStringLiteral(" share sheet"), size);
-            // Closed as the title bar's close closes it; the sheet goes once the loop turns.
-            sheet->window()->close();
-            ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
-        }
-    }
+    atEachScreen(window, [&](const QString& look, QSize size) {
+        QMenu menu;
+        QAction* share = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("Share"));
+        ASSERT_NE(share, nullptr);
+        share->trigger();
+        QPointer<BrainShareSheet> sheet;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return (sheet = program_over_home::findVisibleAnywhere<BrainShareSheet>());
+        })) << look.toStdString();
+        walk.checkPlaced(sheet->window(), look + QStringLiteral(" share sheet"), size);
+        // Closed as the title bar's close closes it; the sheet goes once the loop turns.
+        sheet->window()->close();
+        ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    });
     std::cout << "windows checked: " << walk.windows.size() << ", states checked: " << walk.states << "\n";
     for (const QString& name : walk.windows) {
         std::cout << "  " << name.toStdString() << "\n";
