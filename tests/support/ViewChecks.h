@@ -537,15 +537,26 @@ inline QString artifactPath(const QString& name)
 
 /// The widget's picture as shown, kept at `path`, after checking that its window keeps every
 /// control in reach, no two buttons overlapping and no text cut (each fault fails the test).
-inline QImage checkedShot(QWidget* widget, const QString& path)
+inline QImage checkedShot(QWidget* shown, const QString& path)
 {
+    // A popup may close while the loop runs: that fails the test rather than reading a window
+    // that went.
+    const QPointer<QWidget> widget(shown);
     letTheLoopRun(20);
+    if (!widget) {
+        ADD_FAILURE() << path.toStdString() << ": the window closed before its picture was taken";
+        return {};
+    }
     // A fault that a layout still due would mend (a card added just before) is not one the user
     // sees: only what stays wrong once the window settled counts.
     QStringList faults = layoutFaults(widget->window());
-    for (int turn = 0; !faults.isEmpty() && turn < 10; ++turn) {
+    for (int turn = 0; widget && !faults.isEmpty() && turn < 10; ++turn) {
         letTheLoopRun(100);
-        faults = layoutFaults(widget->window());
+        faults = widget ? layoutFaults(widget->window()) : QStringList();
+    }
+    if (!widget) {
+        ADD_FAILURE() << path.toStdString() << ": the window closed before its picture was taken";
+        return {};
     }
     const QImage picture = widget->grab().toImage();
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
