@@ -638,6 +638,19 @@ TEST_F(ConnectedWindowWalk, TheProgramsSheetsPopupsAndFloatingWindowsFitAndStayO
         walk.checkPlaced(&shell.floaterPanels()->diffPanel(), look + QStringLiteral(" diff badge"), size);
         shell.floaterPanels()->diffPanel().close();
 
+        // The smart reply window, as the writing features open it with the message to answer.
+        host->openReplyEmailWindow(
+            QStringLiteral("Smart Reply"), QStringLiteral("Hi Sam, could we move Thursday's review to Friday?"));
+        QWidget* reply = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            reply = shell.windows().window(QStringLiteral("replyEmailWindow"));
+            return reply && reply->isVisible();
+        }));
+        checks::letTheLoopRun(300);
+        walk.checkPlaced(reply, look + QStringLiteral(" smart reply"), size);
+        reply->close();
+        checks::letTheLoopRun(20);
+
         // The floater over a selection ended near the screen's right and bottom edges.
         const QRect screenArea = window->screen()->availableGeometry();
         for (const QPointF end : { QPointF(200, 200), QPointF(screenArea.right() - 2, screenArea.bottom() - 2) }) {
