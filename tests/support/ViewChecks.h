@@ -35,6 +35,14 @@
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
     Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
+// QtGui's entry for a screen whose size the window system changed (the offscreen platform offers
+// one fixed screen; a walk over screen sizes reports the sizes it walks this way).
+class Q_GUI_EXPORT QWindowSystemInterface
+{
+public:
+    static void handleScreenGeometryChange(QScreen* screen, const QRect& geometry, const QRect& available);
+};
+
 /// Checks every view test can run on what it shows: real pointer input, the layout a user sees,
 /// and pictures compared with what matters in them.
 namespace corvane::test::view_checks {
@@ -389,6 +397,48 @@ inline bool fitsOn(const QWidget* window, QSize screen)
     return size.width() <= screen.width() && size.height() <= screen.height();
 }
 
+/// The primary screen at the size a walk gives it, as a monitor of that size reports it; the screen
+/// the test found comes back when this goes.
+class ScreenOfSize
+{
+public:
+    ScreenOfSize()
+        : m_screen(QGuiApplication::primaryScreen())
+        , m_geometry(m_screen ? m_screen->geometry() : QRect())
+        , m_available(m_screen ? m_screen->availableGeometry() : QRect())
+    { }
+    ScreenOfSize(const ScreenOfSize&) = delete;
+    ScreenOfSize& operator=(const ScreenOfSize&) = delete;
+    ~ScreenOfSize()
+    {
+        if (m_screen) {
+            QWindowSystemInterface::handleScreenGeometryChange(m_screen, m_geometry, m_available);
+            letTheLoopRun(20);
+        }
+    }
+
+    /// Makes the screen `size`; true once the program sees it so.
+    bool set(QSize size)
+    {
+        if (!m_screen) {
+            return false;
+        }
+        const QRect area(QPoint(0, 0), size);
+        QWindowSystemInterface::handleScreenGeometryChange(m_screen, area, area);
+        QElapsedTimer timer;
+        timer.start();
+        while (m_screen->geometry() != area && timer.elapsed() < 2000) {
+            letTheLoopRun(5);
+        }
+        return m_screen->geometry() == area && m_screen->availableGeometry() == area;
+    }
+
+private:
+    QPointer<QScreen> m_screen;
+    QRect m_geometry;
+    QRect m_available;
+};
+
 /// Whether a popup, sheet or window lies wholly on the screen it opened on.
 inline bool staysOnScreen(const QWidget* window)
 {
@@ -487,15 +537,26 @@ inline QString artifactPath(const QString& name)
 
 /// The widget's picture as shown, kept at `path`, after checking that its window keeps every
 /// control in reach, no two buttons overlapping and no text cut (each fault fails the test).
-inline QImage checkedShot(QWidget* widget, const QString& path)
+inline QImage checkedShot(QWidget* shown, const QString& path)
 {
+    // A popup may close while the loop runs: that fails the test rather than reading a window
+    // that went.
+    const QPointer<QWidget> widget(shown);
     letTheLoopRun(20);
+    if (!widget) {
+        ADD_FAILURE() << path.toStdString() << ": the window closed before its picture was taken";
+        return {};
+    }
     // A fault that a layout still due would mend (a card added just before) is not one the user
     // sees: only what stays wrong once the window settled counts.
     QStringList faults = layoutFaults(widget->window());
-    for (int turn = 0; !faults.isEmpty() && turn < 10; ++turn) {
+    for (int turn = 0; widget && !faults.isEmpty() && turn < 10; ++turn) {
         letTheLoopRun(100);
-        faults = layoutFaults(widget->window());
+        faults = widget ? layoutFaults(widget->window()) : QStringList();
+    }
+    if (!widget) {
+        ADD_FAILURE() << path.toStdString() << ": the window closed before its picture was taken";
+        return {};
     }
     const QImage picture = widget->grab().toImage();
     EXPECT_TRUE(picture.save(path)) << path.toStdString();

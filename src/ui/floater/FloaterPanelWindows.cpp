@@ -7,6 +7,7 @@
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloatingButtonAppkit.h"
 #include "ui/floater/TextDiffView.h"
+#include "ui/kit/ScreenRoom.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -17,9 +18,12 @@ namespace corvane::ui {
 namespace floater_detail {
 
 // Frames arrive in logical screen coordinates; a panel covers whole pixels.
+// A selection that ends by the screen's right or bottom edge would put the panel beside the
+// pointer and past the edge, where it cannot be clicked: it moves in to stay whole on screen.
 QRect panelGeometry(const QRectF& frame)
 {
-    return QRect(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height()));
+    const QRect asked(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()), qRound(frame.height()));
+    return movedInto(asked, screenRoomAt(asked.topLeft()));
 }
 
 constexpr std::chrono::milliseconds helpDelay { 700 };

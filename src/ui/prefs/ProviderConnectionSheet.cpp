@@ -7,6 +7,7 @@
 #include "ui/kit/HelpAndRules.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/LinkTextButton.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/prefs/ProviderLogo.h"
 #include "ui/theme/NamedColors.h"
 
@@ -208,6 +209,21 @@ QString ProviderConnectionSheet::urlPlaceholder(AIProviderEnum provider)
 QString ProviderConnectionSheet::keyPlaceholder(AIProviderEnum provider)
 {
     return aiProvider::placeholder(provider);
+}
+
+void ProviderConnectionSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    keepOnScreen(this);
+}
+
+// The model list arrives after the sheet shows and makes it taller: its foot stays on screen.
+void ProviderConnectionSheet::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible()) {
+        keepOnScreen(this);
+    }
 }
 
 void ProviderConnectionSheet::fillFields()

@@ -53,6 +53,10 @@ Q_SIGNALS:
     /// The close button was used: the provider's block closes too.
     void closedByUser();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void fillFields();
     void rebuildModels();

@@ -10,6 +10,7 @@
 #include "platform/Accessibility.h"
 #include "redaction/RedactionSettings.h"
 #include "text/Edition.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
 #include "ui/onboarding/OnboardingVideoViews.h"
 #include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
@@ -198,7 +199,9 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
                     redaction, &corvane::onboarding::DeviceReadinessFacts::readSystem, models, http, isTovalo() };
             });
     };
-    return windows.open(opening);
+    QWidget* window = windows.open(opening);
+    fitOnScreen(window);
+    return window;
 }
 
 QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks)

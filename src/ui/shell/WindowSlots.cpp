@@ -1,6 +1,7 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "foundation/DebugLog.h"
+#include "ui/kit/ScreenRoom.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -150,6 +151,14 @@ bool WindowSlots::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Close) {
         if (auto* window = qobject_cast<QWidget*>(watched)) {
             windowShouldClose(window);
+        }
+    }
+    // A window is centred for the size it asks for, and its content may then make it larger (the
+    // book window's form): one that grew past the screen's edge moves back in whole.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window && window->isVisible() && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            keepOnScreen(window);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
@@ -72,13 +73,13 @@ TEST(SurveyOverlay, ALowRatingAsksWhyAndTheBackdropTakesClicks)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     applyCorvaneTheme(*application, true);
     QApplication::processEvents();
-    EXPECT_TRUE(s.window.grab().save(folder + u"/survey-rating-dark.png"_s));
+    corvane::test::view_checks::checkedShot(&s.window, folder + u"/survey-rating-dark.png"_s);
     applyCorvaneTheme(*application, false);
 
     QTest::mouseClick(view->ratingButtons()[1], Qt::LeftButton);
     ASSERT_TRUE(view->showsReason());
     QTest::keyClicks(view->reasonEditor(), u"Answers are slow"_s);
-    EXPECT_TRUE(s.window.grab().save(folder + u"/survey-reason-light.png"_s));
+    corvane::test::view_checks::checkedShot(&s.window, folder + u"/survey-reason-light.png"_s);
     QTest::mouseClick(view->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !s.view(); }));
     ASSERT_EQ(s.survey.responses().size(), 1);

@@ -4,6 +4,7 @@
 #include "engagement/TipEngine.h"
 #include "foundation/UserDefaults.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
@@ -77,11 +78,14 @@ TEST(TipBubble, AnEligibleTipShowsBesideItsControlAndItsButtonHandsOn)
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QList<double> lightness;
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        EXPECT_TRUE(tips.window.grab().save(folder + (dark ? u"/tip-bubble-dark.png"_s : u"/tip-bubble-light.png"_s)));
+        lightness << corvane::test::view_checks::meanLightness(corvane::test::view_checks::checkedShot(
+            &tips.window, folder + (dark ? u"/tip-bubble-dark.png"_s : u"/tip-bubble-light.png"_s)));
     }
+    EXPECT_LT(lightness[1] + 60, lightness[0]) << "the tip reads as light in the dark look";
     applyCorvaneTheme(*application, false);
 
     QTest::mouseClick(bubble->actionButton(), Qt::LeftButton);

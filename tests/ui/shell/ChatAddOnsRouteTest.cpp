@@ -24,6 +24,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/filter/BrainChatFileFilterWrapper.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
@@ -168,10 +169,15 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     }
     // The general chat has no brain search to renew.
     EXPECT_FALSE(strip->newBrainSearch()->isVisible());
-    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-chips-light.png"))));
+    // The chips in both looks, the dark one plainly darker.
+    const QImage chipsLight = corvane::test::view_checks::checkedShot(
+        main->window(), artifactPath(QStringLiteral("composer-chips-light.png")));
     applyCorvaneTheme(*application, true);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-chips-dark.png"))));
+    const QImage chipsDark = corvane::test::view_checks::checkedShot(
+        main->window(), artifactPath(QStringLiteral("composer-chips-dark.png")));
+    EXPECT_LT(corvane::test::view_checks::meanLightness(chipsDark) + 60,
+        corvane::test::view_checks::meanLightness(chipsLight));
     applyCorvaneTheme(*application, false);
 
     QTest::mouseClick(strip->chips().at(0)->removeButton(), Qt::LeftButton);
@@ -200,11 +206,12 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     ASSERT_TRUE(
         processEventsUntil([&] { return (sheet = findVisibleAnywhere<filter::BrainChatFileFilterWrapper>()); }));
     EXPECT_EQ(doubles.fileChooser->requests().size(), choicesBefore);
-    EXPECT_TRUE(sheet->window()->grab().save(artifactPath(QStringLiteral("composer-brain-filter-sheet.png"))));
+    corvane::test::view_checks::checkedShot(
+        sheet->window(), artifactPath(QStringLiteral("composer-brain-filter-sheet.png")));
     QPointer<filter::BrainChatFileFilterWrapper> open(sheet);
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !open || !open->isVisible(); }));
-    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("composer-brain-filter.png"))));
+    corvane::test::view_checks::checkedShot(main->window(), artifactPath(QStringLiteral("composer-brain-filter.png")));
 }
 
 // The empty chat's model button opens the chat's own picker; a row moves the chat to that model,
@@ -259,7 +266,7 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosen
     ASSERT_TRUE(processEventsUntil([&] { return picker->modelRow(own, QStringLiteral("other-model")); }));
     EXPECT_EQ(picker->visibleRows().filter(own + u'/'),
         (QStringList { own + QStringLiteral("/own-model"), own + QStringLiteral("/other-model") }));
-    EXPECT_TRUE(picker->grab().save(artifactPath(QStringLiteral("empty-chat-model-picker-panel.png"))));
+    corvane::test::view_checks::checkedShot(picker, artifactPath(QStringLiteral("empty-chat-model-picker-panel.png")));
     QPointer<ModelPopoverView> open(picker);
     QTest::mouseClick(picker->modelRow(own, QStringLiteral("other-model")), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !open; })) << "a choice closes the picker";
@@ -331,7 +338,8 @@ TEST_F(ChatAddOnsRouteTest, ABrainNamedDefaultListsItsOwnThreadsAndTheGeneralCha
     for (const BrainMessages& thread : threads.list().theardDetails.get()) {
         EXPECT_NE(thread.id, started->id) << "the brain's thread is not the general chat's";
     }
-    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("general-chat-after-brain-default.png"))));
+    corvane::test::view_checks::checkedShot(
+        main->window(), artifactPath(QStringLiteral("general-chat-after-brain-default.png")));
 }
 
 QByteArray completion(const std::string& content)
@@ -480,7 +488,7 @@ TEST_F(ChatAddOnsRouteTest, TheBrainFileBannersRetryAsksTheProgramsCheckAgain)
     EXPECT_EQ(banner->messageText(), missing);
     EXPECT_TRUE(banner->retryButton()->isVisible());
     EXPECT_TRUE(banner->downloadButton()->isHidden()) << "nothing is waiting in cloud storage";
-    EXPECT_TRUE(main->window()->grab().save(artifactPath(QStringLiteral("brain-file-banner.png"))));
+    corvane::test::view_checks::checkedShot(main->window(), artifactPath(QStringLiteral("brain-file-banner.png")));
 
     banner->setDelays(0, 0);
     QTest::mouseClick(banner->retryButton(), Qt::LeftButton);

@@ -226,7 +226,7 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     // The reply's share button opens the export sheet.
     ActionsView* share = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (share = visibleIn<ActionsView>(window)); }));
-    QTest::mouseClick(share->button(), Qt::LeftButton);
+    ASSERT_TRUE(corvane::test::view_checks::click(share->button()));
     ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }));
     auto* sheet = qobject_cast<ExportView*>(share->rows()->exportView());
     ASSERT_NE(sheet, nullptr);
@@ -234,7 +234,13 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     EXPECT_TRUE(sheet->cards().first()->isSelected());
     EXPECT_EQ(sheet->hint()->text(), u"PDF");
     EXPECT_TRUE(sheet->placeholder()->isVisible());
-    EXPECT_TRUE(share->popover()->grab().save(artifactPath(QStringLiteral("export-sheet-light.png"))));
+    {
+        // The sheet as shown: on the screen, its Export in reach.
+        const QPointer<QWidget> popover(share->popover());
+        corvane::test::view_checks::checkedShot(popover, artifactPath(QStringLiteral("export-sheet-light.png")));
+        ASSERT_TRUE(popover) << "the export sheet closed by itself";
+        EXPECT_TRUE(corvane::test::view_checks::staysOnScreen(popover));
+    }
 
     // The offscreen platform lets the application go inactive a moment after a popup opens, which
     // closes popups, so the export itself is driven on the sheet the same render services make for
@@ -293,7 +299,13 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     ASSERT_TRUE(processEventsUntil([&] { return (share = visibleIn<ActionsView>(window)); }));
     share->setShowPopover(true);
     ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }));
-    EXPECT_TRUE(share->popover()->grab().save(artifactPath(QStringLiteral("export-sheet-dark.png"))));
+    {
+        // The sheet as shown: on the screen, its Export in reach.
+        const QPointer<QWidget> popover(share->popover());
+        corvane::test::view_checks::checkedShot(popover, artifactPath(QStringLiteral("export-sheet-dark.png")));
+        ASSERT_TRUE(popover) << "the export sheet closed by itself";
+        EXPECT_TRUE(corvane::test::view_checks::staysOnScreen(popover));
+    }
     share->setShowPopover(false);
     ASSERT_TRUE(processEventsUntil([&] { return !share->showPopover(); }));
 

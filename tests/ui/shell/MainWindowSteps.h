@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -90,6 +91,19 @@ inline void createBrain(LumenoMainView* main, BrainViewModel* brains, const QStr
         return selected && selected->name == name && !brains->newlyAddedBrain.get()
             && (!closing || !closing->isVisible());
     }));
+}
+
+/// The entry `text` of the menu that the sidebar's row of `brainId` opens, filled into `menu`;
+/// null when the menu has none.
+inline QAction* brainMenuEntry(LumenoMainView* main, QMenu& menu, const QUuid& brainId, const QString& text)
+{
+    main->sidebar()->fillBrainMenu(menu, brainId);
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 /// Ends the first brain's guided tour and clicks the sidebar's only brain row.

@@ -530,7 +530,8 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
     EXPECT_TRUE(QFile::exists(runtime.catalogue.localModelPath(*balanced)));
     EXPECT_TRUE(runtime.states->getLoadedChatEngine(QStringLiteral("qwen3.5:2b")));
     EXPECT_EQ(download->footnote()->text(), QStringLiteral("Ready"));
-    EXPECT_TRUE(onboardingWindow(shell)->grab().save(onboardingArtifact(QStringLiteral("runtime-model-ready.png"))));
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("runtime-model-ready.png")));
     const std::optional<ModelPreference> chat = FeatureModelStorage(
         *shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
                                                     .getSelection(DataSensitivityStore::chatFeature);

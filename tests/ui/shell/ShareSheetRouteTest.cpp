@@ -40,11 +40,7 @@ TEST(ShareSheetRoute, ABrainsShareSaysWhyItCannotBeSharedOnThisComputer)
 
     // The brain's menu, as its sidebar row opens it, and its Share.
     QMenu menu;
-    main->sidebar()->fillBrainMenu(menu, *brain->brainId);
-    QAction* share = nullptr;
-    for (QAction* action : menu.actions()) {
-        share = action->text() == QStringLiteral("Share") ? action : share;
-    }
+    QAction* share = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("Share"));
     ASSERT_NE(share, nullptr);
     share->trigger();
     BrainShareSheet* sheet = nullptr;

@@ -156,12 +156,14 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     EXPECT_EQ(palette->tip(), InAppTip::SuperCommandTip);
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
+    QList<double> lightness;
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        EXPECT_TRUE(main->window()->grab().save(
+        lightness << checks::meanLightness(checks::checkedShot(main->window(),
             folder + (dark ? u"/tips-route-greeting-dark.png"_s : u"/tips-route-greeting-light.png"_s)));
     }
+    EXPECT_LT(lightness[1] + 60, lightness[0]) << "the greeting reads as light in the dark look";
     applyCorvaneTheme(*application, false);
 
     QTest::mouseClick(palette->actionButton(), Qt::LeftButton);

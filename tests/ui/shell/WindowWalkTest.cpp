@@ -10,18 +10,40 @@
 #include "StatusMenuSteps.h"
 
 #include "brain/BrainViewModel.h"
+#include "chat/ViewModel.h"
+#include "desktop/FrontApplicationTracker.h"
+#include "desktop/ShellWritingHost.h"
 #include "desktop/ShortcutNames.h"
 #include "mainwindow/MainWindowModel.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/Automation.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/GlobalInput.h"
+#include "shell/Notifications.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/chat/export/ExportView.h"
+#include "ui/chat/render/ActionsView.h"
 #include "ui/firstgen/SettingsView.h"
+#include "ui/floater/DiffFloater.h"
+#include "ui/floater/FloaterPanelWindows.h"
+#include "ui/floater/FloatingButtonAppkit.h"
+#include "ui/kit/AddNewButton.h"
+#include "ui/kit/SmallViews.h"
+#include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/palette/SuperCommandNewView.h"
+#include "ui/prefs/AIProviderPane.h"
+#include "ui/prefs/ProviderConnectionSheet.h"
+#include "ui/shell/OnboardingWindowOpening.h"
+#include "ui/shell/PaletteOpening.h"
 #include "ui/theme/IconTable.h"
+#include "ui/workflow/builder/WorkflowBuilderView.h"
+#include "ui/workflow/builder/WorkflowSheets.h"
 #include "vocabulary/PreferencePane.h"
 #include "vocabulary/UserDefaultsKey.h"
 
@@ -32,6 +54,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <iostream>
@@ -79,9 +103,29 @@ struct Walk
         }
     }
 
-    /// Checks each window that `open` brings on screen, then closes it again; `keep` stays.
-    void checkWhatOpens(const std::function<void()>& open, const QString& state, QSize screen, QWidget* keep)
+    /// As `check`, for a popup, sheet or floating window, which must also lie wholly on the screen
+    /// it opened on.
+    void checkPlaced(QWidget* shown, const QString& state, QSize screen)
     {
+        const QPointer<QWidget> window(shown);
+        check(shown, state, screen);
+        if (window && window->isVisible() && !checks::staysOnScreen(window)) {
+            const QRect at = window->frameGeometry();
+            faults << state + QStringLiteral(" | ") + checks::describe(window)
+                    + QStringLiteral(" at %1,%2 %3x%4 leaves the screen")
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(at.width())
+                          .arg(at.height());
+        }
+    }
+
+    /// Checks each window that `open` brings on screen, then closes it again; the main window (as
+    /// `mainWindow` finds it) stays, and is judged as the screen-sized window the walk made it.
+    void checkWhatOpens(const std::function<void()>& open, const QString& state, QSize screen,
+        const std::function<QWidget*()>& mainWindow)
+    {
+        QWidget* keep = mainWindow();
         const QList<QWidget*> earlier = shownWindows();
         open();
         checks::letTheLoopRun(50);
@@ -92,8 +136,10 @@ struct Walk
             }
         }
         for (const QPointer<QWidget>& top : opened) {
-            if (top) {
+            if (top && top == mainWindow()) {
                 check(top, state, screen);
+            } else if (top) {
+                checkPlaced(top, state, screen);
             }
         }
         for (const QPointer<QWidget>& top : opened) {
@@ -168,7 +214,9 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
     Walk walk;
     // The two common screen sizes, and the two where reviewers saw the dashboard clipped (below
     // 880 px high) and the preferences panes wider than their card (1280x800).
+    checks::ScreenOfSize screen;
     for (const QSize size : { QSize(1280, 720), QSize(1280, 800), QSize(1280, 860), QSize(1440, 900) }) {
+        ASSERT_TRUE(screen.set(size));
         for (const bool dark : { false, true }) {
             const QString look = applyLook(size, dark);
             QPointer<QWidget> window = shell.windows().window(WindowSlots::mainWindow);
@@ -210,7 +258,14 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
                 }
                 for (const QPointer<QWidget>& top : opened) {
                     if (top) {
-                        walk.check(top, look + QStringLiteral(" status menu ") + entry, size);
+                        // The main window is made the screen's size above, and a window opened
+                        // before the screen took this size stays where it was; every other window
+                        // the menu opens must lie on the screen.
+                        if (top == shell.windows().window(WindowSlots::mainWindow) || earlier.contains(top.data())) {
+                            walk.check(top, look + QStringLiteral(" status menu ") + entry, size);
+                        } else {
+                            walk.checkPlaced(top, look + QStringLiteral(" status menu ") + entry, size);
+                        }
                     }
                     // The classic settings window: every tab, the brain editor among them.
                     SettingsView* tabsView = top ? top->findChild<SettingsView*>() : nullptr;
@@ -289,7 +344,9 @@ TEST_F(ClassicWindowWalk, EveryWindowTheClassicMenuAndTheShortcutsOpenFits)
     const auto mainWindow = [&shell] {
         return shell.windows().window(WindowSlots::mainWindow);
     };
+    checks::ScreenOfSize screen;
     for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+        ASSERT_TRUE(screen.set(size));
         for (const bool dark : { false, true }) {
             const QString look = applyLook(size, dark);
             if (!mainWindow()) {
@@ -300,13 +357,13 @@ TEST_F(ClassicWindowWalk, EveryWindowTheClassicMenuAndTheShortcutsOpenFits)
             mainWindow()->resize(size);
             for (const QStringList& entry : entries) {
                 walk.checkWhatOpens([&] { status_menu_steps::trigger(*shell.statusBar(), entry); },
-                    look + QStringLiteral(" status menu ") + entry.join(QStringLiteral(" > ")), size, mainWindow());
+                    look + QStringLiteral(" status menu ") + entry.join(QStringLiteral(" > ")), size, mainWindow);
             }
             for (const ShortcutName& shortcut : shortcuts::all()) {
                 const std::optional<QKeyCombination> keys = shortcut.current(*defaults);
                 if (keys) {
                     walk.checkWhatOpens([&] { doubles.hotKeys->press(*keys); },
-                        look + QStringLiteral(" shortcut ") + shortcut.name, size, mainWindow());
+                        look + QStringLiteral(" shortcut ") + shortcut.name, size, mainWindow);
                 }
             }
         }
@@ -380,6 +437,311 @@ TEST_F(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
     EXPECT_TRUE(processEventsUntil([&] { return main->model().share.get().open; }))
         << "Share in the knowledge base did not reach the brain";
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+/// The program launched for the first time on a screen of 1280x720, the smallest the walks take.
+class SmallScreenWindowWalk : public WindowWalk
+{
+protected:
+    void adjust(AppEnvironment&) override { ASSERT_TRUE(screen.set(QSize(1280, 720))); }
+
+    checks::ScreenOfSize screen;
+};
+
+TEST_F(SmallScreenWindowWalk, TheWindowsOfTheFirstLaunchLieOnTheScreen)
+{
+    ApplicationShell& shell = *program;
+    Walk walk;
+    for (const bool dark : { false, true }) {
+        const QString look = applyLook(QSize(1280, 720), dark);
+        // The main window opens maximised, which this platform does to its own screen: the other
+        // walks size it.
+        for (QWidget* top : shownWindows()) {
+            if (top != shell.windows().window(WindowSlots::mainWindow)) {
+                walk.checkPlaced(top, look + QStringLiteral(" first launch"), QSize(1280, 720));
+            }
+        }
+    }
+    std::cout << "windows checked: " << walk.windows.size() << ", states checked: " << walk.states << "\n";
+    for (const QString& name : walk.windows) {
+        std::cout << "  " << name.toStdString() << "\n";
+    }
+    EXPECT_EQ(walk.windows, QSet<QString> { QStringLiteral("Welcome to Corvane") });
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+/// The program over a home where the user's own server is the only AI set up (as "Custom AI"),
+/// answering the chat.
+class ConnectedWindowWalk : public WindowWalk
+{
+protected:
+    void adjust(AppEnvironment& environment) override
+    {
+        server.on("GET", QStringLiteral("/v1/models"),
+            test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})"));
+        server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+            if (!request.body.contains("\"stream\":true")) {
+                return test::ScriptedResponse::json(
+                    R"({"id":"x","object":"chat.completion","choices":[{"index":0,"finish_reason":"stop",)"
+                    R"("message":{"role":"assistant","content":"[]"}}]})");
+            }
+            std::vector<QByteArray> chunks;
+            for (const char* piece : { "The Orion launch ", "is on March 3." }) {
+                chunks.push_back(QByteArrayLiteral("data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"") + piece
+                    + QByteArrayLiteral("\"}}]}\n\n"));
+            }
+            chunks.push_back("data: [DONE]\n\n");
+            return test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(5));
+        });
+        main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model"));
+        // The desktop's windows, focused field and pointer, so selections in another application
+        // bring up the floater and rewrites their word differences.
+        environment.accessibility = desktop;
+        environment.inputMonitor = input;
+        environment.windowSystem = desktopWindows;
+        environment.defaults->setValue(QStringLiteral("floaterStatus"), true);
+        host = environment.writingHost;
+    }
+
+    /// A text selected in an editor in front, its selection ended by the pointer's release.
+    void selectInAnEditor(QPointF end)
+    {
+        DesktopWindow editor;
+        editor.windowId = 10;
+        editor.pid = 10;
+        editor.appId = QStringLiteral("xterm");
+        desktopWindows->active = editor;
+        program->delegate().frontApplications()->poll();
+        auto element = std::make_shared<ScriptedElement>();
+        const QString text = QStringLiteral("a selection long enough to act on");
+        element->texts.insert(AXAttribute::SelectedText, text);
+        element->texts.insert(AXAttribute::Role, AXRole::textArea);
+        element->range = TextRange { 0, text.size() };
+        desktop->focused = element;
+        input->drag();
+        input->release(end);
+    }
+
+    /// Runs `step` on a screen of each walked size in each look, the main window filling the screen.
+    void atEachScreen(QWidget* window, const std::function<void(const QString& look, QSize size)>& step)
+    {
+        checks::ScreenOfSize screen;
+        for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
+            ASSERT_TRUE(screen.set(size));
+            for (const bool dark : { false, true }) {
+                const QString look = applyLook(size, dark);
+                window->showNormal();
+                window->resize(size);
+                window->activateWindow();
+                checks::letTheLoopRun(50);
+                step(look, size);
+                if (HasFatalFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+
+    std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
+    std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
+    std::shared_ptr<ScriptedWindowSystem> desktopWindows = std::make_shared<ScriptedWindowSystem>();
+    std::shared_ptr<ShellWritingHost> host;
+};
+
+TEST_F(ConnectedWindowWalk, TheProgramsSheetsPopupsAndFloatingWindowsFitAndStayOnScreen)
+{
+    ApplicationShell& shell = *program;
+    ASSERT_TRUE(processEventsUntil([&] { return shell.statusBar() != nullptr; }));
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(shell.floaterPanels(), nullptr);
+    ASSERT_NE(shell.delegate().notificationResponder(), nullptr);
+    forgetUnresolvedSymbolNames();
+    QWidget* window = main->window();
+    Walk walk;
+
+    chat::ViewModel& session = shell.delegate().chatSession();
+    // A question answered in the chat of the moment: its reply's share button is the lowest one
+    // in the window, near the window's foot.
+    const auto askAndFindTheReply = [&]() -> ActionsView* {
+        const qsizetype before = session.messages().size();
+        main_window_steps::sendFromComposer(main, QStringLiteral("When is the Orion launch?"));
+        if (!processEventsUntil([&] {
+                return session.messages().size() > before && !session.hasActiveStreaming()
+                    && session.messages().last().responseText == u"The Orion launch is on March 3.";
+            })) {
+            return nullptr;
+        }
+        // The list follows the conversation to its last turn a moment after the reply ends.
+        ActionsView* lowest = nullptr;
+        const bool inView = processEventsUntil([&] {
+            lowest = nullptr;
+            for (ActionsView* share : window->findChildren<ActionsView*>()) {
+                if (checks::isShown(share)
+                    && (!lowest || checks::inWindow(share).top() > checks::inWindow(lowest).top())) {
+                    lowest = share;
+                }
+            }
+            return lowest && checks::visiblePart(lowest->button()).height() == lowest->button()->height();
+        });
+        return inView ? lowest : nullptr;
+    };
+    const std::optional<QKeyCombination> paletteKeys = shortcuts::superCmdShortcut.current(*defaults);
+    ASSERT_TRUE(paletteKeys);
+
+    atEachScreen(window, [&](const QString& look, QSize size) {
+        // The reply's export sheet, opened from the share button of the last reply.
+        main->model().chooseRoute(mainwindow::SegmentIcon::chat);
+        ActionsView* share = askAndFindTheReply();
+        ASSERT_NE(share, nullptr) << look.toStdString() << ": no answered reply in view to share";
+        walk.check(window, look + QStringLiteral(" chat with a reply"), size);
+        // A popup opened while another window still holds the activation closes with it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << look.toStdString();
+        ASSERT_TRUE(processEventsUntil([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+        ASSERT_TRUE(checks::click(share->button()));
+        ASSERT_TRUE(processEventsUntil([&] { return share->rows() && share->rows()->exportView(); }))
+            << look.toStdString();
+        if (QWidget* popover = share->popover()) {
+            walk.checkPlaced(popover, look + QStringLiteral(" export sheet"), size);
+            auto* sheet = qobject_cast<ExportView*>(share->rows()->exportView());
+            ASSERT_NE(sheet, nullptr);
+            const QScreen* screen = popover->screen();
+            const QRect exportAt(sheet->exportButton()->mapToGlobal(QPoint(0, 0)), sheet->exportButton()->size());
+            EXPECT_TRUE(sheet->exportButton()->isVisible() && screen && screen->availableGeometry().contains(exportAt))
+                << look.toStdString() << ": Export is out of reach";
+        }
+        share->setShowPopover(false);
+        ASSERT_TRUE(processEventsUntil([&] { return !share->showPopover(); }));
+
+        // The palette as its hot key opens it: its list, a filtered list, the pinned banner.
+        doubles.hotKeys->press(*paletteKeys);
+        SuperCommandNewView* palette = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            palette = shell.palette().window();
+            return palette && palette->isVisible();
+        })) << look.toStdString();
+        walk.checkPlaced(palette, look + QStringLiteral(" palette"), size);
+        QTest::keyClicks(palette->field(), QStringLiteral("pref"));
+        walk.checkPlaced(palette, look + QStringLiteral(" palette filtered"), size);
+        ASSERT_TRUE(checks::doubleClick(palette, QPoint(palette->width() / 2, 4)));
+        walk.checkPlaced(palette, look + QStringLiteral(" palette pinned"), size);
+        palette->hide();
+        checks::letTheLoopRun(20);
+
+        // The word differences of a rewritten text, as the writing features offer them.
+        host->offerDiff(QStringLiteral("helo wrld, this is a drafft"), QStringLiteral("hello world, this is a draft"));
+        DiffFloater* differences = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            differences = shell.floaterPanels()->diffFloater();
+            return differences && !differences->isWaiting();
+        }));
+        walk.checkPlaced(&shell.floaterPanels()->diffPanel(), look + QStringLiteral(" diff badge"), size);
+        shell.floaterPanels()->diffPanel().close();
+
+        // The smart reply window, as the writing features open it with the message to answer.
+        host->openReplyEmailWindow(
+            QStringLiteral("Smart Reply"), QStringLiteral("Hi Sam, could we move Thursday's review to Friday?"));
+        QWidget* reply = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            reply = shell.windows().window(QStringLiteral("replyEmailWindow"));
+            return reply && reply->isVisible();
+        }));
+        checks::letTheLoopRun(300);
+        walk.checkPlaced(reply, look + QStringLiteral(" smart reply"), size);
+        reply->close();
+        checks::letTheLoopRun(20);
+
+        // The floater over a selection ended near the screen's right and bottom edges.
+        const QRect screenArea = window->screen()->availableGeometry();
+        for (const QPointF end : { QPointF(200, 200), QPointF(screenArea.right() - 2, screenArea.bottom() - 2) }) {
+            selectInAnEditor(end);
+            ASSERT_TRUE(processEventsUntil([&] { return shell.floaterPanels()->isFloaterVisible(); }));
+            walk.checkPlaced(shell.floaterPanels()->floaterButton()->window(),
+                look + QStringLiteral(" floater at %1,%2").arg(end.x()).arg(end.y()), size);
+            shell.floaterPanels()->closeFloater();
+        }
+
+        // The onboarding videos, as the reminder's click opens them.
+        Q_EMIT shell.delegate().notificationResponder()->onboardingSeriesRequested(-1);
+        QWidget* videos = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            videos = shell.windows().window(onboardingVideosWindowSlot);
+            return videos && videos->isVisible();
+        }));
+        walk.checkPlaced(videos, look + QStringLiteral(" onboarding videos"), size);
+        videos->close();
+
+        // Create Brain over a home with only the user's own server: no missing-key banner.
+        ASSERT_TRUE(checks::click(main->sidebar()->findChild<QAbstractButton*>(QStringLiteral("createBrain"))));
+        QPointer<BrainSettingsLumenoView> draft;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (draft = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+        checks::letTheLoopRun(300);
+        walk.checkPlaced(draft->window(), look + QStringLiteral(" create brain sheet"), size);
+        EXPECT_EQ(shownTexts(draft->window(), QStringLiteral("key not found")), QStringList()) << look.toStdString();
+        ASSERT_TRUE(checks::click(draft->cancelButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return !draft || !draft->isVisible(); }));
+
+        // The Custom AI sheet, from its gear in the AI providers pane.
+        main->model().chooseRoute(mainwindow::SegmentIcon::preference);
+        main->model().selectedPreference.set(PreferenceLeftSideType::aiProviders);
+        AIProviderBlock* custom = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            auto* pane = main_window_steps::visibleIn<AIProviderPane>(window);
+            custom = pane ? pane->block(AIProviderEnum::lmStudio) : nullptr;
+            return custom != nullptr;
+        }));
+        ASSERT_TRUE(checks::click(custom->gear()));
+        ProviderConnectionSheet* connection = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (connection = custom->sheet()) && connection->isVisible(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return !connection->modelRows().isEmpty(); }));
+        walk.checkPlaced(connection, look + QStringLiteral(" Custom AI sheet"), size);
+        ASSERT_TRUE(checks::click(connection->closeButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return !custom->sheet() || !custom->sheet()->isVisible(); }));
+
+        // The workflow builder's sheets, from its sidebar's buttons.
+        main->model().chooseRoute(mainwindow::SegmentIcon::workFlow);
+        WorkflowBuilderView* builder = nullptr;
+        ASSERT_TRUE(
+            processEventsUntil([&] { return (builder = main_window_steps::visibleIn<WorkflowBuilderView>(window)); }));
+        ASSERT_TRUE(checks::click(builder->sidebar()->createButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
+        walk.checkPlaced(builder->newSheet(), look + QStringLiteral(" new workflow sheet"), size);
+        builder->newSheet()->reject();
+        ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() || !builder->newSheet()->isVisible(); }));
+        ASSERT_TRUE(checks::click(builder->sidebar()->importButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return builder->importSheet() && builder->importSheet()->isVisible(); }));
+        walk.checkPlaced(builder->importSheet(), look + QStringLiteral(" import workflow sheet"), size);
+        builder->importSheet()->reject();
+        ASSERT_TRUE(
+            processEventsUntil([&] { return !builder->importSheet() || !builder->importSheet()->isVisible(); }));
+    });
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A brain's share sheet, from its sidebar row's menu.
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, shell.delegate().brains(), QStringLiteral("Orion")));
+    const std::optional<BrainItemNew> brain = shell.delegate().brains()->selectedBrain.get();
+    ASSERT_TRUE(brain && brain->brainId);
+    atEachScreen(window, [&](const QString& look, QSize size) {
+        QMenu menu;
+        QAction* share = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("Share"));
+        ASSERT_NE(share, nullptr);
+        share->trigger();
+        QPointer<BrainShareSheet> sheet;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return (sheet = program_over_home::findVisibleAnywhere<BrainShareSheet>());
+        })) << look.toStdString();
+        walk.checkPlaced(sheet->window(), look + QStringLiteral(" share sheet"), size);
+        // Closed as the title bar's close closes it; the sheet goes once the loop turns.
+        sheet->window()->close();
+        ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    });
+    std::cout << "windows checked: " << walk.windows.size() << ", states checked: " << walk.states << "\n";
+    for (const QString& name : walk.windows) {
+        std::cout << "  " << name.toStdString() << "\n";
+    }
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(unresolvedSymbolNames().isEmpty()) << unresolvedSymbolNames().join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace corvane::ui::window_walk_test

@@ -4,6 +4,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/SmartTips.h"
+#include "support/ViewChecks.h"
 #include "ui/support/SmartTipViews.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -99,12 +100,14 @@ TEST(SmartTipView, TheCardCountsTheLessonsAndTheSheetWalksThem)
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QList<double> lightness;
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        EXPECT_TRUE(tips.card->sheet()->grab().save(
-            folder + (dark ? u"/smart-tip-lesson-dark.png"_s : u"/smart-tip-lesson-light.png"_s)));
+        lightness << corvane::test::view_checks::meanLightness(corvane::test::view_checks::checkedShot(
+            tips.card->sheet(), folder + (dark ? u"/smart-tip-lesson-dark.png"_s : u"/smart-tip-lesson-light.png"_s)));
     }
+    EXPECT_LT(lightness[1] + 60, lightness[0]) << "the lesson reads as light in the dark look";
     applyCorvaneTheme(*application, false);
 
     // Skip: the next lesson, nothing completed; its video id is no id, so no video.

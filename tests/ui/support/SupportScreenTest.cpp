@@ -238,12 +238,15 @@ TEST(SupportScreen, TheLandingAndTheConversationInBothAppearances)
     EXPECT_NE(shots[0], shots[1]);
     ASSERT_TRUE(pane.manager.send(u"How do I sync?"_s, {}));
     ASSERT_TRUE(processEventsUntil([&] { return !pane.manager.isLoading.get(); }));
+    QList<double> lightness;
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        EXPECT_TRUE(pane.screen->grab().save(
-            folder + (dark ? u"/support-conversation-dark.png"_s : u"/support-conversation-light.png"_s)));
+        lightness << corvane::test::view_checks::meanLightness(
+            corvane::test::view_checks::checkedShot(pane.screen.get(),
+                folder + (dark ? u"/support-conversation-dark.png"_s : u"/support-conversation-light.png"_s)));
     }
+    EXPECT_LT(lightness[1] + 60, lightness[0]) << "the conversation reads as light in the dark look";
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(before);
 }

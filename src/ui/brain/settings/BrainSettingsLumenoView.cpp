@@ -6,6 +6,7 @@
 #include "ui/brain/settings/BrainSettingsParts.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QGuiApplication>
@@ -242,7 +243,8 @@ void BrainSettingsLumenoView::fitToRoom()
         room = std::min(room, over->height());
     }
     if (const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen()) {
-        room = std::min(room, screen->availableGeometry().height());
+        // The title bar stands on the screen too.
+        room = std::min(room, screen->availableGeometry().height() - frameExtraHeight(this));
     }
     setFixedSize(600, std::max(420, room));
 }
@@ -251,6 +253,7 @@ void BrainSettingsLumenoView::showEvent(QShowEvent* event)
 {
     fitToRoom();
     QDialog::showEvent(event);
+    keepOnScreen(this);
 }
 
 void BrainSettingsLumenoView::refreshBottomBar()

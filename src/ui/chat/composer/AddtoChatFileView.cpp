@@ -5,12 +5,14 @@
 #include "platform/desktop/PreviewImages.h"
 #include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/KitStrings.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -55,12 +57,15 @@ FilePreviewItem::FilePreviewItem(QString file, std::shared_ptr<PreviewImageCache
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addStretch(1);
-    // Plain text, wrapped: a long name takes two lines and no more (the chip's height holds two).
-    m_name = new CorvaneText(
-        chat::MessageAttachments::displayName(m_file), TextStyleType::semiBold, 10, CorvaneTheme::Text::primary());
+    // Plain text, wrapped: a long name takes two lines and no more (the chip's height holds two),
+    // the second ending in "…"; the whole name is its tooltip.
+    m_name = new CorvaneText(name(), TextStyleType::semiBold, 10, CorvaneTheme::Text::primary());
     m_name->setObjectName(QStringLiteral("chipName"));
     m_name->setWordWrap(true);
-    m_name->setMaximumHeight(QFontMetrics(m_name->font()).lineSpacing() * 2);
+    m_name->setMaximumHeight(
+        QFontMetrics(m_name->font()).boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("Ag\nAg")).height());
+    m_name->setToolTip(name());
+    m_name->installEventFilter(this);
     texts->addWidget(m_name);
     if (const std::optional<QString> size = chat::attachmentSizeLabel(m_file)) {
         m_size = new CorvaneText(*size, TextStyleType::regularText, 9, AssetColor::secondaryTextLumeno());
@@ -113,6 +118,22 @@ void FilePreviewItem::showPicture(const QImage& picture)
         = QPixmap::fromImage(picture).scaled(pictureBox * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(ratio);
     m_icon->setPixmap(scaled);
+}
+
+QString FilePreviewItem::name() const
+{
+    return chat::MessageAttachments::displayName(m_file);
+}
+
+bool FilePreviewItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_name && event->type() == QEvent::Resize && m_name->width() > 0) {
+        const QString shown = firstLines(name(), m_name->font(), m_name->width(), 2);
+        if (shown != m_name->text()) {
+            m_name->setText(shown);
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void FilePreviewItem::paintEvent(QPaintEvent*)
@@ -186,7 +207,7 @@ QStringList AddtoChatFileView::shownNames() const
 {
     QStringList names;
     for (FilePreviewItem* chip : chips()) {
-        names << chip->nameLabel()->text();
+        names << chip->name();
     }
     return names;
 }

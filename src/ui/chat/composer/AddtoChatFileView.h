@@ -30,6 +30,8 @@ public:
     FilePreviewItem(QString file, std::shared_ptr<PreviewImageCache> previews, QWidget* parent = nullptr);
 
     const QString& file() const { return m_file; }
+    /// The file's name, whole (the label may show it cut to two lines).
+    QString name() const;
     QLabel* nameLabel() const { return m_name; }
     /// None for an empty or unreadable file.
     QLabel* sizeLabel() const { return m_size; }
@@ -41,6 +43,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPicture(const QImage& picture);

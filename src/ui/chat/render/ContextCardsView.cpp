@@ -1,5 +1,6 @@
 #include "ui/chat/render/ContextCardsView.h"
 
+#include "ui/kit/KitStrings.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -8,36 +9,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
-
-namespace context_cards_detail {
-/// At most `lines` lines of `text` wrapped at `width`, the last one elided when text remains.
-QString firstLines(const QString& text, const QFont& font, int width, int lines)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList kept;
-    for (int i = 0; i < lines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLineWidth(width);
-        const QString part = text.mid(line.textStart(), line.textLength());
-        if (i == lines - 1 && line.textStart() + line.textLength() < text.size()) {
-            kept << QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-        } else {
-            kept << part.trimmed();
-        }
-    }
-    layout.endLayout();
-    return kept.join(u'\n');
-}
-} // namespace context_cards_detail
 
 namespace context_cards_detail {
 
@@ -129,8 +104,8 @@ ContextCardsView::ContextCardsView(
         // Two whole lines, the second ending in an ellipsis when the passage goes on: a label cut
         // to two lines' height would show the middle of three, clipped at top and bottom.
         preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        preview->setText(context_cards_detail::firstLines(
-            QStringLiteral("\"") + card.preview + QStringLiteral("\""), preview->font(), 260 - 20, 2));
+        preview->setText(
+            firstLines(QStringLiteral("\"") + card.preview + QStringLiteral("\""), preview->font(), 260 - 20, 2));
         const QFontMetrics metrics(preview->font());
         preview->setFixedHeight(metrics.lineSpacing() * 2);
         column->addWidget(preview);

@@ -278,7 +278,7 @@ TEST_F(BrainGridViewTest, AFolderOfLinksIsAFolderCardWithItsLinkCount)
     EXPECT_EQ(grid->cells().index(0).data(BrainGridModel::PictureNameRole).toString(), QStringLiteral("folder"));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
-    grid->grab().save(folder + QStringLiteral("/brain-grid-link-folders.png"));
+    corvane::test::view_checks::checkedShot(grid.get(), folder + QStringLiteral("/brain-grid-link-folders.png"));
 }
 
 } // namespace

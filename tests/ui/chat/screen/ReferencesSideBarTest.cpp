@@ -113,7 +113,8 @@ TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
     EXPECT_EQ(kinds[1]->text(), QStringLiteral("Web"));
     QTest::qWait(150);
     settleViews();
-    host->grab().save(QDir(sideBarShotDir()).filePath(QStringLiteral("references-side-bar.png")));
+    corvane::test::view_checks::checkedShot(
+        host.get(), QDir(sideBarShotDir()).filePath(QStringLiteral("references-side-bar.png")));
 
     // The links open the web address in the browser and show the brain's file in the file
     // manager; a path no brain holds opens nothing, and no file is ever run.

@@ -1,0 +1,66 @@
+#include "ui/kit/ScreenRoom.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace corvane::ui {
+
+QRect movedInto(const QRect& frame, const QRect& room)
+{
+    if (room.isEmpty()) {
+        return frame;
+    }
+    QRect moved = frame;
+    moved.moveLeft(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())));
+    moved.moveTop(std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+    return moved;
+}
+
+QRect screenRoomAt(const QPoint& point)
+{
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void keepOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow()) {
+        return;
+    }
+    const QScreen* screen = window->screen();
+    if (!screen) {
+        return;
+    }
+    const QRect frame = window->frameGeometry();
+    const QRect moved = movedInto(frame, screen->availableGeometry());
+    if (moved.topLeft() != frame.topLeft()) {
+        window->move(moved.topLeft());
+    }
+}
+
+void fitOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->screen()) {
+        return;
+    }
+    const QSize room = window->screen()->availableGeometry().size();
+    const QSize frame = window->frameGeometry().size();
+    const QSize excess(std::max(0, frame.width() - room.width()), std::max(0, frame.height() - room.height()));
+    if (excess.width() > 0 || excess.height() > 0) {
+        window->resize(window->size() - excess);
+    }
+    keepOnScreen(window);
+}
+
+int frameExtraHeight(const QWidget* window)
+{
+    return window ? std::max(0, window->frameGeometry().height() - window->height()) : 0;
+}
+
+} // namespace corvane::ui

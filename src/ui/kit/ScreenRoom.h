@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRect>
+
+class QScreen;
+class QWidget;
+
+namespace corvane::ui {
+
+/// `frame` moved the least so that it lies inside `room` (its top-left edge wins when it is
+/// larger than the room).
+QRect movedInto(const QRect& frame, const QRect& room);
+
+/// The usable area of the screen that holds `point`, or of the primary screen when none does.
+QRect screenRoomAt(const QPoint& point);
+
+/// Moves a shown top-level window (a sheet, a panel) so that its frame, title bar included, lies
+/// on its screen's usable area: the desktop centres a sheet over its window, which may leave
+/// its foot, and so its buttons, under the screen's edge.
+void keepOnScreen(QWidget* window);
+
+/// As `keepOnScreen`, for a window opened at its screen's whole usable size: the desktop's title
+/// bar and borders come on top of that size, so the window gives up as much as they take.
+void fitOnScreen(QWidget* window);
+
+/// The height a window's frame adds to its content, once the window is on screen.
+int frameExtraHeight(const QWidget* window);
+
+} // namespace corvane::ui
