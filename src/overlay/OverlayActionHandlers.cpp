@@ -128,13 +128,13 @@ void OverlayActionHandler::handleAction(OverlayActionType action, const OverlayF
     case OverlayActionType::addToBrain:
         routes.openPalette(field.content, QStringLiteral("Add to Brain"));
         break;
-    case OverlayActionType::chat: {
-        const QString content = overlayAppLists().browsers.contains(field.appId.toLower())
-            ? handler_detail::pageBody(field)
-            : field.content;
-        routes.openChat(firstGraphemes(content.trimmed(), 25), content);
+    case OverlayActionType::chat:
+        if (overlayAppLists().browsers.contains(field.appId.toLower())) {
+            detach(chatOnPage(field), QStringLiteral("Overlay chat"));
+        } else {
+            routes.openChat(firstGraphemes(field.content.trimmed(), 25), field.content);
+        }
         break;
-    }
     case OverlayActionType::continueWriting: {
         const QString text = handler_detail::isMailApp(field.appId) ? removeMailThread(field.content) : field.content;
         routes.runWritingCommand(continueWritingAction(QString()), text);
@@ -144,6 +144,17 @@ void OverlayActionHandler::handleAction(OverlayActionType action, const OverlayF
         detach(expand(field), QStringLiteral("Overlay expand"));
         break;
     }
+}
+
+QCoro::Task<void> OverlayActionHandler::chatOnPage(OverlayField field)
+{
+    QPointer<OverlayActionHandler> self(this);
+    auto reading = readOffThread(m_services.accessibility, [field] { return handler_detail::pageBody(field); });
+    const QString content = co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    m_services.routes.openChat(firstGraphemes(content.trimmed(), 25), content);
 }
 
 QCoro::Task<ExpandOutcome> OverlayActionHandler::expand(OverlayField field)

@@ -3,8 +3,11 @@
 #include "desktop/AccessibilityText.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/Tasks.h"
 #include "overlay/FieldGeometry.h"
 #include "text/ExpiringFlags.h"
+
+#include <QPointer>
 
 namespace corvane::overlay {
 
@@ -52,6 +55,7 @@ void OverlayTracker::pollPage()
 
 void OverlayTracker::ownWindowsInFront()
 {
+    ++m_lookGeneration;
     m_dwell.stop();
     m_pagePoll.stop();
     if (m_services.presenter.isBadgeVisible()) {
@@ -71,6 +75,7 @@ bool OverlayTracker::isSystemApp(const QString& appId)
 
 void OverlayTracker::appChangeTracker(const QString& appId)
 {
+    ++m_lookGeneration;
     m_dwell.stop();
     m_pagePoll.stop();
     if (m_services.presenter.isBadgeVisible()) {
@@ -94,46 +99,88 @@ void OverlayTracker::appChangeTracker(const QString& appId)
     m_dwell.start();
 }
 
+namespace {
+
+// What a look reads of the focused field, on the accessibility service's thread.
+struct FieldReading
+{
+    AccessibleElementPtr element;
+    QString text;
+    bool editable = false;
+    QString address;
+};
+
+// Where the badge would go, read on the same thread once the field qualifies.
+struct FieldPlacement
+{
+    std::optional<BoundsRecord> largest;
+    std::optional<QPoint> windowCorner;
+};
+
+} // namespace
+
 void OverlayTracker::checkEligibility(const QString& appId, const QString& url)
 {
     if (m_services.presenter.isBadgeVisible()) {
         return;
     }
-    const AccessibleElementPtr element = m_services.accessibility.focusedElement();
-    // A password field is left before anything of it is read.
-    if (!element || isSecureField(*element)) {
-        return;
+    detach(look(appId, url, m_lookGeneration), QStringLiteral("Overlay look"));
+}
+
+QCoro::Task<void> OverlayTracker::look(QString appId, QString url, quint64 generation)
+{
+    QPointer<OverlayTracker> self(this);
+    Accessibility* accessibility = &m_services.accessibility;
+    const bool browser = overlayAppLists().browsers.contains(appId.toLower());
+    // The field's text is a walk of up to a few hundred elements of the other application: it runs
+    // where the accessibility service reads, and this thread goes on with its events meanwhile.
+    auto reading = readOffThread(*accessibility, [accessibility, url, browser]() -> std::optional<FieldReading> {
+        const AccessibleElementPtr element = accessibility->focusedElement();
+        // A password field is left before anything of it is read.
+        if (!element || isSecureField(*element)) {
+            return std::nullopt;
+        }
+        return FieldReading { element, getActiveElementText(*element).value_or(QString()).trimmed(),
+            isEditable2(element.get()), url.isEmpty() && browser ? pageAddress(*element) : url };
+    });
+    const std::optional<FieldReading> field = co_await std::move(reading);
+    // A switch since the look began makes its answer stale.
+    if (!self || generation != m_lookGeneration || !field || m_services.presenter.isBadgeVisible()) {
+        co_return;
     }
-    const QString text = getActiveElementText(*element).value_or(QString()).trimmed();
-    const bool editable = isEditable2(element.get());
-    const QString address
-        = url.isEmpty() && overlayAppLists().browsers.contains(appId.toLower()) ? pageAddress(*element) : url;
-    const std::optional<QList<OverlayActionType>> actions
-        = getOverlayStrategy(appId, address, text, FieldFacts { editable, false }, m_services.languages);
+    const std::optional<QList<OverlayActionType>> actions = getOverlayStrategy(
+        appId, field->address, field->text, FieldFacts { field->editable, false }, m_services.languages);
     if (!actions || actions->isEmpty()) {
-        return;
+        co_return;
     }
     if (m_services.pausedApps.getBoolean(switchOffKey(appId))) {
-        return;
+        co_return;
     }
-    const QList<BoundsRecord> records = boundsForChildren(*element);
-    const std::optional<BoundsRecord> largest = findLargestElement(records, m_services.presenter.screenHeight());
-    if (!largest) {
-        return;
-    }
-    const QPoint corner = bottomRightCorner(*largest);
-    if (!isPlausibleCorner(corner)) {
-        return;
-    }
-    const bool documentEditor = address.contains(overlayAppLists().docsHost);
     const int screenHeight = m_services.presenter.screenHeight();
-    std::optional<QPoint> windowCorner;
-    if (documentEditor || corner.y() >= screenHeight) {
-        windowCorner = parentWindowBottomRight(*element);
+    const bool documentEditor = field->address.contains(overlayAppLists().docsHost);
+    auto placing = readOffThread(*accessibility, [element = field->element, screenHeight, documentEditor] {
+        FieldPlacement placement;
+        placement.largest = findLargestElement(boundsForChildren(*element), screenHeight);
+        if (placement.largest) {
+            const QPoint corner = bottomRightCorner(*placement.largest);
+            if (documentEditor || corner.y() >= screenHeight) {
+                placement.windowCorner = parentWindowBottomRight(*element);
+            }
+        }
+        return placement;
+    });
+    const FieldPlacement placement = co_await std::move(placing);
+    if (!self || generation != m_lookGeneration || !placement.largest || m_services.presenter.isBadgeVisible()) {
+        co_return;
+    }
+    const QPoint corner = bottomRightCorner(*placement.largest);
+    if (!isPlausibleCorner(corner)) {
+        co_return;
     }
     print(QStringLiteral("Overlay shown with ") + QString::number(actions->size()) + QStringLiteral(" actions"));
-    m_services.presenter.showBadge(OverlayBadgeRequest { badgeFrame(corner, screenHeight, documentEditor, windowCorner),
-        *actions, { appId, address, text, element }, editable });
+    m_services.presenter.showBadge(
+        OverlayBadgeRequest { badgeFrame(corner, screenHeight, documentEditor, placement.windowCorner), *actions,
+            { appId, field->address, field->text, field->element }, field->editable });
 }
 
 } // namespace corvane::overlay

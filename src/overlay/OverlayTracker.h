@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QTimer>
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
 
 namespace corvane {
@@ -68,8 +70,9 @@ public:
 
     /// `appId` came to the front (its desktop identifier).
     void appChangeTracker(const QString& appId);
-    /// Looks at the focused field of `appId` now; without a `url`, a browser's page address is read
-    /// from the field's document.
+    /// Looks at the focused field of `appId`: reads it through the accessibility service's own
+    /// thread and shows the badge once the reads are back, unless the user switched meanwhile.
+    /// Without a `url`, a browser's page address is read from the field's document.
     void checkEligibility(const QString& appId, const QString& url = QString());
 
     /// One of this program's own windows came to the front: the badge of the other application
@@ -93,8 +96,11 @@ private:
     /// The address of the page the focused field belongs to; empty when none can be read.
     QString focusedPageAddress() const;
     void pollPage();
+    QCoro::Task<void> look(QString appId, QString url, quint64 generation);
 
     Services m_services;
+    /// Counts switches; a look that began before the last one shows nothing.
+    quint64 m_lookGeneration = 0;
     QTimer m_dwell;
     QTimer m_pagePoll;
     /// The browser the page poll follows, and how long it has stayed on the same page.

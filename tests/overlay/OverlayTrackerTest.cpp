@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QCoreApplication>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 
 namespace corvane::overlay {
@@ -176,6 +180,88 @@ TEST_F(OverlayTrackerTest, AfterTheDwellTheBadgeShowsAtTheFieldsCornerWithItsAct
     tracker.appChangeTracker(QStringLiteral("corvane"));
     EXPECT_FALSE(presenter.visible);
     EXPECT_FALSE(tracker.isWaiting()) << "the program itself gets no badge";
+}
+
+// The desktop's service reads on a thread of its own; the double given one stands in for it.
+class OverlayTrackerThreadTest : public OverlayTrackerTest
+{
+protected:
+    void SetUp() override
+    {
+        OverlayTrackerTest::SetUp();
+        desktop.readOnOwnThread();
+        focus(QStringLiteral("a note long enough"));
+        // Far more elements than one read visits.
+        for (int i = 0; i < 1000; ++i) {
+            auto word = desktop.focused->addChild();
+            word->texts.insert(AXAttribute::Value, QStringLiteral("w"));
+            children.push_back(word);
+        }
+        children.front()->beforeTextRead = [this] {
+            readOn = QThread::currentThread();
+            if (heldReads++ == 0) {
+                // Bounded, so a failing test still ends.
+                held.tryAcquire(1, 5000);
+            }
+        };
+    }
+    void TearDown() override
+    {
+        held.release();
+        // The thread reads in order: once this no-op is back, no read of the held look is left.
+        EXPECT_TRUE(async_test::awaitResult(readOffThread(desktop, [] { return true; })));
+    }
+
+    QSemaphore held;
+    std::atomic<QThread*> readOn { nullptr };
+    std::atomic<int> heldReads { 0 };
+};
+
+TEST_F(OverlayTrackerThreadTest, TheTextReadOfALargeTreeRunsOnTheAccessibilityThreadWhileThisOneRunsItsEvents)
+{
+    tracker.checkEligibility(QStringLiteral("thunderbird"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return heldReads.load() > 0; }));
+    // The read is held on the field's first line; this thread's timers still fire.
+    runTimersDueWithin(50ms);
+    runTimersDueWithin(50ms);
+    ASSERT_NE(readOn.load(), nullptr);
+    EXPECT_NE(readOn.load(), QThread::currentThread());
+    EXPECT_EQ(readOn.load()->objectName(), QStringLiteral("accessibility"));
+    EXPECT_TRUE(presenter.shown.isEmpty()) << "no badge before the read is back";
+
+    held.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
+    const OverlayBadgeRequest& badge = presenter.shown.first();
+    // The read stops at its element cap there too: the field, its first line and 398 more.
+    EXPECT_EQ(badge.field.content, QStringLiteral("a note long enough") + QString(398, u'w'));
+    EXPECT_EQ(badge.frame, badgeFrame(QPoint(500, 300), 1080, false, std::nullopt));
+    EXPECT_TRUE(badge.editable);
+}
+
+// What the user left while its read was out shows nothing when the read comes back.
+TEST_F(OverlayTrackerThreadTest, LeavingTheApplicationDuringTheReadDropsItsAnswer)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves {
+        { "another switch",
+            [this] {
+                tracker.appChangeTracker(QStringLiteral("corvane"));
+            } },
+        { "the program's own windows",
+            [this] {
+                tracker.ownWindowsInFront();
+            } },
+    };
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        heldReads = 0;
+        tracker.checkEligibility(QStringLiteral("thunderbird"));
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return heldReads.load() > 0; }));
+        leave();
+        held.release();
+        EXPECT_TRUE(async_test::awaitResult(readOffThread(desktop, [] { return true; })));
+        runTimersDueWithin(20ms);
+        EXPECT_TRUE(presenter.shown.isEmpty());
+    }
 }
 
 TEST_F(OverlayTrackerTest, OnlyTheLastOfTwoQuickSwitchesIsLookedAt)
@@ -341,6 +427,28 @@ TEST_F(OverlayHandlersTest, EachActionTakesItsRoad)
     EXPECT_EQ(routes.chats, QList<QStringList>({ { QStringLiteral("The text of the field, lo"), content } }));
     EXPECT_EQ(routes.writings,
         QList<QStringList>({ { QStringLiteral("Assist me by completing the text, in {language}:"), content } }));
+}
+
+TEST_F(OverlayHandlersTest, ABrowsersChatReadsThePageBodyOnTheAccessibilityThread)
+{
+    desktop.readOnOwnThread();
+    auto page = std::make_shared<ScriptedElement>();
+    page->texts.insert(AXAttribute::Role, AXRole::webArea);
+    const QString article = QStringLiteral("Rivers carry silt to the sea.");
+    std::shared_ptr<ScriptedElement> body = page->addChild();
+    body->texts.insert(AXAttribute::Value, article);
+    std::atomic<QThread*> readOn { nullptr };
+    body->beforeTextRead = [&readOn] {
+        readOn = QThread::currentThread();
+    };
+    desktop.focused = page->addChild();
+    desktop.focused->texts.insert(AXAttribute::Role, AXRole::textField);
+
+    handler.handleAction(A::chat, field(QStringLiteral("firefox"), QStringLiteral("typed words")));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !routes.chats.isEmpty(); }));
+    EXPECT_EQ(routes.chats, QList<QStringList>({ { QStringLiteral("Rivers carry silt to the "), article } }));
+    ASSERT_NE(readOn.load(), nullptr);
+    EXPECT_EQ(readOn.load()->objectName(), QStringLiteral("accessibility"));
 }
 
 TEST(OverlayPrompts, ContinueAndExpand)
