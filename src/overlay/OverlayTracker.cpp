@@ -27,16 +27,48 @@ OverlayTracker::OverlayTracker(Services services, QObject* parent)
     connect(&m_pagePoll, &QTimer::timeout, this, &OverlayTracker::pollPage);
 }
 
-QString OverlayTracker::focusedPageAddress() const
+QCoro::Task<QString> OverlayTracker::focusedPageAddress() const
 {
-    const AccessibleElementPtr element = m_services.accessibility.focusedElement();
-    // Nothing of a password field is read, not even the page it is on.
-    return element && !isSecureField(*element) ? pageAddress(*element) : QString();
+    // Up to 64 containers of the other application are asked for their page: read where the
+    // accessibility service reads.
+    return readOffThread(m_services.accessibility, [accessibility = &m_services.accessibility] {
+        const AccessibleElementPtr element = accessibility->focusedElement();
+        // Nothing of a password field is read, not even the page it is on.
+        return element && !isSecureField(*element) ? pageAddress(*element) : QString();
+    });
+}
+
+QCoro::Task<void> OverlayTracker::followPage(QString browser, quint64 generation)
+{
+    QPointer<OverlayTracker> self(this);
+    auto reading = focusedPageAddress();
+    const QString address = co_await std::move(reading);
+    if (self && generation == m_lookGeneration) {
+        m_currentInstance = browser + QStringLiteral("||") + address;
+    }
 }
 
 void OverlayTracker::pollPage()
 {
-    const QString address = focusedPageAddress();
+    // A tick while the last read is still out waits for the next one.
+    if (!m_pageReading) {
+        m_pageReading = true;
+        detach(pollPageOnce(m_lookGeneration), QStringLiteral("Overlay page poll"));
+    }
+}
+
+QCoro::Task<void> OverlayTracker::pollPageOnce(quint64 generation)
+{
+    QPointer<OverlayTracker> self(this);
+    auto reading = focusedPageAddress();
+    const QString address = co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    m_pageReading = false;
+    if (generation != m_lookGeneration || !m_pagePoll.isActive()) {
+        co_return;
+    }
     const QString instance = m_browser + QStringLiteral("||") + address;
     if (instance != m_currentInstance) {
         if (m_services.presenter.isBadgeVisible()) {
@@ -45,7 +77,7 @@ void OverlayTracker::pollPage()
         print(QStringLiteral("User has changed to a new web page in the browser."));
         m_timeOnPage = std::chrono::milliseconds(0);
         m_currentInstance = instance;
-        return;
+        co_return;
     }
     m_timeOnPage += std::chrono::milliseconds(m_pagePoll.interval());
     if (m_timeOnPage > std::chrono::milliseconds(m_dwell.interval())) {
@@ -91,8 +123,9 @@ void OverlayTracker::appChangeTracker(const QString& appId)
         // The page, not only the browser, is what the user stays on.
         m_browser = appId;
         m_timeOnPage = std::chrono::milliseconds(0);
-        m_currentInstance = appId + QStringLiteral("||") + focusedPageAddress();
+        m_currentInstance = appId + QStringLiteral("||");
         m_pagePoll.start();
+        detach(followPage(appId, m_lookGeneration), QStringLiteral("Overlay page read"));
         return;
     }
     m_currentInstance = appId;

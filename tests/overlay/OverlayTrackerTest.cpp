@@ -131,6 +131,41 @@ TEST_F(OverlayTrackerTest, ABrowserIsLookedAtPageByPage)
     EXPECT_FALSE(tracker.isPollingPage());
 }
 
+// The page a browser shows is read on the accessibility thread too: while that read is held, this
+// thread's timers fire, and the page is followed once it is back.
+TEST_F(OverlayTrackerTest, TheBrowsersPageIsReadOnTheAccessibilityThread)
+{
+    desktop.readOnOwnThread();
+    settings->setValue(QStringLiteral("browserURLReadingEnabled"), true);
+    tracker.setDwell(100ms);
+    tracker.setPagePoll(30ms);
+    const std::shared_ptr<ScriptedElement> page
+        = focusPage(QStringLiteral("https://example.org/rivers"), QStringLiteral("Rivers carry silt to the sea."));
+    QSemaphore held;
+    std::atomic<QThread*> readOn { nullptr };
+    std::atomic<int> reads { 0 };
+    page->beforeTextRead = [&] {
+        readOn = QThread::currentThread();
+        if (reads++ == 0) {
+            held.tryAcquire(1, 5000);
+        }
+    };
+    tracker.appChangeTracker(QStringLiteral("firefox"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return reads.load() > 0; }));
+    runTimersDueWithin(100ms);
+    ASSERT_NE(readOn.load(), nullptr);
+    EXPECT_EQ(readOn.load()->objectName(), QStringLiteral("accessibility"));
+    EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox||")) << "the page is not known yet";
+    EXPECT_EQ(reads.load(), 1) << "one read at a time: the rest wait behind the held one";
+
+    held.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
+    EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox||https://example.org/rivers"));
+    EXPECT_EQ(presenter.shown.first().field.url, QStringLiteral("https://example.org/rivers"));
+    tracker.ownWindowsInFront();
+    EXPECT_TRUE(async_test::awaitResult(readOffThread(desktop, [] { return true; })));
+}
+
 TEST_F(OverlayTrackerTest, WithPageReadingOffABrowserIsLookedAtOnceLikeAnyApplication)
 {
     settings->setValue(QStringLiteral("browserURLReadingEnabled"), false);

@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace corvane {
@@ -57,7 +58,7 @@ TEST(AccessibilityThread, AFailedReadThrowsAtTheCaller)
 TEST(AccessibilityThread, AStoppedThreadRunsWhatCameBeforeAndAnswersEmptyAfter)
 {
     AccessibilityThread thread(QStringLiteral("accessibility"));
-    int before = 0;
+    std::atomic<int> before { 0 };
     thread.post([&before] {
         QThread::msleep(20);
         ++before;
@@ -65,7 +66,7 @@ TEST(AccessibilityThread, AStoppedThreadRunsWhatCameBeforeAndAnswersEmptyAfter)
     thread.stop();
     EXPECT_EQ(before, 1);
 
-    bool ran = false;
+    std::atomic<bool> ran { false };
     EXPECT_EQ(thread.call([&ran] {
         ran = true;
         return 5;
