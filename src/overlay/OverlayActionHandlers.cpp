@@ -172,10 +172,17 @@ QCoro::Task<ExpandOutcome> OverlayActionHandler::expand(OverlayField field)
         // The short-hand stays as the user typed it.
         outcome = ExpandOutcome::Failed;
     } else {
+        auto checking
+            = readOffThread(services.accessibility, [accessibility = &services.accessibility, element = field.element] {
+                  const AccessibleElementPtr focused = accessibility->focusedElement();
+                  return element && focused && focused->isSameElement(*element);
+              });
+        const bool sameField = co_await std::move(checking);
+        if (!self) {
+            co_return ExpandOutcome::Failed;
+        }
         const ClipboardContent previous = services.clipboard.read();
         (void)services.clipboard.setText(*expansion);
-        const AccessibleElementPtr focused = services.accessibility.focusedElement();
-        const bool sameField = field.element && focused && focused->isSameElement(*field.element);
         if (!sameField) {
             outcome = ExpandOutcome::FocusMoved;
         } else if (!services.keys.isAvailable() || !services.keys.selectToLineStart() || !services.keys.deleteBackward()

@@ -498,6 +498,24 @@ TEST(OverlayPrompts, ContinueAndExpand)
     EXPECT_EQ(expandAction(QString(), QString()).title, QStringLiteral("Expand"));
 }
 
+// The same-field check reads on the accessibility thread, and its answer still decides.
+TEST_F(OverlayHandlersTest, ExpandChecksTheFieldThroughTheAccessibilityThread)
+{
+    desktop.readOnOwnThread();
+    handler.clipboardRestoreDelay = std::chrono::milliseconds(0);
+    for (const bool moved : { false, true }) {
+        SCOPED_TRACE(moved ? "focus moved" : "same field");
+        desktop.focused = std::make_shared<ScriptedElement>();
+        keys.sent.clear();
+        routes.whileWaiting = moved
+            ? std::function<void()>([this] { desktop.focused = std::make_shared<ScriptedElement>(); })
+            : nullptr;
+        EXPECT_EQ(async_test::awaitResult(handler.expand(field(QStringLiteral("thunderbird"), QStringLiteral("thx")))),
+            moved ? ExpandOutcome::FocusMoved : ExpandOutcome::Pasted);
+        EXPECT_EQ(keys.sent.size(), moved ? 0 : 3);
+    }
+}
+
 TEST_F(OverlayHandlersTest, ExpandReplacesTheShortHandOnlyOnceTheExpansionExistsInTheSameField)
 {
     desktop.focused = std::make_shared<ScriptedElement>();
