@@ -128,13 +128,13 @@ void OverlayActionHandler::handleAction(OverlayActionType action, const OverlayF
     case OverlayActionType::addToBrain:
         routes.openPalette(field.content, QStringLiteral("Add to Brain"));
         break;
-    case OverlayActionType::chat: {
-        const QString content = overlayAppLists().browsers.contains(field.appId.toLower())
-            ? handler_detail::pageBody(field)
-            : field.content;
-        routes.openChat(firstGraphemes(content.trimmed(), 25), content);
+    case OverlayActionType::chat:
+        if (overlayAppLists().browsers.contains(field.appId.toLower())) {
+            detach(chatOnPage(field), QStringLiteral("Overlay chat"));
+        } else {
+            routes.openChat(firstGraphemes(field.content.trimmed(), 25), field.content);
+        }
         break;
-    }
     case OverlayActionType::continueWriting: {
         const QString text = handler_detail::isMailApp(field.appId) ? removeMailThread(field.content) : field.content;
         routes.runWritingCommand(continueWritingAction(QString()), text);
@@ -144,6 +144,17 @@ void OverlayActionHandler::handleAction(OverlayActionType action, const OverlayF
         detach(expand(field), QStringLiteral("Overlay expand"));
         break;
     }
+}
+
+QCoro::Task<void> OverlayActionHandler::chatOnPage(OverlayField field)
+{
+    QPointer<OverlayActionHandler> self(this);
+    auto reading = readOffThread(m_services.accessibility, [field] { return handler_detail::pageBody(field); });
+    const QString content = co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    m_services.routes.openChat(firstGraphemes(content.trimmed(), 25), content);
 }
 
 QCoro::Task<ExpandOutcome> OverlayActionHandler::expand(OverlayField field)
@@ -161,10 +172,17 @@ QCoro::Task<ExpandOutcome> OverlayActionHandler::expand(OverlayField field)
         // The short-hand stays as the user typed it.
         outcome = ExpandOutcome::Failed;
     } else {
+        auto checking
+            = readOffThread(services.accessibility, [accessibility = &services.accessibility, element = field.element] {
+                  const AccessibleElementPtr focused = accessibility->focusedElement();
+                  return element && focused && focused->isSameElement(*element);
+              });
+        const bool sameField = co_await std::move(checking);
+        if (!self) {
+            co_return ExpandOutcome::Failed;
+        }
         const ClipboardContent previous = services.clipboard.read();
         (void)services.clipboard.setText(*expansion);
-        const AccessibleElementPtr focused = services.accessibility.focusedElement();
-        const bool sameField = field.element && focused && focused->isSameElement(*field.element);
         if (!sameField) {
             outcome = ExpandOutcome::FocusMoved;
         } else if (!services.keys.isAvailable() || !services.keys.selectToLineStart() || !services.keys.deleteBackward()

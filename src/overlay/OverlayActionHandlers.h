@@ -116,6 +116,10 @@ Q_SIGNALS:
     void expandFinished(corvane::overlay::ExpandOutcome outcome);
 
 private:
+    /// Chat on a browser field opens with the page's body, read where the accessibility service
+    /// reads (a walk of the other application's document).
+    QCoro::Task<void> chatOnPage(OverlayField field);
+
     OverlayServices m_services;
 };
 

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QTimer>
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
 
 namespace corvane {
@@ -49,7 +51,8 @@ public:
 /// (AT-SPI tells it for Firefox and Chromium); a page whose address cannot be read gets no badge.
 /// With page reading on ("browserURLReadingEnabled"), a browser is looked at by a page poll
 /// instead: every 3 s the page is read again; the same page, once the dwell has passed, is looked
-/// at on each tick, and another page closes the badge and starts the count again. GUI thread.
+/// at on each tick, and another page closes the badge and starts the count again. Every read of the
+/// other application goes through the accessibility service's own thread. GUI thread.
 class OverlayTracker : public QObject
 {
     Q_OBJECT
@@ -68,8 +71,9 @@ public:
 
     /// `appId` came to the front (its desktop identifier).
     void appChangeTracker(const QString& appId);
-    /// Looks at the focused field of `appId` now; without a `url`, a browser's page address is read
-    /// from the field's document.
+    /// Looks at the focused field of `appId`: reads it through the accessibility service's own
+    /// thread and shows the badge once the reads are back, unless the user switched meanwhile.
+    /// Without a `url`, a browser's page address is read from the field's document.
     void checkEligibility(const QString& appId, const QString& url = QString());
 
     /// One of this program's own windows came to the front: the badge of the other application
@@ -91,10 +95,18 @@ public:
 
 private:
     /// The address of the page the focused field belongs to; empty when none can be read.
-    QString focusedPageAddress() const;
+    QCoro::Task<QString> focusedPageAddress() const;
+    /// The browser's instance once the page it shows is known.
+    QCoro::Task<void> followPage(QString browser, quint64 generation);
     void pollPage();
+    QCoro::Task<void> pollPageOnce(quint64 generation);
+    QCoro::Task<void> look(QString appId, QString url, quint64 generation);
 
     Services m_services;
+    /// Counts switches; a look that began before the last one shows nothing.
+    quint64 m_lookGeneration = 0;
+    /// A page poll's read is out.
+    bool m_pageReading = false;
     QTimer m_dwell;
     QTimer m_pagePoll;
     /// The browser the page poll follows, and how long it has stayed on the same page.

@@ -4,8 +4,12 @@
 #include <QRectF>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace corvane {
 
@@ -50,7 +54,9 @@ inline const QString heading = QStringLiteral("AXHeading");
 } // namespace AXRole
 
 /// One element of another application's user interface. Every read is synchronous, may block
-/// briefly (the implementation bounds it), and fails soft: nothing, an empty list or false.
+/// briefly (the implementation bounds it), and fails soft: nothing, an empty list or false. A read
+/// from another thread than the service's own waits for that thread; walks of many elements go
+/// through `Accessibility::runReads` instead.
 class AccessibleElement
 {
 public:
@@ -87,7 +93,31 @@ public:
     virtual bool isTrusted(bool prompt) = 0;
     /// The focused element; null when there is none or it cannot be read.
     virtual AccessibleElementPtr focusedElement() = 0;
+    /// Runs `reads` on the thread this service reads on and resumes the awaiting coroutine on its
+    /// own thread once they returned, so a long walk of another application's tree never holds up
+    /// the caller's events. A service without a thread of its own runs them at once.
+    virtual QCoro::Task<void> runReads(std::function<void()> reads);
 };
+
+namespace detail {
+template<typename R> QCoro::Task<R> awaitRead(QCoro::Task<void> running, std::shared_ptr<std::optional<R>> result)
+{
+    co_await std::move(running);
+    // A service that stopped runs nothing: its reads answer empty, as a failed read does.
+    co_return *result ? R(std::move(**result)) : R();
+}
+} // namespace detail
+
+/// What `read` returns, read through `service.runReads`; an empty value when the service ran
+/// nothing. `read` is copied to that thread: capture elements and plain values, never state of the
+/// caller's thread.
+template<typename Fn, typename R = std::invoke_result_t<Fn>>
+QCoro::Task<R> readOffThread(Accessibility& service, Fn read)
+{
+    auto result = std::make_shared<std::optional<R>>();
+    auto running = service.runReads([result, read = std::move(read)]() mutable { result->emplace(read()); });
+    return detail::awaitRead<R>(std::move(running), std::move(result));
+}
 
 /// Answers that nothing can be read: where no accessibility service runs.
 class UnavailableAccessibility final : public Accessibility

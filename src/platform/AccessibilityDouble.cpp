@@ -1,9 +1,14 @@
 #include "platform/AccessibilityDouble.h"
 
+#include "platform/AccessibilityThread.h"
+
 namespace corvane {
 
 std::optional<QString> ScriptedElement::text(AXAttribute attribute) const
 {
+    if (beforeTextRead) {
+        beforeTextRead();
+    }
     if (attribute != AXAttribute::Role && attribute != AXAttribute::Title) {
         ++contentReads;
     }
@@ -47,6 +52,19 @@ std::shared_ptr<ScriptedElement> ScriptedElement::addChild()
     child->owner = weak_from_this();
     kids.append(child);
     return child;
+}
+
+ScriptedAccessibility::ScriptedAccessibility() = default;
+ScriptedAccessibility::~ScriptedAccessibility() = default;
+
+QCoro::Task<void> ScriptedAccessibility::runReads(std::function<void()> reads)
+{
+    return m_thread ? m_thread->run(std::move(reads)) : Accessibility::runReads(std::move(reads));
+}
+
+void ScriptedAccessibility::readOnOwnThread()
+{
+    m_thread = std::make_unique<AccessibilityThread>(QStringLiteral("accessibility"));
 }
 
 } // namespace corvane

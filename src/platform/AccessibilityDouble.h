@@ -8,6 +8,8 @@
 
 namespace corvane {
 
+class AccessibilityThread;
+
 /// Test double: an element whose answers the test sets.
 class ScriptedElement final : public AccessibleElement, public std::enable_shared_from_this<ScriptedElement>
 {
@@ -46,17 +48,29 @@ public:
     std::weak_ptr<ScriptedElement> owner;
     /// Reads of anything but the role and the title: what a password field must never see.
     mutable int contentReads = 0;
+    /// Runs on the reading thread before each text read: where a test holds a read, or sees which
+    /// thread made it.
+    std::function<void()> beforeTextRead;
 };
 
 /// Test double: a desktop whose focused element the test sets.
 class ScriptedAccessibility final : public Accessibility
 {
 public:
+    ScriptedAccessibility();
+    ~ScriptedAccessibility() override;
     bool isTrusted(bool) override { return trusted; }
     AccessibleElementPtr focusedElement() override { return trusted ? focused : nullptr; }
+    /// At once, unless `readOnOwnThread` gave the double a thread of its own as the desktop's
+    /// service has.
+    QCoro::Task<void> runReads(std::function<void()> reads) override;
+    void readOnOwnThread();
 
     bool trusted = true;
     std::shared_ptr<ScriptedElement> focused;
+
+private:
+    std::unique_ptr<AccessibilityThread> m_thread;
 };
 
 } // namespace corvane

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QCoreApplication>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 
 namespace corvane::overlay {
@@ -127,6 +131,41 @@ TEST_F(OverlayTrackerTest, ABrowserIsLookedAtPageByPage)
     EXPECT_FALSE(tracker.isPollingPage());
 }
 
+// The page a browser shows is read on the accessibility thread too: while that read is held, this
+// thread's timers fire, and the page is followed once it is back.
+TEST_F(OverlayTrackerTest, TheBrowsersPageIsReadOnTheAccessibilityThread)
+{
+    desktop.readOnOwnThread();
+    settings->setValue(QStringLiteral("browserURLReadingEnabled"), true);
+    tracker.setDwell(100ms);
+    tracker.setPagePoll(30ms);
+    const std::shared_ptr<ScriptedElement> page
+        = focusPage(QStringLiteral("https://example.org/rivers"), QStringLiteral("Rivers carry silt to the sea."));
+    QSemaphore held;
+    std::atomic<QThread*> readOn { nullptr };
+    std::atomic<int> reads { 0 };
+    page->beforeTextRead = [&] {
+        readOn = QThread::currentThread();
+        if (reads++ == 0) {
+            held.tryAcquire(1, 5000);
+        }
+    };
+    tracker.appChangeTracker(QStringLiteral("firefox"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return reads.load() > 0; }));
+    runTimersDueWithin(100ms);
+    ASSERT_NE(readOn.load(), nullptr);
+    EXPECT_EQ(readOn.load()->objectName(), QStringLiteral("accessibility"));
+    EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox||")) << "the page is not known yet";
+    EXPECT_EQ(reads.load(), 1) << "one read at a time: the rest wait behind the held one";
+
+    held.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
+    EXPECT_EQ(tracker.currentInstance(), QStringLiteral("firefox||https://example.org/rivers"));
+    EXPECT_EQ(presenter.shown.first().field.url, QStringLiteral("https://example.org/rivers"));
+    tracker.ownWindowsInFront();
+    EXPECT_TRUE(async_test::awaitResult(readOffThread(desktop, [] { return true; })));
+}
+
 TEST_F(OverlayTrackerTest, WithPageReadingOffABrowserIsLookedAtOnceLikeAnyApplication)
 {
     settings->setValue(QStringLiteral("browserURLReadingEnabled"), false);
@@ -176,6 +215,88 @@ TEST_F(OverlayTrackerTest, AfterTheDwellTheBadgeShowsAtTheFieldsCornerWithItsAct
     tracker.appChangeTracker(QStringLiteral("corvane"));
     EXPECT_FALSE(presenter.visible);
     EXPECT_FALSE(tracker.isWaiting()) << "the program itself gets no badge";
+}
+
+// The desktop's service reads on a thread of its own; the double given one stands in for it.
+class OverlayTrackerThreadTest : public OverlayTrackerTest
+{
+protected:
+    void SetUp() override
+    {
+        OverlayTrackerTest::SetUp();
+        desktop.readOnOwnThread();
+        focus(QStringLiteral("a note long enough"));
+        // Far more elements than one read visits.
+        for (int i = 0; i < 1000; ++i) {
+            auto word = desktop.focused->addChild();
+            word->texts.insert(AXAttribute::Value, QStringLiteral("w"));
+            children.push_back(word);
+        }
+        children.front()->beforeTextRead = [this] {
+            readOn = QThread::currentThread();
+            if (heldReads++ == 0) {
+                // Bounded, so a failing test still ends.
+                held.tryAcquire(1, 5000);
+            }
+        };
+    }
+    void TearDown() override
+    {
+        held.release();
+        // The thread reads in order: once this no-op is back, no read of the held look is left.
+        EXPECT_TRUE(async_test::awaitResult(readOffThread(desktop, [] { return true; })));
+    }
+
+    QSemaphore held;
+    std::atomic<QThread*> readOn { nullptr };
+    std::atomic<int> heldReads { 0 };
+};
+
+TEST_F(OverlayTrackerThreadTest, TheTextReadOfALargeTreeRunsOnTheAccessibilityThreadWhileThisOneRunsItsEvents)
+{
+    tracker.checkEligibility(QStringLiteral("thunderbird"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return heldReads.load() > 0; }));
+    // The read is held on the field's first line; this thread's timers still fire.
+    runTimersDueWithin(50ms);
+    runTimersDueWithin(50ms);
+    ASSERT_NE(readOn.load(), nullptr);
+    EXPECT_NE(readOn.load(), QThread::currentThread());
+    EXPECT_EQ(readOn.load()->objectName(), QStringLiteral("accessibility"));
+    EXPECT_TRUE(presenter.shown.isEmpty()) << "no badge before the read is back";
+
+    held.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !presenter.shown.isEmpty(); }));
+    const OverlayBadgeRequest& badge = presenter.shown.first();
+    // The read stops at its element cap there too: the field, its first line and 398 more.
+    EXPECT_EQ(badge.field.content, QStringLiteral("a note long enough") + QString(398, u'w'));
+    EXPECT_EQ(badge.frame, badgeFrame(QPoint(500, 300), 1080, false, std::nullopt));
+    EXPECT_TRUE(badge.editable);
+}
+
+// What the user left while its read was out shows nothing when the read comes back.
+TEST_F(OverlayTrackerThreadTest, LeavingTheApplicationDuringTheReadDropsItsAnswer)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves {
+        { "another switch",
+            [this] {
+                tracker.appChangeTracker(QStringLiteral("corvane"));
+            } },
+        { "the program's own windows",
+            [this] {
+                tracker.ownWindowsInFront();
+            } },
+    };
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        heldReads = 0;
+        tracker.checkEligibility(QStringLiteral("thunderbird"));
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return heldReads.load() > 0; }));
+        leave();
+        held.release();
+        EXPECT_TRUE(async_test::awaitResult(readOffThread(desktop, [] { return true; })));
+        runTimersDueWithin(20ms);
+        EXPECT_TRUE(presenter.shown.isEmpty());
+    }
 }
 
 TEST_F(OverlayTrackerTest, OnlyTheLastOfTwoQuickSwitchesIsLookedAt)
@@ -343,6 +464,28 @@ TEST_F(OverlayHandlersTest, EachActionTakesItsRoad)
         QList<QStringList>({ { QStringLiteral("Assist me by completing the text, in {language}:"), content } }));
 }
 
+TEST_F(OverlayHandlersTest, ABrowsersChatReadsThePageBodyOnTheAccessibilityThread)
+{
+    desktop.readOnOwnThread();
+    auto page = std::make_shared<ScriptedElement>();
+    page->texts.insert(AXAttribute::Role, AXRole::webArea);
+    const QString article = QStringLiteral("Rivers carry silt to the sea.");
+    std::shared_ptr<ScriptedElement> body = page->addChild();
+    body->texts.insert(AXAttribute::Value, article);
+    std::atomic<QThread*> readOn { nullptr };
+    body->beforeTextRead = [&readOn] {
+        readOn = QThread::currentThread();
+    };
+    desktop.focused = page->addChild();
+    desktop.focused->texts.insert(AXAttribute::Role, AXRole::textField);
+
+    handler.handleAction(A::chat, field(QStringLiteral("firefox"), QStringLiteral("typed words")));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !routes.chats.isEmpty(); }));
+    EXPECT_EQ(routes.chats, QList<QStringList>({ { QStringLiteral("Rivers carry silt to the "), article } }));
+    ASSERT_NE(readOn.load(), nullptr);
+    EXPECT_EQ(readOn.load()->objectName(), QStringLiteral("accessibility"));
+}
+
 TEST(OverlayPrompts, ContinueAndExpand)
 {
     EXPECT_EQ(continueWritingPrompt(QString()), QStringLiteral("Assist me by completing the text, in {language}:"));
@@ -353,6 +496,24 @@ TEST(OverlayPrompts, ContinueAndExpand)
                        "expand based on the context above:\n\n"));
     EXPECT_EQ(expandAction(QString(), QString()).temperature, 0.3);
     EXPECT_EQ(expandAction(QString(), QString()).title, QStringLiteral("Expand"));
+}
+
+// The same-field check reads on the accessibility thread, and its answer still decides.
+TEST_F(OverlayHandlersTest, ExpandChecksTheFieldThroughTheAccessibilityThread)
+{
+    desktop.readOnOwnThread();
+    handler.clipboardRestoreDelay = std::chrono::milliseconds(0);
+    for (const bool moved : { false, true }) {
+        SCOPED_TRACE(moved ? "focus moved" : "same field");
+        desktop.focused = std::make_shared<ScriptedElement>();
+        keys.sent.clear();
+        routes.whileWaiting = moved
+            ? std::function<void()>([this] { desktop.focused = std::make_shared<ScriptedElement>(); })
+            : nullptr;
+        EXPECT_EQ(async_test::awaitResult(handler.expand(field(QStringLiteral("thunderbird"), QStringLiteral("thx")))),
+            moved ? ExpandOutcome::FocusMoved : ExpandOutcome::Pasted);
+        EXPECT_EQ(keys.sent.size(), moved ? 0 : 3);
+    }
 }
 
 TEST_F(OverlayHandlersTest, ExpandReplacesTheShortHandOnlyOnceTheExpansionExistsInTheSameField)

@@ -1,7 +1,10 @@
 #include "platform/desktop/AccessibilityAtspi.h"
 
 #include "foundation/DebugLog.h"
+#include "platform/AccessibilityThread.h"
 #include "platform/Clipboard.h"
+
+#include <QHash>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -118,15 +121,16 @@ std::optional<QRectF> knownExtents(const AtspiRect& rect)
     return QRectF(rect.x, rect.y, rect.width, rect.height);
 }
 
-class AtspiElement final : public AccessibleElement
+// The reads of one element, on the accessibility thread only; it borrows the handle its proxy's
+// session holds.
+class AtspiNode
 {
 public:
-    explicit AtspiElement(AtspiAccessible* accessible)
+    explicit AtspiNode(AtspiAccessible* accessible)
         : m_accessible(accessible)
     { }
-    ~AtspiElement() override { g_object_unref(m_accessible); }
 
-    std::optional<QString> text(AXAttribute attribute) const override
+    std::optional<QString> text(AXAttribute attribute) const
     {
         GError* error = nullptr;
         if ((attribute == AXAttribute::Value || attribute == AXAttribute::SelectedText) && isSecret()) {
@@ -194,7 +198,7 @@ public:
         return address;
     }
 
-    std::optional<TextRange> selectedRange() const override
+    std::optional<TextRange> selectedRange() const
     {
         if (isSecret()) {
             return std::nullopt;
@@ -224,23 +228,22 @@ public:
         return range;
     }
 
-    std::optional<QString> markerSelectedText() const override { return std::nullopt; }
-
-    QList<AccessibleElementPtr> children() const override
+    /// Owned references, handed to the session.
+    QList<AtspiAccessible*> children() const
     {
-        QList<AccessibleElementPtr> list;
+        QList<AtspiAccessible*> list;
         GError* error = nullptr;
         const gint count = atspi_accessible_get_child_count(m_accessible, &error);
         for (gint i = 0; !error && i < count && i < 1000; ++i) {
             if (AtspiAccessible* child = atspi_accessible_get_child_at_index(m_accessible, i, &error)) {
-                list.append(std::make_shared<AtspiElement>(child));
+                list.append(child);
             }
         }
         clear(error);
         return list;
     }
 
-    std::optional<QRectF> bounds(TextRange range) const override
+    std::optional<QRectF> bounds(TextRange range) const
     {
         AtspiText* textInterface = atspi_accessible_get_text_iface(m_accessible);
         const auto whole = allText();
@@ -265,7 +268,7 @@ public:
         return frame;
     }
 
-    bool setValue(const QString& value) override
+    bool setValue(const QString& value)
     {
         AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(m_accessible);
         if (!editable) {
@@ -278,7 +281,7 @@ public:
         return done;
     }
 
-    std::optional<qint64> processId() const override
+    std::optional<qint64> processId() const
     {
         GError* error = nullptr;
         const guint pid = atspi_accessible_get_process_id(m_accessible, &error);
@@ -287,7 +290,7 @@ public:
         return failed ? std::nullopt : std::optional<qint64>(pid);
     }
 
-    std::optional<QRectF> frame() const override
+    std::optional<QRectF> frame() const
     {
         AtspiComponent* component = atspi_accessible_get_component_iface(m_accessible);
         if (!component) {
@@ -305,19 +308,13 @@ public:
         return extents;
     }
 
-    AccessibleElementPtr parent() const override
+    /// An owned reference, or null.
+    AtspiAccessible* parent() const
     {
         GError* error = nullptr;
         AtspiAccessible* up = atspi_accessible_get_parent(m_accessible, &error);
         clear(error);
-        return up ? std::make_shared<AtspiElement>(up) : nullptr;
-    }
-
-    // The library hands out one object per remote element, so the same field is the same object.
-    bool isSameElement(const AccessibleElement& other) const override
-    {
-        const auto* element = dynamic_cast<const AtspiElement*>(&other);
-        return element && element->m_accessible == m_accessible;
+        return up;
     }
 
 private:
@@ -379,12 +376,208 @@ AtspiAccessible* findFocused(AtspiAccessible* node, int depth, int& budget)
     return nullptr;
 }
 
+// Every element handle the program holds, kept on the accessibility thread: the rest of the
+// program holds ids. Shared by the service and its elements, so an element that outlives the
+// service only fails its reads.
+class AtspiSession
+{
+public:
+    AccessibilityThread thread { QStringLiteral("accessibility") };
+
+    // The calls below are for the accessibility thread only.
+    quint64 adopt(AtspiAccessible* accessible)
+    {
+        m_handles.insert(++m_lastId, accessible);
+        return m_lastId;
+    }
+    AtspiAccessible* handle(quint64 id) const { return m_handles.value(id); }
+    void release(quint64 id)
+    {
+        if (AtspiAccessible* accessible = m_handles.take(id)) {
+            g_object_unref(accessible);
+        }
+    }
+    void releaseAll()
+    {
+        for (AtspiAccessible* accessible : std::as_const(m_handles)) {
+            g_object_unref(accessible);
+        }
+        m_handles.clear();
+    }
+    /// `fn`'s value, read on the accessibility thread (see `AccessibilityThread::call`).
+    template<typename Fn, typename R = std::invoke_result_t<Fn>> R read(Fn fn)
+    {
+        if (thread.isCurrent()) {
+            return fn();
+        }
+        return thread.call([this, fn = std::move(fn)]() mutable -> R {
+            keepConnectionsHere();
+            return fn();
+        });
+    }
+    /// `reads` run on the accessibility thread while the caller goes on (see `AccessibilityThread::run`).
+    QCoro::Task<void> run(std::function<void()> reads)
+    {
+        return thread.run([this, reads = std::move(reads)] {
+            keepConnectionsHere();
+            reads();
+            keepConnectionsHere();
+        });
+    }
+
+    // On the accessibility thread, once the library is up: its connections then answer here.
+    void bindConnections()
+    {
+        m_context = g_main_context_get_thread_default();
+        if (m_context) {
+            m_parking = g_main_context_new();
+            atspi_set_main_context(m_context);
+        }
+    }
+    ~AtspiSession()
+    {
+        if (m_parking) {
+            g_main_context_unref(m_parking);
+        }
+    }
+
+private:
+    // The library binds each application's own connection, when it opens one, to the default
+    // context, which the GUI thread runs: its replies and signals would then update the element
+    // cache there while this thread reads it. Binding every connection to this thread's context
+    // again around each hand-over takes them back before anything here reads.
+    void keepConnectionsHere()
+    {
+        if (!m_context) {
+            return;
+        }
+        atspi_set_main_context(m_parking);
+        atspi_set_main_context(m_context);
+    }
+
+    QHash<quint64, AtspiAccessible*> m_handles;
+    quint64 m_lastId = 0;
+    GMainContext* m_context = nullptr;
+    GMainContext* m_parking = nullptr;
+};
+
+// An element as the rest of the program sees it: an id whose reads run on the accessibility
+// thread (at once when already there, else waited for).
+class AtspiElement final : public AccessibleElement
+{
+public:
+    AtspiElement(std::shared_ptr<AtspiSession> session, quint64 id)
+        : m_session(std::move(session))
+        , m_id(id)
+    { }
+    ~AtspiElement() override
+    {
+        m_session->thread.post([session = m_session, id = m_id] { session->release(id); });
+    }
+
+    /// Takes an owned reference (on the accessibility thread); null stays null.
+    static AccessibleElementPtr adopt(const std::shared_ptr<AtspiSession>& session, AtspiAccessible* accessible)
+    {
+        return accessible ? std::make_shared<AtspiElement>(session, session->adopt(accessible)) : nullptr;
+    }
+
+    std::optional<QString> text(AXAttribute attribute) const override
+    {
+        return read([attribute](const AtspiNode& node) { return node.text(attribute); });
+    }
+    std::optional<TextRange> selectedRange() const override
+    {
+        return read([](const AtspiNode& node) { return node.selectedRange(); });
+    }
+    std::optional<QString> markerSelectedText() const override { return std::nullopt; }
+    QList<AccessibleElementPtr> children() const override
+    {
+        return m_session->read([session = m_session, id = m_id] {
+            QList<AccessibleElementPtr> list;
+            if (AtspiAccessible* accessible = session->handle(id)) {
+                for (AtspiAccessible* child : AtspiNode(accessible).children()) {
+                    list.append(adopt(session, child));
+                }
+            }
+            return list;
+        });
+    }
+    std::optional<QRectF> bounds(TextRange range) const override
+    {
+        return read([range](const AtspiNode& node) { return node.bounds(range); });
+    }
+    bool setValue(const QString& value) override
+    {
+        return m_session->read([session = m_session.get(), id = m_id, value] {
+            AtspiAccessible* accessible = session->handle(id);
+            return accessible && AtspiNode(accessible).setValue(value);
+        });
+    }
+    std::optional<qint64> processId() const override
+    {
+        return read([](const AtspiNode& node) { return node.processId(); });
+    }
+    std::optional<QRectF> frame() const override
+    {
+        return read([](const AtspiNode& node) { return node.frame(); });
+    }
+    AccessibleElementPtr parent() const override
+    {
+        return m_session->read([session = m_session, id = m_id]() -> AccessibleElementPtr {
+            AtspiAccessible* accessible = session->handle(id);
+            return accessible ? adopt(session, AtspiNode(accessible).parent()) : nullptr;
+        });
+    }
+    // The library hands out one object per remote element, so the same field is the same object.
+    bool isSameElement(const AccessibleElement& other) const override
+    {
+        const auto* element = dynamic_cast<const AtspiElement*>(&other);
+        if (!element || element->m_session != m_session) {
+            return false;
+        }
+        return m_session->read([session = m_session.get(), mine = m_id, theirs = element->m_id] {
+            AtspiAccessible* accessible = session->handle(mine);
+            return accessible && accessible == session->handle(theirs);
+        });
+    }
+
+private:
+    template<typename Fn, typename R = std::invoke_result_t<Fn, const AtspiNode&>> R read(Fn fn) const
+    {
+        return m_session->read([session = m_session.get(), id = m_id, fn]() -> R {
+            AtspiAccessible* accessible = session->handle(id);
+            return accessible ? fn(AtspiNode(accessible)) : R();
+        });
+    }
+
+    std::shared_ptr<AtspiSession> m_session;
+    quint64 m_id;
+};
+
 class AtspiAccessibility final : public Accessibility
 {
 public:
+    explicit AtspiAccessibility(std::shared_ptr<AtspiSession> session)
+        : m_session(std::move(session))
+    { }
+    ~AtspiAccessibility() override
+    {
+        m_session->read([session = m_session.get()] { session->releaseAll(); });
+        m_session->thread.stop();
+    }
+
     bool isTrusted(bool) override { return true; }
 
     AccessibleElementPtr focusedElement() override
+    {
+        return m_session->read(
+            [session = m_session] { return AtspiElement::adopt(session, findFocusedInActiveWindow()); });
+    }
+
+    QCoro::Task<void> runReads(std::function<void()> reads) override { return m_session->run(std::move(reads)); }
+
+private:
+    static AtspiAccessible* findFocusedInActiveWindow()
     {
         AtspiAccessible* desktop = atspi_get_desktop(0);
         if (!desktop) {
@@ -417,8 +610,10 @@ public:
             g_object_unref(app);
         }
         g_object_unref(desktop);
-        return found ? std::make_shared<AtspiElement>(found) : nullptr;
+        return found;
     }
+
+    std::shared_ptr<AtspiSession> m_session;
 };
 
 // Where only the PRIMARY selection can be read: an element that offers the selected text.
@@ -476,10 +671,20 @@ bool accessibilityBusAnswers()
 
 std::unique_ptr<Accessibility> createDesktopAccessibility(Clipboard* selection)
 {
-    if (atspi_detail::accessibilityBusAnswers() && atspi_init() <= 1) {
-        // Replies that take longer than this count as failed reads rather than hanging the caller.
-        atspi_set_timeout(800, 3000);
-        return std::make_unique<atspi_detail::AtspiAccessibility>();
+    if (atspi_detail::accessibilityBusAnswers()) {
+        auto session = std::make_shared<atspi_detail::AtspiSession>();
+        const bool up = session->thread.call([session = session.get()] {
+            if (atspi_init() > 1) {
+                return false;
+            }
+            session->bindConnections();
+            // Replies that take longer than this count as failed reads rather than hanging the caller.
+            atspi_set_timeout(800, 3000);
+            return true;
+        });
+        if (up) {
+            return std::make_unique<atspi_detail::AtspiAccessibility>(std::move(session));
+        }
     }
     if (selection && selection->supportsSelection()) {
         print("Accessibility bus unavailable: reading the PRIMARY selection only");

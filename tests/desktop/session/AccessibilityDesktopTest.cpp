@@ -1,6 +1,9 @@
 #include "DesktopSession.h"
 
 #include "platform/desktop/AccessibilityAtspi.h"
+#include "support/AsyncTestSupport.h"
+
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,45 @@ TEST_F(AccessibilityDesktopTest, TextFramesAreOnScreenOrUnknown)
     EXPECT_TRUE(QRectF(field).contains(word->center())) << word->x() << "," << word->y();
     // The toolkit has no frame for an empty range and says so with its "no extents" rectangle.
     EXPECT_EQ(element->bounds(TextRange { 4, 0 }), std::nullopt);
+}
+
+// A walk handed to the service runs on its accessibility thread, and an element found there reads
+// the same from this thread (its reads go over to that thread).
+TEST_F(AccessibilityDesktopTest, AWalkRunsOnTheAccessibilityThreadAndItsElementsReadFromHere)
+{
+    const AccessibleElementPtr here = focused(QStringLiteral("notes"), QStringLiteral("Notes"));
+    ASSERT_NE(here, nullptr);
+    struct Walk
+    {
+        QString thread;
+        AccessibleElementPtr element;
+        QString text;
+    };
+    Accessibility* service = accessibility.get();
+    auto walking = readOffThread(*service, [service] {
+        const AccessibleElementPtr element = service->focusedElement();
+        return Walk { QThread::currentThread()->objectName(), element,
+            element ? element->text(AXAttribute::Value).value_or(QString()) : QString() };
+    });
+    const Walk walk = async_test::awaitResult(std::move(walking));
+    EXPECT_EQ(walk.thread, QStringLiteral("accessibility"));
+    EXPECT_EQ(walk.text, Peer::notesText);
+    ASSERT_NE(walk.element, nullptr);
+    EXPECT_TRUE(walk.element->isSameElement(*here));
+    EXPECT_EQ(walk.element->text(AXAttribute::Value), Peer::notesText);
+    EXPECT_EQ(walk.element->parent() != nullptr, here->parent() != nullptr);
+}
+
+// An element kept past its service only fails its reads.
+TEST_F(AccessibilityDesktopTest, AnElementThatOutlivesItsServiceReadsNothing)
+{
+    const AccessibleElementPtr element = focused(QStringLiteral("notes"), QStringLiteral("Notes"));
+    ASSERT_NE(element, nullptr);
+    accessibility.reset();
+    EXPECT_EQ(element->text(AXAttribute::Value), std::nullopt);
+    EXPECT_TRUE(element->children().isEmpty());
+    EXPECT_FALSE(element->setValue(QStringLiteral("lost")));
+    EXPECT_EQ(Peer::instance().ask(QStringLiteral("text notes")), Peer::notesText);
 }
 
 struct SecretField

@@ -110,6 +110,8 @@ public:
         password = new QLineEdit(QStringLiteral("hunter2-masked"), this);
         password->setEchoMode(QLineEdit::Password);
         unmasked = new UnmaskedPasswordField(QStringLiteral("hunter2-unmasked"), this);
+        // The overlay leaves out fields shorter than 25 points; this one gets its badge.
+        notes->setMinimumHeight(40);
         notes->setAccessibleName(QStringLiteral("Notes"));
         password->setAccessibleName(QStringLiteral("Password"));
         unmasked->setAccessibleName(QStringLiteral("Unmasked password"));
