@@ -481,6 +481,11 @@ TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComes
     settleLoads();
     EXPECT_EQ(published, 0);
     EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 3);
+
+    // A new brain in hand has no figures of its own, and never shows the last brain's.
+    vm->addNewBrain();
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+    EXPECT_TRUE(vm->cachedConnectedSources.get().isEmpty());
 }
 
 TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidation)
