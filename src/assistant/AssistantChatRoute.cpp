@@ -89,6 +89,8 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
 {
     // The route is owned by the chat session's services, which outlive every send.
     const std::optional<PendingSlotRequest> pending = m_pending.value(threadId);
+    // Taken before any action can start a run, so a run that is over before the reply still counts.
+    const std::optional<quint64> runsEndedBefore = m_notifier ? std::optional(m_notifier->runsEnded()) : std::nullopt;
     auto handling = m_bridge->handle(
         message, selectedBrain, pending, lastAction(threadId), droppedFilePaths, currentTone, threadId);
     std::optional<AssistantChatBridge::Reply> reply = co_await std::move(handling);
@@ -141,7 +143,7 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
     if (m_notifier && reply->indexingStartedBrain) {
         const QUuid thread = QUuid::fromString(threadId);
         if (!thread.isNull()) {
-            m_notifier->expectCompletion(*reply->indexingStartedBrain, thread);
+            m_notifier->expectCompletion(*reply->indexingStartedBrain, thread, runsEndedBefore);
         }
     }
     if (reply->executedActionID) {

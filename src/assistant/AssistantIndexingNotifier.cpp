@@ -12,12 +12,28 @@ AssistantIndexingNotifier::AssistantIndexingNotifier(ObjectStore* store, std::sh
     , m_notices(std::move(notices))
 { }
 
-void AssistantIndexingNotifier::expectCompletion(const QString& brainName, const QUuid& thread)
+quint64 AssistantIndexingNotifier::runsEnded() const
 {
     QMutexLocker locker(&m_lock);
-    m_pending.removeIf(
-        [&brainName](const PendingRun& run) { return run.brainName.compare(brainName, Qt::CaseInsensitive) == 0; });
-    m_pending.append(PendingRun { brainName, thread });
+    return m_runsEnded;
+}
+
+void AssistantIndexingNotifier::expectCompletion(
+    const QString& brainName, const QUuid& thread, std::optional<quint64> endedBefore)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        m_pending.removeIf(
+            [&brainName](const PendingRun& run) { return run.brainName.compare(brainName, Qt::CaseInsensitive) == 0; });
+        // A small run may be over before the action that started it has handed back its reply;
+        // its end was heard with no one waiting, so the thread is told now instead of never.
+        const bool alreadyEnded = endedBefore && m_lastEnd.value(brainName.toLower(), 0) > *endedBefore;
+        if (!alreadyEnded) {
+            m_pending.append(PendingRun { brainName, thread });
+            return;
+        }
+    }
+    tellDone(PendingRun { brainName, thread });
 }
 
 std::optional<AssistantIndexingNotifier::PendingRun> AssistantIndexingNotifier::consumePending(const QString& brainName)
@@ -33,21 +49,28 @@ std::optional<AssistantIndexingNotifier::PendingRun> AssistantIndexingNotifier::
 
 void AssistantIndexingNotifier::indexingRunEnded(const QString& brainName)
 {
-    const std::optional<PendingRun> run = consumePending(brainName);
-    if (!run) {
-        return;
+    {
+        QMutexLocker locker(&m_lock);
+        m_lastEnd.insert(brainName.toLower(), ++m_runsEnded);
     }
+    if (const std::optional<PendingRun> run = consumePending(brainName)) {
+        tellDone(*run);
+    }
+}
+
+void AssistantIndexingNotifier::tellDone(const PendingRun& run)
+{
     BrainFileQuery::NotIndexedSummary summary;
     if (m_store) {
         // A context of its own: the run's last writes are read as saved, not as the view has them.
         std::unique_ptr<StoreContext> context = m_store->newBackgroundContext();
-        summary = BrainFileQuery::summarize(BrainFileQuery::statusBreakdown(*context, run->brainName));
+        summary = BrainFileQuery::summarize(BrainFileQuery::statusBreakdown(*context, run.brainName));
     }
     if (m_notices) {
         m_notices->post(assistantIndexingRunDone,
-            QVariantMap { { QStringLiteral("thread"), QVariant::fromValue(run->thread) },
-                { QStringLiteral("brain"), run->brainName },
-                { QStringLiteral("text"), doneMessage(run->brainName, summary) } });
+            QVariantMap { { QStringLiteral("thread"), QVariant::fromValue(run.thread) },
+                { QStringLiteral("brain"), run.brainName },
+                { QStringLiteral("text"), doneMessage(run.brainName, summary) } });
     }
 }
 

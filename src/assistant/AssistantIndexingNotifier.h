@@ -3,6 +3,7 @@
 #include "assistant/queries/BrainFileQuery.h"
 #include "chat/ChatRoutes.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 namespace corvane {
 class NotificationCenter;
@@ -35,8 +37,13 @@ public:
 
     AssistantIndexingNotifier(ObjectStore* store, std::shared_ptr<NotificationCenter> notices);
 
-    /// The thread now waits for the brain's run; an earlier wait for the same brain is dropped.
-    void expectCompletion(const QString& brainName, const QUuid& thread);
+    /// How many runs have ended so far: taken before an action may start a run, it lets a run that
+    /// ends before the chat gets to wait for it still reach the chat.
+    quint64 runsEnded() const;
+    /// The thread now waits for the brain's run; an earlier wait for the same brain is dropped. When
+    /// a run of the brain already ended after `endedBefore` runs, the thread is told at once.
+    void expectCompletion(
+        const QString& brainName, const QUuid& thread, std::optional<quint64> endedBefore = std::nullopt);
     /// A brain's run ended; runs no chat waits for are ignored. GUI thread.
     void indexingRunEnded(const QString& brainName);
 
@@ -45,11 +52,15 @@ public:
 
 private:
     std::optional<PendingRun> consumePending(const QString& brainName);
+    void tellDone(const PendingRun& run);
 
     QPointer<ObjectStore> m_store;
     std::shared_ptr<NotificationCenter> m_notices;
-    QMutex m_lock;
+    mutable QMutex m_lock;
     QList<PendingRun> m_pending;
+    quint64 m_runsEnded = 0;
+    /// Each brain's last run end by its place among all ends, the brain's name folded to lower case.
+    QHash<QString, quint64> m_lastEnd;
 };
 
 } // namespace corvane::assistant

@@ -191,6 +191,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
             m_brainFilesOwner.reset();
             brainFilesArray.set({});
         }
+        followSelectionWithSources(brain);
     });
     m_badgeRefreshWork = new QTimer(this);
     m_badgeRefreshWork->setSingleShot(true);
@@ -378,7 +379,7 @@ void BrainViewModel::selectBrain(const QUuid& objectId)
         incrementSelectionGeneration();
         newlyAddedBrain.set(false);
         selectedBrain.set(std::nullopt);
-        cachedConnectedSources.set({});
+        clearConnectedSources();
     }
     // Cleared at once and refilled for this brain; a count still running for the last one is dropped.
     detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
@@ -388,9 +389,10 @@ void BrainViewModel::brainSelected(const BrainItemNew& brainItemNew)
 {
     const int generation = incrementSelectionGeneration();
     newlyAddedBrain.set(false);
+    // The previous brain's figures never show under this one, not even until the count ends; a
+    // brain picked again is counted afresh. The selection's own follower starts the count.
+    clearConnectedSources();
     selectedBrain.set(brainItemNew);
-    // The previous brain's figures never show under this one, not even until the count ends.
-    cachedConnectedSources.set({});
     detach(loadSelectedBrainFiles(generation, brainItemNew.objectId), QStringLiteral("Brain files"));
 }
 
@@ -415,7 +417,6 @@ QCoro::Task<void> BrainViewModel::loadSelectedBrainFiles(int generation, QUuid o
         co_return;
     }
     showTopLevel(objectId, std::move(rows));
-    detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     if (onBrainFilesLoaded) {
         const std::function<void()> callback = std::exchange(onBrainFilesLoaded, nullptr);
         callback();
@@ -652,7 +653,7 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
     sourceLastSyncCache.update(forgetBrain);
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
         selectedBrain.set(std::nullopt);
-        cachedConnectedSources.set({});
+        clearConnectedSources();
     }
     getBrain();
     if (m_services.buildBrains) {
@@ -1242,6 +1243,7 @@ QCoro::Task<void> BrainViewModel::refreshConnectedSources()
         co_return;
     }
     const QUuid brainId = *brain->brainId;
+    m_sourcesCounting = brainId;
     std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
     QPointer<BrainViewModel> self(this);
     auto computing = offload([context, brainId]() -> QList<ConnectedSource> {
@@ -1253,11 +1255,39 @@ QCoro::Task<void> BrainViewModel::refreshConnectedSources()
         return sources ? *sources : QList<ConnectedSource>();
     });
     QList<ConnectedSource> sources = co_await std::move(computing);
-    // A count made for a brain that is no longer on screen would show another brain's figures.
-    if (!self || !selectedBrain.get() || selectedBrain.get()->brainId != brainId) {
+    if (!self) {
         co_return;
     }
+    if (m_sourcesCounting == brainId) {
+        m_sourcesCounting.reset();
+    }
+    // A count made for a brain that is no longer on screen would show another brain's figures. It
+    // is not lost for good: a selection back on the brain counts again.
+    if (!selectedBrain.get() || selectedBrain.get()->brainId != brainId) {
+        co_return;
+    }
+    // Nothing counted (the brain unreadable for now) is no count: the next look at the brain asks again.
+    m_sourcesBrain = sources.isEmpty() ? std::nullopt : std::optional(brainId);
     cachedConnectedSources.set(std::move(sources));
+}
+
+void BrainViewModel::clearConnectedSources()
+{
+    m_sourcesBrain.reset();
+    cachedConnectedSources.set({});
+}
+
+void BrainViewModel::followSelectionWithSources(const std::optional<BrainItemNew>& brain)
+{
+    const std::optional<QUuid> brainId = brain ? brain->brainId : std::nullopt;
+    if (m_sourcesBrain && m_sourcesBrain != brainId) {
+        clearConnectedSources();
+    }
+    // The list is reloaded (and the selection written again) after many saves: a brain whose
+    // sources show or are being counted is left alone, and a new brain still in hand has none.
+    if (brainId && !m_sourcesBrain && m_sourcesCounting != brainId && !newlyAddedBrain.get()) {
+        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    }
 }
 
 QList<ConnectedSource> BrainViewModel::computeConnectedSources() const

@@ -662,6 +662,14 @@ private:
     quint64 m_totalCountGeneration = 0;
     /// The brain `totalFilesCount` was counted for.
     std::optional<QUuid> m_totalCountBrain;
+    /// The brain id whose sources `cachedConnectedSources` holds; none while it holds nothing counted.
+    std::optional<QUuid> m_sourcesBrain;
+    /// The brain id whose sources are being counted, so a selection written again asks once.
+    std::optional<QUuid> m_sourcesCounting;
+    void clearConnectedSources();
+    /// Keeps the sources to the selected brain however the selection was written: another brain's
+    /// go at once, and a brain whose sources are not shown is counted.
+    void followSelectionWithSources(const std::optional<BrainItemNew>& brain);
 
     struct FileCountJob;
     QCoro::Task<void> runFileCount(std::shared_ptr<FileCountJob> job);

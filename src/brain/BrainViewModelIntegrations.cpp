@@ -405,7 +405,7 @@ Result<int> BrainViewModel::deleteAllBrains()
         ++removed;
     }
     selectedBrain.set(std::nullopt);
-    cachedConnectedSources.set({});
+    clearConnectedSources();
     errorListView.set({});
     getBrain();
     return removed;

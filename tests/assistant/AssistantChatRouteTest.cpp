@@ -1,6 +1,8 @@
 #include "assistant/AssistantChatRoute.h"
 
 #include "AssistantTestSupport.h"
+#include "assistant/AssistantIndexingNotifier.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/UsageLog.h"
 #include "support/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
@@ -210,6 +212,59 @@ TEST_F(AssistantChatRouteFallbackTest, AnInstructionsActionNamesItsBrainForTheCh
     auto other = async_test::awaitResult(remote->handleInThread(u"u"_s, u"switch to dark mode"_s, QString(), {}));
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->instructionsBrain);
+}
+
+TEST_F(AssistantChatRouteFallbackTest, ARunThatEndsBeforeItsActionRepliesStillTellsTheThread)
+{
+    auto notices = std::make_shared<NotificationCenter>();
+    QList<QVariantMap> told;
+    QObject context;
+    notices->observe(AssistantIndexingNotifier::assistantIndexingRunDone, &context,
+        [&told](const QVariant& payload) { told.append(payload.toMap()); });
+    auto notifier = std::make_shared<AssistantIndexingNotifier>(nullptr, notices);
+    // A folder of one note is indexed before the action that started it has handed back its reply.
+    auto endsAtOnce = std::make_shared<bool>(true);
+    auto adding
+        = std::make_shared<test::ScriptedAction>(ActionID::addFilesToBrain, [notifier, endsAtOnce](const ActionSlots&) {
+              if (*endsAtOnce) {
+                  notifier->indexingRunEnded(u"Orion"_s);
+              }
+              ActionOutcome outcome { u"Started indexing 1 item into **Orion**."_s };
+              outcome.indexingStartedBrain = u"Orion"_s;
+              return outcome;
+          });
+    AssistantBridgeServices services;
+    services.brainNames = [] {
+        return QStringList { u"Orion"_s };
+    };
+    auto route = std::make_shared<AssistantChatRoute>(
+        std::make_shared<AssistantChatBridge>(
+            test::fullRegistry(AssistantActionRegistry::Variant::direct, { adding }), std::move(services)),
+        [] { return std::shared_ptr<ModelSender>(); }, dir.filePath(u"prompts.json"_s));
+    route->setIndexingNotifier(notifier);
+    const auto send = [&](const QUuid& thread) {
+        return async_test::awaitResult(route->handleInThread(
+            thread.toString(QUuid::WithoutBraces), u"add these to Orion"_s, QString(), { dir.path() }));
+    };
+
+    const QUuid first = QUuid::createUuid();
+    ASSERT_TRUE(send(first));
+    ASSERT_EQ(adding->runs()->size(), 1);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().value(u"thread"_s).toUuid(), first);
+    EXPECT_EQ(told.first().value(u"brain"_s).toString(), u"Orion"_s);
+    EXPECT_EQ(told.first().value(u"text"_s).toString(), u"**Orion** finished indexing."_s);
+
+    // A run of the brain that ended before the message was sent is not the run the message starts:
+    // the thread hears when its own run ends.
+    *endsAtOnce = false;
+    notifier->indexingRunEnded(u"Orion"_s);
+    const QUuid second = QUuid::createUuid();
+    ASSERT_TRUE(send(second));
+    EXPECT_EQ(told.size(), 1);
+    notifier->indexingRunEnded(u"Orion"_s);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told.last().value(u"thread"_s).toUuid(), second);
 }
 
 TEST_F(AssistantChatRouteFallbackTest, ProductQuestionsAreGroundedAndAccountErrorsExplained)

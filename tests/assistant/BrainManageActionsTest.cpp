@@ -774,17 +774,30 @@ TEST_F(BrainManageActionsTest, EveryActionIsRegisteredOnce)
 
 // --- Indexing-done notifier --------------------------------------------------------------------
 
+/// A notifier and the done notes it posted, in order.
+struct DoneNotes
+{
+    explicit DoneNotes(ObjectStore* store)
+        : notifier(store, notices)
+    {
+        notices->observe(AssistantIndexingNotifier::assistantIndexingRunDone, &context,
+            [this](const QVariant& payload) { posted.append(payload.toMap()); });
+    }
+
+    std::shared_ptr<NotificationCenter> notices = std::make_shared<NotificationCenter>();
+    QList<QVariantMap> posted;
+    QObject context;
+    AssistantIndexingNotifier notifier;
+};
+
 TEST_F(BrainManageActionsTest, TheWaitingThreadHearsOnceWhenItsBrainsRunEnds)
 {
     brainWithStates(QStringLiteral("Research"),
         { { QStringLiteral("/r/a.txt"), FileLoadedType::Indexed },
             { QStringLiteral("/r/b.txt"), FileLoadedType::NotIndexed } });
-    auto notices = std::make_shared<NotificationCenter>();
-    QList<QVariantMap> posted;
-    QObject context;
-    notices->observe(AssistantIndexingNotifier::assistantIndexingRunDone, &context,
-        [&posted](const QVariant& payload) { posted.append(payload.toMap()); });
-    AssistantIndexingNotifier notifier(&main, notices);
+    DoneNotes told(&main);
+    AssistantIndexingNotifier& notifier = told.notifier;
+    const QList<QVariantMap>& posted = told.posted;
     const QUuid first = QUuid::createUuid();
     const QUuid second = QUuid::createUuid();
 
@@ -800,6 +813,56 @@ TEST_F(BrainManageActionsTest, TheWaitingThreadHearsOnceWhenItsBrainsRunEnds)
     EXPECT_EQ(posted.first().value(QStringLiteral("text")).toString(),
         QStringLiteral("**research** finished indexing - 1 of 2 indexed; 1 couldn't be indexed. Ask \"status of "
                        "research\" for the why."));
+}
+
+TEST_F(BrainManageActionsTest, ARunOverBeforeTheThreadWaitsStillReachesItButAnEarlierOneDoesNot)
+{
+    brainWithStates(QStringLiteral("Research"), { { QStringLiteral("/r/a.txt"), FileLoadedType::Indexed } });
+    // The ends heard before the mark, the ends heard between the mark and the wait, and whether the
+    // waiting thread is told at once.
+    struct Case
+    {
+        const char* what;
+        QStringList endedBeforeMark;
+        QStringList endedAfterMark;
+        bool toldAtOnce;
+    };
+    const Case cases[] = {
+        { "the run ended before the reply", {}, { QStringLiteral("research") }, true },
+        { "an earlier run of the brain", { QStringLiteral("Research") }, {}, false },
+        { "another brain's run", {}, { QStringLiteral("Other") }, false },
+        { "both, the brain's own last", { QStringLiteral("Research") },
+            { QStringLiteral("Other"), QStringLiteral("Research") }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DoneNotes told(&main);
+        AssistantIndexingNotifier& notifier = told.notifier;
+        const QList<QVariantMap>& posted = told.posted;
+        for (const QString& brain : c.endedBeforeMark) {
+            notifier.indexingRunEnded(brain);
+        }
+        const quint64 mark = notifier.runsEnded();
+        for (const QString& brain : c.endedAfterMark) {
+            notifier.indexingRunEnded(brain);
+        }
+        const QUuid thread = QUuid::createUuid();
+        notifier.expectCompletion(QStringLiteral("Research"), thread, mark);
+        if (c.toldAtOnce) {
+            ASSERT_EQ(posted.size(), 1);
+            EXPECT_EQ(posted.first().value(QStringLiteral("thread")).toUuid(), thread);
+            EXPECT_EQ(posted.first().value(QStringLiteral("text")).toString(),
+                QStringLiteral("✅ **Research** finished indexing - all 1 files indexed. Ask me anything from it."));
+            // Told once: the run's end is not told a second time when another run of the brain ends.
+            notifier.indexingRunEnded(QStringLiteral("Research"));
+            EXPECT_EQ(posted.size(), 1);
+        } else {
+            EXPECT_TRUE(posted.isEmpty());
+            notifier.indexingRunEnded(QStringLiteral("Research"));
+            ASSERT_EQ(posted.size(), 1);
+            EXPECT_EQ(posted.first().value(QStringLiteral("thread")).toUuid(), thread);
+        }
+    }
 }
 
 TEST_F(BrainManageActionsTest, DoneTextsAndChips)

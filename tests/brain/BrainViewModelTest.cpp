@@ -41,6 +41,16 @@ void awaitDone(QCoro::Task<void> task)
 {
     EXPECT_FALSE(async_test::waitForOutcome(std::move(task)).failed());
 }
+
+/// Lets every load handed to the worker pool finish and every continuation it queued run.
+void settleLoads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
 using namespace indexingtest;
 
 /// The paths of `rows`, in their order.
@@ -438,6 +448,44 @@ TEST_F(BrainViewModelTest, SourcesCountedForABrainNoLongerSelectedAreDropped)
     awaitDone(vm->refreshConnectedSources());
     EXPECT_EQ(vm->cachedConnectedSources.get().size(), 5);
     EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+}
+
+TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComesBack)
+{
+    using namespace brainfiletest;
+    const BrainItemNew brain = created(QStringLiteral("Home notes"));
+    vm->selectBrain(brain.objectId);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->cachedConnectedSources.get().isEmpty(); }));
+    ASSERT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+
+    // A run saves three files; its recount lands while the selection is away for a moment, and the
+    // selection then comes back to the brain as a reloaded list writes it, not as a pick.
+    BrainFileGraph graph;
+    storeFiles(brain, graph,
+        { leaf(graph, QStringLiteral("/notes/a.md")), leaf(graph, QStringLiteral("/notes/b.md")),
+            leaf(graph, QStringLiteral("/notes/c.txt")) });
+    auto recount = vm->refreshConnectedSources();
+    const std::optional<BrainItemNew> shown = vm->selectedBrain.get();
+    vm->selectedBrain.set(std::nullopt);
+    awaitDone(std::move(recount));
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0) << "no brain, no figures";
+    vm->selectedBrain.set(shown);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->getDocumentsCountForSelectedBrain() == 3; }))
+        << "the brain back on screen still shows " << vm->getDocumentsCountForSelectedBrain() << " documents";
+
+    // Written again while its figures show, the brain is not counted again.
+    int published = 0;
+    vm->cachedConnectedSources.subscribe(vm.get(), [&](const QList<ConnectedSource>&) { ++published; });
+    vm->getBrain();
+    vm->selectedBrain.set(shown);
+    settleLoads();
+    EXPECT_EQ(published, 0);
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 3);
+
+    // A new brain in hand has no figures of its own, and never shows the last brain's.
+    vm->addNewBrain();
+    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+    EXPECT_TRUE(vm->cachedConnectedSources.get().isEmpty());
 }
 
 TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidation)
@@ -1814,16 +1862,6 @@ TEST(IndexingSessionsDrop, OnlyTheBrainsOwnFolderGoesAndNeverWhileASessionRuns)
     EXPECT_FALSE(QFile::exists(sessions.brainFolder(QStringLiteral("Research"))));
     EXPECT_TRUE(QFile::exists(sessions.brainFolder(QStringLiteral("Other"))));
     EXPECT_TRUE(sessions.dropIndex(QStringLiteral("Research")).ok()) << "nothing left to drop is no error";
-}
-
-/// Lets every load handed to the worker pool finish and every continuation it queued run.
-void settleLoads()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    for (int turn = 0; turn < 3; ++turn) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
 }
 
 TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbackRunsOnce)

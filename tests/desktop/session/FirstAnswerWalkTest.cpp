@@ -466,13 +466,15 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     const std::optional<Control> counted
         = waitFor([](const Control& c) { return c.name == QStringLiteral("Documents"); }, "the brain's document count");
     ASSERT_TRUE(counted);
-    ASSERT_TRUE(waitFor(
+    const std::optional<Control> three = waitFor(
         [&](const Control& c) {
             return c.role == QStringLiteral("label") && c.name == QStringLiteral("3")
                 && c.frame.center().x() == counted->frame.center().x();
         },
-        "three documents in the brain", 60000));
+        "three documents in the brain", 60000);
+    // Taken either way: a count that never came shows what the panel drew instead.
     shot(QStringLiteral("brain-indexed"), counted);
+    ASSERT_TRUE(three);
     if (showing(button, QStringLiteral("Skip"), 5000)) {
         ASSERT_TRUE(press(button, QStringLiteral("Skip")));
     }

@@ -1,6 +1,7 @@
 // The knowledge-base panel of the selected brain, driven through the brain controller and by clicks,
 // read back from its widgets, with screenshots under the build folder ("artifacts/knowledge-base-*").
 #include "brain/settings/BrainSettingsTestSupport.h"
+#include "support/AsyncTestSupport.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
@@ -140,6 +141,9 @@ protected:
     void filledBrain()
     {
         storedBrain(QStringLiteral("Research"));
+        // The saved brain is counted as it is selected; the figures below stand in for a count of
+        // a filled brain, so they go in once that count has landed.
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->cachedConnectedSources.get().isEmpty(); }));
         const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
         brains->cachedConnectedSources.set({ source(BrainFileType::File, 12, {}, 3, hourAgo),
             source(BrainFileType::WebURL, 1500, {}, 0), source(BrainFileType::Notes, 0),
