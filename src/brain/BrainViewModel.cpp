@@ -664,15 +664,30 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
 QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
     QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
 {
+    const std::optional<BrainItemNew>& selected = selectedBrain.get();
+    // The run is for the brain selected now: a caller that selects a brain only for the call (the
+    // assistant, from the general chat) has put the selection back before the walk below ends.
+    const std::optional<QUuid> target = selected ? std::optional(selected->objectId) : std::nullopt;
+    auto indexing = indexFilesInto(target, std::move(paths), std::move(onOutcome));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addFilesToBrain(
+    QUuid objectId, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
+{
+    auto indexing = indexFilesInto(objectId, std::move(paths), std::move(onOutcome));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(
+    std::optional<QUuid> target, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
+{
     if (m_services.filesUploadStarted) {
         m_services.filesUploadStarted();
     }
     const int passed = int(paths.size());
-    const std::optional<BrainItemNew>& selected = selectedBrain.get();
-    const QStringList ignored = selected ? selected->ignoreFileArray.value_or(QStringList()) : QStringList();
-    // The run is for the brain selected now: a caller that selects a brain only for the call (the
-    // assistant, from the general chat) has put the selection back before the walk below ends.
-    const std::optional<QUuid> target = selected ? std::optional(selected->objectId) : std::nullopt;
+    const std::optional<BrainItemNew> stored = target ? storedBrain(*target) : std::nullopt;
+    const QStringList ignored = stored ? stored->ignoreFileArray.value_or(QStringList()) : QStringList();
     // The chosen files and folders are looked up on disk on a worker: a folder of thousands of
     // files would hold the window for as long. With nothing chosen (the rows to index are marked
     // already) the run starts at once.
@@ -869,6 +884,24 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList ur
     // switched to while it loaded.
     const std::optional<QUuid> brain
         = selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
+    auto adding = addWebAddressesInto(
+        brain, std::move(urls), std::move(mainDomain), std::move(mainMeta), std::move(onOutcome), cancel);
+    co_return co_await std::move(adding);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddressesToBrain(QUuid objectId, QStringList urls,
+    QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
+    CancelToken cancel)
+{
+    auto adding = addWebAddressesInto(
+        objectId, std::move(urls), std::move(mainDomain), std::move(mainMeta), std::move(onOutcome), cancel);
+    co_return co_await std::move(adding);
+}
+
+QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
+    QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
+    CancelToken cancel)
+{
     QStringList pages;
     for (const QString& address : urls) {
         if (isOpenableWebAddress(QUrl(address, QUrl::StrictMode)) && !pages.contains(address)) {

@@ -286,6 +286,11 @@ public:
     /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
     QCoro::Task<IndexingStartOutcome> startIndexing(
         QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
+    /// The same for the brain of `objectId`, whichever brain is selected: the palette adds to the
+    /// brain the user names there without moving the main window to it. Refused like any run
+    /// while a brain holds the indexing lock.
+    QCoro::Task<IndexingStartOutcome> addFilesToBrain(
+        QUuid objectId, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
     /// Adds notes written for the brain of `objectId` (captured text, a workflow's note) as rows of
     /// the notes kind and indexes them, whichever brain is selected. A note is on disk already when
     /// it gets here, so while any brain holds the indexing lock it waits (looking again every
@@ -316,6 +321,10 @@ public:
     /// (a page that does not answer is added untitled). Adding removes nothing from the brain.
     /// Cancelling `cancel` before the pages are in adds nothing.
     QCoro::Task<IndexingStartOutcome> addWebAddresses(QStringList urls, QString mainDomain,
+        std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
+        CancelToken cancel = CancelToken());
+    /// `addWebAddresses` for the brain of `objectId`, whichever brain is selected.
+    QCoro::Task<IndexingStartOutcome> addWebAddressesToBrain(QUuid objectId, QStringList urls, QString mainDomain,
         std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
         CancelToken cancel = CancelToken());
     static constexpr int pageFetchesAtOnce = 6;
@@ -592,6 +601,11 @@ private:
     using AddRows
         = std::function<IndexingStartOutcome(const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots)>;
     /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
+    QCoro::Task<IndexingStartOutcome> indexFilesInto(
+        std::optional<QUuid> target, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome);
+    QCoro::Task<IndexingStartOutcome> addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
+        QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
+        CancelToken cancel);
     QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
         AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
     /// The same for the brain of `objectId`, whichever brain is selected by then.

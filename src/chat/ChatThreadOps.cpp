@@ -141,6 +141,9 @@ Result<BrainMessages> ChatThreadOps::createTheards(
 void ChatThreadOps::updateTheard(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages)
 {
     print(QStringLiteral("updateTheard"), thread.toString());
+    // Until it is written, a loading of its thread shows the turn from here: a load queued before
+    // it (a new chat opened for this very message) runs first and finds the store without it.
+    m_queuedTurns[thread].append(message);
     // Queued so that turns are written in the order they finished, after the caller's own steps.
     QMetaObject::invokeMethod(
         this,
@@ -152,6 +155,12 @@ void ChatThreadOps::updateTheard(MessageRow message, QUuid thread, ModelPreferen
 
 void ChatThreadOps::writeTurn(MessageRow message, QUuid threadId, ModelPreference modelPref, bool loadMessages)
 {
+    if (auto queued = m_queuedTurns.find(threadId); queued != m_queuedTurns.end()) {
+        queued->removeIf([&](const MessageRow& row) { return row.id == message.id; });
+        if (queued->isEmpty()) {
+            m_queuedTurns.erase(queued);
+        }
+    }
     std::optional<BrainMessages> thread = anyThread(threadId);
     bool created = false;
     if (!thread) {
@@ -732,13 +741,21 @@ void ChatThreadOps::loadNow()
         }
         print(QStringLiteral("Sorting old messages"), rows.size());
         m_session.messages = rows;
-        const auto streaming = m_session.activeStreamingMessages.constFind(*m_session.currentUUID);
-        if (streaming != m_session.activeStreamingMessages.cend()) {
-            const bool shown = std::any_of(m_session.messages.cbegin(), m_session.messages.cend(),
-                [&](const MessageRow& row) { return row.id == streaming->id; });
-            if (!shown) {
-                m_session.messages.append(*streaming);
+        const auto shownAt = [this](const MessageRow& row) {
+            return std::find_if(m_session.messages.begin(), m_session.messages.end(),
+                [&](const MessageRow& shown) { return shown.id == row.id; });
+        };
+        // A turn waiting to be written is newer than what the store holds of it.
+        for (const MessageRow& queued : m_queuedTurns.value(*m_session.currentUUID)) {
+            if (auto shown = shownAt(queued); shown != m_session.messages.end()) {
+                *shown = queued;
+            } else {
+                m_session.messages.append(queued);
             }
+        }
+        const auto streaming = m_session.activeStreamingMessages.constFind(*m_session.currentUUID);
+        if (streaming != m_session.activeStreamingMessages.cend() && shownAt(*streaming) == m_session.messages.end()) {
+            m_session.messages.append(*streaming);
         }
         replayHistory(*thread);
         updateSystemMessage();
@@ -778,6 +795,15 @@ void ChatThreadOps::openThread(const ChatData& row)
             Q_EMIT sessionChanged();
         },
         Qt::QueuedConnection);
+}
+
+void ChatThreadOps::leaveThread()
+{
+    m_session.currentUUID.reset();
+    m_list.setSelection(QUuid::createUuid());
+    m_list.toggleReloader();
+    // The window picks the thread or the list by the open thread: it must hear that there is none.
+    Q_EMIT sessionChanged();
 }
 
 } // namespace corvane::chat

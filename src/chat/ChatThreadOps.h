@@ -125,8 +125,8 @@ public:
     // ---- threads and turns ----
     /// Creates a thread of the session's brain and makes it the current one.
     Result<BrainMessages> createTheards(QString title, QUuid id, ModelPreference modelPref, QString systemMsg);
-    /// Stores a finished turn; the write runs later on the event queue. A thread that is not
-    /// stored yet is created once.
+    /// Stores a finished turn; the write runs later on the event queue, and a loading of its thread
+    /// before then shows the turn all the same. A thread that is not stored yet is created once.
     void updateTheard(MessageRow message, QUuid thread, ModelPreference modelPref, bool loadMessages);
     /// Asks for a title for a thread still called "No Name" after the title delay.
     void updateTheardTitle(QUuid thread, QString text, ModelPreference modelPref);
@@ -177,6 +177,8 @@ public:
     void updateSystemMessage();
     /// The steps of a click on a thread row: they run on the event queue after the click.
     void openThread(const ChatData& row);
+    /// Closes the open thread, so the session's brain shows its thread list with no row marked.
+    void leaveThread();
 
     /// Saves the view context; false (logged) when the save failed.
     bool save();
@@ -211,6 +213,9 @@ private:
     ChatListModel& m_list;
     ChatSessionState& m_session;
     ChatThreadServices m_services;
+    /// Finished turns whose write still waits on the event queue, per thread, in the order they
+    /// finished.
+    QHash<QUuid, QList<MessageRow>> m_queuedTurns;
 };
 
 } // namespace corvane::chat

@@ -1,6 +1,7 @@
 #include "desktop/ShellWritingHost.h"
 
 #include "ai/engine/Presentation.h"
+#include "desktop/AccessibilityText.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SafePath.h"
 #include "platform/AlertService.h"
@@ -14,6 +15,7 @@ namespace corvane {
 
 ShellWritingHost::ShellWritingHost(PlatformServices platform, SelectionCapture::Services capture)
     : m_platform(std::move(platform))
+    , m_accessibility(capture.accessibility)
     , m_capture(std::make_unique<SelectionCapture>(std::move(capture)))
     , m_watch(std::make_unique<QObject>())
 {
@@ -35,6 +37,12 @@ void ShellWritingHost::setFrontApplication(const QString& appId, const QString& 
     }
     m_activeApp = appId;
     m_activeWindowTitle = windowTitle;
+}
+
+QString ShellWritingHost::activeUrl() const
+{
+    const AccessibleElementPtr element = m_accessibility ? m_accessibility->focusedElement() : nullptr;
+    return element && !isSecureField(*element) ? pageAddress(*element) : QString();
 }
 
 void ShellWritingHost::setBusy(bool busy)

@@ -64,8 +64,10 @@ public:
     QString frontApplicationMessages() override { return {}; }
     QString activeWindowTitle() override { return m_activeWindowTitle; }
     QString activeApp() const override { return m_activeApp; }
-    /// Desktop applications here do not tell the address they show.
-    QString activeUrl() const override { return {}; }
+    /// The address of the document the focused element of the desktop sits in, read over the
+    /// accessibility service (browsers tell it; most other applications show no address). Nothing
+    /// is read of a password field, not even its page.
+    QString activeUrl() const override;
     /// The application now in front and the title of its focused window. Another window in front
     /// makes the desktop's selection stale: it was made elsewhere.
     void setFrontApplication(const QString& appId, const QString& windowTitle);
@@ -85,6 +87,7 @@ private:
 
     PlatformServices m_platform;
     WindowHooks m_hooks;
+    std::shared_ptr<Accessibility> m_accessibility;
     std::unique_ptr<SelectionCapture> m_capture;
     bool m_busy = false;
     QString m_activeApp;

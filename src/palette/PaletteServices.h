@@ -6,6 +6,7 @@
 #include "vocabulary/ModelPreference.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -57,6 +58,41 @@ public:
     virtual void openSnippetEditor(const QUuid& snippetId) = 0;
     /// The preferences' speech-model pane.
     virtual void openAudioModelWindow() = 0;
+};
+
+/// How a request to add files or a page to a brain started.
+struct PaletteAddOutcome
+{
+    enum class Kind
+    {
+        /// Recorded and handed to indexing; the run goes on.
+        started,
+        /// Another brain holds the indexing lock; nothing was recorded.
+        indexingBusy,
+        /// The brain took nothing; `reason` says why.
+        refused,
+    };
+    Kind kind = Kind::refused;
+    QString reason;
+};
+
+/// The brain controller's indexing for the palette: content goes into the brain the user names,
+/// whichever brain the main window shows, along the road the brain window's own additions take
+/// (its lock, progress and banners). GUI thread.
+class PaletteBrainIndexing
+{
+public:
+    virtual ~PaletteBrainIndexing() = default;
+    /// Whether some brain is being indexed now.
+    virtual bool isIndexing() const = 0;
+    /// Adds the files and folders to the brain and starts indexing them; resolves once the start's
+    /// outcome is known.
+    virtual QCoro::Task<PaletteAddOutcome> addFiles(QUuid brain, QStringList paths) = 0;
+    /// Records the addresses as one web (or video) source of the brain, the first one naming it,
+    /// and starts indexing them.
+    virtual QCoro::Task<PaletteAddOutcome> addWebPages(QUuid brain, QStringList addresses) = 0;
+    /// Returns once no brain is being indexed, looking again every few seconds.
+    virtual QCoro::Task<void> indexingDone() = 0;
 };
 
 /// Runs the user's stored workflows for the palette. GUI thread.

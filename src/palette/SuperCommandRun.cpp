@@ -9,6 +9,7 @@
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/DebugLog.h"
+#include "foundation/OwnedSleep.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -109,6 +110,32 @@ QCoro::Task<void> addText(
     self->showLoader.set(false);
     self->helperMessageWhileLoading.set(QString());
     self->statusText.set(filed ? QStringLiteral("Added to ") + brain : filed.error().message());
+}
+
+QCoro::Task<void> addContent(QPointer<SuperCommandVM> self, PaletteBrainIndexing* indexing, QUuid brain,
+    QString brainName, QStringList inputs, bool web, std::chrono::milliseconds firstCheck, CancelToken token)
+{
+    // The brain takes the content whatever the palette does meanwhile; only what the palette shows
+    // belongs to this run.
+    auto adding = web ? indexing->addWebPages(brain, inputs) : indexing->addFiles(brain, inputs);
+    const PaletteAddOutcome outcome = co_await std::move(adding);
+    if (!self || token.isCancelled()) {
+        co_return;
+    }
+    if (outcome.kind != PaletteAddOutcome::Kind::started) {
+        self->refuseAddition(outcome.kind == PaletteAddOutcome::Kind::indexingBusy, outcome.reason);
+        co_return;
+    }
+    auto pause = sleepWithOwner(self, firstCheck);
+    co_await std::move(pause);
+    if (!self || token.isCancelled()) {
+        co_return;
+    }
+    auto watching = self->checkIndexingDone(token);
+    co_await std::move(watching);
+    if (self && !token.isCancelled()) {
+        self->statusText.set(QStringLiteral("Added to ") + brainName);
+    }
 }
 
 QCoro::Task<void> workflowRun(QPointer<SuperCommandVM> self, PaletteWorkflows* workflows, QUuid id, QString input,
@@ -342,14 +369,22 @@ void SuperCommandVM::runWorkflow(
         QStringLiteral("palette workflow"));
 }
 
-void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
+void SuperCommandVM::showAddingLoader()
 {
     showLoader.set(true);
     helperMessageWhileLoading.set(QStringLiteral("This progress runs in the background. Press ESC to close."));
+}
+
+void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
+{
+    showAddingLoader();
     const QString brain = item.brainName.value_or(QString());
-    if (item.superCommandCategory == C::addToBrainWeb || item.superCommandCategory == C::addToBrainFile) {
-        // Neither the page address nor the file manager's selection reaches the palette here.
-        fail(QStringLiteral("Nothing to add: this desktop does not tell the page or files in front."));
+    if (item.superCommandCategory == C::addToBrainWeb) {
+        addWebToBrain(brain, userSelectedWebPage, item.brainId);
+        return;
+    }
+    if (item.superCommandCategory == C::addToBrainFile) {
+        addFileToBrain(brain, userSelectedFileArray, item.brainId);
         return;
     }
     if (userSelectedText.get().isEmpty() || !m_services.notes) {
@@ -362,9 +397,83 @@ void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
         }
         return;
     }
-    detach(
-        addText(this, m_services.notes, brain, userSelectedText.get(), frontContext(m_services.desk).appId, beginRun()),
+    // Starting the run stops the one before, and with it the loader, which this run needs.
+    const CancelToken token = beginRun();
+    showAddingLoader();
+    detach(addText(this, m_services.notes, brain, userSelectedText.get(), frontContext(m_services.desk).appId, token),
         QStringLiteral("palette add text"));
+}
+
+void SuperCommandVM::addFileToBrain(
+    const QString& brain, const QStringList& selectedUrls, const std::optional<QUuid>& brainId)
+{
+    addToBrain(brain, selectedUrls, brainId, false);
+}
+
+void SuperCommandVM::addWebToBrain(
+    const QString& brain, const QStringList& selectedUrl, const std::optional<QUuid>& brainId)
+{
+    addToBrain(brain, selectedUrl, brainId, true);
+}
+
+void SuperCommandVM::addToBrain(
+    const QString& brain, const QStringList& inputs, const std::optional<QUuid>& brainId, bool web)
+{
+    std::optional<BrainItemNew> target = brainById(brainId);
+    if (!brainId) {
+        const std::optional<PaletteBrain> named = brainNamed(brain);
+        target = named ? brainById(named->id) : std::nullopt;
+    }
+    PaletteBrainIndexing* indexing = m_services.indexing;
+    const bool lockHeld = indexing && indexing->isIndexing();
+    if (!target || target->sharedByOther || !indexing || lockHeld || inputs.isEmpty()) {
+        refuseAddition(lockHeld);
+        return;
+    }
+    trackLog(web ? QStringLiteral("SuperCommand.Brain.Add.Web") : QStringLiteral("SuperCommand.Brain.Add.File"));
+    const CancelToken token = beginRun();
+    showAddingLoader();
+    detach(addContent(this, indexing, target->objectId, target->name.value_or(brain), inputs, web,
+               m_services.indexingFirstCheck, token),
+        web ? QStringLiteral("palette add web") : QStringLiteral("palette add files"));
+    // The brain has what it needs: a second run of the entry would add it again.
+    if (web) {
+        userSelectedWebPage.clear();
+    } else {
+        userSelectedFileArray.clear();
+    }
+}
+
+QCoro::Task<void> SuperCommandVM::checkIndexingDone(CancelToken run)
+{
+    QPointer<SuperCommandVM> self(this);
+    if (m_services.indexing) {
+        auto waiting = m_services.indexing->indexingDone();
+        co_await std::move(waiting);
+    }
+    if (self && !run.isCancelled()) {
+        self->showLoader.set(false);
+        self->helperMessageWhileLoading.set(QString());
+    }
+}
+
+void SuperCommandVM::refuseAddition(bool lockHeld, const QString& reason)
+{
+    showLoader.set(false);
+    helperMessageWhileLoading.set(QString());
+    if (!reason.isEmpty()) {
+        statusText.set(reason);
+    }
+    if (!m_services.desk) {
+        return;
+    }
+    if (lockHeld || (m_services.indexing && m_services.indexing->isIndexing())) {
+        m_services.desk->openErrorWindow(QStringLiteral("Please wait"),
+            QStringLiteral("There is another process running on a brain, please wait till it completes."));
+    } else {
+        m_services.desk->openErrorWindow(
+            QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
+    }
 }
 
 void SuperCommandVM::runPreviewItem(

@@ -15,6 +15,8 @@
 #include "text/StringHelpers.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 namespace corvane::palette {
 
@@ -375,8 +377,48 @@ void SuperCommandVM::prepareOpening(const QString& text, const std::optional<Sup
     }
 }
 
-void SuperCommandVM::applyCapturedText(const QString& text)
+QStringList SuperCommandVM::selectedFilesIn(const QString& captured) const
 {
+    // A file manager's Copy gives the selected files as one path or file address a line.
+    static const QStringList fileManagers { QStringLiteral("org.gnome.nautilus"), QStringLiteral("nautilus"),
+        QStringLiteral("thunar"), QStringLiteral("org.xfce.thunar"), QStringLiteral("org.kde.dolphin"),
+        QStringLiteral("dolphin"), QStringLiteral("nemo"), QStringLiteral("caja"), QStringLiteral("pcmanfm"),
+        QStringLiteral("pcmanfm-qt") };
+    QString app = m_services.desk ? m_services.desk->activeApp().toLower() : QString();
+    if (app.endsWith(QStringLiteral(".desktop"))) {
+        app.chop(8);
+    }
+    if (!fileManagers.contains(app)) {
+        return {};
+    }
+    QStringList files;
+    for (const QString& line : captured.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString entry = line.trimmed();
+        const QUrl address(entry);
+        const QString path = address.isLocalFile() ? address.toLocalFile() : entry;
+        if (!QDir::isAbsolutePath(path) || !QFileInfo::exists(path)) {
+            // Anything else copied there (a file's name being renamed) is text, not a selection.
+            return {};
+        }
+        files << QDir::cleanPath(path);
+    }
+    files.removeDuplicates();
+    return files;
+}
+
+void SuperCommandVM::applyCapturedText(const QString& captured)
+{
+    userSelectedFileArray = selectedFilesIn(captured);
+    const QString text = userSelectedFileArray.isEmpty() ? captured : QString();
+    if (!userSelectedFileArray.isEmpty()) {
+        // Over files the palette offers to add them, not to act on their names as text.
+        userSelectedWebPage.clear();
+        PaletteGroups visible = superCommandAndCategoryModel.get();
+        updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb, {});
+        updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainFile,
+            brainItems(C::addToBrainFile, paletteBrains(storedBrains(), false)), 0);
+        superCommandAndCategoryModel.set(visible);
+    }
     userSelectedText.set(text);
     superCommandAndCategoryModel.set(
         text.isEmpty() ? filterTextSelection(superCommandAndCategoryModel.get()) : mainSuperCommandAndCategoryModel);

@@ -43,6 +43,10 @@ struct SuperCommandServices
     /// Notes filed into brains (Add Text).
     BrainNotes* notes = nullptr;
     PaletteWorkflows* workflows = nullptr;
+    /// Files and pages added to a brain (Add File, Add Web).
+    PaletteBrainIndexing* indexing = nullptr;
+    /// How long after an accepted addition the loader first looks whether indexing has ended.
+    std::chrono::milliseconds indexingFirstCheck { 5000 };
     /// How long the "Esc to close" banner stays.
     std::chrono::milliseconds bannerDuration { 5000 };
 };
@@ -133,6 +137,21 @@ public:
     void manualStream(const QString& answer);
     void makePreviewTextEmpty();
 
+    // ---- adding to a brain ----
+    /// Adds the files to the brain (`brainId` when given, else by its name) and starts indexing them;
+    /// the loader stays until no brain is being indexed. A brain that is missing or another user's,
+    /// an empty list, or a brain being indexed anywhere are refused with the error window, and the
+    /// list stays as it was.
+    void addFileToBrain(
+        const QString& brain, const QStringList& selectedUrls, const std::optional<QUuid>& brainId = std::nullopt);
+    /// The same for web pages: the addresses become one web (or video) source of the brain.
+    void addWebToBrain(
+        const QString& brain, const QStringList& selectedUrl, const std::optional<QUuid>& brainId = std::nullopt);
+    /// Returns once no brain is being indexed, then hides the loader unless `run` was cancelled.
+    QCoro::Task<void> checkIndexingDone(CancelToken run = CancelToken());
+    /// Ends an addition the brain did not take: the loader goes and the error window says why.
+    void refuseAddition(bool lockHeld, const QString& reason = QString());
+
     // ---- results ----
     /// The answer (never a status line) to the clipboard.
     void copyAction();
@@ -172,6 +191,10 @@ private:
     void recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain,
         const std::optional<QUuid>& brainId = std::nullopt);
     void fail(const QString& message);
+    void showAddingLoader();
+    void addToBrain(const QString& brain, const QStringList& inputs, const std::optional<QUuid>& brainId, bool web);
+    /// The files the front file manager's copy gave, when the palette opened over it; else none.
+    QStringList selectedFilesIn(const QString& captured) const;
     std::optional<BrainItemNew> brainById(const std::optional<QUuid>& id) const;
     std::optional<PaletteBrain> brainNamed(const QString& name) const;
     /// The palette's brain by `brainId` when given, else by name; none for the general chat.

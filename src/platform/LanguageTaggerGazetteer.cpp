@@ -1635,7 +1635,10 @@ private:
             hypotheses = { { NameTag::placeName, 0.75 } };
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
-        } else if (n >= 2 && (l.given.contains(key(first)) || first.initial) && !isStop(last)) {
+        } else if (n >= 2 && (l.given.contains(key(first)) || first.initial) && !isStop(last)
+            && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))) {
+            // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
+            // with no surname after it, names a thing.
             hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)) {
             hypotheses = { { NameTag::personalName, 0.82 } };
@@ -1657,7 +1660,7 @@ private:
             }
         } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && afterGreeting && nextIsComma(j - 1)) {
+        } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
@@ -1738,6 +1741,26 @@ private:
                 }
             }
         }
+        if (!hypotheses.isEmpty() && uploadedTo(from, j, hypotheses.first().tag)) {
+            hypotheses.clear();
+        }
+        // "the Salesforce dashboard", "our Dropbox folder": a firm named like its product, between an
+        // article and what the product holds, is the product.
+        static const WordSet productParts = wordSet(u"dashboard dashboards channel channels page pages workspace board "
+                                                    u"boards ticket tickets folder folders account accounts link "
+                                                    u"links app integration export import sync file files doc docs "
+                                                    u"sheet sheets calendar inbox thread chat call login password "
+                                                    u"notifications settings repo repository instance tenant licence "
+                                                    u"license subscription plugin extension");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from > 0
+            && j < m_words.size() && m_profile->determiners.contains(key(m_words[from - 1]))
+            && l.neverNames.contains(key(first)) && !m_words[j].capitalised && productParts.contains(key(m_words[j]))) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
+            && besideProductInList(from)) {
+            hypotheses.clear();
+        }
         // "into PowerPoint", "Docker Compose", "Phase Two": a run only of products' and plans' words
         // names no one and nowhere.
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName
@@ -1764,6 +1787,98 @@ private:
             }
         }
         return j;
+    }
+
+    /// "uploaded the recording to YouTube and the slides to SlideShare", "subimos el vídeo a YouTube", "a través
+    /// de LinkedIn": where a file is uploaded, posted or shared to is the service it lands on. A firm is cleared
+    /// only when it is also a product people work in, a place only when no list names it: "shared the photos
+    /// with Google" stays the firm, "posted it to Leeds" the town. Sending is left out, since parcels go to
+    /// towns and letters to firms.
+    bool uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
+    {
+        const Lexicon& l = m_lexicon;
+        if (from < 2 || (tag != NameTag::organizationName && tag != NameTag::placeName)) {
+            return false;
+        }
+        static const WordSet destinations = wordSet(u"to onto a auf sur");
+        static const WordSet through = wordSet(u"via über");
+        static const WordSet with = wordSet(u"with mit avec con");
+        const WordKey& before = key(m_words[from - 1]);
+        const bool byWayOf
+            = through.contains(before) || (before.text == u"de" && lower(m_words[from - 2]) == u"través");
+        // "synced it with Dropbox": what a file is kept in step with is a service too; "shared it with
+        // Google" stays the firm.
+        const bool syncedWith = with.contains(before);
+        if (!destinations.contains(before) && !byWayOf && !syncedWith) {
+            return false;
+        }
+        if (tag == NameTag::organizationName ? !(to - from == 1 && l.neverNames.contains(key(m_words[from])))
+                                             : std::any_of(m_words.begin() + from, m_words.begin() + to,
+                                                 [this](const Word& w) { return isKnownWord(w); })) {
+            return false;
+        }
+        static const WordSet verbs = wordSet(u"upload uploaded uploads uploading post posted posts posting publish "
+                                             u"published publishes share shared shares sharing stream streamed "
+                                             u"export exported exports sync synced push pushed "
+                                             u"sube subo subimos subí subió subir subido subes publica publicamos "
+                                             u"publicar publicó publicado comparte compartimos compartir exporta "
+                                             u"exportar publiez publier publié publie publions partagez partager "
+                                             u"partagé partage exportez exporter mettez mettre lade laden hochladen "
+                                             u"teile teilen teilt veröffentlicht veröffentlichen exportiert");
+        static const WordSet syncVerbs = wordSet(u"sync synced syncs syncing synchronise synchronised synchronize "
+                                                 u"synchronized integrate integrated integrates sincroniza "
+                                                 u"sincronizamos sincronizar sincronizado synchronisé synchroniser "
+                                                 u"synchronisiert synchronisieren");
+        // The verb governs every destination after it in its clause ("… to YouTube and the slides to …");
+        // a new clause or another verb's "-ing" has a destination of its own ("before moving to Harrogate").
+        static const WordSet clauseBreaks = wordSet(u"before after while when then because since until unless "
+                                                    u"antes después luego cuando porque avant après puis quand "
+                                                    u"parce bevor nachdem dann wenn weil");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 14; --k) {
+            const Word& w = m_words[k];
+            if (syncedWith ? syncVerbs.contains(key(w)) : verbs.contains(key(w))) {
+                return true;
+            }
+            // "the recording" is a noun; "moving" with no article before it is a verb.
+            const QStringView word = lower(w);
+            const bool gerund = (word.endsWith(u"ing"_qs) || word.endsWith(u"ando"_qs) || word.endsWith(u"iendo"_qs))
+                && (k == 0 || !m_profile->determiners.contains(key(m_words[k - 1])));
+            if (w.sentenceStart || clauseBreaks.contains(key(w)) || gerund) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// "Ask Siri or Alexa", "Tell Alexa or Cortana": a lone given name listed beside a product is that
+    /// product's name too. The product must be no given name itself ("Sarah or Alexa" are people).
+    bool besideProductInList(qsizetype at) const
+    {
+        const Lexicon& l = m_lexicon;
+        static const WordSet conjunctions = wordSet(u"or and oder und ou et o y u");
+        const auto product = [&](qsizetype k) {
+            return k >= 0 && k < m_words.size() && m_words[k].capitalised && l.neverNames.contains(key(m_words[k]))
+                && !l.given.contains(key(m_words[k]));
+        };
+        return (at >= 2 && conjunctions.contains(key(m_words[at - 1])) && product(at - 2))
+            || (at + 2 < m_words.size() && conjunctions.contains(key(m_words[at + 1])) && product(at + 2));
+    }
+
+    /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".
+    static const WordSet& addressNouns()
+    {
+        static const WordSet set = wordSet(u"customer customers client clients member members user users colleague "
+                                           u"colleagues team partner partners friend friends guest guests reader "
+                                           u"readers applicant candidate subscriber subscribers parent parents "
+                                           u"student students neighbour neighbours kunde kundin kunden mitglied "
+                                           u"mitglieder nutzer nutzerin kollege kollegin kollegen partnerin gast "
+                                           u"gäste leser leserin bewerber bewerberin eltern cliente clienta clientes "
+                                           u"membre membres utilisateur utilisatrice collègue collègues équipe "
+                                           u"partenaire ami amie amis invité invitée lecteur lectrice candidat "
+                                           u"candidate miembro miembros socio socia usuario usuaria colega colegas "
+                                           u"equipo amigo amiga amigos invitado invitada lector lectora candidato "
+                                           u"candidata padres vecino vecina voisin voisine nachbar nachbarin");
+        return set;
     }
 
     /// "de", "d", "du": after them a capitalised word says whose or which, not where.

@@ -26,11 +26,13 @@ namespace preferences_brains_detail {
 
 const QString appSwitchesKey = QStringLiteral("shortcutDisabledApps");
 const QString storageSettingKey = QStringLiteral("brainStorage");
-const QString cloudErrorTitle = QStringLiteral("iCloud error");
+const QString cloudErrorTitle = QStringLiteral("No cloud folder");
 const QString enableCloudMessage
-    = QStringLiteral("Please enable iCloud Drive on your Mac to store brain files in iCloud.");
-const QString cannotMigrateMessage = QStringLiteral(
-    "We could not migrate your old brains from iCloud, since Corvane does not have access to iCloud Drive now");
+    = QStringLiteral("This computer has no cloud folder shared between your devices, so brain files stay in "
+                     "Corvane's folder on this computer.");
+const QString cannotMigrateMessage = QStringLiteral("We could not migrate your old brains from the cloud folder, "
+                                                    "since this computer has no cloud folder shared between your "
+                                                    "devices now");
 
 } // namespace preferences_brains_detail
 

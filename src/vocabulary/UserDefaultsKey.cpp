@@ -117,7 +117,7 @@ QString rawValue(GeneralPreferncesText row)
     case GeneralPreferncesText::brainStorage:
         return QStringLiteral("Brain Storage");
     case GeneralPreferncesText::canStayInDocker:
-        return QStringLiteral("Dock Icon");
+        return QStringLiteral("Window List Icon");
     case GeneralPreferncesText::canOpenCorvaneLogin:
         break;
     }
@@ -128,9 +128,10 @@ QString rightText(GeneralPreferncesText row)
 {
     switch (row) {
     case GeneralPreferncesText::brainStorage:
-        return QStringLiteral("Store Brain data in iCloud (Multi device access requires iCloud Storage)");
+        return QStringLiteral(
+            "Store Brain data in the cloud folder (access from other devices needs a folder they share)");
     case GeneralPreferncesText::canStayInDocker:
-        return QStringLiteral("Show Corvane icon in the Dock");
+        return QStringLiteral("Show Corvane in the window list");
     case GeneralPreferncesText::canOpenCorvaneLogin:
         break;
     }

@@ -715,6 +715,12 @@ TEST_F(BrainManageActionsTest, PreferencesOpenTheNamedPaneOrExplain)
     const ActionOutcome tone = runAction(
         action, slotsFrom({ { "redirect", QStringLiteral("createTone") }, { "tab", QStringLiteral("shortcuts") } }));
     EXPECT_EQ(tone.card->options.first().command, QStringLiteral("open tone settings"));
+    // The storage switch as the Privacy pane names it on this computer.
+    const ActionOutcome storage = runAction(action, slotsFrom({ { "redirect", QStringLiteral("iCloudSync") } }));
+    EXPECT_TRUE(storage.summary.contains(QStringLiteral("Settings → Privacy → \"Store Brain in the cloud folder\"")))
+        << storage.summary.toStdString();
+    EXPECT_EQ(storage.card->title, QStringLiteral("Cloud storage lives in Settings"));
+    EXPECT_EQ(storage.card->options.first().command, QStringLiteral("open privacy settings"));
     EXPECT_EQ(opened.size(), 2);
     EXPECT_FALSE(runAction(action, slotsFrom({ { "redirect", QStringLiteral("other") } })).card);
 }

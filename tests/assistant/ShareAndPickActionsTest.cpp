@@ -132,6 +132,9 @@ TEST_F(ShareAndPickActionsTest, ShareChecksComeFirstAndALinkIsShownAsCode)
 
     const ActionOutcome local = runAction(action, yes);
     EXPECT_EQ(local.card->title, QStringLiteral("Brains are stored locally"));
+    // The switch as the Privacy pane names it on this computer.
+    EXPECT_TRUE(local.summary.contains(QStringLiteral("\"Store Brain in the cloud folder\" turned on")))
+        << local.summary.toStdString();
     EXPECT_TRUE(sharing->tokens.isEmpty());
 
     services->userDefaults->setValue(QStringLiteral("brainStorage"), true);

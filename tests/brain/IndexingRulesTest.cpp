@@ -41,7 +41,7 @@ TEST(IndexingVocabularyTest, StoredValuesReadBackExactlyAndNothingElseDoes)
     EXPECT_EQ(batchLabel(UploadType::UnSupported), QString());
     EXPECT_EQ(batchLabel(UploadType::OtherFiles), QStringLiteral("OTHER"));
     EXPECT_EQ(batchLabel(UploadType::WebURL), QStringLiteral("TEXTIMAGESDICTIONARY"));
-    EXPECT_EQ(openActionTitle(BrainFileType::Integrations, std::nullopt), QStringLiteral("Show in Finder"));
+    EXPECT_EQ(openActionTitle(BrainFileType::Integrations, std::nullopt), QStringLiteral("Show in File Manager"));
     EXPECT_EQ(openActionTitle(BrainFileType::Integrations, QStringLiteral("notion")), QStringLiteral("Open in Notion"));
     EXPECT_EQ(openActionTitle(BrainFileType::YouTube, std::nullopt), QStringLiteral("Open URL"));
     EXPECT_NE(errorMessage(FileLoadedType::NotIndexed, true), errorMessage(FileLoadedType::NotIndexed, false));

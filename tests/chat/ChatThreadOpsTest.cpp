@@ -548,6 +548,29 @@ TEST_F(ChatThreadOpsTest, LoadingShowsAStreamingReplyOnce)
     EXPECT_EQ(session.messages.size(), 1);
 }
 
+// A new chat's opening is queued; a turn that ends before it runs (an answer given at once) is
+// queued for writing behind it and is no longer streaming. The opening still shows that turn, once,
+// and hands it to the provider, and the written turn is shown in its place from then on.
+TEST_F(ChatThreadOpsTest, LoadingQueuedBeforeAFinishedTurnsWriteShowsTheTurn)
+{
+    ASSERT_TRUE(ops->startNewChat().ok());
+    const QUuid id = *session.currentUUID;
+    const MessageRow finished = turn(QStringLiteral("switch to gpt-4o"), QStringLiteral("Switched."));
+    session.messages = { finished };
+    ops->updateTheard(finished, id, gpt, false);
+    ASSERT_TRUE(session.activeStreamingMessages.isEmpty());
+    drainEvents();
+    ASSERT_EQ(session.messages.size(), 1);
+    EXPECT_EQ(session.messages.first().id, finished.id);
+    EXPECT_EQ(provider.history.size(), 1);
+    ASSERT_EQ(turnsOf(id), 1);
+
+    ops->loadOldMessages();
+    drainEvents();
+    ASSERT_EQ(session.messages.size(), 1);
+    EXPECT_EQ(session.messages.first().id, finished.id);
+}
+
 // Opening runs after the click, and the history lands in the provider that the thread's model
 // chose (the model is applied before the queued load runs).
 TEST_F(ChatThreadOpsTest, OpeningAThreadAppliesItsSettingsBeforeTheHistoryIsReplayed)

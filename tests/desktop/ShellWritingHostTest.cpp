@@ -1,5 +1,6 @@
 #include "desktop/ShellWritingHost.h"
 
+#include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
@@ -100,6 +101,30 @@ TEST_F(ShellWritingHostTest, ASelectionMadeInAnotherWindowOrAlreadyAnsweredIsTak
     host->pasteIntoSource(QStringLiteral("A better message"));
     EXPECT_TRUE(capture(*host).isEmpty());
     EXPECT_EQ(front->copies, 3);
+}
+
+// The page in front is the document the focused element sits in, as the browser tells it; a
+// password field tells nothing, not even its page.
+TEST_F(ShellWritingHostTest, ThePageInFrontIsTheFocusedElementsDocumentExceptForAPasswordField)
+{
+    auto desktop = std::make_shared<ScriptedAccessibility>();
+    ShellWritingHost host(platform.services,
+        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms });
+    EXPECT_TRUE(host.activeUrl().isEmpty()) << "nothing focused";
+    auto page = std::make_shared<ScriptedElement>();
+    page->texts.insert(AXAttribute::Role, AXRole::webArea);
+    page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/tides"));
+    std::shared_ptr<ScriptedElement> field = page->addChild()->addChild();
+    field->texts.insert(AXAttribute::Role, AXRole::textField);
+    desktop->focused = field;
+    EXPECT_EQ(host.activeUrl(), u"https://example.org/tides");
+    field->texts.insert(AXAttribute::Role, AXRole::secureTextField);
+    field->contentReads = 0;
+    EXPECT_TRUE(host.activeUrl().isEmpty());
+    EXPECT_EQ(field->contentReads, 0);
+    desktop->trusted = false;
+    field->texts.insert(AXAttribute::Role, AXRole::textField);
+    EXPECT_TRUE(host.activeUrl().isEmpty()) << "no accessibility, no address";
 }
 
 } // namespace

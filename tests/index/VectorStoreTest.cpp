@@ -640,7 +640,7 @@ TEST(StorageFull, ErrorsThatMeanAFullDiskAndTheMessageShown)
         QStringLiteral(
             "Your local storage appears to be full. Kindly clear some space and attempt the operation again."));
     EXPECT_TRUE(getMemoryErrorMessages(true).startsWith(
-        QStringLiteral("Your iCloud storage might have reached its capacity.\nPlease clear some space")));
+        QStringLiteral("Your cloud folder might have reached its capacity.\nPlease clear some space")));
     EXPECT_EQ(getMemoryErrorMessages(true).count(u'\n'), 3);
 }
 

@@ -484,6 +484,33 @@ public:
         activity.acquired = held;
         return activity;
     }
+
+    /// Notes filed into `brain` under `folder`: each start of indexing takes this lock until the
+    /// test lets go.
+    BrainNotes::Services notesInto(AIEngine* engine, const QString& folder, const BrainItemNew& brain)
+    {
+        BrainNotes::Services services;
+        services.engine = engine;
+        services.brainsDirectory = [folder] {
+            return folder;
+        };
+        services.findBrain = [brain](const QString&) -> std::optional<BrainItemNew> {
+            return brain;
+        };
+        services.startIndexing = [this](BrainItemNew, QStringList) -> QCoro::Task<bool> {
+            ++filed;
+            held = true;
+            lookedAtFree = false;
+            return []() -> QCoro::Task<bool> {
+                co_return true;
+            }();
+        };
+        services.indexing = this;
+        services.firstCheck = std::chrono::milliseconds(1);
+        services.pollInterval = std::chrono::milliseconds(5);
+        return services;
+    }
+    int filed = 0;
 };
 
 TEST_F(PaletteRunTest, AnAddTextReportAfterItsRunEndedChangesNothing)
@@ -492,27 +519,8 @@ TEST_F(PaletteRunTest, AnAddTextReportAfterItsRunEndedChangesNothing)
     BrainItemNew work;
     work.name = QStringLiteral("Work");
     HeldIndexing indexing;
-    int filed = 0;
-    BrainNotes::Services noteServices;
-    noteServices.engine = engine.get();
-    noteServices.brainsDirectory = [&brains] {
-        return brains.path();
-    };
-    noteServices.findBrain = [&work](const QString&) -> std::optional<BrainItemNew> {
-        return work;
-    };
-    noteServices.startIndexing = [&indexing, &filed](BrainItemNew, QStringList) -> QCoro::Task<bool> {
-        ++filed;
-        indexing.held = true;
-        indexing.lookedAtFree = false;
-        return []() -> QCoro::Task<bool> {
-            co_return true;
-        }();
-    };
-    noteServices.indexing = &indexing;
-    noteServices.firstCheck = std::chrono::milliseconds(1);
-    noteServices.pollInterval = std::chrono::milliseconds(5);
-    BrainNotes notes(noteServices);
+    const int& filed = indexing.filed;
+    BrainNotes notes(indexing.notesInto(engine.get(), brains.path(), work));
     SuperCommandServices s = services();
     s.notes = &notes;
     server.respond("POST", chatPath, [](const corvane::test::RecordedRequest&) {
@@ -537,6 +545,34 @@ TEST_F(PaletteRunTest, AnAddTextReportAfterItsRunEndedChangesNothing)
         ASSERT_TRUE(processEventsUntil([&] { return indexing.lookedAtFree; }));
         expectOnlyTheCurrentRun(*vm, desk, end);
     }
+}
+
+// Starting the note's run must not take down the loader the entry just put up: it stays until
+// the note's indexing has ended.
+TEST_F(PaletteRunTest, AddTextKeepsTheLoaderUntilTheNoteIsIndexed)
+{
+    QTemporaryDir brains;
+    BrainItemNew work;
+    work.name = QStringLiteral("Work");
+    HeldIndexing indexing;
+    BrainNotes notes(indexing.notesInto(engine.get(), brains.path(), work));
+    SuperCommandServices s = services();
+    s.notes = &notes;
+    vm = std::make_unique<SuperCommandVM>(s);
+    vm->userSelectedText.set(QStringLiteral("A note to keep"));
+    SuperCommandItem add;
+    add.name = QStringLiteral("Work");
+    add.brainName = QStringLiteral("Work");
+    add.outPuttype = OutputType::addToBrain;
+    add.superCommandCategory = C::duzevArizi;
+    vm->onEnter(QString(), QStringLiteral("default"), add);
+    ASSERT_TRUE(processEventsUntil([&] { return indexing.held; }));
+    EXPECT_TRUE(vm->showLoader.get());
+    EXPECT_EQ(vm->helperMessageWhileLoading.get(),
+        QStringLiteral("This progress runs in the background. Press ESC to close."));
+    indexing.held = false;
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get(); }));
+    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Added to Work"));
 }
 
 TEST_F(PaletteRunTest, TheSmartReplyEntryShowsItsViewOnTheSelectionUntilTheReset)

@@ -163,7 +163,8 @@ TEST_F(BrainStorageMoveTest, ASecondMoveOrAMissingCloudFolderTouchesNoFile)
     EXPECT_FALSE(vm->showMigrationView.get());
     ASSERT_EQ(shell.errorWindows.size(), 1u);
     EXPECT_EQ(shell.errorWindows[0].message,
-        QStringLiteral("Please enable iCloud Drive on your Mac to store brain files in iCloud."));
+        QStringLiteral("This computer has no cloud folder shared between your devices, so brain files stay in "
+                       "Corvane's folder on this computer."));
     EXPECT_EQ(readFile(local(QStringLiteral("Research/index.faiss"))), "i");
     EXPECT_FALSE(plainBoolValue(*defaults, QStringLiteral("brainStorage")));
 }

@@ -312,3 +312,49 @@ TEST(LinuxDetectionQuality, ProductsAndPlanWordsAreNoNames)
     ASSERT_EQ(named.size(), 1);
     EXPECT_EQ(named[0].text, u"Aoife Brennan"_qs);
 }
+
+// Where a file is uploaded, posted, shared or synced to is the service it lands on, even one no list
+// knows; a firm named like its product before what the product holds is the product; a given name listed
+// beside a product is the product's; a letter's "Dear Customer" greets no one by name; after an article a
+// given name that is also a word names a thing ("the Autumn Release"). A known town after the same verbs,
+// a town after another verb, a firm one shares with, a greeted name and a name with its surname stay names.
+TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    const struct
+    {
+        const char16_t* sentence;
+        QStringList names;
+    } cases[] = {
+        { u"I uploaded the recording to Quillbase and the slides to Pitchly.", {} },
+        { u"Subimos el vídeo a YouTube y el anuncio a Pitchly.", {} },
+        { u"Publicamos la oferta a través de LinkedIn.", {} },
+        { u"Lade die Aufnahme auf Quillbase hoch.", {} },
+        { u"Ask Siri or Alexa to set a timer.", {} },
+        { u"Tell Alexa or Cortana to turn the lights off.", {} },
+        { u"Ask Sarah or Alexa to book the room.", { u"Sarah"_qs, u"Alexa"_qs } },
+        { u"We posted the prints to Leeds.", { u"Leeds"_qs } },
+        { u"She uploaded the scans before moving to Harrogate.", { u"Harrogate"_qs } },
+        { u"I shared the slides with Aoife Brennan.", { u"Aoife Brennan"_qs } },
+        { u"I synced the folder with Dropbox last night.", {} },
+        { u"We shared the draft with Salesforce.", { u"Salesforce"_qs } },
+        { u"Check the Salesforce dashboard before noon.", {} },
+        { u"The Google team visited Leeds.", { u"Google"_qs, u"Leeds"_qs } },
+        { u"Cher Client, votre commande est partie.", {} },
+        { u"Sehr geehrte Kundin, Ihre Bestellung ist unterwegs.", {} },
+        { u"Cher Étienne, votre commande est partie.", { u"Étienne"_qs } },
+        { u"The Autumn Release ships in October.", {} },
+        { u"The Grace Kelly biography sold out.", { u"Grace Kelly"_qs } },
+    };
+    for (const auto& c : cases) {
+        const QString sentence = QString::fromUtf16(c.sentence);
+        QStringList names;
+        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
+            if (isNameKind(e.type)) {
+                names << e.text;
+            }
+        }
+        EXPECT_EQ(names, c.names) << qPrintable(sentence);
+    }
+}

@@ -123,8 +123,8 @@ QCoro::Task<Result<QString>> BrainContextEntry::getBrainContext(BrainContextRequ
     const int presence = checkBrainFilePresence(brainsDirectory, uniqueName, m_services.cloud);
     if (presence == -1) {
         const QString message
-            = QStringLiteral("Your iCloud brain files might not be available to read. Check your storage.  Or try "
-                             "signing out and signing in again with your iCloud account. ");
+            = QStringLiteral("Your brain files are in the cloud folder but not on this computer yet. Check that the "
+                             "folder is syncing, then try again.");
         if (m_services.host) {
             m_services.host->openErrorWindow(QStringLiteral("Brain file not accessible"), message, QString());
         }

@@ -303,9 +303,11 @@ ActionOutcome OpenPreferencesAction::redirectGuide(const QString& topic)
             QStringLiteral("open tone settings"));
     }
     if (topic == QStringLiteral("iCloudSync")) {
-        return guide(QStringLiteral("Changing iCloud sync moves your brain files and restarts Corvane, so that switch "
-                                    "stays in Settings → Privacy → \"Store Brain in iCloud\". Want me to open it?"),
-            QStringLiteral("iCloud sync lives in Settings"), QStringLiteral("Open Privacy settings"),
+        return guide(
+            QStringLiteral("Changing cloud storage moves your brain files and restarts Corvane, so that switch "
+                           "stays in Settings → Privacy → \"Store Brain in the cloud folder\". Want me to "
+                           "open it?"),
+            QStringLiteral("Cloud storage lives in Settings"), QStringLiteral("Open Privacy settings"),
             QStringLiteral("open privacy settings"));
     }
     return ActionOutcome { QStringLiteral(

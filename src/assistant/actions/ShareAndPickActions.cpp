@@ -106,7 +106,7 @@ QCoro::Task<ActionOutcome> ShareBrainAction::execute(
     }
     if (!m_services->userDefaults || !m_services->userDefaults->boolValue(QStringLiteral("brainStorage"))) {
         ActionOutcome outcome { QStringLiteral(
-            "Sharing needs \"Store Brain in iCloud\" turned on (Settings → Privacy) - "
+            "Sharing needs \"Store Brain in the cloud folder\" turned on (Settings → Privacy) - "
             "your brains are currently local-only.") };
         ActionCardPayload card = cardOf(ActionCardPayload::Kind::info, QStringLiteral("Brains are stored locally"));
         card.options.append(ActionCardOption { QStringLiteral("open"), QStringLiteral("Open Privacy settings"),

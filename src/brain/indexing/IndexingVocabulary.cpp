@@ -128,7 +128,7 @@ QString openActionTitle(BrainFileType type, const std::optional<QString>& integr
     case BrainFileType::Notes:
         break;
     }
-    return QStringLiteral("Show in Finder");
+    return QStringLiteral("Show in File Manager");
 }
 
 QString rawValue(IntegrationType type)

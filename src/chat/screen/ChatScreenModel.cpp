@@ -378,10 +378,10 @@ void ChatScreenModel::backToThreadList()
     QTimer::singleShot(0, this, [this] {
         showChatSettingsView.set(false);
         m_services.session->sendWillChange();
-        m_services.session->session().currentUUID.reset();
         if (m_services.threads) {
-            m_services.threads->list().setSelection(QUuid::createUuid());
-            m_services.threads->list().toggleReloader();
+            m_services.threads->ops().leaveThread();
+        } else {
+            m_services.session->session().currentUUID.reset();
         }
         scheduleSync();
     });

@@ -175,10 +175,10 @@ using namespace vectorstore_detail;
 QString getMemoryErrorMessages(bool cloudStorage)
 {
     if (cloudStorage) {
-        return QStringLiteral("Your iCloud storage might have reached its capacity.\n"
+        return QStringLiteral("Your cloud folder might have reached its capacity.\n"
                               "Please clear some space and attempt the operation again.\n\n"
-                              "Alternatively, you can disable the brain storage synchronization with iCloud and use "
-                              "the local storage; this option is available under the General tab in Corvane "
+                              "Alternatively, you can turn off \"Store Brain in the cloud folder\" and use the "
+                              "local storage; this option is available under the Privacy tab in Corvane "
                               "preferences.");
     }
     return QStringLiteral(

@@ -1,5 +1,6 @@
 #include "ui/firstgen/CorvaneTryView.h"
 
+#include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
 #include "ui/kit/CorvaneText.h"
@@ -13,61 +14,69 @@ namespace corvane::ui {
 
 namespace tryIt {
 
-QString notesSample()
+QString notesSample(const QString& keys)
 {
     return QStringList { QStringLiteral("Getting started with Corvane"), QString(), QStringLiteral("Part 1:"),
         QString(),
-        QStringLiteral("Tip: Select the text below and click the floating Corvane icon or press (Ctrl + Space). Once "
-                       "the Corvane command bar appears, select 'Fix grammar.'"),
+        QStringLiteral("Tip: Select the text below and click the floating Corvane icon or press (") + keys
+            + QStringLiteral("). Once the Corvane command bar appears, select 'Fix grammar.'"),
         QString(),
-        QStringLiteral("Corvane is your personal AI writing assistant for Mac. It work on top of all apps. This "
+        QStringLiteral("Corvane is your personal AI writing assistant for Linux. It work on top of all apps. This "
                        "message have grammar mistakes."),
         QString(), QString(), QString(), QString(), QStringLiteral("Part 2:"), QString(),
-        QStringLiteral("Tip: Use Ctrl + Space to open the Zudav Adiduda bar. Ask a quick question, 'What is the "
-                       "capital of Switzerland?'"),
-        QString(), QStringLiteral("Tip: You can select text on any app and invoke Corvane by pressing Ctrl + Space.") }
+        QStringLiteral("Tip: Use ") + keys
+            + QStringLiteral(" to open the Zudav Adiduda bar. Ask a quick question, 'What is the capital of "
+                             "Switzerland?'"),
+        QString(), QStringLiteral("Tip: You can select text on any app and invoke Corvane by pressing ") + keys + u'.' }
         .join(u'\n');
 }
 
-QString mailSample()
+QString mailSample(const QString& keys)
 {
     return QStringList { QStringLiteral("Getting started with Corvane"), QString(), QStringLiteral("Part 1:"),
         QString(),
-        QStringLiteral("Tip: Select the text below  and click the floating Corvane icon or press (Ctrl + "
-                       "Space). Once Corvane command bar appears, select \u201CFix grammar\u201D"),
+        QStringLiteral("Tip: Select the text below  and click the floating Corvane icon or press (") + keys
+            + QStringLiteral("). Once Corvane command bar appears, select \u201CFix grammar\u201D"),
         QString(),
-        QStringLiteral("Corvane is your Personal AI Write Assistant for Mac. It work on top of all apps. This "
+        QStringLiteral("Corvane is your Personal AI Write Assistant for Linux. It work on top of all apps. This "
                        "message have grammar mistakes."),
         QString(), QString(),
         QStringLiteral("Tip: Then tap the diff window (a small Corvane icon) to see the changes made."), QString(),
         QString(), QStringLiteral("Part 2:"), QString(),
-        QStringLiteral("Tip: Type Ctrl + Space to open the Zudav Adiduda bar. Ask a quick question, \u201CWhat "
-                       "is the capital of Switzerland\u201D") }
+        QStringLiteral("Tip: Type ") + keys
+            + QStringLiteral(" to open the Zudav Adiduda bar. Ask a quick question, \u201CWhat is the capital of "
+                             "Switzerland\u201D") }
                .join(u'\n')
         + u'\n';
 }
 
-QUrl gmailComposeUrl(const QUrl& composePage, const QString& recipient)
+QUrl gmailComposeUrl(const QUrl& composePage, const QString& recipient, const QString& keys)
 {
     if (!composePage.isValid() || (composePage.scheme() != u"https" && composePage.scheme() != u"http")) {
         return QUrl();
     }
     const QByteArray query = QByteArray("fs=1&tf=cm&source=mailto&su=") + QUrl::toPercentEncoding(subject)
         + QByteArray("&to=") + QUrl::toPercentEncoding(recipient, "@") + QByteArray("&body=")
-        + QUrl::toPercentEncoding(mailSample());
+        + QUrl::toPercentEncoding(mailSample(keys));
     QUrl url = composePage;
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     return url.isValid() ? url : QUrl();
 }
 
+QString paletteKeysText(std::optional<QKeyCombination> combination)
+{
+    return combination ? keyNames(*combination).join(QStringLiteral(" + ")) : noPaletteKeys;
+}
+
 } // namespace tryIt
 
 CorvaneTryView::CorvaneTryView(
-    UrlOpener openUrl, QUrl composePage, QString recipient, bool notesAvailable, QWidget* parent)
+    UrlOpener openUrl, QUrl composePage, QString recipient, QString paletteKeys, bool notesAvailable, QWidget* parent)
     : QWidget(parent)
     , m_openUrl(std::move(openUrl))
     , m_composePage(std::move(composePage))
     , m_recipient(std::move(recipient))
+    , m_paletteKeys(std::move(paletteKeys))
 {
     setObjectName(QStringLiteral("corvaneTryView"));
     setFixedSize(600, 300);
@@ -121,7 +130,7 @@ CorvaneTryView::CorvaneTryView(
 
 void CorvaneTryView::openMailSample()
 {
-    const QUrl url = tryIt::gmailComposeUrl(m_composePage, m_recipient);
+    const QUrl url = tryIt::gmailComposeUrl(m_composePage, m_recipient, m_paletteKeys);
     if (!url.isValid()) {
         print("Invalid URL specified.");
     } else if (m_openUrl) {

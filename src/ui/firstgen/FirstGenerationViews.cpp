@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "brain/indexing/IndexFailures.h"
 #include "desktop/HotKeys.h"
+#include "desktop/ShortcutNames.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "mainwindow/InstallationMail.h"
 #include "platform/Accessibility.h"
@@ -105,8 +106,9 @@ CorvaneTryView* ProgramFirstGenerationViews::makeTryView()
     const QUrl composePage(defaults.stringValue(tryIt::composePageKey, tryIt::defaultComposePage), QUrl::StrictMode);
     // The Notes sample scripts another application; the desktop says whether it can.
     const bool notes = createAppAutomation()->isAvailable();
-    return new CorvaneTryView(
-        m_openUrl, composePage, installationMailContext(defaults, isTovalo()).supportAddress, notes);
+    // The samples name the keys the hot keys bind to the palette now, a recorded combination included.
+    return new CorvaneTryView(m_openUrl, composePage, installationMailContext(defaults, isTovalo()).supportAddress,
+        tryIt::paletteKeysText(shortcuts::superCmdShortcut.current(defaults)), notes);
 }
 
 ProgramBrainManagerController::ProgramBrainManagerController(BrainViewModel& brains, AppDelegate& delegate,

@@ -6,6 +6,9 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "app/AppDelegate.h"
 #include "audio/TranscriptionController.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingRun.h"
 #include "foundation/DebugLog.h"
 #include "palette/PaletteServices.h"
 #include "palette/RecentCommands.h"
@@ -203,12 +206,60 @@ private:
     QPointer<AppDelegate> m_delegate;
 };
 
+/// Additions from the palette go through the main window's brain controller, into the brain
+/// named there; the one indexing lock and the notes' watch of it tell when the work has ended.
+class PaletteOpening::Indexing : public palette::PaletteBrainIndexing
+{
+public:
+    explicit Indexing(AppDelegate& delegate)
+        : m_delegate(&delegate)
+    { }
+
+    bool isIndexing() const override
+    {
+        const std::shared_ptr<IndexingRunServices>& indexing = m_delegate->environment().indexing;
+        return indexing && indexing->hub && indexing->hub->isAcquired();
+    }
+    QCoro::Task<palette::PaletteAddOutcome> addFiles(QUuid brain, QStringList paths) override
+    {
+        return add(m_delegate, brain, std::move(paths), false);
+    }
+    QCoro::Task<palette::PaletteAddOutcome> addWebPages(QUuid brain, QStringList addresses) override
+    {
+        return add(m_delegate, brain, std::move(addresses), true);
+    }
+    QCoro::Task<void> indexingDone() override { return m_delegate->brainNotes().checkIndexingDone(); }
+
+private:
+    static QCoro::Task<palette::PaletteAddOutcome> add(
+        QPointer<AppDelegate> delegate, QUuid brain, QStringList inputs, bool web)
+    {
+        using Kind = palette::PaletteAddOutcome::Kind;
+        QPointer<BrainViewModel> brains(delegate ? delegate->brains() : nullptr);
+        if (!brains) {
+            co_return palette::PaletteAddOutcome { Kind::refused, QString() };
+        }
+        const QString mainDomain = web && !inputs.isEmpty() ? inputs.first() : QString();
+        auto adding
+            = web ? brains->addWebAddressesToBrain(brain, inputs, mainDomain) : brains->addFilesToBrain(brain, inputs);
+        const IndexingStartOutcome outcome = co_await std::move(adding);
+        if (outcome.kind == IndexingStartOutcome::Kind::Started) {
+            co_return palette::PaletteAddOutcome { Kind::started, QString() };
+        }
+        const bool busy = outcome.reason == BrainViewModel::lockHeldMessage;
+        co_return palette::PaletteAddOutcome { busy ? Kind::indexingBusy : Kind::refused, outcome.reason };
+    }
+
+    QPointer<AppDelegate> m_delegate;
+};
+
 PaletteOpening::PaletteOpening(AppDelegate& delegate, WindowOpeners& openers, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_openers(openers)
     , m_desk(std::make_unique<Desk>(delegate, openers))
     , m_workflows(std::make_unique<Workflows>(delegate))
+    , m_indexing(std::make_unique<Indexing>(delegate))
 { }
 
 PaletteOpening::~PaletteOpening()
@@ -251,6 +302,7 @@ bool PaletteOpening::ensureBuilt()
     services.mainStore = &m_delegate.stores().main();
     services.chatStore = &m_delegate.stores().chat();
     services.workflows = m_workflows.get();
+    services.indexing = m_indexing.get();
     m_recents = std::make_unique<palette::RecentCommands>(m_delegate.stores().recents(), environment.platform.clock);
     services.recents = m_recents.get();
     m_model = std::make_unique<palette::SuperCommandVM>(std::move(services));

@@ -47,6 +47,7 @@ public:
 private:
     class Desk;
     class Workflows;
+    class Indexing;
     bool ensureBuilt();
     void refreshWorkflows();
 
@@ -54,6 +55,7 @@ private:
     WindowOpeners& m_openers;
     std::unique_ptr<Desk> m_desk;
     std::unique_ptr<Workflows> m_workflows;
+    std::unique_ptr<Indexing> m_indexing;
     std::unique_ptr<palette::RecentCommands> m_recents;
     std::unique_ptr<palette::SuperCommandVM> m_model;
     QPointer<SuperCommandNewView> m_window;

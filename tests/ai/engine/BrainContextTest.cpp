@@ -252,6 +252,10 @@ TEST_F(BrainContextEntryTest, BrainFilesStillInTheCloudAreReportedAsAnError)
     EXPECT_EQ(found.error().domain(), u"BrainContext");
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0].title, u"Brain file not accessible");
+    // No account to sign out of here: the folder's sync is what to check.
+    EXPECT_EQ(host.errors[0].message,
+        u"Your brain files are in the cloud folder but not on this computer yet. Check that the folder is syncing, "
+        u"then try again.");
     EXPECT_TRUE(retrieval.requests.empty());
 }
 

@@ -520,6 +520,24 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     ASSERT_TRUE(source);
     EXPECT_EQ(source->name, QFileInfo(heronNote).completeBaseName());
     shot(QStringLiteral("source-card"), source);
+
+    // The general chat's list opens a new chat for the message typed into it. A message the
+    // assistant answers itself ends at once, before that chat has opened: the turn must stay on
+    // screen, never give way to the empty chat's welcome.
+    ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("Vadid Aduz")));
+    const std::optional<Control> start
+        = waitFor(QStringLiteral("label"), QStringLiteral("Start a new conversation..."));
+    ASSERT_TRUE(start);
+    shot(QStringLiteral("general-chat"), start);
+    typeInto(*start, QStringLiteral("switch to local-model\n"));
+    const auto switched = [](const Control& c) {
+        return c.text.startsWith(QStringLiteral("Switched to local-model"));
+    };
+    const std::optional<Control> reply = waitFor(switched, "the assistant's reply in the new chat");
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(showing(QStringLiteral("label"), QStringLiteral("How can I help you today?"), 3000))
+        << "the new chat's first turn gave way to the empty chat's welcome";
+    shot(QStringLiteral("first-turn-kept"), waitFor(switched, "the assistant's reply, still on screen", 2000));
 }
 
 } // namespace

@@ -136,8 +136,9 @@ TEST(ExplainViewTest, EditsGoToTheSharedTextAndTheFollowUpIsBuiltFromThem)
 // quotes arrive whole.
 TEST(CorvaneTryViewTest, TheGmailAddressParsesBackToTheExactSample)
 {
+    const QString keys = QStringLiteral("Ctrl + Alt + Space");
     const QUrl url = tryIt::gmailComposeUrl(
-        QUrl(QStringLiteral("https://mail.google.com/mail/u/0/")), QStringLiteral("help@corvane.example"));
+        QUrl(QStringLiteral("https://mail.google.com/mail/u/0/")), QStringLiteral("help@corvane.example"), keys);
     ASSERT_TRUE(url.isValid());
     EXPECT_EQ(url.host(), u"mail.google.com");
     EXPECT_EQ(url.path(), u"/mail/u/0/");
@@ -147,14 +148,14 @@ TEST(CorvaneTryViewTest, TheGmailAddressParsesBackToTheExactSample)
     EXPECT_EQ(query.queryItemValue(QStringLiteral("source")), u"mailto");
     EXPECT_EQ(query.queryItemValue(QStringLiteral("su"), QUrl::FullyDecoded), tryIt::subject);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded), u"help@corvane.example");
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), tryIt::mailSample());
-    EXPECT_FALSE(url.toEncoded().contains("Ctrl + Space")) << "no raw plus or space in the address";
-    EXPECT_TRUE(url.toEncoded().contains("Ctrl%20%2B%20Space"));
-    EXPECT_TRUE(tryIt::mailSample().contains(u"(Ctrl + Space)"));
-    EXPECT_TRUE(tryIt::mailSample().endsWith(u"Switzerland\u201D\n"));
-    EXPECT_EQ(tryIt::notesSample().count(u'\n'), 15);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), tryIt::mailSample(keys));
+    EXPECT_FALSE(url.toEncoded().contains("Ctrl + Alt + Space")) << "no raw plus or space in the address";
+    EXPECT_TRUE(url.toEncoded().contains("Ctrl%20%2B%20Alt%20%2B%20Space"));
+    EXPECT_TRUE(tryIt::mailSample(keys).contains(u"(Ctrl + Alt + Space)"));
+    EXPECT_TRUE(tryIt::mailSample(keys).endsWith(u"Switzerland\u201D\n"));
+    EXPECT_EQ(tryIt::notesSample(keys).count(u'\n'), 15);
 
-    EXPECT_FALSE(tryIt::gmailComposeUrl(QUrl(QStringLiteral("file:///etc/passwd")), QString()).isValid());
+    EXPECT_FALSE(tryIt::gmailComposeUrl(QUrl(QStringLiteral("file:///etc/passwd")), QString(), keys).isValid());
 }
 
 TEST(CorvaneTryViewTest, NotesIsUnavailableHereAndGmailOpensTheComposePageWithItsEvent)
@@ -166,8 +167,8 @@ TEST(CorvaneTryViewTest, NotesIsUnavailableHereAndGmailOpensTheComposePageWithIt
             events.append(name + QStringLiteral(":") + (info == properties.cend() ? QString() : info->toString()));
         }));
     OpenedUrls opened;
-    CorvaneTryView view(
-        opened.opener(), QUrl(tryIt::defaultComposePage), QStringLiteral("help@corvane.example"), false);
+    CorvaneTryView view(opened.opener(), QUrl(tryIt::defaultComposePage), QStringLiteral("help@corvane.example"),
+        QStringLiteral("Ctrl + Alt + Space"), false);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_FALSE(view.notesButton()->isEnabled());
@@ -179,8 +180,8 @@ TEST(CorvaneTryViewTest, NotesIsUnavailableHereAndGmailOpensTheComposePageWithIt
 
     QTest::mouseClick(view.gmailButton(), Qt::LeftButton);
     ASSERT_EQ(opened.urls.size(), 1);
-    EXPECT_EQ(
-        QUrlQuery(opened.urls.first()).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), tryIt::mailSample());
+    EXPECT_EQ(QUrlQuery(opened.urls.first()).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+        tryIt::mailSample(QStringLiteral("Ctrl + Alt + Space")));
     EXPECT_EQ(events, QList<QString> { QStringLiteral("User.Onboarding.Try.Mail:Mail") });
     installUsageLog(nullptr);
 

@@ -1,5 +1,6 @@
 #include "ui/shell/ApplicationShell.h"
 
+#include "ProgramDesk.h"
 #include "ProgramOverHome.h"
 
 #include "ai/engine/AIEntries.h"
@@ -91,20 +92,7 @@ protected:
     }
 
     /// The text of the brain's chunks, as retrieval reads them.
-    QString indexedText()
-    {
-        const AppEnvironment& environment = shell->delegate().environment();
-        const std::optional<BrainItemNew> stored = context().fetchObject<BrainItemNew>(brain.objectId).value();
-        VectorStore::Options options;
-        options.preference = { stored->provider.value_or(QString()), stored->model.value_or(QString()) };
-        auto store = VectorStore::open(
-            *BrainItemHub::indexFolder(*stored, environment.brainPaths->getBrainsDirectory()), options);
-        QString text;
-        for (const Document& chunk : store->documents()) {
-            text += chunk.text() + u'\n';
-        }
-        return text;
-    }
+    QString indexedText() { return program_desk::indexedText(shell->delegate(), brain.objectId); }
 
     /// The one row of the notes kind whose name starts with `stem`, once it is indexed.
     std::optional<BrainFiles> indexedNote(const QString& stem)

@@ -15,6 +15,8 @@
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
@@ -174,10 +176,10 @@ protected:
         return content && !content->isEmptyStateShown() ? visibleIn<MessageListView>(content) : nullptr;
     }
 
-    /// Sends the question and follows the screen until the answer has ended and settled: from the
+    /// Sends the question and follows the screen until the reply has ended and settled: from the
     /// question's first showing on, every look at the window must find the question's turn, and the
-    /// reply painted at the end must be the whole answer.
-    void askAndWatch(const QString& question)
+    /// reply painted at the end must be the whole reply (as `painted` when its Markdown is drawn).
+    void askAndWatch(const QString& question, const QString& reply = answer, const QString& painted = {})
     {
         main_window_steps::sendFromComposer(main, question);
         if (HasFatalFailure()) {
@@ -201,8 +203,8 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] {
             look();
             return !session.hasActiveStreaming() && !session.messages().isEmpty()
-                && session.messages().last().responseText == answer;
-        }));
+                && session.messages().last().responseText == reply;
+        })) << (session.messages().isEmpty() ? std::string() : session.messages().last().responseText.toStdString());
         // The ending lands: the title, the stored turn and the last rendering pass come after it.
         const QDeadlineTimer settle(3500);
         while (!settle.hasExpired()) {
@@ -213,7 +215,8 @@ protected:
         MessageListView* list = shownTurns();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->rows().size(), 1);
-        EXPECT_EQ(paintedReply(list->rows().first()).toStdString(), answer.toStdString());
+        EXPECT_EQ(
+            paintedReply(list->rows().first()).toStdString(), (painted.isEmpty() ? reply : painted).toStdString());
     }
 
     QTemporaryDir home;
@@ -232,6 +235,52 @@ TEST_F(FirstChatsOnScreenTest, ANewGeneralChatKeepsItsFirstTurnOnScreenAndPaints
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
     askAndWatch(QStringLiteral("And the press kit?"));
+}
+
+// The header's breadcrumb leaves the conversation for its chat's list, where the conversation has
+// its row, and the row opens it again with its turn.
+TEST_F(FirstChatsOnScreenTest, TheBreadcrumbLeadsBackToTheListWhoseRowOpensTheThreadAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askAndWatch(QStringLiteral("When is the Orion launch?")));
+    const std::optional<QUuid> asked = shell->delegate().chatSession().currentUUID();
+    ASSERT_TRUE(asked);
+    QAbstractButton* breadcrumb = nullptr;
+    for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("breadcrumb"))) {
+        breadcrumb = found->isVisible() ? found : breadcrumb;
+    }
+    ASSERT_NE(breadcrumb, nullptr);
+    QTest::mouseClick(breadcrumb, Qt::LeftButton);
+    ChatListLumenoView* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = visibleIn<ChatListLumenoView>(main->window());
+        return list && shownTurns() == nullptr;
+    })) << "the conversation stays on screen";
+    ChatThreadCardView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (ChatThreadCardView* shown : list->cards()) {
+            card = shown->chatData().origID == asked ? shown : card;
+        }
+        return card != nullptr;
+    })) << "the conversation has no row in the list";
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() && shownTurns()->rows().size() == 1; }));
+    EXPECT_EQ(shell->delegate().chatSession().currentUUID(), asked);
+    EXPECT_EQ(shell->delegate().chatSession().messages().last().responseText, answer);
+}
+
+// A first message the assistant answers itself ends in the very turn in which the list's composer
+// opened its new chat, before that chat's opening has run and before the turn is stored: the
+// opening must still find the turn, which stays on screen once the write lands.
+TEST_F(FirstChatsOnScreenTest, AFirstMessageTheAssistantAnswersAtOnceStaysOnScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    askAndWatch(QStringLiteral("switch to own-model"),
+        QStringLiteral("Switched to **own-model** (Custom AI). This chat and new chats will use it."),
+        QStringLiteral("Switched to own-model (Custom AI). This chat and new chats will use it."));
 }
 
 TEST_F(FirstChatsOnScreenTest, ANewBrainChatKeepsItsFirstTurnOnScreenAndPaintsTheWholeReply)

@@ -19,6 +19,8 @@
 #include "chat/render/ChatRenderModel.h"
 #include "chat/screen/ChatScreenModel.h"
 #include "desktop/ShellWritingHost.h"
+#include "desktop/ShortcutNames.h"
+#include "foundation/UserDefaults.h"
 #include "onboarding/video/VideoService.h"
 #include "platform/AlertService.h"
 #include "platform/GlobalHotKeys.h"
@@ -33,6 +35,7 @@
 #include "ui/engagement/TipAttachment.h"
 #include "ui/firstgen/BrainFilesView.h"
 #include "ui/firstgen/BrainManager.h"
+#include "ui/firstgen/CorvaneTryView.h"
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/firstgen/HotKeysManagement.h"
 #include "ui/firstgen/PresetManager.h"
@@ -79,6 +82,7 @@
 
 namespace corvane::ui::first_generation_routes_test {
 
+using namespace Qt::StringLiterals;
 using async_test::processEventsUntil;
 
 // Catches the addresses the program hands to the desktop, so nothing leaves the test.
@@ -423,11 +427,17 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     // system's restart.
     EXPECT_EQ(general->row(QStringLiteral("Dock Icon")), nullptr);
     EXPECT_NE(general->row(QStringLiteral("Launch at Login")), nullptr);
+    QStringList shownTexts;
     for (QWidget* text : window->findChildren<QWidget*>()) {
         const QString shown = text->property("text").toString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("Mac")) || shown.contains(QStringLiteral("Dock")))
-            << shown.toStdString();
+        shownTexts << shown;
+        for (const QString& other : { u"Mac"_s, u"Dock"_s, u"iCloud"_s, u"Finder"_s }) {
+            EXPECT_FALSE(shown.contains(other)) << shown.toStdString();
+        }
     }
+    // The brain storage row names the folder this computer would use.
+    EXPECT_TRUE(shownTexts.contains(
+        u"Store Brain data in the cloud folder (access from other devices needs a folder they share)"_s));
     PreferncesCenterView* engine = general->row(QStringLiteral("AI Engine"));
     ASSERT_NE(engine, nullptr);
     auto* box = engine->findChild<textBoxView*>();
@@ -651,6 +661,48 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
 // The keys recorded in the classic settings' hot-keys tab are the keys the program takes: each new
 // combination reaches its handler, the one it replaced runs nothing, and a cleared or switched-off
 // shortcut is given back to the other applications.
+// The test drive that follows the onboarding mails a sample whose tips name the keys the palette is
+// bound to on this computer, a combination the user recorded instead, or where to set one when the
+// shortcut is off; the sample speaks of this system.
+TEST_F(FirstGenerationRoutesTest, TheTestDriveSampleNamesTheKeysThePaletteIsBoundTo)
+{
+    UserDefaults& defaults = *shell->delegate().environment().defaults;
+    const auto mailedSample = [&]() -> QString {
+        QWidget* window = shell->openers().openCorvaneTryView();
+        auto* view = window ? window->findChild<CorvaneTryView*>() : nullptr;
+        if (!view) {
+            ADD_FAILURE() << "no test drive";
+            return {};
+        }
+        const qsizetype before = urls.opened.size();
+        QTest::mouseClick(view->gmailButton(), Qt::LeftButton);
+        if (urls.opened.size() != before + 1) {
+            ADD_FAILURE() << "Gmail opened nothing";
+            return {};
+        }
+        const QString body = QUrlQuery(urls.opened.last()).queryItemValue(u"body"_s, QUrl::FullyDecoded);
+        // Skip closes it; the next opening builds the window anew.
+        QTest::mouseClick(view->skipButton(), Qt::LeftButton);
+        EXPECT_TRUE(processEventsUntil([&] { return !window->isVisible(); }));
+        return body;
+    };
+
+    const QString bound = mailedSample();
+    EXPECT_TRUE(bound.contains(u"floating Corvane icon or press (Ctrl + Alt + Space)."_s)) << bound.toStdString();
+    EXPECT_TRUE(bound.contains(u"Type Ctrl + Alt + Space to open the Zudav Adiduda bar."_s));
+    EXPECT_TRUE(bound.contains(u"AI Write Assistant for Linux."_s));
+    EXPECT_FALSE(bound.contains(u"Mac"_s));
+    EXPECT_FALSE(bound.contains(u"Ctrl + Space"_s));
+
+    shortcuts::superCmdShortcut.record(defaults, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_K));
+    const QString recorded = mailedSample();
+    EXPECT_TRUE(recorded.contains(u"press (Ctrl + Shift + K)."_s)) << recorded.toStdString();
+    EXPECT_FALSE(recorded.contains(u"Alt"_s));
+
+    shortcuts::superCmdShortcut.record(defaults, std::nullopt);
+    EXPECT_TRUE(mailedSample().contains(u"Type the shortcut you set in Preferences → Shortcuts to open"_s));
+}
+
 TEST_F(FirstGenerationRoutesTest, KeysRecordedInTheClassicSettingsReachTheirHandlers)
 {
     SettingsView* settings = openClassicSettingsTab(QStringLiteral("Hotkeys && Floater"));

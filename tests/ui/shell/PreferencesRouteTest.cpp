@@ -5,12 +5,14 @@
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
+#include "brain/indexing/BrainPaths.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LocalNotifications.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "ui/firstgen/ErrorWindows.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -80,6 +83,28 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     EXPECT_TRUE(privacy->eventsSwitch()->isChecked());
     QTest::mouseClick(privacy->eventsSwitch(), Qt::LeftButton);
     EXPECT_FALSE(defaults.read<bool>(u"privacyTrackingAllowed"_s).valueOr(true));
+    // This computer has no cloud folder shared between devices: the storage switch says so in the
+    // program's error window, in words true here, and leaves the brains where they are.
+    const QString brains = shell.delegate().environment().brainPaths->getLocalDocsURLString();
+    ASSERT_TRUE(QDir().mkpath(brains + u"/Research"_s));
+    ASSERT_FALSE(privacy->storageSwitch()->isChecked());
+    QTest::mouseClick(privacy->storageSwitch(), Qt::LeftButton);
+    QWidget* errorWindow = shell.windows().window(u"errorWindow"_s);
+    ASSERT_NE(errorWindow, nullptr);
+    auto* error = errorWindow->findChild<ErrorView*>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->titleText(), u"No cloud folder"_s);
+    EXPECT_EQ(error->messageText(),
+        u"This computer has no cloud folder shared between your devices, so brain files stay in Corvane's folder "
+        u"on this computer."_s);
+    EXPECT_FALSE(privacy->storageSwitch()->isChecked());
+    EXPECT_FALSE(defaults.boolValue(u"brainStorage"_s));
+    EXPECT_TRUE(QFileInfo(brains + u"/Research"_s).isDir());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(errorWindow));
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(errorWindow, folder + u"/preferences-no-cloud-folder.png"_s);
+    errorWindow->close();
 
     // Another part of the program opens a pane by setting the window's selection.
     main->model().selectedPreference.set(PreferenceLeftSideType::support);
@@ -95,8 +120,6 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
         (QStringList { u"Version"_s, u"Anonymous Support ID"_s, u"Email Support"_s, u"Community"_s, u"Support Docs"_s,
             u"YouTube Tutorials"_s, u"Website"_s }));
 
-    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
-    QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(route->window(), folder + u"/preferences-route.png"_s);
 
     // The audio model window of the other screens is the Audio pane of a preferences window.

@@ -6,6 +6,7 @@
 #include "ui/shell/QuickActionWiring.h"
 #include "ui/shell/StatusBarController.h"
 
+#include "ProgramDesk.h"
 #include "ProgramOverHome.h"
 
 #include "ai/factory/FeatureModelStorage.h"
@@ -141,12 +142,7 @@ protected:
     // Brings a window of `app` to the front and lets the program look.
     void bringToFront(const QString& app, qint64 windowId)
     {
-        DesktopWindow window;
-        window.windowId = windowId;
-        window.pid = 4000 + windowId;
-        window.appId = app;
-        windows->active = window;
-        shell->delegate().frontApplications()->poll();
+        program_desk::bringToFront(shell->delegate(), *windows, app, windowId);
     }
 
     // The user selects text in the window in front.

@@ -72,6 +72,20 @@ TEST(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseRep
     })) << "the support route shows no pane";
     EXPECT_TRUE(screen->showsLanding());
     EXPECT_EQ(screen->faqCards().size(), 9);
+    // The questions a Linux user would ask: folders rather than another system's file browser, and
+    // syncing named for what it joins.
+    QStringList faq;
+    for (const FAQCardView* card : screen->faqCards()) {
+        faq << card->item().title << card->item().subtitle;
+    }
+    EXPECT_TRUE(faq.contains(u"How to sync my folders to Corvane every 6 hours?"_s)) << faq.join(u'|').toStdString();
+    EXPECT_TRUE(faq.contains(u"My computer and iPhone aren't syncing - how do I fix it?"_s));
+    EXPECT_TRUE(faq.contains(u"Fix sync between devices"_s));
+    for (const QString& text : faq) {
+        for (const QString& other : { u"Mac"_s, u"Finder"_s, u"iCloud"_s }) {
+            EXPECT_FALSE(text.contains(other)) << text.toStdString();
+        }
+    }
     EXPECT_FALSE(screen->clearLink()->isEnabled());
 
     // Return twice while the reply is pending: one request.

@@ -134,8 +134,8 @@ public:
     QWidget* makePresetManager() override { return new QLabel(QStringLiteral("presets")); }
     CorvaneTryView* makeTryView() override
     {
-        return new CorvaneTryView(
-            opener(), QUrl(tryIt::defaultComposePage), QStringLiteral("help@corvane.example"), false);
+        return new CorvaneTryView(opener(), QUrl(tryIt::defaultComposePage), QStringLiteral("help@corvane.example"),
+            QStringLiteral("Ctrl + Alt + Space"), false);
     }
     QWidget* makeSettingsView(int) override { return new QLabel(QStringLiteral("settings")); }
 

@@ -127,7 +127,7 @@ QCoro::Task<void> ChatBrainErrorView::askForDownload()
         m_downloading = false;
         updateButtons();
         if (!accepted) {
-            write(QStringLiteral("Failed to trigger file download. Please check your iCloud settings."));
+            write(QStringLiteral("Failed to trigger file download. Please check that the cloud folder is syncing."));
             return;
         }
         QTimer::singleShot(m_settleMs, this, &ChatBrainErrorView::refreshBrain);

@@ -296,11 +296,11 @@ GeneralPreferncesCallerView::GeneralPreferncesCallerView(
     add(15, QStringLiteral("Chat Model"), PreferencesInputType::dropDown,
         dropDown(QStringLiteral("accuracyZazedEdod"), true));
     add(15, QStringLiteral("Default System Message"), PreferencesInputType::textView)->setContentsMargins(0, 0, 210, 0);
-    PreferencesRowOptions storage
-        = check(QStringLiteral("Store Brain data in iCloud (Multi device access requires iCloud Storage)"));
+    PreferencesRowOptions storage = check(
+        QStringLiteral("Store Brain data in the cloud folder (access from other devices needs a folder they share)"));
     if (preferences.canShowIcloudWarning()) {
-        storage.bottomText = QStringLiteral("We could not migrate your old brains from iCloud, since Corvane does not "
-                                            "have access to iCloud Drive now");
+        storage.bottomText = QStringLiteral("We could not migrate your old brains from the cloud folder, since this "
+                                            "computer has no cloud folder shared between your devices now");
     }
     add(20, QStringLiteral("Brain Storage"), PreferencesInputType::checkBox, storage);
     divider();

@@ -20,7 +20,8 @@ namespace corvane::ui {
 namespace legacy_rows_detail {
 
 const QString superCommandLabel = QStringLiteral("Show Zudav Adiduda on click");
-const QString cloudLabel = QStringLiteral("Store Brain data in iCloud (Multi device access requires iCloud Storage)");
+const QString cloudLabel
+    = QStringLiteral("Store Brain data in the cloud folder (access from other devices needs a folder they share)");
 const QString systemMessageKey = QStringLiteral("systemMessageDefault");
 
 /// The 15 px box: rounded, bordered, with a check mark while checked.

@@ -762,7 +762,8 @@ TEST(ChatBrainErrorViewTest, ButtonsFollowTheMessageAndResultsForAnotherBrainAre
     banner.refresh();
     banner.downloadFiles();
     ASSERT_TRUE(processEventsUntil([&] { return !banner.isDownloading(); }));
-    EXPECT_EQ(message, QStringLiteral("Failed to trigger file download. Please check your iCloud settings."));
+    EXPECT_EQ(
+        message, QStringLiteral("Failed to trigger file download. Please check that the cloud folder is syncing."));
     EXPECT_TRUE(banner.downloadButton()->isHidden());
 
     // The user moves to another brain while the re-check runs: its verdict stays out of that

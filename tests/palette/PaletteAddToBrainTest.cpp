@@ -1,0 +1,235 @@
+// Adding files and the page in front to a brain from the palette: the checks before anything is
+// handed over, what the brain's indexing is given, and the loader that waits for indexing to end.
+
+#include "PaletteTestSupport.h"
+
+#include "foundation/UsageLog.h"
+#include "palette/PaletteCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace corvane::palette {
+namespace {
+
+using async_test::processEventsUntil;
+using test::PaletteFixture;
+using C = SuperCommandCategory;
+
+/// The brain controller's side as a recording: what it was asked to add, the lock it reports,
+/// and an indexing run the test ends.
+class RecordingIndexing : public PaletteBrainIndexing
+{
+public:
+    struct Call
+    {
+        QUuid brain;
+        QStringList inputs;
+        bool web = false;
+    };
+    std::vector<Call> calls;
+    bool held = false;
+    PaletteAddOutcome answer { PaletteAddOutcome::Kind::started, QString() };
+    /// Set while a watch waits for the run to end.
+    bool watched = false;
+
+    bool isIndexing() const override { return held; }
+    QCoro::Task<PaletteAddOutcome> addFiles(QUuid brain, QStringList paths) override
+    {
+        calls.push_back({ brain, paths, false });
+        held = answer.kind == PaletteAddOutcome::Kind::started;
+        co_return PaletteAddOutcome(answer);
+    }
+    QCoro::Task<PaletteAddOutcome> addWebPages(QUuid brain, QStringList addresses) override
+    {
+        calls.push_back({ brain, addresses, true });
+        held = answer.kind == PaletteAddOutcome::Kind::started;
+        co_return PaletteAddOutcome(answer);
+    }
+    QCoro::Task<void> indexingDone() override
+    {
+        watched = true;
+        while (held) {
+            auto pause = QCoro::sleepFor(std::chrono::milliseconds(2));
+            co_await std::move(pause);
+        }
+    }
+};
+
+class PaletteAddToBrainTest : public PaletteFixture, public ::testing::Test
+{
+protected:
+    PaletteAddToBrainTest()
+    {
+        SuperCommandServices s = services();
+        s.indexing = &indexing;
+        s.indexingFirstCheck = std::chrono::milliseconds(1);
+        vm = std::make_unique<SuperCommandVM>(s);
+        work = addBrain(QStringLiteral("Work"));
+        vm->rebuildBrains();
+        installUsageLog(std::make_shared<UsageLog>([] { return true; },
+            [this](const QString& name, const UsageProperties&) {
+                if (name.startsWith(QStringLiteral("SuperCommand.Brain.Add"))) {
+                    events << name;
+                }
+            }));
+    }
+    ~PaletteAddToBrainTest() override { installUsageLog(nullptr); }
+
+    /// The palette's entry of `category` for the brain `name`, as the opening offered it.
+    std::optional<SuperCommandItem> entry(C category, const QString& name) const
+    {
+        const qsizetype at = indexOfCategory(vm->superCommandAndCategoryModel.get(), category);
+        if (at < 0) {
+            return std::nullopt;
+        }
+        for (const SuperCommandItem& item : vm->superCommandAndCategoryModel.get()[at].superCommandItem) {
+            if (item.brainName == name) {
+                return item;
+            }
+        }
+        return std::nullopt;
+    }
+
+    QString writeFile(const QString& name)
+    {
+        const QString path = QDir(files.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Orion launch notes\n");
+        return path;
+    }
+
+    RecordingIndexing indexing;
+    QStringList events;
+    BrainItemNew work;
+    QTemporaryDir files;
+};
+
+TEST_F(PaletteAddToBrainTest, TheFrontPageGoesIntoTheNamedBrainAndTheLoaderWaitsForIndexingToEnd)
+{
+    desk.url = QStringLiteral("https://example.org/orion");
+    vm->prepareOpening(QStringLiteral("some text"), std::nullopt);
+    EXPECT_EQ(indexOfCategory(vm->superCommandAndCategoryModel.get(), C::addToBrainWeb), 0);
+    const std::optional<SuperCommandItem> add = entry(C::addToBrainWeb, QStringLiteral("Work"));
+    ASSERT_TRUE(add.has_value());
+
+    vm->onEnter(QString(), QStringLiteral("default"), add);
+    ASSERT_EQ(indexing.calls.size(), 1u);
+    EXPECT_EQ(indexing.calls[0].brain, work.objectId);
+    EXPECT_EQ(indexing.calls[0].inputs, QStringList { desk.url });
+    EXPECT_TRUE(indexing.calls[0].web);
+    EXPECT_TRUE(vm->userSelectedWebPage.isEmpty()) << "handed over once";
+    EXPECT_TRUE(desk.errors.isEmpty());
+    EXPECT_EQ(events, QStringList { QStringLiteral("SuperCommand.Brain.Add.Web") });
+    ASSERT_TRUE(processEventsUntil([&] { return indexing.watched; }));
+    EXPECT_TRUE(vm->showLoader.get()) << "indexing still runs";
+    EXPECT_EQ(vm->helperMessageWhileLoading.get(),
+        QStringLiteral("This progress runs in the background. Press ESC to close."));
+    indexing.held = false;
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get(); }));
+    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Added to Work"));
+}
+
+// Over the file manager the selection is its files: they are what the palette offers to add.
+TEST_F(PaletteAddToBrainTest, TheFileManagersSelectionIsOfferedAndAddedAsFiles)
+{
+    const QString plan = writeFile(QStringLiteral("plan.md"));
+    const QString budget = writeFile(QStringLiteral("budget one.txt"));
+    desk.app = QStringLiteral("org.gnome.Nautilus");
+    desk.selection = plan + u'\n' + QUrl::fromLocalFile(budget).toString() + u'\n';
+    vm->prepareOpening(QString(), std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->userSelectedFileArray.isEmpty(); }));
+    EXPECT_EQ(vm->userSelectedFileArray, (QStringList { plan, budget }));
+    EXPECT_TRUE(vm->userSelectedText.get().isEmpty()) << "the paths are not text to act on";
+    EXPECT_EQ(indexOfCategory(vm->superCommandAndCategoryModel.get(), C::addToBrainFile), 0);
+    EXPECT_LT(indexOfCategory(vm->superCommandAndCategoryModel.get(), C::duzevArizi), 0);
+    const std::optional<SuperCommandItem> add = entry(C::addToBrainFile, QStringLiteral("Work"));
+    ASSERT_TRUE(add.has_value());
+    EXPECT_EQ(add->name, QStringLiteral("Add File to Work"));
+
+    vm->onEnter(QString(), QStringLiteral("default"), add);
+    ASSERT_EQ(indexing.calls.size(), 1u);
+    EXPECT_EQ(indexing.calls[0].inputs, (QStringList { plan, budget }));
+    EXPECT_FALSE(indexing.calls[0].web);
+    EXPECT_EQ(events, QStringList { QStringLiteral("SuperCommand.Brain.Add.File") });
+    EXPECT_TRUE(vm->userSelectedFileArray.isEmpty());
+    indexing.held = false;
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get(); }));
+
+    // Text copied in another application, or a name being edited in the file manager, stays text.
+    for (const auto& [app, selection] : { std::pair { QStringLiteral("gedit"), plan },
+             std::pair { QStringLiteral("org.gnome.Nautilus"), QStringLiteral("plan draft") } }) {
+        SCOPED_TRACE(app.toStdString());
+        desk.app = app;
+        desk.selection = selection;
+        vm->prepareOpening(QString(), std::nullopt);
+        ASSERT_TRUE(processEventsUntil([&] { return vm->userSelectedText.get() == selection; }));
+        EXPECT_TRUE(vm->userSelectedFileArray.isEmpty());
+        EXPECT_LT(indexOfCategory(vm->superCommandAndCategoryModel.get(), C::addToBrainFile), 0);
+    }
+}
+
+TEST_F(PaletteAddToBrainTest, ARefusedAdditionHandsNothingOverAndSaysWhy)
+{
+    BrainItemNew shared = addBrain(QStringLiteral("Shared"));
+    shared.sharedByOther = true;
+    stacks->main().viewContext().update(shared);
+    ASSERT_TRUE(stacks->main().viewContext().save());
+    vm->rebuildBrains();
+    const QString pleaseWait
+        = QStringLiteral("Please wait|There is another process running on a brain, please wait till it completes.");
+    const QString brainError = QStringLiteral("Brain error|Can't add files to this brain.");
+    struct Case
+    {
+        const char* name;
+        QString brain;
+        std::optional<QUuid> brainId;
+        QStringList links;
+        bool held;
+        QString error;
+    };
+    const QStringList page { QStringLiteral("https://example.org/orion") };
+    const QList<Case> cases {
+        { "another brain is being indexed", QStringLiteral("Work"), work.brainId, page, true, pleaseWait },
+        { "no brain of that name", QStringLiteral("Gone"), std::nullopt, page, false, brainError },
+        { "another user's brain", QStringLiteral("Shared"), shared.brainId, page, false, brainError },
+        { "no page", QStringLiteral("Work"), work.brainId, {}, false, brainError },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk.errors.clear();
+        indexing.held = c.held;
+        vm->userSelectedWebPage = c.links;
+        vm->showLoader.set(true);
+        vm->helperMessageWhileLoading.set(QStringLiteral("This progress runs in the background. Press ESC to close."));
+        vm->addWebToBrain(c.brain, c.links, c.brainId);
+        EXPECT_TRUE(indexing.calls.empty());
+        EXPECT_EQ(desk.errors, QStringList { c.error });
+        EXPECT_FALSE(vm->showLoader.get());
+        EXPECT_TRUE(vm->helperMessageWhileLoading.get().isEmpty());
+        EXPECT_EQ(vm->userSelectedWebPage, c.links) << "what was chosen stays chosen";
+    }
+    EXPECT_TRUE(events.isEmpty()) << "a refused addition is not counted";
+
+    // The brain controller may still turn it down (a lock taken between the look and the start, or
+    // nothing it can read): the palette tells it the same way, with the controller's reason.
+    indexing.held = false;
+    desk.errors.clear();
+    indexing.answer = { PaletteAddOutcome::Kind::refused, QStringLiteral("Nothing readable was found.") };
+    vm->addFileToBrain(QStringLiteral("Work"), { writeFile(QStringLiteral("empty.bin")) }, work.brainId);
+    ASSERT_TRUE(processEventsUntil([&] { return !desk.errors.isEmpty(); }));
+    EXPECT_EQ(desk.errors, QStringList { brainError });
+    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Nothing readable was found."));
+    EXPECT_FALSE(vm->showLoader.get());
+    indexing.answer = { PaletteAddOutcome::Kind::indexingBusy, QString() };
+    desk.errors.clear();
+    vm->addFileToBrain(QStringLiteral("Work"), { writeFile(QStringLiteral("late.md")) }, work.brainId);
+    ASSERT_TRUE(processEventsUntil([&] { return !desk.errors.isEmpty(); }));
+    EXPECT_EQ(desk.errors, QStringList { pleaseWait });
+}
+
+} // namespace
+} // namespace corvane::palette

@@ -1,0 +1,201 @@
+// The palette's Add Web and Add File entries in the program as main() composes it: the browser's
+// page address and the file manager's selection come from the desktop doubles, the page from a
+// local scripted server, and what the user picks must end up in the index of the brain named in
+// the entry, while the main window stays on the brain it shows.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/PaletteOpening.h"
+
+#include "ProgramDesk.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/IndexingRun.h"
+#include "palette/SuperCommandVM.h"
+#include "platform/AccessibilityDouble.h"
+#include "platform/Automation.h"
+#include "platform/GlobalInput.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/SyntheticKeys.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/palette/SuperCommandNewView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace corvane::ui::palette_add_to_brain_route_test {
+
+using async_test::processEventsUntil;
+
+class PaletteAddToBrainRoute : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server.on("GET", QStringLiteral("/orion"),
+            test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+                "<html><head><title>Orion launch</title></head><body><p>The Orion rocket lifts off from the "
+                "northern pad.</p></body></html>" });
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        // An earlier user, so no onboarding window takes the front.
+        machine.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        machine.launchWindowDelay = std::chrono::hours(1);
+        machine.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        machine.accessibility = desktop;
+        machine.windowSystem = windows;
+        machine.syntheticKeys = keys;
+        machine.inputMonitor = input;
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+        brains = shell->delegate().brains();
+        ASSERT_NE(brains, nullptr);
+        orion = newBrain(QStringLiteral("Orion"));
+        vega = newBrain(QStringLiteral("Vega"));
+        ASSERT_EQ(brains->selectedBrain.get()->objectId, vega.objectId);
+    }
+
+    void TearDown() override
+    {
+        shell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    BrainItemNew newBrain(const QString& name)
+    {
+        brains->addNewBrain();
+        BrainItemNew draft = *brains->selectedBrain.get();
+        draft.name = name;
+        EXPECT_TRUE(brains->saveBrain(draft).ok());
+        return *brains->selectedBrain.get();
+    }
+
+    void bringToFront(const QString& app, qint64 windowId)
+    {
+        program_desk::bringToFront(shell->delegate(), *windows, app, windowId);
+    }
+
+    /// Opens the palette as its hot key does and clicks the entry named `name`.
+    void runEntry(const QString& name)
+    {
+        Q_EMIT shell->delegate().commandPaletteRequested();
+        SuperCommandNewView* palette = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            palette = shell->palette().window();
+            return palette && palette->isVisible();
+        }));
+        QListView* list = palette->list();
+        QModelIndex row;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QModelIndexList found
+                = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            row = found.isEmpty() ? QModelIndex() : found.first();
+            return row.isValid();
+        })) << "the palette offers "
+            << name.toStdString();
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    }
+
+    QString indexedText(const BrainItemNew& brain)
+    {
+        return program_desk::indexedText(shell->delegate(), brain.objectId);
+    }
+
+    /// After an addition: the loader is gone once no brain is indexed, and the palette says where it went.
+    void expectAddedAndDone()
+    {
+        palette::SuperCommandVM* model = shell->palette().model();
+        ASSERT_NE(model, nullptr);
+        SuperCommandNewView* palette = shell->palette().window();
+        EXPECT_TRUE(model->showLoader.get()) << "the loader stays while the brain is indexed";
+        EXPECT_TRUE(processEventsUntil([&] {
+            for (QLabel* label : palette->findChildren<QLabel*>()) {
+                if (label->isVisible()
+                    && label->text() == QStringLiteral("This progress runs in the background. Press ESC to close.")) {
+                    return true;
+                }
+            }
+            return false;
+        })) << "the window shows the loader's message";
+        ASSERT_TRUE(processEventsUntil([&] { return !model->showLoader.get(); }));
+        EXPECT_FALSE(shell->delegate().environment().indexing->hub->isAcquired());
+        EXPECT_EQ(model->statusText.get(), QStringLiteral("Added to Orion"));
+        EXPECT_TRUE(processEventsUntil([&] {
+            return palette->statusLine()->isVisible()
+                && palette->statusLine()->text() == QStringLiteral("Added to Orion");
+        }));
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
+    std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
+    std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
+    std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
+    std::unique_ptr<ApplicationShell> shell;
+    BrainViewModel* brains = nullptr;
+    BrainItemNew orion;
+    BrainItemNew vega;
+};
+
+TEST_F(PaletteAddToBrainRoute, ThePageInFrontAndTheFileManagersFilesGoIntoTheBrainNamedInThePalette)
+{
+    const QString page = server.url(QStringLiteral("/orion")).toString();
+    auto document = std::make_shared<ScriptedElement>();
+    document->texts.insert(AXAttribute::Role, AXRole::webArea);
+    document->texts.insert(AXAttribute::DocumentAddress, page);
+    std::shared_ptr<ScriptedElement> link = document->addChild();
+    link->texts.insert(AXAttribute::Role, AXRole::staticText);
+    desktop->focused = link;
+    bringToFront(QStringLiteral("firefox"), 11);
+    runEntry(QStringLiteral("Add Web to Orion"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    expectAddedAndDone();
+    EXPECT_TRUE(indexedText(orion).contains(QStringLiteral("northern pad")));
+    EXPECT_FALSE(indexedText(vega).contains(QStringLiteral("northern pad")));
+    EXPECT_EQ(brains->selectedBrain.get()->objectId, vega.objectId) << "the main window stays on its brain";
+    shell->palette().window()->hide();
+
+    // The file manager's selection, as its Copy gives it.
+    const QString folder = home.filePath(QStringLiteral("Documents/Orion"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile plan(folder + QStringLiteral("/payload.md"));
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write("# Payload\n\nThe payload fairing is painted white.\n");
+    plan.close();
+    desktop->focused = nullptr;
+    bringToFront(QStringLiteral("org.gnome.Nautilus"), 12);
+    ASSERT_TRUE(doubles.clipboard->setText(plan.fileName(), ClipboardMode::Selection));
+    runEntry(QStringLiteral("Add File to Orion"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    expectAddedAndDone();
+    const QString indexed = indexedText(orion);
+    EXPECT_TRUE(indexed.contains(QStringLiteral("painted white"))) << indexed.toStdString();
+    EXPECT_TRUE(indexed.contains(QStringLiteral("northern pad"))) << "the page stays";
+    EXPECT_EQ(brains->selectedBrain.get()->objectId, vega.objectId);
+}
+
+} // namespace corvane::ui::palette_add_to_brain_route_test
