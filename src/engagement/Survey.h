@@ -100,6 +100,9 @@ public:
     void noteActivity();
     /// Whether an answer is being prepared or streamed; a due survey never shows over one.
     void setAnswering(bool answering);
+    /// Whether the survey was last told an answer is on its way (it hears of an answer's end a
+    /// turn after the chat's state changes).
+    bool isAnswering() const { return m_answering; }
     bool isWaitingForIdle() const;
     bool shouldShowSurvey(CSATSurveyType type) const;
     bool isCompleted(CSATSurveyType type) const;

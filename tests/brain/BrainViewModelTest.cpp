@@ -501,9 +501,12 @@ TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidatio
     const QUuid mainRoot = graph.add(root, QList<QUuid> { inner, leaf(graph, QStringLiteral("/d/1")) });
     storeFiles(brain, graph, { mainRoot });
 
+    // The pool is held, so the count cannot have finished by the time this looks.
+    async_test::HeldPool held;
     EXPECT_EQ(vm->getTotalFileCountForBrain(id), 0) << "nothing cached yet: 0 while the count runs";
     EXPECT_TRUE(vm->isBrainFileCountLoading(id));
     auto joined = vm->loadTotalFileCountForBrain(id, true);
+    held.release();
     EXPECT_EQ(awaitResult(std::move(joined)), 2) << "the second path of a file counts once";
     EXPECT_EQ(vm->cachedTotalFileCountForBrain(id), 2);
     EXPECT_FALSE(vm->isBrainFileCountLoading(id));

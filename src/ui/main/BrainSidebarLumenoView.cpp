@@ -269,7 +269,6 @@ void BrainSidebarLumenoView::rebuild()
     }
     m_rows.clear();
     m_rowOrder.clear();
-    m_create->setParent(nullptr);
     while (QLayoutItem* item = m_list->takeAt(0)) {
         delete item;
     }
@@ -306,10 +305,15 @@ void BrainSidebarLumenoView::rebuild()
         }
     }
     m_create->setExpanded(expanded);
+    // The button changes parent only when its place changes: taken off the window even for a
+    // moment, it would drop a press in progress, and a rebuild (a brain's count arriving) between
+    // the user's press and release would lose the click.
     if (items.size() <= MainWindowModel::maxIconsBeforeScroll) {
-        m_create->setParent(m_listHost);
+        if (m_create->parentWidget() != m_listHost) {
+            m_create->setParent(m_listHost);
+        }
         m_list->addWidget(m_create);
-    } else {
+    } else if (m_inner->indexOf(m_create) < 0) {
         m_create->setParent(this);
         m_inner->insertWidget(m_inner->indexOf(m_scroll) + 1, m_create);
     }

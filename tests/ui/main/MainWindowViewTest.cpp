@@ -230,6 +230,37 @@ TEST_F(MainWindowViewTest, CollapsingKeepsIconsOnlyAndManyBrainsPinTheCreateButt
     EXPECT_FALSE(defaults->boolValue(mainwindow::keys::sidebarExpanded, true));
 }
 
+// A brain's count that arrives while the user holds the Create button down rebuilds the sidebar;
+// the release still makes the click, whether the button sits in the list or is pinned below it.
+TEST_F(MainWindowViewTest, ACreateClickSurvivesARebuildBetweenItsPressAndRelease)
+{
+    namespace checks = corvane::test::view_checks;
+    for (const bool pinned : { false, true }) {
+        SCOPED_TRACE(pinned ? "pinned below many brains" : "in the list");
+        for (int i = 0; pinned && brains.list.size() <= MainWindowModel::maxIconsBeforeScroll; ++i) {
+            brains.add(QStringLiteral("Brain %1").arg(i));
+        }
+        auto view = open();
+        BrainSidebarLumenoView* sidebar = view->sidebar();
+        ASSERT_EQ(sidebar->createButtonScrolls(), !pinned);
+        QWidget* create = sidebar->createButton();
+        const QPoint at = create->rect().center();
+        ASSERT_TRUE(checks::detail::sendToWindow(
+            create, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, 10'000));
+        checks::letTheLoopRun();
+        brains.counts.insert(*work.brainId, 1600);
+        Q_EMIT brains.brainsChanged();
+        ASSERT_TRUE(processEventsUntil([&] { return sidebar->rowFor(*work.brainId)->content().fileCount == u"1.6K"; }))
+            << "the sidebar rebuilds under the held button";
+        ASSERT_TRUE(checks::detail::sendToWindow(
+            create, at, Qt::LeftButton, Qt::NoButton, QEvent::MouseButtonRelease, Qt::NoModifier, 40));
+        checks::letTheLoopRun();
+        EXPECT_TRUE(brains.newlyAdded) << "the click asks for a new brain";
+        brains.counts.insert(*work.brainId, 1500);
+        brains.newlyAdded = false;
+    }
+}
+
 TEST_F(MainWindowViewTest, TheSidebarToggleFlipsTheWidthRemembersItAndNamesWhatItToggles)
 {
     auto view = open();

@@ -106,6 +106,7 @@ TEST(ChatMentionRoute, TheAtListShowsTheProgramsWorkflowsAndTheTaggedOneTravelsW
 
     // The first one, clicked, becomes the message's tag.
     TagSuggestionRow* first = panel->list()->rows().first();
+    ASSERT_FALSE(first->visibleRegion().isEmpty()) << "the row to click is drawn";
     const QString tagged = first->item().name;
     ASSERT_TRUE(checks::click(first));
     ASSERT_TRUE(processEventsUntil([&] { return !panel->isVisible(); }));

@@ -372,6 +372,9 @@ TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsForAQuietMomentAndComesOnceASession
 
     // The next answer is read as it comes: nothing pops up over it, however long it streams.
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("Who signs the plan off?")));
+    // The quiet spell starts when the survey hears the answer has ended, a turn after the chat
+    // says so; time moved before that would be taken for time spent answering.
+    ASSERT_TRUE(processEventsUntil([&] { return !survey.isAnswering(); }));
     clock.advance(std::chrono::seconds(19));
     settle();
     EXPECT_EQ(shownSurvey(), nullptr) << "19 s after the second answer";

@@ -94,8 +94,19 @@ struct Walk
                                                              : window->windowTitle();
         windows.insert(name);
         ++states;
-        for (const QString& fault : checks::layoutFaults(window)) {
+        // A page relays out on the turns after what changed it (the dashboard's greeting grows once
+        // the permission check answers), and a loaded machine gives those turns late: a fault that
+        // outlasts them is the page's.
+        QStringList found;
+        processEventsUntil([&] {
+            found = window ? checks::layoutFaults(window) : QStringList();
+            return found.isEmpty();
+        });
+        for (const QString& fault : std::as_const(found)) {
             faults << state + QStringLiteral(" | ") + fault;
+        }
+        if (!window) {
+            return;
         }
         if (!checks::fitsOn(window, screen)) {
             faults << state + QStringLiteral(" | ") + name

@@ -118,6 +118,9 @@ void TagSuggestions::setContent(const chat::SuggestionGroups& groups, int select
     }
     m_shown = groups;
     m_width = int(width);
+    // Rows are shown as they are added: Qt shows a widget added to a shown list only on a later
+    // turn and leaves it out of the size hint until then, so the list sized below would keep no
+    // room for it (an empty panel while the user narrows an open list).
     while (QLayoutItem* item = m_layout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -138,10 +141,12 @@ void TagSuggestions::setContent(const chat::SuggestionGroups& groups, int select
         header->setPalette(palette);
         header->setContentsMargins(16, 8, 16, 8);
         m_layout->addWidget(header);
+        header->show();
         for (qsizetype i = 0; i < group.value().size(); ++i) {
             auto* row = new TagSuggestionRow(group.value().at(i), i == selectedIndex, this);
             connect(row, &QAbstractButton::clicked, this, [this, item = row->item()] { Q_EMIT tagSelected(item); });
             m_layout->addWidget(row);
+            row->show();
         }
     }
     setFixedWidth(int(width));

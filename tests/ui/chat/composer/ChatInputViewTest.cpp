@@ -341,6 +341,29 @@ TEST_F(ChatInputViewTest, ClickingARowInsertsItAndEscapeCloses)
     EXPECT_EQ(QApplication::focusWidget(), text());
 }
 
+// The list narrows as the user types on while it is open: the rows it keeps are drawn whole, not
+// squeezed into a panel sized before they were shown.
+TEST_F(ChatInputViewTest, AnOpenListThatNarrowsDrawsEveryRowItKeeps)
+{
+    show();
+    focusEditor();
+    QTest::keyClicks(text(), QStringLiteral("@p"));
+    FloatingPanelSuggestions* panel = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        panel = composer->editor()->panel();
+        return panel && panel->isVisible() && panel->list()->rows().size() == 3;
+    })) << "every workflow holds a p";
+    QTest::keyClicks(text(), QStringLiteral("l"));
+    ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Plan"), QStringLiteral("Plan review") }));
+    settle();
+    TagSuggestions* list = panel->list();
+    EXPECT_EQ(list->height(), list->sizeHint().height());
+    for (TagSuggestionRow* row : list->rows()) {
+        EXPECT_EQ(row->height(), row->sizeHint().height()) << row->item().name.toStdString();
+        EXPECT_FALSE(row->visibleRegion().isEmpty()) << row->item().name.toStdString();
+    }
+}
+
 // The list published again while a row is held down (the program refreshes it as its workflows
 // come in) keeps the row under the pointer, so the click still chooses it.
 TEST_F(ChatInputViewTest, AListPublishedAgainDuringAClickKeepsTheRowUnderThePointer)
