@@ -263,47 +263,58 @@ void BrainSidebarLumenoView::rebuild()
     entry(m_defaultChat, route == SegmentIcon::chat && !selected);
     m_heading->setVisible(expanded);
 
-    // Brain rows: made anew; counts are asked for as rows come.
-    for (SidebarItemView* row : std::as_const(m_rows)) {
-        row->deleteLater();
-    }
-    m_rows.clear();
-    m_rowOrder.clear();
+    // Brain rows are kept while their brain is listed and changed in place: a row made anew under
+    // the pointer drops a press in progress, and a count arriving between the user's press and
+    // release (as one does right after a brain is made) would lose the click on the new brain.
+    // Counts are asked for as rows come.
     while (QLayoutItem* item = m_list->takeAt(0)) {
         delete item;
     }
+    QHash<QUuid, SidebarItemView*> kept;
+    QList<QUuid> order;
     for (const mainwindow::BrainSidebarItem& item : items) {
-        if (item.name.isEmpty()) {
+        if (item.name.isEmpty() || kept.contains(item.id)) {
             continue;
         }
-        SidebarItemView::Content content;
+        const QUuid id = item.id;
+        SidebarItemView* row = m_rows.take(id);
+        SidebarItemView::Content content = row ? row->content() : SidebarItemView::Content {};
         content.systemIcon = item.systemIconBrain;
+        content.textIcon.reset();
         if (!item.systemIconBrain) {
             content.textIcon = brain_sidebar_detail::initial(item.name);
         }
         content.title = item.name;
-        content.isSelected = selected == item.id;
+        content.isSelected = selected == id;
         content.isExpanded = expanded;
-        content.fileCount = m_model.fileCountBadge(item.id);
+        content.fileCount = m_model.fileCountBadge(id);
         content.showMoreButton = true;
-        auto* row = new SidebarItemView(content, m_listHost);
-        row->setObjectName(QStringLiteral("brainRow"));
-        const QUuid id = item.id;
-        row->setMenuContent([this, id](QMenu& menu) { fillBrainMenu(menu, id); });
-        connect(row, &SidebarItemView::clicked, this, [this, id] { m_model.selectBrain(id); });
-        connect(row, &SidebarItemView::doubleClicked, this, [this, id] { m_model.showSources(id); });
+        if (row) {
+            row->setContent(content);
+        } else {
+            row = new SidebarItemView(content, m_listHost);
+            row->setObjectName(QStringLiteral("brainRow"));
+            row->setMenuContent([this, id](QMenu& menu) { fillBrainMenu(menu, id); });
+            connect(row, &SidebarItemView::clicked, this, [this, id] { m_model.selectBrain(id); });
+            connect(row, &SidebarItemView::doubleClicked, this, [this, id] { m_model.showSources(id); });
+        }
         m_list->addWidget(row);
         // The guided sequence shows the brains' tip on the first brain of the list.
-        if (m_rowOrder.isEmpty()) {
+        if (order.isEmpty() && attachedTip(row) != chat::InAppTip::BrainContextMenuTip) {
             attachTip(row, chat::InAppTip::BrainContextMenuTip);
         }
-        m_rows.insert(id, row);
-        m_rowOrder.append(id);
+        kept.insert(id, row);
+        order.append(id);
         if (!m_countsAsked.contains(id)) {
             m_countsAsked.insert(id);
             m_model.brains().loadFileCountIfNeeded(id);
         }
     }
+    for (SidebarItemView* gone : std::as_const(m_rows)) {
+        gone->deleteLater();
+    }
+    m_rows = kept;
+    m_rowOrder = order;
     m_create->setExpanded(expanded);
     // The button changes parent only when its place changes: taken off the window even for a
     // moment, it would drop a press in progress, and a rebuild (a brain's count arriving) between

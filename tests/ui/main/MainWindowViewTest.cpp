@@ -261,6 +261,32 @@ TEST_F(MainWindowViewTest, ACreateClickSurvivesARebuildBetweenItsPressAndRelease
     }
 }
 
+// The same for a brain's row: a count that arrives while the user holds the row down (as one does
+// right after a brain is made) leaves the pressed row in place, so the release selects its brain.
+TEST_F(MainWindowViewTest, ABrainRowClickSurvivesARebuildBetweenItsPressAndRelease)
+{
+    namespace checks = corvane::test::view_checks;
+    const QUuid travel = *brains.list.at(2).brainId;
+    auto view = open();
+    BrainSidebarLumenoView* sidebar = view->sidebar();
+    SidebarItemView* row = sidebar->rowFor(travel);
+    ASSERT_NE(row, nullptr);
+    const QPoint at = row->rect().center();
+    ASSERT_TRUE(checks::detail::sendToWindow(
+        row, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, 10'000));
+    checks::letTheLoopRun();
+    brains.counts.insert(travel, 3);
+    Q_EMIT brains.brainsChanged();
+    ASSERT_TRUE(processEventsUntil([&] { return sidebar->rowFor(travel)->content().fileCount == u"3"; }))
+        << "the sidebar rebuilds under the held row";
+    EXPECT_EQ(sidebar->rowFor(travel), row) << "the held row is kept";
+    ASSERT_TRUE(checks::detail::sendToWindow(
+        sidebar->rowFor(travel), at, Qt::LeftButton, Qt::NoButton, QEvent::MouseButtonRelease, Qt::NoModifier, 40));
+    checks::letTheLoopRun();
+    ASSERT_TRUE(brains.selected.has_value()) << "the click selects the brain";
+    EXPECT_EQ(brains.selected->brainId, travel);
+}
+
 TEST_F(MainWindowViewTest, TheSidebarToggleFlipsTheWidthRemembersItAndNamesWhatItToggles)
 {
     auto view = open();
