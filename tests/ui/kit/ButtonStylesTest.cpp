@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -28,6 +29,39 @@ void pointerOut(QWidget* widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+/// Animations advance only when the test moves this clock, for as long as it lives.
+class SteppedAnimationClock : public QAnimationDriver
+{
+public:
+    SteppedAnimationClock() { install(); }
+    ~SteppedAnimationClock() override { uninstall(); }
+    void step(qint64 ms)
+    {
+        m_now += ms;
+        advance();
+    }
+    /// The animation timer takes a started animation on a later turn, and times it from its first tick.
+    void takeStarted()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+        advance();
+    }
+    qint64 elapsed() const override { return m_now; }
+
+protected:
+    // The animation timer counts from zero each time it starts the driver again.
+    void start() override
+    {
+        m_now = 0;
+        QAnimationDriver::start();
+    }
+
+private:
+    qint64 m_now = 0;
+};
+
 TEST(IconBorderButtonLumenoView, APressShrinksTheFixedCellAndItComesBack)
 {
     for (const char* icon : { "plus", "line.3.horizontal.decrease" }) {
@@ -40,14 +74,27 @@ TEST(IconBorderButtonLumenoView, APressShrinksTheFixedCellAndItComesBack)
     IconBorderButtonLumenoView button(QStringLiteral("plus"));
     button.show();
     QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    // The easing runs on a clock the test moves, so a loaded machine cannot skip past its frames.
+    SteppedAnimationClock animations;
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_TRUE(button.isPressedNow());
-    ASSERT_TRUE(processEventsUntil([&] { return button.currentScale() <= 0.951; }));
-    EXPECT_TRUE(processEventsUntil([&] { return !button.isPressedNow() && button.currentScale() == 1.0; }));
-    EXPECT_GE(clock.elapsed(), 150) << "0.1 s pressed, then 0.1 s back";
+    animations.takeStarted();
+    animations.step(50);
+    EXPECT_LT(button.currentScale(), 1.0);
+    EXPECT_GT(button.currentScale(), 0.95) << "eases down";
+    animations.step(50);
+    EXPECT_DOUBLE_EQ(button.currentScale(), 0.95);
+    ASSERT_TRUE(processEventsUntil([&] { return !button.isPressedNow(); }));
+    EXPECT_GE(clock.elapsed(), 100) << "0.1 s pressed";
+    animations.takeStarted();
+    animations.step(50);
+    EXPECT_GT(button.currentScale(), 0.95) << "eases back";
+    EXPECT_LT(button.currentScale(), 1.0);
+    animations.step(50);
+    EXPECT_DOUBLE_EQ(button.currentScale(), 1.0);
 
     // The hover background shows behind the symbol only while the pointer is over it.
     pointerOut(&button);
