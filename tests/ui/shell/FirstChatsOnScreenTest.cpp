@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/composer/ChatInputView.h"
@@ -318,7 +319,8 @@ TEST_F(FirstChatsOnScreenTest, TheFontRowNamesTheSizeTheReplyIsDrawnIn)
         return font && font->isVisible();
     }));
     EXPECT_EQ(font->buttonText(), QStringLiteral("14 pt"));
-    QTest::mouseClick(font->button(), Qt::LeftButton);
+    // Clicked as a mouse clicks: the list opens under the loop and stays open.
+    ASSERT_TRUE(corvane::test::view_checks::click(font->button()));
     ASSERT_TRUE(processEventsUntil([&] { return font->isPopupOpen(); }));
     EXPECT_EQ(font->popupChoices().first(), QStringLiteral("14 pt"));
     QAbstractButton* eighteen = nullptr;
@@ -326,7 +328,7 @@ TEST_F(FirstChatsOnScreenTest, TheFontRowNamesTheSizeTheReplyIsDrawnIn)
         eighteen = choice->text() == QStringLiteral("18 pt") ? choice : eighteen;
     }
     ASSERT_NE(eighteen, nullptr) << font->popupChoices().join(u", ").toStdString();
-    eighteen->click();
+    ASSERT_TRUE(corvane::test::view_checks::click(eighteen));
     ASSERT_TRUE(processEventsUntil([&] { return paintedSizes(reply()) == QSet<int> { 18 }; })) << [&] {
         const QList<int> sizes = paintedSizes(reply()).values();
         return testing::PrintToString(std::vector<int>(sizes.begin(), sizes.end()));
