@@ -105,7 +105,7 @@ TEST(OffloadEachTest, EndsOnOneFreeWorkerAndRethrowsAnItemsException)
     std::shared_future<void> released = release.get_future().share();
     QSemaphore holding;
     for (int i = 0; i < held; ++i) {
-        pool->start([released, &holding] {
+        async_test::startOnPool([released, &holding] {
             holding.release();
             released.wait();
         });
