@@ -14,6 +14,8 @@
 
 #include "ViewTestSupport.h"
 
+#include "support/ViewChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -116,10 +118,9 @@ protected:
     void screenshot(const QString& name)
     {
         settle();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-        QDir().mkpath(folder);
-        const QImage image = view->grab().toImage();
-        ASSERT_TRUE(image.save(folder + QStringLiteral("/thread-list-") + name + QStringLiteral(".png")));
+        const QImage image = corvane::test::view_checks::checkedShot(view.get(),
+            corvane::test::view_checks::artifactPath(QStringLiteral("thread-list-") + name + QStringLiteral(".png")));
+        ASSERT_FALSE(image.isNull());
     }
 
     QTemporaryDir dir;

@@ -525,8 +525,7 @@ TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
     EXPECT_FALSE(sheet->saveButton()->isEnabled());
     QTest::keyClicks(sheet->customRoleField(), QStringLiteral(" Beekeeper "));
     EXPECT_TRUE(sheet->saveButton()->isEnabled());
-    const QImage shot = sheet->grab().toImage();
-    EXPECT_TRUE(shot.save(artifact(QStringLiteral("main-window-role-sheet.png"))));
+    corvane::test::view_checks::checkedShot(sheet, artifact(QStringLiteral("main-window-role-sheet.png")));
     sheet->saveButton()->click();
     settle();
     EXPECT_EQ(chat.role, QStringLiteral("Beekeeper"));

@@ -134,12 +134,9 @@ TEST_F(BrainListViewTest, RowsStatisticsAndTabsAgreeInLightAndDark)
         EXPECT_EQ(view->footer()->text(), QStringLiteral("Showing 5 of 5 files"));
         EXPECT_EQ(view->disconnectButton()->text(), QStringLiteral("Disconnect Source"));
 
-        const QImage shot = view->grab().toImage();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-        QDir().mkpath(folder);
-        const QString path = folder
-            + (dark ? QStringLiteral("/brain-file-list-dark.png") : QStringLiteral("/brain-file-list-light.png"));
-        EXPECT_TRUE(shot.save(path)) << path.toStdString();
+        const QImage shot = corvane::test::view_checks::checkedShot(view.get(),
+            corvane::test::view_checks::artifactPath(
+                dark ? QStringLiteral("brain-file-list-dark.png") : QStringLiteral("brain-file-list-light.png")));
         EXPECT_EQ(ui::CorvaneTheme::isDarkAppearance(), dark);
     }
 
@@ -215,10 +212,8 @@ TEST_F(BrainListViewTest, RowsBeingUpdatedShowHowFarTheyHaveCome)
     EXPECT_TRUE(rows.at(2)->progressBar()->isVisible()) << "three of four files of the folder are indexed";
     EXPECT_FALSE(rows.at(1)->progressBar()->isVisible()) << "an indexed file shows no progress";
 
-    const QImage shot = view->grab().toImage();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(shot.save(folder + QStringLiteral("/brain-file-list-progress.png")));
+    const QImage shot = corvane::test::view_checks::checkedShot(
+        view.get(), corvane::test::view_checks::artifactPath(QStringLiteral("brain-file-list-progress.png")));
 }
 
 TEST_F(BrainListViewTest, SelectAllAndDisconnectInAFilteredSourceSpareTheOthers)
