@@ -964,6 +964,9 @@ QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSel
         co_return std::nullopt;
     }
     QPointer<BrainViewModel> self(this);
+    // The files go to the brain the chooser was opened for: a selection that moves while it is open
+    // (a list reload, the brain list of another window) must not carry them into another brain.
+    const std::optional<BrainItemNew> opened = selectedBrain.get();
     FileChoiceRequest request;
     request.kind = kind;
     request.allowsMultiple = kind != FileChoiceKind::Folder;
@@ -972,7 +975,7 @@ QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSel
     if (!self || chosen.isEmpty()) {
         co_return std::nullopt;
     }
-    if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
+    if (opened && opened->sharedByOther) {
         LumenoErrorItem banner;
         banner.message = QStringLiteral("You can't add data to this brain as it is shared by another user.");
         banner.type = LumenoErrorType::warning;
@@ -980,7 +983,7 @@ QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSel
         errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
         co_return std::nullopt;
     }
-    auto indexing = startIndexing(chosen);
+    auto indexing = opened ? addFilesToBrain(opened->objectId, chosen) : startIndexing(chosen);
     co_return co_await std::move(indexing);
 }
 

@@ -1719,6 +1719,52 @@ TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserAreIndexedIntoTheSelected
     EXPECT_EQ(vm->lastReport.get()->indexed, 1);
 }
 
+/// A chooser during which something else happens, as while a real dialog is open.
+class BusyFileChooser : public FileChooser
+{
+public:
+    QCoro::Task<QStringList> choose(FileChoiceRequest) override
+    {
+        if (whileOpen) {
+            whileOpen();
+        }
+        co_return QStringList(answer);
+    }
+    std::function<void()> whileOpen;
+    QStringList answer;
+};
+
+// The selection moving while the chooser is open (a list reload, another window's brain list)
+// leaves the files with the brain the chooser was opened for.
+TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserGoToTheBrainItWasOpenedFor)
+{
+    auto chooser = std::make_shared<BusyFileChooser>();
+    BrainViewModelServices withChooser = services();
+    withChooser.fileChooser = chooser;
+    vm = std::make_unique<BrainViewModel>(withChooser);
+    const QString docs = dir.path() + QStringLiteral("/picked");
+    writeFile(docs + QStringLiteral("/a.txt"), "Picked through the dialog.\n");
+    const BrainItemNew other = created(QStringLiteral("Other"));
+    const BrainItemNew picked = created(QStringLiteral("Picked"));
+    chooser->answer = { docs };
+    chooser->whileOpen = [&] {
+        vm->selectBrain(other.objectId);
+    };
+
+    EXPECT_EQ(
+        awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)), IndexingStartOutcome::started(1));
+    vm->selectBrain(picked.objectId);
+    EXPECT_TRUE(async_test::processEventsUntil([&] {
+        return pathList(vm->brainFilesArray.get()) == QStringList { docs };
+    })) << pathList(vm->brainFilesArray.get()).join(u',').toStdString();
+    vm->selectBrain(other.objectId);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->selectedBrain.get()->objectId == other.objectId; }));
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(vm->brainFilesArray.get().isEmpty()) << "nothing went into the brain selected meanwhile";
+}
+
 TEST(BrainViewModelOffline, ABrainIsOfflineOnlyWhenItEmbedsAndChatsOnThisMachine)
 {
     const std::optional<QString> none;
