@@ -103,6 +103,17 @@ protected:
     QString brainsDirectory() const { return dir.path() + QStringLiteral("/brains"); }
 
     /// A brain made the way the sidebar makes one: add, check the name, save.
+    /// A view model whose files are chosen through `chooser`, and a folder of one note to pick.
+    QString pickableFolder(std::shared_ptr<FileChooser> chooser)
+    {
+        BrainViewModelServices withChooser = services();
+        withChooser.fileChooser = std::move(chooser);
+        vm = std::make_unique<BrainViewModel>(withChooser);
+        const QString docs = dir.path() + QStringLiteral("/picked");
+        writeFile(docs + QStringLiteral("/a.txt"), "Picked through the dialog.\n");
+        return docs;
+    }
+
     BrainItemNew created(const QString& name)
     {
         vm->addNewBrain();
@@ -1702,11 +1713,7 @@ TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)
 TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserAreIndexedIntoTheSelectedBrain)
 {
     auto chooser = std::make_shared<ScriptedFileChooser>();
-    BrainViewModelServices withChooser = services();
-    withChooser.fileChooser = chooser;
-    vm = std::make_unique<BrainViewModel>(withChooser);
-    const QString docs = dir.path() + QStringLiteral("/picked");
-    writeFile(docs + QStringLiteral("/a.txt"), "Picked through the dialog.\n");
+    const QString docs = pickableFolder(chooser);
     created(QStringLiteral("Picked"));
 
     EXPECT_FALSE(awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)).has_value())
@@ -1739,11 +1746,7 @@ public:
 TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserGoToTheBrainItWasOpenedFor)
 {
     auto chooser = std::make_shared<BusyFileChooser>();
-    BrainViewModelServices withChooser = services();
-    withChooser.fileChooser = chooser;
-    vm = std::make_unique<BrainViewModel>(withChooser);
-    const QString docs = dir.path() + QStringLiteral("/picked");
-    writeFile(docs + QStringLiteral("/a.txt"), "Picked through the dialog.\n");
+    const QString docs = pickableFolder(chooser);
     const BrainItemNew other = created(QStringLiteral("Other"));
     const BrainItemNew picked = created(QStringLiteral("Picked"));
     chooser->answer = { docs };
