@@ -333,7 +333,11 @@ TEST_F(FirstChatsOnScreenTest, TheFontRowNamesTheSizeTheReplyIsDrawnIn)
         const QList<int> sizes = paintedSizes(reply()).values();
         return testing::PrintToString(std::vector<int>(sizes.begin(), sizes.end()));
     }();
-    EXPECT_EQ(font->buttonText(), QStringLiteral("18 pt"));
+    // The settings view makes its rows anew when it is shown again: the row is looked up afresh.
+    ChatSettingsView* settings = visibleIn<ChatSettingsView>(main->window());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->row(ChatSettingsEnum::font), nullptr);
+    EXPECT_EQ(settings->row(ChatSettingsEnum::font)->buttonText(), QStringLiteral("18 pt"));
     EXPECT_EQ(shell->delegate().environment().defaults->integerValue(QStringLiteral("fontSizeKey")), 18);
 }
 
