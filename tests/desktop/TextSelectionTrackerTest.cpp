@@ -182,7 +182,7 @@ TEST_F(TextSelectionTrackerThreadTest, TheSelectionIsReadOnTheAccessibilityThrea
 {
     dragTo(QPointF(100, 200));
     ASSERT_TRUE(reads.waitUntilHeld());
-    EXPECT_TRUE(test::twoTimersFire());
+    EXPECT_TRUE(async_test::twoTimersFire());
     EXPECT_EQ(reads.readerName(), QStringLiteral("accessibility"));
     EXPECT_FALSE(reads.readOnThisThread());
     EXPECT_TRUE(panels.floaters.empty()) << "no floater before the read is back";
@@ -224,7 +224,7 @@ TEST_F(TextSelectionTrackerThreadTest, ASelectionLeftDuringItsReadIsDropped)
         leave();
         reads.release();
         ASSERT_TRUE(reads.drain());
-        EXPECT_TRUE(test::twoTimersFire());
+        EXPECT_TRUE(async_test::twoTimersFire());
         EXPECT_TRUE(panels.floaters.empty());
     }
 }

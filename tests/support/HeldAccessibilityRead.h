@@ -5,10 +5,8 @@
 
 #include <QSemaphore>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
-#include <chrono>
 
 namespace corvane::test {
 
@@ -72,18 +70,5 @@ private:
     std::atomic<QThread*> m_readOn { nullptr };
     std::atomic<int> m_reads { 0 };
 };
-
-/// Whether two timers of this thread fire one after the other: its event loop runs.
-inline bool twoTimersFire()
-{
-    // Bound to an object of this call, so a timer left when the wait gives up never fires.
-    QObject context;
-    int fired = 0;
-    QTimer::singleShot(std::chrono::milliseconds(20), &context, [&context, &fired] {
-        ++fired;
-        QTimer::singleShot(std::chrono::milliseconds(20), &context, [&fired] { ++fired; });
-    });
-    return async_test::processEventsUntil([&fired] { return fired == 2; });
-}
 
 } // namespace corvane::test
