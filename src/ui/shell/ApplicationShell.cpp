@@ -542,7 +542,8 @@ void ApplicationShell::trackOverlay()
         print(QStringLiteral("The text-field overlay is off: the focused field cannot be read here"));
         return;
     }
-    m_overlayPanels = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *environment.defaults);
+    m_overlayPanels
+        = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *environment.defaults, *environment.accessibility);
     m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_delegate, *m_palette);
     m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(overlay::OverlayServices {
         *m_overlayRoutes, *environment.accessibility, *environment.syntheticKeys, *environment.platform.clipboard });
