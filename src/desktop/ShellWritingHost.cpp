@@ -47,11 +47,7 @@ QCoro::Task<QString> ShellWritingHost::readActiveUrl()
     if (!service) {
         co_return QString();
     }
-    Accessibility* accessibility = service.get();
-    auto reading = readOffThread(*accessibility, [accessibility] {
-        const AccessibleElementPtr element = accessibility->focusedElement();
-        return element && !isSecureField(*element) ? pageAddress(*element) : QString();
-    });
+    auto reading = readFocusedPageAddress(*service);
     co_return co_await std::move(reading);
 }
 
