@@ -130,19 +130,6 @@ inline bool processEventsUntil(const std::function<bool()>& done)
     return true;
 }
 
-/// Whether two timers of this thread fire one after the other: its event loop runs.
-inline bool twoTimersFire()
-{
-    // Bound to an object of this call, so a timer left when the wait gives up never fires.
-    QObject context;
-    int fired = 0;
-    QTimer::singleShot(std::chrono::milliseconds(20), &context, [&context, &fired] {
-        ++fired;
-        QTimer::singleShot(std::chrono::milliseconds(20), &context, [&fired] { ++fired; });
-    });
-    return processEventsUntil([&fired] { return fired == 2; });
-}
-
 /// Starts `work` on the program's thread pool as the program hands its own work over: through the
 /// hand-over lock on both sides, so that ThreadSanitizer sees what `work` captured cross to a pool
 /// thread that was already running (Qt's own queue is invisible to it).

@@ -2,6 +2,7 @@
 
 #include "platform/AccessibilityDouble.h"
 #include "support/AsyncTestSupport.h"
+#include "support/EventLoopChecks.h"
 
 #include <QSemaphore>
 #include <QThread>
