@@ -219,7 +219,9 @@ inline bool wheelScrollsSideways(QAbstractScrollArea* area)
     if (bar->maximum() <= 0) {
         return false;
     }
+    QScrollBar* upright = area->verticalScrollBar();
     const int before = bar->value();
+    const int uprightBefore = upright->value();
     const QPoint at = area->viewport()->rect().center();
     for (const int turn : { -120, 120 }) {
         QWheelEvent wheel(QPointF(at), QPointF(area->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, turn),
@@ -227,6 +229,7 @@ inline bool wheelScrollsSideways(QAbstractScrollArea* area)
         QCoreApplication::sendEvent(area->viewport(), &wheel);
         const bool moved = bar->value() != before;
         bar->setValue(before);
+        upright->setValue(uprightBefore);
         if (moved) {
             return true;
         }
