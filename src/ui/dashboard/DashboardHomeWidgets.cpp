@@ -196,7 +196,7 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     titles->setSpacing(8);
     m_headline = new DashboardLabel(QStringLiteral("Your AI workspace for sensitive data"), 28, QFont::DemiBold,
         AssetColor::activeTextLumeno(), 1.0, this);
-    m_headline->setWordWrap(true);
+    m_headline->wrapWhenNarrow();
     titles->addWidget(m_headline);
     m_subtitle
         = new DashboardLabel(QStringLiteral("Ask anything across your documents. Sensitive data stays protected."), 14,
@@ -213,7 +213,7 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     m_ask = ask;
     // The line is longer than the page of a window tiled to half a screen: it wraps there, keeping
     // "Learn more" beside it on the page, rather than pushing the page wider than its view.
-    ask->setWordWrap(true);
+    ask->wrapWhenNarrow();
     cta->addWidget(ask);
     auto* learnMore = new DashboardLinkButton(
         QStringLiteral("Learn more"), QStringLiteral("arrow.up.right"), 14, CorvaneTheme::Text::link(), m_callToAction);

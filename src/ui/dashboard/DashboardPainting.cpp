@@ -152,6 +152,23 @@ void DashboardLabel::setBackground(AdaptiveColor fill, qreal radius)
     update();
 }
 
+void DashboardLabel::wrapWhenNarrow()
+{
+    m_wrapWhenNarrow = true;
+    setWordWrap(true);
+    updateGeometry();
+}
+
+QSize DashboardLabel::sizeHint() const
+{
+    if (!m_wrapWhenNarrow) {
+        return QLabel::sizeHint();
+    }
+    const QMargins margins = contentsMargins();
+    const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + margins.left() + margins.right() + 1;
+    return { oneLine, heightForWidth(oneLine) };
+}
+
 void DashboardLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {

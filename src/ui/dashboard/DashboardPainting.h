@@ -31,6 +31,11 @@ public:
     void setColor(AdaptiveColor color, qreal opacity = 1.0);
     /// A rounded fill behind the text (a pill); the text keeps its margins inside it.
     void setBackground(AdaptiveColor fill, qreal radius);
+    /// The text stays on one line wherever it fits and wraps only where its layout gives it
+    /// less room: a wrapping label otherwise asks for a balanced, narrower shape and wraps even
+    /// with room to spare.
+    void wrapWhenNarrow();
+    QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -41,6 +46,7 @@ private:
     qreal m_opacity;
     std::optional<AdaptiveColor> m_background;
     qreal m_radius = 0;
+    bool m_wrapWhenNarrow = false;
 };
 
 /// A one-point rule across its width.

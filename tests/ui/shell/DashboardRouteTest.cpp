@@ -33,6 +33,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -231,9 +232,14 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
         << page->stats()->usageCard()->height() << " high";
     // The layout check also finds "Learn more" in reach: its line wraps beside it.
     saveShot(page->widget(), QStringLiteral("half-screen-light"));
+    const auto* ask = page->greeting()->findChild<QLabel*>(QStringLiteral("accessibilityAsk"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_GE(ask->height(), 2 * ask->fontMetrics().lineSpacing()) << "the call to action wraps on half a screen";
     window->resize(1400, 1000);
     EXPECT_TRUE(processEventsUntil([&] { return !statsRow->isFolded() && !chatsRow->isFolded(); }))
         << "a wide window has the cards side by side again";
+    EXPECT_TRUE(processEventsUntil([&] { return ask->height() < 2 * ask->fontMetrics().lineSpacing(); }))
+        << "with room to spare the call to action keeps to one line (" << ask->height() << " high)";
 
     // Away and back: the new page reads the week from the event file.
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
