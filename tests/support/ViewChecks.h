@@ -22,6 +22,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -209,6 +210,33 @@ inline QRect broughtInto(QRect rect, const QRect& frame)
     return rect;
 }
 
+/// Whether a turn of a plain mouse wheel over the area moves it sideways (a strip of cards that
+/// scrolls without a bar): what it cuts at its sides is then in reach. The area is left where it
+/// was.
+inline bool wheelScrollsSideways(QAbstractScrollArea* area)
+{
+    QScrollBar* bar = area->horizontalScrollBar();
+    if (bar->maximum() <= 0) {
+        return false;
+    }
+    QScrollBar* upright = area->verticalScrollBar();
+    const int before = bar->value();
+    const int uprightBefore = upright->value();
+    const QPoint at = area->viewport()->rect().center();
+    for (const int turn : { -120, 120 }) {
+        QWheelEvent wheel(QPointF(at), QPointF(area->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, turn),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area->viewport(), &wheel);
+        const bool moved = bar->value() != before;
+        bar->setValue(before);
+        upright->setValue(uprightBefore);
+        if (moved) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Where each control a user can work with is out of reach: outside a scroll area's viewport in a
 /// direction the area cannot scroll, clipped by a parent that does not scroll, or outside its window
 /// even once every scroll area around it is scrolled to it. One line per fault, naming the window
@@ -235,7 +263,8 @@ inline QStringList unreachableControls(QWidget* window)
                 const bool sideways = rect.left() < held.left() || rect.right() > held.right();
                 const bool upright = rect.top() < held.top() || rect.bottom() > held.bottom();
                 const bool canSideways = area->horizontalScrollBar()->maximum() > 0
-                    && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                    && (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+                        || (sideways && wheelScrollsSideways(area)));
                 const bool canUpright = area->verticalScrollBar()->maximum() > 0;
                 if ((sideways && !canSideways) || (upright && !canUpright)) {
                     faults << where + QStringLiteral(": ") + describe(widget)

@@ -61,6 +61,13 @@ QString DayStreakCard::headline() const
     return QString::number(m_streak) + QStringLiteral(" Day Streak");
 }
 
+QString DayStreakCard::shownReminder() const
+{
+    return QFontMetrics(dashboardFont(12))
+        .elidedText(QStringLiteral("Keep using Corvane daily to maintain your streak"), Qt::ElideRight,
+            std::max(0, width() - 64));
+}
+
 void DayStreakCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -71,13 +78,16 @@ void DayStreakCard::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(shape, 10, 10);
     painter.setFont(dashboardFont(24));
     painter.drawText(QRectF(12, 0, 32, height()), Qt::AlignCenter, fire);
+    // A card narrower than its lines (the page of a window tiled to half a screen) ends them with
+    // an ellipsis, as the other rows of the card do, rather than cutting a letter in half.
+    const int textWidth = std::max(0, width() - 64);
     painter.setFont(dashboardFont(16, QFont::DemiBold));
     painter.setPen(tone(orange()));
-    painter.drawText(QRectF(52, 12, width() - 64, 20), Qt::AlignLeft | Qt::AlignVCenter, headline());
+    painter.drawText(QRectF(52, 12, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(headline(), Qt::ElideRight, textWidth));
     painter.setFont(dashboardFont(12));
     painter.setPen(tone(AssetColor::nonActiveTextLumeno(), 0.7));
-    painter.drawText(QRectF(52, 34, width() - 64, 18), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Keep using Corvane daily to maintain your streak"));
+    painter.drawText(QRectF(52, 34, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, shownReminder());
 }
 
 ActivityStat::ActivityStat(const QString& value, const QString& label, bool showFlame, QWidget* parent)

@@ -25,6 +25,9 @@ public:
     void setStreak(int streak);
     int streak() const { return m_streak; }
     QString headline() const;
+    /// The reminder under the headline as the card's width shows it: whole, or ended with an
+    /// ellipsis where the card is narrower than the line.
+    QString shownReminder() const;
     QSize sizeHint() const override { return { 280, 64 }; }
 
 protected:

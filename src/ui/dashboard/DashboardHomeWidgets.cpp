@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane::ui::dashboard_view {
 
 namespace {
@@ -192,8 +194,10 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
     auto* titles = new QVBoxLayout;
     m_titles = titles;
     titles->setSpacing(8);
-    titles->addWidget(new DashboardLabel(QStringLiteral("Your AI workspace for sensitive data"), 28, QFont::DemiBold,
-        AssetColor::activeTextLumeno(), 1.0, this));
+    m_headline = new DashboardLabel(QStringLiteral("Your AI workspace for sensitive data"), 28, QFont::DemiBold,
+        AssetColor::activeTextLumeno(), 1.0, this);
+    m_headline->wrapWhenNarrow();
+    titles->addWidget(m_headline);
     m_subtitle
         = new DashboardLabel(QStringLiteral("Ask anything across your documents. Sensitive data stays protected."), 14,
             QFont::Normal, AssetColor::nonActiveTextLumeno(), 1.0, this);
@@ -206,6 +210,10 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
         QStringLiteral("Enable Accessibility to activate Zudav Adiduda, the global hotkey for instant AI help."), 14,
         QFont::Normal, AssetColor::nonActiveTextLumeno(), 1.0, m_callToAction);
     ask->setObjectName(QStringLiteral("accessibilityAsk"));
+    m_ask = ask;
+    // The line is longer than the page of a window tiled to half a screen: it wraps there, keeping
+    // "Learn more" beside it on the page, rather than pushing the page wider than its view.
+    ask->wrapWhenNarrow();
     cta->addWidget(ask);
     auto* learnMore = new DashboardLinkButton(
         QStringLiteral("Learn more"), QStringLiteral("arrow.up.right"), 14, CorvaneTheme::Text::link(), m_callToAction);
@@ -294,8 +302,17 @@ void DashboardGreetingWidget::resizeEvent(QResizeEvent* event)
 void DashboardGreetingWidget::arrangeForWidth(int width)
 {
     const QMargins margins = m_row->contentsMargins();
-    const int oneRow = m_titles->sizeHint().width() + m_row->spacing() + m_buttons->sizeHint().width() + margins.left()
-        + margins.right();
+    // The titles count at their one-line widths: beside the buttons they would wrap (the wrapped
+    // hint is narrower), and a headline broken with room to spare under it reads worse than the
+    // buttons moved under the titles.
+    const auto oneLine = [this](const QLabel* label) {
+        return !label->isVisibleTo(this) ? 0 : label->fontMetrics().horizontalAdvance(label->text());
+    };
+    const int callToAction = !m_callToAction->isVisibleTo(this)
+        ? 0
+        : oneLine(m_ask) + m_callToAction->layout()->spacing() + m_learnMore->sizeHint().width();
+    const int titles = std::max({ oneLine(m_headline), oneLine(m_subtitle), callToAction });
+    const int oneRow = titles + m_row->spacing() + m_buttons->sizeHint().width() + margins.left() + margins.right();
     const QBoxLayout::Direction direction = width >= oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_row->direction() != direction) {
         m_row->setDirection(direction);

@@ -87,7 +87,9 @@ private:
     QPointer<HomeDashboardViewModel> m_model;
     Actions m_actions;
     PrivacyStatusPill* m_pill = nullptr;
-    QWidget* m_subtitle = nullptr;
+    DashboardLabel* m_headline = nullptr;
+    QLabel* m_subtitle = nullptr;
+    DashboardLabel* m_ask = nullptr;
     QWidget* m_callToAction = nullptr;
     PrimaryPurpleButton* m_enable = nullptr;
     ShortcutGlassButtonLumeno* m_palette = nullptr;

@@ -8,6 +8,9 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace corvane::ui::dashboard_view {
 
@@ -37,6 +40,79 @@ AdaptiveColor privacyColor(corvane::dashboard::PrivacyStatus status)
         return CorvaneTheme::Primary::p500();
     }
     return KitColor::gray();
+}
+
+DashboardFoldingRow::DashboardFoldingRow(int spacing, QWidget* parent)
+    : QWidget(parent)
+    , m_row(new QBoxLayout(QBoxLayout::LeftToRight, this))
+{
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(spacing);
+    // The row says how narrow it may be, not its layout: the side-by-side minimum would keep the
+    // page from ever being narrow enough to fold it.
+    m_row->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+void DashboardFoldingRow::addWidget(QWidget* card, int stretch)
+{
+    m_row->addWidget(card, stretch, isFolded() ? Qt::AlignLeft : Qt::AlignTop);
+    arrangeForWidth(width());
+}
+
+bool DashboardFoldingRow::isFolded() const
+{
+    return m_row->direction() == QBoxLayout::TopToBottom;
+}
+
+QSize DashboardFoldingRow::minimumSizeHint() const
+{
+    int width = 0;
+    for (int i = 0; i < m_row->count(); ++i) {
+        width = std::max(width, m_row->itemAt(i)->minimumSize().width());
+    }
+    return { width, m_row->minimumSize().height() };
+}
+
+int DashboardFoldingRow::oneRowWidth() const
+{
+    int width = 0;
+    int shown = 0;
+    for (int i = 0; i < m_row->count(); ++i) {
+        QLayoutItem* item = m_row->itemAt(i);
+        if (!item->isEmpty()) {
+            width += item->minimumSize().width();
+            ++shown;
+        }
+    }
+    return width + std::max(0, shown - 1) * m_row->spacing();
+}
+
+void DashboardFoldingRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeForWidth(event->size().width());
+}
+
+void DashboardFoldingRow::arrangeForWidth(int width)
+{
+    const QBoxLayout::Direction direction = width >= oneRowWidth() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_row->direction() == direction) {
+        return;
+    }
+    m_row->setDirection(direction);
+    // Side by side the cards share one top edge; one under another a card of fixed width keeps to
+    // the leading edge and the others take the whole width.
+    for (int i = 0; i < m_row->count(); ++i) {
+        QWidget* card = m_row->itemAt(i)->widget();
+        if (card) {
+            const bool fixed = card->maximumWidth() < QWIDGETSIZE_MAX;
+            m_row->setAlignment(card,
+                direction == QBoxLayout::LeftToRight ? Qt::AlignTop
+                    : fixed                          ? Qt::AlignLeft
+                                                     : Qt::Alignment());
+        }
+    }
+    updateGeometry();
 }
 
 QFont dashboardFont(int pixelSize, QFont::Weight weight)
@@ -74,6 +150,23 @@ void DashboardLabel::setBackground(AdaptiveColor fill, qreal radius)
     m_background = std::move(fill);
     m_radius = radius;
     update();
+}
+
+void DashboardLabel::wrapWhenNarrow()
+{
+    m_wrapWhenNarrow = true;
+    setWordWrap(true);
+    updateGeometry();
+}
+
+QSize DashboardLabel::sizeHint() const
+{
+    if (!m_wrapWhenNarrow) {
+        return QLabel::sizeHint();
+    }
+    const QMargins margins = contentsMargins();
+    const int oneLine = fontMetrics().horizontalAdvance(text()) + 2 * margin() + margins.left() + margins.right() + 1;
+    return { oneLine, heightForWidth(oneLine) };
 }
 
 void DashboardLabel::changeEvent(QEvent* event)

@@ -5,6 +5,7 @@
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/CorvaneTheme.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -30,6 +31,11 @@ public:
     void setColor(AdaptiveColor color, qreal opacity = 1.0);
     /// A rounded fill behind the text (a pill); the text keeps its margins inside it.
     void setBackground(AdaptiveColor fill, qreal radius);
+    /// The text stays on one line wherever it fits and wraps only where its layout gives it
+    /// less room: a wrapping label otherwise asks for a balanced, narrower shape and wraps even
+    /// with room to spare.
+    void wrapWhenNarrow();
+    QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -40,6 +46,7 @@ private:
     qreal m_opacity;
     std::optional<AdaptiveColor> m_background;
     qreal m_radius = 0;
+    bool m_wrapWhenNarrow = false;
 };
 
 /// A one-point rule across its width.
@@ -76,6 +83,35 @@ private:
     AdaptiveColor m_border;
     qreal m_borderOpacity = 0.1;
     qreal m_radius;
+};
+
+/// A row of the page's cards that stands them one under another once the page is narrower than
+/// their smallest widths side by side (a window tiled to half a screen), so no card is pushed past
+/// the page's view, which does not scroll sideways.
+class DashboardFoldingRow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DashboardFoldingRow(int spacing, QWidget* parent = nullptr);
+    /// Adds a card after the others; `stretch` shares the row's width as a box layout does.
+    void addWidget(QWidget* card, int stretch = 0);
+    /// Whether the cards stand one under another now.
+    bool isFolded() const;
+    /// As narrow as the widest card: folded is always possible.
+    QSize minimumSizeHint() const override;
+    /// The height follows the arrangement the width chose, not the width itself: a page asking
+    /// the height for a width before the row folded would get the unfolded one and squeeze the
+    /// cards once they stand one under another.
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrangeForWidth(int width);
+    int oneRowWidth() const;
+
+    QBoxLayout* m_row = nullptr;
 };
 
 /// A symbol image in a theme colour.

@@ -139,14 +139,15 @@ DashboardStatsWidget::DashboardStatsWidget(HomeDashboardViewModel& model, std::f
     : QWidget(parent)
     , m_model(&model)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    m_protection = new StatsCard(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto* row = new DashboardFoldingRow(16, this);
+    frame->addWidget(row);
+    m_protection = new StatsCard(row);
     m_protection->setObjectName(QStringLiteral("protectionCard"));
-    m_knowledge = new StatsCard(this);
+    m_knowledge = new StatsCard(row);
     m_knowledge->setObjectName(QStringLiteral("knowledgeCard"));
-    m_usage = new StatsCard(this);
+    m_usage = new StatsCard(row);
     m_usage->setObjectName(QStringLiteral("usageCard"));
     row->addWidget(m_protection, 1);
     row->addWidget(m_knowledge, 1);

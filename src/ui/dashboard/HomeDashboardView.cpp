@@ -92,15 +92,15 @@ HomeDashboardView::HomeDashboardView(corvane::dashboard::HomeDashboardViewModel&
         });
     }
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(16);
+    auto* row = new DashboardFoldingRow(16, canvas);
+    row->setObjectName(QStringLiteral("dashboardChatsRow"));
     m_recent = new DashboardRecentChatsWidget(
-        model, [this](RecentChatItem chat) { openRecentChat(chat); }, canvas);
-    row->addWidget(m_recent, 1, Qt::AlignTop);
-    m_activity = new DashboardActivityWidget(model, canvas);
+        model, [this](RecentChatItem chat) { openRecentChat(chat); }, row);
+    m_activity = new DashboardActivityWidget(model, row);
     m_activity->setFixedWidth(340);
-    row->addWidget(m_activity, 0, Qt::AlignTop);
-    column->addLayout(row);
+    row->addWidget(m_recent, 1);
+    row->addWidget(m_activity, 0);
+    column->addWidget(row);
     m_insights = new DashboardInsightsWidget(model, canvas);
     column->addWidget(m_insights);
 

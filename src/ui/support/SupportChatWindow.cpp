@@ -203,19 +203,18 @@ QWidget* SupportChatContentView::makeEmptyState(QWidget* parent)
     column->setContentsMargins(0, 40, 0, 40);
     column->setSpacing(20);
     column->setAlignment(Qt::AlignCenter);
-    auto* symbol = new QLabel(empty);
-    symbol->setObjectName(u"supportPanelEmptySymbol"_s);
-    symbol->setPixmap(symbolPixmap(u"bubble.left.and.bubble.right"_s,
-        withOpacity(AssetColor::nonActiveIconLumeno().resolve(dark()), 0.3), 48, devicePixelRatioF()));
-    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    m_emptySymbol = new QLabel(empty);
+    m_emptySymbol->setObjectName(u"supportPanelEmptySymbol"_s);
+    column->addWidget(m_emptySymbol, 0, Qt::AlignHCenter);
     auto* title = plainLabel(u"How can we help you today?"_s, 16, QFont::Medium, empty);
-    setColor(title, AssetColor::activeTextLumeno());
+    title->setObjectName(u"supportPanelEmptyTitle"_s);
+    m_tinted.append({ title, AssetColor::activeTextLumeno() });
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* offers = new QVBoxLayout;
     offers->setSpacing(10);
     for (const QString& line : { u"Ask us anything about Corvane"_s, u"or"_s }) {
         auto* label = plainLabel(line, 13, QFont::Normal, empty);
-        setColor(label, AssetColor::secondaryTextLumeno());
+        m_tinted.append({ label, AssetColor::secondaryTextLumeno() });
         offers->addWidget(label, 0, Qt::AlignHCenter);
     }
     auto* create = new TextButtonLumenoView(u"Create Ticket"_s, u"envelope"_s, true, empty);
@@ -247,7 +246,7 @@ QWidget* SupportChatContentView::makeConversation()
     typing->setContentsMargins(16, 0, 16, 0);
     typing->addWidget(new TypingIndicatorView(m_typing));
     auto* typingText = plainLabel(u"Support is typing..."_s, 12, QFont::Normal, m_typing);
-    setColor(typingText, AssetColor::secondaryTextLumeno());
+    m_tinted.append({ typingText, AssetColor::secondaryTextLumeno() });
     typing->addWidget(typingText);
     typing->addStretch(1);
     m_column->addWidget(m_typing);
@@ -301,6 +300,13 @@ QWidget* SupportChatContentView::makeInputRow()
 void SupportChatContentView::applyStyle()
 {
     setColor(m_brain, AssetColor::secondaryTextLumeno());
+    for (const auto& [label, color] : std::as_const(m_tinted)) {
+        setColor(label, color);
+    }
+    if (m_emptySymbol) {
+        m_emptySymbol->setPixmap(symbolPixmap(u"bubble.left.and.bubble.right"_s,
+            withOpacity(AssetColor::nonActiveIconLumeno().resolve(dark()), 0.3), 48, devicePixelRatioF()));
+    }
     setStyleSheet(
         u"QFrame#supportPanelDivider { background: %1; border: none; }"
         "QWidget#supportContextBar { background: %2; }"

@@ -2,9 +2,12 @@
 
 #include "support/SupportChatManager.h"
 #include "ui/support/SupportChatScreenView.h"
+#include "ui/theme/CorvaneTheme.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 class QAbstractButton;
 class QLabel;
@@ -107,6 +110,10 @@ private:
     QAbstractButton* m_send = nullptr;
     QList<MessageBubbleView*> m_bubbles;
     QPointer<CreateTicketView> m_ticket;
+    /// The panel's own labels and the theme colour of each: coloured again when the appearance
+    /// changes, as the bubbles are rebuilt.
+    QList<std::pair<QLabel*, AdaptiveColor>> m_tinted;
+    QLabel* m_emptySymbol = nullptr;
     bool m_restyling = false;
 };
 

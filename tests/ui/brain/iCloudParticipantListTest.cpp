@@ -5,6 +5,7 @@
 #include "platform/CloudDatabaseDouble.h"
 #include "store/ParticipantListModel.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/SubmitButtonView.h"
 
 #include <gtest/gtest.h>
@@ -103,10 +104,10 @@ TEST_F(ParticipantListViewTest, FetchThatFailsSaysSoInTheList)
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(notice->isVisible());
     }
-    if (const QByteArray out = qgetenv("CORVANE_SCREENSHOT_DIR"); !out.isEmpty()) {
-        view->resize(360, 200);
-        view->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/participant-list-failed.png"));
-    }
+    // The notice stands with the list and the stop button at the sheet's size, none of them cut.
+    view->resize(360, 200);
+    corvane::test::view_checks::checkedShot(
+        view.get(), corvane::test::view_checks::artifactPath(QStringLiteral("participant-list-failed.png")));
 }
 
 TEST_F(ParticipantListViewTest, StopAsksFirstAndDecliningChangesNothing)
@@ -158,11 +159,9 @@ TEST_F(ParticipantListViewTest, RendersHeaderButtonAndRows)
     model->participants.set({ person(QStringLiteral("Bob")), person(std::nullopt), person(QStringLiteral("Dana")) });
     view->resize(360, 200);
     view->show();
-    const QImage shot = view->grab().toImage();
+    const QImage shot = corvane::test::view_checks::checkedShot(
+        view.get(), corvane::test::view_checks::artifactPath(QStringLiteral("participant-list.png")));
     ASSERT_FALSE(shot.isNull());
-    if (const QByteArray out = qgetenv("CORVANE_SCREENSHOT_DIR"); !out.isEmpty()) {
-        shot.save(QString::fromLocal8Bit(out) + QStringLiteral("/participant-list.png"));
-    }
     // The stop button is filled with the primary colour somewhere in the top row.
     const QColor primary = CorvaneTheme::Primary::p500().current();
     bool found = false;

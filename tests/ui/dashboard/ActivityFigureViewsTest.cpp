@@ -4,6 +4,7 @@
 #include "ui/dashboard/DashboardPainting.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
@@ -209,6 +210,14 @@ TEST(ActivityFigureViewsTest, StreakAndStatisticSayWhatTheyWereGiven)
 {
     EXPECT_EQ(DayStreakCard(0).headline(), QStringLiteral("0 Day Streak"));
     EXPECT_EQ(DayStreakCard(12).headline(), QStringLiteral("12 Day Streak"));
+    // On the page of a window tiled to half a screen the card is narrower than its reminder.
+    DayStreakCard wide;
+    wide.resize(400, 64);
+    EXPECT_EQ(wide.shownReminder(), QStringLiteral("Keep using Corvane daily to maintain your streak"));
+    DayStreakCard narrow;
+    narrow.resize(216, 64);
+    EXPECT_TRUE(narrow.shownReminder().endsWith(QChar(0x2026))) << narrow.shownReminder().toStdString();
+    EXPECT_LE(QFontMetrics(dashboardFont(12)).horizontalAdvance(narrow.shownReminder()), 216 - 64);
 
     EXPECT_EQ(ActivityStat(QStringLiteral("42"), QStringLiteral("answers")).texts(),
         (QStringList { QStringLiteral("42"), QStringLiteral("answers") }));
@@ -307,17 +316,11 @@ TEST(ActivityFigureViewsTest, TheViewsDrawInBothAppearances)
             [&](const TopEventRow* row) { return row->hoverLevel() == (row == top->rows().at(1) ? 1.0 : 0.0); });
     }));
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    for (const bool dark : { false, true }) {
-        applyCorvaneTheme(*application, dark);
-        QApplication::processEvents();
-        const QImage shot = panel.grab().toImage();
-        EXPECT_TRUE(shot.save(folder
-            + QStringLiteral("/activity-figures-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
-        EXPECT_EQ(shot.pixelColor(2, 2).lightness() < 128, dark) << "the panel takes the appearance";
-    }
+    const auto [light, dark] = corvane::test::view_checks::bothLooks(&panel, QStringLiteral("activity-figures"),
+        [application](bool dark) { applyCorvaneTheme(*application, dark); });
+    EXPECT_GE(light.pixelColor(2, 2).lightness(), 128) << "the panel takes the light appearance";
+    EXPECT_LT(dark.pixelColor(2, 2).lightness(), 128) << "the panel takes the dark appearance";
     applyCorvaneTheme(*application, false);
 }
 

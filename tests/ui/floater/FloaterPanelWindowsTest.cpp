@@ -4,6 +4,7 @@
 #include "platform/AccessibilityDouble.h"
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 #include "text/ExpiringFlags.h"
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloatingButtonAppkit.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QThreadPool>
@@ -413,18 +413,20 @@ TEST_F(FloaterPanelWindowsTest, Screenshot)
         co_return true;
     }(std::move(diff)));
 
-    QTemporaryDir folder;
+    namespace checks = corvane::test::view_checks;
     const QColor accent = CorvaneTheme::Primary::p500().current();
-    const QImage floater = panels.floatingPanel().grab().toImage();
-    ASSERT_TRUE(floater.save(folder.filePath(QStringLiteral("floater.png"))));
+    const QImage floater
+        = checks::checkedShot(&panels.floatingPanel(), checks::artifactPath(QStringLiteral("floater.png")));
+    EXPECT_TRUE(checks::staysOnScreen(&panels.floatingPanel()));
     EXPECT_EQ(floater.size() / floater.devicePixelRatio(), QSize(32, 32));
     // Round: the accent fills the middle, the corners stay clear.
     EXPECT_NEAR(floater.pixelColor(4, floater.height() / 2).red(), accent.red(), 40);
     EXPECT_NEAR(floater.pixelColor(4, floater.height() / 2).blue(), accent.blue(), 40);
     EXPECT_LT(floater.pixelColor(0, 0).alpha(), 40);
 
-    const QImage badge = panels.diffPanel().grab().toImage();
-    ASSERT_TRUE(badge.save(folder.filePath(QStringLiteral("diff.png"))));
+    const QImage badge
+        = checks::checkedShot(&panels.diffPanel(), checks::artifactPath(QStringLiteral("floater-diff.png")));
+    EXPECT_TRUE(checks::staysOnScreen(&panels.diffPanel()));
     EXPECT_EQ(badge.size() / badge.devicePixelRatio(), QSize(36, 36));
     // A white disc in a red ring.
     const QColor ring = badge.pixelColor(1, badge.height() / 2);

@@ -3,6 +3,7 @@
 
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,9 @@ TEST_F(WebSheetTest, TheSheetShowsItsPageUnderTheCloseButton)
         shot = sheet.grab().toImage();
         return shot.pixelColor(inside) == QColor(0xf4, 0xf0, 0xff);
     }));
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(u"render-artifacts"_s);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(shot.save(QDir(folder).filePath(u"web-sheet.png"_s)));
+    // The close button stays in reach above the page, and the page keeps its colour once the
+    // window settled.
+    const QImage settled
+        = corvane::test::view_checks::checkedShot(&sheet, corvane::test::view_checks::artifactPath(u"web-sheet.png"_s));
+    EXPECT_EQ(settled.pixelColor(inside), QColor(0xf4, 0xf0, 0xff));
 }

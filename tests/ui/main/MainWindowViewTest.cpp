@@ -577,8 +577,8 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     EXPECT_TRUE(view.isSweeping());
 
     // What is drawn: the finished file's bar is filled with ink, the queued file's is empty.
-    const QImage shot = view.grab().toImage();
-    EXPECT_TRUE(shot.save(artifact(QStringLiteral("main-window-indexing-menu.png"))));
+    const QImage shot
+        = corvane::test::view_checks::checkedShot(&view, artifact(QStringLiteral("main-window-indexing-menu.png")));
     const QColor ink = AssetColor::activeTextLumeno().resolve(CorvaneTheme::isDarkAppearance());
     EXPECT_EQ(inkedBarPixels(view, shot, 0, ink), 0);
     EXPECT_GT(inkedBarPixels(view, shot, 2, ink), 400);
@@ -731,9 +731,8 @@ QImage shoot(bool dark)
     view.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     settle();
-    const QImage image = view.grab().toImage();
-    EXPECT_TRUE(
-        image.save(artifact(dark ? QStringLiteral("main-window-dark.png") : QStringLiteral("main-window-light.png"))));
+    const QImage image = corvane::test::view_checks::checkedShot(
+        &view, artifact(dark ? QStringLiteral("main-window-dark.png") : QStringLiteral("main-window-light.png")));
     // The backdrop and the card are the theme's colours of this look.
     EXPECT_EQ(view.backdropColor(), AssetColor::LumenoBgColor().resolve(dark));
     return image;
@@ -746,7 +745,8 @@ TEST(MainWindowLook, LightAndDark)
     const QImage light = shoot(false);
     const QImage dark = shoot(true);
     EXPECT_EQ(light.size(), dark.size());
-    EXPECT_NE(light, dark);
+    EXPECT_LT(corvane::test::view_checks::meanLightness(dark) + 60, corvane::test::view_checks::meanLightness(light))
+        << "the main window reads as light in the dark look";
     QApplication::setPalette(before);
     QApplication::setFont(fontBefore);
 }

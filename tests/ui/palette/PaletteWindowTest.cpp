@@ -23,7 +23,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -93,13 +92,8 @@ protected:
     /// no two buttons overlap and no text is cut.
     static QImage shoot(QWidget* widget, const QString& name)
     {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-        QDir().mkpath(folder);
-        const QImage picture = widget->grab().toImage();
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/palette-") + name + QStringLiteral(".png")));
-        const QStringList faults = corvane::test::view_checks::layoutFaults(widget);
-        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
-        return picture;
+        return corvane::test::view_checks::checkedShot(widget,
+            corvane::test::view_checks::artifactPath(QStringLiteral("palette-") + name + QStringLiteral(".png")));
     }
 
     std::shared_ptr<ToneCapture> capture = std::make_shared<ToneCapture>();

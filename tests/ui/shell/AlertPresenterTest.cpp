@@ -1,12 +1,12 @@
 #include "ui/shell/AlertPresenter.h"
 
 #include "support/AsyncTestSupport.h"
+#include "support/ViewChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,12 +52,11 @@ TEST_F(AlertPresenterTest, APasswordQuestionIsShownAndTheTypedSecretComesBackWit
     EXPECT_GT(unlock->geometry().x(), skip->geometry().x()) << "the default button sits at the right end";
     QTest::keyClicks(secret, QStringLiteral("s3cret"));
 
-    const QImage picture = dialog->grab().toImage();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/alert-password.png")));
+    corvane::test::view_checks::checkedShot(
+        dialog, corvane::test::view_checks::artifactPath(QStringLiteral("alert-password.png")));
+    EXPECT_TRUE(corvane::test::view_checks::staysOnScreen(dialog));
 
-    QTest::mouseClick(unlock, Qt::LeftButton);
+    ASSERT_TRUE(corvane::test::view_checks::click(unlock));
     const AlertAnswer answer = awaitResult(std::move(asking));
     EXPECT_EQ(answer.index, 0);
     EXPECT_EQ(answer.input, QStringLiteral("s3cret"));

@@ -20,6 +20,7 @@
 #include "support/ViewChecks.h"
 #include "ui/dashboard/DashboardActivityWidget.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
+#include "ui/dashboard/DashboardPainting.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
 #include "ui/dashboard/HomeDashboardView.h"
 #include "ui/kit/ShortcutGlassButton.h"
@@ -32,6 +33,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -214,7 +216,30 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
         << page->widget()->width() << " wide in a view of " << page->viewport()->width();
     EXPECT_TRUE(page->findChild<dashboard_view::DashboardGreetingWidget*>()->stacksButtons());
     saveShot(page->widget(), QStringLiteral("narrow-light"));
+    // Half of a 1600-wide screen: the rows of cards stand one under another, whole, rather than
+    // running past a view that does not scroll sideways.
+    window->resize(800, 800);
+    auto* statsRow = page->stats()->findChild<dashboard_view::DashboardFoldingRow*>();
+    auto* chatsRow = page->findChild<dashboard_view::DashboardFoldingRow*>(QStringLiteral("dashboardChatsRow"));
+    ASSERT_NE(statsRow, nullptr);
+    ASSERT_NE(chatsRow, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return page->widget()->width() <= page->viewport()->width() && statsRow->isFolded() && chatsRow->isFolded()
+            && page->stats()->usageCard()->height() == page->stats()->usageCard()->minimumHeight()
+            && page->activity()->geometry().top() > page->recentChats()->geometry().bottom();
+    })) << page->widget()->width()
+        << " wide in a view of " << page->viewport()->width() << ", the last stats card "
+        << page->stats()->usageCard()->height() << " high";
+    // The layout check also finds "Learn more" in reach: its line wraps beside it.
+    saveShot(page->widget(), QStringLiteral("half-screen-light"));
+    const auto* ask = page->greeting()->findChild<QLabel*>(QStringLiteral("accessibilityAsk"));
+    ASSERT_NE(ask, nullptr);
+    EXPECT_GE(ask->height(), 2 * ask->fontMetrics().lineSpacing()) << "the call to action wraps on half a screen";
     window->resize(1400, 1000);
+    EXPECT_TRUE(processEventsUntil([&] { return !statsRow->isFolded() && !chatsRow->isFolded(); }))
+        << "a wide window has the cards side by side again";
+    EXPECT_TRUE(processEventsUntil([&] { return ask->height() < 2 * ask->fontMetrics().lineSpacing(); }))
+        << "with room to spare the call to action keeps to one line (" << ask->height() << " high)";
 
     // Away and back: the new page reads the week from the event file.
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);

@@ -54,6 +54,9 @@ protected:
     {
         application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
+        // A screen that holds the 1280 by 900 window the tests use, so a picker opened at the
+        // window's right side is judged on a screen the window fits on.
+        ASSERT_TRUE(screenSize.set(QSize(1440, 900)));
         before = QApplication::palette();
         auto source = std::make_unique<AppearanceSourceDouble>();
         desktop = source.get();
@@ -105,6 +108,13 @@ protected:
     void openChatSettings(ChatSettingsView*& settings)
     {
         ASSERT_NO_FATAL_FAILURE(openLocalBrain());
+        // The empty brain offers its sources in a sheet that holds the window's input: the user
+        // closes it before working in the chat.
+        QPointer<sources::AddSourcesSheet> offer;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+        ASSERT_TRUE(corvane::test::view_checks::click(offer->closeButton()));
+        ASSERT_TRUE(processEventsUntil([&] { return !offer || !offer->isVisible(); }));
         QAbstractButton* toggle = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
             auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
@@ -136,6 +146,7 @@ protected:
     }
 
     QTemporaryDir home;
+    corvane::test::view_checks::ScreenOfSize screenSize;
     TestPlatformServices doubles = makeTestPlatformServices();
     QApplication* application = nullptr;
     QPalette before;
@@ -445,11 +456,15 @@ TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
             row = settings->row(setting);
             return row && row->isVisible() && row->button()->isEnabled() && row->button()->width() > 0;
         }));
-        QTest::mouseClick(row->button(), Qt::LeftButton);
+        // Opened as a mouse opens it, the picker stays open while the loop runs under the checks.
+        ASSERT_TRUE(corvane::test::view_checks::click(row->button()));
         ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
         QPointer<QFrame> popup = row->popup();
         settle();
         ASSERT_TRUE(popup && popup->isVisible());
+        EXPECT_TRUE(corvane::test::view_checks::staysOnScreen(popup))
+            << popup->frameGeometry().x() << "," << popup->frameGeometry().y();
+        QList<double> lightness;
         for (const bool dark : { false, true }) {
             desktop->setScheme(dark ? DesktopColorScheme::dark : DesktopColorScheme::light);
             settle();
@@ -458,14 +473,12 @@ TEST_F(PanelAppearance, TheChatSettingsPickersFollowTheAppearanceWhileOpen)
                 << (dark ? "dark " : "light ")
                 << groundOf(popup, QPoint(popup->width() - 4, popup->height() - 4)).name().toStdString();
             EXPECT_EQ(unreadableLabels(popup, dark).join(u" | "_s).toStdString(), "") << (dark ? "dark" : "light");
-            // Checked for reach at once: running the event loop here lets the offscreen platform close
-            // the popup under the check.
-            const QStringList faults = corvane::test::view_checks::unreachableControls(popup)
-                + corvane::test::view_checks::overlappingButtons(popup);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(popup->grab().save(artifact(u"appearance-picker-%1-%2.png"_s.arg(
-                setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s))));
+            lightness << corvane::test::view_checks::meanLightness(corvane::test::view_checks::checkedShot(popup,
+                artifact(u"appearance-picker-%1-%2.png"_s.arg(
+                    setting == ChatSettingsEnum::model ? u"model"_s : u"tone"_s, dark ? u"dark"_s : u"light"_s))));
+            ASSERT_TRUE(popup && popup->isVisible()) << "the picker closed under the loop";
         }
+        EXPECT_LT(lightness.at(1) + 60, lightness.at(0)) << "the picker reads as light in the dark look";
         popup->close();
         ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
     }
@@ -482,7 +495,7 @@ TEST_F(PanelAppearance, TheChatSettingsOptionsStandInThePopoverCard)
         row = settings->row(ChatSettingsEnum::font);
         return row && row->isVisible() && row->button()->isEnabled() && row->button()->width() > 0;
     }));
-    QTest::mouseClick(row->button(), Qt::LeftButton);
+    ASSERT_TRUE(corvane::test::view_checks::click(row->button()));
     ASSERT_TRUE(processEventsUntil([&] { return row->popup() && row->popup()->isVisible(); }));
     QPointer<QFrame> popup = row->popup();
     settle();
@@ -500,14 +513,16 @@ TEST_F(PanelAppearance, TheChatSettingsOptionsStandInThePopoverCard)
     const QColor edge = shot.pixelColor(shot.width() / 2, 0);
     EXPECT_NE(edge.rgb(), ground.rgb()) << "no outline on the card";
     EXPECT_LT(std::abs(edge.lightness() - ground.lightness()), 60) << "the outline is faint";
-    EXPECT_TRUE(shot.save(artifact(u"popover-card-font-options.png"_s)));
+    corvane::test::view_checks::checkedShot(popup, artifact(u"popover-card-font-options.png"_s));
+    ASSERT_TRUE(popup && popup->isVisible()) << "the list closed under the loop";
+    EXPECT_TRUE(corvane::test::view_checks::staysOnScreen(popup));
 
     QAbstractButton* seventeen = nullptr;
     for (QAbstractButton* choice : choices) {
         seventeen = choice->text() == u"17 pt"_s ? choice : seventeen;
     }
     ASSERT_NE(seventeen, nullptr);
-    QTest::mouseClick(seventeen, Qt::LeftButton);
+    ASSERT_TRUE(corvane::test::view_checks::click(seventeen));
     ASSERT_TRUE(processEventsUntil([&] { return !popup || !popup->isVisible(); }));
     EXPECT_EQ(shell->delegate().environment().defaults->integerValue(chat::fontSizeSettingKey), 17)
         << "the size named is the size kept";

@@ -113,9 +113,7 @@ TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
     })) << "the dashboard's welcome tip stands beside the Home entry";
     EXPECT_EQ(bubble->tip(), InAppTip::DashboardWelcomeTip);
     EXPECT_EQ(bubble->window(), main->window());
-    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(main->window()->grab().save(folder + u"/tips-route-welcome.png"_s));
+    checks::checkedShot(main->window(), checks::artifactPath(u"tips-route-welcome.png"_s));
 
     QTest::mouseClick(bubble->actionButton(), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] {

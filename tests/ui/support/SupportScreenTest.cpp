@@ -231,11 +231,12 @@ TEST(SupportScreen, TheLandingAndTheConversationInBothAppearances)
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        shots.append(pane.screen->grab().toImage());
-        EXPECT_TRUE(
-            shots.last().save(folder + (dark ? u"/support-landing-dark.png"_s : u"/support-landing-light.png"_s)));
+        shots.append(corvane::test::view_checks::checkedShot(
+            pane.screen.get(), folder + (dark ? u"/support-landing-dark.png"_s : u"/support-landing-light.png"_s)));
     }
-    EXPECT_NE(shots[0], shots[1]);
+    EXPECT_LT(
+        corvane::test::view_checks::meanLightness(shots[1]) + 60, corvane::test::view_checks::meanLightness(shots[0]))
+        << "the landing reads as light in the dark look";
     ASSERT_TRUE(pane.manager.send(u"How do I sync?"_s, {}));
     ASSERT_TRUE(processEventsUntil([&] { return !pane.manager.isLoading.get(); }));
     QList<double> lightness;

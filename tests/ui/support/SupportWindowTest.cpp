@@ -4,6 +4,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
+#include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/SupportChatManager.h"
@@ -360,20 +361,29 @@ TEST(SupportChatWindow, TheConversationInBothAppearances)
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        empty.append(window->grab().toImage());
-        EXPECT_TRUE(empty.last().save(
+        empty.append(corvane::test::view_checks::checkedShot(window.get(),
             folder + (dark ? u"/support-window-empty-dark.png"_s : u"/support-window-empty-light.png"_s)));
+        // The panel was built in the light look: its greeting takes the new one too.
+        EXPECT_EQ(
+            appearance_reading::unreadableLabels(window->content()->emptyState(), dark).join(u" | "_s).toStdString(),
+            "")
+            << (dark ? "dark" : "light");
     }
-    EXPECT_NE(empty[0], empty[1]);
+    EXPECT_LT(
+        corvane::test::view_checks::meanLightness(empty[1]) + 60, corvane::test::view_checks::meanLightness(empty[0]))
+        << "the empty window reads as light in the dark look";
     applyCorvaneTheme(*application, false);
     ASSERT_TRUE(fixture.manager.send(u"How do I sync my notes between computers?"_s, fixture.context()));
     ASSERT_TRUE(processEventsUntil([&] { return !fixture.manager.isLoading.get(); }));
+    QList<double> lightness;
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         QApplication::processEvents();
-        corvane::test::view_checks::checkedShot(window.get(),
-            folder + (dark ? u"/support-window-conversation-dark.png"_s : u"/support-window-conversation-light.png"_s));
+        lightness << corvane::test::view_checks::meanLightness(corvane::test::view_checks::checkedShot(window.get(),
+            folder
+                + (dark ? u"/support-window-conversation-dark.png"_s : u"/support-window-conversation-light.png"_s)));
     }
+    EXPECT_LT(lightness[1] + 60, lightness[0]) << "the conversation reads as light in the dark look";
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(before);
 }

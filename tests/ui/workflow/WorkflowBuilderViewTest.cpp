@@ -13,6 +13,7 @@
 #include "platform/InMemorySecretStore.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/kit/Headings.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/theme/ThemeStyle.h"
@@ -40,6 +41,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +320,38 @@ TEST_F(WorkflowBuilderViewTest, TheEditorShowsTheSettingsOfEachToolActionAndSour
     }
 }
 
+// The strip shows no bar: a plain mouse wheel over it moves it sideways, so the last tool is in
+// reach without the arrows, and turning the wheel back returns to the first.
+TEST_F(WorkflowBuilderViewTest, APlainWheelOverTheToolStripBringsEveryToolIntoView)
+{
+    WorkflowViewModel model({ storage, &secrets, {} }, QStringLiteral("Research"));
+    AgentEditableRow editor(AgentEditorState::load(makeAgent(QStringLiteral("Agent"), 1, std::nullopt), QString()),
+        { &model, brains.get(), &files, {} });
+    editor.resize(800, 600);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto* strip = editor.findChild<QAbstractScrollArea*>(QStringLiteral("toolStrip"));
+    ASSERT_NE(strip, nullptr);
+    const auto inView = [strip](QWidget* card) {
+        return strip->viewport()->rect().contains(QRect(card->mapTo(strip->viewport(), QPoint()), card->size()));
+    };
+    const auto turn = [strip](int delta) {
+        const QPoint at = strip->viewport()->rect().center();
+        QWheelEvent wheel(QPointF(at), QPointF(strip->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(strip->viewport(), &wheel);
+    };
+    ASSERT_FALSE(inView(editor.toolCards().last())) << "the strip is wider than its view";
+    for (int i = 0; i < 40 && !inView(editor.toolCards().last()); ++i) {
+        turn(-120);
+    }
+    EXPECT_TRUE(inView(editor.toolCards().last())) << "the wheel does not move the strip sideways";
+    for (int i = 0; i < 40 && !inView(editor.toolCards().first()); ++i) {
+        turn(120);
+    }
+    EXPECT_TRUE(inView(editor.toolCards().first()));
+}
+
 TEST_F(WorkflowBuilderViewTest, TheEditorsToolStripActionsAndNumbersFollowTheUser)
 {
     WorkflowViewModel model({ storage, &secrets, {} }, QStringLiteral("Research"));
@@ -450,6 +484,13 @@ TEST_F(WorkflowBuilderViewTest, ScreenshotsOfBuilderEditorAndLibraryInBothAppear
             R"([{"name": "Summarize Brain Files", "desc": "Summarizes the given brain files", "agents": []}])" });
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     const QPalette palette = QApplication::palette();
+    namespace checks = corvane::test::view_checks;
+    // The mean lightness of each picture, by its name, in the light look and then the dark one.
+    QMap<QString, QList<double>> lightness;
+    const auto shoot = [&](QWidget* shown, const QString& name, const QString& look) {
+        lightness[name] << checks::meanLightness(
+            checks::checkedShot(shown, artifact(QStringLiteral("workflow-") + name + u'-' + look + u".png")));
+    };
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*application, dark);
         const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -461,17 +502,21 @@ TEST_F(WorkflowBuilderViewTest, ScreenshotsOfBuilderEditorAndLibraryInBothAppear
                 && view->agentList()->sections().last()->isVisible();
         }));
         EXPECT_EQ(view->agentList()->connectorCount(), 1);
-        EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("workflow-builder-") + look + QStringLiteral(".png"))));
-        QTest::mouseClick(view->agentList()->sections().first()->card(), Qt::LeftButton);
+        shoot(view.get(), QStringLiteral("builder"), look);
+        ASSERT_TRUE(checks::click(view->agentList()->sections().first()->card()));
         ASSERT_TRUE(processEventsUntil(
             [&] { return view->agentList()->openEditor() && view->agentList()->openEditor()->isVisible(); }));
         EXPECT_NE(view->agentList()->detailsButton(), nullptr);
-        EXPECT_TRUE(view->grab().save(artifact(QStringLiteral("workflow-editor-") + look + QStringLiteral(".png"))));
+        shoot(view.get(), QStringLiteral("editor"), look);
         view->showLibrary();
         ASSERT_TRUE(processEventsUntil([&] { return view->library() && !view->library()->isLoading(); }));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(view->library()->grab().save(
-            artifact(QStringLiteral("workflow-library-") + look + QStringLiteral(".png"))));
+        shoot(view->library(), QStringLiteral("library"), look);
+    }
+    for (auto shot = lightness.cbegin(); shot != lightness.cend(); ++shot) {
+        ASSERT_EQ(shot.value().size(), 2) << shot.key().toStdString();
+        EXPECT_LT(shot.value().at(1) + 60, shot.value().at(0))
+            << shot.key().toStdString() << " reads as light in the dark look";
     }
     applyCorvaneTheme(*application, false);
     QApplication::setPalette(palette);

@@ -6,6 +6,7 @@
 #include "ui/kit/Headings.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/LumenoMainButton.h"
+#include "ui/kit/SidewaysStrip.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/workflow/builder/BuilderControls.h"
@@ -295,6 +296,7 @@ AgentEditableRow::AgentEditableRow(AgentEditorState state, AgentEditorServices s
         m_cards.append(card);
     }
     m_toolStrip->setWidget(cards);
+    scrollSidewaysWithWheel(m_toolStrip);
     stripRow->addWidget(left);
     stripRow->addWidget(m_toolStrip, 1);
     stripRow->addWidget(right);
@@ -315,6 +317,7 @@ AgentEditableRow::AgentEditableRow(AgentEditorState state, AgentEditorServices s
     actionStrip->setFrameShape(QFrame::NoFrame);
     actionStrip->setWidgetResizable(true);
     actionStrip->setFixedHeight(40);
+    scrollSidewaysWithWheel(actionStrip);
     auto* actionHolder = new QWidget(actionStrip);
     m_actionRow = row(actionHolder);
     m_actionRow->setSpacing(12);

@@ -544,8 +544,13 @@ TEST_F(ChatInputViewTest, ScreenshotShowsTokensDockAndAttachments)
     QTest::keyClicks(text(), QStringLiteral("Summarise with @pl"));
     ASSERT_TRUE(waitForSuggestions({ QStringLiteral("Plan"), QStringLiteral("Plan review") }));
     settle();
-    const QImage open = window->grab().toImage();
-    EXPECT_TRUE(open.save(QDir(artifactFolder()).filePath(QStringLiteral("composer-suggestions.png"))));
+    const QImage open = corvane::test::view_checks::checkedShot(
+        window.get(), QDir(artifactFolder()).filePath(QStringLiteral("composer-suggestions.png")));
+    // The list stands wholly inside the window and is drawn, not an empty box.
+    FloatingPanelSuggestions* panel = composer->editor()->panel();
+    const QRect list(panel->mapTo(window.get(), QPoint()), panel->size());
+    EXPECT_TRUE(window->rect().contains(list));
+    EXPECT_GT(corvane::test::view_checks::distinctColors(open, list), 4);
 
     QTest::keyClick(text(), Qt::Key_Return);
     QTest::keyClicks(text(), QStringLiteral("for the team"));
@@ -558,8 +563,8 @@ TEST_F(ChatInputViewTest, ScreenshotShowsTokensDockAndAttachments)
     const QColor under = shot.pixelColor(QPoint(int(tokens[0].left()) + 2, int(tokens[0].center().y())));
     EXPECT_GT(under.blue(), under.green() + 20);
     EXPECT_NEAR(under.hue(), purple.hue(), 20);
-    const QImage full = window->grab().toImage();
-    EXPECT_TRUE(full.save(QDir(artifactFolder()).filePath(QStringLiteral("composer.png"))));
+    corvane::test::view_checks::checkedShot(
+        window.get(), QDir(artifactFolder()).filePath(QStringLiteral("composer.png")));
 }
 
 } // namespace corvane::ui::test

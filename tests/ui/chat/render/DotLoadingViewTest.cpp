@@ -1,11 +1,15 @@
 #include "ui/chat/render/DotLoadingView.h"
 
+#include "support/ViewChecks.h"
+
 #include "../ViewTestSupport.h"
 
-#include <QDir>
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace corvane::ui;
 using corvane::ui::viewtest::processEventsUntil;
@@ -81,12 +85,20 @@ TEST(DotLoadingViewTest, LeavingTheScreenEndsTheCycleAndReturningRunsOne)
     QCoreApplication::processEvents();
     EXPECT_TRUE(guard.isNull());
 
-    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("render-artifacts"));
-    QDir().mkpath(dir);
     DotLoadingView shot;
     shot.setFixedSize(60, 20);
     shot.setStyleSheet(QStringLiteral("background: white;"));
     shot.show();
     ASSERT_TRUE(processEventsUntil([&] { return shot.isLit(1) && shot.dotOpacity(1) > 0.9; }));
-    EXPECT_TRUE(shot.grab().toImage().scaled(240, 80).save(QDir(dir).filePath(QStringLiteral("typing-dots.png"))));
+    const QImage picture = corvane::test::view_checks::checkedShot(
+        &shot, corvane::test::view_checks::artifactPath(QStringLiteral("typing-dots.png")));
+    // A lit dot is drawn plainly darker on the white ground than a resting one (the cycle may
+    // have moved on while the picture was taken, so which one is not asked).
+    const std::array<QRectF, 3> dots = shot.dotRects();
+    std::vector<double> ink;
+    for (const QRectF& dot : dots) {
+        ink.push_back(
+            corvane::test::view_checks::meanLightness(picture.copy(dot.toAlignedRect().adjusted(1, 1, -1, -1))));
+    }
+    EXPECT_LT(*std::ranges::min_element(ink) + 20, *std::ranges::max_element(ink));
 }

@@ -2,12 +2,16 @@
 #include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/DiagramRenderer.h"
 
+#include "support/ViewChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+
+#include <cmath>
 
 using namespace corvane;
 using namespace corvane::ui;
@@ -36,6 +40,28 @@ public:
     QString lastTheme;
     std::function<void(const QByteArray&)> download;
 };
+
+/// How many bands of rows inside `area` hold ink: pixels plainly apart from the area's ground (its
+/// top-left pixel). A line of text is one band; a blank area has none.
+int inkBands(const QImage& picture, const QRect& area)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QColor ground = image.pixelColor(area.topLeft());
+    int bands = 0;
+    bool inBand = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            ink = std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                    + std::abs(pixel.blue() - ground.blue())
+                > 120;
+        }
+        bands += ink && !inBand ? 1 : 0;
+        inBand = ink;
+    }
+    return bands;
+}
 
 } // namespace
 
@@ -98,9 +124,11 @@ TEST(MermaidJSView, WithoutAnEngineTheCheckedSourceIsShown)
     const QList<CodeBlockView*> blocks = view.findChildren<CodeBlockView*>();
     ASSERT_EQ(blocks.size(), 1);
     EXPECT_EQ(blocks[0]->code(), u"timeline\n    title History\n    2002 : LinkedIn"_s);
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(u"render-artifacts"_s);
-    QDir().mkpath(folder);
-    const QImage shot = view.grab().toImage();
+    const QImage shot = corvane::test::view_checks::checkedShot(
+        &view, corvane::test::view_checks::artifactPath(u"mermaid-source-fallback.png"_s));
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir(folder).filePath(u"mermaid-source-fallback.png"_s)));
+    // The picture shows the source, not a blank block: one band of ink per line of it.
+    QWidget* code = blocks[0]->codeView();
+    const QRect shown = QRect(code->mapTo(&view, QPoint()), code->size()) & view.rect();
+    EXPECT_EQ(inkBands(shot, shown.adjusted(1, 1, -1, -1)), 3);
 }

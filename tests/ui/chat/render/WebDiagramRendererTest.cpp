@@ -145,7 +145,9 @@ TEST_F(WebDiagramTest, DrawsAFlowchartAndItsDownloadButtonHandsOverTheSvg)
         shot = host.grab().toImage();
         return web_diagram_test::inkPixels(shot, QColor(0xf2, 0xf2, 0xf7)) > 2000;
     })) << "the drawing never reached the screen";
-    EXPECT_TRUE(shot.save(web_diagram_test::artifactPath(u"diagram-web-flowchart.png"_s)));
+    const QImage settled = corvane::test::view_checks::checkedShot(
+        &host, web_diagram_test::artifactPath(u"diagram-web-flowchart.png"_s));
+    EXPECT_GT(web_diagram_test::inkPixels(settled, QColor(0xf2, 0xf2, 0xf7)), 2000) << "the drawing went";
 
     // A streaming reply grows its diagram: the same page draws the longer source.
     view->renderMindmap(web_diagram_test::flowchart + u"\n    Done --> Feedback[Feedback asked]"_s);
