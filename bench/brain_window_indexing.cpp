@@ -5,8 +5,9 @@
 // chosen; timed until the run's report. The brain is a full-text one, or (second argument 1) an "Indexed" one whose
 // vectors come from the user's "Custom AI" server, here a scripted one on 127.0.0.1 that answers at once. Reported: the
 // wall time per file, the GUI thread's busy share (its processor time over the wall time) and its longest stall (the
-// longest gap of a 5 ms timer on it), beside that timer's longest gap on an idle window (what the machine's load alone
-// costs). Run with QT_QPA_PLATFORM=offscreen.
+// longest gap of a 5 ms timer on it), beside that timer's longest gap and the GUI thread's busy share on the idle
+// window in the second before the click (what the machine's load and the window's own animations cost without a run).
+// Run with QT_QPA_PLATFORM=offscreen.
 #include "../tests/ui/shell/ProgramOverHome.h"
 #include "HeadlessIndexing.h"
 #include "ai/factory/FeatureModelStorage.h"
@@ -246,6 +247,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     double busyShare = 0;
     double longestStallMs = 0;
     double idleStallMs = 0;
+    double idleBusyShare = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -269,12 +271,16 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
         }
         {
             Heartbeat idle;
+            QElapsedTimer idleClock;
+            idleClock.start();
+            const double idleCpuBefore = threadCpuMs();
             idle.start();
             QEventLoop wait;
             QTimer::singleShot(1000, &wait, &QEventLoop::quit);
             wait.exec();
             idle.stop();
             idleStallMs = std::max(idleStallMs, idle.longestGapMs);
+            idleBusyShare += (threadCpuMs() - idleCpuBefore) / (double(idleClock.nsecsElapsed()) / 1e6);
         }
         const QList<sources::SourceOptionRow*> options = offer->optionRows();
         sources::SourceOptionRow* browse = nullptr;
@@ -320,6 +326,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     state.counters["gui_busy_share"] = busyShare / n;
     state.counters["gui_longest_stall_ms"] = longestStallMs;
     state.counters["idle_longest_gap_ms"] = idleStallMs;
+    state.counters["idle_busy_share"] = idleBusyShare / n;
 }
 QCoro::Task<std::optional<IndexingReport>> headlessReport(bench::HeadlessIndexing asked)
 {

@@ -5,6 +5,9 @@
 
 #include <QThreadPool>
 
+#include <atomic>
+#include <vector>
+
 namespace corvane {
 
 ParseScheduler::ParseScheduler(QThreadPool* pool)
@@ -27,19 +30,66 @@ int ParseScheduler::limit(const QString& kind) const
 
 QFuture<ParseOutcome> ParseScheduler::run(const QString& kind, Job job)
 {
-    Pending pending { std::move(job), std::make_shared<QPromise<ParseOutcome>>() };
-    pending.promise->start();
-    QFuture<ParseOutcome> future = pending.promise->future();
+    auto promise = std::make_shared<QPromise<ParseOutcome>>();
+    promise->start();
+    QFuture<ParseOutcome> future = promise->future();
+    enqueue(kind, Pending { std::move(job), [promise](ParseOutcome outcome) {
+                               promise->addResult(std::move(outcome));
+                               promise->finish();
+                           } });
+    return future;
+}
+
+QFuture<QList<ParseOutcome>> ParseScheduler::runAll(QList<Request> requests)
+{
+    struct Gathering
+    {
+        std::vector<ParseOutcome> outcomes;
+        std::atomic<qsizetype> left { 0 };
+        QPromise<QList<ParseOutcome>> promise;
+    };
+    auto gathering = std::make_shared<Gathering>();
+    gathering->outcomes.resize(size_t(requests.size()));
+    gathering->left = requests.size();
+    gathering->promise.start();
+    QFuture<QList<ParseOutcome>> future = gathering->promise.future();
+    if (requests.isEmpty()) {
+        gathering->promise.addResult(QList<ParseOutcome>());
+        gathering->promise.finish();
+        return future;
+    }
+    std::lock_guard submitting(detail::poolHandover());
+    m_pool->start([this, gathering, requests = std::move(requests)]() mutable {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            // Each job writes only its own slot; the last one to end sees every slot written.
+            enqueue(requests[i].kind, Pending { std::move(requests[i].job), [gathering, i](ParseOutcome outcome) {
+                                                   gathering->outcomes[size_t(i)] = std::move(outcome);
+                                                   if (gathering->left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                                                       gathering->promise.addResult(QList<ParseOutcome>(
+                                                           std::make_move_iterator(gathering->outcomes.begin()),
+                                                           std::make_move_iterator(gathering->outcomes.end())));
+                                                       gathering->promise.finish();
+                                                   }
+                                               } });
+        }
+    });
+    return future;
+}
+
+void ParseScheduler::enqueue(const QString& kind, Pending pending)
+{
     {
         std::lock_guard lock(m_mutex);
         if (m_running.value(kind) >= m_limits.value(kind, 6)) {
             m_waiting[kind].push_back(std::move(pending));
-            return future;
+            return;
         }
         ++m_running[kind];
     }
     start(kind, std::move(pending));
-    return future;
 }
 
 void ParseScheduler::start(const QString& kind, Pending pending)
@@ -61,10 +111,9 @@ void ParseScheduler::start(const QString& kind, Pending pending)
         }
         // The permit is handed on before the result is published, so a caller that drops the
         // scheduler once its futures are done never races this job's last use of it.
-        std::shared_ptr<QPromise<ParseOutcome>> promise = std::move(pending.promise);
+        std::function<void(ParseOutcome)> deliver = std::move(pending.deliver);
         finished(kind);
-        promise->addResult(std::move(outcome));
-        promise->finish();
+        deliver(std::move(outcome));
     });
 }
 

@@ -23,6 +23,11 @@ class ParseScheduler
 {
 public:
     using Job = std::function<ParseOutcome()>;
+    struct Request
+    {
+        QString kind;
+        Job job;
+    };
 
     /// `pool` runs the jobs (the global pool when null); it must outlive the scheduler's jobs.
     explicit ParseScheduler(QThreadPool* pool = nullptr);
@@ -33,13 +38,19 @@ public:
 
     /// A job that throws ends as a failure with a generic reason; the future always finishes.
     QFuture<ParseOutcome> run(const QString& kind, Job job);
+    /// The outcomes of `requests` in their order, each job under its kind's limit as with `run`.
+    /// The jobs are queued from a worker and the list ends as one result, so a caller waiting on
+    /// a batch pays one hand-over for it, not one per file.
+    QFuture<QList<ParseOutcome>> runAll(QList<Request> requests);
 
 private:
     struct Pending
     {
         Job job;
-        std::shared_ptr<QPromise<ParseOutcome>> promise;
+        /// Called once with the job's outcome, after its permit was handed on.
+        std::function<void(ParseOutcome)> deliver;
     };
+    void enqueue(const QString& kind, Pending pending);
     void start(const QString& kind, Pending pending);
     void finished(const QString& kind);
 

@@ -359,20 +359,25 @@ QCoro::Task<Result<QString>> readWebPage(std::shared_ptr<ParserDispatch> parsers
 QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, ParseMode mode, WebAddressOrigin origin)
 {
     std::shared_ptr<ParseScheduler> scheduler = m_services.scheduler;
-    QList<QFuture<ParseOutcome>> futures;
-    futures.reserve(paths.size());
     // The jobs hold their own copy of the services, so a dispatch that goes away mid-batch
     // leaves no job reading freed state.
     const auto self = std::make_shared<ParserDispatch>(*this);
     QStringList addresses;
+    QList<ParseScheduler::Request> requests;
+    QList<bool> isAddress;
+    isAddress.reserve(paths.size());
     for (const QString& path : std::as_const(paths)) {
-        if (formatOf(path) == FileFormat::WebAddress) {
+        const FileFormat format = formatOf(path);
+        isAddress.append(format == FileFormat::WebAddress);
+        if (isAddress.back()) {
             addresses.append(path);
-            futures.append(QFuture<ParseOutcome>());
             continue;
         }
-        futures.append(scheduler->run(formatName(formatOf(path)), [self, path] { return self->parseFile(path); }));
+        requests.append({ formatName(format), [self, path] {
+                             return self->parseFile(path);
+                         } });
     }
+    QFuture<QList<ParseOutcome>> parsing = scheduler->runAll(std::move(requests));
     QList<ParsedFile> webResults;
     if (!addresses.isEmpty()) {
         WebServices web = self->m_services.web;
@@ -389,17 +394,18 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
         auto reading = parser.parseAddresses(addresses);
         webResults = co_await std::move(reading);
     }
+    co_await parsing;
+    QList<ParseOutcome> fileOutcomes = parsing.result();
     QList<ParsedFile> results;
     results.reserve(paths.size());
     qsizetype nextAddress = 0;
+    qsizetype nextFile = 0;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (formatOf(paths[i]) == FileFormat::WebAddress) {
+        if (isAddress[i]) {
             results.append(webResults[nextAddress++]);
-            continue;
+        } else {
+            results.append({ paths[i], std::move(fileOutcomes[nextFile++]) });
         }
-        QFuture<ParseOutcome> future = futures[i];
-        co_await future;
-        results.append({ paths[i], future.result() });
     }
     QList<qsizetype> locked;
     for (qsizetype i = 0; i < results.size(); ++i) {

@@ -102,6 +102,7 @@ QCoro::Task<Result<void>> InMemorySecretStore::change(
     } else {
         self->m_entries.remove(key);
     }
+    Q_EMIT self->entryChanged(service, account);
     co_return Result<void>();
 }
 

@@ -237,6 +237,7 @@ QCoro::Task<Result<void>> LinuxSecretStore::change(QString service, QString acco
         case KeychainAnswer::Ok:
         case KeychainAnswer::NotFound:
             self->noteKeyringAnswered();
+            Q_EMIT self->entryChanged(service, account);
             co_return Result<void>();
         case KeychainAnswer::Unreachable:
             self->switchToSessionOnly();
@@ -252,6 +253,7 @@ QCoro::Task<Result<void>> LinuxSecretStore::change(QString service, QString acco
     } else {
         m_session.remove(key);
     }
+    Q_EMIT entryChanged(service, account);
     co_return Result<void>();
 }
 

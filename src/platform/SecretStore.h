@@ -66,6 +66,9 @@ public:
 
 Q_SIGNALS:
     void persistenceChanged(corvane::SecretPersistence persistence);
+    /// An entry was stored, replaced or deleted through this store: what was read of it before may
+    /// be stale.
+    void entryChanged(const QString& service, const QString& account);
 };
 
 namespace detail {

@@ -93,6 +93,55 @@ TEST_F(SavedConnectionEmbedderTest, AKeyChangedInPreferencesIsUsedByTheNextCall)
     EXPECT_EQ(sent[1].header("Authorization"), "Bearer sk-second");
 }
 
+TEST_F(SavedConnectionEmbedderTest, TheConnectionIsReadOnceForManyBatchesAndAgainOnlyAfterAChange)
+{
+    auto* secrets = static_cast<InMemorySecretStore*>(services.secrets.get());
+    save(AIProviderEnum::openAI, QString(), QStringLiteral("sk-first"));
+    SavedConnectionEmbedder embedder(services);
+    const ModelPreference openAI { aiProvider::rawValue(AIProviderEnum::openAI),
+        QStringLiteral("text-embedding-3-small") };
+    const auto batch = [&] {
+        auto embedding = embedder.embedBatch({ QStringLiteral("a chunk") }, openAI, 2);
+        return bool(awaitResult(std::move(embedding)));
+    };
+    auto reads = [&, last = secrets->operationCount()]() mutable {
+        const int since = secrets->operationCount() - last;
+        last = secrets->operationCount();
+        return since;
+    };
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(batch());
+    }
+    EXPECT_EQ(reads(), 1);
+
+    save(AIProviderEnum::openAI, QString(), QStringLiteral("sk-second"));
+    (void)reads();
+    ASSERT_TRUE(batch());
+    ASSERT_TRUE(batch());
+    EXPECT_EQ(reads(), 1);
+
+    // Any entry changing may be the one read, so the next batch reads again; a read the keyring
+    // refused is not kept, so the batch after it, once the keyring answers, reads again too.
+    ASSERT_TRUE(awaitResult(
+        secrets->set(QStringLiteral("Other"), QStringLiteral("account"), SecretString(QStringLiteral("x")))));
+    secrets->setFailure(AppError(secretStoreErrorDomain, int(SecretStoreError::Locked), QStringLiteral("locked")));
+    (void)batch();
+    secrets->setFailure(std::nullopt);
+    (void)reads();
+    ASSERT_TRUE(batch());
+    ASSERT_TRUE(batch());
+    EXPECT_EQ(reads(), 1);
+
+    QList<QByteArray> keys;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/embeddings"))) {
+        keys.append(request.header("Authorization"));
+    }
+    ASSERT_GE(keys.size(), 9);
+    EXPECT_EQ(keys.mid(0, 5), QList<QByteArray>(5, "Bearer sk-first"));
+    EXPECT_EQ(keys.mid(5, 2), QList<QByteArray>(2, "Bearer sk-second"));
+    EXPECT_EQ(keys.mid(keys.size() - 2), QList<QByteArray>(2, "Bearer sk-second"));
+}
+
 TEST_F(SavedConnectionEmbedderTest, AKeyThatWouldSplitItsHeaderIsRefusedBeforeAnythingIsSent)
 {
     save(AIProviderEnum::VoyageAI, QString(), QStringLiteral("pa-key\r\nX-Injected: 1"));

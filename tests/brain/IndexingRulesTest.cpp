@@ -68,6 +68,9 @@ TEST(FileTypeRulesTest, PathsFallIntoTheirTriageGroups)
         { "/d.dir/README", UploadType::UnSupported },
         { " https://example.com/a.pdf", UploadType::WebURL },
         { "http://example.com", UploadType::WebURL },
+        { "h ttp s:/ /example.com", UploadType::WebURL },
+        { "https:/example.com/a.pdf", UploadType::TextPDF },
+        { "/d/https://x.md", UploadType::OtherFiles },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -53,6 +53,7 @@ public:
     QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
     {
         batchSizes.push_back(int(texts.size()));
+        sent.append(texts);
         const Quirk quirk = quirks.empty() ? Quirk::None : quirks.front();
         if (!quirks.empty()) {
             quirks.pop_front();
@@ -93,6 +94,7 @@ public:
 
     std::deque<Quirk> quirks;
     std::vector<int> batchSizes;
+    QStringList sent;
     bool answerLater = false;
     int inFlight = 0;
     int maxInFlight = 0;
@@ -616,6 +618,28 @@ TEST_F(VectorStoreTest, AFullDiskStopsThePassWithTheStorageMessageAndAddsNothing
     EXPECT_EQ(store->chunkCount(), 0);
     EXPECT_EQ(store->vectorCount(), 0);
     EXPECT_EQ(pacer->freeGateSlots(), 4);
+}
+
+TEST_F(VectorStoreTest, OnlyTheNewChunksAreSentEachAsItsContextAndCappedText)
+{
+    auto store = openStore();
+    const DocumentList first = chunksOf(QStringLiteral("/a.txt"), { QStringLiteral("kept") });
+    ASSERT_TRUE(add(*store, { { QStringLiteral("/a.txt"), first } }).ok());
+    embedder->sent.clear();
+
+    Document titled = test::chunk(
+        QStringLiteral("/a.txt#titled"), QStringLiteral("body"), QStringLiteral("/a.txt"), 1, QStringLiteral("Title"));
+    titled.md5 = chunkMd5(titled.text());
+    Document wordy = chunkOf(QStringLiteral("/b.txt"), QString(10000, u'x'), 0);
+    Document plain = chunkOf(QStringLiteral("/b.txt"), QStringLiteral("plain"), 1);
+    Result<AddOutcome> added = add(*store,
+        { { QStringLiteral("/a.txt"), { first.first(), titled } }, { QStringLiteral("/b.txt"), { wordy, plain } } });
+    ASSERT_TRUE(added.ok()) << added.error().describe().toStdString();
+    EXPECT_EQ(embedder->sent,
+        (QStringList {
+            QStringLiteral("Title\nbody"), QString(2500, u'x') + QStringLiteral("..."), QStringLiteral("plain") }));
+    ASSERT_TRUE(store->saveLocal().ok());
+    EXPECT_EQ(store->chunkCount(), 4);
 }
 
 TEST(StorageFull, ErrorsThatMeanAFullDiskAndTheMessageShown)

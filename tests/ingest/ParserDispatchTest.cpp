@@ -167,6 +167,56 @@ TEST(ParserDispatchTest, AJobThatThrowsStillEndsWithAnOutcome)
     EXPECT_EQ(f.result().kind, ParseOutcome::Kind::Failed);
 }
 
+TEST(ParserDispatchTest, ABatchEndsAsOneListInItsOrderUnderTheSameLimits)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    ParseScheduler scheduler(&pool);
+    scheduler.setLimit(QStringLiteral("PDF"), 2);
+    Gate pdfs;
+    QList<ParseScheduler::Request> batch;
+    for (int i = 0; i < 9; ++i) {
+        if (i % 3 == 0) {
+            batch.append({ QStringLiteral("PDF"), [&pdfs] {
+                              return pdfs.pass();
+                          } });
+        } else if (i == 4) {
+            batch.append({ QStringLiteral("Text"), []() -> ParseOutcome {
+                              throw std::runtime_error("boom");
+                          } });
+        } else {
+            batch.append({ QStringLiteral("Text"), [i] {
+                              return ParseOutcome::fromText(QString::number(i));
+                          } });
+        }
+    }
+    QFuture<QList<ParseOutcome>> all = scheduler.runAll(batch);
+    pdfs.waitForRunning(2);
+    // Another caller's job of the limited kind queues behind the batch's.
+    QFuture<ParseOutcome> later = scheduler.run(QStringLiteral("PDF"), [&pdfs] { return pdfs.pass(); });
+    EXPECT_FALSE(all.isFinished());
+    pdfs.release();
+    all.waitForFinished();
+    later.waitForFinished();
+    const QList<ParseOutcome> outcomes = all.result();
+    ASSERT_EQ(outcomes.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 0) {
+            EXPECT_EQ(outcomes[i].text, QStringLiteral("done"));
+        } else if (i == 4) {
+            EXPECT_EQ(outcomes[i].kind, ParseOutcome::Kind::Failed);
+        } else {
+            EXPECT_EQ(outcomes[i].text, QString::number(i));
+        }
+    }
+    EXPECT_TRUE(later.result().parsed());
+    EXPECT_EQ(pdfs.most, 2);
+    QFuture<QList<ParseOutcome>> none = scheduler.runAll({});
+    none.waitForFinished();
+    EXPECT_TRUE(none.result().isEmpty());
+}
+
 QImage pictureOfText()
 {
     QImage image(40, 20, QImage::Format_RGB32);

@@ -5,7 +5,9 @@
 #include "ai/provider/ProviderConnections.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "foundation/HttpClient.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "platform/AccessKeys.h"
+#include "platform/SecretStore.h"
 
 namespace corvane {
 
@@ -23,7 +25,29 @@ using namespace saved_connection_embedder_detail;
 
 SavedConnectionEmbedder::SavedConnectionEmbedder(Services services)
     : m_services(std::make_shared<const Services>(std::move(services)))
-{ }
+    , m_remembered(std::make_shared<Remembered>())
+    , m_changes(std::make_unique<QObject>())
+{
+    const std::shared_ptr<Remembered> remembered = m_remembered;
+    const auto forget = [remembered] {
+        remembered->endpoints.clear();
+        ++remembered->changes;
+    };
+    if (m_services->secrets) {
+        QObject::connect(m_services->secrets.get(), &SecretStore::entryChanged, m_changes.get(), forget);
+    }
+    if (m_services->synced) {
+        // Connections that earlier versions kept in the synced store are read from there too.
+        QObject::connect(
+            m_services->synced.get(), &KeyValueStore::changed, m_changes.get(), [forget](const QString& key) {
+                if (key.startsWith(ProviderMetaManager::defaultKey)) {
+                    forget();
+                }
+            });
+    }
+}
+
+SavedConnectionEmbedder::~SavedConnectionEmbedder() = default;
 
 QString SavedConnectionEmbedder::serverRoot(QString chatAddress)
 {
@@ -47,6 +71,37 @@ QString SavedConnectionEmbedder::serverRoot(QString chatAddress)
 QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::endpointsFor(
     ModelPreference preference, Services services)
 {
+    auto resolving = resolve(std::move(preference), std::move(services));
+    Result<Resolved> resolved = co_await std::move(resolving);
+    if (!resolved) {
+        co_return resolved.error();
+    }
+    co_return EmbeddingEndpoints(resolved->endpoints);
+}
+
+QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::rememberedEndpoints(
+    ModelPreference preference, std::shared_ptr<const Services> services, std::shared_ptr<Remembered> remembered)
+{
+    const QString key = preference.provider + u'\n' + preference.model;
+    if (const auto found = remembered->endpoints.constFind(key); found != remembered->endpoints.constEnd()) {
+        co_return EmbeddingEndpoints(*found);
+    }
+    const quint64 changesBefore = remembered->changes;
+    auto resolving = resolve(std::move(preference), *services);
+    Result<Resolved> resolved = co_await std::move(resolving);
+    if (!resolved) {
+        co_return resolved.error();
+    }
+    // A change heard while this read waited may have come after the value was read.
+    if (resolved->lasting && remembered->changes == changesBefore) {
+        remembered->endpoints.insert(key, resolved->endpoints);
+    }
+    co_return EmbeddingEndpoints(resolved->endpoints);
+}
+
+QCoro::Task<Result<SavedConnectionEmbedder::Resolved>> SavedConnectionEmbedder::resolve(
+    ModelPreference preference, Services services)
+{
     EmbeddingEndpoints endpoints = services.base;
     endpoints.providerKey = nullptr;
     endpoints.accountKey = nullptr;
@@ -54,7 +109,7 @@ QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::endpointsFor(
 
     if (modelPreference::isCorvane(preference) || modelPreference::isContextual(preference)) {
         if (!services.secrets) {
-            co_return endpoints;
+            co_return Resolved { endpoints };
         }
         auto reading = readAccessKeyCorvaneAI(*services.secrets);
         Result<SecretString> key = co_await std::move(reading);
@@ -65,7 +120,7 @@ QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::endpointsFor(
         endpoints.accountKey = [account] {
             return account;
         };
-        co_return endpoints;
+        co_return Resolved { endpoints };
     }
 
     std::optional<AIProviderEnum> keyed;
@@ -76,12 +131,12 @@ QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::endpointsFor(
         auto reading = aiProvider::getProviderMeta(AIProviderEnum::offlineAI, stores);
         const std::optional<ProviderMeta> meta = co_await std::move(reading);
         endpoints.offlineRoot = savedRootOr(meta, OfflineAiProvider::defaultRoot);
-        co_return endpoints;
+        co_return Resolved { endpoints, meta.has_value() };
     } else if (modelPreference::isVoyager(preference)) {
         keyed = AIProviderEnum::VoyageAI;
     } else if (modelPreference::isCorvaneOffline(preference) || modelPreference::isAzure(preference)) {
         // On-device and Azure requests are made without a saved key here.
-        co_return endpoints;
+        co_return Resolved { endpoints };
     } else {
         keyed = AIProviderEnum::openAI;
     }
@@ -100,14 +155,14 @@ QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::endpointsFor(
     endpoints.providerKey = [secret, owner](AIProviderEnum asked) {
         return asked == owner ? secret : SecretString();
     };
-    co_return endpoints;
+    co_return Resolved { endpoints, meta.has_value() };
 }
 
 QCoro::Task<Result<EmbeddingResponse>> SavedConnectionEmbedder::embedBatch(
     QStringList texts, ModelPreference preference, int dimension)
 {
     const std::shared_ptr<const Services> services = m_services;
-    auto resolving = endpointsFor(preference, *services);
+    auto resolving = rememberedEndpoints(preference, services, m_remembered);
     Result<EmbeddingEndpoints> endpoints = co_await std::move(resolving);
     if (!endpoints) {
         co_return endpoints.error();
@@ -121,7 +176,7 @@ QCoro::Task<Result<EmbeddingResponse>> SavedConnectionEmbedder::embedQuery(
     QString question, ModelPreference preference, int dimension)
 {
     const std::shared_ptr<const Services> services = m_services;
-    auto resolving = endpointsFor(preference, *services);
+    auto resolving = rememberedEndpoints(preference, services, m_remembered);
     Result<EmbeddingEndpoints> endpoints = co_await std::move(resolving);
     if (!endpoints) {
         co_return endpoints.error();

@@ -32,6 +32,26 @@ const QSet<QString>& audioExtensions()
     return extensions;
 }
 const QString noteMarker = QStringLiteral("x-coredata://");
+
+/// Whether `path` with its spaces taken out starts with `prefix`, without making that copy: the
+/// triage asks this of every file of a run.
+bool startsWithoutSpaces(const QString& path, QLatin1StringView prefix)
+{
+    qsizetype matched = 0;
+    for (const QChar c : path) {
+        if (matched == prefix.size()) {
+            break;
+        }
+        if (c == u' ') {
+            continue;
+        }
+        if (c != QLatin1Char(prefix[matched])) {
+            return false;
+        }
+        ++matched;
+    }
+    return matched == prefix.size();
+}
 } // namespace
 
 bool isWebURL(const QString& path)
@@ -46,9 +66,9 @@ bool isNotePath(const QString& path)
 
 QString lowerExtension(const QString& path)
 {
-    const QString name = path.section(u'/', -1);
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    return dot < 0 ? QString() : name.mid(dot + 1).toString().toLower();
 }
 
 UploadType getFileType(const QString& path, bool isIntegration)
@@ -56,9 +76,8 @@ UploadType getFileType(const QString& path, bool isIntegration)
     if (isIntegration) {
         return UploadType::Integration;
     }
-    QString compact = path;
-    compact.remove(u' ');
-    if (compact.startsWith(u"https://") || compact.startsWith(u"http://")) {
+    if (startsWithoutSpaces(path, QLatin1StringView("https://"))
+        || startsWithoutSpaces(path, QLatin1StringView("http://"))) {
         return UploadType::WebURL;
     }
     const QString extension = lowerExtension(path);

@@ -200,7 +200,8 @@ bool embedsOneRequestAtATime(const ModelPreference& preference)
 }
 
 QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr<Embedder> embedder,
-    ModelPreference preference, int dimension, std::shared_ptr<EmbeddingRateLimiterManager> pacer, bool cloudStorage)
+    ModelPreference preference, int dimension, std::shared_ptr<EmbeddingRateLimiterManager> pacer, bool cloudStorage,
+    QStringList texts)
 {
     EmbeddedPass result;
     if (chunks.isEmpty()) {
@@ -216,30 +217,32 @@ QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr
         batchSize = 100;
     }
     auto pass = std::make_shared<PassState>();
-    QList<QStringList> texts;
+    const bool made = texts.size() == chunks.size();
+    QList<QStringList> batches;
     QList<qsizetype> starts;
     for (qsizetype start = 0; start < chunks.size(); start += batchSize) {
         QStringList batch;
         for (qsizetype i = start; i < std::min<qsizetype>(start + batchSize, chunks.size()); ++i) {
-            batch.append(embeddingTextFor(chunks[i]));
+            batch.append(made ? texts[i] : embeddingTextFor(chunks[i]));
         }
-        print(QStringLiteral("📦 Processing batch %1 with %2 documents").arg(texts.size()).arg(batch.size()));
-        texts.append(batch);
+        print(QStringLiteral("📦 Processing batch %1 with %2 documents").arg(batches.size()).arg(batch.size()));
+        batches.append(batch);
         starts.append(start);
     }
-    for (int round = 0; round < 2 && !texts.isEmpty(); ++round) {
+    for (int round = 0; round < 2 && !batches.isEmpty(); ++round) {
         const bool firstPass = round == 0;
         if (!firstPass) {
-            print(QStringLiteral("Retrying %1 failed batches once").arg(texts.size()));
+            print(QStringLiteral("Retrying %1 failed batches once").arg(batches.size()));
         }
-        auto running = runBatches(embedder, pacer, pass, texts, starts, preference, dimension, firstPass, cloudStorage);
+        auto running
+            = runBatches(embedder, pacer, pass, batches, starts, preference, dimension, firstPass, cloudStorage);
         std::vector<BatchReply> replies = co_await running;
         QList<QStringList> retryTexts;
         QList<qsizetype> retryStarts;
         for (size_t i = 0; i < replies.size(); ++i) {
             BatchReply& reply = replies[i];
             if (reply.retry) {
-                retryTexts.append(texts[qsizetype(i)]);
+                retryTexts.append(batches[qsizetype(i)]);
                 retryStarts.append(reply.start);
                 continue;
             }
@@ -256,7 +259,7 @@ QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr
             co_return *pass->error;
         }
         // A stopped pass never gets here: the stop comes with its error.
-        texts = retryTexts;
+        batches = retryTexts;
         starts = retryStarts;
     }
     co_return result;
@@ -480,7 +483,7 @@ Result<VectorStore::BatchPlan> VectorStore::planBatch(const QMap<QString, Docume
 }
 
 QCoro::Task<Result<EmbeddedPass>> VectorStore::embedPlanned(
-    DocumentList fresh, std::shared_ptr<Embedder> embedder, bool skipEmbeddings)
+    DocumentList fresh, QStringList texts, std::shared_ptr<Embedder> embedder, bool skipEmbeddings)
 {
     if (m_options.skipFAISS || skipEmbeddings || fresh.isEmpty()) {
         co_return EmbeddedPass { std::move(fresh), {}, 0 };
@@ -489,7 +492,7 @@ QCoro::Task<Result<EmbeddedPass>> VectorStore::embedPlanned(
         co_return storeError(VectorStoreError::NotInitialized, QStringLiteral("No embeddings client for this brain."));
     }
     auto embedding
-        = embedPass(fresh, embedder, m_options.preference, getBrainDimension(), pacer(), m_options.cloudStorage);
+        = embedPass(fresh, embedder, m_options.preference, getBrainDimension(), pacer(), m_options.cloudStorage, texts);
     co_return co_await std::move(embedding);
 }
 
@@ -570,12 +573,24 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, Doc
 {
     // Which chunks are new is looked up in the chunk store under its lock: on a worker, so the
     // window stays live while another batch of a large brain is being committed.
-    auto planning = offload([this, documentsBySource]() { return planBatch(documentsBySource); });
+    // The texts sent for the fresh chunks are made there too: counting a long chunk's graphemes and
+    // words is work the window would otherwise do for every chunk of the run.
+    const bool embeds = !m_options.skipFAISS && !skipEmbeddings;
+    auto planning = offload([this, documentsBySource, embeds]() {
+        Result<BatchPlan> plan = planBatch(documentsBySource);
+        if (plan && embeds) {
+            plan->freshTexts.reserve(plan->fresh.size());
+            for (const Document& chunk : std::as_const(plan->fresh)) {
+                plan->freshTexts.append(embeddingTextFor(chunk));
+            }
+        }
+        return plan;
+    });
     Result<BatchPlan> plan = co_await std::move(planning);
     if (!plan) {
         co_return plan.error();
     }
-    auto embedding = embedPlanned(plan->fresh, std::move(embedder), skipEmbeddings);
+    auto embedding = embedPlanned(plan->fresh, plan->freshTexts, std::move(embedder), skipEmbeddings);
     Result<EmbeddedPass> embedded = co_await std::move(embedding);
     if (!embedded) {
         co_return embedded.error();

@@ -75,9 +75,11 @@ bool embedsOneRequestAtATime(const ModelPreference& preference);
 /// model), each paced by `pacer` unless the model runs on this machine. Cloud batches overlap. A
 /// time-out or refused connection gets one retry pass; a full disk stops the pass with the
 /// storage-full message; any other failure, or an answer that leaves a text without a usable
-/// vector, fails the whole pass. All or nothing: a failed pass returns no vectors.
+/// vector, fails the whole pass. All or nothing: a failed pass returns no vectors. `texts`, when
+/// given one per chunk, are the chunks' `embeddingTextFor` made beforehand (on a worker).
 QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr<Embedder> embedder,
-    ModelPreference preference, int dimension, std::shared_ptr<EmbeddingRateLimiterManager> pacer, bool cloudStorage);
+    ModelPreference preference, int dimension, std::shared_ptr<EmbeddingRateLimiterManager> pacer, bool cloudStorage,
+    QStringList texts = {});
 
 /// What to tell the user when the disk holding the brains is full: the cloud folder's message when
 /// the brains live in it, else the local one.
@@ -190,11 +192,13 @@ private:
     {
         QMap<QString, DocumentList> chunksBySource;
         DocumentList fresh;
+        /// What is sent for each fresh chunk, made with the plan when the brain embeds.
+        QStringList freshTexts;
         QStringList keptEmptySources;
     };
     Result<BatchPlan> planBatch(const QMap<QString, DocumentList>& documentsBySource) const;
     QCoro::Task<Result<EmbeddedPass>> embedPlanned(
-        DocumentList fresh, std::shared_ptr<Embedder> embedder, bool skipEmbeddings);
+        DocumentList fresh, QStringList texts, std::shared_ptr<Embedder> embedder, bool skipEmbeddings);
     /// Replaces the planned sources' stale rows with the embedded chunks, under one lock.
     Result<AddOutcome> commitBatch(const BatchPlan& plan, EmbeddedPass embedded);
     Result<void> ensureWritable() const;

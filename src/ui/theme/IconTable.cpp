@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -270,6 +271,16 @@ QPixmap symbolPixmap(const QString& symbolName, const QColor& color, int size, q
     if (path.isEmpty() || size <= 0) {
         return {};
     }
+    // Rows repaint their symbols on every update; parsing and drawing the SVG each time made the
+    // painting of a busy window cost more than its work.
+    const QString key = QStringLiteral("corvane.symbol|%1|%2|%3|%4")
+                            .arg(path, color.name(QColor::HexArgb))
+                            .arg(size)
+                            .arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -283,7 +294,7 @@ QPixmap symbolPixmap(const QString& symbolName, const QColor& color, int size, q
         return {};
     }
     const int pixels = qMax(1, qRound(size * devicePixelRatio));
-    QPixmap pixmap(pixels, pixels);
+    pixmap = QPixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);
@@ -292,6 +303,7 @@ QPixmap symbolPixmap(const QString& symbolName, const QColor& color, int size, q
         renderer.render(&painter, QRectF(0, 0, pixels, pixels));
     }
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

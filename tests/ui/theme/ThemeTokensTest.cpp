@@ -211,6 +211,42 @@ TEST(IconTable, EverySymbolDrawsInItsTintAndUnknownNamesDrawNothing)
     EXPECT_EQ(symbolPixmap(QStringLiteral("plus"), tint, 16, 2.0).size(), QSize(32, 32));
 }
 
+TEST(IconTable, ASymbolAskedAgainInAnotherTintSizeOrRatioIsDrawnInThatOne)
+{
+    struct Case
+    {
+        QColor tint;
+        int size;
+        qreal ratio;
+    };
+    // Each case differs from the one before in one of what the picture depends on; the first comes
+    // back at the end, after the others were drawn.
+    const QList<Case> cases { { QColor(0x6E, 0x6C, 0xA8), 16, 1.0 }, { QColor(0xD0, 0x30, 0x30), 16, 1.0 },
+        { QColor(0xD0, 0x30, 0x30, 0x80), 16, 1.0 }, { QColor(0xD0, 0x30, 0x30), 24, 1.0 },
+        { QColor(0xD0, 0x30, 0x30), 24, 2.0 }, { QColor(0x6E, 0x6C, 0xA8), 16, 1.0 } };
+    for (const Case& asked : cases) {
+        SCOPED_TRACE(asked.tint.name(QColor::HexArgb).toStdString() + " " + std::to_string(asked.size) + " "
+            + std::to_string(asked.ratio));
+        const QPixmap pixmap = symbolPixmap(QStringLiteral("plus"), asked.tint, asked.size, asked.ratio);
+        EXPECT_EQ(pixmap.size(), QSize(qRound(asked.size * asked.ratio), qRound(asked.size * asked.ratio)));
+        EXPECT_EQ(pixmap.devicePixelRatio(), asked.ratio);
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                strongest = pixel.alpha() > strongest.alpha() ? pixel : strongest;
+            }
+        }
+        EXPECT_NEAR(strongest.red(), asked.tint.red(), 2);
+        EXPECT_NEAR(strongest.green(), asked.tint.green(), 2);
+        EXPECT_NEAR(strongest.blue(), asked.tint.blue(), 2);
+        // Strokes are smoothed at their edges and overlap where they cross, so only the tint's opacity
+        // is told apart, not its exact alpha.
+        EXPECT_EQ(strongest.alpha() > 200, asked.tint.alpha() == 255) << strongest.alpha();
+    }
+}
+
 TEST(ThemeStyle, PutsFusionThePaletteAndInterOnTheApplication)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
