@@ -32,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,7 @@ namespace corvane::ui::first_chats_on_screen_test {
 
 using async_test::processEventsUntil;
 using main_window_steps::visibleIn;
+namespace view_checks = corvane::test::view_checks;
 
 const QString answer
     = QStringLiteral("The Orion launch moves to March 3, once the press kit is ready; the team meets on "
@@ -79,14 +81,23 @@ test::ScriptedResponse answerStream()
     return response;
 }
 
-void serveOwnServer(test::ScriptedServer& server)
+/// The answer as `answerStream` sends it, but its last words come only a minute later: a reply
+/// the test reads the program beside while it is still arriving.
+test::ScriptedResponse heldAnswer()
+{
+    test::ScriptedResponse response = answerStream();
+    response.chunks.back().delayBefore = std::chrono::minutes(1);
+    return response;
+}
+
+void serveOwnServer(test::ScriptedServer& server, test::ScriptedResponse (*streamed)() = answerStream)
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})"));
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [streamed](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         if (body.is_object() && body.value("stream", false)) {
-            return answerStream();
+            return streamed();
         }
         const bool title = request.body.contains("You write short titles");
         const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
@@ -269,6 +280,53 @@ TEST_F(FirstChatsOnScreenTest, TheBreadcrumbLeadsBackToTheListWhoseRowOpensTheTh
     ASSERT_TRUE(processEventsUntil([&] { return shownTurns() && shownTurns()->rows().size() == 1; }));
     EXPECT_EQ(shell->delegate().chatSession().currentUUID(), asked);
     EXPECT_EQ(shell->delegate().chatSession().messages().last().responseText, answer);
+}
+
+// While a new general chat's first reply is still arriving, the chat's list already shows the
+// thread by the user's question, counted, under the name a thread has until its title comes; the
+// reply counts once it has ended.
+TEST_F(FirstChatsOnScreenTest, TheListShowsANewThreadByItsQuestionWhileItsFirstReplyArrives)
+{
+    serveOwnServer(server, heldAnswer);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    const QString question = QStringLiteral("When is the Orion launch?");
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, question));
+    chat::ViewModel& session = shell->delegate().chatSession();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return session.hasActiveStreaming() && !session.messages().isEmpty()
+            && !session.messages().last().responseText.isEmpty();
+    })) << "the reply's first words did not arrive";
+    const std::optional<QUuid> asked = session.currentUUID();
+    ASSERT_TRUE(asked);
+    QAbstractButton* breadcrumb = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("breadcrumb"))) {
+            breadcrumb = found->isVisible() ? found : breadcrumb;
+        }
+        return breadcrumb != nullptr;
+    }));
+    ASSERT_TRUE(view_checks::click(breadcrumb));
+    ChatListLumenoView* list = nullptr;
+    ChatThreadCardView* card = nullptr;
+    const auto shownText = [&](const char* name) {
+        auto* label = card ? card->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = visibleIn<ChatListLumenoView>(main->window());
+        card = nullptr;
+        for (ChatThreadCardView* shown : list ? list->cards() : QList<ChatThreadCardView*>()) {
+            card = shown->chatData().origID == asked ? shown : card;
+        }
+        return card && shownText("messageCount") == QLatin1String("1 messages");
+    })) << "the thread is listed with "
+        << shownText("messageCount").toStdString() << ", previewed by " << shownText("preview").toStdString();
+    EXPECT_TRUE(session.hasActiveStreaming()) << "the reply ended before the list was read";
+    EXPECT_EQ(shownText("title"), QStringLiteral("No Name"));
+    EXPECT_EQ(shownText("preview"), question);
+    view_checks::checkedShot(main->window(), view_checks::artifactPath(QStringLiteral("thread-list-streaming.png")));
 }
 
 // A first message the assistant answers itself ends in the very turn in which the list's composer
