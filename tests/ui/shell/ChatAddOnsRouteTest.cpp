@@ -111,6 +111,27 @@ protected:
         return composer ? composer->findChild<ChatFilefilterView*>() : nullptr;
     }
 
+    /// Starts the program over `environment` and opens a new chat from the general chat's list,
+    /// which opens empty; `button` is the empty chat's model button.
+    void openNewGeneralChat(AppEnvironment environment, ModelPopoverButtonView*& button)
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        QAbstractButton* newChat = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
+            return newChat && newChat->isVisible();
+        }));
+        QTest::mouseClick(newChat, Qt::LeftButton);
+        ChatEmptyLumenoView* empty = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(main->window())); }));
+        button = empty->modelButton();
+        ASSERT_NE(button, nullptr);
+    }
+
     /// Names a new brain in the brain sheet, ends the first brain's tour and opens the brain's chat
     /// from its sidebar row (closing the sources it offers while empty).
     void openNewBrain(const QString& name) { main_window_steps::openNewBrain(main, shell->delegate().brains(), name); }
@@ -223,8 +244,6 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
 // which the button then shows, and the model's tip stands on the button.
 TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosenInItsPicker)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(
             R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
@@ -237,23 +256,8 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosen
     const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
     FeatureModelStorage(*environment.synced, environment.defaults.get(), false)
         .saveSelection(ModelPreference { own, QStringLiteral("own-model") }, QStringLiteral("accuracyZazedEdod"));
-    shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
-    main_window_steps::openMainWindow(*shell, main);
-    if (HasFatalFailure()) {
-        return;
-    }
-    // The general chat's list, then a new chat, which opens empty.
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    QAbstractButton* newChat = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
-        return newChat && newChat->isVisible();
-    }));
-    QTest::mouseClick(newChat, Qt::LeftButton);
-    ChatEmptyLumenoView* empty = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(main->window())); }));
-    ModelPopoverButtonView* button = empty->modelButton();
-    ASSERT_NE(button, nullptr);
+    ModelPopoverButtonView* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewGeneralChat(std::move(environment), button));
     ASSERT_TRUE(button->isVisible());
     EXPECT_EQ(attachedTip(button), chat::InAppTip::AIModelProviderViewTip);
     ASSERT_TRUE(processEventsUntil([&] { return button->text() == QStringLiteral("own-model (") + own + u')'; }))
@@ -285,8 +289,6 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosen
 // arrives after the picker opened shows its models there at once, and one of them can be chosen.
 TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerShowsAServersListThatArrivesWhileItIsOpen)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
     // The server answers for its models only once the test lets it (a slow server at launch).
     const auto listReady = std::make_shared<std::atomic<bool>>(false);
     server.respond("GET", QStringLiteral("/v1/models"), [listReady](const test::RecordedRequest&) {
@@ -306,22 +308,8 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerShowsAServersListThatArrives
     ASSERT_NO_FATAL_FAILURE(
         main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
     const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
-    shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
-    main_window_steps::openMainWindow(*shell, main);
-    if (HasFatalFailure()) {
-        return;
-    }
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    QAbstractButton* newChat = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
-        return newChat && newChat->isVisible();
-    }));
-    QTest::mouseClick(newChat, Qt::LeftButton);
-    ChatEmptyLumenoView* empty = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(main->window())); }));
-    ModelPopoverButtonView* button = empty->modelButton();
-    ASSERT_NE(button, nullptr);
+    ModelPopoverButtonView* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewGeneralChat(std::move(environment), button));
     ASSERT_TRUE(corvane::test::view_checks::click(button));
     ModelPopoverView* picker = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
