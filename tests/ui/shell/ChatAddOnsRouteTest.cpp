@@ -259,6 +259,7 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosen
     ModelPopoverButtonView* button = nullptr;
     ASSERT_NO_FATAL_FAILURE(openNewGeneralChat(std::move(environment), button));
     ASSERT_TRUE(button->isVisible());
+    corvane::test::view_checks::checkedShot(main->window(), artifactPath(QStringLiteral("empty-general-chat.png")));
     EXPECT_EQ(attachedTip(button), chat::InAppTip::AIModelProviderViewTip);
     ASSERT_TRUE(processEventsUntil([&] { return button->text() == QStringLiteral("own-model (") + own + u')'; }))
         << button->text().toStdString();

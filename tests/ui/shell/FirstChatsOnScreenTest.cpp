@@ -227,6 +227,15 @@ protected:
         MessageListView* list = shownTurns();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->rows().size(), 1);
+        // The turn is as tall as its parts: the question starts at the top of its row and the
+        // reply right under the question's hover menu, with no margins of their own between.
+        MessageRowView* row = list->rows().first();
+        auto* bubble = row->findChild<QLabel*>(QStringLiteral("userBubble"));
+        auto* menu = row->findChild<QWidget*>(QStringLiteral("messageMenuItems"));
+        auto* replyArea = row->findChild<QWidget*>(QStringLiteral("reply"));
+        ASSERT_TRUE(bubble && menu && replyArea);
+        EXPECT_EQ(bubble->mapTo(row, QPoint()).y(), 0);
+        EXPECT_EQ(replyArea->mapTo(row, QPoint()).y(), menu->mapTo(row, QPoint(0, menu->height())).y());
         EXPECT_EQ(
             paintedReply(list->rows().first()).toStdString(), (painted.isEmpty() ? reply : painted).toStdString());
     }
@@ -300,6 +309,7 @@ TEST_F(FirstChatsOnScreenTest, TheListShowsANewThreadByItsQuestionWhileItsFirstR
     })) << "the reply's first words did not arrive";
     const std::optional<QUuid> asked = session.currentUUID();
     ASSERT_TRUE(asked);
+    view_checks::checkedShot(main->window(), view_checks::artifactPath(QStringLiteral("first-reply-streaming.png")));
     QAbstractButton* breadcrumb = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("breadcrumb"))) {
