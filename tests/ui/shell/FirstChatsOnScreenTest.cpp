@@ -90,6 +90,15 @@ test::ScriptedResponse heldAnswer()
     return response;
 }
 
+/// The answer's first words, then nothing for a minute: a model that pauses to think.
+test::ScriptedResponse pauseAfterFirstWords()
+{
+    test::ScriptedResponse response = answerStream();
+    response.chunks.resize(6);
+    response.chunks.push_back({ "data: [DONE]\n\n", std::chrono::minutes(1) });
+    return response;
+}
+
 void serveOwnServer(test::ScriptedServer& server, test::ScriptedResponse (*streamed)() = answerStream)
 {
     server.on("GET", QStringLiteral("/v1/models"),
@@ -337,6 +346,23 @@ TEST_F(FirstChatsOnScreenTest, TheListShowsANewThreadByItsQuestionWhileItsFirstR
     EXPECT_EQ(shownText("title"), QStringLiteral("No Name"));
     EXPECT_EQ(shownText("preview"), question);
     view_checks::checkedShot(main->window(), view_checks::artifactPath(QStringLiteral("thread-list-streaming.png")));
+}
+
+// The words a model sent before it paused are on screen during the pause, not only once it goes
+// on: the screen's update interval holds text back for a moment at most.
+TEST_F(FirstChatsOnScreenTest, TheFirstWordsOfAReplyShowWhileTheModelPausesAfterThem)
+{
+    serveOwnServer(server, pauseAfterFirstWords);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("When is the Orion launch?")));
+    const QString sent = answer.left(12);
+    ASSERT_TRUE(processEventsUntil([&] {
+        MessageListView* list = shownTurns();
+        return list && list->rows().size() == 1 && paintedReply(list->rows().first()) == sent;
+    })) << "the first words stay unshown while the model pauses";
+    EXPECT_TRUE(shell->delegate().chatSession().hasActiveStreaming()) << "the pause ended before the words showed";
 }
 
 // A first message the assistant answers itself ends in the very turn in which the list's composer
