@@ -121,6 +121,14 @@ bool isEditable2(const AccessibleElement* element)
     return role == AXRole::textField || role == AXRole::textArea;
 }
 
+QCoro::Task<QString> readFocusedPageAddress(Accessibility& service)
+{
+    return readOffThread(service, [accessibility = &service] {
+        const AccessibleElementPtr element = accessibility->focusedElement();
+        return element && !isSecureField(*element) ? pageAddress(*element) : QString();
+    });
+}
+
 QString pageAddress(const AccessibleElement& element)
 {
     if (const std::optional<QString> own = element.text(AXAttribute::DocumentAddress); own && !own->isEmpty()) {

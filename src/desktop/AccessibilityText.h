@@ -44,6 +44,10 @@ std::optional<QString> appName(const AccessibleElement& element, const QString& 
 /// The address of the web page that holds the element: the first document address of the
 /// element or of its containers (at most 64 levels up); "" when none says one.
 QString pageAddress(const AccessibleElement& element);
+/// The page address of the element in focus, read where `service` reads (the caller's thread
+/// goes on meanwhile); "" for a password field, of which nothing is read, not even its page.
+/// `service` must outlive the read.
+QCoro::Task<QString> readFocusedPageAddress(Accessibility& service);
 /// The frame of the character before the cursor (or of the selection when the cursor is at 0).
 std::optional<QRectF> cursorBounds(const AccessibleElement& element);
 /// The bottom-right corner of the frame of the range (0, 0).

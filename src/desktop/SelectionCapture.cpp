@@ -63,11 +63,19 @@ void SelectionCapture::restore(const ClipboardContent& previous)
 QCoro::Task<std::optional<QString>> SelectionCapture::getData(QString appId, QString url)
 {
     QPointer<SelectionCapture> self(this);
+    const quint64 generation = ++m_captureGeneration;
     bool reportsSelection = false;
-    if (m_services.accessibility) {
-        if (const AccessibleElementPtr focused = m_services.accessibility->focusedElement()) {
-            const std::optional<TextRange> range = focused->selectedRange();
-            reportsSelection = range && range->length > 0;
+    if (Accessibility* accessibility = m_services.accessibility.get()) {
+        // A read of the other application: where the service reads, while this thread goes on.
+        auto reading = readOffThread(*accessibility, [accessibility] {
+            const AccessibleElementPtr focused = accessibility->focusedElement();
+            const std::optional<TextRange> range = focused ? focused->selectedRange() : std::nullopt;
+            return range && range->length > 0;
+        });
+        reportsSelection = co_await std::move(reading);
+        // A newer capture began meanwhile: only it sends the Copy and tells the user.
+        if (!self || generation != m_captureGeneration) {
+            co_return std::nullopt;
         }
     }
     const ClipboardContent previous = m_services.clipboard->read();

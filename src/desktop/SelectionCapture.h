@@ -54,6 +54,9 @@ public:
     /// The selected text as Markdown (HTML and RTF converted, plain text as it is); nothing when
     /// nothing was selected, in which case the user is told and the previous clipboard content
     /// is never passed on as if it were the selection. The user's clipboard is restored either way.
+    /// Whether the focused element reports a selection is read through the accessibility
+    /// service's own thread first; a capture begun while that read is out takes over, and this
+    /// one then ends with nothing, sending no Copy and telling the user nothing.
     QCoro::Task<std::optional<QString>> getData(QString appId, QString url);
 
     /// The form the last capture found; the next paste uses it.
@@ -75,6 +78,7 @@ private:
 
     Services m_services;
     CaptureFormat m_capture;
+    quint64 m_captureGeneration = 0;
 };
 
 } // namespace corvane

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace corvane {
@@ -39,10 +40,15 @@ void ShellWritingHost::setFrontApplication(const QString& appId, const QString& 
     m_activeWindowTitle = windowTitle;
 }
 
-QString ShellWritingHost::activeUrl() const
+QCoro::Task<QString> ShellWritingHost::readActiveUrl()
 {
-    const AccessibleElementPtr element = m_accessibility ? m_accessibility->focusedElement() : nullptr;
-    return element && !isSecureField(*element) ? pageAddress(*element) : QString();
+    // Held here so the service outlives the read it was handed.
+    const std::shared_ptr<Accessibility> service = m_accessibility;
+    if (!service) {
+        co_return QString();
+    }
+    auto reading = readFocusedPageAddress(*service);
+    co_return co_await std::move(reading);
 }
 
 void ShellWritingHost::setBusy(bool busy)
@@ -203,7 +209,14 @@ QCoro::Task<QString> ShellWritingHost::captureSelection()
     }
     // Otherwise a Copy sent to the front application takes it; the capture tells the user when
     // nothing was selected or the desktop allows no Copy.
-    auto reading = m_capture->getData(m_activeApp, activeUrl());
+    const QString app = m_activeApp;
+    QPointer<SelectionCapture> capture(m_capture.get());
+    auto addressing = readActiveUrl();
+    const QString url = co_await std::move(addressing);
+    if (!capture) {
+        co_return QString();
+    }
+    auto reading = capture->getData(app, url);
     const std::optional<QString> selected = co_await std::move(reading);
     co_return selected.value_or(QString());
 }

@@ -65,9 +65,9 @@ public:
     QString activeWindowTitle() override { return m_activeWindowTitle; }
     QString activeApp() const override { return m_activeApp; }
     /// The address of the document the focused element of the desktop sits in, read over the
-    /// accessibility service (browsers tell it; most other applications show no address). Nothing
-    /// is read of a password field, not even its page.
-    QString activeUrl() const override;
+    /// accessibility service on its own thread (browsers tell it; most other applications show no
+    /// address). Nothing is read of a password field, not even its page.
+    QCoro::Task<QString> readActiveUrl() override;
     /// The application now in front and the title of its focused window. Another window in front
     /// makes the desktop's selection stale: it was made elsewhere.
     void setFrontApplication(const QString& appId, const QString& windowTitle);

@@ -57,6 +57,7 @@ bool TextSelectionTracker::startTracking()
 void TextSelectionTracker::stopTracking()
 {
     print("Stop monitoring");
+    ++m_checkGeneration;
     if (m_tracking) {
         print("removing monitor");
         m_eventMonitor->stop();
@@ -101,37 +102,78 @@ void TextSelectionTracker::onShift(bool down)
     }
 }
 
+namespace {
+
+// What a selection check reads of the focused element, on the accessibility service's thread.
+struct SelectionReading
+{
+    bool secure = false;
+    std::optional<QString> text;
+    bool editable = false;
+};
+
+} // namespace
+
 void TextSelectionTracker::checkSelection(QPointF point)
 {
     const ReadResult<bool> status = m_services.settings->read<bool>(QStringLiteral("floaterStatus"));
     if (!status.found() || !status.value) {
         return;
     }
-    const AccessibleElementPtr element = m_services.accessibility->focusedElement();
-    if (element && isSecureField(*element)) {
-        // A password is never read, not even to measure it.
-        m_services.panels->closeFloater();
-        return;
+    detach(readSelection(point, ++m_checkGeneration), QStringLiteral("Selection check"));
+}
+
+QCoro::Task<void> TextSelectionTracker::readSelection(QPointF point, quint64 generation)
+{
+    QPointer<TextSelectionTracker> self(this);
+    Accessibility* accessibility = m_services.accessibility;
+    // Each read crosses to the other application; they go together where the service reads, and
+    // this thread goes on with its events meanwhile.
+    auto reading = readOffThread(*accessibility, [accessibility] {
+        SelectionReading read;
+        const AccessibleElementPtr element = accessibility->focusedElement();
+        if (!element) {
+            return read;
+        }
+        if (isSecureField(*element)) {
+            // A password is never read, not even to measure it.
+            read.secure = true;
+            return read;
+        }
+        read.text = getTextBeforeCursor(*element);
+        if (read.text && !trimTrailingSpaces(*read.text).isEmpty()) {
+            read.editable = isEditable2(element.get());
+        }
+        return read;
+    });
+    const SelectionReading selection = co_await std::move(reading);
+    // A newer selection, or the watch ended, since the read began: its answer is stale.
+    if (!self || generation != m_checkGeneration) {
+        co_return;
     }
-    const std::optional<QString> text = element ? getTextBeforeCursor(*element) : std::nullopt;
+    if (selection.secure) {
+        m_services.panels->closeFloater();
+        co_return;
+    }
+    const std::optional<QString>& text = selection.text;
     if (text && !trimTrailingSpaces(*text).isEmpty()) {
         if (splitIntoChunks(*text, 1).size() < minimumSelectionLength) {
             m_services.panels->closeFloater();
-            return;
+            co_return;
         }
         const QString name = m_services.frontApplicationName ? m_services.frontApplicationName() : QString();
         if (m_services.pausedApps && m_services.pausedApps->getBoolean(name)) {
             print("APP DIsabled");
-            return;
+            co_return;
         }
         const ActiveWindowRecord active = m_services.fillActive ? m_services.fillActive() : ActiveWindowRecord {};
-        triggerSelectionEvent(point, isEditable2(element.get()), name, *text, active.bundleId);
-        return;
+        triggerSelectionEvent(point, selection.editable, name, *text, active.bundleId);
+        co_return;
     }
     const ActiveWindowRecord active = m_services.fillActive ? m_services.fillActive() : ActiveWindowRecord {};
     const QString host = extractHostName(active.url);
     if (!isDocumentEditor(host, active.bundleId)) {
-        return;
+        co_return;
     }
     print("docs google");
     triggerSelectionEvent(point, true, active.bundleId, QString(), active.bundleId);

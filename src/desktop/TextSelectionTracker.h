@@ -98,7 +98,9 @@ public:
     /// False only when "shortcutDisabledApps" holds false for the application.
     bool canOpenFloater(const QString& appName) const;
 
-    /// Reads the focused element and shows or closes the floater; `point` is the pointer.
+    /// Reads the focused element through the accessibility service's own thread and shows or
+    /// closes the floater once the read is back, unless a newer check began or the watch ended
+    /// meanwhile; `point` is the pointer.
     void checkSelection(QPointF point);
     void triggerSelectionEvent(QPointF point, bool editable, const QString& appName, const QString& selectedText,
         const QString& appId = QString());
@@ -116,6 +118,7 @@ public:
 private:
     void onMouseUp(QPointF point);
     void onShift(bool down);
+    QCoro::Task<void> readSelection(QPointF point, quint64 generation);
 
     Services m_services;
     bool m_tracking = false;
@@ -124,6 +127,8 @@ private:
     QPointF m_lastPoint;
     std::unique_ptr<EventMonitor> m_eventMonitor;
     quint64 m_floaterGeneration = 0;
+    /// Counts selection checks; a check whose read comes back after a newer one began shows nothing.
+    quint64 m_checkGeneration = 0;
     std::chrono::milliseconds m_closeDelay { 3000 };
 };
 

@@ -29,13 +29,8 @@ OverlayTracker::OverlayTracker(Services services, QObject* parent)
 
 QCoro::Task<QString> OverlayTracker::focusedPageAddress() const
 {
-    // Up to 64 containers of the other application are asked for their page: read where the
-    // accessibility service reads.
-    return readOffThread(m_services.accessibility, [accessibility = &m_services.accessibility] {
-        const AccessibleElementPtr element = accessibility->focusedElement();
-        // Nothing of a password field is read, not even the page it is on.
-        return element && !isSecureField(*element) ? pageAddress(*element) : QString();
-    });
+    // Up to 64 containers of the other application are asked for their page.
+    return readFocusedPageAddress(m_services.accessibility);
 }
 
 QCoro::Task<void> OverlayTracker::followPage(QString browser, quint64 generation)

@@ -36,10 +36,11 @@ class PaletteDesk
 public:
     virtual ~PaletteDesk() = default;
 
-    /// The front application recorded when the palette opened (its desktop id, "" when unknown)
-    /// and the address of the page it shows ("" where the desktop does not tell it).
+    /// The front application recorded when the palette opened (its desktop id, "" when unknown).
     virtual QString activeApp() const = 0;
-    virtual QString activeUrl() const = 0;
+    /// The address of the page it shows ("" where the desktop does not tell it), read without
+    /// holding up the palette's thread.
+    virtual QCoro::Task<QString> readActiveUrl() = 0;
     /// The selected text of the front application; empty when nothing is selected.
     virtual QCoro::Task<QString> captureSelection() = 0;
     /// Brings the source window back and pastes the text there.

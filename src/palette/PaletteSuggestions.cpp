@@ -70,9 +70,9 @@ std::optional<SuperCommandItem> entryFor(
 
 } // namespace
 
-FrontContext frontContext(const PaletteDesk* desk)
+FrontContext frontContext(const PaletteDesk* desk, const QString& url)
 {
-    return desk ? FrontContext { desk->activeApp(), desk->activeUrl(), false } : FrontContext {};
+    return desk ? FrontContext { desk->activeApp(), url, false } : FrontContext {};
 }
 
 bool isBrowserApp(const QString& appId)

@@ -22,7 +22,7 @@ struct FrontContext
     bool pageTextReadable = false;
 };
 
-FrontContext frontContext(const PaletteDesk* desk);
+FrontContext frontContext(const PaletteDesk* desk, const QString& url);
 
 /// Desktop ids of the browsers and mail applications ("firefox", "google-chrome", "thunderbird" …),
 /// compared without regard to case.

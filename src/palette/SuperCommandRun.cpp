@@ -222,7 +222,7 @@ void SuperCommandVM::recordRun(const std::optional<SuperCommandItem>& item, cons
         return;
     }
     RecentsSuperCommand record;
-    const FrontContext front = frontContext(m_services.desk);
+    const FrontContext front = frontContext(m_services.desk, m_frontUrl);
     record.appName = front.appId;
     record.appUrl = hostOfAddress(front.url);
     record.snippetSelected = QString();
@@ -400,7 +400,8 @@ void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
     // Starting the run stops the one before, and with it the loader, which this run needs.
     const CancelToken token = beginRun();
     showAddingLoader();
-    detach(addText(this, m_services.notes, brain, userSelectedText.get(), frontContext(m_services.desk).appId, token),
+    detach(addText(this, m_services.notes, brain, userSelectedText.get(),
+               frontContext(m_services.desk, m_frontUrl).appId, token),
         QStringLiteral("palette add text"));
 }
 
@@ -482,7 +483,7 @@ void SuperCommandVM::runPreviewItem(
     const QString itemBrain = item.brainName.value_or(QStringLiteral("default"));
     currentPreviewBrain = itemBrain;
     currentPreviewHintText = item.name;
-    const FrontContext front = frontContext(m_services.desk);
+    const FrontContext front = frontContext(m_services.desk, m_frontUrl);
     switch (item.superCommandCategory) {
     case C::workFlow:
         trackLog(QStringLiteral("SuperCommand.Web.Search"));

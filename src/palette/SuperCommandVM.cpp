@@ -148,7 +148,7 @@ void SuperCommandVM::filterSuperCommands(const QString& searchString)
         return;
     }
     PaletteGroups result = filterGroups(mainSuperCommandAndCategoryModel, searchString);
-    const FrontContext front = frontContext(m_services.desk);
+    const FrontContext front = frontContext(m_services.desk, m_frontUrl);
     if (isWebPage(front)) {
         result.insert(
             0, SuperCommandAndCategoryModel { C::smartSuggestion, { suggestionItem(SuperSuggestion::qaWeb) } });
@@ -339,17 +339,18 @@ void SuperCommandVM::setHelpDocuments(const QList<HelpDocument>& documents)
 void SuperCommandVM::prepareOpening(const QString& text, const std::optional<SuperCommandItem>& item)
 {
     userSelectedFileArray.clear();
-    const QString url = m_services.desk ? m_services.desk->activeUrl() : QString();
-    userSelectedWebPage = url.isEmpty() ? QStringList() : QStringList { url };
+    userSelectedWebPage.clear();
+    m_frontUrl.clear();
     PaletteGroups visible = superCommandAndCategoryModel.get();
-    if (userSelectedWebPage.isEmpty()) {
-        updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb, {});
-    } else {
-        updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb,
-            brainItems(C::addToBrainWeb, paletteBrains(storedBrains(), false)), 0);
-    }
+    updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb, {});
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainFile, {});
     superCommandAndCategoryModel.set(visible);
+    if (m_services.desk) {
+        // With a service that answers at once the address is applied before this goes on.
+        m_preparing = true;
+        detach(recordFrontUrl(++m_openings), QStringLiteral("palette page address"));
+        m_preparing = false;
+    }
 
     if (text.isEmpty() && !item) {
         QPointer<SuperCommandVM> self(this);
@@ -374,6 +375,31 @@ void SuperCommandVM::prepareOpening(const QString& text, const std::optional<Sup
     selectFirstItem();
     if (!text.isEmpty()) {
         placeHolder.set(shortenedForPlaceholder(text));
+    }
+}
+
+QCoro::Task<void> SuperCommandVM::recordFrontUrl(quint64 opening)
+{
+    QPointer<SuperCommandVM> self(this);
+    auto reading = m_services.desk->readActiveUrl();
+    const QString url = co_await std::move(reading);
+    // The palette opened again meanwhile: that opening reads its own page.
+    if (!self || opening != m_openings || url.isEmpty()) {
+        co_return;
+    }
+    m_frontUrl = url;
+    if (!userSelectedFileArray.isEmpty()) {
+        // Over files the palette offers to add them, not the page.
+        co_return;
+    }
+    userSelectedWebPage = QStringList { url };
+    PaletteGroups visible = superCommandAndCategoryModel.get();
+    updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb,
+        brainItems(C::addToBrainWeb, paletteBrains(storedBrains(), false)), 0);
+    superCommandAndCategoryModel.set(visible);
+    if (!m_preparing) {
+        // The list was built without the page: its suggestions follow it now.
+        buildSuggestions();
     }
 }
 
@@ -430,7 +456,7 @@ void SuperCommandVM::applyCapturedText(const QString& captured)
 
 void SuperCommandVM::buildSuggestions()
 {
-    const FrontContext front = frontContext(m_services.desk);
+    const FrontContext front = frontContext(m_services.desk, m_frontUrl);
     const QList<RecentsSuperCommand> recents
         = m_services.recents ? m_services.recents->fetchRecents() : QList<RecentsSuperCommand>();
     SuggestionContext context { front, !userSelectedText.get().isEmpty(), brainArray,

@@ -203,6 +203,8 @@ private:
     void applyBrainGroups();
     void applyCapturedText(const QString& text);
     void buildSuggestions();
+    /// Reads the page in front for the opening numbered `opening` and offers to add it once known.
+    QCoro::Task<void> recordFrontUrl(quint64 opening);
 
     SuperCommandServices m_services;
     std::unique_ptr<PreviewRunner> m_preview;
@@ -218,6 +220,11 @@ private:
     QTimer m_banner;
     QList<PaletteWorkflow> m_workflows;
     QList<HelpDocument> m_helpDocs;
+    /// The page in front when the palette opened, once read; "" before and where none is told.
+    QString m_frontUrl;
+    /// Counts the openings; a page read for an earlier one is dropped.
+    quint64 m_openings = 0;
+    bool m_preparing = false;
 };
 
 } // namespace corvane::palette

@@ -17,6 +17,9 @@ public:
     std::optional<QString> text(AXAttribute attribute) const override;
     std::optional<TextRange> selectedRange() const override
     {
+        if (beforeTextRead) {
+            beforeTextRead();
+        }
         ++contentReads;
         return range;
     }
@@ -48,8 +51,8 @@ public:
     std::weak_ptr<ScriptedElement> owner;
     /// Reads of anything but the role and the title: what a password field must never see.
     mutable int contentReads = 0;
-    /// Runs on the reading thread before each text read: where a test holds a read, or sees which
-    /// thread made it.
+    /// Runs on the reading thread before each read of a text or of the selected range: where a
+    /// test holds a read, or sees which thread made it.
     std::function<void()> beforeTextRead;
 };
 

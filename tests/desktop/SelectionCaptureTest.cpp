@@ -1,10 +1,12 @@
 #include "desktop/SelectionCapture.h"
 
+#include "foundation/Tasks.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
 #include "support/AsyncTestSupport.h"
+#include "support/HeldAccessibilityRead.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +113,69 @@ TEST_F(SelectionCaptureTest, WithoutSyntheticKeysTheUserIsToldAndNothingIsRead)
     EXPECT_FALSE(awaitResult(capture.getData({}, {})).has_value());
     ASSERT_EQ(alerts->banners().size(), 1);
     EXPECT_EQ(alerts->banners()[0].kind, BannerKind::Error);
+}
+
+namespace {
+
+// The desktop's service reads on a thread of its own; the double given one stands in for it.
+class SelectionCaptureThreadTest : public SelectionCaptureTest
+{
+protected:
+    SelectionCaptureThreadTest()
+    {
+        accessibility->focused->range = TextRange { 0, 11 };
+        front->selection = ClipboardContent { QStringLiteral("Plan for Q3"), {}, {} };
+        reads.hold(*accessibility->focused);
+    }
+
+    static QCoro::Task<void> captureInto(SelectionCapture* capture, std::optional<QString>* out, bool* ended)
+    {
+        auto task = capture->getData(QStringLiteral("org.gnome.TextEditor"), QString());
+        *out = co_await std::move(task);
+        *ended = true;
+    }
+
+    test::HeldAccessibilityRead reads { *accessibility };
+};
+
+} // namespace
+
+TEST_F(SelectionCaptureThreadTest, TheSelectionCheckRunsOnTheAccessibilityThreadWhileThisOneRunsItsEvents)
+{
+    SelectionCapture capture = make();
+    std::optional<QString> text;
+    bool ended = false;
+    detach(captureInto(&capture, &text, &ended), QStringLiteral("test capture"));
+    ASSERT_TRUE(reads.waitUntilHeld());
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_EQ(reads.readerName(), QStringLiteral("accessibility"));
+    EXPECT_EQ(front->copies, 0) << "no Copy before the read is back";
+
+    reads.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return ended; }));
+    EXPECT_EQ(text, std::optional<QString>(QStringLiteral("Plan for Q3")));
+    EXPECT_EQ(front->copies, 1);
+    EXPECT_TRUE(alerts->banners().isEmpty());
+    EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own secret note"));
+}
+
+// A second capture begun while the first one's read is out takes over: the first sends no Copy
+// and tells the user nothing, and the clipboard is the user's again after the second.
+TEST_F(SelectionCaptureThreadTest, ACaptureOvertakenDuringItsReadEndsWithNothing)
+{
+    SelectionCapture capture = make();
+    std::optional<QString> first;
+    std::optional<QString> second;
+    bool firstEnded = false;
+    bool secondEnded = false;
+    detach(captureInto(&capture, &first, &firstEnded), QStringLiteral("test capture"));
+    ASSERT_TRUE(reads.waitUntilHeld());
+    detach(captureInto(&capture, &second, &secondEnded), QStringLiteral("test capture"));
+    reads.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return firstEnded && secondEnded; }));
+    EXPECT_FALSE(first.has_value());
+    EXPECT_EQ(second, std::optional<QString>(QStringLiteral("Plan for Q3")));
+    EXPECT_EQ(front->copies, 1) << "only the capture that took over copies";
+    EXPECT_TRUE(alerts->banners().isEmpty());
+    EXPECT_EQ(clipboard->text(), QStringLiteral("the user's own secret note"));
 }

@@ -1,10 +1,12 @@
 #include "desktop/ShellWritingHost.h"
 
+#include "foundation/Tasks.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
 #include "support/AsyncTestSupport.h"
+#include "support/HeldAccessibilityRead.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ protected:
             SelectionCapture::Services { platform.clipboard, std::move(keys), nullptr, platform.alerts, 1ms, 1ms });
     }
     QString capture(ShellWritingHost& host) { return async_test::awaitResult(host.captureSelection()); }
+    QString url(ShellWritingHost& host) { return async_test::awaitResult(host.readActiveUrl()); }
 
     TestPlatformServices platform = makeTestPlatformServices();
     std::shared_ptr<ScriptedFrontApplication> front = std::make_shared<ScriptedFrontApplication>(platform.clipboard);
@@ -110,21 +113,67 @@ TEST_F(ShellWritingHostTest, ThePageInFrontIsTheFocusedElementsDocumentExceptFor
     auto desktop = std::make_shared<ScriptedAccessibility>();
     ShellWritingHost host(platform.services,
         SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms });
-    EXPECT_TRUE(host.activeUrl().isEmpty()) << "nothing focused";
+    EXPECT_TRUE(url(host).isEmpty()) << "nothing focused";
     auto page = std::make_shared<ScriptedElement>();
     page->texts.insert(AXAttribute::Role, AXRole::webArea);
     page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/tides"));
     std::shared_ptr<ScriptedElement> field = page->addChild()->addChild();
     field->texts.insert(AXAttribute::Role, AXRole::textField);
     desktop->focused = field;
-    EXPECT_EQ(host.activeUrl(), u"https://example.org/tides");
+    EXPECT_EQ(url(host), u"https://example.org/tides");
     field->texts.insert(AXAttribute::Role, AXRole::secureTextField);
     field->contentReads = 0;
-    EXPECT_TRUE(host.activeUrl().isEmpty());
+    EXPECT_TRUE(url(host).isEmpty());
     EXPECT_EQ(field->contentReads, 0);
     desktop->trusted = false;
     field->texts.insert(AXAttribute::Role, AXRole::textField);
-    EXPECT_TRUE(host.activeUrl().isEmpty()) << "no accessibility, no address";
+    EXPECT_TRUE(url(host).isEmpty()) << "no accessibility, no address";
+}
+
+// The desktop's service reads on a thread of its own; the double given one stands in for it.
+class ShellWritingHostThreadTest : public ShellWritingHostTest
+{
+protected:
+    ShellWritingHostThreadTest()
+    {
+        page->texts.insert(AXAttribute::Role, AXRole::webArea);
+        page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/tides"));
+        field = page->addChild();
+        field->texts.insert(AXAttribute::Role, AXRole::textField);
+        field->range = TextRange { 0, 5 };
+        desktop->focused = field;
+        reads.hold(*field);
+    }
+
+    std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
+    test::HeldAccessibilityRead reads { *desktop };
+    ShellWritingHost host { platform.services,
+        SelectionCapture::Services { platform.clipboard, front, desktop, platform.alerts, 1ms, 1ms } };
+    std::shared_ptr<ScriptedElement> page = std::make_shared<ScriptedElement>();
+    std::shared_ptr<ScriptedElement> field;
+};
+
+// The page's address and whether the field reports a selection are both read there before the
+// Copy goes out; this thread runs its events meanwhile.
+TEST_F(ShellWritingHostThreadTest, ACaptureReadsTheFieldOnTheAccessibilityThreadWhileThisOneRunsItsEvents)
+{
+    front->selection = ClipboardContent { QStringLiteral("tides"), {}, {} };
+    std::optional<QString> captured;
+    auto capturing = [](ShellWritingHost* host, std::optional<QString>* out) -> QCoro::Task<void> {
+        auto task = host->captureSelection();
+        *out = co_await std::move(task);
+    };
+    detach(capturing(&host, &captured), QStringLiteral("test capture"));
+    ASSERT_TRUE(reads.waitUntilHeld());
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_EQ(reads.readerName(), QStringLiteral("accessibility"));
+    EXPECT_EQ(front->copies, 0) << "no Copy before the reads are back";
+
+    reads.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return captured.has_value(); }));
+    EXPECT_EQ(*captured, u"tides");
+    EXPECT_EQ(front->copies, 1);
+    EXPECT_EQ(platform.clipboard->text(), QString()) << "the user's empty clipboard is given back";
 }
 
 } // namespace

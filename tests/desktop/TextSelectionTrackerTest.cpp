@@ -4,6 +4,7 @@
 #include "platform/AccessibilityDouble.h"
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
+#include "support/HeldAccessibilityRead.h"
 #include "text/ExpiringFlags.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,71 @@ TEST_F(TextSelectionTrackerTest, ClicksAndShift)
     select(QStringLiteral("long enough text"));
     dragTo(QPointF(1, 1));
     EXPECT_EQ(panels.floaters.size(), 1u);
+}
+
+// The desktop's service reads on a thread of its own; the double given one stands in for it.
+class TextSelectionTrackerThreadTest : public TextSelectionTrackerTest
+{
+protected:
+    void SetUp() override
+    {
+        TextSelectionTrackerTest::SetUp();
+        select(QStringLiteral("a selection long enough"));
+        reads.hold(*desktop.focused);
+    }
+
+    test::HeldAccessibilityRead reads { desktop };
+};
+
+TEST_F(TextSelectionTrackerThreadTest, TheSelectionIsReadOnTheAccessibilityThreadWhileThisOneRunsItsEvents)
+{
+    dragTo(QPointF(100, 200));
+    ASSERT_TRUE(reads.waitUntilHeld());
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_EQ(reads.readerName(), QStringLiteral("accessibility"));
+    EXPECT_FALSE(reads.readOnThisThread());
+    EXPECT_TRUE(panels.floaters.empty()) << "no floater before the read is back";
+
+    reads.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !panels.floaters.empty(); }));
+    const FloaterRequest& shown = panels.floaters.back();
+    EXPECT_EQ(shown.selectedText, QStringLiteral("a selection long enough"));
+    EXPECT_EQ(shown.appName, QStringLiteral("Editor"));
+    EXPECT_EQ(shown.appId, QStringLiteral("org.example.editor"));
+    EXPECT_TRUE(shown.editable);
+    EXPECT_EQ(shown.frame, QRectF(130, 228, 32, 32));
+}
+
+// A check whose read is still out when the user moved on shows nothing when it comes back.
+TEST_F(TextSelectionTrackerThreadTest, ASelectionLeftDuringItsReadIsDropped)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves {
+        { "a shorter selection elsewhere checked after it",
+            [this] {
+                desktop.focused = std::make_shared<ScriptedElement>();
+                select(QStringLiteral("short"));
+                panels.visible = true;
+                monitor.release(QPointF(5, 5));
+            } },
+        { "the watch ended",
+            [this] {
+                tracker.stopTracking();
+            } },
+    };
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        panels.floaters.clear();
+        select(QStringLiteral("a selection long enough"));
+        reads.hold(*desktop.focused);
+        tracker.startTracking();
+        dragTo(QPointF(100, 200));
+        ASSERT_TRUE(reads.waitUntilHeld());
+        leave();
+        reads.release();
+        ASSERT_TRUE(reads.drain());
+        EXPECT_TRUE(async_test::twoTimersFire());
+        EXPECT_TRUE(panels.floaters.empty());
+    }
 }
 
 TEST_F(TextSelectionTrackerTest, DocumentEditorsGetTheFloaterWithoutText)

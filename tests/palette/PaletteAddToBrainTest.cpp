@@ -5,6 +5,7 @@
 
 #include "foundation/UsageLog.h"
 #include "palette/PaletteCatalog.h"
+#include "support/EventLoopChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,46 @@ TEST_F(PaletteAddToBrainTest, TheFrontPageGoesIntoTheNamedBrainAndTheLoaderWaits
     indexing.held = false;
     ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get(); }));
     EXPECT_EQ(vm->statusText.get(), QStringLiteral("Added to Work"));
+}
+
+// The page in front is read where the desktop's service reads; the palette opens at once and
+// offers the page once its address is back.
+TEST_F(PaletteAddToBrainTest, ThePaletteOpensWhileThePageIsReadAndOffersItOnceBack)
+{
+    corvane::test::TestGate pageRead;
+    desk.pageRead = &pageRead;
+    desk.url = QStringLiteral("https://example.org/orion");
+    vm->prepareOpening(QStringLiteral("some text"), std::nullopt);
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_EQ(vm->userSelectedText.get(), QStringLiteral("some text")) << "the opening went on";
+    EXPECT_LT(indexOfCategory(vm->superCommandAndCategoryModel.get(), C::addToBrainWeb), 0);
+
+    pageRead.open();
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->userSelectedWebPage.isEmpty(); }));
+    EXPECT_EQ(vm->userSelectedWebPage, QStringList { desk.url });
+    EXPECT_EQ(indexOfCategory(vm->superCommandAndCategoryModel.get(), C::addToBrainWeb), 0);
+    const std::optional<SuperCommandItem> add = entry(C::addToBrainWeb, QStringLiteral("Work"));
+    ASSERT_TRUE(add.has_value());
+    vm->onEnter(QString(), QStringLiteral("default"), add);
+    ASSERT_EQ(indexing.calls.size(), 1u);
+    EXPECT_EQ(indexing.calls[0].inputs, QStringList { desk.url });
+    EXPECT_TRUE(indexing.calls[0].web);
+}
+
+// The palette opened again, over an application with no page, while the first opening's page was
+// being read: that page is not offered in the new opening.
+TEST_F(PaletteAddToBrainTest, APageReadForAnEarlierOpeningIsDropped)
+{
+    corvane::test::TestGate pageRead;
+    desk.pageRead = &pageRead;
+    desk.url = QStringLiteral("https://example.org/orion");
+    vm->prepareOpening(QStringLiteral("some text"), std::nullopt);
+    desk.url.clear();
+    vm->prepareOpening(QStringLiteral("other text"), std::nullopt);
+    pageRead.open();
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_TRUE(vm->userSelectedWebPage.isEmpty());
+    EXPECT_LT(indexOfCategory(vm->superCommandAndCategoryModel.get(), C::addToBrainWeb), 0);
 }
 
 // Over the file manager the selection is its files: they are what the palette offers to add.

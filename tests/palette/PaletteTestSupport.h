@@ -6,6 +6,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreContext.h"
 #include "store/StoreStacks.h"
+#include "support/TestGate.h"
 
 #include "../ai/engine/EngineTestSupport.h"
 
@@ -23,6 +24,7 @@ public:
     QString app = QStringLiteral("gedit");
     QString url;
     QString selection;
+    corvane::test::TestGate* pageRead = nullptr;
 
     QStringList pasted;
     QStringList copied;
@@ -36,7 +38,17 @@ public:
     int audioWindows = 0;
 
     QString activeApp() const override { return app; }
-    QString activeUrl() const override { return url; }
+    /// The page in front as it is when asked, given once `pageRead` opens when one is set: the
+    /// desktop's read of it takes that long.
+    QCoro::Task<QString> readActiveUrl() override
+    {
+        const QString asked = url;
+        if (pageRead) {
+            auto waiting = pageRead->wait();
+            co_await std::move(waiting);
+        }
+        co_return asked;
+    }
     QCoro::Task<QString> captureSelection() override { co_return QString(selection); }
     void pasteIntoSource(const QString& text) override { pasted << text; }
     void offerDiff(const QString& original, const QString& changed) override { diffs.emplace_back(original, changed); }

@@ -160,8 +160,13 @@ QCoro::Task<Result<QString>> BrainNotes::brainAddTextWithSource(QString name, QS
     note.brainName = name;
     if (host) {
         note.appName = host->activeApp();
-        note.webUrl = host->activeUrl();
         note.fileTitle = host->activeWindowTitle();
+        QPointer<BrainNotes> self(this);
+        auto addressing = host->readActiveUrl();
+        note.webUrl = co_await std::move(addressing);
+        if (!self) {
+            co_return QString();
+        }
     }
     auto filing = fileNote(note);
     co_return co_await std::move(filing);
@@ -182,8 +187,13 @@ QCoro::Task<Result<QString>> BrainNotes::brainUpdateData(QString name)
     if (captured.isEmpty()) {
         co_return QString();
     }
+    NoteContent note { captured, host->activeApp(), name, host->activeWindowTitle(), QString() };
+    auto addressing = host->readActiveUrl();
+    note.webUrl = co_await std::move(addressing);
+    if (!self) {
+        co_return QString();
+    }
     BusyTicket busy = engine->beginBusy();
-    NoteContent note { captured, host->activeApp(), name, host->activeWindowTitle(), host->activeUrl() };
     auto filing = fileNote(note);
     Result<QString> filed = co_await std::move(filing);
     if (!self) {

@@ -76,9 +76,11 @@ public:
     virtual QString frontApplicationMessages() = 0;
     /// The title of the front application's focused window.
     virtual QString activeWindowTitle() = 0;
-    /// The recorded front application and its page address.
+    /// The recorded front application.
     virtual QString activeApp() const = 0;
-    virtual QString activeUrl() const = 0;
+    /// The address of the page the front application shows ("" where the desktop does not tell
+    /// it), read without holding up the caller's thread.
+    virtual QCoro::Task<QString> readActiveUrl() = 0;
 };
 
 } // namespace corvane

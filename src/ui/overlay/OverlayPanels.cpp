@@ -1,7 +1,9 @@
 #include "ui/overlay/OverlayPanels.h"
 
+#include "foundation/Tasks.h"
 #include "overlay/FieldGeometry.h"
 #include "overlay/OverlayBadgeMenu.h"
+#include "platform/Accessibility.h"
 #include "text/ExpiringFlags.h"
 #include "ui/floater/FloaterMenus.h"
 #include "ui/floater/FloaterPanelWindows.h"
@@ -63,9 +65,10 @@ protected:
 
 } // namespace overlay_detail
 
-MyOverlayAppkit::MyOverlayAppkit(overlay::OverlayBadgeRequest request, QWidget* parent)
+MyOverlayAppkit::MyOverlayAppkit(overlay::OverlayBadgeRequest request, Accessibility& accessibility, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
+    , m_accessibility(accessibility)
     , m_button(new MarkButton(16, this))
 {
     makeSeeThrough(this);
@@ -91,14 +94,25 @@ void MyOverlayAppkit::setClick()
 
 void MyOverlayAppkit::highlightField()
 {
-    if (!m_request.field.element) {
-        return;
+    if (m_request.field.element) {
+        detach(outlineField(), QStringLiteral("Field outline"));
     }
-    if (const std::optional<QRect> frame = overlay::highlightFrame(*m_request.field.element)) {
-        delete m_highlight;
-        m_highlight = new overlay_detail::FieldHighlightWindow(*frame, this);
-        m_highlight->show();
+}
+
+QCoro::Task<void> MyOverlayAppkit::outlineField()
+{
+    QPointer<MyOverlayAppkit> self(this);
+    // A walk up the other application's tree to the field's window: where the service reads.
+    auto reading = readOffThread(
+        m_accessibility, [element = m_request.field.element] { return overlay::highlightFrame(*element); });
+    const std::optional<QRect> frame = co_await std::move(reading);
+    // Closed or replaced meanwhile: the outline would mark a field the user has left.
+    if (!self || !frame || !isVisible()) {
+        co_return;
     }
+    delete m_highlight;
+    m_highlight = new overlay_detail::FieldHighlightWindow(*frame, this);
+    m_highlight->show();
 }
 
 void MyOverlayAppkit::showNewPopover()
@@ -132,10 +146,12 @@ void MyOverlayAppkit::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-OverlayPanels::OverlayPanels(ExpiringFlags& pausedApps, KeyValueStore& settings, QObject* parent)
+OverlayPanels::OverlayPanels(
+    ExpiringFlags& pausedApps, KeyValueStore& settings, Accessibility& accessibility, QObject* parent)
     : QObject(parent)
     , m_pausedApps(pausedApps)
     , m_settings(settings)
+    , m_accessibility(accessibility)
     , m_panel(std::make_unique<NonActivatingPanel>())
 {
     m_panel->setWindowTitle(QStringLiteral("Corvane Overlay"));
@@ -150,7 +166,7 @@ bool OverlayPanels::isBadgeVisible() const
 
 void OverlayPanels::showBadge(const overlay::OverlayBadgeRequest& request)
 {
-    auto* badge = new MyOverlayAppkit(request);
+    auto* badge = new MyOverlayAppkit(request, m_accessibility);
     connect(badge, &MyOverlayAppkit::actionChosen, this, [this, badge](overlay::OverlayActionType action) {
         const overlay::OverlayField field = badge->request().field;
         closeBadge();

@@ -9,11 +9,14 @@
 
 #include <memory>
 
+#include <QCoro/QCoroTask>
+
 class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace corvane {
+class Accessibility;
 class ExpiringFlags;
 class KeyValueStore;
 } // namespace corvane
@@ -22,12 +25,12 @@ namespace corvane::ui {
 
 /// The overlay badge: the program's mark at 0.6 (0.65 once armed) beside a text field of another
 /// application. A click lists the field's actions; the right click offers the switch-offs and the
-/// settings. One per shown field.
+/// settings. One per shown field; `accessibility` is the service the field is read through.
 class MyOverlayAppkit : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MyOverlayAppkit(overlay::OverlayBadgeRequest request, QWidget* parent = nullptr);
+    MyOverlayAppkit(overlay::OverlayBadgeRequest request, Accessibility& accessibility, QWidget* parent = nullptr);
 
     const overlay::OverlayBadgeRequest& request() const { return m_request; }
     QPushButton* button() const { return m_button; }
@@ -36,7 +39,9 @@ public:
     OverlayActionPopup* popover() const { return m_popover; }
     void showSwitchOffMenu(QPoint globalPosition);
     QMenu* switchOffMenu() const { return m_menu; }
-    /// The dashed frame a click draws around the field a second later, while it shows (2 s).
+    /// The dashed frame a click draws around the field a second later, while it shows (2 s). The
+    /// field's frame is read through the accessibility service's own thread; a badge closed or
+    /// replaced before the read is back draws nothing.
     QWidget* fieldHighlight() const { return m_highlight; }
     /// The first-use help, while it shows.
     QLabel* helpBubble() const { return m_help; }
@@ -51,8 +56,10 @@ protected:
 
 private:
     overlay::OverlayBadgeRequest m_request;
+    Accessibility& m_accessibility;
     QPushButton* m_button;
     void highlightField();
+    QCoro::Task<void> outlineField();
 
     QPointer<OverlayActionPopup> m_popover;
     QPointer<QMenu> m_menu;
@@ -66,8 +73,10 @@ class OverlayPanels final : public QObject, public overlay::OverlayPresenter
 {
     Q_OBJECT
 public:
-    /// `settings` keeps whether the first-use help was offered ("floaterHelpTooltipShown").
-    OverlayPanels(ExpiringFlags& pausedApps, KeyValueStore& settings, QObject* parent = nullptr);
+    /// `settings` keeps whether the first-use help was offered ("floaterHelpTooltipShown"); the
+    /// badges read their fields through `accessibility`.
+    OverlayPanels(
+        ExpiringFlags& pausedApps, KeyValueStore& settings, Accessibility& accessibility, QObject* parent = nullptr);
     ~OverlayPanels() override;
 
     bool isBadgeVisible() const override;
@@ -87,6 +96,7 @@ Q_SIGNALS:
 private:
     ExpiringFlags& m_pausedApps;
     KeyValueStore& m_settings;
+    Accessibility& m_accessibility;
     std::unique_ptr<NonActivatingPanel> m_panel;
 };
 

@@ -536,7 +536,8 @@ void ApplicationShell::trackOverlay()
         print(QStringLiteral("The text-field overlay is off: the focused field cannot be read here"));
         return;
     }
-    m_overlayPanels = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *environment.defaults);
+    m_overlayPanels
+        = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *environment.defaults, *environment.accessibility);
     m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_delegate, *m_palette);
     m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(overlay::OverlayServices {
         *m_overlayRoutes, *environment.accessibility, *environment.syntheticKeys, *environment.platform.clipboard });
@@ -911,15 +912,30 @@ void ApplicationShell::writingBusyChanged(bool busy)
         if (FrontApplicationTracker* front = m_delegate->frontApplications()) {
             front->poll();
         }
-        print("Showing loading panel");
-        m_openers->loadingPanel().show(
-            host ? host->activeApp() : QString(), host ? host->activeUrl() : QString(), QCursor::pos());
+        detach(showLoadingPanel(host, QCursor::pos(), ++m_busyChanges), QStringLiteral("Loading panel"));
         return;
     }
+    ++m_busyChanges;
     if (m_statusBar) {
         m_statusBar->setLoadingCompleted(true);
     }
     m_openers->loadingPanel().closeIt();
+}
+
+QCoro::Task<void> ApplicationShell::showLoadingPanel(std::shared_ptr<WritingHost> host, QPoint point, quint64 change)
+{
+    QPointer<ApplicationShell> self(this);
+    QString url;
+    if (host) {
+        auto addressing = host->readActiveUrl();
+        url = co_await std::move(addressing);
+    }
+    // The request may have ended, or another begun, while the address was read.
+    if (!self || change != m_busyChanges) {
+        co_return;
+    }
+    print("Showing loading panel");
+    m_openers->loadingPanel().show(host ? host->activeApp() : QString(), url, point);
 }
 
 namespace {

@@ -7,10 +7,13 @@
 #include "ui/shell/WindowOpeners.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+
+#include <QCoro/QCoroTask>
 
 class QApplication;
 
@@ -19,6 +22,7 @@ class ProgramSmartReplyServices;
 struct ChatOpening;
 class ExpiringFlags;
 class TextSelectionTracker;
+class WritingHost;
 } // namespace corvane
 
 namespace corvane::engagement {
@@ -150,6 +154,9 @@ private:
     void applyPreset(const QString& title);
     void connectWritingHost();
     void writingBusyChanged(bool busy);
+    /// The loading mark for the application (and page) a writing request started in, once the
+    /// page's address is read; nothing when the request ended or another began meanwhile.
+    QCoro::Task<void> showLoadingPanel(std::shared_ptr<WritingHost> host, QPoint point, quint64 change);
     /// The release checks' findings reach the status menu and the update dialog.
     void followUpdateChecks();
     void showUpdateDialog();
@@ -191,6 +198,8 @@ private:
     std::unique_ptr<engagement::TipEngine> m_tips;
     std::unique_ptr<TipPresenter> m_tipPresenter;
     bool m_quitting = false;
+    /// Counts the writing requests' starts and ends; a loading mark read for an earlier one stays away.
+    quint64 m_busyChanges = 0;
 };
 
 } // namespace corvane::ui

@@ -41,15 +41,13 @@ public:
     { }
 
     QString activeApp() const override { return host() ? host()->activeApp() : QString(); }
-    QString activeUrl() const override { return host() ? host()->activeUrl() : QString(); }
+    QCoro::Task<QString> readActiveUrl() override
+    {
+        return askHost(m_delegate.environment().writingHost, &WritingHost::readActiveUrl);
+    }
     QCoro::Task<QString> captureSelection() override
     {
-        std::shared_ptr<WritingHost> writing = m_delegate.environment().writingHost;
-        if (!writing) {
-            co_return QString();
-        }
-        auto capturing = writing->captureSelection();
-        co_return co_await std::move(capturing);
+        return askHost(m_delegate.environment().writingHost, &WritingHost::captureSelection);
     }
     void pasteIntoSource(const QString& text) override
     {
@@ -142,6 +140,16 @@ public:
     void openAudioModelWindow() override { m_openers.openAudioModelWindow(); }
 
 private:
+    // Holds the host until its answer is back; "" without one.
+    static QCoro::Task<QString> askHost(
+        std::shared_ptr<WritingHost> writing, QCoro::Task<QString> (WritingHost::*ask)())
+    {
+        if (!writing) {
+            co_return QString();
+        }
+        auto asking = (writing.get()->*ask)();
+        co_return co_await std::move(asking);
+    }
     WritingHost* host() const { return m_delegate.environment().writingHost.get(); }
 
     AppDelegate& m_delegate;

@@ -187,7 +187,8 @@ void ShellQuickActions::activated(const inplace::QuickFilter& item, bool)
             return;
         }
         // The check box as it reads now: the user may have changed it after choosing the row.
-        self->callOpenAI(item.instruction, self->quickActionBar().checkBoxSelected());
+        detach(self->callOpenAI(item.instruction, self->quickActionBar().checkBoxSelected()),
+            QStringLiteral("Quick action"));
     });
 }
 
@@ -200,21 +201,28 @@ void ShellQuickActions::entered(const QString& instruction, bool openWindow)
     QPointer<ShellQuickActions> self(this);
     QTimer::singleShot(quick_actions_detail::returnDelay, this, [self, instruction, openWindow] {
         if (self) {
-            self->callOpenAI(instruction, openWindow);
+            detach(self->callOpenAI(instruction, openWindow), QStringLiteral("Quick action"));
         }
     });
 }
 
-void ShellQuickActions::callOpenAI(const QString& instruction, bool openWindow)
+QCoro::Task<void> ShellQuickActions::callOpenAI(QString instruction, bool openWindow)
 {
+    QPointer<ShellQuickActions> self(this);
+    const std::shared_ptr<WritingHost> host = m_delegate.environment().writingHost;
+    auto addressing = host->readActiveUrl();
+    const QString url = co_await std::move(addressing);
+    if (!self) {
+        co_return;
+    }
     const AppEnvironment& environment = m_delegate.environment();
-    const std::optional<inplace::QuickInstruction> command = inplace::quickInstruction(instruction,
-        inplace::isSpreadsheet(environment.writingHost->activeApp(), environment.writingHost->activeUrl()));
+    const std::optional<inplace::QuickInstruction> command
+        = inplace::quickInstruction(instruction, inplace::isSpreadsheet(host->activeApp(), url));
     if (!command) {
         // A blank instruction would send the bare selection: nothing runs, and the user hears why.
         m_delegate.showCustomNotification(
             QStringLiteral("Quick Actions"), QStringLiteral("Type an instruction for the selected text first."));
-        return;
+        co_return;
     }
     inplace::saveQuery(*environment.defaults, instruction, openWindow);
     print(QStringLiteral("Quick action of ") + QString::number(instruction.size()) + QStringLiteral(" characters"));
@@ -225,9 +233,8 @@ void ShellQuickActions::callOpenAI(const QString& instruction, bool openWindow)
         detach(quick_actions_detail::rewriteInPlace(environment.aiEntries, environment.writingHost,
                    quick_actions_detail::inPlaceAction(*command), model),
             QStringLiteral("Quick action"));
-        return;
+        co_return;
     }
-    QPointer<ShellQuickActions> self(this);
     detach(quick_actions_detail::openInWindow(self, environment.writingHost, instruction,
                [self](ChatOpening opening) {
                    if (self) {

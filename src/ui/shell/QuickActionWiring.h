@@ -49,7 +49,9 @@ private:
 
     bool superCommandOpenWindow() const;
     void bringBackPreviousWindow();
-    void callOpenAI(const QString& instruction, bool openWindow);
+    /// Reads the front page's address where the accessibility service reads, then runs the
+    /// instruction on the selection.
+    QCoro::Task<void> callOpenAI(QString instruction, bool openWindow);
 
     AppDelegate& m_delegate;
     std::unique_ptr<TamselQuickActionBar> m_bar;

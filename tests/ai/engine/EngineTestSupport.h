@@ -86,7 +86,7 @@ public:
     QString frontApplicationMessages() override { return thread; }
     QString activeWindowTitle() override { return windowTitle; }
     QString activeApp() const override { return app; }
-    QString activeUrl() const override { return url; }
+    QCoro::Task<QString> readActiveUrl() override { co_return QString(url); }
 };
 
 /// An engine whose OpenAI and Groq services, and the OpenAI completions interface, are the scripted

@@ -3,7 +3,11 @@
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "support/AsyncTestSupport.h"
 
+#include <QSemaphore>
 #include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,29 @@ TEST_F(AccessibilityDesktopTest, AWalkRunsOnTheAccessibilityThreadAndItsElements
     EXPECT_TRUE(walk.element->isSameElement(*here));
     EXPECT_EQ(walk.element->text(AXAttribute::Value), Peer::notesText);
     EXPECT_EQ(walk.element->parent() != nullptr, here->parent() != nullptr);
+}
+
+// The onboarding and the dashboard ask whether the program may read other applications while the
+// user looks at them: the answer comes from the service as it was set up, so it never waits for a
+// read another feature has out on the accessibility thread.
+TEST_F(AccessibilityDesktopTest, TheTrustCheckAnswersWhileTheAccessibilityThreadIsBusy)
+{
+    auto held = std::make_shared<QSemaphore>();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto busy = std::make_shared<std::atomic<bool>>(false);
+    auto holding = readOffThread(*accessibility, [held, finished, busy] {
+        *busy = true;
+        // Bounded, so a failing test still ends.
+        held->tryAcquire(1, 10000);
+        *finished = true;
+        return true;
+    });
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return busy->load(); }));
+    EXPECT_TRUE(accessibility->isTrusted(false));
+    EXPECT_TRUE(accessibility->isTrusted(true));
+    EXPECT_FALSE(finished->load()) << "answered without waiting for the thread";
+    held->release();
+    EXPECT_TRUE(async_test::awaitResult(std::move(holding)));
 }
 
 // An element kept past its service only fails its reads.

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/desktop/GlobalInputX11.h"
+#include "support/AsyncTestSupport.h"
 #include "text/ExpiringFlags.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,15 @@ protected:
         }));
         QObject::disconnect(&monitor, &GlobalInputMonitor::shiftChanged, &monitor, nullptr);
         // Letting Shift go checks the selection too; what a previous test left selected is not ours.
+        ASSERT_TRUE(checksAreBack());
         panels.floaters.clear();
+    }
+
+    // The tracker reads on the accessibility thread, in order: once a no-op handed there after its
+    // reads is back, so are they, and their answers have reached the tracker before it.
+    bool checksAreBack()
+    {
+        return async_test::awaitResult(readOffThread(*accessibility, [] { return true; }));
     }
 
     std::unique_ptr<UserDefaults> settings = UserDefaults::createTemporary();
@@ -89,8 +98,9 @@ TEST_F(SelectionFloaterTest, SelectingInAPasswordFieldShowsNothing)
         ASSERT_TRUE(peer.focus(field));
         const int before = releases;
         peer.dragAcross(field);
-        // The tracker has looked at the selection once the release has come through.
+        // The tracker has looked at the selection once the release has come through and its read is back.
         ASSERT_TRUE(waitUntil([&releases, before] { return releases > before; })) << field.toStdString();
+        ASSERT_TRUE(checksAreBack());
         if (field != QLatin1String("notes")) {
             EXPECT_TRUE(panels.floaters.empty()) << "a floater for the selection in " << field.toStdString();
         }

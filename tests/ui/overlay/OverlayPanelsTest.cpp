@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
+#include "support/HeldAccessibilityRead.h"
 #include "support/ViewChecks.h"
 #include "text/ExpiringFlags.h"
 #include "ui/overlay/OverlayActionPopup.h"
@@ -65,8 +66,8 @@ protected:
     std::unique_ptr<UserDefaults> settings = UserDefaults::createTemporary();
     ManualClock clock;
     ExpiringFlags paused { *settings, clock };
-    OverlayPanels panels { paused, *settings };
     ScriptedAccessibility desktop;
+    OverlayPanels panels { paused, *settings, desktop };
     RecordingRoutes routes;
     RecordingSyntheticKeys keys;
     InMemoryClipboard clipboard;
@@ -161,6 +162,81 @@ TEST_F(OverlayPanelsTest, AClickOutlinesTheFieldForAMoment)
     QTest::mouseClick(panels.badge()->button(), Qt::LeftButton);
     QTest::qWait(1300);
     EXPECT_EQ(panels.badge()->fieldHighlight(), nullptr) << "no field, no outline";
+}
+
+// The desktop's service reads on a thread of its own; the double given one stands in for it.
+class OverlayPanelsThreadTest : public OverlayPanelsTest
+{
+protected:
+    OverlayPanelsThreadTest()
+    {
+        window->texts.insert(AXAttribute::Role, AXRole::window);
+        window->ownFrame = QRectF(50, 60, 600, 400);
+        field = window->addChild();
+        field->texts.insert(AXAttribute::Role, AXRole::textArea);
+        field->ownFrame = QRectF(20, 100, 700, 120);
+        // The walk up to the field's window asks the window's role.
+        reads.hold(*window);
+    }
+    /// A badge on the field, clicked, with its outline's read held.
+    MyOverlayAppkit* clickedBadge()
+    {
+        overlay::OverlayBadgeRequest shown = request(QStringLiteral("org.gnome.Notes"), { A::addToBrain });
+        shown.field.element = field;
+        panels.showBadge(shown);
+        MyOverlayAppkit* badge = panels.badge();
+        QTest::mouseClick(badge->button(), Qt::LeftButton);
+        return badge;
+    }
+
+    test::HeldAccessibilityRead reads { desktop };
+    std::shared_ptr<ScriptedElement> window = std::make_shared<ScriptedElement>();
+    std::shared_ptr<ScriptedElement> field;
+};
+
+TEST_F(OverlayPanelsThreadTest, TheOutlineIsReadOnTheAccessibilityThreadWhileThisOneRunsItsEvents)
+{
+    QPointer<MyOverlayAppkit> badge = clickedBadge();
+    ASSERT_TRUE(reads.waitUntilHeld());
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_EQ(reads.readerName(), QStringLiteral("accessibility"));
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->fieldHighlight(), nullptr) << "no outline before the read is back";
+    EXPECT_TRUE(badge->popover()->isVisible());
+
+    reads.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return badge && badge->fieldHighlight(); }));
+    EXPECT_EQ(badge->fieldHighlight()->geometry(), QRect(50, 100, 580, 120).adjusted(-2, -2, 2, 2));
+}
+
+// A badge the user left while its field's frame was read draws no outline.
+TEST_F(OverlayPanelsThreadTest, ABadgeClosedOrReplacedDuringTheReadDrawsNoOutline)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves {
+        { "closed",
+            [this] {
+                panels.closeBadge();
+            } },
+        { "replaced by another field's badge",
+            [this] {
+                panels.showBadge(request(QStringLiteral("org.gnome.Notes"), { A::addToBrain }));
+            } },
+    };
+    for (const auto& [name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        reads.hold(*window);
+        QPointer<MyOverlayAppkit> badge = clickedBadge();
+        ASSERT_TRUE(reads.waitUntilHeld());
+        leave();
+        reads.release();
+        ASSERT_TRUE(reads.drain());
+        EXPECT_TRUE(async_test::twoTimersFire());
+        EXPECT_TRUE(!badge || !badge->fieldHighlight());
+        const QList<QWidget*> outlines = QApplication::topLevelWidgets();
+        EXPECT_TRUE(std::none_of(outlines.begin(), outlines.end(), [](QWidget* widget) {
+            return widget->isVisible() && widget->geometry() == QRect(48, 98, 584, 124);
+        })) << "no outline anywhere on screen";
+    }
 }
 
 TEST_F(OverlayPanelsTest, TheRightClickSwitchesTheBadgeOffForTheApplication)

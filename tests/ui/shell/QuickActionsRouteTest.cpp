@@ -27,6 +27,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "support/AsyncTestSupport.h"
+#include "support/HeldAccessibilityRead.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
 #include "ui/overlay/OverlayActionPopup.h"
@@ -311,6 +312,47 @@ TEST_F(QuickActionsRoute, WhatIsPickedOrTypedRunsOnTheSelectionOfTheWindowInFron
     EXPECT_EQ(saved.first(), (inplace::SearchQuery { QStringLiteral("Fix the spelling"), false }));
     EXPECT_TRUE(saved.contains(inplace::SearchQuery { QStringLiteral("Make it formal"), true }));
     EXPECT_FALSE(shell->delegate().environment().defaults->boolValue(ShellQuickActions::openWindowKey, true));
+}
+
+// The desktop's service reads on a thread of its own; the double given one stands in for it.
+class QuickActionsReadingOnTheAccessibilityThread : public QuickActionsRoute
+{
+protected:
+    test::HeldAccessibilityRead reads { *desktop };
+};
+
+// An instruction run in place on a spreadsheet page keeps the sheet's format: the page is read
+// where the desktop's service reads, and the program goes on meanwhile.
+TEST_F(QuickActionsReadingOnTheAccessibilityThread, ASpreadsheetPageIsReadWithoutHoldingUpTheProgram)
+{
+    auto page = std::make_shared<ScriptedElement>();
+    page->texts.insert(AXAttribute::Role, AXRole::webArea);
+    page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://docs.google.com/spreadsheets/d/7"));
+    std::shared_ptr<ScriptedElement> cell = page->addChild();
+    cell->texts.insert(AXAttribute::Role, AXRole::textField);
+    desktop->focused = cell;
+    bringToFront(QStringLiteral("firefox"), 31);
+    selectInFront(selection);
+    QuickActionBarWindow* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    if (bar->openWindowBox()->isChecked()) {
+        QTest::mouseClick(bar->openWindowBox(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(reads.drain());
+    reads.hold(*cell);
+    QTest::keyClicks(bar->field(), QStringLiteral("Fix the spelling"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    ASSERT_TRUE(reads.waitUntilHeld());
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_FALSE(shell->quickActions().quickActionBar().isPresenting());
+    EXPECT_TRUE(chatRequests().empty()) << "nothing is asked before the page is known";
+
+    reads.release();
+    EXPECT_TRUE(processEventsUntil([&] {
+        return asked(QStringLiteral("Fix the spelling\n\nInput:\n") + selection
+            + QStringLiteral("\n\nOutput:(in the same format)"));
+    })) << lastAsked();
+    EXPECT_TRUE(processEventsUntil([&] { return keys->sent.contains(QStringLiteral("paste")); }));
 }
 
 TEST_F(QuickActionsRoute, ABlankInstructionRunsNothingAndSaysWhy)

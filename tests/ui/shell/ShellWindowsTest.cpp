@@ -45,6 +45,7 @@
 
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
+#include "support/HeldAccessibilityRead.h"
 #include "support/MachineOverHome.h"
 #include "support/SymbolChecks.h"
 #include "support/TextLists.h"
@@ -503,6 +504,9 @@ protected:
         }
         machine.windowSystem = windows;
         machine.inputMonitor = input;
+        if (hostReadsTheDesktop) {
+            machine.accessibility = desktop;
+        }
         // The writing host reads the selection from the clipboard double, without synthetic keys.
         AppEnvironment environment = test::composeOffline(std::move(machine));
         host = environment.writingHost;
@@ -591,6 +595,8 @@ protected:
     int earlyBrains = 0;
     /// A launch of an installation that ran before.
     bool existingUser = false;
+    /// The writing host reads the page in front from the accessibility double too.
+    bool hostReadsTheDesktop = false;
     /// The launch as the program makes it: the main window's own timing, no test's delay.
     bool launchWindowAtOnce = false;
     bool jobsEnded = false;
@@ -686,6 +692,52 @@ TEST_F(SeededShellLaunch, TheLoadingMarkHidesInOtherApplicationsAndComesBackWher
     bringToFront(QStringLiteral("firefox"), 11);
     bringToFront(QStringLiteral("xterm"), 10);
     EXPECT_FALSE(panel.isVisible()) << "after the result, no switch brings the mark back";
+    EXPECT_TRUE(panel.appActive().isEmpty());
+}
+
+// The desktop's service reads on a thread of its own; the double given one stands in for it.
+class ShellReadingOnTheAccessibilityThread : public SeededShellLaunch
+{
+protected:
+    ShellReadingOnTheAccessibilityThread() { hostReadsTheDesktop = true; }
+    test::HeldAccessibilityRead reads { *desktop };
+};
+
+// The mark belongs to the page the request started on: it shows once that page's address is
+// read, which this thread does not wait for; a request that ended meanwhile shows none.
+TEST_F(ShellReadingOnTheAccessibilityThread, TheLoadingMarkWaitsForThePageReadWithoutHoldingUpTheProgram)
+{
+    MyLoadingPanel& panel = shell->openers().loadingPanel();
+    auto page = std::make_shared<ScriptedElement>();
+    page->texts.insert(AXAttribute::Role, AXRole::webArea);
+    page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/tides"));
+    std::shared_ptr<ScriptedElement> field = page->addChild();
+    field->texts.insert(AXAttribute::Role, AXRole::textField);
+    desktop->focused = field;
+    bringToFront(QStringLiteral("xterm"), 10);
+    ASSERT_TRUE(reads.drain());
+
+    reads.hold(*field);
+    host->setBusy(true);
+    ASSERT_TRUE(reads.waitUntilHeld());
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_FALSE(panel.isVisible()) << "no mark before the page is known";
+    EXPECT_FALSE(shell->statusBar()->loadingCompleted()) << "the status item shows the request at once";
+    reads.release();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return panel.isVisible(); }));
+    EXPECT_EQ(panel.appActive(), QStringLiteral("xterm"));
+    EXPECT_EQ(panel.appUrl(), QStringLiteral("https://example.org/tides"));
+    host->setBusy(false);
+    EXPECT_FALSE(panel.isVisible());
+
+    reads.hold(*field);
+    host->setBusy(true);
+    ASSERT_TRUE(reads.waitUntilHeld());
+    host->setBusy(false);
+    reads.release();
+    ASSERT_TRUE(reads.drain());
+    EXPECT_TRUE(async_test::twoTimersFire());
+    EXPECT_FALSE(panel.isVisible()) << "the request ended before its page was read";
     EXPECT_TRUE(panel.appActive().isEmpty());
 }
 
