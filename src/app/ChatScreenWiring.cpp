@@ -174,6 +174,9 @@ chat::ChatScreenServices chatScreenServices(const ChatScreenSources& sources)
         }
         return models;
     };
+    if (sources.sharedProviders) {
+        services.modelListsNotice = sources.sharedProviders->modelListsNotice();
+    }
     services.checkers = readinessCheckers(sources);
     std::shared_ptr<NotificationCenter> notifications = sources.notifications;
     services.createNewBrain = [notifications] {

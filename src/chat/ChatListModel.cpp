@@ -148,9 +148,10 @@ const BrainMessages* ChatListModel::thread(const std::optional<QUuid>& id) const
     return nullptr;
 }
 
-ThreadSummaries::ThreadSummaries(ChatListModel& list, ChatThreadStore& store)
+ThreadSummaries::ThreadSummaries(ChatListModel& list, ChatThreadStore& store, const UnstoredTurns& unstored)
     : m_list(list)
     , m_store(store)
+    , m_unstored(unstored)
 { }
 
 std::optional<BrainMessages> ThreadSummaries::threadOf(const ChatData& row) const
@@ -165,23 +166,38 @@ std::optional<BrainMessages> ThreadSummaries::threadOf(const ChatData& row) cons
     return m_store.threadById(*row.origID).valueOr(std::nullopt);
 }
 
-QList<MessageRowCD> ThreadSummaries::messagesOf(const ChatData& row) const
+QList<ThreadSummaries::TurnTexts> ThreadSummaries::turnsOf(const ChatData& row) const
 {
     std::optional<BrainMessages> thread = threadOf(row);
     if (!thread) {
         return {};
     }
-    return m_store.messages(*thread).valueOr({});
+    const QList<MessageRow> unstored = thread->id ? m_unstored.unstoredTurns(*thread->id) : QList<MessageRow>();
+    QList<TurnTexts> turns;
+    for (const MessageRowCD& record : m_store.messages(*thread).valueOr({})) {
+        const bool replaced = record.id && std::any_of(unstored.cbegin(), unstored.cend(), [&](const MessageRow& turn) {
+            return turn.id == *record.id;
+        });
+        if (!replaced) {
+            turns.append({ record.sendText.value_or(QString()), record.responseText.value_or(QString()), record.date });
+        }
+    }
+    // A reply still arriving is counted once it has ended: the list is not rebuilt for every piece,
+    // so a count taken halfway would depend on when the list last looked.
+    for (const MessageRow& turn : unstored) {
+        turns.append({ turn.sendText, turn.isInteractingWithChatGPT ? QString() : turn.responseText, turn.date });
+    }
+    return turns;
 }
 
 int ThreadSummaries::getMessageCount(const ChatData& row) const
 {
     int count = 0;
-    for (const MessageRowCD& message : messagesOf(row)) {
-        if (!message.sendText.value_or(QString()).trimmed().isEmpty()) {
+    for (const TurnTexts& turn : turnsOf(row)) {
+        if (!turn.sendText.trimmed().isEmpty()) {
             ++count;
         }
-        if (!message.responseText.value_or(QString()).trimmed().isEmpty()) {
+        if (!turn.responseText.trimmed().isEmpty()) {
             ++count;
         }
     }
@@ -196,16 +212,16 @@ std::optional<QDateTime> ThreadSummaries::getDateUpdated(const ChatData& row) co
 
 std::optional<QString> ThreadSummaries::getLastUserMessagePreview(const ChatData& row) const
 {
-    const MessageRowCD* newest = nullptr;
-    const QList<MessageRowCD> messages = messagesOf(row);
-    for (const MessageRowCD& message : messages) {
-        if (message.sendText.value_or(QString()).trimmed().isEmpty()) {
+    const QList<TurnTexts> turns = turnsOf(row);
+    const TurnTexts* newest = nullptr;
+    for (const TurnTexts& turn : turns) {
+        if (turn.sendText.trimmed().isEmpty()) {
             continue;
         }
-        // Undated questions count as the distant past; among equals the first stored wins.
-        const QDateTime date = message.date.value_or(QDateTime::fromMSecsSinceEpoch(LLONG_MIN / 2));
+        // Undated questions count as the distant past; among equals the first one wins.
+        const QDateTime date = turn.date.value_or(QDateTime::fromMSecsSinceEpoch(LLONG_MIN / 2));
         if (!newest || date > newest->date.value_or(QDateTime::fromMSecsSinceEpoch(LLONG_MIN / 2))) {
-            newest = &message;
+            newest = &turn;
         }
     }
     if (!newest) {
@@ -213,7 +229,7 @@ std::optional<QString> ThreadSummaries::getLastUserMessagePreview(const ChatData
     }
     // Without a context block the extraction also drops line feeds, which would glue the lines
     // of the question together; only a question with a block needs it.
-    const QString& sent = *newest->sendText;
+    const QString& sent = newest->sendText;
     const QString question = sent.contains(QStringLiteral("</Context>"))
         ? breakContextQuestionExtract(sent)
         : QString(sent).remove(QStringLiteral("Now, "));

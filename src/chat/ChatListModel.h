@@ -103,11 +103,23 @@ private:
     int m_total = 0;
 };
 
-/// The row summaries of the thread lists.
+/// The turns of a thread that its store does not hold yet: the one whose reply is still arriving
+/// and finished ones whose write is still queued. A thread's first turn is stored only once its
+/// reply has ended, so until then these are all the thread has.
+class UnstoredTurns
+{
+public:
+    virtual ~UnstoredTurns() = default;
+    /// Oldest first; none for a thread with nothing in flight.
+    virtual QList<MessageRow> unstoredTurns(const QUuid& thread) const = 0;
+};
+
+/// The row summaries of the thread lists. They count the thread's unstored turns with its stored
+/// ones: a thread whose first reply is still arriving already has its question.
 class ThreadSummaries
 {
 public:
-    ThreadSummaries(ChatListModel& list, ChatThreadStore& store);
+    ThreadSummaries(ChatListModel& list, ChatThreadStore& store, const UnstoredTurns& unstored);
 
     /// Non-blank questions plus non-blank replies of the row's thread; 0 when it is gone.
     int getMessageCount(const ChatData& row) const;
@@ -122,11 +134,21 @@ public:
         const QDateTime& now = QDateTime::currentDateTime(), const QLocale& locale = {});
 
 private:
+    /// What the summaries read of one turn.
+    struct TurnTexts
+    {
+        QString sendText;
+        QString responseText;
+        std::optional<QDateTime> date;
+    };
+
     std::optional<BrainMessages> threadOf(const ChatData& row) const;
-    QList<MessageRowCD> messagesOf(const ChatData& row) const;
+    /// The stored turns and then the unstored ones; an unstored turn stands in for its stored copy.
+    QList<TurnTexts> turnsOf(const ChatData& row) const;
 
     ChatListModel& m_list;
     ChatThreadStore& m_store;
+    const UnstoredTurns& m_unstored;
 };
 
 } // namespace corvane::chat

@@ -153,6 +153,18 @@ void ChatThreadOps::updateTheard(MessageRow message, QUuid thread, ModelPreferen
         Qt::QueuedConnection);
 }
 
+QList<MessageRow> ChatThreadOps::unstoredTurns(const QUuid& thread) const
+{
+    QList<MessageRow> turns = m_queuedTurns.value(thread);
+    const auto streaming = m_session.activeStreamingMessages.constFind(thread);
+    if (streaming != m_session.activeStreamingMessages.cend()
+        && std::none_of(
+            turns.cbegin(), turns.cend(), [&](const MessageRow& turn) { return turn.id == streaming->id; })) {
+        turns.append(*streaming);
+    }
+    return turns;
+}
+
 void ChatThreadOps::writeTurn(MessageRow message, QUuid threadId, ModelPreference modelPref, bool loadMessages)
 {
     if (auto queued = m_queuedTurns.find(threadId); queued != m_queuedTurns.end()) {

@@ -112,7 +112,7 @@ inline const QString plainDefaultSystemMessage = QStringLiteral("You are a helpf
 /// chips and summaries, settings, deletions and opening a thread. Every write goes to the thread
 /// it belongs to (found by id), whatever the session shows by then; the session's own state is
 /// changed only for its current thread. GUI thread only.
-class ChatThreadOps : public QObject
+class ChatThreadOps : public QObject, public UnstoredTurns
 {
     Q_OBJECT
 public:
@@ -182,6 +182,10 @@ public:
 
     /// Saves the view context; false (logged) when the save failed.
     bool save();
+
+    /// The finished turns of the thread whose write is still queued, then its turn whose reply is
+    /// still arriving.
+    QList<MessageRow> unstoredTurns(const QUuid& thread) const override;
 
 Q_SIGNALS:
     /// The session's state was changed by an operation.

@@ -7,7 +7,7 @@ namespace corvane::chat {
 ThreadListController::ThreadListController(ChatThreadOps& ops, QObject* parent)
     : QObject(parent)
     , m_ops(ops)
-    , m_summaries(ops.list(), ops.list().store())
+    , m_summaries(ops.list(), ops.list().store(), ops)
 {
     m_reload.setSingleShot(true);
     m_reload.setInterval(std::chrono::milliseconds(50));

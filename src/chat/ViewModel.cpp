@@ -1177,6 +1177,29 @@ void ViewModel::startSilenceWatch(const std::shared_ptr<AnswerRun>& run)
     timer->start();
 }
 
+void ViewModel::showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono::milliseconds after)
+{
+    if (run->flushPending) {
+        return;
+    }
+    run->flushPending = true;
+    std::weak_ptr<AnswerRun> weak = run;
+    QTimer::singleShot(std::max(after, std::chrono::milliseconds(1)), this, [this, weak] {
+        std::shared_ptr<AnswerRun> held = weak.lock();
+        if (!held) {
+            return;
+        }
+        held->flushPending = false;
+        const QString text = trimmedReply(held->replyText);
+        if (held->ended || m_runs.value(held->threadId) != held || text == held->row.responseText) {
+            return;
+        }
+        held->row.responseText = text;
+        publishStreamingRow(*held);
+        held->lastUpdate = monotonicNow();
+    });
+}
+
 QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStream source)
 {
     QPointer<ViewModel> self(this);
@@ -1208,6 +1231,10 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
             run->row.responseText = trimmedReply(run->replyText);
             publishStreamingRow(*run);
             run->lastUpdate = now;
+        } else {
+            // A model may pause after a few words (thinking, a tool): what arrived shows when the
+            // interval is over, not only with the next piece.
+            showHeldText(run, std::chrono::ceil<std::chrono::milliseconds>(interval - (now - run->lastUpdate)));
         }
         co_await ++it;
     }

@@ -172,6 +172,8 @@ struct AnswerRun
     std::chrono::steady_clock::time_point lastUpdate;
     std::chrono::steady_clock::time_point lastPiece;
     bool silenceExceeded = false;
+    /// Text held back by the update interval waits for a timer that shows it.
+    bool flushPending = false;
     /// The turn was ended and saved; later endings of the run change nothing.
     bool ended = false;
     std::shared_ptr<QTimer> silenceTimer;
@@ -337,6 +339,9 @@ private:
     QCoro::Task<bool> determineIfNewSearchNeeded(std::shared_ptr<AnswerRun> run);
     QCoro::Task<void> readStream(std::shared_ptr<AnswerRun> run, TextStream stream);
     void startSilenceWatch(const std::shared_ptr<AnswerRun>& run);
+    /// Shows the run's text held back by the update interval once `after` has passed, unless a
+    /// later piece, the run's end or a newer run of its thread came first.
+    void showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono::milliseconds after);
     std::shared_ptr<BaseAIProvider> turnProvider(const AnswerRun& run, bool freshHistory) const;
     void attachRedactionBadge(AnswerRun& run, const std::optional<RedactionSummary>& candidate);
     void publishStreamingRow(AnswerRun& run);

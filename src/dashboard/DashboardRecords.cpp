@@ -15,7 +15,7 @@ QString TopEventItem::iconForEvent(const QString& eventName)
         const char* icon;
     };
     static const Rule rules[] = {
-        { { "supercommand", "zudav adiduda" }, "command" },
+        { { "supercommand", "zudav adiduda" }, "keyboard" },
         { { "chat", "message" }, "bubble.left.fill" },
         { { "brain", "index" }, "brain.head.profile" },
         { { "search", nullptr }, "magnifyingglass" },

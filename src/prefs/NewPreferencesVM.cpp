@@ -64,7 +64,7 @@ const QList<NewPreferencesVM::Tab>& NewPreferencesVM::tabRows()
 {
     static const QList<Tab> rows {
         { QStringLiteral("General"), QStringLiteral("gearshape"), QStringLiteral("0") },
-        { QStringLiteral("Hotkeys"), QStringLiteral("command"), QStringLiteral("1") },
+        { QStringLiteral("Hotkeys"), QStringLiteral("keyboard"), QStringLiteral("1") },
         { QStringLiteral("AI Providers"), QStringLiteral("engine.combustion"), QStringLiteral("9") },
         { QStringLiteral("Tones"), QStringLiteral("person.wave.2"), QStringLiteral("3") },
         { QStringLiteral("Snippets"), QStringLiteral("book"), QStringLiteral("5") },

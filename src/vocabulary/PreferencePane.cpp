@@ -18,7 +18,7 @@ constexpr PaneRow paneRows[] = {
     { u"AI Providers", u"cpu" },
     { u"Model Settings", u"message" },
     { u"Tone", u"pencil.and.outline" },
-    { u"Shortcuts", u"command" },
+    { u"Shortcuts", u"keyboard" },
     { u"Snippets", u"text.quote" },
     { u"Audio", u"headphones" },
     { u"Support", u"questionmark.circle" },

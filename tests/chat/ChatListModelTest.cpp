@@ -5,9 +5,18 @@ using namespace corvane::chat;
 using namespace corvane::chat::test;
 
 namespace {
+/// Turns in flight, per thread, as the test sets them.
+struct TurnsInFlight : UnstoredTurns
+{
+    QList<MessageRow> unstoredTurns(const QUuid& thread) const override { return turns.value(thread); }
+    QHash<QUuid, QList<MessageRow>> turns;
+};
+
 class ChatListModelTest : public ChatFixture
 {
 protected:
+    TurnsInFlight inFlight;
+
     /// `n` threads of "Work", thread i updated i minutes before the start.
     void addMany(int n)
     {
@@ -112,7 +121,7 @@ TEST_F(ChatListModelTest, MessageCountCountsNonBlankQuestionsAndReplies)
             turn(QStringLiteral("q3")) });
     addTurns(blank, { turn(QStringLiteral("   "), QStringLiteral(" \n ")) });
     list->fetchBrainMessages(QStringLiteral("default"));
-    ThreadSummaries summaries(*list, *threads);
+    ThreadSummaries summaries(*list, *threads, inFlight);
     EXPECT_EQ(summaries.getMessageCount(ChatData::fromThread(thread)), 5);
     EXPECT_EQ(summaries.getMessageCount(ChatData::fromThread(blank)), 0);
     ChatData gone = ChatData::fromThread(thread);
@@ -120,6 +129,36 @@ TEST_F(ChatListModelTest, MessageCountCountsNonBlankQuestionsAndReplies)
     EXPECT_EQ(summaries.getMessageCount(gone), 0);
     EXPECT_FALSE(summaries.getDateUpdated(gone).has_value());
     EXPECT_FALSE(summaries.getLastUserMessagePreview(gone).has_value());
+}
+
+// A thread's first turn is stored only once its reply has ended: until then the list counts and
+// previews the question from the turn in flight (its reply counts once it has ended), and a queued
+// write's turn stands in for its stored copy rather than counting twice.
+TEST_F(ChatListModelTest, TurnsNotStoredYetAreCountedAndPreviewed)
+{
+    const BrainMessages fresh = addThread(QStringLiteral("default"), QStringLiteral("No Name"));
+    const BrainMessages older = addThread(QStringLiteral("default"), QStringLiteral("older"));
+    MessageRow stored = turn(QStringLiteral("stored question"), QStringLiteral("stored answer"));
+    addTurns(older, { stored });
+    MessageRow streaming = MessageRow::userTurn(QStringLiteral("When is the\n launch?"), {}, start);
+    streaming.isInteractingWithChatGPT = true;
+    inFlight.turns.insert(*fresh.id, { streaming });
+    MessageRow rewritten = stored;
+    rewritten.responseText = QStringLiteral("the answer, now whole");
+    MessageRow next = MessageRow::userTurn(QStringLiteral("a follow-up"), {}, start);
+    next.responseText = QStringLiteral("an answer still arriving");
+    inFlight.turns.insert(*older.id, { rewritten, next });
+    list->fetchBrainMessages(QStringLiteral("default"));
+    ThreadSummaries summaries(*list, *threads, inFlight);
+
+    EXPECT_EQ(summaries.getMessageCount(ChatData::fromThread(fresh)), 1);
+    EXPECT_EQ(summaries.getLastUserMessagePreview(ChatData::fromThread(fresh)), QStringLiteral("When is the launch?"));
+    EXPECT_EQ(summaries.getMessageCount(ChatData::fromThread(older)), 3);
+    EXPECT_EQ(summaries.getLastUserMessagePreview(ChatData::fromThread(older)), QStringLiteral("a follow-up"));
+    inFlight.turns.clear();
+    EXPECT_EQ(summaries.getMessageCount(ChatData::fromThread(fresh)), 0);
+    EXPECT_FALSE(summaries.getLastUserMessagePreview(ChatData::fromThread(fresh)).has_value());
+    EXPECT_EQ(summaries.getMessageCount(ChatData::fromThread(older)), 2);
 }
 
 TEST_F(ChatListModelTest, PreviewShowsTheNewestQuestionsFirstTwoLines)
@@ -142,7 +181,7 @@ TEST_F(ChatListModelTest, PreviewShowsTheNewestQuestionsFirstTwoLines)
         const BrainMessages thread = addThread(QStringLiteral("default"), QString::fromUtf8(c.name));
         addTurns(thread, { turn(QStringLiteral("older question")), turn(c.question), turn(QStringLiteral("  ")) });
         list->fetchBrainMessages(QStringLiteral("default"));
-        ThreadSummaries summaries(*list, *threads);
+        ThreadSummaries summaries(*list, *threads, inFlight);
         EXPECT_EQ(summaries.getLastUserMessagePreview(ChatData::fromThread(thread)), c.expected);
     }
 }

@@ -76,7 +76,7 @@ TEST(DashboardRecordsTest, EveryDayHasAnIdentityOfItsOwnAndTodayIsLabelledSo)
 TEST(DashboardRecordsTest, EventsGetTheIconOfTheirFirstMatchingRule)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "SuperCommand.Brain.SmartWrite", "command" },
+        { "SuperCommand.Brain.SmartWrite", "keyboard" },
         { "Chat.Response.Completed", "bubble.left.fill" },
         { "Brain.Indexed", "brain.head.profile" },
         { "Web.Search", "magnifyingglass" },

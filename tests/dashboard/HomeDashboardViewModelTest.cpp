@@ -199,7 +199,7 @@ TEST_F(HomeDashboardViewModelTest, AFailedStatisticsRequestStopsTheChainAndEndsI
     ASSERT_EQ(data.topEvents.size(), 2);
     EXPECT_EQ(data.topEvents.at(0).eventName, QStringLiteral("Zudav Adiduda"));
     EXPECT_EQ(data.topEvents.at(1).eventName, QStringLiteral("Zudav Adiduda"));
-    EXPECT_EQ(data.topEvents.at(1).icon, QStringLiteral("command"));
+    EXPECT_EQ(data.topEvents.at(1).icon, QStringLiteral("keyboard"));
     EXPECT_EQ(data.totalEventsCount, 5);
 }
 

@@ -22,6 +22,7 @@ struct SharedProviders::State
     /// Whether the last saved OpenAI connection carried a key; the embedding lists offer OpenAI's
     /// models only then.
     bool openAIKeyKnown = false;
+    std::shared_ptr<ModelListsNotice> notice = std::make_shared<ModelListsNotice>();
 };
 
 namespace {
@@ -79,12 +80,17 @@ QCoro::Task<bool> install(std::weak_ptr<SharedProviders::State> weak, AIProvider
     }
     if (kind == AIProviderEnum::corvaneOffline) {
         // The on-device runtime loads its model on first use, never at launch.
+        Q_EMIT state->notice->changed();
         co_return true;
     }
+    // The notice outlives the state it is read from: a picker told after the program went has
+    // nothing to read, but the signal itself is safe.
+    const std::shared_ptr<ModelListsNotice> notice = state->notice;
     state.reset();
     auto setting = adapter->setup(std::move(meta));
     const bool accepted = co_await std::move(setting);
     print(QStringLiteral("%1 setup: ").arg(aiProvider::rawValue(kind)), accepted);
+    Q_EMIT notice->changed();
     co_return accepted;
 }
 
@@ -239,6 +245,11 @@ std::shared_ptr<BaseAIProvider> SharedProviders::chatCopy(const ModelPreference&
     return copy;
 }
 
+std::shared_ptr<ModelListsNotice> SharedProviders::modelListsNotice() const
+{
+    return m_state->notice;
+}
+
 ModelListSources SharedProviders::modelListSources(
     std::function<std::optional<QStringList>(const QString&)> unselected) const
 {
@@ -335,3 +346,5 @@ std::optional<int> SharedProviders::embedModelDimension(
 }
 
 } // namespace corvane
+
+#include "moc_SharedProviders.cpp"

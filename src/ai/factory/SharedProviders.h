@@ -5,12 +5,26 @@
 #include "ai/factory/ModelLists.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace corvane {
+
+/// Tells that the model lists the services' adapters hold may have changed: a set-up ended, which
+/// fills a service's lists or empties them. A picker open meanwhile offers the new lists. GUI
+/// thread.
+class ModelListsNotice : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void changed();
+};
 
 /// The program-wide adapter of each service, kept in step with the saved connections: set up from
 /// them at launch and after every catalogue fetch (`boot`), and again when the user saves a key
@@ -60,6 +74,8 @@ public:
     /// unticked models (nothing hidden without it); whether an OpenAI key is known is taken as it
     /// is now.
     ModelListSources modelListSources(std::function<std::optional<QStringList>(const QString&)> unselected = {}) const;
+    /// Announces every set-up's end, at launch and after a saved key alike.
+    std::shared_ptr<ModelListsNotice> modelListsNotice() const;
 
     /// Where the width of a model's vectors is learnt besides the built-in answers: the local
     /// servers' probed widths, the on-device catalogue and the remote model catalogue (may be

@@ -1,4 +1,5 @@
 #include "chat/screen/ChatScreenModel.h"
+#include "ai/factory/SharedProviders.h"
 
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
@@ -49,6 +50,10 @@ ChatScreenModel::ChatScreenModel(ChatScreenServices services, QObject* parent)
 {
     Q_ASSERT(m_services.session);
     ViewModel* vm = m_services.session;
+    if (m_services.modelListsNotice) {
+        connect(
+            m_services.modelListsNotice.get(), &ModelListsNotice::changed, this, &ChatScreenModel::modelChoicesChanged);
+    }
     if (m_services.defaults) {
         fontSize.set(fetchFontSize(*m_services.defaults));
     }

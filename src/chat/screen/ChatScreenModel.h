@@ -16,6 +16,10 @@
 #include <memory>
 #include <optional>
 
+namespace corvane {
+class ModelListsNotice;
+}
+
 namespace corvane::chat {
 
 class ChatThreads;
@@ -45,6 +49,9 @@ struct ChatScreenServices
     std::function<void(const QStringList&)> setSavedSystemMessages;
     /// The models the model row offers, and the session's switch to one.
     std::function<QList<ModelPreference>()> modelChoices;
+    /// Tells when the offered models may have changed (a service's list arrived); none offers the
+    /// list as it is whenever asked.
+    std::shared_ptr<ModelListsNotice> modelListsNotice;
     std::function<void(const ModelPreference&)> applyModel;
     /// A brain with instructions and no files: answers never use agent mode.
     std::function<bool(const QString& brainName)> isInstructionOnlyBrain;
@@ -168,6 +175,8 @@ Q_SIGNALS:
     void composerTextRequested(const QString& text);
     /// The current thread changed (the composer is made afresh).
     void threadSwitched();
+    /// The models on offer may have changed: a picker open now reads `modelChoices` again.
+    void modelChoicesChanged();
 
 private:
     void scheduleSync();

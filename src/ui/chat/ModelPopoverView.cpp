@@ -19,7 +19,7 @@ ModelPopoverView::ModelPopoverView(QList<ModelPreference> models, bool tovaloEdi
 ModelPopoverView* ModelPopoverView::forChat(chat::ChatScreenModel* screen, QWidget* anchor)
 {
     QPointer<chat::ChatScreenModel> chat = screen;
-    return new ModelPopoverView(
+    auto* picker = new ModelPopoverView(
         screen ? screen->modelChoices() : QList<ModelPreference>(), isTovalo(),
         [chat](const ModelPreference& model) {
             if (chat) {
@@ -27,6 +27,22 @@ ModelPopoverView* ModelPopoverView::forChat(chat::ChatScreenModel* screen, QWidg
             }
         },
         anchor);
+    if (screen) {
+        // A service whose list arrives while the picker is open shows at once, not at the next
+        // opening.
+        connect(screen, &chat::ChatScreenModel::modelChoicesChanged, picker,
+            [picker, screen] { picker->setModels(screen->modelChoices()); });
+    }
+    return picker;
+}
+
+void ModelPopoverView::setModels(QList<ModelPreference> models)
+{
+    if (models == m_models) {
+        return;
+    }
+    m_models = std::move(models);
+    rebuild();
 }
 
 QList<PickerGroup> ModelPopoverView::groups(const QString& query) const

@@ -23,8 +23,11 @@ public:
     /// `models`: the chat models on offer, provider by provider; `apply` moves the chat to a model.
     ModelPopoverView(QList<ModelPreference> models, bool tovaloEdition,
         std::function<void(const ModelPreference&)> apply, QWidget* anchor);
-    /// The picker of the chat screen's models, applying the choice to that screen's chat.
+    /// The picker of the chat screen's models, applying the choice to that screen's chat; while
+    /// open it follows the screen's offer.
     static ModelPopoverView* forChat(chat::ChatScreenModel* screen, QWidget* anchor);
+    /// Offers `models` instead, keeping the search and the groups the user opened.
+    void setModels(QList<ModelPreference> models);
 
 Q_SIGNALS:
     void modelChosen(const QString& model);

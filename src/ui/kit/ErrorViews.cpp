@@ -13,25 +13,20 @@
 
 namespace corvane::ui {
 
-QString OldVersionDownloads::version() const
+QString MordernErrorView::oldVersion(bool tovaloEdition)
 {
     return tovaloEdition ? QStringLiteral("2.83") : QStringLiteral("9.36");
 }
 
-QUrl OldVersionDownloads::installerAddress() const
-{
-    QUrl address = tovaloEdition ? storageHost : assetHost;
-    address.setPath(tovaloEdition ? QStringLiteral("/Corvane_tovalo_283.dmg") : QStringLiteral("/Corvane_936.dmg"));
-    return address;
-}
-
-MordernErrorView::MordernErrorView(OldVersionDownloads downloads, UrlOpener opener, QWidget* parent)
+MordernErrorView::MordernErrorView(bool tovaloEdition, QWidget* parent)
     : QWidget(parent)
-    , m_downloads(std::move(downloads))
-    , m_opener(std::move(opener))
 {
-    m_message = QStringLiteral("To have your Duzev Arizis migrated, first install the  ") + m_downloads.version()
-        + QStringLiteral(" version.");
+    // The old version's installers are for another system: the words say where the migration can
+    // run instead of offering a download that would not install here.
+    m_message = QStringLiteral("To have your Duzev Arizis migrated, first open them once in the ")
+        + oldVersion(tovaloEdition)
+        + QStringLiteral(" version on the computer that made them: that version cannot be installed on this "
+                         "computer.");
     CorvaneText* header = makeKitText(KitTextStyle::header, m_message, this);
     header->setWordWrap(true);
     header->setContentsMargins(16, 16, 16, 16);
@@ -50,29 +45,17 @@ MordernErrorView::MordernErrorView(OldVersionDownloads downloads, UrlOpener open
     skip->setPalette(palette);
     m_skip = skip;
 
-    m_download = new SubmitFlushButtonView(QStringLiteral("Download Old Version"), {}, {}, this);
-    m_download->setFixedWidth(200);
-
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
     buttons->addStretch(1);
     buttons->addWidget(m_skip);
-    buttons->addSpacing(5);
-    buttons->addWidget(m_download);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->addWidget(header);
     layout->addLayout(buttons);
 
-    connect(m_download, &QAbstractButton::clicked, this,
-        [this] { openWebAddress(m_downloads.installerAddress().toString(), m_opener); });
     connect(m_skip, &QAbstractButton::clicked, this, &MordernErrorView::skipRequested, Qt::QueuedConnection);
-}
-
-QAbstractButton* MordernErrorView::downloadButton() const
-{
-    return m_download;
 }
 
 QString MordernErrorView::message() const

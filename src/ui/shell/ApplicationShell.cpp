@@ -315,21 +315,15 @@ void ApplicationShell::showBrainMigrationNotice()
         m_migrationNotice->activateWindow();
         return;
     }
-    const std::shared_ptr<UserDefaults>& defaults = m_delegate->environment().defaults;
-    OldVersionDownloads downloads;
-    downloads.tovaloEdition = isTovalo();
-    // The hosts of the old installers are deployment settings; the product site when unset.
-    if (const QString asset = defaults->stringValue(QStringLiteral("oldVersionAssetHost")); !asset.isEmpty()) {
-        downloads.assetHost = QUrl(asset);
-    }
-    if (const QString storage = defaults->stringValue(QStringLiteral("oldVersionStorageHost")); !storage.isEmpty()) {
-        downloads.storageHost = QUrl(storage);
-    }
-    auto* notice = new MordernErrorView(downloads, [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    auto* notice = new MordernErrorView(isTovalo());
     notice->setAttribute(Qt::WA_DeleteOnClose);
     notice->setWindowTitle(QStringLiteral("Corvane"));
     notice->resize(480, 300);
-    connect(notice, &MordernErrorView::skipRequested, notice, &QWidget::close);
+    // Skipping goes on to the chat the launch would have opened had no migration been due.
+    connect(notice, &MordernErrorView::skipRequested, this, [this, notice] {
+        m_openers->zazedEdod();
+        notice->close();
+    });
     m_migrationNotice = notice;
     notice->show();
     notice->activateWindow();

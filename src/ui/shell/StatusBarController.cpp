@@ -33,7 +33,7 @@ const QHash<QString, QString>& iconSymbols()
         { QStringLiteral("Utils"), QStringLiteral("folder") },
         { QStringLiteral("Preference"), QStringLiteral("gearshape") },
         { QStringLiteral("Workflow"), QStringLiteral("arrow.right") },
-        { QStringLiteral("superCommand"), QStringLiteral("command") },
+        { QStringLiteral("superCommand"), QStringLiteral("keyboard") },
         { QStringLiteral("Quit"), QStringLiteral("xmark") },
         { QStringLiteral("KB"), QStringLiteral("book") },
         { QStringLiteral("Snippet"), QStringLiteral("bubble.left") },

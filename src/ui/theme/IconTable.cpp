@@ -206,6 +206,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("list.bullet.circle"), QStringLiteral("list") },
         { QStringLiteral("hand.raised"), QStringLiteral("hand") },
         { QStringLiteral("keyboard.macwindow"), QStringLiteral("keyboard") },
+        { QStringLiteral("keyboard"), QStringLiteral("keyboard") },
         { QStringLiteral("circle.lefthalf.filled"), QStringLiteral("contrast") },
         { QStringLiteral("arrow.down.circle"), QStringLiteral("circle-arrow-down") },
         { QStringLiteral("arrow.down.doc.fill"), QStringLiteral("file-down") },

@@ -152,28 +152,19 @@ TEST(TitleBarViewTest, FollowsTheChatThroughNotifications)
     EXPECT_EQ(bar.menuButton()->currentText(), QStringLiteral("Eroor"));
 }
 
-TEST(ErrorViewsTest, TheMigrationNoticeNamesItsEditionsVersionAndOpensItsInstaller)
+TEST(ErrorViewsTest, TheMigrationNoticeNamesItsEditionsVersionAndOffersNoInstallerOfAnotherSystem)
 {
     for (const bool tovalo : { false, true }) {
         SCOPED_TRACE(tovalo);
-        OldVersionDownloads downloads;
-        downloads.assetHost = QUrl(QStringLiteral("https://assets.example"));
-        downloads.storageHost = QUrl(QStringLiteral("https://storage.example"));
-        downloads.tovaloEdition = tovalo;
-        QList<QUrl> opened;
-        MordernErrorView view(downloads, [&opened](const QUrl& url) {
-            opened.append(url);
-            return true;
-        });
+        MordernErrorView view(tovalo);
         const QString version = tovalo ? QStringLiteral("2.83") : QStringLiteral("9.36");
         EXPECT_EQ(view.message(),
-            QStringLiteral("To have your Duzev Arizis migrated, first install the  ") + version
-                + QStringLiteral(" version."));
-        QTest::mouseClick(view.downloadButton(), Qt::LeftButton);
-        QTest::mouseClick(view.downloadButton(), Qt::LeftButton);
-        const QUrl expected(tovalo ? QStringLiteral("https://storage.example/Corvane_tovalo_283.dmg")
-                                   : QStringLiteral("https://assets.example/Corvane_936.dmg"));
-        EXPECT_EQ(opened, (QList<QUrl> { expected, expected }));
+            QStringLiteral("To have your Duzev Arizis migrated, first open them once in the ") + version
+                + QStringLiteral(" version on the computer that made them: that version cannot be installed on this "
+                                 "computer."));
+        const QList<QAbstractButton*> buttons = view.findChildren<QAbstractButton*>();
+        ASSERT_EQ(buttons.size(), 1) << "only the skip button";
+        EXPECT_EQ(buttons.first(), view.skipButton());
         EXPECT_EQ(view.skipButton()->text(), QStringLiteral("Skip"));
         bool skipped = false;
         QObject::connect(&view, &MordernErrorView::skipRequested, [&skipped] { skipped = true; });

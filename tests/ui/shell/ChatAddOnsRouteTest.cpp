@@ -50,6 +50,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -60,6 +61,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace corvane::ui::chat_add_ons_route_test {
 
@@ -104,6 +109,27 @@ protected:
     {
         ChatInputView* composer = visibleIn<ChatInputView>(main->window());
         return composer ? composer->findChild<ChatFilefilterView*>() : nullptr;
+    }
+
+    /// Starts the program over `environment` and opens a new chat from the general chat's list,
+    /// which opens empty; `button` is the empty chat's model button.
+    void openNewGeneralChat(AppEnvironment environment, ModelPopoverButtonView*& button)
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        QAbstractButton* newChat = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
+            return newChat && newChat->isVisible();
+        }));
+        QTest::mouseClick(newChat, Qt::LeftButton);
+        ChatEmptyLumenoView* empty = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(main->window())); }));
+        button = empty->modelButton();
+        ASSERT_NE(button, nullptr);
     }
 
     /// Names a new brain in the brain sheet, ends the first brain's tour and opens the brain's chat
@@ -218,8 +244,6 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
 // which the button then shows, and the model's tip stands on the button.
 TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosenInItsPicker)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(
             R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
@@ -232,24 +256,10 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosen
     const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
     FeatureModelStorage(*environment.synced, environment.defaults.get(), false)
         .saveSelection(ModelPreference { own, QStringLiteral("own-model") }, QStringLiteral("accuracyZazedEdod"));
-    shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
-    main_window_steps::openMainWindow(*shell, main);
-    if (HasFatalFailure()) {
-        return;
-    }
-    // The general chat's list, then a new chat, which opens empty.
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    QAbstractButton* newChat = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
-        return newChat && newChat->isVisible();
-    }));
-    QTest::mouseClick(newChat, Qt::LeftButton);
-    ChatEmptyLumenoView* empty = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(main->window())); }));
-    ModelPopoverButtonView* button = empty->modelButton();
-    ASSERT_NE(button, nullptr);
+    ModelPopoverButtonView* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewGeneralChat(std::move(environment), button));
     ASSERT_TRUE(button->isVisible());
+    corvane::test::view_checks::checkedShot(main->window(), artifactPath(QStringLiteral("empty-general-chat.png")));
     EXPECT_EQ(attachedTip(button), chat::InAppTip::AIModelProviderViewTip);
     ASSERT_TRUE(processEventsUntil([&] { return button->text() == QStringLiteral("own-model (") + own + u')'; }))
         << button->text().toStdString();
@@ -274,6 +284,58 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelButtonMovesTheChatToTheModelChosen
         (ModelPreference { own, QStringLiteral("other-model") }));
     EXPECT_TRUE(processEventsUntil([&] { return button->text() == QStringLiteral("other-model (") + own + u')'; }))
         << button->text().toStdString();
+}
+
+// The empty chat's picker follows the models on offer while it is open: a server whose list
+// arrives after the picker opened shows its models there at once, and one of them can be chosen.
+TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerShowsAServersListThatArrivesWhileItIsOpen)
+{
+    // The server answers for its models only once the test lets it (a slow server at launch).
+    const auto listReady = std::make_shared<std::atomic<bool>>(false);
+    server.respond("GET", QStringLiteral("/v1/models"), [listReady](const test::RecordedRequest&) {
+        const QDeadlineTimer limit(30000);
+        while (!*listReady && !limit.hasExpired()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return test::ScriptedResponse::json(
+            R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"late-model","object":"model"}]})");
+    });
+    struct Release
+    {
+        std::shared_ptr<std::atomic<bool>> ready;
+        ~Release() { *ready = true; }
+    } release { listReady };
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
+    const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    ModelPopoverButtonView* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewGeneralChat(std::move(environment), button));
+    ASSERT_TRUE(corvane::test::view_checks::click(button));
+    ModelPopoverView* picker = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        picker = button->popover();
+        return picker && picker->isVisible() && picker->searchField()->hasFocus();
+    }));
+    corvane::test::view_checks::letTheLoopRun(50);
+    ASSERT_FALSE(server.requestsTo("GET", QStringLiteral("/v1/models")).empty()) << "the launch asked for no list";
+    EXPECT_FALSE(picker->groupTitles().contains(own)) << "the server's models were in before it sent them";
+
+    *listReady = true;
+    ASSERT_TRUE(processEventsUntil([&] { return picker && picker->groupTitles().contains(own); }))
+        << (picker ? picker->groupTitles().join(u',').toStdString() : std::string("the picker closed"));
+    EXPECT_EQ(button->popover(), picker) << "the same picker, still open";
+    ASSERT_TRUE(corvane::test::view_checks::click(picker->groupHeader(own)));
+    ASSERT_TRUE(processEventsUntil([&] { return picker->modelRow(own, QStringLiteral("late-model")); }));
+    EXPECT_EQ(picker->visibleRows().filter(own + u'/'),
+        (QStringList { own + QStringLiteral("/own-model"), own + QStringLiteral("/late-model") }));
+    corvane::test::view_checks::checkedShot(
+        picker, artifactPath(QStringLiteral("empty-chat-model-picker-late-list.png")));
+    QPointer<ModelPopoverView> open(picker);
+    ASSERT_TRUE(corvane::test::view_checks::click(picker->modelRow(own, QStringLiteral("late-model"))));
+    ASSERT_TRUE(processEventsUntil([&] { return !open; })) << "a choice closes the picker";
+    EXPECT_EQ(shell->delegate().chatSession().session().currentModel,
+        (ModelPreference { own, QStringLiteral("late-model") }));
 }
 
 /// The titles of the thread cards the window shows.

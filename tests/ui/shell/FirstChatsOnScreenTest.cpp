@@ -32,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,7 @@ namespace corvane::ui::first_chats_on_screen_test {
 
 using async_test::processEventsUntil;
 using main_window_steps::visibleIn;
+namespace view_checks = corvane::test::view_checks;
 
 const QString answer
     = QStringLiteral("The Orion launch moves to March 3, once the press kit is ready; the team meets on "
@@ -79,14 +81,32 @@ test::ScriptedResponse answerStream()
     return response;
 }
 
-void serveOwnServer(test::ScriptedServer& server)
+/// The answer as `answerStream` sends it, but its last words come only a minute later: a reply
+/// the test reads the program beside while it is still arriving.
+test::ScriptedResponse heldAnswer()
+{
+    test::ScriptedResponse response = answerStream();
+    response.chunks.back().delayBefore = std::chrono::minutes(1);
+    return response;
+}
+
+/// The answer's first words, then nothing for a minute: a model that pauses to think.
+test::ScriptedResponse pauseAfterFirstWords()
+{
+    test::ScriptedResponse response = answerStream();
+    response.chunks.resize(6);
+    response.chunks.push_back({ "data: [DONE]\n\n", std::chrono::minutes(1) });
+    return response;
+}
+
+void serveOwnServer(test::ScriptedServer& server, test::ScriptedResponse (*streamed)() = answerStream)
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})"));
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [streamed](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         if (body.is_object() && body.value("stream", false)) {
-            return answerStream();
+            return streamed();
         }
         const bool title = request.body.contains("You write short titles");
         const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
@@ -216,6 +236,15 @@ protected:
         MessageListView* list = shownTurns();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->rows().size(), 1);
+        // The turn is as tall as its parts: the question starts at the top of its row and the
+        // reply right under the question's hover menu, with no margins of their own between.
+        MessageRowView* row = list->rows().first();
+        auto* bubble = row->findChild<QLabel*>(QStringLiteral("userBubble"));
+        auto* menu = row->findChild<QWidget*>(QStringLiteral("messageMenuItems"));
+        auto* replyArea = row->findChild<QWidget*>(QStringLiteral("reply"));
+        ASSERT_TRUE(bubble && menu && replyArea);
+        EXPECT_EQ(bubble->mapTo(row, QPoint()).y(), 0);
+        EXPECT_EQ(replyArea->mapTo(row, QPoint()).y(), menu->mapTo(row, QPoint(0, menu->height())).y());
         EXPECT_EQ(
             paintedReply(list->rows().first()).toStdString(), (painted.isEmpty() ? reply : painted).toStdString());
     }
@@ -269,6 +298,71 @@ TEST_F(FirstChatsOnScreenTest, TheBreadcrumbLeadsBackToTheListWhoseRowOpensTheTh
     ASSERT_TRUE(processEventsUntil([&] { return shownTurns() && shownTurns()->rows().size() == 1; }));
     EXPECT_EQ(shell->delegate().chatSession().currentUUID(), asked);
     EXPECT_EQ(shell->delegate().chatSession().messages().last().responseText, answer);
+}
+
+// While a new general chat's first reply is still arriving, the chat's list already shows the
+// thread by the user's question, counted, under the name a thread has until its title comes; the
+// reply counts once it has ended.
+TEST_F(FirstChatsOnScreenTest, TheListShowsANewThreadByItsQuestionWhileItsFirstReplyArrives)
+{
+    serveOwnServer(server, heldAnswer);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    const QString question = QStringLiteral("When is the Orion launch?");
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, question));
+    chat::ViewModel& session = shell->delegate().chatSession();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return session.hasActiveStreaming() && !session.messages().isEmpty()
+            && !session.messages().last().responseText.isEmpty();
+    })) << "the reply's first words did not arrive";
+    const std::optional<QUuid> asked = session.currentUUID();
+    ASSERT_TRUE(asked);
+    view_checks::checkedShot(main->window(), view_checks::artifactPath(QStringLiteral("first-reply-streaming.png")));
+    QAbstractButton* breadcrumb = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("breadcrumb"))) {
+            breadcrumb = found->isVisible() ? found : breadcrumb;
+        }
+        return breadcrumb != nullptr;
+    }));
+    ASSERT_TRUE(view_checks::click(breadcrumb));
+    ChatListLumenoView* list = nullptr;
+    ChatThreadCardView* card = nullptr;
+    const auto shownText = [&](const char* name) {
+        auto* label = card ? card->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = visibleIn<ChatListLumenoView>(main->window());
+        card = nullptr;
+        for (ChatThreadCardView* shown : list ? list->cards() : QList<ChatThreadCardView*>()) {
+            card = shown->chatData().origID == asked ? shown : card;
+        }
+        return card && shownText("messageCount") == QLatin1String("1 messages");
+    })) << "the thread is listed with "
+        << shownText("messageCount").toStdString() << ", previewed by " << shownText("preview").toStdString();
+    EXPECT_TRUE(session.hasActiveStreaming()) << "the reply ended before the list was read";
+    EXPECT_EQ(shownText("title"), QStringLiteral("No Name"));
+    EXPECT_EQ(shownText("preview"), question);
+    view_checks::checkedShot(main->window(), view_checks::artifactPath(QStringLiteral("thread-list-streaming.png")));
+}
+
+// The words a model sent before it paused are on screen during the pause, not only once it goes
+// on: the screen's update interval holds text back for a moment at most.
+TEST_F(FirstChatsOnScreenTest, TheFirstWordsOfAReplyShowWhileTheModelPausesAfterThem)
+{
+    serveOwnServer(server, pauseAfterFirstWords);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("When is the Orion launch?")));
+    const QString sent = answer.left(12);
+    ASSERT_TRUE(processEventsUntil([&] {
+        MessageListView* list = shownTurns();
+        return list && list->rows().size() == 1 && paintedReply(list->rows().first()) == sent;
+    })) << "the first words stay unshown while the model pauses";
+    EXPECT_TRUE(shell->delegate().chatSession().hasActiveStreaming()) << "the pause ended before the words showed";
 }
 
 // A first message the assistant answers itself ends in the very turn in which the list's composer

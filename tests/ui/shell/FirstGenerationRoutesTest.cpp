@@ -29,6 +29,7 @@
 #include "shell/DynamicMenus.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/SymbolChecks.h"
 #include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
@@ -58,6 +59,7 @@
 #include "ui/prefs/legacy/LegacyPreferenceRows.h"
 #include "ui/prefs/legacy/LegacyPreferencesPane.h"
 #include "ui/shell/OnboardingWindowOpening.h"
+#include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,7 @@ namespace corvane::ui::first_generation_routes_test {
 
 using namespace Qt::StringLiterals;
 using async_test::processEventsUntil;
+namespace symbol_checks = corvane::test::symbol_checks;
 
 // Catches the addresses the program hands to the desktop, so nothing leaves the test.
 class UrlCatcher : public QObject
@@ -438,6 +441,12 @@ TEST_F(FirstGenerationRoutesTest, TheStatusMenuOpensTheOlderPreferencesOnTheirTa
     // The brain storage row names the folder this computer would use.
     EXPECT_TRUE(shownTexts.contains(
         u"Store Brain data in the cloud folder (access from other devices needs a folder they share)"_s));
+    // The Hotkeys tab shows a keyboard, not the other system's command-key glyph.
+    QToolButton* hotkeys = older->tabBar()->buttons().at(1);
+    ASSERT_EQ(hotkeys->text(), u"Hotkeys"_s);
+    const QColor unselected = KitColor::unSelectedtabBarColor().current();
+    EXPECT_TRUE(symbol_checks::iconShowsSymbol(hotkeys->icon(), 16, u"keyboard"_s, unselected));
+    EXPECT_FALSE(symbol_checks::iconShowsSymbol(hotkeys->icon(), 16, u"command"_s, unselected));
     PreferncesCenterView* engine = general->row(QStringLiteral("AI Engine"));
     ASSERT_NE(engine, nullptr);
     auto* box = engine->findChild<textBoxView*>();

@@ -11,6 +11,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/SymbolChecks.h"
 #include "support/ViewChecks.h"
 #include "ui/firstgen/ErrorWindows.h"
 #include "ui/kit/ToggleSwitch.h"
@@ -34,6 +35,7 @@ namespace ui_shell_preferences_route_test {
 
 using namespace Qt::StringLiterals;
 using async_test::processEventsUntil;
+namespace symbol_checks = corvane::test::symbol_checks;
 
 PreferenceLumenoView* shownRoute()
 {
@@ -66,6 +68,13 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     PreferenceLumenoView* route = shownRoute();
     ASSERT_NE(route, nullptr) << "the gear shows no preferences";
     EXPECT_EQ(route->paneList()->rows().size(), 12);
+    // The Shortcuts row shows a keyboard, not the other system's command-key glyph.
+    PreferenceLeftRow* shortcutsRow = route->paneList()->row(PreferenceLeftSideType::shortcuts);
+    ASSERT_NE(shortcutsRow, nullptr);
+    const QImage rowShot = shortcutsRow->grab().toImage();
+    const QRect symbolArea(8, (shortcutsRow->height() - 16) / 2, 16, 16);
+    EXPECT_TRUE(symbol_checks::showsSymbol(rowShot, symbolArea, u"keyboard"_s, shortcutsRow->textColor()));
+    EXPECT_FALSE(symbol_checks::showsSymbol(rowShot, symbolArea, u"command"_s, shortcutsRow->textColor()));
     auto* general = qobject_cast<PreferenceLumenoGeneralView*>(route->pane());
     ASSERT_NE(general, nullptr);
     // A Linux desktop has no dock: the pane offers no dock icon switch.

@@ -31,6 +31,7 @@
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/FloatingButtonAppkit.h"
+#include "ui/kit/ErrorViews.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -46,6 +47,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/HeldAccessibilityRead.h"
 #include "support/MachineOverHome.h"
+#include "support/SymbolChecks.h"
 #include "support/TextLists.h"
 #include "support/ViewChecks.h"
 
@@ -262,6 +264,19 @@ TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
     }
 }
 
+// The palette's entry shows a keyboard: the command-key glyph is another system's key.
+TEST_F(ShellLaunch, ThePalettesStatusMenuEntryShowsAKeyboard)
+{
+    QAction* palette = nullptr;
+    for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+        palette = action->text() == QLatin1String("Zudav Adiduda") ? action : palette;
+    }
+    ASSERT_NE(palette, nullptr);
+    const QColor tint = QApplication::palette().color(QPalette::Highlight);
+    EXPECT_TRUE(test::symbol_checks::iconShowsSymbol(palette->icon(), 14, QStringLiteral("keyboard"), tint));
+    EXPECT_FALSE(test::symbol_checks::iconShowsSymbol(palette->icon(), 14, QStringLiteral("command"), tint));
+}
+
 // Whatever the desktop has, every status-menu entry can be reached: from the status item, or,
 // without a status area, from the main window's own menu.
 TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
@@ -467,6 +482,11 @@ protected:
             tone.title = QStringLiteral("Formal");
             tone.showAsRewrite = true;
             seed.viewContext().insert(tone);
+            for (int brain = 0; brain < earlyBrains; ++brain) {
+                BrainItem early;
+                early.name = QStringLiteral("Early %1").arg(brain + 1);
+                seed.viewContext().insert(early);
+            }
             ASSERT_TRUE(seed.viewContext().save());
         }
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -571,6 +591,8 @@ protected:
     std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
     std::shared_ptr<ShellWritingHost> host;
     std::shared_ptr<InMemoryClipboard> clipboard;
+    /// Brains of the first generation, which only the old version migrates.
+    int earlyBrains = 0;
     /// A launch of an installation that ran before.
     bool existingUser = false;
     /// The writing host reads the page in front from the accessibility double too.
@@ -1091,6 +1113,48 @@ TEST_F(ExistingUserShellLaunch, TheMainWindowOpensOnTheChatAfterLaunchWhenNoneIs
     QWidget* main = shell->windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
+}
+
+class EarlyBrainsShellLaunch : public SeededShellLaunch
+{
+protected:
+    EarlyBrainsShellLaunch() { earlyBrains = 2; }
+};
+
+// Brains only the old version migrates: the notice says where that can happen, offers no installer
+// of the other system, and its skip goes on to the chat.
+TEST_F(EarlyBrainsShellLaunch, TheMigrationNoticeSaysWhereTheOldVersionRunsAndSkipOpensTheChat)
+{
+    MordernErrorView* notice = nullptr;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        notice = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<MordernErrorView*>(window); shown && shown->isVisible()) {
+                notice = shown;
+            }
+        }
+        return notice != nullptr;
+    }));
+    EXPECT_EQ(notice->message(),
+        QStringLiteral("To have your Duzev Arizis migrated, first open them once in the 9.36 version on the "
+                       "computer that made them: that version cannot be installed on this computer."));
+    QStringList buttons;
+    for (const QAbstractButton* button : notice->findChildren<QAbstractButton*>()) {
+        buttons << button->text();
+    }
+    EXPECT_EQ(buttons, QStringList { QStringLiteral("Skip") });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+    corvane::test::view_checks::checkedShot(
+        notice, corvane::test::view_checks::artifactPath(QStringLiteral("migration-notice-launch.png")));
+
+    const QPointer<MordernErrorView> shown(notice);
+    ASSERT_TRUE(corvane::test::view_checks::click(notice->skipButton()));
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible() && (!shown || !shown->isVisible());
+    }));
+    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
 }
 

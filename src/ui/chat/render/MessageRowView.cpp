@@ -233,7 +233,11 @@ MessageRowView::MessageRowView(
     m_layout->setSpacing(0);
     m_bubble = new QWidget(m_content);
     m_layout->addWidget(m_bubble);
-    new QVBoxLayout(m_bubble);
+    // The question's column keeps the style's side margins but none above or below: those would
+    // stand between the question and its answer.
+    auto* bubbleColumn = new QVBoxLayout(m_bubble);
+    const QMargins sides = bubbleColumn->contentsMargins();
+    bubbleColumn->setContentsMargins(sides.left(), 0, sides.right(), 0);
 
     m_reply = new QWidget(m_content);
     m_reply->setObjectName(QStringLiteral("reply"));
