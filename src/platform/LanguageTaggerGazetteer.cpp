@@ -1377,8 +1377,11 @@ private:
             // someone's.
             const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(key(w))
                 && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest)));
-            const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || isStop(w) || leadingCue
-                || household || role || m_profile->determiners.contains(key(w))
+            // "April Hughes", "June Carter": a month that is also a given name, before a surname, opens the name.
+            const bool stopWord
+                = isStop(w) && !(from + 2 == j && l.given.contains(key(w)) && l.family.contains(key(rest)));
+            const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
+                || role || m_profile->determiners.contains(key(w))
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
@@ -1646,6 +1649,9 @@ private:
             const bool wordLike = l.givenWords.contains(key(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
+            } else if (sentenceStart && wordLike && !first.possessive && followedBySayingVerb(from)) {
+                // "Mason said he would come": a word says nothing, someone does.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
@@ -1744,17 +1750,12 @@ private:
         if (!hypotheses.isEmpty() && uploadedTo(from, j, hypotheses.first().tag)) {
             hypotheses.clear();
         }
-        // "the Salesforce dashboard", "our Dropbox folder": a firm named like its product, between an
-        // article and what the product holds, is the product.
-        static const WordSet productParts = wordSet(u"dashboard dashboards channel channels page pages workspace board "
-                                                    u"boards ticket tickets folder folders account accounts link "
-                                                    u"links app integration export import sync file files doc docs "
-                                                    u"sheet sheets calendar inbox thread chat call login password "
-                                                    u"notifications settings repo repository instance tenant licence "
-                                                    u"license subscription plugin extension");
-        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from > 0
-            && j < m_words.size() && m_profile->determiners.contains(key(m_words[from - 1]))
-            && l.neverNames.contains(key(first)) && !m_words[j].capitalised && productParts.contains(key(m_words[j]))) {
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1
+            && firmUsedAsProduct(from)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle
+            && !afterGreeting && namesAThing(from, j)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
@@ -1850,6 +1851,247 @@ private:
         return false;
     }
 
+    /// "the Salesforce dashboard", "my Spotify playlist", "le colis Amazon", "la lista de Spotify", "took an Uber
+    /// to", "watched Netflix", "paid with PayPal": a firm named like what it sells, where the sentence handles
+    /// what it sells, is the thing. The firm stays a firm where it employs, is met or is written to ("the Google
+    /// team", "at Amazon", "sent it to Amazon").
+    bool firmUsedAsProduct(qsizetype at) const
+    {
+        const Lexicon& l = m_lexicon;
+        const Word& firm = m_words[at];
+        if (firm.possessive || !(l.neverNames.contains(key(firm)) || l.organizations.contains(key(firm)))) {
+            return false;
+        }
+        static const WordSet parts = wordSet(
+            u"dashboard dashboards channel channels page pages workspace board boards ticket tickets folder folders "
+            u"account accounts link links app integration export import sync file files doc docs sheet sheets "
+            u"calendar inbox thread chat call login password notifications settings repo repository instance tenant "
+            u"licence license subscription plugin extension playlist playlists profile post posts feed story stories "
+            u"video videos photo photos group parcel package delivery order orders ride shelf wardrobe listing "
+            u"basket cart wishlist voucher gift prime music drive maps pay store review reviews "
+            // The same things in French and Spanish, which name them before the firm.
+            u"colis commande compte abonnement appli application profil chaîne vidéo liste playlist fil "
+            u"paquete pedido cuenta suscripción aplicación perfil canal vídeo lista página tienda");
+        const auto lowerWordAt = [this](qsizetype k) {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised;
+        };
+        const bool afterDeterminer = at > 0 && m_profile->determiners.contains(key(m_words[at - 1]));
+        // "the Salesforce dashboard", "her Facebook post".
+        if (afterDeterminer && lowerWordAt(at + 1) && parts.contains(key(m_words[at + 1]))
+            && m_words[at + 1].start - firm.writtenEnd == 1) {
+            return true;
+        }
+        // "le colis Amazon", "mon compte Netflix": French names the thing before the firm; "la lista de Spotify",
+        // "el paquete de Amazon": Spanish puts "de" between.
+        const bool inFrench = m_profile == &profiles()[french];
+        const bool inSpanish = m_profile == &profiles()[spanish];
+        const qsizetype noun = inFrench                                              ? at - 1
+            : inSpanish && lowerWordAt(at - 1) && key(m_words[at - 1]).text == u"de" ? at - 2
+                                                                                     : -1;
+        if (noun >= 1 && lowerWordAt(noun) && parts.contains(key(m_words[noun]))
+            && m_profile->determiners.contains(key(m_words[noun - 1]))) {
+            return true;
+        }
+        // "took an Uber to the station", "booked an Airbnb near the venue": a firm counted like a thing.
+        static const WordSet indefinite = wordSet(u"a an un une una ein eine einen");
+        static const WordSet after = wordSet(u"to near in at for from with on and or but home back for pour à en "
+                                             u"para hasta nach zum zur");
+        if (at > 0 && indefinite.contains(key(m_words[at - 1]))) {
+            const qsizetype end = firm.writtenEnd;
+            const bool closes = end >= m_text.size() || m_text[end] == u'.' || m_text[end] == u','
+                || m_text[end] == u'!' || m_text[end] == u'?';
+            if (closes || (lowerWordAt(at + 1) && after.contains(key(m_words[at + 1])))) {
+                return true;
+            }
+        }
+        // "watched Netflix", "regardé Netflix", "paid with PayPal", "pagué con PayPal".
+        static const WordSet watching = wordSet(u"watch watched watching watches stream streamed streaming binge "
+                                                u"binged regarder regardé regardons regarde ver vimos veo vemos "
+                                                u"schauen geschaut schaue gucken geguckt");
+        static const WordSet paying = wordSet(u"pay paid paying pays payé payer payez paie pagué pagar pagamos pago "
+                                              u"paga zahlen bezahlt bezahlen gezahlt zahle bezahle");
+        static const WordSet means = wordSet(u"with by via through con avec par mit per über");
+        if (at >= 1 && lowerWordAt(at - 1) && watching.contains(key(m_words[at - 1]))) {
+            return true;
+        }
+        return at >= 2 && lowerWordAt(at - 1) && means.contains(key(m_words[at - 1])) && lowerWordAt(at - 2)
+            && paying.contains(key(m_words[at - 2]));
+    }
+
+    /// Names a thing, not a person or a place: a code identifier, what code is written in, a product's version,
+    /// an amount of something, a holiday, a storm or a department.
+    bool namesAThing(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = m_lexicon;
+        // "UserService", "MarkdownRenderer": code.
+        if (std::all_of(
+                m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isCodeIdentifier(w); })) {
+            return true;
+        }
+        if ((to - from > 1 && to - from <= 4 && holidays().contains(phrase(from, to)))
+            || std::all_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return !w.possessive && holidays().contains(key(w)); })) {
+            return true;
+        }
+        // "Storm Eunice", "Sturmtief Sabine", "la borrasca Filomena", "el huracán Katrina": a storm's name.
+        static const WordSet storms = wordSet(
+            u"storm hurricane typhoon cyclone tornado sturm sturmtief orkan orkantief tiefdruckgebiet hurrikan taifun "
+            u"zyklon wirbelsturm tempête ouragan typhon cyclone dépression borrasca huracán tormenta tifón ciclón "
+            u"temporal");
+        if (from > 0 && storms.contains(key(m_words[from - 1]))
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+            return true;
+        }
+        if (to - from != 1) {
+            return false;
+        }
+        const Word& w = m_words[from];
+        if (w.possessive) {
+            return false;
+        }
+        // "Julia 1.10", "Ruby 3.2": a version number follows a product's name, not a person's.
+        static const QRegularExpression version(QStringLiteral(R"(\G v?\d+(?:\.\d+)+\b)"));
+        const qsizetype after = w.writtenEnd + 1;
+        if (after < m_text.size() && (m_text[after].isDigit() || m_text[after] == u'v')
+            && matchAt(version, w.writtenEnd).hasMatch()) {
+            return true;
+        }
+        // "a little Ruby", "un peu de Python": what is measured out is a thing.
+        static const WordSet amounts = wordSet(u"bit lot lots plenty touch dash loads peu poco bisschen");
+        const auto lowerAt = [this](qsizetype k) {
+            return k >= 0 && !m_words[k].capitalised ? lower(m_words[k]) : QStringView();
+        };
+        if ((lowerAt(from - 1) == u"little" && lowerAt(from - 2) == u"a") || lowerAt(from - 1) == u"bisschen"
+            || ((lowerAt(from - 1) == u"of" || lowerAt(from - 1) == u"de") && from >= 2
+                && amounts.contains(key(m_words[from - 2])))) {
+            return true;
+        }
+        // "escalate it to Support", "ask Legal": the departments of a firm.
+        if (departments().contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))) {
+            return true;
+        }
+        return toolOfCode(from);
+    }
+
+    /// "UserService", "MarkdownRenderer", "NullPointerException": a word made of several capitalised words, the
+    /// last of them what code is made of, or of three and more. Firms are named that way too ("BlackRock",
+    /// "BrightPath"), and so are surnames ("McDonald", "DeLuca") and given names ("MaryBeth").
+    bool isCodeIdentifier(const Word& w) const
+    {
+        static const WordSet parts = wordSet(
+            u"service services manager renderer controller factory exception error handler builder list map set "
+            u"provider helper test tests view model store client server gateway adapter repository parser loader "
+            u"writer reader config delegate context queue cache util utils type impl base interface module component "
+            u"widget dialog window panel worker job task event listener request response count size index table "
+            u"record entry key value name mapper scheduler validator formatter serializer importer exporter");
+        static const WordSet openings = wordSet(u"mc mac fitz de di da du del della dela des le la lo van vande vander "
+                                                u"von ten ter st saint sainte o");
+        qsizetype humps = 0;
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype k = 1; k < w.text.size(); ++k) {
+            if (w.text[k].isUpper() && w.text[k - 1].isLower()) {
+                ++humps;
+                first = first < 0 ? k : first;
+                last = k;
+            }
+        }
+        if (humps == 0) {
+            return false;
+        }
+        const QStringView opening = lower(w).left(first);
+        if (m_lexicon.given.contains(opening) || openings.contains(opening)) {
+            return false;
+        }
+        return humps >= 2 || parts.contains(lower(w).sliced(last));
+    }
+
+    /// "the parser was written in Rust", "Wir schreiben das Backend in Rust", "tests run under Jasmine", "rewrote the
+    /// importer in Zorblang": what code is written in or runs under is a language or a tool. A noun of code and a
+    /// verb of writing or running it must both stand in the clause, or a verb only code undergoes: "the app
+    /// launched in Ludlow" and "the servers in Frankfurt" stay towns.
+    bool toolOfCode(qsizetype at) const
+    {
+        static const WordSet prepositions = wordSet(u"in into under en dans im unter");
+        if (at < 2 || m_words[at - 1].capitalised || !prepositions.contains(key(m_words[at - 1]))
+            || m_lexicon.places.contains(key(m_words[at]))) {
+            return false;
+        }
+        // Nouns only code has: "the library" or "the service" may be a town's, as "the tests" may be a clinic's.
+        static const WordSet code = wordSet(u"code codebase script scripts parser parsers backend frontend app apps "
+                                            u"microservice microservices api apis framework module modules plugin "
+                                            u"plugins test tests build builds compiler notebook notebooks function "
+                                            u"functions method methods query queries bug bugs prototype cli sdk "
+                                            u"software firmware logs metrics repo repository skript skripte "
+                                            u"anwendung modul logiciel application appli código aplicación módulo");
+        static const WordSet writing = wordSet(u"write writes wrote written writing run runs ran running "
+                                               u"schreiben schreibt schreibe geschrieben läuft laufen écrit écrits "
+                                               u"écrite écrire écrivons tourne tournent escrito escrita escribimos "
+                                               u"escribe escribir corre corren");
+        static const WordSet porting = wordSet(u"rewrote rewritten rewrite rewriting ported porting coded "
+                                               u"reimplemented compiled refactored reescrito reescribimos réécrit "
+                                               u"réécrire umgeschrieben portiert");
+        static const WordSet breaks = wordSet(u"before after while when then because since until unless and but or "
+                                              u"und aber oder et mais ou y pero");
+        bool noun = false;
+        bool verb = false;
+        for (qsizetype k = at - 2; k >= 0 && k >= at - 8; --k) {
+            const Word& w = m_words[k];
+            if (porting.contains(key(w))) {
+                return true;
+            }
+            noun = noun || code.contains(key(w)) || (w.capitalised && isCodeIdentifier(w));
+            verb = verb || writing.contains(key(w));
+            if (w.sentenceStart || (!w.capitalised && breaks.contains(key(w)))) {
+                break;
+            }
+        }
+        return noun && verb;
+    }
+
+    /// The days a calendar names, in the four languages, one word or several.
+    static const WordSet& holidays()
+    {
+        static const WordSet set = [] {
+            WordSet s = wordSet(u"christmas xmas easter thanksgiving halloween hanukkah chanukah diwali ramadan eid "
+                                u"passover pentecost advent lent epiphany weihnachten ostern pfingsten silvester "
+                                u"fasching karneval fastnacht heiligabend noël pâques toussaint pentecôte réveillon "
+                                u"navidad nochebuena nochevieja pascua carnaval");
+            for (const char16_t* phrase :
+                { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
+                    u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
+                    u"labor day", u"memorial day", u"independence day", u"st patrick's day", u"mardi gras",
+                    u"nouvel an", u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit" }) {
+                s.insert(QString::fromUtf16(phrase));
+            }
+            return s;
+        }();
+        return set;
+    }
+
+    /// The departments a firm is split into, which office text names like people ("ask Legal", "cc Finance").
+    static const WordSet& departments()
+    {
+        static const WordSet set = wordSet(
+            u"support legal finance marketing sales procurement facilities engineering operations accounting "
+            u"accounts payroll compliance security purchasing recruiting recruitment research design product "
+            u"billing reception dispatch infrastructure management treasury audit helpdesk "
+            u"vertrieb einkauf buchhaltung personalabteilung rechtsabteilung kundendienst controlling verwaltung "
+            u"empfang juridique comptabilité achats ventes accueil finanzas ventas compras contabilidad soporte "
+            u"recepción administración");
+        return set;
+    }
+
+    /// The word after word `k` says what someone said or asked, with only a blank between.
+    bool followedBySayingVerb(qsizetype k) const
+    {
+        static const WordSet verbs = wordSet(u"said says told asked wrote replied answered agreed explained "
+                                             u"mentioned thinks thought promised sagte schrieb fragte antwortete "
+                                             u"dit écrit demande répond dijo escribió preguntó respondió");
+        return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && !m_words[k + 1].capitalised && verbs.contains(key(m_words[k + 1]));
+    }
+
     /// "Ask Siri or Alexa", "Tell Alexa or Cortana": a lone given name listed beside a product is that
     /// product's name too. The product must be no given name itself ("Sarah or Alexa" are people).
     bool besideProductInList(qsizetype at) const
@@ -1860,8 +2102,44 @@ private:
             return k >= 0 && k < m_words.size() && m_words[k].capitalised && l.neverNames.contains(key(m_words[k]))
                 && !l.given.contains(key(m_words[k]));
         };
-        return (at >= 2 && conjunctions.contains(key(m_words[at - 1])) && product(at - 2))
-            || (at + 2 < m_words.size() && conjunctions.contains(key(m_words[at + 1])) && product(at + 2));
+        if ((at >= 2 && conjunctions.contains(key(m_words[at - 1])) && product(at - 2))
+            || (at + 2 < m_words.size() && conjunctions.contains(key(m_words[at + 1])) && product(at + 2))) {
+            return true;
+        }
+        // "covers Pascal, Ada and Haskell": a longer list is of products when one of its members is a product
+        // that names no firm, though a rare given name may be spelt like it.
+        const auto onlyProduct = [&](qsizetype k) {
+            const WordKey& w = key(m_words[k]);
+            return l.neverNames.contains(w) && !l.organizations.contains(w)
+                && (!l.given.contains(w) || l.rareGiven.contains(w));
+        };
+        for (const int step : { -1, 1 }) {
+            qsizetype k = at;
+            for (int members = 0; members < 6; ++members) {
+                const qsizetype left = step < 0 ? k - 1 : k;
+                const qsizetype right = left + 1;
+                if (left < 0 || right >= m_words.size()) {
+                    break;
+                }
+                const QStringView gap = trim(QStringView(m_text).sliced(
+                    m_words[left].writtenEnd, m_words[right].start - m_words[left].writtenEnd));
+                qsizetype next = -1;
+                if (gap == u"," && m_words[k + step].capitalised) {
+                    next = k + step;
+                } else if (gap.isEmpty() && conjunctions.contains(key(m_words[k + step])) && k + 2 * step >= 0
+                    && k + 2 * step < m_words.size() && m_words[k + 2 * step].capitalised) {
+                    next = k + 2 * step;
+                }
+                if (next < 0 || m_words[next].possessive) {
+                    break;
+                }
+                if (onlyProduct(next)) {
+                    return true;
+                }
+                k = next;
+            }
+        }
+        return false;
     }
 
     /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".

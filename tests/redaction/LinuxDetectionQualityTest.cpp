@@ -212,6 +212,29 @@ void print(const char* title, const Measurement& m)
         100 * m.lookalikeRate());
 }
 
+/// A sentence and the names, places and firms the detector must find in it, in order.
+struct NameCase
+{
+    const char16_t* sentence;
+    QStringList names;
+};
+
+void expectNames(std::initializer_list<NameCase> cases)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    for (const NameCase& c : cases) {
+        const QString sentence = QString::fromUtf16(c.sentence);
+        QStringList names;
+        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
+            if (isNameKind(e.type)) {
+                names << e.text;
+            }
+        }
+        EXPECT_EQ(names, c.names) << qPrintable(sentence);
+    }
+}
+
 } // namespace redaction_linux_detection_quality_test
 
 using namespace redaction_linux_detection_quality_test;
@@ -320,13 +343,7 @@ TEST(LinuxDetectionQuality, ProductsAndPlanWordsAreNoNames)
 // a town after another verb, a firm one shares with, a greeted name and a name with its surname stay names.
 TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
 {
-    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
-        std::make_shared<PatternDataDetector>());
-    const struct
-    {
-        const char16_t* sentence;
-        QStringList names;
-    } cases[] = {
+    expectNames({
         { u"I uploaded the recording to Quillbase and the slides to Pitchly.", {} },
         { u"Subimos el vídeo a YouTube y el anuncio a Pitchly.", {} },
         { u"Publicamos la oferta a través de LinkedIn.", {} },
@@ -346,15 +363,47 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Cher Étienne, votre commande est partie.", { u"Étienne"_qs } },
         { u"The Autumn Release ships in October.", {} },
         { u"The Grace Kelly biography sold out.", { u"Grace Kelly"_qs } },
-    };
-    for (const auto& c : cases) {
-        const QString sentence = QString::fromUtf16(c.sentence);
-        QStringList names;
-        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
-            if (isNameKind(e.type)) {
-                names << e.text;
-            }
-        }
-        EXPECT_EQ(names, c.names) << qPrintable(sentence);
-    }
+    });
+}
+
+// What office and developer text names that is no one: code identifiers by the capital inside them, what
+// code is written in or runs under, a product by the version after it, an amount of something, a list one of
+// whose members is a product, the days a calendar names, a storm's name, a firm's departments, and a firm
+// named for what it sells where the sentence handles what it sells. Made-up identifiers and tools are used
+// where the rule reads the form or the neighbours, so that the rules are tested and not the lists; real
+// names in the same places, a listed town where code runs and a firm that employs or is written to stay.
+TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
+{
+    expectNames({
+        { u"The crash is in QuillRenderer, called from PlinthMapper.", {} },
+        { u"Rename OrderKeeperFactory before the release.", {} },
+        { u"Ask Ryan McDonald and Tom DeLuca to review it.", { u"Ryan McDonald"_qs, u"Tom DeLuca"_qs } },
+        { u"She moved from BrightPath to NovaTech.", { u"BrightPath"_qs, u"NovaTech"_qs } },
+        { u"We rewrote the importer in Zorblang last spring.", {} },
+        { u"Wir schreiben das Backend in Zorblang.", {} },
+        { u"The tests run under Jasmine on every push.", {} },
+        { u"The servers for the app run in Frankfurt.", { u"Frankfurt"_qs } },
+        { u"The app launched in Ludlow last week.", { u"Ludlow"_qs } },
+        { u"I left the script in Julia's folder.", { u"Julia"_qs } },
+        { u"Julia 1.10 loads the notebooks faster.", {} },
+        { u"Julia joined in 2019.", { u"Julia"_qs } },
+        { u"The backend has a little Ruby in it.", {} },
+        { u"The course covers Pascal, Ada and Haskell.", {} },
+        { u"The course was taught by Pascal, Ada and Hugo.", { u"Pascal"_qs, u"Ada"_qs, u"Hugo"_qs } },
+        { u"We are off for Easter and close for Christmas.", {} },
+        { u"Le bureau ferme pour Noël.", {} },
+        { u"Noël Coward wrote the play.", { u"Noël Coward"_qs } },
+        { u"Storm Eunice closed the port; Sturmtief Sabine and la borrasca Filomena followed.", {} },
+        { u"The storm kept Katrina Lowe at the airport.", { u"Katrina Lowe"_qs } },
+        { u"Please escalate the ticket to Support and ask Legal.", {} },
+        { u"I met April Hughes and June Carter in May.", { u"April Hughes"_qs, u"June Carter"_qs } },
+        { u"Mason said he would bring the projector.", { u"Mason"_qs } },
+        { u"My Spotify playlist and the Amazon parcel arrived.", {} },
+        { u"He took an Uber to the station and booked an Airbnb.", {} },
+        { u"We watched Netflix and paid with PayPal.", {} },
+        { u"Le colis Amazon est arrivé.", {} },
+        { u"El paquete de Amazon llegó ayer.", {} },
+        { u"She works at Amazon and sent the invoice to Amazon.", { u"Amazon"_qs, u"Amazon"_qs } },
+        { u"The Google team met a Siemens engineer.", { u"Google"_qs, u"Siemens"_qs } },
+    });
 }
