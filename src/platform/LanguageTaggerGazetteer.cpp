@@ -1793,8 +1793,7 @@ private:
     /// "uploaded the recording to YouTube and the slides to SlideShare", "subimos el vídeo a YouTube", "a través
     /// de LinkedIn": where a file is uploaded, posted or shared to is the service it lands on. A firm is cleared
     /// only when it is also a product people work in, a place only when no list names it: "shared the photos
-    /// with Google" stays the firm, "posted it to Leeds" the town. Sending is left out, since parcels go to
-    /// towns and letters to firms.
+    /// with Google" stays the firm, "posted it to Leeds" the town.
     bool uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
     {
         const Lexicon& l = m_lexicon;
@@ -1825,7 +1824,21 @@ private:
                                              u"publicar publicó publicado comparte compartimos compartir exporta "
                                              u"exportar publiez publier publié publie publions partagez partager "
                                              u"partagé partage exportez exporter mettez mettre lade laden hochladen "
-                                             u"teile teilen teilt veröffentlicht veröffentlichen exportiert");
+                                             u"teile teilen teilt veröffentlicht veröffentlichen exportiert "
+                                             // Where a file is saved, copied or backed up to is where it is kept.
+                                             u"save saved saves saving copy copied copies backed archive archived "
+                                             u"guarda guardamos guardé guardado copia copiado enregistre enregistré "
+                                             u"enregistrez sauvegardé sauvegardez copié speichern gespeichert "
+                                             u"speichere kopiert kopieren");
+        // "Send the file to Dropbox": a file sent to a product is kept there, where "sent my CV to Google" writes to
+        // the firm; parcels and letters go to towns and firms, so only files and products.
+        static const WordSet sending = wordSet(u"send sent sends sending envoie envoyé envoyez envoyer envía envié "
+                                               u"enviar enviamos schicke schicken schickt geschickt sende senden");
+        static const WordSet files = wordSet(u"file files folder folders photo photos picture pictures recording "
+                                             u"recordings slides notes backup backups screenshot screenshots video "
+                                             u"videos spreadsheet export exports fichier fichiers dossier photos "
+                                             u"archivo archivos carpeta fotos datei dateien ordner fotos");
+        bool sentFile = false;
         static const WordSet syncVerbs = wordSet(u"sync synced syncs syncing synchronise synchronised synchronize "
                                                  u"synchronized integrate integrated integrates sincroniza "
                                                  u"sincronizamos sincronizar sincronizado synchronisé synchroniser "
@@ -1839,6 +1852,10 @@ private:
             const Word& w = m_words[k];
             if (syncedWith ? syncVerbs.contains(key(w)) : verbs.contains(key(w))) {
                 return true;
+            }
+            sentFile = sentFile || files.contains(key(w));
+            if (!syncedWith && sending.contains(key(w))) {
+                return sentFile && tag == NameTag::organizationName;
             }
             // "the recording" is a noun; "moving" with no article before it is a verb.
             const QStringView word = lower(w);
@@ -1954,6 +1971,12 @@ private:
         const qsizetype after = w.writtenEnd + 1;
         if (after < m_text.size() && (m_text[after].isDigit() || m_text[after] == u'v')
             && matchAt(version, w.writtenEnd).hasMatch()) {
+            return true;
+        }
+        // "certified to ISO 9001", "nach DIN 476": an unknown word in capitals before a number names a standard or
+        // a model.
+        if (after < m_text.size() && m_text[after].isDigit() && m_text[w.writtenEnd] == u' ' && w.text.size() >= 2
+            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); }) && !isKnownWord(w)) {
             return true;
         }
         // "a little Ruby", "un peu de Python": what is measured out is a thing.

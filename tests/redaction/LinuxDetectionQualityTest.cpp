@@ -336,11 +336,12 @@ TEST(LinuxDetectionQuality, ProductsAndPlanWordsAreNoNames)
     EXPECT_EQ(named[0].text, u"Aoife Brennan"_qs);
 }
 
-// Where a file is uploaded, posted, shared or synced to is the service it lands on, even one no list
-// knows; a firm named like its product before what the product holds is the product; a given name listed
-// beside a product is the product's; a letter's "Dear Customer" greets no one by name; after an article a
-// given name that is also a word names a thing ("the Autumn Release"). A known town after the same verbs,
-// a town after another verb, a firm one shares with, a greeted name and a name with its surname stay names.
+// Where a file is uploaded, posted, shared, saved or synced to is the service it lands on, even one no
+// list knows, and so is a product a file is sent to; a firm named like its product before what the product
+// holds is the product; a given name listed beside a product is the product's; a letter's "Dear Customer"
+// greets no one by name; after an article a given name that is also a word names a thing ("the Autumn
+// Release"). A known town after the same verbs, a town after another verb, a firm one shares with or writes
+// to, a town a parcel is sent to, a greeted name and a name with its surname stay names.
 TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
 {
     expectNames({
@@ -355,6 +356,10 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"She uploaded the scans before moving to Harrogate.", { u"Harrogate"_qs } },
         { u"I shared the slides with Aoife Brennan.", { u"Aoife Brennan"_qs } },
         { u"I synced the folder with Dropbox last night.", {} },
+        { u"Send the file to Dropbox and the notes to Evernote.", {} },
+        { u"I saved the slides to Quillbase.", {} },
+        { u"I sent my CV to Google.", { u"Google"_qs } },
+        { u"We sent the parcel to Ludlow.", { u"Ludlow"_qs } },
         { u"We shared the draft with Salesforce.", { u"Salesforce"_qs } },
         { u"Check the Salesforce dashboard before noon.", {} },
         { u"The Google team visited Leeds.", { u"Google"_qs, u"Leeds"_qs } },
@@ -406,4 +411,38 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"She works at Amazon and sent the invoice to Amazon.", { u"Amazon"_qs, u"Amazon"_qs } },
         { u"The Google team met a Siemens engineer.", { u"Google"_qs, u"Siemens"_qs } },
     });
+}
+
+// Numbers that look like phone numbers and are the start of a longer hyphenated code, or follow the word
+// that says what they count (a batch, a policy, a book, a run's seed), and a word in capitals before a
+// number, which names a standard or a model: none is personal. Phone numbers written beside them, a phone
+// number with its own hyphens and a listed town before a number stay.
+TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrPlaces)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    const struct
+    {
+        const char16_t* sentence;
+        QStringList found;
+    } cases[] = {
+        { u"Policy 44-0917-3382-1 renews automatically.", {} },
+        { u"Our code 55-0917-3382-40-7 is on the form.", {} },
+        { u"El ISBN es 978-84-376-0494-7.", {} },
+        { u"Die Charge 2291-0448 wurde zurückgerufen.", {} },
+        { u"El lote 2291-0448 fue retirado.", {} },
+        { u"Run the tests with seed 1234567890 again.", {} },
+        { u"We are certified to QMX 2040 since May.", {} },
+        { u"Call me on 0171-5551234 or at 020 7946 0958.", { u"phone:0171-5551234"_qs, u"phone:020 7946 0958"_qs } },
+        { u"Batch 2291-0448 shipped; call 0171-5551234 about it.", { u"phone:0171-5551234"_qs } },
+        { u"We moved to Leeds 2 years ago.", { u"place:Leeds"_qs } },
+    };
+    for (const auto& c : cases) {
+        const QString sentence = QString::fromUtf16(c.sentence);
+        QStringList found;
+        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
+            found << rawValue(e.type) + u':' + e.text;
+        }
+        EXPECT_EQ(found, c.found) << qPrintable(sentence);
+    }
 }
