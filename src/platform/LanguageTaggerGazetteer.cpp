@@ -1668,7 +1668,8 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
+        } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
+            && !atAnEvent(from)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && m_profile->personCues.contains(key(m_words[from - 1]))
@@ -1737,7 +1738,9 @@ private:
             hypotheses.clear();
         }
         // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
-        static const WordSet clicks = wordSet(u"click clic cliquez klicken tap tippen pulse pulsa press");
+        // A button's label reads like a sentence: "the button says Continue to Checkout".
+        static const WordSet clicks = wordSet(u"click clic cliquez klicken tap tippen pulse pulsa press button "
+                                              u"buttons bouton botón knopf schaltfläche");
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from > 0
             && m_profile->placePrepositions.contains(key(m_words[from - 1]))) {
             for (qsizetype back = from - 2; back >= 0 && back >= from - 6; --back) {
@@ -1862,6 +1865,23 @@ private:
             const bool gerund = (word.endsWith(u"ing"_qs) || word.endsWith(u"ando"_qs) || word.endsWith(u"iendo"_qs))
                 && (k == 0 || !m_profile->determiners.contains(key(m_words[k - 1])));
             if (w.sentenceStart || clauseBreaks.contains(key(w)) || gerund) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// "the keynote at WWDC", "our booth at Dreamforce", "spoke at Kubecon": after "at", what is talked or shown at is
+    /// an event; "works at Hooli" and "met her at Hooli" stay the firm.
+    bool atAnEvent(qsizetype from) const
+    {
+        static const WordSet cues = wordSet(u"keynote keynotes talk talks booth stand presented presenting spoke "
+                                            u"speaking panel panels exhibited exhibiting exhibitor exhibitors");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 5; --k) {
+            if (cues.contains(key(m_words[k]))) {
+                return true;
+            }
+            if (m_words[k].sentenceStart) {
                 break;
             }
         }

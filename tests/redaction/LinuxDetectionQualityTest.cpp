@@ -373,10 +373,11 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
 
 // What office and developer text names that is no one: code identifiers by the capital inside them, what
 // code is written in or runs under, a product by the version after it, an amount of something, a list one of
-// whose members is a product, the days a calendar names, a storm's name, a firm's departments, and a firm
-// named for what it sells where the sentence handles what it sells. Made-up identifiers and tools are used
-// where the rule reads the form or the neighbours, so that the rules are tested and not the lists; real
-// names in the same places, a listed town where code runs and a firm that employs or is written to stay.
+// whose members is a product, the days a calendar names, a storm's name, a firm's departments, a firm named
+// for what it sells where the sentence handles what it sells, an event talked or shown at and a button's
+// label. Made-up identifiers, tools and events are used where the rule reads the form or the neighbours, so
+// that the rules are tested and not the lists; real names in the same places, a listed town where code runs
+// and a firm that employs, is met at or is written to stay.
 TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
 {
     expectNames({
@@ -410,6 +411,9 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"El paquete de Amazon llegó ayer.", {} },
         { u"She works at Amazon and sent the invoice to Amazon.", { u"Amazon"_qs, u"Amazon"_qs } },
         { u"The Google team met a Siemens engineer.", { u"Google"_qs, u"Siemens"_qs } },
+        { u"Our booth at Quillcon and the keynote at QXDC drew crowds.", {} },
+        { u"She works at Quillcon and we met her at Pitchly.", { u"Quillcon"_qs, u"Pitchly"_qs } },
+        { u"The button says Continue to Checkout.", {} },
     });
 }
 
