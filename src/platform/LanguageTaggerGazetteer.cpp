@@ -1889,9 +1889,10 @@ private:
     }
 
     /// "the Salesforce dashboard", "my Spotify playlist", "le colis Amazon", "la lista de Spotify", "took an Uber
-    /// to", "watched Netflix", "paid with PayPal": a firm named like what it sells, where the sentence handles
-    /// what it sells, is the thing. The firm stays a firm where it employs, is met or is written to ("the Google
-    /// team", "at Amazon", "sent it to Amazon").
+    /// to", "my Samsung died", "a Bosch drill", "watched Netflix", "paid with PayPal", "found it on Amazon": a
+    /// firm named like what it sells, where the sentence handles what it sells, is the thing. The firm stays a
+    /// firm where it employs, is met or is written to ("the Google team", "my Siemens colleagues", "at Amazon",
+    /// "sent it to Amazon").
     bool firmUsedAsProduct(qsizetype at) const
     {
         const Lexicon& l = m_lexicon;
@@ -1933,26 +1934,102 @@ private:
         static const WordSet indefinite = wordSet(u"a an un une una ein eine einen");
         static const WordSet after = wordSet(u"to near in at for from with on and or but home back for pour à en "
                                              u"para hasta nach zum zur");
-        if (at > 0 && indefinite.contains(key(m_words[at - 1]))) {
-            const qsizetype end = firm.writtenEnd;
-            const bool closes = end >= m_text.size() || m_text[end] == u'.' || m_text[end] == u','
-                || m_text[end] == u'!' || m_text[end] == u'?';
-            if (closes || (lowerWordAt(at + 1) && after.contains(key(m_words[at + 1])))) {
+        if (at > 0 && indefinite.contains(key(m_words[at - 1]))
+            && (closesClause(firm) || (lowerWordAt(at + 1) && after.contains(key(m_words[at + 1]))))) {
+            return true;
+        }
+        // "my Samsung died", "mein Samsung ist aus", "mi Samsung se apagó": what someone owns and what then
+        // breaks or runs is a thing; "my Siemens colleagues" work at the firm.
+        static const WordSet possessives = wordSet(u"my your his her our their mein meine dein deine sein seine "
+                                                   u"unser unsere mon ma ton ta son sa notre votre mi tu su");
+        static const WordSet states = wordSet(u"is was has had needs keeps kept died broke crashed stopped froze "
+                                              u"ist war hat hatte braucht ging geht est a était s s'est se es está "
+                                              u"estaba fue ha");
+        if (at > 0 && possessives.contains(key(m_words[at - 1]))
+            && (closesClause(firm) || (lowerWordAt(at + 1) && states.contains(key(m_words[at + 1]))))) {
+            return true;
+        }
+        // "a Bosch drill", "the Lego set", "the Canon printer": a firm's name before the goods it makes.
+        static const WordSet goods = wordSet(u"phone phones laptop laptops tablet printer printers camera cameras car "
+                                             u"cars tv watch headphones earbuds fridge drill set sets console speaker "
+                                             u"speakers charger keyboard mouse monitor router bike scooter vacuum "
+                                             u"dishwasher kettle mattress shoes trainers boots jacket bag");
+        if ((afterDeterminer || (at > 0 && indefinite.contains(key(m_words[at - 1])))) && lowerWordAt(at + 1)
+            && goods.contains(key(m_words[at + 1]))) {
+            return true;
+        }
+        // "watched Netflix", "regardé Netflix", "search Wikipedia": what is watched or searched is the product.
+        static const WordSet consuming = wordSet(u"watch watched watching watches stream streamed streaming binge "
+                                                 u"binged regarder regardé regardons regarde ver vimos veo vemos "
+                                                 u"schauen geschaut schaue gucken geguckt search searched searching "
+                                                 u"browse browsed durchsuche durchsuchen cherche chercher busca buscar "
+                                                 u"busqué");
+        if (at >= 1 && (lowerWordAt(at - 1) || m_words[at - 1].sentenceStart)
+            && consuming.contains(key(m_words[at - 1]))) {
+            return true;
+        }
+        if (at < 2 || !lowerWordAt(at - 1)) {
+            return false;
+        }
+        const WordKey& before = key(m_words[at - 1]);
+        // "paid with PayPal", "pagué con PayPal", "ordered dinner through Deliveroo": the means of paying or
+        // ordering.
+        static const WordSet paying = wordSet(u"pay paid paying pays payé payer payez paie pagué pagar pagamos pago "
+                                              u"paga zahlen bezahlt bezahlen gezahlt zahle bezahle order ordered "
+                                              u"ordering book booked booking bestellt bestellen bestelle buchen "
+                                              u"gebucht commandé commander commandez réservé réserver pedí pedir "
+                                              u"pedimos reservé reservar");
+        static const WordSet means = wordSet(u"with by via through con avec par mit per über");
+        if (means.contains(before) && verbNear(at, paying)) {
+            return true;
+        }
+        // "exported the data from SAP": where data is taken from is the product that holds it.
+        static const WordSet taking = wordSet(u"export exported exporting import imported importing download "
+                                              u"downloaded pull pulled extract extracted exportiert importiert "
+                                              u"exportieren heruntergeladen exporté importé exporter téléchargé "
+                                              u"exportado importado exportar descargado descargamos");
+        static const WordSet out = wordSet(u"from out aus de desde");
+        if (out.contains(before) && l.neverNames.contains(key(firm)) && verbNear(at, taking)) {
+            return true;
+        }
+        // "found it on Amazon", "bei Amazon gefunden", "trouvé sur Amazon", "lo compré en Amazon": where goods are
+        // found, bought or sold online is the shop.
+        static const WordSet buying = wordSet(u"found find bought buy buying ordered sold sell selling listed "
+                                              u"gefunden gekauft kaufe kaufen bestellt verkauft trouvé acheté achète "
+                                              u"commandé vendu encontré encontramos compré compramos vendí vendido");
+        static const WordSet shops = wordSet(u"on bei sur en");
+        return shops.contains(before) && verbNear(at, buying);
+    }
+
+    /// Whether a word of `verbs` stands in the clause around word `at`: up to five words before it, or up to
+    /// three after it, where German puts its participle ("bei Amazon günstiger gefunden"), with no punctuation
+    /// between ("bei Amazon gefunden, sie arbeitet bei Amazon").
+    bool verbNear(qsizetype at, const WordSet& verbs) const
+    {
+        const auto joined = [this](qsizetype k) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
+            return std::none_of(gap.begin(), gap.end(), [](QChar c) { return c.isPunct(); });
+        };
+        for (qsizetype k = at - 1; k >= 1 && k >= at - 5 && joined(k - 1); --k) {
+            if (verbs.contains(key(m_words[k - 1]))) {
                 return true;
             }
         }
-        // "watched Netflix", "regardé Netflix", "paid with PayPal", "pagué con PayPal".
-        static const WordSet watching = wordSet(u"watch watched watching watches stream streamed streaming binge "
-                                                u"binged regarder regardé regardons regarde ver vimos veo vemos "
-                                                u"schauen geschaut schaue gucken geguckt");
-        static const WordSet paying = wordSet(u"pay paid paying pays payé payer payez paie pagué pagar pagamos pago "
-                                              u"paga zahlen bezahlt bezahlen gezahlt zahle bezahle");
-        static const WordSet means = wordSet(u"with by via through con avec par mit per über");
-        if (at >= 1 && lowerWordAt(at - 1) && watching.contains(key(m_words[at - 1]))) {
-            return true;
+        for (qsizetype k = at; k + 1 < m_words.size() && k < at + 3 && joined(k); ++k) {
+            if (!m_words[k + 1].capitalised && verbs.contains(key(m_words[k + 1]))) {
+                return true;
+            }
         }
-        return at >= 2 && lowerWordAt(at - 1) && means.contains(key(m_words[at - 1])) && lowerWordAt(at - 2)
-            && paying.contains(key(m_words[at - 2]));
+        return false;
+    }
+
+    /// Whether punctuation or the text's end follows word `w`.
+    bool closesClause(const Word& w) const
+    {
+        const qsizetype end = w.writtenEnd;
+        return end >= m_text.size() || m_text[end] == u'.' || m_text[end] == u',' || m_text[end] == u'!'
+            || m_text[end] == u'?' || m_text[end] == u';';
     }
 
     /// Names a thing, not a person or a place: a code identifier, what code is written in, a product's version,
