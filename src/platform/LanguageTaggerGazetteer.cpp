@@ -2033,7 +2033,7 @@ private:
     }
 
     /// Names a thing, not a person or a place: a code identifier, what code is written in, a product's version,
-    /// an amount of something, a holiday, a storm or a department.
+    /// an amount of something, a holiday, a storm, a font, a colour or a department.
     bool namesAThing(qsizetype from, qsizetype to) const
     {
         const Lexicon& l = m_lexicon;
@@ -2054,6 +2054,11 @@ private:
             u"temporal");
         if (from > 0 && storms.contains(key(m_words[from - 1]))
             && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+            return true;
+        }
+        // "use Georgia for headings", "the font Helvetica Neue"; "ask Georgia Mills about the font" names her.
+        if (to - from <= 3 && inTypography(from, to) && !looksLikePerson(from, to)
+            && !(to - from >= 2 && l.family.contains(key(m_words[to - 1])))) {
             return true;
         }
         if (to - from != 1) {
@@ -2086,11 +2091,53 @@ private:
                 && amounts.contains(key(m_words[from - 2])))) {
             return true;
         }
+        // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after
+        // "in" is written with a possessive ("in Sarah's folder"), and a town there is a listed place.
+        static const WordSet inside = wordSet(u"in into");
+        const qsizetype head = listHead(from);
+        if (head > 0 && !m_words[head - 1].capitalised && inside.contains(key(m_words[head - 1]))
+            && m_profile == &profiles()[english] && l.given.contains(key(w)) && !l.places.contains(key(w))) {
+            return true;
+        }
         // "escalate it to Support", "ask Legal": the departments of a firm.
         if (departments().contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))) {
             return true;
         }
         return toolOfCode(from);
+    }
+
+    /// The first word of the list of single capitalised words that word `k` belongs to ("Sage" for "Ivory" in
+    /// "in Sage, Olive and Ivory"); `k` when it stands alone.
+    qsizetype listHead(qsizetype k) const
+    {
+        static const WordSet conjunctions = wordSet(u"and or");
+        for (int members = 0; members < 6 && k >= 2; ++members) {
+            const qsizetype before = conjunctions.contains(key(m_words[k - 1])) ? k - 2 : k - 1;
+            const QStringView gap = trim(QStringView(m_text).sliced(
+                m_words[before].writtenEnd, m_words[before + 1].start - m_words[before].writtenEnd));
+            const bool listed = before == k - 2 ? gap.isEmpty() || gap == u"," : gap == u",";
+            // A member is one word: "in New Sage" is no list.
+            if (!listed || !m_words[before].capitalised || m_words[before].possessive || before == 0
+                || (m_words[before - 1].capitalised
+                    && joinable(m_text, m_words[before - 1].writtenEnd, m_words[before].start))) {
+                break;
+            }
+            k = before;
+        }
+        return k;
+    }
+
+    /// "use Georgia for headings", "set the font to Helvetica Neue": a name in a clause about type is a font's.
+    bool inTypography(qsizetype from, qsizetype to) const
+    {
+        static const WordSet type = wordSet(u"font fonts typeface typefaces heading headings schrift schriftart "
+                                            u"schriftarten police polices typographie fuente fuentes tipografía");
+        for (qsizetype b = std::max<qsizetype>(0, from - 4); b < std::min<qsizetype>(m_words.size(), to + 3); ++b) {
+            if (!m_words[b].capitalised && type.contains(key(m_words[b]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// "UserService", "MarkdownRenderer", "NullPointerException": a word made of several capitalised words, the

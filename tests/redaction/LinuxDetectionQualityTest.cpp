@@ -374,10 +374,10 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
 // What office and developer text names that is no one: code identifiers by the capital inside them, what
 // code is written in or runs under, a product by the version after it, an amount of something, a list one of
 // whose members is a product, the days a calendar names, a storm's name, a firm's departments, a firm named
-// for what it sells where the sentence handles what it sells, an event talked or shown at and a button's
-// label. Made-up identifiers, tools and events are used where the rule reads the form or the neighbours, so
-// that the rules are tested and not the lists; real names in the same places, a listed town where code runs
-// and a firm that employs, is met at or is written to stay.
+// for what it sells where the sentence handles what it sells, an event talked or shown at, a button's label,
+// a font and a colour. Made-up identifiers, tools and events are used where the rule reads the form or the
+// neighbours, so that the rules are tested and not the lists; real names in the same places, a listed town
+// where code runs and a firm that employs, is met at or is written to stay.
 TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
 {
     expectNames({
@@ -421,6 +421,12 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Our booth at Quillcon and the keynote at QXDC drew crowds.", {} },
         { u"She works at Quillcon and we met her at Pitchly.", { u"Quillcon"_qs, u"Pitchly"_qs } },
         { u"The button says Continue to Checkout.", {} },
+        { u"Set the font to Quillsans Neue and use Georgia for headings.", {} },
+        { u"Ask Georgia Mills which font she likes.", { u"Georgia Mills"_qs } },
+        { u"We painted the lobby in Sage, Amber and Ivory.", {} },
+        { u"The files are in Sarah's folder, and Amber and Ivory painted it.",
+            { u"Sarah"_qs, u"Amber"_qs, u"Ivory"_qs } },
+        { u"Upgrade to Premium, or work in Scrum.", {} },
     });
 }
 
