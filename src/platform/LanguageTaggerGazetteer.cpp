@@ -1377,9 +1377,18 @@ private:
             // someone's.
             const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(key(w))
                 && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest)));
-            // "April Hughes", "June Carter": a month that is also a given name, before a surname, opens the name.
-            const bool stopWord
-                = isStop(w) && !(from + 2 == j && l.given.contains(key(w)) && l.family.contains(key(rest)));
+            // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
+            // or before another unknown word where no word of time puts the month first ("in May Fletcher
+            // joined").
+            static const WordSet timeWords = wordSet(u"in by since until till during from of to on before after "
+                                                     u"next last this every early late mid end");
+            const bool monthAsName = from + 2 == j && isStop(w) && l.given.contains(key(w))
+                && (l.family.contains(key(rest))
+                    || (!l.places.contains(key(rest)) && !l.organizations.contains(key(rest)) && !isStop(rest)
+                        && !rest.initial && from > 0
+                        && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
+                        && !timeWords.contains(key(m_words[from - 1]))));
+            const bool stopWord = isStop(w) && !monthAsName;
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
                 || role || m_profile->determiners.contains(key(w))
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);

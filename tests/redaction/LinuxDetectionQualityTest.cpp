@@ -403,6 +403,7 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"The storm kept Katrina Lowe at the airport.", { u"Katrina Lowe"_qs } },
         { u"Please escalate the ticket to Support and ask Legal.", {} },
         { u"I met April Hughes and June Carter in May.", { u"April Hughes"_qs, u"June Carter"_qs } },
+        { u"Ask May Quillfeather to sign; the launch slipped to May Monday.", { u"May Quillfeather"_qs } },
         { u"Mason said he would bring the projector.", { u"Mason"_qs } },
         { u"My Spotify playlist and the Amazon parcel arrived.", {} },
         { u"He took an Uber to the station and booked an Airbnb.", {} },
