@@ -1983,13 +1983,8 @@ private:
         const WordKey& before = key(m_words[at - 1]);
         // "paid with PayPal", "pagué con PayPal", "ordered dinner through Deliveroo": the means of paying or
         // ordering.
-        static const WordSet paying = wordSet(u"pay paid paying pays payé payer payez paie pagué pagar pagamos pago "
-                                              u"paga zahlen bezahlt bezahlen gezahlt zahle bezahle order ordered "
-                                              u"ordering book booked booking bestellt bestellen bestelle buchen "
-                                              u"gebucht commandé commander commandez réservé réserver pedí pedir "
-                                              u"pedimos reservé reservar");
         static const WordSet means = wordSet(u"with by via through con avec par mit per über");
-        if (means.contains(before) && verbNear(at, paying)) {
+        if (means.contains(before) && verbNear(at, payingVerbs())) {
             return true;
         }
         // "exported the data from SAP": where data is taken from is the product that holds it.
@@ -2008,6 +2003,17 @@ private:
                                               u"commandé vendu encontré encontramos compré compramos vendí vendido");
         static const WordSet shops = wordSet(u"on bei sur en");
         return shops.contains(before) && verbNear(at, buying);
+    }
+
+    /// The verbs of paying, ordering and booking, through whatever does it for someone.
+    static const WordSet& payingVerbs()
+    {
+        static const WordSet set = wordSet(u"pay paid paying pays payé payer payez paie pagué pagar pagamos pago "
+                                           u"paga zahlen bezahlt bezahlen gezahlt zahle bezahle order ordered "
+                                           u"ordering book booked booking bestellt bestellen bestelle buchen "
+                                           u"gebucht commandé commander commandez réservé réserver pedí pedir "
+                                           u"pedimos reservé reservar reservamos reserva");
+        return set;
     }
 
     /// Whether a word of `verbs` stands in the clause around word `at`: up to five words before it, or up to
@@ -2106,6 +2112,13 @@ private:
         const qsizetype head = listHead(from);
         if (head > 0 && !m_words[head - 1].capitalised && inside.contains(key(m_words[head - 1]))
             && m_profile == &profiles()[english] && l.given.contains(key(w)) && !l.places.contains(key(w))) {
+            return true;
+        }
+        // "pedimos la cena por Glovo", "über Doctolib gebucht": what one orders or books through is a service, even
+        // one no list knows; "booked it through Sarah" stays hers.
+        static const WordSet through = wordSet(u"via through über por par per");
+        if (from >= 2 && !m_words[from - 1].capitalised && through.contains(key(m_words[from - 1])) && !isKnownWord(w)
+            && verbNear(from, payingVerbs())) {
             return true;
         }
         // "escalate it to Support", "ask Legal": the departments of a firm.

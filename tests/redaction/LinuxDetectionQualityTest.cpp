@@ -416,6 +416,8 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Mon Samsung s'est éteint, mi Samsung se apagó.", {} },
         { u"He fixed it with a Bosch drill the Lego set came with.", {} },
         { u"Search Wikipedia, then order it through Deliveroo.", {} },
+        { u"Pedimos la cena por Quillbox y reservamos por Pitchly.", {} },
+        { u"I booked it through Sarah; we travelled via Ludlow.", { u"Sarah"_qs, u"Ludlow"_qs } },
         { u"Export the data from SAP into Excel.", {} },
         { u"I found it on Amazon, where she works.", {} },
         { u"Ich habe es bei Amazon gefunden, sie arbeitet bei Amazon.", { u"Amazon"_qs } },
