@@ -32,7 +32,10 @@ const QSet<QString>& labels()
                 u"chapitre", u"annexe", u"alinéa", u"étape", u"paragraphe", u"tableau", u"noyau", u"micrologiciel",
                 u"sección", u"seccion", u"capítulo", u"capitulo", u"cláusula", u"clausula", u"artículo", u"articulo",
                 u"apartado", u"párrafo", u"parrafo", u"figura", u"tabla", u"anexo", u"paso", u"núcleo", u"nucleo",
-                u"compilación", u"compilacion", u"versión", u"norma" }) {
+                u"compilación", u"compilacion", u"versión", u"norma",
+                // Batches, policies, books and runs, whose numbers are hyphenated like phone numbers.
+                u"charge", u"chargennummer", u"lote", u"policy", u"póliza", u"poliza", u"isbn", u"issn", u"ean",
+                u"seed", u"commit", u"case", u"error", u"fehler", u"fehlercode", u"erreur" }) {
             set.insert(QString::fromUtf16(w));
         }
         return set;

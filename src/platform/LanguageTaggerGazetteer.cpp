@@ -1377,8 +1377,20 @@ private:
             // someone's.
             const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(key(w))
                 && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest)));
-            const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || isStop(w) || leadingCue
-                || household || role || m_profile->determiners.contains(key(w))
+            // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
+            // or before another unknown word where no word of time puts the month first ("in May Fletcher
+            // joined").
+            static const WordSet timeWords = wordSet(u"in by since until till during from of to on before after "
+                                                     u"next last this every early late mid end");
+            const bool monthAsName = from + 2 == j && isStop(w) && l.given.contains(key(w))
+                && (l.family.contains(key(rest))
+                    || (!l.places.contains(key(rest)) && !l.organizations.contains(key(rest)) && !isStop(rest)
+                        && !rest.initial && from > 0
+                        && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
+                        && !timeWords.contains(key(m_words[from - 1]))));
+            const bool stopWord = isStop(w) && !monthAsName;
+            const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
+                || role || m_profile->determiners.contains(key(w))
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
@@ -1646,6 +1658,9 @@ private:
             const bool wordLike = l.givenWords.contains(key(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
+            } else if (sentenceStart && wordLike && !first.possessive && followedBySayingVerb(from)) {
+                // "Mason said he would come": a word says nothing, someone does.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
@@ -1662,7 +1677,8 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords) {
+        } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
+            && !atAnEvent(from)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && m_profile->personCues.contains(key(m_words[from - 1]))
@@ -1731,7 +1747,9 @@ private:
             hypotheses.clear();
         }
         // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
-        static const WordSet clicks = wordSet(u"click clic cliquez klicken tap tippen pulse pulsa press");
+        // A button's label reads like a sentence: "the button says Continue to Checkout".
+        static const WordSet clicks = wordSet(u"click clic cliquez klicken tap tippen pulse pulsa press button "
+                                              u"buttons bouton botón knopf schaltfläche");
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from > 0
             && m_profile->placePrepositions.contains(key(m_words[from - 1]))) {
             for (qsizetype back = from - 2; back >= 0 && back >= from - 6; --back) {
@@ -1744,17 +1762,12 @@ private:
         if (!hypotheses.isEmpty() && uploadedTo(from, j, hypotheses.first().tag)) {
             hypotheses.clear();
         }
-        // "the Salesforce dashboard", "our Dropbox folder": a firm named like its product, between an
-        // article and what the product holds, is the product.
-        static const WordSet productParts = wordSet(u"dashboard dashboards channel channels page pages workspace board "
-                                                    u"boards ticket tickets folder folders account accounts link "
-                                                    u"links app integration export import sync file files doc docs "
-                                                    u"sheet sheets calendar inbox thread chat call login password "
-                                                    u"notifications settings repo repository instance tenant licence "
-                                                    u"license subscription plugin extension");
-        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from > 0
-            && j < m_words.size() && m_profile->determiners.contains(key(m_words[from - 1]))
-            && l.neverNames.contains(key(first)) && !m_words[j].capitalised && productParts.contains(key(m_words[j]))) {
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1
+            && firmUsedAsProduct(from)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle
+            && !afterGreeting && namesAThing(from, j)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
@@ -1792,8 +1805,7 @@ private:
     /// "uploaded the recording to YouTube and the slides to SlideShare", "subimos el vídeo a YouTube", "a través
     /// de LinkedIn": where a file is uploaded, posted or shared to is the service it lands on. A firm is cleared
     /// only when it is also a product people work in, a place only when no list names it: "shared the photos
-    /// with Google" stays the firm, "posted it to Leeds" the town. Sending is left out, since parcels go to
-    /// towns and letters to firms.
+    /// with Google" stays the firm, "posted it to Leeds" the town.
     bool uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
     {
         const Lexicon& l = m_lexicon;
@@ -1824,7 +1836,21 @@ private:
                                              u"publicar publicó publicado comparte compartimos compartir exporta "
                                              u"exportar publiez publier publié publie publions partagez partager "
                                              u"partagé partage exportez exporter mettez mettre lade laden hochladen "
-                                             u"teile teilen teilt veröffentlicht veröffentlichen exportiert");
+                                             u"teile teilen teilt veröffentlicht veröffentlichen exportiert "
+                                             // Where a file is saved, copied or backed up to is where it is kept.
+                                             u"save saved saves saving copy copied copies backed archive archived "
+                                             u"guarda guardamos guardé guardado copia copiado enregistre enregistré "
+                                             u"enregistrez sauvegardé sauvegardez copié speichern gespeichert "
+                                             u"speichere kopiert kopieren");
+        // "Send the file to Dropbox": a file sent to a product is kept there, where "sent my CV to Google" writes to
+        // the firm; parcels and letters go to towns and firms, so only files and products.
+        static const WordSet sending = wordSet(u"send sent sends sending envoie envoyé envoyez envoyer envía envié "
+                                               u"enviar enviamos schicke schicken schickt geschickt sende senden");
+        static const WordSet files = wordSet(u"file files folder folders photo photos picture pictures recording "
+                                             u"recordings slides notes backup backups screenshot screenshots video "
+                                             u"videos spreadsheet export exports fichier fichiers dossier photos "
+                                             u"archivo archivos carpeta fotos datei dateien ordner fotos");
+        bool sentFile = false;
         static const WordSet syncVerbs = wordSet(u"sync synced syncs syncing synchronise synchronised synchronize "
                                                  u"synchronized integrate integrated integrates sincroniza "
                                                  u"sincronizamos sincronizar sincronizado synchronisé synchroniser "
@@ -1839,6 +1865,10 @@ private:
             if (syncedWith ? syncVerbs.contains(key(w)) : verbs.contains(key(w))) {
                 return true;
             }
+            sentFile = sentFile || files.contains(key(w));
+            if (!syncedWith && sending.contains(key(w))) {
+                return sentFile && tag == NameTag::organizationName;
+            }
             // "the recording" is a noun; "moving" with no article before it is a verb.
             const QStringView word = lower(w);
             const bool gerund = (word.endsWith(u"ing"_qs) || word.endsWith(u"ando"_qs) || word.endsWith(u"iendo"_qs))
@@ -1848,6 +1878,407 @@ private:
             }
         }
         return false;
+    }
+
+    /// "the keynote at WWDC", "our booth at Dreamforce", "spoke at Kubecon": after "at", what is talked or shown at is
+    /// an event; "works at Hooli" and "met her at Hooli" stay the firm.
+    bool atAnEvent(qsizetype from) const
+    {
+        static const WordSet cues = wordSet(u"keynote keynotes talk talks booth stand presented presenting spoke "
+                                            u"speaking panel panels exhibited exhibiting exhibitor exhibitors");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 5; --k) {
+            if (cues.contains(key(m_words[k]))) {
+                return true;
+            }
+            if (m_words[k].sentenceStart) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// "the Salesforce dashboard", "my Spotify playlist", "le colis Amazon", "la lista de Spotify", "took an Uber
+    /// to", "my Samsung died", "a Bosch drill", "watched Netflix", "paid with PayPal", "found it on Amazon": a
+    /// firm named like what it sells, where the sentence handles what it sells, is the thing. The firm stays a
+    /// firm where it employs, is met or is written to ("the Google team", "my Siemens colleagues", "at Amazon",
+    /// "sent it to Amazon").
+    bool firmUsedAsProduct(qsizetype at) const
+    {
+        const Lexicon& l = m_lexicon;
+        const Word& firm = m_words[at];
+        if (firm.possessive || !(l.neverNames.contains(key(firm)) || l.organizations.contains(key(firm)))) {
+            return false;
+        }
+        static const WordSet parts = wordSet(
+            u"dashboard dashboards channel channels page pages workspace board boards ticket tickets folder folders "
+            u"account accounts link links app integration export import sync file files doc docs sheet sheets "
+            u"calendar inbox thread chat call login password notifications settings repo repository instance tenant "
+            u"licence license subscription plugin extension playlist playlists profile post posts feed story stories "
+            u"video videos photo photos group parcel package delivery order orders ride shelf wardrobe listing "
+            u"basket cart wishlist voucher gift prime music drive maps pay store review reviews "
+            // The same things in French and Spanish, which name them before the firm.
+            u"colis commande compte abonnement appli application profil chaîne vidéo liste playlist fil "
+            u"paquete pedido cuenta suscripción aplicación perfil canal vídeo lista página tienda");
+        const auto lowerWordAt = [this](qsizetype k) {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised;
+        };
+        const bool afterDeterminer = at > 0 && m_profile->determiners.contains(key(m_words[at - 1]));
+        // "the Salesforce dashboard", "her Facebook post".
+        if (afterDeterminer && lowerWordAt(at + 1) && parts.contains(key(m_words[at + 1]))
+            && m_words[at + 1].start - firm.writtenEnd == 1) {
+            return true;
+        }
+        // "le colis Amazon", "mon compte Netflix": French names the thing before the firm; "la lista de Spotify",
+        // "el paquete de Amazon": Spanish puts "de" between.
+        const bool inFrench = m_profile == &profiles()[french];
+        const bool inSpanish = m_profile == &profiles()[spanish];
+        const qsizetype noun = inFrench                                              ? at - 1
+            : inSpanish && lowerWordAt(at - 1) && key(m_words[at - 1]).text == u"de" ? at - 2
+                                                                                     : -1;
+        if (noun >= 1 && lowerWordAt(noun) && parts.contains(key(m_words[noun]))
+            && m_profile->determiners.contains(key(m_words[noun - 1]))) {
+            return true;
+        }
+        // "took an Uber to the station", "booked an Airbnb near the venue": a firm counted like a thing.
+        static const WordSet indefinite = wordSet(u"a an un une una ein eine einen");
+        static const WordSet after = wordSet(u"to near in at for from with on and or but home back for pour à en "
+                                             u"para hasta nach zum zur");
+        if (at > 0 && indefinite.contains(key(m_words[at - 1]))
+            && (closesClause(firm) || (lowerWordAt(at + 1) && after.contains(key(m_words[at + 1]))))) {
+            return true;
+        }
+        // "my Samsung died", "mein Samsung ist aus", "mi Samsung se apagó": what someone owns and what then
+        // breaks or runs is a thing; "my Siemens colleagues" work at the firm.
+        static const WordSet possessives = wordSet(u"my your his her our their mein meine dein deine sein seine "
+                                                   u"unser unsere mon ma ton ta son sa notre votre mi tu su");
+        static const WordSet states = wordSet(u"is was has had needs keeps kept died broke crashed stopped froze "
+                                              u"ist war hat hatte braucht ging geht est a était s s'est se es está "
+                                              u"estaba fue ha");
+        if (at > 0 && possessives.contains(key(m_words[at - 1]))
+            && (closesClause(firm) || (lowerWordAt(at + 1) && states.contains(key(m_words[at + 1]))))) {
+            return true;
+        }
+        // "a Bosch drill", "the Lego set", "the Canon printer": a firm's name before the goods it makes.
+        static const WordSet goods = wordSet(u"phone phones laptop laptops tablet printer printers camera cameras car "
+                                             u"cars tv watch headphones earbuds fridge drill set sets console speaker "
+                                             u"speakers charger keyboard mouse monitor router bike scooter vacuum "
+                                             u"dishwasher kettle mattress shoes trainers boots jacket bag");
+        if ((afterDeterminer || (at > 0 && indefinite.contains(key(m_words[at - 1])))) && lowerWordAt(at + 1)
+            && goods.contains(key(m_words[at + 1]))) {
+            return true;
+        }
+        // "watched Netflix", "regardé Netflix", "search Wikipedia": what is watched or searched is the product.
+        static const WordSet consuming = wordSet(u"watch watched watching watches stream streamed streaming binge "
+                                                 u"binged regarder regardé regardons regarde ver vimos veo vemos "
+                                                 u"schauen geschaut schaue gucken geguckt search searched searching "
+                                                 u"browse browsed durchsuche durchsuchen cherche chercher busca buscar "
+                                                 u"busqué");
+        if (at >= 1 && (lowerWordAt(at - 1) || m_words[at - 1].sentenceStart)
+            && consuming.contains(key(m_words[at - 1]))) {
+            return true;
+        }
+        if (at < 2 || !lowerWordAt(at - 1)) {
+            return false;
+        }
+        const WordKey& before = key(m_words[at - 1]);
+        // "paid with PayPal", "pagué con PayPal", "ordered dinner through Deliveroo": the means of paying or
+        // ordering.
+        static const WordSet means = wordSet(u"with by via through con avec par mit per über");
+        if (means.contains(before) && verbNear(at, payingVerbs())) {
+            return true;
+        }
+        // "exported the data from SAP": where data is taken from is the product that holds it.
+        static const WordSet taking = wordSet(u"export exported exporting import imported importing download "
+                                              u"downloaded pull pulled extract extracted exportiert importiert "
+                                              u"exportieren heruntergeladen exporté importé exporter téléchargé "
+                                              u"exportado importado exportar descargado descargamos");
+        static const WordSet out = wordSet(u"from out aus de desde");
+        if (out.contains(before) && l.neverNames.contains(key(firm)) && verbNear(at, taking)) {
+            return true;
+        }
+        // "found it on Amazon", "bei Amazon gefunden", "trouvé sur Amazon", "lo compré en Amazon": where goods are
+        // found, bought or sold online is the shop.
+        static const WordSet buying = wordSet(u"found find bought buy buying ordered sold sell selling listed "
+                                              u"gefunden gekauft kaufe kaufen bestellt verkauft trouvé acheté achète "
+                                              u"commandé vendu encontré encontramos compré compramos vendí vendido");
+        static const WordSet shops = wordSet(u"on bei sur en");
+        return shops.contains(before) && verbNear(at, buying);
+    }
+
+    /// The verbs of paying, ordering and booking, through whatever does it for someone.
+    static const WordSet& payingVerbs()
+    {
+        static const WordSet set = wordSet(u"pay paid paying pays payé payer payez paie pagué pagar pagamos pago "
+                                           u"paga zahlen bezahlt bezahlen gezahlt zahle bezahle order ordered "
+                                           u"ordering book booked booking bestellt bestellen bestelle buchen "
+                                           u"gebucht commandé commander commandez réservé réserver pedí pedir "
+                                           u"pedimos reservé reservar reservamos reserva");
+        return set;
+    }
+
+    /// Whether a word of `verbs` stands in the clause around word `at`: up to five words before it, or up to
+    /// three after it, where German puts its participle ("bei Amazon günstiger gefunden"), with no punctuation
+    /// between ("bei Amazon gefunden, sie arbeitet bei Amazon").
+    bool verbNear(qsizetype at, const WordSet& verbs) const
+    {
+        const auto joined = [this](qsizetype k) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
+            return std::none_of(gap.begin(), gap.end(), [](QChar c) { return c.isPunct(); });
+        };
+        for (qsizetype k = at - 1; k >= 1 && k >= at - 5 && joined(k - 1); --k) {
+            if (verbs.contains(key(m_words[k - 1]))) {
+                return true;
+            }
+        }
+        for (qsizetype k = at; k + 1 < m_words.size() && k < at + 3 && joined(k); ++k) {
+            if (!m_words[k + 1].capitalised && verbs.contains(key(m_words[k + 1]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether punctuation or the text's end follows word `w`.
+    bool closesClause(const Word& w) const
+    {
+        const qsizetype end = w.writtenEnd;
+        return end >= m_text.size() || m_text[end] == u'.' || m_text[end] == u',' || m_text[end] == u'!'
+            || m_text[end] == u'?' || m_text[end] == u';';
+    }
+
+    /// Names a thing, not a person or a place: a code identifier, what code is written in, a product's version,
+    /// an amount of something, a holiday, a storm, a font, a colour or a department.
+    bool namesAThing(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = m_lexicon;
+        // "UserService", "MarkdownRenderer": code.
+        if (std::all_of(
+                m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isCodeIdentifier(w); })) {
+            return true;
+        }
+        if ((to - from > 1 && to - from <= 4 && holidays().contains(phrase(from, to)))
+            || std::all_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return !w.possessive && holidays().contains(key(w)); })) {
+            return true;
+        }
+        // "Storm Eunice", "Sturmtief Sabine", "la borrasca Filomena", "el huracán Katrina": a storm's name.
+        static const WordSet storms = wordSet(
+            u"storm hurricane typhoon cyclone tornado sturm sturmtief orkan orkantief tiefdruckgebiet hurrikan taifun "
+            u"zyklon wirbelsturm tempête ouragan typhon cyclone dépression borrasca huracán tormenta tifón ciclón "
+            u"temporal");
+        if (from > 0 && storms.contains(key(m_words[from - 1]))
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+            return true;
+        }
+        // "use Georgia for headings", "the font Helvetica Neue"; "ask Georgia Mills about the font" names her.
+        if (to - from <= 3 && inTypography(from, to) && !looksLikePerson(from, to)
+            && !(to - from >= 2 && l.family.contains(key(m_words[to - 1])))) {
+            return true;
+        }
+        if (to - from != 1) {
+            return false;
+        }
+        const Word& w = m_words[from];
+        if (w.possessive) {
+            return false;
+        }
+        // "Julia 1.10", "Ruby 3.2": a version number follows a product's name, not a person's.
+        static const QRegularExpression version(QStringLiteral(R"(\G v?\d+(?:\.\d+)+\b)"));
+        const qsizetype after = w.writtenEnd + 1;
+        if (after < m_text.size() && (m_text[after].isDigit() || m_text[after] == u'v')
+            && matchAt(version, w.writtenEnd).hasMatch()) {
+            return true;
+        }
+        // "certified to ISO 9001", "nach DIN 476": an unknown word in capitals before a number names a standard or
+        // a model.
+        if (after < m_text.size() && m_text[after].isDigit() && m_text[w.writtenEnd] == u' ' && w.text.size() >= 2
+            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); }) && !isKnownWord(w)) {
+            return true;
+        }
+        // "a little Ruby", "un peu de Python": what is measured out is a thing.
+        static const WordSet amounts = wordSet(u"bit lot lots plenty touch dash loads peu poco bisschen");
+        const auto lowerAt = [this](qsizetype k) {
+            return k >= 0 && !m_words[k].capitalised ? lower(m_words[k]) : QStringView();
+        };
+        if ((lowerAt(from - 1) == u"little" && lowerAt(from - 2) == u"a") || lowerAt(from - 1) == u"bisschen"
+            || ((lowerAt(from - 1) == u"of" || lowerAt(from - 1) == u"de") && from >= 2
+                && amounts.contains(key(m_words[from - 2])))) {
+            return true;
+        }
+        // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after
+        // "in" is written with a possessive ("in Sarah's folder"), and a town there is a listed place.
+        static const WordSet inside = wordSet(u"in into");
+        const qsizetype head = listHead(from);
+        if (head > 0 && !m_words[head - 1].capitalised && inside.contains(key(m_words[head - 1]))
+            && m_profile == &profiles()[english] && l.given.contains(key(w)) && !l.places.contains(key(w))) {
+            return true;
+        }
+        // "pedimos la cena por Glovo", "über Doctolib gebucht": what one orders or books through is a service, even
+        // one no list knows; "booked it through Sarah" stays hers.
+        static const WordSet through = wordSet(u"via through über por par per");
+        if (from >= 2 && !m_words[from - 1].capitalised && through.contains(key(m_words[from - 1])) && !isKnownWord(w)
+            && verbNear(from, payingVerbs())) {
+            return true;
+        }
+        // "escalate it to Support", "ask Legal": the departments of a firm.
+        if (departments().contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))) {
+            return true;
+        }
+        return toolOfCode(from);
+    }
+
+    /// The first word of the list of single capitalised words that word `k` belongs to ("Sage" for "Ivory" in
+    /// "in Sage, Olive and Ivory"); `k` when it stands alone.
+    qsizetype listHead(qsizetype k) const
+    {
+        static const WordSet conjunctions = wordSet(u"and or");
+        for (int members = 0; members < 6 && k >= 2; ++members) {
+            const qsizetype before = conjunctions.contains(key(m_words[k - 1])) ? k - 2 : k - 1;
+            const QStringView gap = trim(QStringView(m_text).sliced(
+                m_words[before].writtenEnd, m_words[before + 1].start - m_words[before].writtenEnd));
+            const bool listed = before == k - 2 ? gap.isEmpty() || gap == u"," : gap == u",";
+            // A member is one word: "in New Sage" is no list.
+            if (!listed || !m_words[before].capitalised || m_words[before].possessive || before == 0
+                || (m_words[before - 1].capitalised
+                    && joinable(m_text, m_words[before - 1].writtenEnd, m_words[before].start))) {
+                break;
+            }
+            k = before;
+        }
+        return k;
+    }
+
+    /// "use Georgia for headings", "set the font to Helvetica Neue": a name in a clause about type is a font's.
+    bool inTypography(qsizetype from, qsizetype to) const
+    {
+        static const WordSet type = wordSet(u"font fonts typeface typefaces heading headings schrift schriftart "
+                                            u"schriftarten police polices typographie fuente fuentes tipografía");
+        for (qsizetype b = std::max<qsizetype>(0, from - 4); b < std::min<qsizetype>(m_words.size(), to + 3); ++b) {
+            if (!m_words[b].capitalised && type.contains(key(m_words[b]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// "UserService", "MarkdownRenderer", "NullPointerException": a word made of several capitalised words, the
+    /// last of them what code is made of, or of three and more. Firms are named that way too ("BlackRock",
+    /// "BrightPath"), and so are surnames ("McDonald", "DeLuca") and given names ("MaryBeth").
+    bool isCodeIdentifier(const Word& w) const
+    {
+        static const WordSet parts = wordSet(
+            u"service services manager renderer controller factory exception error handler builder list map set "
+            u"provider helper test tests view model store client server gateway adapter repository parser loader "
+            u"writer reader config delegate context queue cache util utils type impl base interface module component "
+            u"widget dialog window panel worker job task event listener request response count size index table "
+            u"record entry key value name mapper scheduler validator formatter serializer importer exporter");
+        static const WordSet openings = wordSet(u"mc mac fitz de di da du del della dela des le la lo van vande vander "
+                                                u"von ten ter st saint sainte o");
+        qsizetype humps = 0;
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype k = 1; k < w.text.size(); ++k) {
+            if (w.text[k].isUpper() && w.text[k - 1].isLower()) {
+                ++humps;
+                first = first < 0 ? k : first;
+                last = k;
+            }
+        }
+        if (humps == 0) {
+            return false;
+        }
+        const QStringView opening = lower(w).left(first);
+        if (m_lexicon.given.contains(opening) || openings.contains(opening)) {
+            return false;
+        }
+        return humps >= 2 || parts.contains(lower(w).sliced(last));
+    }
+
+    /// "the parser was written in Rust", "Wir schreiben das Backend in Rust", "tests run under Jasmine", "rewrote the
+    /// importer in Zorblang": what code is written in or runs under is a language or a tool. A noun of code and a
+    /// verb of writing or running it must both stand in the clause, or a verb only code undergoes: "the app
+    /// launched in Ludlow" and "the servers in Frankfurt" stay towns.
+    bool toolOfCode(qsizetype at) const
+    {
+        static const WordSet prepositions = wordSet(u"in into under en dans im unter");
+        if (at < 2 || m_words[at - 1].capitalised || !prepositions.contains(key(m_words[at - 1]))
+            || m_lexicon.places.contains(key(m_words[at]))) {
+            return false;
+        }
+        // Nouns only code has: "the library" or "the service" may be a town's, as "the tests" may be a clinic's.
+        static const WordSet code = wordSet(u"code codebase script scripts parser parsers backend frontend app apps "
+                                            u"microservice microservices api apis framework module modules plugin "
+                                            u"plugins test tests build builds compiler notebook notebooks function "
+                                            u"functions method methods query queries bug bugs prototype cli sdk "
+                                            u"software firmware logs metrics repo repository skript skripte "
+                                            u"anwendung modul logiciel application appli código aplicación módulo");
+        static const WordSet writing = wordSet(u"write writes wrote written writing run runs ran running "
+                                               u"schreiben schreibt schreibe geschrieben läuft laufen écrit écrits "
+                                               u"écrite écrire écrivons tourne tournent escrito escrita escribimos "
+                                               u"escribe escribir corre corren");
+        static const WordSet porting = wordSet(u"rewrote rewritten rewrite rewriting ported porting coded "
+                                               u"reimplemented compiled refactored reescrito reescribimos réécrit "
+                                               u"réécrire umgeschrieben portiert");
+        static const WordSet breaks = wordSet(u"before after while when then because since until unless and but or "
+                                              u"und aber oder et mais ou y pero");
+        bool noun = false;
+        bool verb = false;
+        for (qsizetype k = at - 2; k >= 0 && k >= at - 8; --k) {
+            const Word& w = m_words[k];
+            if (porting.contains(key(w))) {
+                return true;
+            }
+            noun = noun || code.contains(key(w)) || (w.capitalised && isCodeIdentifier(w));
+            verb = verb || writing.contains(key(w));
+            if (w.sentenceStart || (!w.capitalised && breaks.contains(key(w)))) {
+                break;
+            }
+        }
+        return noun && verb;
+    }
+
+    /// The days a calendar names, in the four languages, one word or several.
+    static const WordSet& holidays()
+    {
+        static const WordSet set = [] {
+            WordSet s = wordSet(u"christmas xmas easter thanksgiving halloween hanukkah chanukah diwali ramadan eid "
+                                u"passover pentecost advent lent epiphany weihnachten ostern pfingsten silvester "
+                                u"fasching karneval fastnacht heiligabend noël pâques toussaint pentecôte réveillon "
+                                u"navidad nochebuena nochevieja pascua carnaval");
+            for (const char16_t* phrase :
+                { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
+                    u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
+                    u"labor day", u"memorial day", u"independence day", u"st patrick's day", u"mardi gras",
+                    u"nouvel an", u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit" }) {
+                s.insert(QString::fromUtf16(phrase));
+            }
+            return s;
+        }();
+        return set;
+    }
+
+    /// The departments a firm is split into, which office text names like people ("ask Legal", "cc Finance").
+    static const WordSet& departments()
+    {
+        static const WordSet set = wordSet(
+            u"support legal finance marketing sales procurement facilities engineering operations accounting "
+            u"accounts payroll compliance security purchasing recruiting recruitment research design product "
+            u"billing reception dispatch infrastructure management treasury audit helpdesk "
+            u"vertrieb einkauf buchhaltung personalabteilung rechtsabteilung kundendienst controlling verwaltung "
+            u"empfang juridique comptabilité achats ventes accueil finanzas ventas compras contabilidad soporte "
+            u"recepción administración");
+        return set;
+    }
+
+    /// The word after word `k` says what someone said or asked, with only a blank between.
+    bool followedBySayingVerb(qsizetype k) const
+    {
+        static const WordSet verbs = wordSet(u"said says told asked wrote replied answered agreed explained "
+                                             u"mentioned thinks thought promised sagte schrieb fragte antwortete "
+                                             u"dit écrit demande répond dijo escribió preguntó respondió");
+        return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && !m_words[k + 1].capitalised && verbs.contains(key(m_words[k + 1]));
     }
 
     /// "Ask Siri or Alexa", "Tell Alexa or Cortana": a lone given name listed beside a product is that
@@ -1860,8 +2291,44 @@ private:
             return k >= 0 && k < m_words.size() && m_words[k].capitalised && l.neverNames.contains(key(m_words[k]))
                 && !l.given.contains(key(m_words[k]));
         };
-        return (at >= 2 && conjunctions.contains(key(m_words[at - 1])) && product(at - 2))
-            || (at + 2 < m_words.size() && conjunctions.contains(key(m_words[at + 1])) && product(at + 2));
+        if ((at >= 2 && conjunctions.contains(key(m_words[at - 1])) && product(at - 2))
+            || (at + 2 < m_words.size() && conjunctions.contains(key(m_words[at + 1])) && product(at + 2))) {
+            return true;
+        }
+        // "covers Pascal, Ada and Haskell": a longer list is of products when one of its members is a product
+        // that names no firm, though a rare given name may be spelt like it.
+        const auto onlyProduct = [&](qsizetype k) {
+            const WordKey& w = key(m_words[k]);
+            return l.neverNames.contains(w) && !l.organizations.contains(w)
+                && (!l.given.contains(w) || l.rareGiven.contains(w));
+        };
+        for (const int step : { -1, 1 }) {
+            qsizetype k = at;
+            for (int members = 0; members < 6; ++members) {
+                const qsizetype left = step < 0 ? k - 1 : k;
+                const qsizetype right = left + 1;
+                if (left < 0 || right >= m_words.size()) {
+                    break;
+                }
+                const QStringView gap = trim(QStringView(m_text).sliced(
+                    m_words[left].writtenEnd, m_words[right].start - m_words[left].writtenEnd));
+                qsizetype next = -1;
+                if (gap == u"," && m_words[k + step].capitalised) {
+                    next = k + step;
+                } else if (gap.isEmpty() && conjunctions.contains(key(m_words[k + step])) && k + 2 * step >= 0
+                    && k + 2 * step < m_words.size() && m_words[k + 2 * step].capitalised) {
+                    next = k + 2 * step;
+                }
+                if (next < 0 || m_words[next].possessive) {
+                    break;
+                }
+                if (onlyProduct(next)) {
+                    return true;
+                }
+                k = next;
+            }
+        }
+        return false;
     }
 
     /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".

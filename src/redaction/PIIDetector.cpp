@@ -417,8 +417,9 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiTravelPassportPass(text, prescan);
     all += detectWithDataDetector(text);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
-    // or a shorter card hiding inside it; and a number labelled as an order, invoice, tracking, serial
-    // or version number is neither a phone number nor an address of a machine, nor a date.
+    // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
+    // or version number is neither a phone number nor an address of a machine, nor a date; and the
+    // start of a longer hyphenated code is no phone number.
     all.removeIf([&text, &failedNumbers](const DetectedPIIEntity& e) {
         const bool numeric = e.type == PIIEntityType::phone || e.type == PIIEntityType::creditCard
             || e.type == PIIEntityType::inAadhaar;
@@ -432,7 +433,11 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
             && std::none_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isLetter(); });
         const bool labelled = (e.type == PIIEntityType::phone || e.type == PIIEntityType::ipAddress || numericDate)
             && isLabelledNumber(text, e.start);
-        return insideFailed || labelled;
+        // "44-0917-3382-1", "978-84-376-0494-7": more digits hyphenated on make a longer code (a policy, a
+        // book), whose first digits are no phone number.
+        const bool partOfLongerCode = e.type == PIIEntityType::phone && e.end + 1 < text.size() && text[e.end] == u'-'
+            && text[e.end + 1].isDigit();
+        return insideFailed || labelled || partOfLongerCode;
     });
     // What the program or an earlier redaction wrote is not the user's data, and a file's name is
     // judged whole: "project-raven.md" names no person.

@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace corvane {
@@ -259,6 +260,30 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
         expected.replace(usersWords, u"PERSON_2 and PERSON_1 of ORG_1 (EMAIL_1)"_qs);
         expected.replace(u"Margaret Holloway met Thomas Schneider"_qs, u"PERSON_2 met PERSON_1"_qs);
         EXPECT_EQ(sentMessage.toStdString(), expected.toStdString());
+    }
+}
+
+// The user's own words that look like names and are none (the tools they work in, what their code is written
+// in, holidays, storms, departments, firms named for what they sell) leave as the user wrote them, while the
+// people named beside them leave as placeholders.
+TEST_F(ProgramTextRedactionTest, UsersLookAlikesLeaveAsWrittenBesideTheirReplacedNames)
+{
+    const QList<std::pair<QString, QStringList>> messages {
+        { u"Open Slack, sketch it in Figma, then ask Julia Hartmann why UserService was rewritten in Rust."_qs,
+            { u"Julia Hartmann"_qs } },
+        { u"We close for Christmas, and Storm Eunice kept April Hughes at home."_qs, { u"April Hughes"_qs } },
+        { u"Mason said Holly Barnes took an Uber, watched Netflix and will escalate it to Support."_qs,
+            { u"Mason"_qs, u"Holly Barnes"_qs } },
+    };
+    for (const auto& [message, names] : messages) {
+        SCOPED_TRACE(message.toStdString());
+        QString pattern = QRegularExpression::escape(message);
+        for (const QString& name : names) {
+            pattern.replace(QRegularExpression::escape(name), u"PERSON_\\d+"_qs);
+        }
+        const QString sentMessage = sent(QStringLiteral("You are a helpful assistant."), message).second;
+        EXPECT_TRUE(QRegularExpression(u'^' + pattern + u'$').match(sentMessage).hasMatch())
+            << sentMessage.toStdString();
     }
 }
 

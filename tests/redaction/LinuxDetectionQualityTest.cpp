@@ -212,6 +212,29 @@ void print(const char* title, const Measurement& m)
         100 * m.lookalikeRate());
 }
 
+/// A sentence and the names, places and firms the detector must find in it, in order.
+struct NameCase
+{
+    const char16_t* sentence;
+    QStringList names;
+};
+
+void expectNames(std::initializer_list<NameCase> cases)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    for (const NameCase& c : cases) {
+        const QString sentence = QString::fromUtf16(c.sentence);
+        QStringList names;
+        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
+            if (isNameKind(e.type)) {
+                names << e.text;
+            }
+        }
+        EXPECT_EQ(names, c.names) << qPrintable(sentence);
+    }
+}
+
 } // namespace redaction_linux_detection_quality_test
 
 using namespace redaction_linux_detection_quality_test;
@@ -313,20 +336,15 @@ TEST(LinuxDetectionQuality, ProductsAndPlanWordsAreNoNames)
     EXPECT_EQ(named[0].text, u"Aoife Brennan"_qs);
 }
 
-// Where a file is uploaded, posted, shared or synced to is the service it lands on, even one no list
-// knows; a firm named like its product before what the product holds is the product; a given name listed
-// beside a product is the product's; a letter's "Dear Customer" greets no one by name; after an article a
-// given name that is also a word names a thing ("the Autumn Release"). A known town after the same verbs,
-// a town after another verb, a firm one shares with, a greeted name and a name with its surname stay names.
+// Where a file is uploaded, posted, shared, saved or synced to is the service it lands on, even one no
+// list knows, and so is a product a file is sent to; a firm named like its product before what the product
+// holds is the product; a given name listed beside a product is the product's; a letter's "Dear Customer"
+// greets no one by name; after an article a given name that is also a word names a thing ("the Autumn
+// Release"). A known town after the same verbs, a town after another verb, a firm one shares with or writes
+// to, a town a parcel is sent to, a greeted name and a name with its surname stay names.
 TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
 {
-    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
-        std::make_shared<PatternDataDetector>());
-    const struct
-    {
-        const char16_t* sentence;
-        QStringList names;
-    } cases[] = {
+    expectNames({
         { u"I uploaded the recording to Quillbase and the slides to Pitchly.", {} },
         { u"Subimos el vídeo a YouTube y el anuncio a Pitchly.", {} },
         { u"Publicamos la oferta a través de LinkedIn.", {} },
@@ -338,6 +356,10 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"She uploaded the scans before moving to Harrogate.", { u"Harrogate"_qs } },
         { u"I shared the slides with Aoife Brennan.", { u"Aoife Brennan"_qs } },
         { u"I synced the folder with Dropbox last night.", {} },
+        { u"Send the file to Dropbox and the notes to Evernote.", {} },
+        { u"I saved the slides to Quillbase.", {} },
+        { u"I sent my CV to Google.", { u"Google"_qs } },
+        { u"We sent the parcel to Ludlow.", { u"Ludlow"_qs } },
         { u"We shared the draft with Salesforce.", { u"Salesforce"_qs } },
         { u"Check the Salesforce dashboard before noon.", {} },
         { u"The Google team visited Leeds.", { u"Google"_qs, u"Leeds"_qs } },
@@ -346,15 +368,101 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
         { u"Cher Étienne, votre commande est partie.", { u"Étienne"_qs } },
         { u"The Autumn Release ships in October.", {} },
         { u"The Grace Kelly biography sold out.", { u"Grace Kelly"_qs } },
+    });
+}
+
+// What office and developer text names that is no one: code identifiers by the capital inside them, what
+// code is written in or runs under, a product by the version after it, an amount of something, a list one of
+// whose members is a product, the days a calendar names, a storm's name, a firm's departments, a firm named
+// for what it sells where the sentence handles what it sells, an event talked or shown at, a button's label,
+// a font and a colour. Made-up identifiers, tools and events are used where the rule reads the form or the
+// neighbours, so that the rules are tested and not the lists; real names in the same places, a listed town
+// where code runs and a firm that employs, is met at or is written to stay.
+TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
+{
+    expectNames({
+        { u"The crash is in QuillRenderer, called from PlinthMapper.", {} },
+        { u"Rename OrderKeeperFactory before the release.", {} },
+        { u"Ask Ryan McDonald and Tom DeLuca to review it.", { u"Ryan McDonald"_qs, u"Tom DeLuca"_qs } },
+        { u"She moved from BrightPath to NovaTech.", { u"BrightPath"_qs, u"NovaTech"_qs } },
+        { u"We rewrote the importer in Zorblang last spring.", {} },
+        { u"Wir schreiben das Backend in Zorblang.", {} },
+        { u"The tests run under Jasmine on every push.", {} },
+        { u"The servers for the app run in Frankfurt.", { u"Frankfurt"_qs } },
+        { u"The app launched in Ludlow last week.", { u"Ludlow"_qs } },
+        { u"I left the script in Julia's folder.", { u"Julia"_qs } },
+        { u"Julia 1.10 loads the notebooks faster.", {} },
+        { u"Julia joined in 2019.", { u"Julia"_qs } },
+        { u"The backend has a little Ruby in it.", {} },
+        { u"The course covers Pascal, Ada and Haskell.", {} },
+        { u"The course was taught by Pascal, Ada and Hugo.", { u"Pascal"_qs, u"Ada"_qs, u"Hugo"_qs } },
+        { u"We are off for Easter and close for Christmas.", {} },
+        { u"Le bureau ferme pour Noël.", {} },
+        { u"Noël Coward wrote the play.", { u"Noël Coward"_qs } },
+        { u"Storm Eunice closed the port; Sturmtief Sabine and la borrasca Filomena followed.", {} },
+        { u"The storm kept Katrina Lowe at the airport.", { u"Katrina Lowe"_qs } },
+        { u"Please escalate the ticket to Support and ask Legal.", {} },
+        { u"I met April Hughes and June Carter in May.", { u"April Hughes"_qs, u"June Carter"_qs } },
+        { u"Ask May Quillfeather to sign; the launch slipped to May Monday.", { u"May Quillfeather"_qs } },
+        { u"Mason said he would bring the projector.", { u"Mason"_qs } },
+        { u"My Spotify playlist and the Amazon parcel arrived.", {} },
+        { u"He took an Uber to the station and booked an Airbnb.", {} },
+        { u"We watched Netflix and paid with PayPal.", {} },
+        { u"Le colis Amazon est arrivé.", {} },
+        { u"El paquete de Amazon llegó ayer.", {} },
+        { u"She works at Amazon and sent the invoice to Amazon.", { u"Amazon"_qs, u"Amazon"_qs } },
+        { u"The Google team met a Siemens engineer.", { u"Google"_qs, u"Siemens"_qs } },
+        { u"My Samsung died and my Siemens colleagues laughed.", { u"Siemens"_qs } },
+        { u"Mon Samsung s'est éteint, mi Samsung se apagó.", {} },
+        { u"He fixed it with a Bosch drill the Lego set came with.", {} },
+        { u"Search Wikipedia, then order it through Deliveroo.", {} },
+        { u"Pedimos la cena por Quillbox y reservamos por Pitchly.", {} },
+        { u"I booked it through Sarah; we travelled via Ludlow.", { u"Sarah"_qs, u"Ludlow"_qs } },
+        { u"Export the data from SAP into Excel.", {} },
+        { u"I found it on Amazon, where she works.", {} },
+        { u"Ich habe es bei Amazon gefunden, sie arbeitet bei Amazon.", { u"Amazon"_qs } },
+        { u"Our booth at Quillcon and the keynote at QXDC drew crowds.", {} },
+        { u"She works at Quillcon and we met her at Pitchly.", { u"Quillcon"_qs, u"Pitchly"_qs } },
+        { u"The button says Continue to Checkout.", {} },
+        { u"Set the font to Quillsans Neue and use Georgia for headings.", {} },
+        { u"Ask Georgia Mills which font she likes.", { u"Georgia Mills"_qs } },
+        { u"We painted the lobby in Sage, Amber and Ivory.", {} },
+        { u"The files are in Sarah's folder, and Amber and Ivory painted it.",
+            { u"Sarah"_qs, u"Amber"_qs, u"Ivory"_qs } },
+        { u"Upgrade to Premium, or work in Scrum.", {} },
+    });
+}
+
+// Numbers that look like phone numbers and are the start of a longer hyphenated code, or follow the word
+// that says what they count (a batch, a policy, a book, a run's seed), and a word in capitals before a
+// number, which names a standard or a model: none is personal. Phone numbers written beside them, a phone
+// number with its own hyphens and a listed town before a number stay.
+TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrPlaces)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    const struct
+    {
+        const char16_t* sentence;
+        QStringList found;
+    } cases[] = {
+        { u"Policy 44-0917-3382-1 renews automatically.", {} },
+        { u"Our code 55-0917-3382-40-7 is on the form.", {} },
+        { u"El ISBN es 978-84-376-0494-7.", {} },
+        { u"Die Charge 2291-0448 wurde zurückgerufen.", {} },
+        { u"El lote 2291-0448 fue retirado.", {} },
+        { u"Run the tests with seed 1234567890 again.", {} },
+        { u"We are certified to QMX 2040 since May.", {} },
+        { u"Call me on 0171-5551234 or at 020 7946 0958.", { u"phone:0171-5551234"_qs, u"phone:020 7946 0958"_qs } },
+        { u"Batch 2291-0448 shipped; call 0171-5551234 about it.", { u"phone:0171-5551234"_qs } },
+        { u"We moved to Leeds 2 years ago.", { u"place:Leeds"_qs } },
     };
     for (const auto& c : cases) {
         const QString sentence = QString::fromUtf16(c.sentence);
-        QStringList names;
+        QStringList found;
         for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
-            if (isNameKind(e.type)) {
-                names << e.text;
-            }
+            found << rawValue(e.type) + u':' + e.text;
         }
-        EXPECT_EQ(names, c.names) << qPrintable(sentence);
+        EXPECT_EQ(found, c.found) << qPrintable(sentence);
     }
 }
