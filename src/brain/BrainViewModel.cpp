@@ -279,6 +279,15 @@ void BrainViewModel::announceIndexed(const BrainItemNew& brain, int indexed)
     errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
 }
 
+void BrainViewModel::appendWarning(const QString& message)
+{
+    LumenoErrorItem banner;
+    banner.message = message;
+    banner.type = LumenoErrorType::warning;
+    banner.autoDismissAfter = 5.0;
+    errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+}
+
 double BrainViewModel::fraction(qsizetype done, qsizetype total)
 {
     return total > 0 ? double(done) / double(total) : 0.0;
@@ -976,11 +985,7 @@ QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSel
         co_return std::nullopt;
     }
     if (opened && opened->sharedByOther) {
-        LumenoErrorItem banner;
-        banner.message = QStringLiteral("You can't add data to this brain as it is shared by another user.");
-        banner.type = LumenoErrorType::warning;
-        banner.autoDismissAfter = 5.0;
-        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+        appendWarning(QStringLiteral("You can't add data to this brain as it is shared by another user."));
         co_return std::nullopt;
     }
     auto indexing = opened ? addFilesToBrain(opened->objectId, chosen) : startIndexing(chosen);
@@ -1059,9 +1064,12 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         bannerMessage.set(QStringLiteral("You can't add data to this brain as it is shared by another user."));
         co_return tell(IndexingStartOutcome::rejected(sharedByOtherMessage));
     }
-    // Requests are refused, never queued, while any brain holds the lock.
+    // Requests are refused, never queued, while any brain holds the lock. The user is told on the
+    // window: files picked in a chooser that has closed would otherwise vanish without a word (the
+    // example brain's pages are still being read when a new user adds their first files).
     if (m_services.indexing->hub && m_services.indexing->hub->isAcquired()) {
         bannerMessage.set(lockHeldMessage);
+        appendWarning(lockHeldMessage);
         co_return tell(IndexingStartOutcome::rejected(lockHeldMessage));
     }
 
@@ -1104,6 +1112,9 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
             = report.error().domain() == indexingErrorDomain && report.error().code() == int(IndexingError::Busy);
         const QString reason = busy ? lockHeldMessage : report.error().message();
         bannerMessage.set(reason);
+        if (busy) {
+            appendWarning(lockHeldMessage);
+        }
         print("Indexing did not run: ", report.error());
         co_return tell(collected && collected->kind == IndexingStartOutcome::Kind::NothingIndexable
                 ? *collected

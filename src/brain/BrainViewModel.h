@@ -652,6 +652,8 @@ private:
     QCoro::Task<void> refreshCachedBadgeCounts(QList<QUuid> brainIds);
     /// The end-of-run banner: how many files the run indexed into which brain.
     void announceIndexed(const BrainItemNew& brain, int indexed);
+    /// A warning banner of the brain surfaces that closes by itself after 5 seconds.
+    void appendWarning(const QString& message);
     /// The brain `brainFilesArray` was loaded for.
     std::optional<QUuid> m_brainFilesOwner;
     QCoro::Task<void> loadSelectedBrainFiles(int generation, QUuid objectId);

@@ -592,11 +592,7 @@ QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::chooseIntegrati
         co_return std::nullopt;
     }
     if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
-        LumenoErrorItem banner;
-        banner.message = QStringLiteral("You can't add data to this brain as it is shared by another user.");
-        banner.type = LumenoErrorType::warning;
-        banner.autoDismissAfter = 5.0;
-        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+        appendWarning(QStringLiteral("You can't add data to this brain as it is shared by another user."));
         co_return std::nullopt;
     }
     auto adding = addIntegrationPaths(chosen, integrationRecord);

@@ -41,18 +41,8 @@ ContentRightSideCallerView::ContentRightSideCallerView(MainWindowModel& model, c
             layout->addWidget(m_chat);
         }
     }
-    mainwindow::MainWindowBrains* brains = &model.brains();
-    m_stack = new mainwindow::BannerStackModel([brains] { return brains->banners(); },
-        [brains](QList<LumenoErrorItem> items) { brains->setBanners(std::move(items)); }, true, {}, this);
-    m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), std::move(supportMail), this);
-    connect(brains, &mainwindow::MainWindowBrains::brainsChanged, this, [this] {
-        m_banners->refresh();
-        placeBanners();
-    });
-    // A banner can arrive by the stack's own dismissals and timers as well as by the brains: the
-    // stack is placed again whenever its cards change, or a new card stays squeezed to nothing.
-    m_banners->installEventFilter(this);
-    placeBanners();
+    m_banners = new BrainBannerOverlay(
+        model.brains(), std::move(openUrl), std::move(supportMail), BrainBannerOverlay::Corner::topRight, this);
     m_modelAlive = &model;
     model.chatColumnAppeared();
 }
@@ -64,25 +54,44 @@ ContentRightSideCallerView::~ContentRightSideCallerView()
     }
 }
 
-void ContentRightSideCallerView::placeBanners()
+BrainBannerOverlay::BrainBannerOverlay(mainwindow::MainWindowBrains& brains, std::function<bool(const QUrl&)> openUrl,
+    SupportMailSource supportMail, Corner corner, QWidget* screen)
+    : QObject(screen)
+    , m_screen(screen)
+    , m_corner(corner)
+{
+    mainwindow::MainWindowBrains* owner = &brains;
+    m_stack = new mainwindow::BannerStackModel([owner] { return owner->banners(); },
+        [owner](QList<LumenoErrorItem> items) { owner->setBanners(std::move(items)); }, true, {}, this);
+    m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), std::move(supportMail), screen);
+    connect(owner, &mainwindow::MainWindowBrains::brainsChanged, this, [this] {
+        m_banners->refresh();
+        place();
+    });
+    // A banner can arrive by the stack's own dismissals and timers as well as by the brains: the
+    // stack is placed again whenever its cards change, or a new card stays squeezed to nothing.
+    m_banners->installEventFilter(this);
+    m_screen->installEventFilter(this);
+    place();
+}
+
+bool BrainBannerOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_banners && event->type() == QEvent::LayoutRequest)
+        || (watched == m_screen && event->type() == QEvent::Resize)) {
+        place();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BrainBannerOverlay::place()
 {
     m_banners->adjustSize();
     const QSize size = m_banners->sizeHint();
-    m_banners->setGeometry(width() - size.width(), 0, size.width(), std::min(size.height(), height()));
+    const int height = std::min(size.height(), m_screen->height());
+    const int top = m_corner == Corner::topRight ? 0 : m_screen->height() - height;
+    m_banners->setGeometry(m_screen->width() - size.width(), top, size.width(), height);
     m_banners->raise();
-}
-
-bool ContentRightSideCallerView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_banners && event->type() == QEvent::LayoutRequest) {
-        placeBanners();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void ContentRightSideCallerView::resizeEvent(QResizeEvent*)
-{
-    placeBanners();
 }
 
 void ContentRightSideCallerView::paintEvent(QPaintEvent*)
@@ -204,8 +213,12 @@ void MainContentView::rebuild()
                     m_screens.append(settings);
                 }
             }
-        } else {
-            place(make(m_factory.threadList));
+        } else if (QWidget* list = make(m_factory.threadList)) {
+            // The brain's banners say what became of the user's last request here too: files
+            // picked for the brain shown beside the list may have been refused.
+            new BrainBannerOverlay(
+                m_model.brains(), m_openUrl, m_supportMail, BrainBannerOverlay::Corner::bottomRight, list);
+            place(list);
         }
         break;
     }

@@ -35,6 +35,35 @@ struct MainScreenFactory
     Make integrations;
 };
 
+/// The brain banners laid over a screen at one of its right-hand corners. They follow the brain
+/// controller's list and keep their corner as the screen and the stack change size; they go with
+/// the screen.
+class BrainBannerOverlay : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Corner
+    {
+        topRight,
+        bottomRight,
+    };
+    BrainBannerOverlay(mainwindow::MainWindowBrains& brains, std::function<bool(const QUrl&)> openUrl,
+        SupportMailSource supportMail, Corner corner, QWidget* screen);
+
+    LumenoErrorView* view() const { return m_banners; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QWidget* m_screen = nullptr;
+    Corner m_corner;
+    mainwindow::BannerStackModel* m_stack = nullptr;
+    LumenoErrorView* m_banners = nullptr;
+};
+
 /// The chat column of a selected thread: the thread's screen with the brain banners laid over it.
 /// Files dropped on it go to the selected brain.
 class ContentRightSideCallerView : public QWidget
@@ -46,24 +75,19 @@ public:
     ~ContentRightSideCallerView() override;
 
     QWidget* chatView() const { return m_chat; }
-    LumenoErrorView* banners() const { return m_banners; }
+    LumenoErrorView* banners() const { return m_banners->view(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeBanners();
-
     mainwindow::MainWindowModel& m_model;
     /// The window takes its model down before its widgets.
     QPointer<mainwindow::MainWindowModel> m_modelAlive;
     QPointer<QWidget> m_chat;
-    mainwindow::BannerStackModel* m_stack = nullptr;
-    LumenoErrorView* m_banners = nullptr;
+    BrainBannerOverlay* m_banners = nullptr;
 };
 
 /// Everything right of the sidebar: the screen of the current route, rebuilt when the route or the

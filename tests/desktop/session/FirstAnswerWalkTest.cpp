@@ -466,15 +466,43 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     const std::optional<Control> counted
         = waitFor([](const Control& c) { return c.name == QStringLiteral("Documents"); }, "the brain's document count");
     ASSERT_TRUE(counted);
-    const std::optional<Control> three = waitFor(
-        [&](const Control& c) {
-            return c.role == QStringLiteral("label") && c.name == QStringLiteral("3")
-                && c.frame.center().x() == counted->frame.center().x();
-        },
-        "three documents in the brain", 60000);
+    const auto three = [&](const Control& c) {
+        return c.role == QStringLiteral("label") && c.name == QStringLiteral("3")
+            && c.frame.center().x() == counted->frame.center().x();
+    };
+    const auto busy = [](const Control& c) {
+        return c.name == QStringLiteral("Brain is currently updating, please wait for it to complete.");
+    };
+    // A pick made while another brain's run holds the indexing lock is refused, and the window
+    // says so: the example brain reads its pages after the onboarding, slowly on a loaded machine.
+    // The user waits for the banner to go and picks the folder again from the brain's panel.
+    std::optional<Control> outcome
+        = waitFor([&](const Control& c) { return three(c) || busy(c); }, "three documents in the brain", 60000);
+    for (int again = 0; again < 10 && outcome && busy(*outcome); ++again) {
+        shot(QStringLiteral("brain-busy"), outcome);
+        ASSERT_TRUE(gone(outcome->role, outcome->name, 30000)) << "the banner stays";
+        // The first brain's guided tour may be up over the window meanwhile.
+        if (showing(button, QStringLiteral("Skip"), 2000)) {
+            ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+        }
+        const std::optional<Control> source = waitFor(
+            [](const Control& c) {
+                return c.role == QStringLiteral("label") && c.name == QStringLiteral("Files & Folders");
+            },
+            "the brain panel's Files & Folders source");
+        ASSERT_TRUE(source);
+        x11::click(source->frame.center());
+        settle();
+        ASSERT_TRUE(waitFor(
+            [](const Control& c) { return c.role == QStringLiteral("text") && c.name == QStringLiteral("File name:"); },
+            "the file chooser's name field"));
+        x11::type(notes + u'\n');
+        ASSERT_TRUE(gone(QStringLiteral("text"), QStringLiteral("File name:"))) << "the chooser stays open";
+        outcome = waitFor([&](const Control& c) { return three(c) || busy(c); }, "three documents in the brain", 60000);
+    }
     // Taken either way: a count that never came shows what the panel drew instead.
     shot(QStringLiteral("brain-indexed"), counted);
-    ASSERT_TRUE(three);
+    ASSERT_TRUE(outcome && three(*outcome));
     if (showing(button, QStringLiteral("Skip"), 5000)) {
         ASSERT_TRUE(press(button, QStringLiteral("Skip")));
     }

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "brain/AddWebModel.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
 #include "chat/ViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
@@ -468,6 +469,75 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddFolderRoutesTest,
+    ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus },
+        RouteCase { "AddSourcesBrowse", Route::AddSourcesBrowse }),
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+/// The chooser's roads while another brain's run holds the indexing lock, as the example brain's
+/// run does while it reads its pages at the end of the onboarding, when a new user makes their
+/// first brain.
+class ChooserWhileIndexingTest : public AddFilesRoutesTest
+{
+protected:
+    /// The widget tests' main runs every test of this binary in one QApplication.
+    static QApplication& application() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
+
+    /// The banners the window shows now, in order.
+    static QStringList shownBanners()
+    {
+        QStringList texts;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QLabel* label : top->findChildren<QLabel*>(QStringLiteral("bannerMessage"))) {
+                if (label->isVisible()) {
+                    texts << label->text();
+                }
+            }
+        }
+        return texts;
+    }
+};
+
+TEST_P(ChooserWhileIndexingTest, APickRefusedWhileAnotherBrainIsIndexedSaysSoAndTheSamePickWorksOnceItEnds)
+{
+    ApplicationShell shell(application(), environment());
+    openNewBrain(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    IndexingHub& hub = *shell.delegate().environment().indexing->hub;
+    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
+    Result<IndexingLease> other
+        = hub.acquireLockWithoutSession(QStringLiteral("another"), QStringLiteral("Another"), QString(), QString());
+    ASSERT_TRUE(other.ok());
+
+    takeRoute(GetParam().route);
+    chooseProjectFolder();
+    // The chooser has closed: what became of the pick is said on the window, inside it.
+    EXPECT_TRUE(processEventsUntil([&] { return shownBanners().contains(BrainViewModel::lockHeldMessage); }))
+        << "banners: " << shownBanners().join(QStringLiteral(" | ")).toStdString();
+    for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("bannerMessage"))) {
+        const QRect shown(label->mapTo(window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(!label->isVisible() || window->rect().contains(shown))
+            << "a banner outside the window at " << shown.x() << "," << shown.y();
+    }
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(gate.entered()) << "a run started while another brain held the lock";
+    EXPECT_FALSE(brains->lastReport.get().has_value());
+    EXPECT_FALSE(brains->selectedBrainHasContent()) << "the refused pick left rows in the brain";
+    EXPECT_EQ(brains->selectedBrain.get()->name, QStringLiteral("Orion Notes"));
+
+    // The other run ends; the user picks the folder again from the panel, and it is indexed.
+    ASSERT_TRUE(other->release().ok());
+    ConnectedSourceRow* files = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (files = shownSourceRow(QStringLiteral("Files & Folders"))); }));
+    QTest::mouseClick(files, Qt::LeftButton);
+    chooseProjectFolder();
+    expectIndexedWithProgress(shell.delegate().chatSession());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ChooserWhileIndexingTest,
     ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus },
         RouteCase { "AddSourcesBrowse", Route::AddSourcesBrowse }),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
