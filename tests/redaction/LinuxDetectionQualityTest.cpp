@@ -103,6 +103,8 @@ struct Measurement
     std::map<QString, std::map<QString, Misses>> misses;
     int lookalikes = 0;
     int lookalikesFlagged = 0;
+    /// Flagged only as amounts of money: the aim for look-alikes leaves money amounts aside.
+    int lookalikesFlaggedAsMoney = 0;
 
     Score kind(const QString& kind) const
     {
@@ -134,6 +136,10 @@ struct Measurement
         return total;
     }
     double lookalikeRate() const { return lookalikes ? double(lookalikesFlagged) / lookalikes : 0.0; }
+    double lookalikeRateBesideMoney() const
+    {
+        return lookalikes ? double(lookalikesFlagged - lookalikesFlaggedAsMoney) / lookalikes : 0.0;
+    }
 };
 
 Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
@@ -174,9 +180,15 @@ Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
         }
         for (const GoldSpan& l : s.lookalikes) {
             m.lookalikes += 1;
-            const bool flagged = std::any_of(found.begin(), found.end(),
-                [&](const DetectedPIIEntity& e) { return e.start < l.end && l.start < e.end; });
+            const auto overlaps = [&l](const DetectedPIIEntity& e) {
+                return e.start < l.end && l.start < e.end;
+            };
+            const bool flagged = std::any_of(found.begin(), found.end(), overlaps);
             m.lookalikesFlagged += flagged ? 1 : 0;
+            const bool onlyAsMoney = flagged
+                && std::all_of(found.begin(), found.end(),
+                    [&](const DetectedPIIEntity& e) { return !overlaps(e) || e.type == PIIEntityType::currency; });
+            m.lookalikesFlaggedAsMoney += onlyAsMoney ? 1 : 0;
         }
     }
     return m;
@@ -207,9 +219,10 @@ void print(const char* title, const Measurement& m)
         }
     }
     const Score all = m.overall();
-    std::printf("overall: recall %.1f%%, precision %.1f%%, F2 %.3f; look-alikes flagged %d of %d (%.1f%%)\n",
-        100 * all.recall(), 100 * all.precision(), all.f2(), m.lookalikesFlagged, m.lookalikes,
-        100 * m.lookalikeRate());
+    std::printf("overall: recall %.1f%%, precision %.1f%%, F2 %.3f; look-alikes flagged %d of %d (%.1f%%), "
+                "%d of them only as money amounts (%.1f%% beside money)\n",
+        100 * all.recall(), 100 * all.precision(), all.f2(), m.lookalikesFlagged, m.lookalikes, 100 * m.lookalikeRate(),
+        m.lookalikesFlaggedAsMoney, 100 * m.lookalikeRateBesideMoney());
 }
 
 /// A sentence and the names, places and firms the detector must find in it, in order.
@@ -291,7 +304,8 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
     ASSERT_GE(held.size(), 400);
     const Measurement m = measure(held);
     print("held-out sentences", m);
-    std::printf("held-out: F2 %.3f, look-alikes flagged %.1f%%\n", m.overall().f2(), 100 * m.lookalikeRate());
+    std::printf("held-out: F2 %.3f, look-alikes flagged %.1f%%, beside money amounts %.1f%%\n", m.overall().f2(),
+        100 * m.lookalikeRate(), 100 * m.lookalikeRateBesideMoney());
 
     // The aims, held as floors: F2 0.97, at most 3% of the look-alikes flagged, and a recall of 0.9 for
     // every kind in every language.
