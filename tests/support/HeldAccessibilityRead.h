@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AccessibilityDouble.h"
+#include "support/AccessibilityReads.h"
 #include "support/AsyncTestSupport.h"
 #include "support/EventLoopChecks.h"
 
@@ -50,12 +51,8 @@ public:
         return async_test::processEventsUntil([this] { return m_reads.load() > 0; });
     }
     void release() { m_held.release(); }
-    /// Whether everything handed over so far has run: the thread reads in order, so once this
-    /// no-op is back no earlier read is left.
-    bool drain()
-    {
-        return async_test::awaitResult(readOffThread(m_desktop, [] { return true; }));
-    }
+    /// Whether everything handed over so far has run and answered its caller.
+    bool drain() { return async_test::readsAreBack(m_desktop); }
 
     /// The name of the thread that made the held read; empty before it.
     QString readerName() const

@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/desktop/GlobalInputX11.h"
-#include "support/AsyncTestSupport.h"
+#include "support/AccessibilityReads.h"
 #include "text/ExpiringFlags.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,13 @@ protected:
         ASSERT_TRUE(accessibility->isTrusted(false));
         ASSERT_TRUE(tracker.startTracking());
         // The monitor listens once a Shift tap comes through (it selects its events on its own thread).
+        // The tap counts once Shift is let go: that is what starts the check waited for below.
         bool shiftSeen = false;
-        QObject::connect(&monitor, &GlobalInputMonitor::shiftChanged, &monitor, [&shiftSeen] { shiftSeen = true; });
+        QObject::connect(&monitor, &GlobalInputMonitor::shiftChanged, &monitor, [&shiftSeen](bool down) {
+            if (!down) {
+                shiftSeen = true;
+            }
+        });
         ASSERT_TRUE(waitUntil([&shiftSeen] {
             x11::shiftKey(true);
             x11::shiftKey(false);
@@ -49,12 +54,9 @@ protected:
         panels.floaters.clear();
     }
 
-    // The tracker reads on the accessibility thread, in order: once a no-op handed there after its
-    // reads is back, so are they, and their answers have reached the tracker before it.
-    bool checksAreBack()
-    {
-        return async_test::awaitResult(readOffThread(*accessibility, [] { return true; }));
-    }
+    // The tracker's checks have started once the event that began them came through (its slot runs
+    // before the test's); this waits for their answers to reach it.
+    bool checksAreBack() { return async_test::readsAreBack(*accessibility); }
 
     std::unique_ptr<UserDefaults> settings = UserDefaults::createTemporary();
     ManualClock clock;
