@@ -1,13 +1,13 @@
 // bench-deps: corvane_ui_shell corvane_app corvane_brain corvane_store
 // A folder of N notes (250 to 10,000, whose cost per file tells whether the run grows with the brain) added to a new
 // brain through the brain window, in the program as `main()` composes it, offscreen: the window launched over a
-// temporary home, a brain created in its settings sheet and opened, "Browse" clicked in its sources and the notes
-// chosen; timed until the run's report. The brain is a full-text one, or (second argument 1) an "Indexed" one whose
-// vectors come from the user's "Custom AI" server, here a scripted one on 127.0.0.1 that answers at once. Reported: the
-// wall time per file, the GUI thread's busy share (its processor time over the wall time) and its longest stall (the
-// longest gap of a 5 ms timer on it), beside that timer's longest gap and the GUI thread's busy share on the idle
-// window in the second before the click (what the machine's load and the window's own animations cost without a run).
-// Run with QT_QPA_PLATFORM=offscreen.
+// temporary home, the first launch's welcome closed, a brain created in its settings sheet and opened, "Browse" clicked
+// in its sources and the notes chosen; timed until the run's report. The brain is a full-text one, or (second argument
+// 1) an "Indexed" one whose vectors come from the user's "Custom AI" server, here a scripted one on 127.0.0.1 that
+// answers at once. Reported: the wall time per file, the GUI thread's busy share (its processor time over the wall
+// time) and its longest stall (the longest gap of a 5 ms timer on it), beside that timer's longest gap and the GUI
+// thread's busy share on the idle window in the second before the click (what the machine's load and the window's own
+// animations cost without a run). Run with QT_QPA_PLATFORM=offscreen.
 #include "../tests/ui/shell/ProgramOverHome.h"
 #include "HeadlessIndexing.h"
 #include "ai/factory/FeatureModelStorage.h"
@@ -24,6 +24,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/WindowSlots.h"
 
 #include <benchmark/benchmark.h>
@@ -171,6 +172,12 @@ sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*&
     if (!until([&] { return shell.delegate().brains() != nullptr; })) {
         return nullptr;
     }
+    // A user adding a large folder is past the first launch's welcome: they closed its window, and
+    // the program gave way to the main window.
+    if (!until([&] { return shell.windows().isWindowVisible(onboardingWindowSlot); })) {
+        return nullptr;
+    }
+    shell.windows().window(onboardingWindowSlot)->close();
     shell.showMainWindow();
     QWidget* window = nullptr;
     LumenoMainView* main = nullptr;

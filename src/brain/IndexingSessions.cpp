@@ -10,31 +10,14 @@
 #include "ingest/PdfSectionSplitter.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QUuid>
 
 #include <mutex>
-#include <sys/stat.h>
 
 namespace corvane {
 
 namespace indexingsessions_detail {
-
-qint64 folderSizeKiB(const QString& folder)
-{
-    qint64 bytes = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        struct stat info
-        {
-        };
-        if (::stat(QFile::encodeName(it.next()).constData(), &info) == 0) {
-            bytes += qint64(info.st_blocks) * 512;
-        }
-    }
-    return bytes / 1024;
-}
 
 /// Counts a running call for as long as it lives.
 struct RunningCall
@@ -299,7 +282,6 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(QString folderName, M
             }
         }
     }
-    result.sizeKiB = folderSizeKiB(brainFolder(folderName));
     co_return result;
 }
 

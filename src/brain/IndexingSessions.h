@@ -37,7 +37,6 @@ DocumentList splitCsvRows(const FileMetadata& file);
 /// What one indexing call reports.
 struct IndexBatchResult
 {
-    qint64 sizeKiB = 0;
     QStringList keys;
     /// Empty on success.
     QString error;

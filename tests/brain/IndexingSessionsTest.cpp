@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace corvane::indexing_sessions_test {
@@ -86,7 +87,8 @@ TEST_F(IndexingSessionsTest, AnEmptyParseKeepsAFilesChunksAndTextThatReadsLikeAn
         << "an empty parse keeps what was indexed";
     EXPECT_EQ(texts.value(QStringLiteral("/b.txt")), QStringList { troubleshooting });
     EXPECT_EQ(texts.value(QStringLiteral("/c.txt")), QStringList { QStringLiteral("No content extracted.") });
-    EXPECT_GT(first.sizeKiB + second.sizeKiB, -1);
+    EXPECT_GT(QFileInfo(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json")).size(), 0)
+        << "the batches are saved in the brain's folder";
 }
 
 TEST_F(IndexingSessionsTest, FilesAreParsedOnTheWayInAndFailedOnesAreReportedNotIndexed)

@@ -59,6 +59,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 namespace corvane::ui {
 namespace ui_shell_onboarding_window_test {
 
@@ -661,6 +663,35 @@ TEST_F(OnboardingWindowTest, WithoutAStatusAreaTheMainWindowWaitsForTheOnboardin
 
     onboardingWindow(shell)->close();
     ASSERT_TRUE(processEventsUntil([&] { return shell.windows().isWindowVisible(WindowSlots::mainWindow); }));
+}
+
+// A welcome left open behind other work, minimised or hidden, costs the program nothing: its
+// reveal loop stands still until the window shows again.
+TEST_F(OnboardingWindowTest, TheWelcomesRevealStandsStillWhileItsWindowIsMinimisedOrHidden)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ApplicationShell shell(*application, environment());
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    QWidget* window = onboardingWindow(shell);
+    auto* welcome = currentPage<BoardingWelcomPageNF>(shell);
+    ASSERT_TRUE(processEventsUntil([&] { return welcome->step() != 0; })) << "a shown welcome reveals its tokens";
+
+    const std::function<void()> putAway[] = { [&] { window->showMinimized(); },
+        [&] {
+            window->hide();
+        } };
+    for (const std::function<void()>& away : putAway) {
+        away();
+        QApplication::processEvents();
+        EXPECT_FALSE(welcome->isLoopRunning());
+        const int step = welcome->step();
+        QTest::qWait(3 * BoardingWelcomPageNF::tickMs);
+        EXPECT_EQ(welcome->step(), step);
+
+        window->showNormal();
+        const int shownAt = welcome->step();
+        ASSERT_TRUE(processEventsUntil([&] { return welcome->step() != shownAt; })) << "shown again, it goes on";
+    }
 }
 
 TEST_F(OnboardingWindowTest, TheOnboardingReminderOpensTheDemoVideosAtTheStoredStepAndSkipAllClosesThem)

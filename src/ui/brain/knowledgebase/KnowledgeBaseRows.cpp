@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -344,7 +345,11 @@ void KnowledgeBaseSystemInstructionCard::refresh()
 void KnowledgeBaseSystemInstructionCard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    refreshPreviewText();
+    // Only the width decides the cut. Each refresh of the panel around the card lets it grow in height and shrink
+    // back (the connected sources' rows are rebuilt); during indexing that would cut the same line again each time.
+    if (event->size().width() != event->oldSize().width()) {
+        refreshPreviewText();
+    }
 }
 
 void KnowledgeBaseSystemInstructionCard::refreshPreviewText()

@@ -379,6 +379,31 @@ TEST_F(KnowledgeBasePanelTest, TheInstructionCardPreviewsOneLineAndOpensItsEdito
     EXPECT_TRUE(card->preview()->text().startsWith(QStringLiteral("Add optional")));
 }
 
+TEST_F(KnowledgeBasePanelTest, TheInstructionPreviewIsCutToTheCardsWidthAsItChanges)
+{
+    KnowledgeBaseSystemInstructionCard::Hooks hooks;
+    hooks.instruction = [] {
+        return QStringLiteral("Answer like a librarian who has read every shelf twice, cites the shelf and the row, "
+                              "and says so plainly when a book is missing from the catalogue.");
+    };
+    KnowledgeBaseSystemInstructionCard card(hooks);
+    card.show();
+    const auto shownAt = [&](QSize size) {
+        card.resize(size);
+        settle();
+        const QString shown = card.preview()->text();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(card.previewText().startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LE(QFontMetrics(card.preview()->font()).horizontalAdvance(shown), card.width());
+        return shown;
+    };
+    const QString narrow = shownAt(QSize(300, 60));
+    const QString wide = shownAt(QSize(420, 60));
+    EXPECT_GT(wide.size(), narrow.size()) << "a wider card shows more of the line";
+    EXPECT_EQ(shownAt(QSize(420, 120)), wide) << "a taller card keeps its cut";
+    EXPECT_EQ(shownAt(QSize(300, 120)), narrow);
+}
+
 TEST_F(KnowledgeBasePanelTest, ConnectedSourceRowsSayWhatTheBrainHolds)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
