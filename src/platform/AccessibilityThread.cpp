@@ -31,9 +31,9 @@ void AccessibilityThread::stop()
         }
         m_stopped = true;
     }
-    // Queued behind whatever was handed over before, so those still run.
-    QMetaObject::invokeMethod(
-        m_context, [this] { m_thread.quit(); }, Qt::QueuedConnection);
+    // Queued behind whatever was handed over before, so those still run; through the hand-over
+    // lock like every other call, so ThreadSanitizer sees the queued call as written before it runs.
+    postToThreadOf(m_context, [this] { m_thread.quit(); });
     m_thread.wait();
 }
 
