@@ -37,7 +37,10 @@ constexpr int chunksPerFile = 100;
 // A local server's model: its batches are not paced, so the brain builds quickly.
 const ModelPreference embeddingModel { QStringLiteral("Custom AI"), QStringLiteral("nomic-embed-text") };
 const ModelPreference chatModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o-mini") };
-const QString question = QStringLiteral("what did the harbour committee decide about the lantern repairs");
+// The first question's every-word query finds nothing ("decide" is in no chunk), so its full-text
+// answer is the any-word ranking; 150 chunks hold every word of the second, more than are asked for.
+const QString questions[] = { QStringLiteral("what did the harbour committee decide about the lantern repairs"),
+    QStringLiteral("what budget has the harbour committee decided for the lantern repairs") };
 
 QStringList vocabulary()
 {
@@ -122,6 +125,12 @@ Brain& brain()
     return *made;
 }
 
+/// A case run once per question, timed by the wall clock like the others.
+void forBothQuestions(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("question")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+}
+
 RAGPipelineServices services()
 {
     RAGPipelineServices s;
@@ -133,7 +142,7 @@ RAGPipelineServices services()
     return s;
 }
 
-RAGRunRequest request()
+RAGRunRequest request(const QString& question)
 {
     RAGRunRequest r;
     r.uniqueName = QStringLiteral("bench");
@@ -150,7 +159,7 @@ void BM_PipelineQuestion(benchmark::State& state)
     RAGConfig config;
     config.verboseLogging = false;
     RAGPipeline pipeline(config, services());
-    const RAGRunRequest r = request();
+    const RAGRunRequest r = request(questions[state.range(0)]);
     RAGStageTimes sum;
     qint64 chunks = 0;
     for (auto _ : state) {
@@ -173,11 +182,11 @@ void BM_PipelineQuestion(benchmark::State& state)
     state.counters["total_ms"] = sum.total / n;
     state.counters["chunks"] = double(chunks);
 }
-BENCHMARK(BM_PipelineQuestion)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_PipelineQuestion)->Apply(forBothQuestions);
 
 /// Times a bare FAISS search and then `fullText` on the same brain, each on a counter of its own;
 /// returns what the last `fullText` gave.
-template<typename FullText> auto timeBare(benchmark::State& state, FullText fullText)
+template<typename FullText> auto timeBare(benchmark::State& state, const QString& question, FullText fullText)
 {
     const QString folder = brain().folder;
     const QList<double> vector = test::HashingEmbedder::vectorFor(question);
@@ -200,7 +209,7 @@ template<typename FullText> auto timeBare(benchmark::State& state, FullText full
     return found;
 }
 
-/// Bare FAISS beside the question's every-word query (which no chunk here answers, "decide" being in none).
+/// Bare FAISS beside the question's every-word query.
 void BM_BareFaissPlusFts5(benchmark::State& state)
 {
     BM25 fullText;
@@ -208,9 +217,10 @@ void BM_BareFaissPlusFts5(benchmark::State& state)
         state.SkipWithError("no full-text store");
         return;
     }
-    timeBare(state, [&] { return fullText.bm25Query(question, {}, 50, false); });
+    const QString question = questions[state.range(0)];
+    timeBare(state, question, [&] { return fullText.bm25Query(question, {}, 50, false); });
 }
-BENCHMARK(BM_BareFaissPlusFts5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_BareFaissPlusFts5)->Apply(forBothQuestions);
 
 /// Bare FAISS beside the pipeline's own any-word ranking written straight in SQL: the best 100 rows
 /// holding any word of the question, by bm25, and their text. `same_rows` is 1 when they are the
@@ -223,6 +233,7 @@ void BM_BareFaissPlusAnyWordFts5(benchmark::State& state)
         state.SkipWithError("no full-text store");
         return;
     }
+    const QString question = questions[0];
     const QString match = fts::contentAndContextOperatorQuery(
         fts::operatorTerms(fullText.replaceStopWords(question), 2), QStringLiteral(" OR "), true);
     const QString sql = QStringLiteral(
@@ -233,7 +244,7 @@ void BM_BareFaissPlusAnyWordFts5(benchmark::State& state)
     for (const Document& hit : fullText.bm25AllThenAnyQuery(question, {}, 100)) {
         pipelineIds.append(hit.id);
     }
-    const QStringList found = timeBare(state, [&] {
+    const QStringList found = timeBare(state, question, [&] {
         QStringList ids;
         auto statement = db->prepare(sql);
         statement->bind(1, match);
@@ -256,13 +267,14 @@ void BM_FullTextAllThenAny(benchmark::State& state)
         state.SkipWithError("no full-text store");
         return;
     }
+    const QString question = questions[state.range(0)];
     qint64 hits = 0;
     for (auto _ : state) {
         hits = fullText.bm25AllThenAnyQuery(question, {}, 100).size();
     }
     state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_FullTextAllThenAny)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_FullTextAllThenAny)->Apply(forBothQuestions);
 
 /// The first question after the brain's files changed: index and chunk store read from disk.
 void BM_PipelineQuestionColdStores(benchmark::State& state)
@@ -270,7 +282,7 @@ void BM_PipelineQuestionColdStores(benchmark::State& state)
     RAGConfig config;
     config.verboseLogging = false;
     RAGPipeline pipeline(config, services());
-    const RAGRunRequest r = request();
+    const RAGRunRequest r = request(questions[0]);
     for (auto _ : state) {
         state.PauseTiming();
         ReadIndex::dropLoadedIndexes();

@@ -286,6 +286,8 @@ struct PrunedFillCase
     QList<int> limits;
     /// Whether each limit is answered by scoring only the rows with the heaviest words.
     QList<bool> pruned;
+    /// A store from before the `context` column, whose queries search the paths too.
+    bool oldLayout = false;
 };
 
 /// A brain where a few words are in most chunks: picked with a heavy lean to the first words.
@@ -309,6 +311,17 @@ DocumentList commonWordsBrain(int count, bool withContext)
         }
         documents.append(chunk(
             QStringLiteral("c%1").arg(i), words.join(u' '), QStringLiteral("/archive/f%1.md").arg(i % 9), i, context));
+    }
+    return documents;
+}
+
+/// The same chunks filed under paths that hold the question's words: bm25 counts a path's words in
+/// the row's length, and a store without a `context` column matches them.
+DocumentList inWordyPaths(DocumentList documents)
+{
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        documents[i].content.metadata.source = i % 3 == 0 ? QStringLiteral("/harbour/committee %1.md").arg(i % 7)
+                                                          : QStringLiteral("/notes/f%1.md").arg(i % 5);
     }
     return documents;
 }
@@ -374,10 +387,18 @@ TEST(BM25PrunedFill, GivesTheAnyWordRankingExactly)
             QStringLiteral("lantern committee harbour decide"), {}, { 3, 8, 20 }, { true, true, false } },
         { "a phrase and folded letters", common, QStringLiteral("harbour \"lantern repairs\" café committee"), {},
             { 10 }, { false } },
+        { "question words in the paths", inWordyPaths(common),
+            QStringLiteral("harbour committee lantern repairs decide"), {}, { 10, 100, 400 }, { true, true, false } },
+        { "a store from before the context column", inWordyPaths(common),
+            QStringLiteral("harbour committee lantern repairs decide"), {}, { 10, 100, 400 }, { true, true, false },
+            true },
     };
     for (const PrunedFillCase& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
+        if (c.oldLayout) {
+            test::createOldFullTextLayout(folder.path(), true);
+        }
         BM25 store;
         ASSERT_TRUE(store.initialize(folder.path()).ok());
         ASSERT_TRUE(store.insertDocuments(c.documents).ok());

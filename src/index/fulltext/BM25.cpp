@@ -67,37 +67,58 @@ QString placeholders(qsizetype count, const QString& separator)
     return marks.join(separator);
 }
 
-/// Keeps a query to the rows marked as candidates. A function, not "rowid IN (...)": the index would
-/// take that as one query per listed row, and bm25 counts every word's rows again for each; kept
-/// out of the index's plan, looking each row up in a list still costs more than matching it.
-const QString candidateFilter = QStringLiteral(" AND corvane_candidate(documents_fts.rowid)");
-
-void isCandidate(sqlite3_context* context, int, sqlite3_value** values)
+/// How a match's rows are ranked. FTS5's bm25 weighs every phrase of the match. `ownRank` is the
+/// same bm25 over all phrases after the first `skippedPhrases`: a match "(heavy words) AND (every
+/// word)" then visits only the rows with a heavy word, yet ranks them exactly as "every word" alone
+/// would. It also reads each row's length in the same statement, where bm25 steps a statement of
+/// its own per row for it: on a question of common words that is tens of thousands of them.
+struct RankForm
 {
-    const auto* marked = static_cast<const std::vector<bool>*>(sqlite3_user_data(context));
-    const sqlite3_int64 row = sqlite3_value_int64(values[0]);
-    sqlite3_result_int(context, row >= 0 && quint64(row) < marked->size() && (*marked)[size_t(row)] ? 1 : 0);
-}
+    int skippedPhrases = -1;
+    /// The phrases the match must have; another count ends the statement with an error.
+    int phrases = 0;
+    /// Per ranked phrase, the rows bm25 weighs it by when already known, else -1 (counted again).
+    QList<qint64> rowsWithPhrase;
 
-QString selectSql(bool includeContext, bool includePosition, bool useJoin, bool restricted)
+    bool own() const { return skippedPhrases >= 0; }
+    QString expression() const
+    {
+        if (!own()) {
+            return QStringLiteral("bm25(documents_fts)");
+        }
+        QString call = QStringLiteral("corvane_rank(documents_fts, %1, %2, corvane_size.sz")
+                           .arg(QString::number(skippedPhrases), QString::number(phrases));
+        for (const qint64 rows : rowsWithPhrase) {
+            call += QStringLiteral(", ") + QString::number(rows);
+        }
+        return call + u')';
+    }
+    QString join() const
+    {
+        return own()
+            ? QStringLiteral(" JOIN documents_fts_docsize corvane_size ON corvane_size.id = documents_fts.rowid")
+            : QString();
+    }
+};
+
+QString selectSql(bool includeContext, bool includePosition, bool useJoin, const RankForm& rank)
 {
-    const QString filter = restricted ? candidateFilter : QString();
     if (useJoin) {
         return QStringLiteral("SELECT d.id, d.content, ") + (includeContext ? QStringLiteral("d.context, ") : QString())
             + QStringLiteral("d.source, ") + (includePosition ? QStringLiteral("d.position, ") : QString())
-            + QStringLiteral("bm25(documents_fts) AS rank FROM documents_fts JOIN documents d ON "
-                             "documents_fts.rowid = d.rowid WHERE documents_fts MATCH ?")
-            + filter;
+            + rank.expression()
+            + QStringLiteral(" AS rank FROM documents_fts JOIN documents d ON documents_fts.rowid = d.rowid")
+            + rank.join() + QStringLiteral(" WHERE documents_fts MATCH ?");
     }
     return QStringLiteral("SELECT id, content, ") + (includeContext ? QStringLiteral("context, ") : QString())
-        + QStringLiteral("source, bm25(documents_fts) AS rank FROM documents_fts WHERE documents_fts MATCH ?") + filter;
+        + QStringLiteral("source, bm25(documents_fts) AS rank FROM documents_fts WHERE documents_fts MATCH ?");
 }
 
 /// The same rows and order as `selectSql` with its order and limit, for a question without a source
 /// filter: the best rows are picked by rank alone and only they are read. Reading every matching
 /// row's text before the limit applies costs a question of common words on a large brain most of
 /// its time.
-QString rankedFirstSql(bool includeContext, bool includePosition, bool useJoin, bool restricted)
+QString rankedFirstSql(bool includeContext, bool includePosition, bool useJoin, const RankForm& rank)
 {
     const QString table = useJoin ? QStringLiteral("d") : QStringLiteral("documents_fts");
     QString columns = table + QStringLiteral(".id, ") + table + QStringLiteral(".content, ");
@@ -110,12 +131,10 @@ QString rankedFirstSql(bool includeContext, bool includePosition, bool useJoin, 
     }
     const QString from = useJoin ? QStringLiteral("documents d") : QStringLiteral("documents_fts");
     return QStringLiteral("SELECT ") + columns
-        + QStringLiteral(
-            "hit.hitRank AS rank FROM (SELECT rowid AS hitRow, bm25(documents_fts) AS hitRank FROM documents_fts "
-            "WHERE documents_fts MATCH ?")
-        + (restricted ? candidateFilter : QString()) + QStringLiteral(" ORDER BY hitRank, rowid LIMIT ?) AS hit JOIN ")
-        + from + QStringLiteral(" ON ") + table
-        + QStringLiteral(".rowid = hit.hitRow ORDER BY hit.hitRank, hit.hitRow");
+        + QStringLiteral("hit.hitRank AS rank FROM (SELECT documents_fts.rowid AS hitRow, ") + rank.expression()
+        + QStringLiteral(" AS hitRank FROM documents_fts") + rank.join()
+        + QStringLiteral(" WHERE documents_fts MATCH ? ORDER BY hitRank, hitRow LIMIT ?) AS hit JOIN ") + from
+        + QStringLiteral(" ON ") + table + QStringLiteral(".rowid = hit.hitRow ORDER BY hit.hitRank, hit.hitRow");
 }
 
 QString sourceFilter(qsizetype sourceCount, bool useJoin)
@@ -156,10 +175,28 @@ Document rowToDocument(sqlite::Statement& row)
 // FTS5's bm25 weighs a row's count f of a word as idf·f·(k1 + 1) / (f + k1·(1 − b + b·D/avgdl)),
 // which stays below idf·(k1 + 1) whatever the row's length and the count.
 constexpr double bm25K1 = 1.2;
+constexpr double bm25B = 0.75;
 
 AppError notOpenError()
 {
     return AppError(QStringLiteral("fulltext"), sqlite::NotOpen, QStringLiteral("Database not initialized"));
+}
+
+/// Reads one of the index's varints at `at`, moving past it; nullopt when the bytes end first.
+std::optional<quint64> readVarint(const unsigned char* bytes, int size, int& at)
+{
+    quint64 value = 0;
+    for (int i = 0; at < size && i < 9; ++i) {
+        const unsigned char byte = bytes[at++];
+        if (i == 8) {
+            return (value << 8) | byte;
+        }
+        value = (value << 7) | (byte & 0x7f);
+        if (!(byte & 0x80)) {
+            return value;
+        }
+    }
+    return std::nullopt;
 }
 
 // The row count bm25 itself weighs words by: the first varint of the index's averages record.
@@ -174,24 +211,172 @@ std::optional<qint64> indexedRowCount(sqlite::Database& db)
         return std::nullopt;
     }
     const QByteArray block = statement->blob(0);
-    quint64 value = 0;
-    for (qsizetype i = 0; i < block.size() && i < 9; ++i) {
-        const auto byte = quint8(block[i]);
-        if (i == 8) {
-            return qint64((value << 8) | byte);
+    int at = 0;
+    const auto rows = readVarint(reinterpret_cast<const unsigned char*>(block.constData()), int(block.size()), at);
+    return rows ? std::optional<qint64>(qint64(*rows)) : std::nullopt;
+}
+
+struct OwnRankData
+{
+    int skipped = 0;
+    double averageLength = 0.0;
+    std::vector<double> weights;
+    std::vector<double> counts;
+};
+
+int countRow(const Fts5ExtensionApi*, Fts5Context*, void* count)
+{
+    ++*static_cast<sqlite3_int64*>(count);
+    return SQLITE_OK;
+}
+
+/// The row's length in tokens from its `documents_fts_docsize` record: one varint per column.
+std::optional<int> recordedLength(sqlite3_value* record)
+{
+    if (sqlite3_value_type(record) != SQLITE_BLOB) {
+        return std::nullopt;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(record));
+    const int size = sqlite3_value_bytes(record);
+    int at = 0;
+    int total = 0;
+    while (at < size) {
+        const auto column = readVarint(bytes, size, at);
+        if (!column) {
+            return std::nullopt;
         }
-        value = (value << 7) | (byte & 0x7f);
-        if (!(byte & 0x80)) {
-            return qint64(value);
+        total += int(*column);
+    }
+    return total;
+}
+
+OwnRankData* ownRankData(const Fts5ExtensionApi* api, Fts5Context* fts, int skipped, int expected,
+    const std::vector<sqlite3_int64>& known, int& rc)
+{
+    // A term the index reads as several phrases would shift which ones are skipped.
+    const int phrases = api->xPhraseCount(fts);
+    if (phrases != expected || skipped < 0 || skipped > phrases
+        || (!known.empty() && known.size() != size_t(phrases - skipped))) {
+        rc = SQLITE_MISUSE;
+        return nullptr;
+    }
+    auto made = std::make_unique<OwnRankData>();
+    made->skipped = skipped;
+    sqlite3_int64 rows = 0;
+    sqlite3_int64 tokens = 0;
+    rc = api->xRowCount(fts, &rows);
+    if (rc == SQLITE_OK) {
+        rc = api->xColumnTotalSize(fts, -1, &tokens);
+    }
+    if (rc != SQLITE_OK) {
+        return nullptr;
+    }
+    // Each step as bm25 takes it, so that every rank comes out to the same bits as bm25's own.
+    made->averageLength = double(tokens) / double(rows);
+    for (int i = skipped; i < phrases; ++i) {
+        sqlite3_int64 hits = known.empty() ? -1 : known[size_t(i - skipped)];
+        if (hits < 0) {
+            hits = 0;
+            rc = api->xQueryPhrase(fts, i, &hits, &countRow);
+            if (rc != SQLITE_OK) {
+                return nullptr;
+            }
+        }
+        double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
+        if (idf <= 0.0) {
+            idf = 1e-6;
+        }
+        made->weights.push_back(idf);
+    }
+    OwnRankData* data = made.release();
+    // On failure the index deletes the data itself.
+    rc = api->xSetAuxdata(fts, data, [](void* p) { delete static_cast<OwnRankData*>(p); });
+    return rc == SQLITE_OK ? data : nullptr;
+}
+
+/// corvane_rank(documents_fts, skipped phrases, phrases, docsize record[, rows of each ranked phrase]):
+/// see `RankForm`.
+void ownRank(
+    const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int valueCount, sqlite3_value** values)
+{
+    if (valueCount < 3) {
+        sqlite3_result_error(context, "corvane_rank takes the phrases to skip, all phrases and the size record", -1);
+        return;
+    }
+    int rc = SQLITE_OK;
+    OwnRankData* data = static_cast<OwnRankData*>(api->xGetAuxdata(fts, 0));
+    if (!data) {
+        std::vector<sqlite3_int64> known;
+        for (int i = 3; i < valueCount; ++i) {
+            known.push_back(sqlite3_value_int64(values[i]));
+        }
+        data = ownRankData(api, fts, sqlite3_value_int(values[0]), sqlite3_value_int(values[1]), known, rc);
+    }
+    if (!data) {
+        sqlite3_result_error_code(context, rc == SQLITE_OK ? SQLITE_ERROR : rc);
+        return;
+    }
+    // The phrase's own instances are the ones bm25 counts through the row's instance list, without
+    // building that list for the skipped phrases too.
+    const int phrases = int(data->weights.size());
+    data->counts.assign(size_t(phrases), 0.0);
+    for (int i = 0; rc == SQLITE_OK && i < phrases; ++i) {
+        Fts5PhraseIter at;
+        int column = 0;
+        int offset = 0;
+        rc = api->xPhraseFirst(fts, data->skipped + i, &at, &column, &offset);
+        while (rc == SQLITE_OK && column >= 0) {
+            data->counts[size_t(i)] += 1.0;
+            api->xPhraseNext(fts, &at, &column, &offset);
         }
     }
-    return std::nullopt;
+    std::optional<int> length = recordedLength(values[2]);
+    if (rc == SQLITE_OK && !length) {
+        int tokens = 0;
+        rc = api->xColumnSize(fts, -1, &tokens);
+        length = tokens;
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_result_error_code(context, rc);
+        return;
+    }
+    const auto rowLength = double(*length);
+    double score = 0.0;
+    for (size_t i = 0; i < data->weights.size(); ++i) {
+        const double f = data->counts[i];
+        score += data->weights[i]
+            * ((f * (bm25K1 + 1.0)) / (f + bm25K1 * (1 - bm25B + bm25B * rowLength / data->averageLength)));
+    }
+    sqlite3_result_double(context, -1.0 * score);
 }
 
 bool isBareWord(const QString& term)
 {
     return std::all_of(term.cbegin(), term.cend(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
 }
+
+/// One read snapshot over a question's statements, so that the counts read before the ranking
+/// statement are the ones it ranks by, whatever another connection writes meanwhile.
+class ReadSnapshot
+{
+public:
+    explicit ReadSnapshot(sqlite::Database& db)
+        : m_db(db)
+        , m_began(sqlite3_get_autocommit(db.handle()) != 0 && db.exec(QStringLiteral("BEGIN")).ok())
+    { }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    ~ReadSnapshot()
+    {
+        if (m_began && !m_db.exec(QStringLiteral("COMMIT"))) {
+            (void)m_db.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+
+private:
+    sqlite::Database& m_db;
+    bool m_began;
+};
 
 QString describeQuery(const QString& matchText)
 {
@@ -236,7 +421,7 @@ Result<void> BM25::createOrOpenDatabase()
     m_db = std::move(opened).value();
     m_stagingReady = false;
     m_vocabularyReady = false;
-    m_candidateFilterReady = false;
+    m_ownRankReady = false;
     // Under WAL a commit stays atomic without a flush to disk; only the last commits before a power
     // cut can be lost, and this index is rebuilt from the brain's files.
     if (auto mode = m_db.pragmaValue(QStringLiteral("journal_mode"));
@@ -730,17 +915,20 @@ std::optional<BM25::QueryStart> BM25::beginQuery(const QString& query, bool skip
 }
 
 DocumentList BM25::runMatch(const QString& matchText, const QStringList& sources, int limit, const QString& errorLine,
-    QList<double>* ranks, bool onlyCandidates)
+    QList<double>* ranks, const std::optional<PartialRank>& partial)
 {
     const bool useJoin = canUseJoinQuery();
     const Layout columns = layout();
-    const bool restricted = onlyCandidates;
+    const RankForm rank
+        = partial ? RankForm { partial->skipped, partial->phrases, partial->rowsWithPhrase } : RankForm {};
+    if (rank.own() && (!useJoin || !registerOwnRank())) {
+        return {};
+    }
     // Equal ranks come back in row order, so the same question always gives the same list.
-    const QString sql = sources.isEmpty() ? rankedFirstSql(columns.hasContext, columns.hasPosition, useJoin, restricted)
-                                          : selectSql(columns.hasContext, columns.hasPosition, useJoin, restricted)
-            + sourceFilter(sources.size(), useJoin)
-            + (useJoin ? QStringLiteral(" ORDER BY bm25(documents_fts), d.rowid LIMIT ?")
-                       : QStringLiteral(" ORDER BY bm25(documents_fts), documents_fts.rowid LIMIT ?"));
+    const QString sql = sources.isEmpty() ? rankedFirstSql(columns.hasContext, columns.hasPosition, useJoin, rank)
+                                          : selectSql(columns.hasContext, columns.hasPosition, useJoin, rank)
+            + sourceFilter(sources.size(), useJoin) + QStringLiteral(" ORDER BY ") + rank.expression()
+            + (useJoin ? QStringLiteral(", d.rowid LIMIT ?") : QStringLiteral(", documents_fts.rowid LIMIT ?"));
     ++m_queryStatements;
     auto statement = m_db.prepare(sql);
     if (!statement) {
@@ -846,14 +1034,18 @@ QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasCont
         }
     }
     // A word's rows in its busiest searched column are no more than the rows bm25 counts for it (in
-    // any of them), so the weight drawn from them is never below bm25's own.
-    QHash<QString, qint64> counts;
+    // any of them), so the weight drawn from them is never below bm25's own. In one column only,
+    // they are bm25's own.
+    struct Count
+    {
+        qint64 busiest = 0;
+        int columns = 0;
+    };
+    QHash<QString, Count> counts;
     if (!words.isEmpty()) {
-        auto statement
-            = m_db.prepare(QStringLiteral("SELECT term, max(doc) FROM temp.corvane_vocabulary WHERE term IN (")
-                + placeholders(words.size(), QStringLiteral(", ")) + u')'
-                + (hasContext ? QStringLiteral(" AND col IN ('content', 'context')") : QString())
-                + QStringLiteral(" GROUP BY term"));
+        auto statement = m_db.prepare(QStringLiteral("SELECT term, doc FROM temp.corvane_vocabulary WHERE term IN (")
+            + placeholders(words.size(), QStringLiteral(", ")) + u')'
+            + (hasContext ? QStringLiteral(" AND col IN ('content', 'context')") : QString()));
         if (!statement) {
             return {};
         }
@@ -869,7 +1061,12 @@ QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasCont
             if (!*row) {
                 break;
             }
-            counts.insert(statement->text(0), statement->int64(1));
+            Count& count = counts[statement->text(0)];
+            const qint64 rowsInColumn = statement->int64(1);
+            if (rowsInColumn > 0) {
+                count.busiest = std::max(count.busiest, rowsInColumn);
+                ++count.columns;
+            }
         }
     }
     const auto n = double(*rows);
@@ -877,57 +1074,50 @@ QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasCont
     for (const QString& term : terms) {
         const bool bare = isBareWord(term);
         // The vocabulary lists every word the searched columns hold: a word it lacks matches nothing.
-        const qint64 found = bare ? counts.value(term.toLower(), 0) : 0;
-        if (bare && found == 0) {
-            weights.append(TermWeight {});
+        const Count found = bare ? counts.value(term.toLower()) : Count {};
+        if (bare && found.busiest == 0) {
+            weights.append(TermWeight { 0.0, 0, 0 });
             continue;
         }
         // bm25 floors the weight of a word in half the rows or more at 1e-6. A phrase or folded letters
         // are taken as found in no row, the most weight a term can have, and as costing every row.
-        const double idf = std::max(std::log((n - double(found) + 0.5) / (double(found) + 0.5)), 1e-6);
-        weights.append(TermWeight { idf * (bm25K1 + 1.0), bare ? found : *rows });
+        const auto busiest = double(found.busiest);
+        const double idf = std::max(std::log((n - busiest + 0.5) / (busiest + 0.5)), 1e-6);
+        weights.append(TermWeight {
+            idf * (bm25K1 + 1.0), bare ? found.busiest : *rows, bare && found.columns == 1 ? found.busiest : -1 });
     }
     return weights;
 }
 
-bool BM25::markCandidates(const QString& matchText)
+bool BM25::registerOwnRank()
 {
-    if (!m_candidateFilterReady) {
-        if (sqlite3_create_function_v2(m_db.handle(), "corvane_candidate", 1, SQLITE_UTF8, m_candidates.get(),
-                &isCandidate, nullptr, nullptr, nullptr)
-            != SQLITE_OK) {
-            return false;
-        }
-        m_candidateFilterReady = true;
+    if (m_ownRankReady) {
+        return true;
     }
-    ++m_queryStatements;
-    auto statement = m_db.prepare(QStringLiteral("SELECT rowid FROM documents_fts WHERE documents_fts MATCH ?"));
-    if (!statement) {
+    sqlite3_stmt* probe = nullptr;
+    if (sqlite3_prepare_v2(m_db.handle(), "SELECT fts5(?1)", -1, &probe, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(probe);
         return false;
     }
-    statement->bind(1, matchText);
-    m_candidates->clear();
-    while (true) {
-        auto row = statement->step();
-        if (!row) {
-            return false;
-        }
-        if (!*row) {
-            return true;
-        }
-        const qint64 rowid = statement->int64(0);
-        if (rowid < 0) {
-            continue;
-        }
-        if (quint64(rowid) >= m_candidates->size()) {
-            m_candidates->resize(std::max(size_t(rowid) + 1, 2 * m_candidates->size()));
-        }
-        (*m_candidates)[size_t(rowid)] = true;
-    }
+    fts5_api* api = nullptr;
+    sqlite3_bind_pointer(probe, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+    sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    m_ownRankReady = api && api->xCreateFunction(api, "corvane_rank", nullptr, &ownRank, nullptr) == SQLITE_OK;
+    return m_ownRankReady;
 }
 
-std::optional<DocumentList> BM25::prunedAnyWordQuery(const QStringList& terms, const QList<TermWeight>& weights,
-    const QString& fullMatch, const QStringList& sources, int limit, bool hasContext)
+BM25::PartialRank BM25::rankAfter(int skipped, const QList<TermWeight>& weights)
+{
+    PartialRank rank { skipped, skipped + int(weights.size()), {} };
+    for (const TermWeight& weight : weights) {
+        rank.rowsWithPhrase.append(weight.exactRows);
+    }
+    return rank;
+}
+
+std::optional<DocumentList> BM25::prunedAnyWordQuery(
+    const QStringList& terms, const QList<TermWeight>& weights, const QStringList& sources, int limit, bool hasContext)
 {
     const auto count = terms.size();
     QList<qsizetype> order(count);
@@ -964,11 +1154,12 @@ std::optional<DocumentList> BM25::prunedAnyWordQuery(const QStringList& terms, c
         for (qsizetype s = 0; s < split; ++s) {
             heavy.append(terms[order[s]]);
         }
-        if (!markCandidates(fts::contentAndContextOperatorQuery(heavy, QStringLiteral(" OR "), hasContext))) {
-            return std::nullopt;
-        }
+        // The heavy words pick the rows; the ranks come from every word, after the heavy words' own phrases.
+        const QString heavyAndAll = u'(' + heavy.join(QStringLiteral(" OR ")) + QStringLiteral(") AND (")
+            + terms.join(QStringLiteral(" OR ")) + u')';
         QList<double> ranks;
-        DocumentList found = runMatch(fullMatch, sources, limit, errorLine, &ranks, true);
+        DocumentList found = runMatch(fts::contentAndContextOperatorQuery({ heavyAndAll }, QString(), hasContext),
+            sources, limit, errorLine, &ranks, rankAfter(int(split), weights));
         if (found.size() < limit) {
             // Rows with none of the heavy words may be among the best: only the whole query tells.
             return std::nullopt;
@@ -999,12 +1190,21 @@ DocumentList BM25::anyWordQuery(const QString& query, const QStringList& sources
     }
     const bool hasContext = start->columns.hasContext;
     const QString fullMatch = fts::contentAndContextOperatorQuery(terms, QStringLiteral(" OR "), hasContext);
+    const ReadSnapshot snapshot(m_db);
     // bm25 scores every row holding any word, and common words are in most rows. Only the rows with a
     // heavy word are scored when the light words cannot lift any other row into the best.
     const QList<TermWeight> weights = termWeights(terms, hasContext);
     std::optional<DocumentList> found;
     if (weights.size() == terms.size()) {
-        found = prunedAnyWordQuery(terms, weights, fullMatch, sources, limit, hasContext);
+        found = prunedAnyWordQuery(terms, weights, sources, limit, hasContext);
+    }
+    if (!found && weights.size() == terms.size()) {
+        // Every row is scored, but each row's length is read in the same statement.
+        found = runMatch(
+            fullMatch, sources, limit, QStringLiteral("Error in BM25 OR query: "), nullptr, rankAfter(0, weights));
+        if (found->isEmpty()) {
+            found.reset();
+        }
     }
     if (!found) {
         found = runMatch(fullMatch, sources, limit, QStringLiteral("Error in BM25 OR query: "));

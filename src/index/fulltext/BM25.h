@@ -126,12 +126,19 @@ private:
     };
     DocumentList runQuery(
         const QString& query, const QStringList& sources, int limit, bool skipStopwordRemoval, const QueryForm& form);
-    /// `onlyCandidates` keeps the query to the rows `markCandidates` marked; their ranks stay those of
-    /// `matchText` over the whole store.
+    /// Ranks a match's rows by bm25 over its phrases after the first `skipped` of its `phrases`;
+    /// `rowsWithPhrase` holds, per ranked phrase, the rows bm25 weighs it by, or -1 when unknown.
+    struct PartialRank
+    {
+        int skipped = 0;
+        int phrases = 0;
+        QList<qint64> rowsWithPhrase;
+    };
+    /// With `partial`, nothing is found when the match has another count of phrases.
     DocumentList runMatch(const QString& matchText, const QStringList& sources, int limit, const QString& errorLine,
-        QList<double>* ranks = nullptr, bool onlyCandidates = false);
-    /// Marks the rows that match `matchText` as the only candidates of the next restricted query.
-    bool markCandidates(const QString& matchText);
+        QList<double>* ranks = nullptr, const std::optional<PartialRank>& partial = std::nullopt);
+    /// Makes the ranking that skips phrases known to this connection.
+    bool registerOwnRank();
     /// The chunks with some of the question's words, best first, up to `limit`.
     DocumentList anyWordQuery(const QString& query, const QStringList& sources, int limit);
     struct TermWeight
@@ -140,13 +147,18 @@ private:
         double bound = 0.0;
         /// About how many rows hold it, for the cost of scoring them.
         qint64 rows = 0;
+        /// The rows bm25 weighs it by, when the vocabulary tells them exactly (the word is in one
+        /// searched column only); -1 otherwise.
+        qint64 exactRows = -1;
     };
     /// One weight per term, from the index's own counts; empty when they cannot be read.
     QList<TermWeight> termWeights(const QStringList& terms, bool hasContext);
+    /// Ranks by every term after the first `skipped` phrases of a match, with the counts `weights` know.
+    static PartialRank rankAfter(int skipped, const QList<TermWeight>& weights);
     /// The any-word ranking found by scoring only the rows with the heaviest words, when the others
     /// are sure to rank below the `limit`-th; nullopt when that cannot be shown cheaply.
     std::optional<DocumentList> prunedAnyWordQuery(const QStringList& terms, const QList<TermWeight>& weights,
-        const QString& fullMatch, const QStringList& sources, int limit, bool hasContext);
+        const QStringList& sources, int limit, bool hasContext);
     struct DeleteSpec
     {
         const char* logLine;
@@ -167,9 +179,7 @@ private:
     int m_prunedAnswers = 0;
     bool m_stagingReady = false;
     bool m_vocabularyReady = false;
-    bool m_candidateFilterReady = false;
-    /// Held apart so that the connection's filter function keeps its address when the store moves.
-    std::unique_ptr<std::vector<bool>> m_candidates = std::make_unique<std::vector<bool>>();
+    bool m_ownRankReady = false;
     std::chrono::milliseconds m_busyTimeout { 5000 };
 };
 
