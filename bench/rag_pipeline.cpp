@@ -276,8 +276,8 @@ void BM_FullTextAllThenAny(benchmark::State& state)
 }
 BENCHMARK(BM_FullTextAllThenAny)->Apply(forBothQuestions);
 
-/// The first question after the brain's files changed: index and chunk store read from disk.
-void BM_PipelineQuestionColdStores(benchmark::State& state)
+/// Asks the first question again and again, each time after `forget` (untimed).
+template<typename Forget> void askAfresh(benchmark::State& state, Forget forget)
 {
     RAGConfig config;
     config.verboseLogging = false;
@@ -285,6 +285,17 @@ void BM_PipelineQuestionColdStores(benchmark::State& state)
     const RAGRunRequest r = request(questions[0]);
     for (auto _ : state) {
         state.PauseTiming();
+        forget();
+        state.ResumeTiming();
+        auto running = pipeline.executeWithMetadata(r);
+        benchmark::DoNotOptimize(QCoro::waitFor(std::move(running)).documents.size());
+    }
+}
+
+/// The first question after the brain's files changed: index and chunk store read from disk.
+void BM_PipelineQuestionColdStores(benchmark::State& state)
+{
+    askAfresh(state, [] {
         ReadIndex::dropLoadedIndexes();
         // Touching the chunk store's file makes the cache read it again.
         const QString json = brain().folder + QStringLiteral("/index.json");
@@ -292,12 +303,16 @@ void BM_PipelineQuestionColdStores(benchmark::State& state)
         file.open(QIODevice::ReadWrite);
         file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
         file.close();
-        state.ResumeTiming();
-        auto running = pipeline.executeWithMetadata(r);
-        benchmark::DoNotOptimize(QCoro::waitFor(std::move(running)).documents.size());
-    }
+    });
 }
 BENCHMARK(BM_PipelineQuestionColdStores)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+/// The question's first asking: no word's row count known from an earlier question.
+void BM_PipelineQuestionFreshWordCounts(benchmark::State& state)
+{
+    askAfresh(state, [] { BM25::forgetKnownWordCounts(); });
+}
+BENCHMARK(BM_PipelineQuestionFreshWordCounts)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 

@@ -421,6 +421,83 @@ TEST(BM25PrunedFill, GivesTheAnyWordRankingExactly)
     }
 }
 
+namespace {
+
+/// The fill beside the plain any-word query: the same rows, ranks and texts.
+void expectTheAnyWordRanking(BM25& store, const QString& question, int limit)
+{
+    SCOPED_TRACE(limit);
+    const DocumentList any = store.bm25ORQuery(question, {}, limit);
+    const DocumentList filled = store.bm25AllThenAnyQuery(question, {}, limit);
+    ASSERT_FALSE(any.isEmpty());
+    ASSERT_EQ(ids(filled), ids(any));
+    for (qsizetype i = 0; i < filled.size(); ++i) {
+        EXPECT_EQ(filled[i].relevanceScore, any[i].relevanceScore) << i;
+    }
+}
+
+} // namespace
+
+// The words' row counts are kept between questions, by this connection or another on the same
+// brain; any write to the index, by any connection, makes the next question count them again.
+TEST(BM25PrunedFill, KeptWordCountsFollowEveryWrite)
+{
+    const QString question = QStringLiteral("harbour committee lantern repairs decide");
+    DocumentList more;
+    for (int i = 0; i < 300; ++i) {
+        more.append(chunk(
+            QStringLiteral("more%1").arg(i), QStringLiteral("repairs lantern pad"), QStringLiteral("/more.md"), i));
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<void(BM25&)> write;
+    };
+    const Case cases[] = {
+        { "chunks that make a heavy word common",
+            [&](BM25& writer) {
+                ASSERT_TRUE(writer.insertDocuments(more).ok());
+            } },
+        { "a source deleted",
+            [](BM25& writer) {
+                ASSERT_TRUE(writer.deleteBySource({ QStringLiteral("/archive/f2.md") }).ok());
+            } },
+        { "a chunk's words replaced under its id",
+            [](BM25& writer) {
+                ASSERT_TRUE(writer.deleteByIds({ QStringLiteral("c7") }).ok());
+                ASSERT_TRUE(
+                    writer
+                        .insertDocuments({ chunk(QStringLiteral("c7"), QStringLiteral("repairs repairs repairs decide"),
+                            QStringLiteral("/archive/f7.md")) })
+                        .ok());
+            } },
+        { "the tables dropped and filled again",
+            [&](BM25& writer) {
+                writer.deleteTable();
+                ASSERT_TRUE(writer.initialize(writer.path()).ok());
+                ASSERT_TRUE(writer.insertDocuments(commonWordsBrain(500, false)).ok());
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        BM25 reader;
+        BM25 writer;
+        ASSERT_TRUE(writer.initialize(folder.path()).ok());
+        ASSERT_TRUE(writer.insertDocuments(commonWordsBrain(600, false)).ok());
+        ASSERT_TRUE(reader.initialize(folder.path()).ok());
+        for (const int limit : { 10, 400 }) {
+            expectTheAnyWordRanking(reader, question, limit);
+        }
+        c.write(writer);
+        for (BM25* store : { &reader, &writer }) {
+            for (const int limit : { 10, 400 }) {
+                expectTheAnyWordRanking(*store, question, limit);
+            }
+        }
+    }
+}
+
 TEST_F(BM25Test, EqualRanksComeInInsertionOrder)
 {
     DocumentList documents;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -199,21 +200,80 @@ std::optional<quint64> readVarint(const unsigned char* bytes, int size, int& at)
     return std::nullopt;
 }
 
-// The row count bm25 itself weighs words by: the first varint of the index's averages record.
-std::optional<qint64> indexedRowCount(sqlite::Database& db)
+struct IndexState
 {
-    auto statement = db.prepare(QStringLiteral("SELECT block FROM documents_fts_data WHERE id = 1"));
+    /// The row count bm25 itself weighs words by: the first varint of the averages record.
+    qint64 rows = 0;
+    /// The averages and structure records together. Every write to the index rewrites the structure
+    /// record with a counter of its own, so a word's row counts read under one stamp hold as long as
+    /// the stamp does.
+    QByteArray stamp;
+};
+
+std::optional<IndexState> readIndexState(sqlite::Database& db)
+{
+    auto statement
+        = db.prepare(QStringLiteral("SELECT id, block FROM documents_fts_data WHERE id IN (1, 10) ORDER BY id"));
     if (!statement) {
         return std::nullopt;
     }
-    auto row = statement->step();
-    if (!row || !*row) {
+    IndexState state;
+    std::optional<quint64> rows;
+    bool structure = false;
+    while (true) {
+        auto row = statement->step();
+        if (!row) {
+            return std::nullopt;
+        }
+        if (!*row) {
+            break;
+        }
+        const QByteArray block = statement->blob(1);
+        if (statement->int64(0) == 1) {
+            int at = 0;
+            rows = readVarint(reinterpret_cast<const unsigned char*>(block.constData()), int(block.size()), at);
+        } else {
+            structure = true;
+        }
+        state.stamp += QByteArray::number(block.size()) + ':' + block;
+    }
+    if (!rows || !structure) {
         return std::nullopt;
     }
-    const QByteArray block = statement->blob(0);
-    int at = 0;
-    const auto rows = readVarint(reinterpret_cast<const unsigned char*>(block.constData()), int(block.size()), at);
-    return rows ? std::optional<qint64>(qint64(*rows)) : std::nullopt;
+    state.rows = qint64(*rows);
+    return state;
+}
+
+/// A word's rows in the searched columns, as the vocabulary counts them.
+struct WordRows
+{
+    /// In its busiest searched column.
+    qint64 busiest = 0;
+    /// How many searched columns hold it.
+    int columns = 0;
+};
+
+/// Counting a word's rows reads its whole list in the index, a large part of a question of common
+/// words; the brain's questions come in runs between its writes, and its common words recur.
+struct KnownWordRows
+{
+    QByteArray stamp;
+    QHash<QString, WordRows> words;
+};
+
+constexpr qsizetype maxKnownStores = 16;
+constexpr qsizetype maxKnownWords = 20000;
+
+QMutex& knownWordRowsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, KnownWordRows>& knownWordRows()
+{
+    static QHash<QString, KnownWordRows> known;
+    return known;
 }
 
 struct OwnRankData
@@ -1014,12 +1074,19 @@ DocumentList BM25::bm25ORQuery(const QString& query, const QStringList& sources,
     return runQuery(query, sources, limit, skipStopwordRemoval, form);
 }
 
+void BM25::forgetKnownWordCounts()
+{
+    const QMutexLocker locked(&knownWordRowsLock());
+    knownWordRows().clear();
+}
+
 QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasContext)
 {
-    const std::optional<qint64> rows = indexedRowCount(m_db);
-    if (!rows || *rows <= 0) {
+    const std::optional<IndexState> state = readIndexState(m_db);
+    if (!state || state->rows <= 0) {
         return {};
     }
+    const qint64 rows = state->rows;
     if (!m_vocabularyReady) {
         if (!m_db.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.corvane_vocabulary USING "
                                       "fts5vocab(main, documents_fts, col)"))) {
@@ -1036,22 +1103,32 @@ QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasCont
     // A word's rows in its busiest searched column are no more than the rows bm25 counts for it (in
     // any of them), so the weight drawn from them is never below bm25's own. In one column only,
     // they are bm25's own.
-    struct Count
+    const QString storeKey = m_path + (hasContext ? QStringLiteral("|context") : QString());
+    QHash<QString, WordRows> counts;
+    QStringList unknown;
     {
-        qint64 busiest = 0;
-        int columns = 0;
-    };
-    QHash<QString, Count> counts;
-    if (!words.isEmpty()) {
+        const QMutexLocker locked(&knownWordRowsLock());
+        const auto known = knownWordRows().constFind(storeKey);
+        for (const QString& word : words) {
+            if (known != knownWordRows().cend() && known->stamp == state->stamp && known->words.contains(word)) {
+                counts.insert(word, known->words.value(word));
+            } else if (!unknown.contains(word)) {
+                unknown.append(word);
+            }
+        }
+    }
+    if (!unknown.isEmpty()) {
         auto statement = m_db.prepare(QStringLiteral("SELECT term, doc FROM temp.corvane_vocabulary WHERE term IN (")
-            + placeholders(words.size(), QStringLiteral(", ")) + u')'
+            + placeholders(unknown.size(), QStringLiteral(", ")) + u')'
             + (hasContext ? QStringLiteral(" AND col IN ('content', 'context')") : QString()));
         if (!statement) {
             return {};
         }
         int index = 1;
-        for (const QString& word : words) {
+        for (const QString& word : unknown) {
             statement->bind(index++, word);
+            // A word the vocabulary lacks is in no row: that is worth knowing too.
+            counts.insert(word, WordRows {});
         }
         while (true) {
             auto row = statement->step();
@@ -1061,20 +1138,32 @@ QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasCont
             if (!*row) {
                 break;
             }
-            Count& count = counts[statement->text(0)];
+            WordRows& count = counts[statement->text(0)];
             const qint64 rowsInColumn = statement->int64(1);
             if (rowsInColumn > 0) {
                 count.busiest = std::max(count.busiest, rowsInColumn);
                 ++count.columns;
             }
         }
+        const QMutexLocker locked(&knownWordRowsLock());
+        QHash<QString, KnownWordRows>& stores = knownWordRows();
+        if (!stores.contains(storeKey) && stores.size() >= maxKnownStores) {
+            stores.clear();
+        }
+        KnownWordRows& known = stores[storeKey];
+        if (known.stamp != state->stamp || known.words.size() + unknown.size() > maxKnownWords) {
+            known = KnownWordRows { state->stamp, {} };
+        }
+        for (const QString& word : unknown) {
+            known.words.insert(word, counts.value(word));
+        }
     }
-    const auto n = double(*rows);
+    const auto n = double(rows);
     QList<TermWeight> weights;
     for (const QString& term : terms) {
         const bool bare = isBareWord(term);
         // The vocabulary lists every word the searched columns hold: a word it lacks matches nothing.
-        const Count found = bare ? counts.value(term.toLower()) : Count {};
+        const WordRows found = bare ? counts.value(term.toLower()) : WordRows {};
         if (bare && found.busiest == 0) {
             weights.append(TermWeight { 0.0, 0, 0 });
             continue;
@@ -1084,7 +1173,7 @@ QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasCont
         const auto busiest = double(found.busiest);
         const double idf = std::max(std::log((n - busiest + 0.5) / (busiest + 0.5)), 1e-6);
         weights.append(TermWeight {
-            idf * (bm25K1 + 1.0), bare ? found.busiest : *rows, bare && found.columns == 1 ? found.busiest : -1 });
+            idf * (bm25K1 + 1.0), bare ? found.busiest : rows, bare && found.columns == 1 ? found.busiest : -1 });
     }
     return weights;
 }

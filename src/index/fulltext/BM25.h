@@ -91,6 +91,9 @@ public:
 
     QString replaceStopWords(const QString& query) const;
 
+    /// Forgets the words' row counts kept between questions (benchmarks of a first question).
+    static void forgetKnownWordCounts();
+
     /// How many statements the queries have run on this instance (probes excluded); lets callers
     /// and tests see that a query stopped before reaching the engine.
     int queryStatementCount() const { return m_queryStatements; }
