@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -70,6 +71,26 @@ void BM_PocketSphinxRealTimeFactor(benchmark::State& state)
     state.counters["audio_s"] = audioSeconds;
 }
 BENCHMARK(BM_PocketSphinxRealTimeFactor)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+
+// A dictation of a few seconds: what every recording pays besides its length (setting the
+// decoder up for it, normalising it) shows here, where the search is short.
+void BM_PocketSphinxShortRecording(benchmark::State& state)
+{
+    std::vector<float> samples = audio();
+    samples.resize(std::min(samples.size(), std::size_t(3 * corvane::speechSampleRate)));
+    corvane::PocketSphinxRecognizer recognizer;
+    if (!recognizer.isAvailable()) {
+        state.SkipWithError("the en-us model is not installed");
+        return;
+    }
+    (void)recognizer.recognize(samples, QStringLiteral("en"), corvane::CancelToken());
+    for (auto _ : state) {
+        auto text = recognizer.recognize(samples, QStringLiteral("en"), corvane::CancelToken());
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["audio_s"] = double(samples.size()) / corvane::speechSampleRate;
+}
+BENCHMARK(BM_PocketSphinxShortRecording)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

@@ -8,6 +8,7 @@ namespace corvane {
 
 /// The built-in English recogniser: pocketsphinx with the en-us acoustic model, language model and
 /// dictionary from the system's model folder. Loaded on first use and kept; one utterance at a time.
+/// Each recording is normalised on its own, so its words never depend on what was heard before.
 class PocketSphinxRecognizer final : public SpeechRecognizer
 {
 public:

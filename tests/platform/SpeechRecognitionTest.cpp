@@ -3,9 +3,9 @@
 #include "platform/SpeechPocketSphinx.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
+#include "support/SpokenEnglish.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +16,9 @@
 
 namespace corvane {
 namespace {
+
+using test::wordErrorRate;
+using test::wordsOf;
 
 std::vector<float> tone(int samples)
 {
@@ -36,52 +39,6 @@ TEST(PocketSphinx, RefusesLanguagesOtherThanEnglishByName)
     EXPECT_TRUE(german.error().message().contains(QLatin1String("en")));
 }
 
-/// Words of a transcript: lower case, letters and apostrophes only.
-QStringList wordsOf(const QString& text)
-{
-    QString cleaned;
-    for (const QChar c : text.toLower()) {
-        cleaned += c.isLetter() || c == u'\'' ? c : u' ';
-    }
-    return cleaned.split(u' ', Qt::SkipEmptyParts);
-}
-
-/// Substitutions, deletions and insertions that turn `heard` into `said`, over the words said.
-double wordErrorRate(const QStringList& said, const QStringList& heard)
-{
-    std::vector<qsizetype> row(size_t(heard.size()) + 1);
-    for (qsizetype j = 0; j <= heard.size(); ++j) {
-        row[size_t(j)] = j;
-    }
-    for (qsizetype i = 1; i <= said.size(); ++i) {
-        qsizetype diagonal = row[0];
-        row[0] = i;
-        for (qsizetype j = 1; j <= heard.size(); ++j) {
-            const qsizetype above = row[size_t(j)];
-            row[size_t(j)]
-                = std::min({ above + 1, row[size_t(j - 1)] + 1, diagonal + (said[i - 1] == heard[j - 1] ? 0 : 1) });
-            diagonal = above;
-        }
-    }
-    return double(row.back()) / double(std::max<qsizetype>(1, said.size()));
-}
-
-/// English speech as a speech synthesiser says it, decoded as any recording is.
-std::vector<float> spoken(const QString& text, const QString& folder)
-{
-    const QString wave = folder + QStringLiteral("/speech.wav");
-    QProcess speaker;
-    speaker.start(QStringLiteral("espeak-ng"),
-        { QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("140"),
-            QStringLiteral("-w"), wave, text });
-    EXPECT_TRUE(speaker.waitForFinished(30000)) << "espeak-ng is installed by the package script";
-    EXPECT_EQ(speaker.exitCode(), 0);
-    FfmpegAudioDecoder decoder;
-    Result<std::vector<float>> samples = decoder.decodeMono16k(wave, CancelToken());
-    EXPECT_TRUE(samples.ok()) << (samples.ok() ? std::string() : samples.error().message().toStdString());
-    return samples.ok() ? *samples : std::vector<float>();
-}
-
 TEST(PocketSphinx, RunsOnTheInstalledEnglishModel)
 {
     // The package script installs the model and the synthesiser, so their absence is a broken
@@ -92,7 +49,7 @@ TEST(PocketSphinx, RunsOnTheInstalledEnglishModel)
     ASSERT_TRUE(dir.isValid());
     const QString said = QStringLiteral(
         "the weather was nice today so we walked to the park and then we went home for dinner with our friends");
-    const std::vector<float> speech = spoken(said, dir.path());
+    const std::vector<float> speech = test::spokenEnglish(said, dir.filePath(QStringLiteral("speech.wav")));
     ASSERT_GT(speech.size(), size_t(speechSampleRate)) << "a few seconds of speech";
     // Synthetic speech from a file, as the decoder hands it over. The engine does poorly on a
     // synthesiser's voice heard cold, so the bound only tells a transcript from noise.
@@ -121,7 +78,7 @@ TEST(PocketSphinx, RunsOnTheInstalledEnglishModel)
     ASSERT_TRUE(heard.ok());
     const double recordedRate = wordErrorRate(wordsOf(said), wordsOf(*heard));
     std::cout << "word error rate of the recording: " << recordedRate << '\n';
-    EXPECT_LE(recordedRate, 0.5) << heard->toStdString();
+    EXPECT_LE(recordedRate, 0.3) << heard->toStdString();
     for (const char* word : { "today", "home", "dinner" }) {
         EXPECT_TRUE(wordsOf(*heard).contains(QString::fromLatin1(word))) << word << ": " << heard->toStdString();
     }
