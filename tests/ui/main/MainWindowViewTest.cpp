@@ -164,11 +164,27 @@ TEST_F(MainWindowViewTest, TheChatRouteShowsTheListUntilAListedThreadIsOpenThenT
     EXPECT_NE(column->banners()->cards().at(0)->contactSupportButton(), nullptr);
     EXPECT_EQ(column->banners()->cards().at(1)->contactSupportButton(), nullptr);
 
+    // The brains change many times while a run indexes; the same banners keep their cards.
+    const QList<LumenoErrorItemView*> shown = column->banners()->cards();
+    Q_EMIT brains.brainsChanged();
+    settle();
+    EXPECT_EQ(column->banners()->cards(), shown);
+
     // Closing a banner over the chat removes it from the brain controller's list.
     column->banners()->cards().at(1)->closeButton()->click();
     settle();
     ASSERT_EQ(brains.bannerList.size(), 1);
     EXPECT_EQ(brains.bannerList.first().type, LumenoErrorType::error);
+    ASSERT_EQ(column->banners()->cards().size(), 1);
+    EXPECT_EQ(column->banners()->cards().first()->item(), brains.bannerList.first());
+
+    // Another banner with the same words is another card.
+    LumenoErrorItem again = brains.bannerList.first();
+    again.id = QUuid::createUuid();
+    brains.setBanners({ brains.bannerList.first(), again });
+    settle();
+    ASSERT_EQ(column->banners()->cards().size(), 2);
+    EXPECT_EQ(column->banners()->cards().at(1)->item(), again);
 }
 
 TEST_F(MainWindowViewTest, SidebarEntriesAndRowsDriveTheModel)
