@@ -208,49 +208,62 @@ Result<void> IndexingSessions::endSession(const QString& folderName, const Model
     return saved;
 }
 
+DocumentList IndexingSessions::cutFile(const FileMetadata& file, const Splitter& splitter)
+{
+    DocumentList chunks;
+    // A failed parse never reaches here (callers tell failures by the parse outcome); whatever
+    // text a file holds, even one that reads like an error message, is its content.
+    if (file.content.trimmed().isEmpty()) {
+        trackLog(QStringLiteral("Brain.Indexing.EmptyContent"));
+        return chunks;
+    }
+    for (const Document& chunk : splitter(file)) {
+        if (!chunk.text().isEmpty()) {
+            chunks.append(chunk);
+        }
+    }
+    return chunks;
+}
+
 QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(QString folderName, ModelPreference preference,
     QList<FileMetadata> files, Splitter splitter, CancelToken stop, std::shared_ptr<TurnOrder::Place> turn)
 {
     RunningCall running(m_running);
-    IndexBatchResult result;
+    QStringList keys;
     for (const FileMetadata& file : files) {
-        result.keys.append(file.path);
+        keys.append(file.path);
     }
+    if (!session(sessionKey(folderName, preference))) {
+        auto refusing = indexCut(folderName, preference, keys, {});
+        co_return co_await std::move(refusing);
+    }
+    // The files are cut on as many workers as there are cores, so a batch of large texts keeps
+    // every core busy while a batch of many small ones costs the window a few hand-overs, not one
+    // per file.
+    auto cutting = offloadEach(files, [splitter](const FileMetadata& file) { return cutFile(file, splitter); });
+    QList<DocumentList> cut = co_await std::move(cutting);
+    QMap<QString, DocumentList> bySource;
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        if (!cut[i].isEmpty()) {
+            bySource.insert(files[i].path, std::move(cut[i]));
+        }
+    }
+    auto indexing = indexCut(folderName, preference, keys, std::move(bySource), stop, std::move(turn));
+    co_return co_await std::move(indexing);
+}
+
+QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, ModelPreference preference,
+    QStringList keys, QMap<QString, DocumentList> bySource, CancelToken stop, std::shared_ptr<TurnOrder::Place> turn)
+{
+    RunningCall running(m_running);
+    IndexBatchResult result;
+    result.keys = keys;
     const QString key = sessionKey(folderName, preference);
     std::shared_ptr<Session> current = session(key);
     if (!current) {
         // A call outside a session would have to guess which store to write to; refuse instead.
         result.error = QStringLiteral("No indexing session is running for this brain.");
         co_return result;
-    }
-    // The files are cut on as many workers as there are cores, so a batch of large texts keeps
-    // every core busy while a batch of many small ones costs the window a few hand-overs, not one
-    // per file.
-    QList<FileMetadata> withText;
-    for (const FileMetadata& file : files) {
-        // A failed parse never reaches here (callers tell failures by the parse outcome); whatever
-        // text a file holds, even one that reads like an error message, is its content.
-        if (file.content.trimmed().isEmpty()) {
-            trackLog(QStringLiteral("Brain.Indexing.EmptyContent"));
-            continue;
-        }
-        withText.append(file);
-    }
-    auto cutting = offloadEach(withText, [splitter](const FileMetadata& file) {
-        DocumentList chunks;
-        for (const Document& chunk : splitter(file)) {
-            if (!chunk.text().isEmpty()) {
-                chunks.append(chunk);
-            }
-        }
-        return chunks;
-    });
-    QList<DocumentList> cut = co_await std::move(cutting);
-    QMap<QString, DocumentList> bySource;
-    for (qsizetype i = 0; i < cut.size(); ++i) {
-        if (!cut[i].isEmpty()) {
-            bySource.insert(withText[i].path, std::move(cut[i]));
-        }
     }
     std::shared_ptr<VectorStore> store = current->store;
     std::shared_ptr<Embedder> embedder = m_embedders ? m_embedders(preference) : nullptr;

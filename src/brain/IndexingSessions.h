@@ -87,6 +87,16 @@ public:
         Splitter splitter = defaultSplit, CancelToken stop = CancelToken(),
         std::shared_ptr<TurnOrder::Place> turn = nullptr);
 
+    /// One file cut as `indexBatch` cuts it: the splitter's chunks that hold text; none (and the
+    /// empty-content event) for a file without text. Any thread.
+    static DocumentList cutFile(const FileMetadata& file, const Splitter& splitter);
+    /// Indexes chunks already cut by `cutFile`, by source, as `indexBatch` indexes what it cuts;
+    /// `keys` are the batch's files, all reported. For a caller that cuts on its own workers
+    /// alongside other work for the same files.
+    QCoro::Task<IndexBatchResult> indexCut(QString folderName, ModelPreference preference, QStringList keys,
+        QMap<QString, DocumentList> bySource, CancelToken stop = CancelToken(),
+        std::shared_ptr<TurnOrder::Place> turn = nullptr);
+
     /// Parses the files through `parsers` (each under its format's limit, off the GUI thread) and
     /// indexes those that gave text with `formatSplit`. The others are reported in `failed` and keep
     /// what was indexed before. GUI thread.

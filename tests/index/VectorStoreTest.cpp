@@ -2,6 +2,8 @@
 #include "IndexTestSupport.h"
 #include "foundation/CallbackAwaitable.h"
 #include "foundation/HttpClient.h"
+#include "foundation/Tasks.h"
+#include "foundation/TurnOrder.h"
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/BrainStamp.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 #include <deque>
@@ -143,6 +146,16 @@ protected:
         options.openOptions = { std::chrono::milliseconds(1), 2 };
         options.pacer = pacing ? pacing : pacer;
         return VectorStore::open(at.isEmpty() ? folder() : at, options);
+    }
+
+    /// A brain that keeps only chunks and full text, as a full-text brain's run opens it.
+    std::shared_ptr<VectorStore> openFullTextStore()
+    {
+        VectorStore::Options options;
+        options.preference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
+        options.skipFAISS = true;
+        options.pacer = pacer;
+        return VectorStore::open(folder(), options);
     }
 
     Result<AddOutcome> add(VectorStore& store, QMap<QString, DocumentList> bySource)
@@ -541,11 +554,7 @@ TEST_F(VectorStoreTest, ConcurrentRemovalsKeepBothSidesAligned)
 
 TEST_F(VectorStoreTest, FullTextOnlyBrainsKeepNoVectors)
 {
-    VectorStore::Options options;
-    options.preference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
-    options.skipFAISS = true;
-    options.pacer = pacer;
-    auto store = VectorStore::open(folder(), options);
+    auto store = openFullTextStore();
     EXPECT_EQ(store->getBrainDimension(), -1);
     ASSERT_TRUE(awaitResult(
         store->addDocumentsBatch(
@@ -557,6 +566,57 @@ TEST_F(VectorStoreTest, FullTextOnlyBrainsKeepNoVectors)
     EXPECT_EQ(DocumentManager(folder() + QStringLiteral("/index.json")).size(), 1);
     store->close();
     store->close();
+}
+
+// A full-text brain plans and commits a call in one step once the call's turn has come: a later
+// call that is ready first waits for the earlier one, and a call stopped while it waited changes
+// nothing.
+TEST_F(VectorStoreTest, FullTextOnlyCallsGoInByTheirTurnAndAStoppedOneChangesNothing)
+{
+    auto store = openFullTextStore();
+    auto line = std::make_shared<TurnOrder>();
+    std::shared_ptr<TurnOrder::Place> first = line->take();
+    std::shared_ptr<TurnOrder::Place> second = line->take();
+    std::shared_ptr<TurnOrder::Place> third = line->take();
+    auto add = [&](const QString& source, const QString& text, std::shared_ptr<TurnOrder::Place> turn,
+                   CancelToken stop = CancelToken()) {
+        auto outcome = std::make_shared<std::optional<Result<AddOutcome>>>();
+        auto keeping = [](QCoro::Task<Result<AddOutcome>> task,
+                           std::shared_ptr<std::optional<Result<AddOutcome>>> into) -> QCoro::Task<void> {
+            into->emplace(co_await std::move(task));
+        };
+        detach(keeping(store->addDocumentsBatch(
+                           { { source, chunksOf(source, { text }) } }, embedder, true, stop, std::move(turn)),
+                   outcome),
+            QStringLiteral("adding"));
+        return outcome;
+    };
+    CancelToken stop;
+    auto late = add(QStringLiteral("/c"), QStringLiteral("third"), third, stop);
+    auto later = add(QStringLiteral("/b"), QStringLiteral("second"), second);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_FALSE(later->has_value()) << "a call went in before its turn";
+    EXPECT_EQ(store->chunkCount(), 0);
+
+    auto earliest = add(QStringLiteral("/a"), QStringLiteral("first"), first);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return earliest->has_value(); }));
+    ASSERT_TRUE(earliest->value().ok());
+    stop.cancel();
+    first->giveBack();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return later->has_value(); }));
+    ASSERT_TRUE(later->value().ok());
+    second->giveBack();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return late->has_value(); }));
+    ASSERT_FALSE(late->value().ok());
+    EXPECT_EQ(late->value().error().code(), int(VectorStoreError::Cancelled));
+    QStringList stored;
+    for (const Document& d : store->documents()) {
+        stored.append(d.text());
+    }
+    EXPECT_EQ(stored, (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
 }
 
 TEST_F(VectorStoreTest, CloudBatchesOverlapWhileALocalServerGetsOneAtATime)

@@ -170,57 +170,53 @@ struct FileFacts
     std::optional<QByteArray> preview;
 };
 
+/// Whether the next run compares a file by its digest and size: files on disk, not pages,
+/// connected-source items or notes.
+bool isMeasured(const BrainFileGraph& graph, const QUuid& key)
+{
+    const QString type = graph.row(key).type.value_or(QString());
+    return type != brainfile::typeWebURL && type != brainfile::typeIntegrations && !isNotePath(graph.path(key));
+}
+
+/// A file's digest, size and preview, as read from the disk. Any thread.
+FileFacts measure(FileFacts facts, const std::function<std::optional<QByteArray>(const QString&)>& preview)
+{
+    Result<QByteArray> digest = computeMD5Sync(facts.path, hashLimitsFor(facts.path));
+    if (digest) {
+        facts.md5 = *digest;
+    } else {
+        print("MD5 failed with code ", digest.error().code());
+    }
+    facts.sizeKiB = calculateTotalFileSizeInKB({ facts.path });
+    if (preview) {
+        facts.preview = preview(facts.path);
+    }
+    return facts;
+}
+
 /// After a successful index call: the final state of each file, with what the next run compares
-/// against (digest and update time for files, the page date for pages).
-QCoro::Task<void> recordIndexed(
-    std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, std::shared_ptr<Batch> batch)
+/// against (digest and update time for files, measured with the files' parse; the page date for
+/// pages).
+QCoro::Task<void> recordIndexed(std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys,
+    QHash<QUuid, FileFacts> measured, std::shared_ptr<Batch> batch)
 {
     BrainFileGraph& graph = *state->graph;
-    QList<FileFacts> files;
     QList<QUuid> pages;
-    for (const QUuid& key : std::as_const(keys)) {
-        const QString type = graph.row(key).type.value_or(QString());
-        if (type == brainfile::typeWebURL) {
-            pages.append(key);
-        } else if (type != brainfile::typeIntegrations && !isNotePath(graph.path(key))) {
-            files.append(FileFacts { key, graph.path(key) });
-        }
-    }
-    PhaseTimer timer(state->services.timings, IndexingPhase::Record);
-    std::function<std::optional<QByteArray>(const QString&)> preview = state->services.previewImage;
-    // Hashes, sizes and previews, on every core.
-    auto measuring = offloadEach(files, [preview](const FileFacts& file) {
-        FileFacts facts = file;
-        Result<QByteArray> digest = computeMD5Sync(facts.path, hashLimitsFor(facts.path));
-        if (digest) {
-            facts.md5 = *digest;
-        } else {
-            print("MD5 failed with code ", digest.error().code());
-        }
-        facts.sizeKiB = calculateTotalFileSizeInKB({ facts.path });
-        if (preview) {
-            facts.preview = preview(facts.path);
-        }
-        return facts;
-    });
-    const QList<FileFacts> measured = co_await std::move(measuring);
-    if (batch->ended) {
-        co_return;
-    }
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const FileFacts& file : measured) {
-        BrainFiles& row = graph.edit(file.key);
-        row.md5Data = file.md5;
-        row.fileSize = file.sizeKiB;
-        if (file.preview) {
-            row.nsPreviewData = file.preview;
-        }
-    }
     for (const QUuid& key : std::as_const(keys)) {
         BrainFiles& row = graph.edit(key);
+        if (const auto found = measured.constFind(key); found != measured.cend()) {
+            row.md5Data = found->md5;
+            row.fileSize = found->sizeKiB;
+            if (found->preview) {
+                row.nsPreviewData = found->preview;
+            }
+        }
         row.updateTime = now;
         if (row.type == brainfile::typeIntegrations) {
             row.fileSize = 0;
+        } else if (row.type == brainfile::typeWebURL) {
+            pages.append(key);
         }
     }
     for (const QUuid& key : std::as_const(pages)) {
@@ -233,6 +229,25 @@ QCoro::Task<void> recordIndexed(
     }
 }
 
+/// One file of a parsed group, as read on the GUI thread for the workers.
+struct FileWork
+{
+    QUuid key;
+    QString path;
+    /// For a file that parsed: what it is cut from.
+    std::optional<FileMetadata> metadata;
+    /// Whether its digest, size and preview are taken.
+    bool measured = false;
+};
+
+/// What the workers made of one `FileWork`.
+struct PreparedFile
+{
+    QString normal;
+    DocumentList chunks;
+    std::optional<FileFacts> facts;
+};
+
 /// Interprets one parsed group and indexes what parsed: failures are marked (never indexed), the
 /// rest go to the brain's session in one call, replacing what each file had there.
 QCoro::Task<void> indexGroup(
@@ -242,16 +257,46 @@ QCoro::Task<void> indexGroup(
         co_return;
     }
     BrainFileGraph& graph = *state->graph;
-    QStringList paths;
-    paths.reserve(keys.size());
+    // What each file needs from the disk and the processor before its record is written is done in
+    // one hand-over, on every core: its normal form (links resolved), and for a file that parsed,
+    // its chunks and the digest, size and preview the next run compares against. A file found to
+    // be listed twice only wastes its own share of that.
+    std::shared_ptr<BaseParser> parser = parsed.parser;
+    QList<FileWork> work;
+    work.reserve(keys.size());
     for (const QUuid& key : std::as_const(keys)) {
-        paths.append(graph.path(key));
+        FileWork file { key, graph.path(key) };
+        if (const auto found = parsed.texts.constFind(file.path); parser && found != parsed.texts.cend()) {
+            if (found->parsed()) {
+                file.metadata = metadataFor(graph, key, found->text);
+                file.measured = isMeasured(graph, key);
+            }
+        }
+        work.append(std::move(file));
     }
-    // Normal forms ask the disk (links resolved), so they are made on workers.
-    auto normalizing = offloadEach(paths, [](const QString& path) { return BrainFileHub::normalizePath(path); });
-    const QStringList normals = co_await std::move(normalizing);
+    std::function<std::optional<QByteArray>(const QString&)> preview = state->services.previewImage;
+    std::shared_ptr<IndexingTimings> timings = state->services.timings;
+    auto preparing = offloadEach(work, [parser, preview, timings](const FileWork& file) {
+        PreparedFile prepared { BrainFileHub::normalizePath(file.path) };
+        if (file.metadata) {
+            PhaseTimer timer(timings, IndexingPhase::Index);
+            prepared.chunks = IndexingSessions::cutFile(*file.metadata,
+                [&parser](const FileMetadata& metadata) { return parser->split_text_with_metadata(metadata); });
+        }
+        if (file.measured) {
+            PhaseTimer timer(timings, IndexingPhase::Record);
+            prepared.facts = measure(FileFacts { file.key, file.path }, preview);
+        }
+        return prepared;
+    });
+    QList<PreparedFile> prepared = co_await std::move(preparing);
     if (batch->ended) {
         co_return;
+    }
+    QStringList paths;
+    paths.reserve(keys.size());
+    for (const FileWork& file : std::as_const(work)) {
+        paths.append(file.path);
     }
     QSet<QString> seen;
     QHash<QUuid, QUuid> duplicates;
@@ -261,7 +306,7 @@ QCoro::Task<void> indexGroup(
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QUuid& key = keys[i];
         const QString& path = paths[i];
-        const QString& normal = normals[i];
+        const QString& normal = prepared[i].normal;
         if (seen.contains(normal)) {
             trackLog(QStringLiteral("Brain.Indexing.DuplicateFileSkipped"),
                 { { QStringLiteral("fileType"), QStringLiteral("textImage") } });
@@ -288,16 +333,26 @@ QCoro::Task<void> indexGroup(
     }
     const QList<QUuid> toIndex = updated + others;
     if (!toIndex.isEmpty()) {
-        QList<FileMetadata> files;
-        for (const QUuid& key : toIndex) {
-            files.append(metadataFor(graph, key, parsed.texts.value(graph.path(key)).text));
+        QHash<QUuid, qsizetype> at;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            at.insert(keys[i], i);
         }
-        std::shared_ptr<BaseParser> parser = parsed.parser;
+        QStringList indexed;
+        QMap<QString, DocumentList> bySource;
+        QHash<QUuid, FileFacts> measured;
+        for (const QUuid& key : toIndex) {
+            PreparedFile& file = prepared[at.value(key)];
+            indexed.append(paths[at.value(key)]);
+            if (!file.chunks.isEmpty()) {
+                bySource.insert(paths[at.value(key)], std::move(file.chunks));
+            }
+            if (file.facts) {
+                measured.insert(key, std::move(*file.facts));
+            }
+        }
         std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Index);
-        auto indexing = state->services.hub->services().sessions->indexBatch(
-            state->lease->safeName(), state->lease->preference(), files,
-            [parser](const FileMetadata& file) { return parser->split_text_with_metadata(file); }, batch->stop,
-            batch->turn);
+        auto indexing = state->services.hub->services().sessions->indexCut(state->lease->safeName(),
+            state->lease->preference(), indexed, std::move(bySource), batch->stop, batch->turn);
         const IndexBatchResult result = co_await std::move(indexing);
         timer.reset();
         if (batch->ended) {
@@ -318,7 +373,7 @@ QCoro::Task<void> indexGroup(
             for (const QUuid& key : toIndex) {
                 settle(graph.edit(key), FileLoadedType::Indexed, QString());
             }
-            auto recording = recordIndexed(state, toIndex, batch);
+            auto recording = recordIndexed(state, toIndex, std::move(measured), batch);
             co_await std::move(recording);
         }
     }

@@ -576,6 +576,26 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, Doc
     // The texts sent for the fresh chunks are made there too: counting a long chunk's graphemes and
     // words is work the window would otherwise do for every chunk of the run.
     const bool embeds = !m_options.skipFAISS && !skipEmbeddings;
+    if (!embeds) {
+        // Nothing is awaited between planning and committing: once the call's turn has come, both
+        // are one hand-over to a worker instead of two.
+        if (turn) {
+            auto waiting = turn->reached();
+            co_await std::move(waiting);
+        }
+        auto adding = offload([this, documentsBySource, stop]() -> Result<AddOutcome> {
+            Result<BatchPlan> plan = planBatch(documentsBySource);
+            if (!plan) {
+                return plan.error();
+            }
+            if (stop.isCancelled()) {
+                return storeError(VectorStoreError::Cancelled, QStringLiteral("The indexing call was stopped."));
+            }
+            DocumentList fresh = plan->fresh;
+            return commitBatch(*plan, EmbeddedPass { std::move(fresh), {}, 0 });
+        });
+        co_return co_await std::move(adding);
+    }
     auto planning = offload([this, documentsBySource, embeds]() {
         Result<BatchPlan> plan = planBatch(documentsBySource);
         if (plan && embeds) {

@@ -145,7 +145,8 @@ public:
     /// text are dropped. A call whose `stop` is cancelled by the time its vectors arrive changes
     /// nothing either: whoever cancelled it has told the files' records they were not indexed.
     /// With a `turn`, the rows go in only once every earlier place in its line is given back, so
-    /// calls embedding side by side keep the order they started in. The commit runs on a worker;
+    /// calls embedding side by side keep the order they started in; a call that embeds nothing
+    /// plans only once its turn has come, and commits on the same worker. The commit runs on a worker;
     /// the caller keeps the store alive until the call returns.
     QCoro::Task<Result<AddOutcome>> addDocumentsBatch(QMap<QString, DocumentList> documentsBySource,
         std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false, CancelToken stop = CancelToken(),

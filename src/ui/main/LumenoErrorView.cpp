@@ -112,12 +112,18 @@ LumenoErrorView::LumenoErrorView(mainwindow::BannerStackModel& model, std::funct
 
 void LumenoErrorView::refresh()
 {
+    // The owner calls this at each change of its brains, which an indexing run makes many times a
+    // second; cards made again for the same banners would be laid out and painted anew each time.
+    const QList<LumenoErrorItem> items = m_model.items();
+    if (m_shown && *m_shown == items) {
+        return;
+    }
+    m_shown = items;
     for (LumenoErrorItemView* card : std::as_const(m_cards)) {
         card->hide();
         card->deleteLater();
     }
     m_cards.clear();
-    const QList<LumenoErrorItem> items = m_model.items();
     for (const LumenoErrorItem& item : items) {
         auto* card = new LumenoErrorItemView(item, m_model.offersContactSupport(item), m_model.maxCardWidth(), this);
         const QUuid id = item.id;

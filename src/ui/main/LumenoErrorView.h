@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -68,6 +69,8 @@ private:
     SupportMailSource m_mailContext;
     QVBoxLayout* m_column = nullptr;
     QList<LumenoErrorItemView*> m_cards;
+    /// What the cards show; nothing before the first refresh.
+    std::optional<QList<LumenoErrorItem>> m_shown;
 };
 
 } // namespace corvane::ui

@@ -410,7 +410,12 @@ void LumenoMainView::buildContent()
 
 void LumenoMainView::follow()
 {
-    update();
+    // The model changes many times a second while a brain indexes; only a new backdrop needs the
+    // whole window painted again, the views in it redraw themselves.
+    if (const QColor backdrop = backdropColor(); backdrop != m_followedBackdrop) {
+        m_followedBackdrop = backdrop;
+        update();
+    }
     if (!m_page) {
         return;
     }

@@ -157,6 +157,8 @@ private:
     BrainSpotlightOverlay* m_tour = nullptr;
     bool m_shown = false;
     bool m_followPending = false;
+    /// The backdrop the window was last asked to paint, by `follow`.
+    QColor m_followedBackdrop;
 };
 
 } // namespace corvane::ui

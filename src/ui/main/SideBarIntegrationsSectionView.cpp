@@ -208,34 +208,53 @@ QString SideBarIntegrationsSectionView::iconNameOf(IntegrationButtonRow* row) co
 
 void SideBarIntegrationsSectionView::refresh()
 {
-    for (IntegrationButtonRow* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
-    m_info.clear();
-    const qreal ratio = devicePixelRatioF();
-    auto add = [this, ratio](const IntegrationRowLook& look, int count, bool connected, bool selected,
-                   std::optional<ExternalIntegration> record) {
-        auto* row
-            = new IntegrationButtonRow(symbolPixmap(look.iconName, AssetColor::activeIconLumeno().current(), 16, ratio),
-                look.title, count, connected, selected, this);
-        row->setObjectName(connected ? QStringLiteral("connectedIntegration") : QStringLiteral("defaultIntegration"));
-        m_list->addWidget(row);
-        m_rows.append(row);
-        m_info.append({ row, look.iconName, record });
-        return row;
-    };
     const QList<ExternalIntegration> connected
         = m_source.connected ? m_source.connected() : QList<ExternalIntegration>();
+    QList<ShownRow> shown;
     for (const ExternalIntegration& integration : connected) {
         const int count = m_source.fileCount
             ? m_source.fileCount(integrationCountKey(integration.externalIntergrationID)).value_or(0)
             : 0;
         const bool selected = m_owner.externalIntegrationID.get() == integration.externalIntergrationID
             && m_owner.selectedContent.get() == indexing::BrainFileType::Integrations;
-        IntegrationButtonRow* row = add(
-            integrationRowLook(integration.integrationType, integration.title), count, true, selected, integration);
+        shown.append({ integrationRowLook(integration.integrationType, integration.title), count, true, selected,
+            integration.objectId, integration.externalIntergrationID });
+    }
+    QList<IntegrationType> defaults;
+    for (IntegrationType type : defaultIntegrations) {
+        if (!m_source.isDefaultConnected || !m_source.isDefaultConnected(type)) {
+            defaults.append(type);
+            shown.append({ integrationRowLook(indexing::rawValue(type), std::nullopt), 0, false, false, {}, {} });
+        }
+    }
+    // The owner and the brains announce changes many times while a run indexes, mostly with
+    // nothing here changed: the rows are made again only when what they show did.
+    const qreal ratio = devicePixelRatioF();
+    const QColor iconColor = AssetColor::activeIconLumeno().current();
+    if (m_shown && *m_shown == shown && m_shownIcons == std::pair(iconColor, ratio)) {
+        return;
+    }
+    m_shown = shown;
+    m_shownIcons = { iconColor, ratio };
+    for (IntegrationButtonRow* row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    m_info.clear();
+    auto add = [this, ratio, iconColor](const ShownRow& look, std::optional<ExternalIntegration> record) {
+        auto* row = new IntegrationButtonRow(symbolPixmap(look.look.iconName, iconColor, 16, ratio), look.look.title,
+            look.count, look.connected, look.selected, this);
+        row->setObjectName(
+            look.connected ? QStringLiteral("connectedIntegration") : QStringLiteral("defaultIntegration"));
+        m_list->addWidget(row);
+        m_rows.append(row);
+        m_info.append({ row, look.look.iconName, record });
+        return row;
+    };
+    for (qsizetype i = 0; i < connected.size(); ++i) {
+        const ExternalIntegration& integration = connected[i];
+        IntegrationButtonRow* row = add(shown[i], integration);
         connect(row, &QAbstractButton::clicked, this, [this, integration] { showIntegration(integration); });
         row->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(row, &QWidget::customContextMenuRequested, this, [this, row, integration](const QPoint& at) {
@@ -245,12 +264,9 @@ void SideBarIntegrationsSectionView::refresh()
             menu.exec(row->mapToGlobal(at));
         });
     }
-    for (IntegrationType type : defaultIntegrations) {
-        if (m_source.isDefaultConnected && m_source.isDefaultConnected(type)) {
-            continue;
-        }
-        IntegrationButtonRow* row
-            = add(integrationRowLook(indexing::rawValue(type), std::nullopt), 0, false, false, std::nullopt);
+    for (qsizetype i = 0; i < defaults.size(); ++i) {
+        const IntegrationType type = defaults[i];
+        IntegrationButtonRow* row = add(shown[connected.size() + i], std::nullopt);
         connect(row, &QAbstractButton::clicked, this, [this, type] { chooseDefault(type); });
     }
 }

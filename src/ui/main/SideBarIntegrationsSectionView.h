@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QVBoxLayout;
 
@@ -93,6 +94,17 @@ private:
         QString iconName;
         std::optional<ExternalIntegration> record;
     };
+    /// What one row shows and whom it stands for.
+    struct ShownRow
+    {
+        IntegrationRowLook look;
+        int count = 0;
+        bool connected = false;
+        bool selected = false;
+        QUuid record;
+        std::optional<QUuid> externalId;
+        bool operator==(const ShownRow&) const = default;
+    };
     void showIntegration(const ExternalIntegration& integration);
     void chooseDefault(indexing::IntegrationType type);
     void chooseMore();
@@ -103,6 +115,10 @@ private:
     QVBoxLayout* m_list = nullptr;
     QList<IntegrationButtonRow*> m_rows;
     QList<RowInfo> m_info;
+    /// What the rows show; nothing before the first refresh.
+    std::optional<QList<ShownRow>> m_shown;
+    /// The colour and pixel ratio the rows' icons were drawn in.
+    std::pair<QColor, qreal> m_shownIcons;
     QAbstractButton* m_more = nullptr;
     bool m_pending = false;
 };

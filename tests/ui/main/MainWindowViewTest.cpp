@@ -164,11 +164,79 @@ TEST_F(MainWindowViewTest, TheChatRouteShowsTheListUntilAListedThreadIsOpenThenT
     EXPECT_NE(column->banners()->cards().at(0)->contactSupportButton(), nullptr);
     EXPECT_EQ(column->banners()->cards().at(1)->contactSupportButton(), nullptr);
 
+    // The brains change many times while a run indexes; the same banners keep their cards.
+    const QList<LumenoErrorItemView*> shown = column->banners()->cards();
+    Q_EMIT brains.brainsChanged();
+    settle();
+    EXPECT_EQ(column->banners()->cards(), shown);
+
     // Closing a banner over the chat removes it from the brain controller's list.
     column->banners()->cards().at(1)->closeButton()->click();
     settle();
     ASSERT_EQ(brains.bannerList.size(), 1);
     EXPECT_EQ(brains.bannerList.first().type, LumenoErrorType::error);
+    ASSERT_EQ(column->banners()->cards().size(), 1);
+    EXPECT_EQ(column->banners()->cards().first()->item(), brains.bannerList.first());
+
+    // Another banner with the same words is another card.
+    LumenoErrorItem again = brains.bannerList.first();
+    again.id = QUuid::createUuid();
+    brains.setBanners({ brains.bannerList.first(), again });
+    settle();
+    ASSERT_EQ(column->banners()->cards().size(), 2);
+    EXPECT_EQ(column->banners()->cards().at(1)->item(), again);
+}
+
+/// Counts the paints of a widget that cover all of it.
+class WholePaints : public QObject
+{
+public:
+    explicit WholePaints(QWidget* watched)
+        : m_watched(watched)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == m_watched && event->type() == QEvent::Paint
+            && static_cast<QPaintEvent*>(event)->rect() == m_watched->rect()) {
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_watched;
+};
+
+// The window's model changes many times a second while a brain indexes: only a new backdrop paints
+// the whole window again.
+TEST_F(MainWindowViewTest, OnlyANewBackdropPaintsTheWholeWindowAgain)
+{
+    auto view = open();
+    settle();
+    WholePaints paints(view.get());
+    using mainwindow::FilterBrainFileStatus;
+    for (const auto filter :
+        { FilterBrainFileStatus::indexed, FilterBrainFileStatus::allFiles, FilterBrainFileStatus::indexed }) {
+        view->model().currentFilter.set(filter);
+        settle();
+    }
+    EXPECT_EQ(paints.count, 0);
+
+    ASSERT_TRUE(view->model().solidBackdrop());
+    const QColor solid = view->backdropColor();
+    view->model().themeStyle.set(QStringLiteral("Translucent"));
+    settle();
+    EXPECT_EQ(paints.count, 1);
+    EXPECT_NE(view->backdropColor(), solid);
+    view->model().themeStyle.set(QStringLiteral("Solid"));
+    settle();
+    EXPECT_EQ(paints.count, 2);
+    EXPECT_EQ(view->backdropColor(), solid);
 }
 
 TEST_F(MainWindowViewTest, SidebarEntriesAndRowsDriveTheModel)

@@ -155,6 +155,17 @@ TEST_F(IntegrationsSectionTest, ConnectedKindsLeaveTheDefaultListAndShowTheirCou
     EXPECT_EQ(view->rows().at(1)->trailingText(), QString()) << "a missing count shows 0";
     EXPECT_EQ(view->iconNameOf(view->rows().at(1)), QStringLiteral("Zoom"));
 
+    // The owner announces changes many times while a brain indexes: rows that would show the same
+    // stay, a new count makes them anew.
+    const QList<IntegrationButtonRow*> shown = view->rows();
+    Q_EMIT owner->objectWillChange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->rows(), shown);
+    counts.insert(integrationCountKey(notionId), 43);
+    Q_EMIT owner->objectWillChange();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return view->rows().at(0)->trailingText() == u"43"; }));
+    EXPECT_EQ(view->rows().size(), 3);
+
     connected.append(integration(QStringLiteral("appleNotes"), std::nullopt, QUuid::createUuid()));
     view->refresh();
     EXPECT_EQ(view->rows().size(), 3) << "with both defaults connected the default list is empty";

@@ -192,7 +192,6 @@ ConnectedSourceRow::ConnectedSourceRow(ConnectedSource source, QWidget* parent)
 {
     setObjectName(QStringLiteral("connectedSourceRow"));
     connect(this, &HoverButton::hoverChanged, this, qOverload<>(&QWidget::update));
-    const bool content = m_source.fileCount != 0 || m_source.folderCount != 0;
     const AdaptiveColor iconColor = AssetColor::nonActiveIconLumeno();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
@@ -205,39 +204,59 @@ ConnectedSourceRow::ConnectedSourceRow(ConnectedSource source, QWidget* parent)
     m_name = sourceLabel(
         connected_source_text::name(m_source.brainFileType), sourceFont(14, QFont::DemiBold), iconColor, this);
     title->addWidget(m_name);
-    if (m_source.lastSynced && (m_source.fileCount > 0 || m_source.folderCount > 0)) {
-        m_dot = new Mark(6, CorvaneTheme::Semantic::success(), 0.7, QString(), this);
-        title->addWidget(m_dot);
-    }
+    // The dot, the count and the "plus" are all made once and shown as the source asks, so a row
+    // follows its counts without being made again.
+    m_dot = new Mark(6, CorvaneTheme::Semantic::success(), 0.7, QString(), this);
+    title->addWidget(m_dot);
     title->addStretch(1);
-    if (content) {
-        m_count = sourceLabel(
-            numberInKsOrMillions(m_source.fileCount), sourceFont(13, QFont::DemiBold), iconColor, this, 0.8);
-        m_count->setObjectName(QStringLiteral("sourceCount"));
-        title->addWidget(m_count);
-    } else {
-        m_plus = new Mark(13, CorvaneTheme::Primary::p500(), 1.0, QStringLiteral("plus"), this);
-        title->addWidget(m_plus);
-    }
+    m_count = sourceLabel(QString(), sourceFont(13, QFont::DemiBold), iconColor, this, 0.8);
+    m_count->setObjectName(QStringLiteral("sourceCount"));
+    title->addWidget(m_count);
+    m_plus = new Mark(13, CorvaneTheme::Primary::p500(), 1.0, QStringLiteral("plus"), this);
+    title->addWidget(m_plus);
     column->addLayout(title);
-    const QString main = connected_source_text::mainText(m_source).toHtmlEscaped();
-    const QString update = connected_source_text::updateText(m_source, QDateTime::currentDateTimeUtc()).toHtmlEscaped();
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("sourceSubtitle"));
     m_subtitle->setTextFormat(Qt::RichText);
     m_subtitle->setFont(sourceFont(12));
-    // The two parts carry their colours in the text, so the text is written again in a new appearance.
-    followAppearance(m_subtitle, [label = m_subtitle, main, update] {
-        const QColor tertiary = CorvaneTheme::Text::tertiary().current();
-        label->setText(QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
-                           .arg(withOpacity(tertiary, 0.7).name(QColor::HexArgb), main,
-                               withOpacity(tertiary, 0.5).name(QColor::HexArgb), update));
-    });
     column->addWidget(m_subtitle);
     row->addLayout(column, 1);
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    showMarks();
+    // The two parts carry their colours in the text, so the text is written again in a new appearance.
+    followAppearance(m_subtitle, [this] { writeSubtitle(); });
+}
+
+void ConnectedSourceRow::setSource(ConnectedSource source)
+{
+    const bool same = source.fileCount == m_source.fileCount && source.folderCount == m_source.folderCount
+        && source.lastSynced == m_source.lastSynced && source.integrationNames == m_source.integrationNames;
+    m_source = std::move(source);
+    if (!same) {
+        showMarks();
+        writeSubtitle();
+    }
+}
+
+void ConnectedSourceRow::showMarks()
+{
+    const bool content = m_source.fileCount != 0 || m_source.folderCount != 0;
+    m_dot->setVisible(content && m_source.lastSynced);
+    m_count->setVisible(content);
+    m_count->setText(content ? numberInKsOrMillions(m_source.fileCount) : QString());
+    m_plus->setVisible(!content);
+}
+
+void ConnectedSourceRow::writeSubtitle()
+{
+    const QString main = connected_source_text::mainText(m_source).toHtmlEscaped();
+    const QString update = connected_source_text::updateText(m_source, QDateTime::currentDateTimeUtc()).toHtmlEscaped();
+    const QColor tertiary = CorvaneTheme::Text::tertiary().current();
+    m_subtitle->setText(QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
+                            .arg(withOpacity(tertiary, 0.7).name(QColor::HexArgb), main,
+                                withOpacity(tertiary, 0.5).name(QColor::HexArgb), update));
 }
 
 QString ConnectedSourceRow::nameText() const
@@ -247,7 +266,7 @@ QString ConnectedSourceRow::nameText() const
 
 QString ConnectedSourceRow::countText() const
 {
-    return m_count ? m_count->text() : QString();
+    return m_count->isHidden() ? QString() : m_count->text();
 }
 
 QString ConnectedSourceRow::subtitleText() const
@@ -258,7 +277,7 @@ QString ConnectedSourceRow::subtitleText() const
 
 bool ConnectedSourceRow::showsSyncedDot() const
 {
-    return m_dot != nullptr;
+    return !m_dot->isHidden();
 }
 
 void ConnectedSourceRow::paintEvent(QPaintEvent*)
@@ -440,18 +459,28 @@ ConnectedSourcesView::ConnectedSourcesView(BrainViewModel& brains, Hooks hooks, 
 
 void ConnectedSourcesView::rebuild()
 {
+    const QList<ConnectedSource> sources = m_brains ? m_brains->cachedConnectedSources.get() : QList<ConnectedSource>();
+    // The summaries are published again as a run indexes, mostly with the same kinds in the same
+    // order: those rows take the new counts where they stand, so the list neither flickers nor is
+    // laid out and painted anew at each change.
+    bool sameKinds = sources.size() == m_rows.size();
+    for (qsizetype i = 0; sameKinds && i < sources.size(); ++i) {
+        sameKinds = m_rows[i]->source().brainFileType == sources[i].brainFileType;
+    }
+    if (sameKinds) {
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            m_rows[i]->setSource(sources[i]);
+        }
+        return;
+    }
     for (ConnectedSourceRow* row : std::as_const(m_rows)) {
         row->hide();
         row->deleteLater();
     }
     m_rows.clear();
-    if (!m_brains) {
-        return;
-    }
-    for (const ConnectedSource& source : m_brains->cachedConnectedSources.get()) {
+    for (const ConnectedSource& source : sources) {
         auto* row = new ConnectedSourceRow(source, this);
-        const ConnectedSource chosen = source;
-        connect(row, &QAbstractButton::clicked, this, [this, chosen] { rowTapped(chosen); });
+        connect(row, &QAbstractButton::clicked, this, [this, row] { rowTapped(row->source()); });
         m_list->addWidget(row);
         m_rows.append(row);
     }

@@ -41,6 +41,8 @@ public:
     explicit ConnectedSourceRow(ConnectedSource source, QWidget* parent = nullptr);
 
     const ConnectedSource& source() const { return m_source; }
+    /// Shows another summary of the same kind in place.
+    void setSource(ConnectedSource source);
     QString nameText() const;
     /// The count at the right, or empty where the "plus" stands.
     QString countText() const;
@@ -51,6 +53,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showMarks();
+    void writeSubtitle();
+
     ConnectedSource m_source;
     QWidget* m_dot = nullptr;
     class QLabel* m_name = nullptr;

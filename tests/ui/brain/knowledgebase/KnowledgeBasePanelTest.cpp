@@ -448,6 +448,46 @@ TEST_F(KnowledgeBasePanelTest, ConnectedSourceRowsSayWhatTheBrainHolds)
     EXPECT_EQ(connected_source_text::relativeTime(now.addDays(-3), now), QStringLiteral("3 days ago"));
 }
 
+TEST_F(KnowledgeBasePanelTest, RowsFollowNewCountsInPlaceAndAreMadeAgainOnlyForOtherKinds)
+{
+    filledBrain();
+    show();
+    const QList<ConnectedSourceRow*> before = panel->sources()->rows();
+    ASSERT_EQ(before.size(), 5);
+    ConnectedSourceRow* notes = row(BrainFileType::Notes);
+    ASSERT_TRUE(notes->countText().isEmpty()) << "an empty kind shows its plus";
+
+    // As a run indexes, the same kinds come again with other counts.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    brains->cachedConnectedSources.set({ source(BrainFileType::File, 40, {}, 4, now), source(BrainFileType::WebURL, 0),
+        source(BrainFileType::Notes, 2, {}, 0, now), source(BrainFileType::YouTube, 0),
+        source(BrainFileType::Integrations, 0) });
+    settle();
+    EXPECT_EQ(panel->sources()->rows(), before) << "the rows stay where they are";
+    ConnectedSourceRow* files = row(BrainFileType::File);
+    EXPECT_EQ(files->countText(), QStringLiteral("40"));
+    EXPECT_TRUE(files->subtitleText().startsWith(QStringLiteral("4 folders · 40 files · Updated")));
+    EXPECT_EQ(notes->countText(), QStringLiteral("2"));
+    EXPECT_TRUE(notes->showsSyncedDot());
+    ConnectedSourceRow* pages = row(BrainFileType::WebURL);
+    EXPECT_TRUE(pages->countText().isEmpty()) << "a kind emptied shows its plus again";
+    EXPECT_FALSE(pages->showsSyncedDot());
+    EXPECT_EQ(pages->subtitleText(), QStringLiteral("No web pages indexed"));
+    EXPECT_TRUE(pages->findChild<QLabel*>(QStringLiteral("sourceSubtitle"))->text().contains(u"No web pages indexed"));
+    // A tap hands over what the row shows now.
+    QTest::mouseClick(notes, Qt::LeftButton);
+    EXPECT_EQ(selected, (QList<BrainFileType> { BrainFileType::Notes }));
+    QTest::mouseClick(pages, Qt::LeftButton);
+    EXPECT_EQ(webAsked, (QList<BrainFileType> { BrainFileType::WebURL }));
+    screenshot(QStringLiteral("sources-in-place"));
+
+    brains->cachedConnectedSources.set({ source(BrainFileType::File, 40), source(BrainFileType::Notes, 2) });
+    settle();
+    ASSERT_EQ(panel->sources()->rows().size(), 2) << "other kinds make the list again";
+    EXPECT_EQ(panel->sources()->rows()[1]->source().brainFileType, BrainFileType::Notes);
+    EXPECT_EQ(panel->sources()->rows()[1]->countText(), QStringLiteral("2"));
+}
+
 TEST_F(KnowledgeBasePanelTest, TappingARowOpensItsDetailOrStartsAddingThatKind)
 {
     filledBrain();
