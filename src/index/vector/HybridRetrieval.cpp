@@ -101,11 +101,11 @@ namespace hybridretrieval_detail {
 
 DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager& chunks)
 {
-    BM25 fullText;
-    if (!fullText.initialize(request.folder)) {
+    std::optional<KeptFullText> fullText = KeptFullText::take(request.folder);
+    if (!fullText) {
         return {};
     }
-    const DocumentList hits = fullText.bm25AllThenAnyQuery(request.question, request.filterFilePaths, 100);
+    const DocumentList hits = fullText->store().bm25AllThenAnyQuery(request.question, request.filterFilePaths, 100);
     trackLog(QStringLiteral("BrainQuery.BM25"), { { QStringLiteral("bm25Results"), hits.size() } });
     QHash<QString, float> rank;
     QStringList ids;
