@@ -39,6 +39,10 @@ template<typename R> struct OffloadOutcome
 
 } // namespace detail
 
+/// The cores this process may run on (its CPU affinity), at least 1: a `taskset` or a container's
+/// limit leaves fewer than the machine has, and threads beyond them only take turns.
+int usableCores();
+
 /// Runs `fn` on Qt's global thread pool and resumes the awaiting coroutine on its own thread
 /// (which needs a running event loop) with `fn`'s return value. An exception thrown by `fn` is
 /// rethrown at the `co_await` with its own type. `fn` must touch no UI state; it is moved to the

@@ -20,6 +20,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -233,6 +234,35 @@ TEST_F(DetachTest, LogsEachKindOfFailureWithWhatFailed)
 TEST_F(DetachTest, SuccessLogsNothing)
 {
     EXPECT_EQ(runDetached([] {}), "");
+}
+
+// A search sized by the machine's cores would start threads that only take turns on the few cores
+// a taskset or a container leaves.
+TEST(UsableCoresTest, FollowsTheThreadsCpuAffinity)
+{
+    int whole = 0;
+    int narrowed = 0;
+    int restored = 0;
+    std::thread probe([&] {
+        cpu_set_t original;
+        CPU_ZERO(&original);
+        ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+        whole = usableCores();
+        int first = 0;
+        while (!CPU_ISSET(first, &original)) {
+            ++first;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        narrowed = usableCores();
+        ASSERT_EQ(sched_setaffinity(0, sizeof original, &original), 0);
+        restored = CPU_COUNT(&original);
+    });
+    probe.join();
+    EXPECT_EQ(narrowed, 1);
+    EXPECT_EQ(whole, restored);
 }
 
 } // namespace tasks_test

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -731,4 +734,167 @@ TEST(BM25Concurrency, InsertsDuringQueriesAreNeverLost)
     ASSERT_TRUE(check.initialize(folder.path()).ok());
     EXPECT_EQ(check.getDocumentCount(), batches * perBatch);
     EXPECT_EQ(check.bm25Query(QStringLiteral("sediment"), {}, 5000).size(), batches * perBatch);
+}
+
+namespace {
+
+/// Brains of kept connections, each test's own: the keeper is the process's.
+class KeptFullTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    void TearDown() override { KeptFullText::closeKept(); }
+
+    QString databasePath() const { return folder.filePath(BM25::databaseFileName); }
+
+    static void fill(const QString& at, const QString& word, int count)
+    {
+        BM25 writer;
+        ASSERT_TRUE(writer.initialize(at).ok());
+        DocumentList rows;
+        for (int i = 0; i < count; ++i) {
+            rows.append(
+                chunk(word + QString::number(i), word + QStringLiteral(" lantern"), QStringLiteral("/n.md"), i));
+        }
+        ASSERT_TRUE(writer.insertDocuments(rows).ok());
+    }
+
+    QStringList keptAnswer(const QString& question)
+    {
+        std::optional<KeptFullText> kept = KeptFullText::take(folder.path());
+        EXPECT_TRUE(kept.has_value());
+        return kept ? ids(kept->store().bm25AllThenAnyQuery(question)) : QStringList();
+    }
+
+    QStringList freshAnswer(const QString& question)
+    {
+        BM25 fresh;
+        EXPECT_TRUE(fresh.initialize(folder.path()).ok());
+        return ids(fresh.bm25AllThenAnyQuery(question));
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(KeptFullTextTest, TheNextQuestionReusesTheConnection)
+{
+    fill(folder.path(), QStringLiteral("harbour"), 3);
+    {
+        std::optional<KeptFullText> first = KeptFullText::take(folder.path());
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->store().queryStatementCount(), 0);
+        EXPECT_EQ(first->store().bm25AllThenAnyQuery(QStringLiteral("harbour")).size(), 3);
+    }
+    std::optional<KeptFullText> second = KeptFullText::take(folder.path());
+    ASSERT_TRUE(second);
+    EXPECT_GT(second->store().queryStatementCount(), 0);
+    // Held by this lease, so a question asked meanwhile gets a connection of its own.
+    std::optional<KeptFullText> meanwhile = KeptFullText::take(folder.path());
+    ASSERT_TRUE(meanwhile);
+    EXPECT_EQ(meanwhile->store().queryStatementCount(), 0);
+}
+
+TEST_F(KeptFullTextTest, AnswersAsAFreshConnectionAfterEveryChangeBetweenQuestions)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& folder, const QString& database)> change;
+        bool oldLayout = false;
+    };
+    const Case cases[] = {
+        { "rows added by another connection",
+            [](const QString& at, const QString&) {
+                fill(at, QStringLiteral("committee"), 4);
+            } },
+        { "the tables dropped and filled again",
+            [](const QString& at, const QString&) {
+                BM25 writer;
+                ASSERT_TRUE(writer.initialize(at).ok());
+                writer.deleteTable();
+                fill(at, QStringLiteral("repairs"), 2);
+            } },
+        { "the file deleted and made again",
+            [](const QString& at, const QString& database) {
+                for (const char* tail : { "", "-wal", "-shm" }) {
+                    QFile::remove(database + QString::fromUtf8(tail));
+                }
+                fill(at, QStringLiteral("budget"), 5);
+            } },
+        { "the file replaced by another brain's",
+            [](const QString& at, const QString& database) {
+                QTemporaryDir other;
+                fill(other.path(), QStringLiteral("meeting"), 6);
+                ASSERT_TRUE(QFile::copy(other.filePath(BM25::databaseFileName), database + QStringLiteral(".new")));
+                ASSERT_TRUE(::rename(QFile::encodeName(database + QStringLiteral(".new")).constData(),
+                                QFile::encodeName(database).constData())
+                    == 0);
+                (void)at;
+            } },
+        { "a store from before the context column remade in the current layout",
+            [](const QString& at, const QString&) {
+                BM25 writer;
+                ASSERT_TRUE(writer.initialize(at).ok());
+                writer.deleteTable();
+                ASSERT_TRUE(writer.initialize(at).ok());
+                ASSERT_TRUE(writer
+                                .insertDocuments({ chunk(QStringLiteral("x1"), QStringLiteral("agenda"),
+                                    QStringLiteral("/x.md"), 0, QStringLiteral("[x.md] > lantern budget")) })
+                                .ok());
+            },
+            true },
+    };
+    const QString question = QStringLiteral("harbour committee repairs budget meeting lantern");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeptFullText::closeKept();
+        for (const char* tail : { "", "-wal", "-shm" }) {
+            QFile::remove(databasePath() + QString::fromUtf8(tail));
+        }
+        if (c.oldLayout) {
+            test::createOldFullTextLayout(folder.path(), true);
+        }
+        fill(folder.path(), QStringLiteral("harbour"), 3);
+        ASSERT_EQ(keptAnswer(question).size(), 3);
+        c.change(folder.path(), databasePath());
+        const QStringList fresh = freshAnswer(question);
+        EXPECT_EQ(keptAnswer(question), fresh);
+        EXPECT_NE(fresh.size(), 3);
+    }
+}
+
+// Closing a connection to a file that was replaced must not touch the new file's log, which holds
+// the new store's rows until its writer's last connection closes.
+TEST_F(KeptFullTextTest, ClosingAConnectionToAReplacedFileLeavesTheNewStoreWhole)
+{
+    fill(folder.path(), QStringLiteral("harbour"), 3);
+    ASSERT_EQ(keptAnswer(QStringLiteral("harbour")).size(), 3);
+    for (const char* tail : { "", "-wal", "-shm" }) {
+        QFile::remove(databasePath() + QString::fromUtf8(tail));
+    }
+    BM25 writer;
+    ASSERT_TRUE(writer.initialize(folder.path()).ok());
+    ASSERT_TRUE(
+        writer
+            .insertDocuments({ chunk(QStringLiteral("n1"), QStringLiteral("budget lantern"), QStringLiteral("/n.md")) })
+            .ok());
+    KeptFullText::closeKept(folder.path());
+    EXPECT_TRUE(QFile::exists(databasePath() + QStringLiteral("-wal")));
+    EXPECT_EQ(freshAnswer(QStringLiteral("budget")), QStringList { QStringLiteral("n1") });
+}
+
+// A brain's files are copied as they are (packing, moving a brain): the file alone must hold what
+// was written once its writer closed, though a question's connection is still kept open.
+TEST_F(KeptFullTextTest, AWritersCloseLeavesTheFileWholeBesideAKeptConnection)
+{
+    fill(folder.path(), QStringLiteral("harbour"), 3);
+    ASSERT_EQ(keptAnswer(QStringLiteral("harbour")).size(), 3);
+    fill(folder.path(), QStringLiteral("committee"), 4);
+    QTemporaryDir copy;
+    ASSERT_TRUE(QFile::copy(databasePath(), copy.filePath(BM25::databaseFileName)));
+    BM25 copied;
+    ASSERT_TRUE(copied.initialize(copy.path()).ok());
+    EXPECT_EQ(copied.getDocumentCount(), 7);
 }

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <mutex>
 #include <numeric>
 #include <optional>
 
@@ -452,14 +454,47 @@ BM25::BM25(std::shared_ptr<const WordTagger> tagger)
     : m_tagger(tagger ? std::move(tagger) : defaultWordTagger())
 { }
 
-BM25::~BM25() = default;
+BM25::~BM25()
+{
+    closeConnection();
+}
+
+void BM25::closeConnection()
+{
+    if (!m_db.isOpen()) {
+        return;
+    }
+    // Passive: it never waits for a reader, and copies every committed page no reader still needs.
+    if (sqlite3_total_changes64(m_db.handle()) > 0) {
+        (void)m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    }
+    m_db.close();
+}
+
+bool BM25::fileHasMoved() const
+{
+    int moved = 1;
+    if (!m_db.isOpen() || sqlite3_file_control(m_db.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) {
+        return true;
+    }
+    return moved != 0;
+}
+
+std::optional<qint64> BM25::schemaVersion()
+{
+    Result<QVariant> version = m_db.pragmaValue(QStringLiteral("schema_version"));
+    if (!version) {
+        return std::nullopt;
+    }
+    return version->toLongLong();
+}
 
 Result<void> BM25::initialize(const QString& path)
 {
     m_path = path;
     m_supportsJoin.reset();
     m_layout.reset();
-    m_db.close();
+    closeConnection();
     return createOrOpenDatabase();
 }
 
@@ -1365,6 +1400,117 @@ DocumentList BM25::bm25ContextQuery(const QString& query, const QStringList& sou
     const DocumentList found = runMatch(matchText, sources, limit, QStringLiteral("Error in context query: "));
     print(QStringLiteral("BM25 Context Query: Found ") + QString::number(found.size()) + QStringLiteral(" results"));
     return found;
+}
+
+namespace {
+
+struct KeptStore
+{
+    QString folder;
+    std::unique_ptr<BM25> store;
+    std::optional<qint64> schemaVersion;
+};
+
+/// One idle connection per brain, the most recently used first.
+struct FullTextKeeper
+{
+    std::mutex lock;
+    std::list<KeptStore> idle;
+};
+
+FullTextKeeper& keeper()
+{
+    static FullTextKeeper kept;
+    return kept;
+}
+
+// Each one holds its brain's file open: a few brains asked in turn, not every brain ever asked.
+constexpr size_t keptBrains = 4;
+
+} // namespace
+
+KeptFullText::KeptFullText(std::unique_ptr<BM25> store)
+    : m_store(std::move(store))
+{ }
+
+KeptFullText::KeptFullText(KeptFullText&& other) noexcept
+    : m_store(std::move(other.m_store))
+{ }
+
+std::optional<KeptFullText> KeptFullText::take(const QString& folder)
+{
+    std::optional<KeptStore> found;
+    {
+        std::lock_guard taking(keeper().lock);
+        auto& idle = keeper().idle;
+        const auto at = std::find_if(idle.begin(), idle.end(), [&](const KeptStore& k) { return k.folder == folder; });
+        if (at != idle.end()) {
+            found = std::move(*at);
+            idle.erase(at);
+        }
+    }
+    if (found) {
+        if (!found->store->fileHasMoved() && found->schemaVersion
+            && found->store->schemaVersion() == found->schemaVersion) {
+            return KeptFullText(std::move(found->store));
+        }
+        // SQLite itself skips the closing checkpoint of a file that moved, which would otherwise
+        // delete the new file's log by its name.
+        found.reset();
+    }
+    auto store = std::make_unique<BM25>();
+    if (!store->initialize(folder)) {
+        return std::nullopt;
+    }
+    return KeptFullText(std::move(store));
+}
+
+KeptFullText::~KeptFullText()
+{
+    if (!m_store) {
+        return;
+    }
+    if (!m_store->isOpen() || m_store->fileHasMoved()) {
+        m_store.reset();
+        return;
+    }
+    KeptStore kept { m_store->path(), std::move(m_store), std::nullopt };
+    kept.schemaVersion = kept.store->schemaVersion();
+    // Closed as the list goes, once the lock is let go.
+    std::list<KeptStore> evicted;
+    {
+        std::lock_guard giving(keeper().lock);
+        auto& idle = keeper().idle;
+        // Two questions at once to one brain: the one given back last is kept.
+        for (auto it = idle.begin(); it != idle.end();) {
+            auto next = std::next(it);
+            if (it->folder == kept.folder) {
+                evicted.splice(evicted.end(), idle, it);
+            }
+            it = next;
+        }
+        idle.push_front(std::move(kept));
+        while (idle.size() > keptBrains) {
+            evicted.splice(evicted.end(), idle, std::prev(idle.end()));
+        }
+    }
+}
+
+void KeptFullText::closeKept(const QString& folder)
+{
+    // Closed as the list goes, once the lock is let go.
+    std::list<KeptStore> closing;
+    {
+        std::lock_guard emptying(keeper().lock);
+        auto& idle = keeper().idle;
+        for (auto it = idle.begin(); it != idle.end();) {
+            auto next = std::next(it);
+            if (folder.isEmpty() || it->folder == folder) {
+                closing.splice(closing.end(), idle, it);
+            }
+            it = next;
+        }
+    }
 }
 
 } // namespace corvane

@@ -101,6 +101,15 @@ public:
     int prunedAnswerCount() const { return m_prunedAnswers; }
 
 private:
+    friend class KeptFullText;
+    /// Whether the file this connection opened was since deleted, renamed or replaced.
+    bool fileHasMoved() const;
+    /// The main schema's change counter; nothing when it cannot be read.
+    std::optional<qint64> schemaVersion();
+    /// Closes the connection; one that wrote first copies its log into the file, which another
+    /// connection kept open would otherwise leave for later, so the file alone is whole.
+    void closeConnection();
+
     struct Layout
     {
         bool hasContext = false;
@@ -184,6 +193,33 @@ private:
     bool m_vocabularyReady = false;
     bool m_ownRankReady = false;
     std::chrono::milliseconds m_busyTimeout { 5000 };
+};
+
+/// A brain's full-text store for one question, taken from those kept open between questions (opening
+/// one costs a good part of a short question's query) and given back when the lease ends. Only the
+/// holder uses the connection: it passes from one thread to another only through the keeper's lock.
+/// A store whose file was deleted, renamed or replaced, or whose tables were remade, since it was
+/// given back is closed and opened afresh; other connections' writes are seen at the next query,
+/// as by any connection.
+class KeptFullText
+{
+public:
+    /// The connection kept for the brain folder `folder`, else a new one; nothing when the store
+    /// cannot be opened.
+    static std::optional<KeptFullText> take(const QString& folder);
+    /// Closes the connections kept for `folder`, or every one when `folder` is empty.
+    static void closeKept(const QString& folder = {});
+
+    KeptFullText(KeptFullText&& other) noexcept;
+    KeptFullText& operator=(KeptFullText&&) = delete;
+    ~KeptFullText();
+
+    BM25& store() { return *m_store; }
+
+private:
+    explicit KeptFullText(std::unique_ptr<BM25> store);
+
+    std::unique_ptr<BM25> m_store;
 };
 
 } // namespace corvane

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -55,7 +56,7 @@ HybridRetrieval::HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder,
 { }
 
 DocumentList HybridRetrieval::vectorHits(
-    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks)
+    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks, int threads)
 {
     const QString indexPath = request.folder + u'/' + VectorStore::indexFileName;
     if (chunks.loadState() != DocumentManager::LoadState::Loaded) {
@@ -71,7 +72,7 @@ DocumentList HybridRetrieval::vectorHits(
         return {};
     }
     const int k = filtered ? ReadIndex::allRows : counts.neighbours;
-    const SearchResult result = ReadIndex::searchIndex(indexPath, query, k);
+    const SearchResult result = ReadIndex::searchIndex(indexPath, query, k, threads);
     // Rows can only be mapped to chunks while both files list the same number of them; the count
     // comes from the very index that was searched.
     if (result.rowCount != chunks.size()) {
@@ -100,11 +101,11 @@ namespace hybridretrieval_detail {
 
 DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager& chunks)
 {
-    BM25 fullText;
-    if (!fullText.initialize(request.folder)) {
+    std::optional<KeptFullText> fullText = KeptFullText::take(request.folder);
+    if (!fullText) {
         return {};
     }
-    const DocumentList hits = fullText.bm25AllThenAnyQuery(request.question, request.filterFilePaths, 100);
+    const DocumentList hits = fullText->store().bm25AllThenAnyQuery(request.question, request.filterFilePaths, 100);
     trackLog(QStringLiteral("BrainQuery.BM25"), { { QStringLiteral("bm25Results"), hits.size() } });
     QHash<QString, float> rank;
     QStringList ids;
@@ -213,13 +214,18 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         // The full-text question takes about as long as the vector search or longer: both run at once.
         DocumentList textual;
         DocumentList semantic;
-        auto searchVectors = [&semantic, &request, &query, &chunks] {
-            semantic = vectorHits(request, query, *chunks);
+        // Beside the full-text question the vector search leaves it a core: on every core it would
+        // slow that question, which takes longer, by more than the core saves the scan.
+        const int vectorThreads = request.useBM25 ? std::max(1, usableCores() - 1) : 0;
+        auto searchVectors = [&semantic, &request, &query, &chunks, vectorThreads] {
+            semantic = vectorHits(request, query, *chunks, vectorThreads);
         };
         if (request.useBM25) {
-            runAlongside(
-                [&textual, &request, &chunks] { textual = hybridretrieval_detail::fullTextHits(request, *chunks); },
-                searchVectors);
+            // The full-text question, the longer of the two, starts at once on this thread: a thread
+            // started here waits for a core while this one keeps it busy, which under load held the
+            // full-text question back by the whole of the vector scan.
+            runAlongside(searchVectors,
+                [&textual, &request, &chunks] { textual = hybridretrieval_detail::fullTextHits(request, *chunks); });
         } else {
             searchVectors();
         }

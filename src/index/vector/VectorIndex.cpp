@@ -1,6 +1,7 @@
 #include "index/vector/VectorIndex.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "index/vector/BrainStamp.h"
 
 #include <QFile>
@@ -367,7 +368,7 @@ qint64 ReadIndex::fileLoads()
     return loadedIndexes().loads.load();
 }
 
-SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& query, int k)
+SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& query, int k, int threads)
 {
     SearchResult result;
     if (k < 1 && k != allRows) {
@@ -409,7 +410,7 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
     if (k == allRows) {
         k = int(std::max<qint64>(1, std::min<qint64>(index->ntotal, std::numeric_limits<int>::max())));
     }
-    result = searchFlatL2(index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k);
+    result = searchFlatL2(index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k, threads);
     result.rowCount = qint64(index->ntotal);
     return result;
 }
@@ -454,7 +455,9 @@ SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, con
     // Below this many rows per range a thread costs more than the scan it takes over.
     constexpr qint64 minimumRows = 4096;
     if (parts <= 0) {
-        parts = int(std::max(1u, std::thread::hardware_concurrency()));
+        // Threads beyond the cores this process may use (a taskset, a container's quota) only
+        // take turns with each other and with whatever runs beside the search.
+        parts = usableCores();
     }
     // FAISS keeps the best k of a scan in a heap that prefers the lower row among equal distances,
     // so each range's best k, merged by (distance, row), is the whole scan's best k. From this k on

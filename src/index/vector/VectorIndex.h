@@ -65,8 +65,8 @@ public:
 
     /// Loads the file and searches the `k` nearest rows to `query` (every row for `allRows`).
     /// Empty lists when the file is missing or damaged, when the query's length is not the index's
-    /// dimension, or when k < 1 (other than `allRows`).
-    static SearchResult searchIndex(const QString& path, const QList<float>& query, int k);
+    /// dimension, or when k < 1 (other than `allRows`). `threads` as for `searchFlatL2`.
+    static SearchResult searchIndex(const QString& path, const QList<float>& query, int k, int threads = 0);
 
     /// The dimension and row count from the file's header, without loading the vectors; nothing
     /// when the file is missing, is not a flat L2 index, or is shorter than its header says.
@@ -89,7 +89,7 @@ public:
 /// The `k` nearest of `count` rows of `dimension` floats (row-major) to `query`, exactly as FAISS's
 /// flat L2 search answers: the same squared distances, equal distances ordered by row, -1 labels
 /// where fewer rows than `k` qualify. The rows are split into up to `parts` ranges searched on
-/// their own threads (0: one per core) and the ranges' answers merged.
+/// their own threads (0: one per core the process may use) and the ranges' answers merged.
 SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts = 0);
 
 namespace detail {
