@@ -67,6 +67,13 @@ protected:
                  QStringLiteral("table.csv"), QStringLiteral("data.json"), QStringLiteral("locked.pdf") }) {
             EXPECT_TRUE(QFile::copy(fixture(name), docs() + u'/' + name)) << name.toStdString();
         }
+        listDocs();
+    }
+
+    /// The brain's rows made afresh from what is in the folder now, as adding the folder does.
+    void listDocs()
+    {
+        graph = std::make_shared<BrainFileGraph>();
         auto entry = BrainFileHub::getAllLocalFiles(docs(), {});
         EXPECT_TRUE(entry.ok() && entry->has_value());
         BrainFileHub::LocalRowOptions options;
@@ -266,6 +273,91 @@ TEST_F(IndexingPipelineTest, ARunAfterOneFileChangedAndOneWasDeletedTouchesOnlyT
     const IndexingReport third = index();
     EXPECT_EQ(third.removed, 0) << "a file removed once is not removed again";
     EXPECT_EQ(third.indexed, 0);
+}
+
+// A save that lands after a file was read but before its run ends must not be taken for the text
+// the brain already has: the next run reads the file again, and only that file.
+TEST_F(IndexingPipelineTest, AFileSavedWhileItWasBeingIndexedIsIndexedAgainOnTheNextRun)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        // Saved while its chunks were with the embeddings service (after its digest was taken).
+        { "saved while embedded", "draft.txt", "Draft words: copper meadow.\n", "Draft words: velvet glacier.\n" },
+        // Saved by the moment the converter had read it (before its digest was taken).
+        { "saved while parsed", "memo.doc", "Memo words: harbour lantern.\n", "Memo words: orchard compass.\n" },
+    };
+    const QString converter = dir.filePath(QStringLiteral("convert.sh"));
+    writeFile(converter,
+        "#!/bin/sh\ntext=$(cat \"$1\")\nprintf '%s\\n' \"$text\"\n"
+        "case \"$text\" in *harbour*) printf '%s' '"
+            + QByteArray(cases[1].after) + "' > \"$1\";; esac\n");
+    ASSERT_TRUE(QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ParserServices parserServices;
+    parserServices.scheduler = std::make_shared<ParseScheduler>();
+    parserServices.docConverter = converter;
+    services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+    for (const Case& c : cases) {
+        const QString path = docs() + u'/' + QLatin1String(c.file);
+        writeFile(path, c.before);
+        // Files the user has had for a while, so the save is plainly later than the read.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    listDocs();
+    const QString draft = docs() + QStringLiteral("/draft.txt");
+    auto armed = std::make_shared<std::atomic<bool>>(true);
+    const QByteArray revised = cases[0].after;
+    server.respond(
+        "POST", QStringLiteral("/v1/embeddings"), [armed, draft, revised](const test::RecordedRequest& request) {
+            if (request.body.contains("copper meadow") && armed->exchange(false)) {
+                QFile file(draft);
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    file.write(revised);
+                }
+            }
+            return embeddingsAnswer(request);
+        });
+    const auto chunksOf = [this](const QString& name) {
+        QStringList texts;
+        for (const Document& chunk : openConsistentBrain()->documents()) {
+            if (chunk.source().endsWith(u'/' + name)) {
+                texts.append(chunk.text());
+            }
+        }
+        return texts.join(u'\n').simplified().toStdString();
+    };
+
+    index();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chunksOf(QLatin1String(c.file)), QString::fromUtf8(c.before).simplified().toStdString())
+            << "the first run indexed the text it read";
+    }
+
+    const qsizetype embeddedBefore = embeddedTexts(server).size();
+    const IndexingReport second = index();
+    EXPECT_EQ(second.indexed, int(std::size(cases))) << "only the files saved during the run are read again";
+    for (const QString& text : embeddedTexts(server).mid(embeddedBefore)) {
+        EXPECT_TRUE(text.contains(u"glacier") || text.contains(u"compass")) << text.toStdString();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chunksOf(QLatin1String(c.file)), QString::fromUtf8(c.after).simplified().toStdString());
+        EXPECT_EQ(row(QLatin1String(c.file)).isLoaded, rawValue(FileLoadedType::Indexed));
+    }
+
+    const qsizetype embeddedAfterSecond = embeddedTexts(server).size();
+    const IndexingReport third = index();
+    EXPECT_EQ(third.indexed, 0) << "once their new text is in, they are unchanged again";
+    EXPECT_EQ(embeddedTexts(server).size(), embeddedAfterSecond);
 }
 
 TEST_F(IndexingPipelineTest, AnUnchangedFolderIsNotParsedOrEmbeddedAgain)

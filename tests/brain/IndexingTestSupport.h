@@ -20,27 +20,32 @@
 
 namespace corvane::indexingtest {
 
-/// The OpenAI embeddings route on a scripted server: one vector per text sent, derived from the
-/// text, so the same text always gets the same vector.
+/// The OpenAI embeddings answer to `request`: one vector per text sent, derived from the text, so
+/// the same text always gets the same vector.
+inline test::ScriptedResponse embeddingsAnswer(const test::RecordedRequest& request, int dimension = 8)
+{
+    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
+    nlohmann::json data = nlohmann::json::array();
+    int index = 0;
+    for (const auto& text : body.at("input")) {
+        const QByteArray hash
+            = QCryptographicHash::hash(QByteArray::fromStdString(text.get<std::string>()), QCryptographicHash::Md5);
+        nlohmann::json vector = nlohmann::json::array();
+        for (int d = 0; d < dimension; ++d) {
+            vector.push_back(double(quint8(hash[d % hash.size()])) / 255.0);
+        }
+        data.push_back({ { "object", "embedding" }, { "index", index++ }, { "embedding", vector } });
+    }
+    const nlohmann::json answer { { "object", "list" }, { "data", data }, { "model", "scripted" },
+        { "usage", { { "prompt_tokens", index }, { "total_tokens", index } } } };
+    return test::ScriptedResponse::json(QByteArray::fromStdString(answer.dump()));
+}
+
+/// The OpenAI embeddings route on a scripted server, answered by `embeddingsAnswer`.
 inline void serveEmbeddings(test::ScriptedServer& server, int dimension = 8)
 {
-    server.respond("POST", QStringLiteral("/v1/embeddings"), [dimension](const test::RecordedRequest& request) {
-        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
-        nlohmann::json data = nlohmann::json::array();
-        int index = 0;
-        for (const auto& text : body.at("input")) {
-            const QByteArray hash
-                = QCryptographicHash::hash(QByteArray::fromStdString(text.get<std::string>()), QCryptographicHash::Md5);
-            nlohmann::json vector = nlohmann::json::array();
-            for (int d = 0; d < dimension; ++d) {
-                vector.push_back(double(quint8(hash[d % hash.size()])) / 255.0);
-            }
-            data.push_back({ { "object", "embedding" }, { "index", index++ }, { "embedding", vector } });
-        }
-        const nlohmann::json answer { { "object", "list" }, { "data", data }, { "model", "scripted" },
-            { "usage", { { "prompt_tokens", index }, { "total_tokens", index } } } };
-        return test::ScriptedResponse::json(QByteArray::fromStdString(answer.dump()));
-    });
+    server.respond("POST", QStringLiteral("/v1/embeddings"),
+        [dimension](const test::RecordedRequest& request) { return embeddingsAnswer(request, dimension); });
 }
 
 /// The texts the server was asked to embed, in the order they arrived.

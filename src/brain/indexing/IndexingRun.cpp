@@ -161,13 +161,42 @@ FileMetadata metadataFor(const BrainFileGraph& graph, const QUuid& key, const QS
     return metadata;
 }
 
+/// When a group was handed to the parsers, and what each of its files' modification time was then.
+struct ReadMoment
+{
+    QDateTime at;
+    QHash<QString, QDateTime> modified;
+};
+
+/// The moment a group is read, taken just before the parsers open its files.
+QCoro::Task<ReadMoment> takeReadMoment(QStringList paths)
+{
+    auto looking = offload([paths] {
+        ReadMoment moment { QDateTime::currentDateTimeUtc(), {} };
+        for (const QString& path : paths) {
+            moment.modified.insert(path, QFileInfo(path).lastModified());
+        }
+        return moment;
+    });
+    co_return co_await std::move(looking);
+}
+
+/// How far before the read the next run's modification-time check starts trusting a file: the
+/// kernel stamps a write with a clock that lags the one read here by up to a tick, and some volumes
+/// keep times to two seconds, so a save just after the read may carry a time just before it.
+constexpr qint64 readTimeSlackMs = 2000;
+
 struct FileFacts
 {
     QUuid key;
     QString path;
+    /// The file's modification time as its group was handed to the parsers.
+    QDateTime modifiedAtRead;
     std::optional<QByteArray> md5;
     qint32 sizeKiB = 0;
     std::optional<QByteArray> preview;
+    /// The file's modification time once its digest was taken.
+    QDateTime modifiedAfterDigest;
 };
 
 /// Whether the next run compares a file by its digest and size: files on disk, not pages,
@@ -187,6 +216,8 @@ FileFacts measure(FileFacts facts, const std::function<std::optional<QByteArray>
     } else {
         print("MD5 failed with code ", digest.error().code());
     }
+    // Read after the digest, so a save at any time between the parse and the digest shows.
+    facts.modifiedAfterDigest = QFileInfo(facts.path).lastModified();
     facts.sizeKiB = calculateTotalFileSizeInKB({ facts.path });
     if (preview) {
         facts.preview = preview(facts.path);
@@ -196,23 +227,33 @@ FileFacts measure(FileFacts facts, const std::function<std::optional<QByteArray>
 
 /// After a successful index call: the final state of each file, with what the next run compares
 /// against (digest and update time for files, measured with the files' parse; the page date for
-/// pages).
+/// pages). The update time is the time of the read, not of this record: a file saved while its
+/// group was being embedded is newer than its record, so the next run looks at it again.
 QCoro::Task<void> recordIndexed(std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys,
-    QHash<QUuid, FileFacts> measured, std::shared_ptr<Batch> batch)
+    QHash<QUuid, FileFacts> measured, QDateTime readAt, std::shared_ptr<Batch> batch)
 {
     BrainFileGraph& graph = *state->graph;
     QList<QUuid> pages;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime trusted = readAt.addMSecs(-readTimeSlackMs);
     for (const QUuid& key : std::as_const(keys)) {
         BrainFiles& row = graph.edit(key);
+        row.updateTime = trusted;
         if (const auto found = measured.constFind(key); found != measured.cend()) {
             row.md5Data = found->md5;
             row.fileSize = found->sizeKiB;
             if (found->preview) {
                 row.nsPreviewData = found->preview;
             }
+            // Saved between the parse and the digest: the digest may be of text that was never
+            // indexed, so none is kept, and the time is put before the save so the next run
+            // reaches the digest at all.
+            if (found->modifiedAfterDigest != found->modifiedAtRead) {
+                row.md5Data.reset();
+                if (found->modifiedAfterDigest.isValid()) {
+                    row.updateTime = std::min(trusted, found->modifiedAfterDigest.addMSecs(-1));
+                }
+            }
         }
-        row.updateTime = now;
         if (row.type == brainfile::typeIntegrations) {
             row.fileSize = 0;
         } else if (row.type == brainfile::typeWebURL) {
@@ -238,6 +279,8 @@ struct FileWork
     std::optional<FileMetadata> metadata;
     /// Whether its digest, size and preview are taken.
     bool measured = false;
+    /// For a measured file, what `FileFacts::modifiedAtRead` says.
+    QDateTime modifiedAtRead;
 };
 
 /// What the workers made of one `FileWork`.
@@ -250,8 +293,8 @@ struct PreparedFile
 
 /// Interprets one parsed group and indexes what parsed: failures are marked (never indexed), the
 /// rest go to the brain's session in one call, replacing what each file had there.
-QCoro::Task<void> indexGroup(
-    std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, ParserResult parsed, std::shared_ptr<Batch> batch)
+QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, ParserResult parsed,
+    ReadMoment read, std::shared_ptr<Batch> batch)
 {
     if (batch->ended) {
         co_return;
@@ -270,6 +313,7 @@ QCoro::Task<void> indexGroup(
             if (found->parsed()) {
                 file.metadata = metadataFor(graph, key, found->text);
                 file.measured = isMeasured(graph, key);
+                file.modifiedAtRead = read.modified.value(file.path);
             }
         }
         work.append(std::move(file));
@@ -285,7 +329,7 @@ QCoro::Task<void> indexGroup(
         }
         if (file.measured) {
             PhaseTimer timer(timings, IndexingPhase::Record);
-            prepared.facts = measure(FileFacts { file.key, file.path }, preview);
+            prepared.facts = measure(FileFacts { file.key, file.path, file.modifiedAtRead }, preview);
         }
         return prepared;
     });
@@ -373,7 +417,7 @@ QCoro::Task<void> indexGroup(
             for (const QUuid& key : toIndex) {
                 settle(graph.edit(key), FileLoadedType::Indexed, QString());
             }
-            auto recording = recordIndexed(state, toIndex, std::move(measured), batch);
+            auto recording = recordIndexed(state, toIndex, std::move(measured), read.at, batch);
             co_await std::move(recording);
         }
     }
@@ -406,6 +450,11 @@ QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList
         const bool handAdded = formatOf(path) == FileFormat::Pdf && isAtOrUnder(path, state->request.askPasswordsFor);
         (handAdded ? asked : quiet).append(path);
     }
+    auto reading = takeReadMoment(paths);
+    ReadMoment read = co_await std::move(reading);
+    if (batch->ended) {
+        co_return;
+    }
     std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
     ParserResult parsed;
     if (!quiet.isEmpty()) {
@@ -421,7 +470,7 @@ QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList
         }
     }
     timer.reset();
-    auto indexing = indexGroup(state, keys, std::move(parsed), batch);
+    auto indexing = indexGroup(state, keys, std::move(parsed), std::move(read), batch);
     co_await std::move(indexing);
 }
 
@@ -447,11 +496,13 @@ QCoro::Task<void> parseIntegrationItems(
         auto reading = state->services.credentials->token(integration);
         token = co_await std::move(reading);
     }
+    // The items' own change checks ask the source what changed since this moment.
+    ReadMoment read { QDateTime::currentDateTimeUtc(), {} };
     std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
     auto parsing = state->services.parsers->process(infos, token);
     ParserResult parsed = co_await std::move(parsing);
     timer.reset();
-    auto indexing = indexGroup(state, keys, std::move(parsed), batch);
+    auto indexing = indexGroup(state, keys, std::move(parsed), std::move(read), batch);
     co_await std::move(indexing);
 }
 
