@@ -225,6 +225,18 @@ void print(const char* title, const Measurement& m)
         m.lookalikesFlaggedAsMoney, 100 * m.lookalikeRateBesideMoney());
 }
 
+/// Measures a held-out file and prints the one line its figures are read by. Its mistakes are never listed,
+/// so that nobody tunes on it.
+void measureHeldOut(const QString& name, qsizetype atLeast, const char* title, const char* label, Measurement& m)
+{
+    const QList<Sentence> held = readCorpus(name);
+    ASSERT_GE(held.size(), atLeast);
+    m = measure(held);
+    print(title, m);
+    std::printf("%s: F2 %.3f, look-alikes flagged %.1f%%, beside money amounts %.1f%%\n", label, m.overall().f2(),
+        100 * m.lookalikeRate(), 100 * m.lookalikeRateBesideMoney());
+}
+
 /// A sentence and the names, places and firms the detector must find in it, in order.
 struct NameCase
 {
@@ -300,12 +312,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
 // listed, so the figures stay a fair estimate of text the detector has not seen.
 TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
 {
-    const QList<Sentence> held = readCorpus(u"holdout.txt"_qs);
-    ASSERT_GE(held.size(), 400);
-    const Measurement m = measure(held);
-    print("held-out sentences", m);
-    std::printf("held-out: F2 %.3f, look-alikes flagged %.1f%%, beside money amounts %.1f%%\n", m.overall().f2(),
-        100 * m.lookalikeRate(), 100 * m.lookalikeRateBesideMoney());
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(u"holdout.txt"_qs, 400, "held-out sentences", "held-out", m));
 
     // The aims, held as floors: F2 0.97, at most 3% of the look-alikes flagged, and a recall of 0.9 for
     // every kind in every language.
@@ -321,6 +329,29 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
         EXPECT_GE(m.kindIn(u"organization"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"person"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"place"_qs, language).recall(), 0.9);
+    }
+}
+
+// A second, larger held-out set, written apart from the detector and never measured before it was kept as it
+// is: the e-mails, chats, minutes, tickets and signatures a writing assistant sees, where products, services,
+// capitalised common words, days, departments and numbered things stand beside real names and contact data.
+// Its look-alikes are many enough for a rate of a few percent to mean something. A recall floor holds only
+// where a kind has ten spans or more in a language, since a single miss among fewer moves it past any floor.
+TEST(LinuxDetectionQuality, HeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(
+        measureHeldOut(u"heldout-office.txt"_qs, 500, "held-out office text", "held-out office text", m));
+    ASSERT_GE(m.lookalikes, 300);
+
+    EXPECT_GE(m.overall().f2(), 0.97);
+    EXPECT_LE(m.lookalikeRate(), 0.03);
+    for (const auto& [kind, byLanguage] : m.scores) {
+        for (const auto& [language, score] : byLanguage) {
+            if (score.gold >= 10) {
+                EXPECT_GE(score.recall(), 0.9) << qPrintable(kind) << " in " << qPrintable(language);
+            }
+        }
     }
 }
 
