@@ -525,11 +525,21 @@ bool isOrganizationHead(const WordKey& lower)
 struct Lexicon
 {
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
+    WordSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
-    /// a product's or a project's name ("Orion launch") than someone's.
-    WordSet rareGiven = readList(u"given-names-more.txt"_qs);
+    /// a product's or a project's name ("Orion launch") than someone's. A name the common list holds too is
+    /// common, whatever other list also has it.
+    WordSet rareGiven = [this] {
+        WordSet rare;
+        for (const QString& name : readList(u"given-names-more.txt"_qs)) {
+            if (!commonGiven.contains(name)) {
+                rare.insert(name);
+            }
+        }
+        return rare;
+    }();
     /// Every given name, those that are also words and the less common ones included.
-    WordSet given = readList(u"given-names.txt"_qs).unite(givenWords).unite(rareGiven);
+    WordSet given = WordSet(commonGiven).unite(givenWords).unite(rareGiven);
     WordSet family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
     WordSet places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
     /// Towns whose names are also words: places only right after a place preposition.
