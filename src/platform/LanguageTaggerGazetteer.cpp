@@ -425,7 +425,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"en a de desde hacia para por visitó visitamos visité dejó recorrimos"),
             wordSet(u""),
             wordSet(u"a con y por para contactar llamar según localizar dijo escribió preguntó"),
-            wordSet(u"de del la las los y el"),
+            wordSet(u"de del la las los y e el"),
             wordSet(u"el la los las una y o pero nosotros yo usted él ella gracias hola estimado estimada lunes "
                     u"martes miércoles jueves viernes sábado domingo enero febrero marzo abril mayo junio julio "
                     u"agosto septiembre octubre noviembre diciembre hoy mañana ayer factura pedido cuenta contrato "
@@ -469,7 +469,12 @@ const WordSet& organizationSuffixes()
         u"Développement Emballages Industrie Avocats Conseil Expertise Nettoyage Sécurité Électricité Chauffage "
         u"Paysages Travaux Rénovation Automobiles Transports Logistique Informática Ingeniería Inmobiliaria Abogados "
         u"Consultores Distribución Reformas Informatik Haustechnik Gebäudetechnik Elektrotechnik Medientechnik "
-        u"Beratung Immobilien Gastronomie");
+        u"Beratung Immobilien Gastronomie "
+        // Trades and kinds that close the names of small firms ("Carver & Lunn Surveyors", "Hidrolux Energía",
+        // "Conservas Moliner e Hijos").
+        u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping Cleaning Catering "
+        u"Recruitment Interiors Opticians Architecture Energía Arquitectura Arquitectos Ingenieros Asesores "
+        u"Hijos Hijas Énergie Architectes Notaires Energie Architekten");
     return set;
 }
 
@@ -506,7 +511,10 @@ const WordSet& organizationHeads()
         u"mairie préfecture sous-préfecture lycée auberge tribunal entreprise chu chr ehpad conseil hôtel hotel "
         u"restaurant restaurante atelier conservatoire théâtre gendarmerie commissariat médiathèque bibliothèque "
         u"juzgado hostal hochschule gymnasium realschule grundschule gesamtschule praxis werft getränke möbel "
-        u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr.");
+        u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr. "
+        // Spanish trades that open a firm's name before its owner's ("Autos Medina", "Estudio Arquitectura
+        // Marés", "Conservas Moliner").
+        u"autos estudio conservas muebles maderas recambios neumáticos viajes frutas aceites");
     return set;
 }
 
@@ -1263,6 +1271,59 @@ private:
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const { return to - from >= 2 && isSuffix(m_words[to - 1]); }
 
+    /// Whether the lower-case words `from` to `to` are one conjunction ("und" in "Schmidt und Partner").
+    bool particlesOnlyConjunction(qsizetype from, qsizetype to) const
+    {
+        static const WordSet conjunctions = wordSet(u"und and et y e");
+        return to - from == 1 && conjunctions.contains(key(m_words[from]));
+    }
+
+    /// "Greystone Print & Mail", "Carver & Lunn", "Marks & Spencer": an ampersand between names joins a firm's,
+    /// though no legal form closes it. Two given names are two people ("Anna & Tom"), and the words a heading or a
+    /// department joins are neither ("Health & Safety", "Sales & Marketing", "Terms & Conditions").
+    /// Whether " & " stands between words `k` and `k + 1`.
+    bool ampersandBetween(qsizetype k, qsizetype next) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[next].start - m_words[k].writtenEnd);
+        return gap == u" & ";
+    }
+
+    /// Whether a run of words joined by an ampersand holds a word that is no given name: "Health & Safety" and
+    /// "Carver & Lunn" are no one's name, "Anna & Tom" are two people's.
+    bool ampersandJoinsNoPeople(qsizetype from, qsizetype to) const
+    {
+        bool ampersand = false;
+        bool allGiven = true;
+        for (qsizetype k = from; k < to; ++k) {
+            ampersand = ampersand || (k > from && ampersandBetween(k - 1, k));
+            allGiven
+                = allGiven && m_lexicon.given.contains(key(m_words[k])) && !m_lexicon.family.contains(key(m_words[k]));
+        }
+        return ampersand && !allGiven;
+    }
+
+    bool joinedByAmpersand(qsizetype from, qsizetype to) const
+    {
+        if (to - from < 2) {
+            return false;
+        }
+        static const WordSet headings = wordSet(u"health safety terms conditions questions answers pros cons tips "
+                                                u"tricks news events food drink drinks arts crafts rules regulations "
+                                                u"mergers acquisitions profit loss research development sales "
+                                                u"marketing training learning leisure travel culture fashion beauty "
+                                                u"home garden bed breakfast fish chips salt pepper rock roll black "
+                                                u"white");
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (w.text.size() < 2 || w.possessive || headings.contains(key(w)) || departments().contains(key(w))
+                || m_lexicon.neverNames.contains(key(w))) {
+                return false;
+            }
+        }
+        return ampersandJoinsNoPeople(from, to);
+    }
+
     bool looksLikePerson(qsizetype from, qsizetype to) const
     {
         const Lexicon& l = m_lexicon;
@@ -1322,8 +1383,16 @@ private:
             for (qsizetype c = extended; c < k; ++c) {
                 articlesOnly = articlesOnly && germanArticleParticles().contains(key(m_words[c]));
             }
+            // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
+            // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
+            const bool nounsJoined = !m_profile->capitalsMarkNames && particlesOnlyConjunction(extended, k)
+                && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
+                       return isKnownWord(w)
+                           || (!looksLikeNoun(w) && !isSuffix(w) && !isHeadWord(w) && !isStop(w)
+                               && !m_profile->greetings.contains(key(w)));
+                   });
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
-                || (!articlesOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
+                || (!articlesOnly && !nounsJoined && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
                     && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
@@ -1399,9 +1468,11 @@ private:
                         && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                         && !timeWords.contains(key(m_words[from - 1]))));
             const bool stopWord = isStop(w) && !monthAsName;
+            // "Marks & Spencer": what an ampersand joins is one name.
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
                 || role || m_profile->determiners.contains(key(w))
-                || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);
+                || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
+                    && !ampersandBetween(from, from + 1));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
@@ -1621,7 +1692,7 @@ private:
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
-            || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
+            || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle) || joinedByAmpersand(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
@@ -1782,6 +1853,11 @@ private:
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
             && besideProductInList(from)) {
+            hypotheses.clear();
+        }
+        // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle
+            && ampersandJoinsNoPeople(from, j)) {
             hypotheses.clear();
         }
         // "into PowerPoint", "Docker Compose", "Phase Two": a run only of products' and plans' words

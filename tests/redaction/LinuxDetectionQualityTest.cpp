@@ -237,27 +237,40 @@ void measureHeldOut(const QString& name, qsizetype atLeast, const char* title, c
         100 * m.lookalikeRate(), 100 * m.lookalikeRateBesideMoney());
 }
 
-/// A sentence and the names, places and firms the detector must find in it, in order.
+/// A sentence and what the detector must find in it, in order.
 struct NameCase
 {
     const char16_t* sentence;
     QStringList names;
 };
 
-void expectNames(std::initializer_list<NameCase> cases)
+/// Each sentence's detections as `describe` writes them (an empty description leaves one out), against the case.
+template<typename Describe> void expectDetections(std::initializer_list<NameCase> cases, Describe describe)
 {
     const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
         std::make_shared<PatternDataDetector>());
     for (const NameCase& c : cases) {
         const QString sentence = QString::fromUtf16(c.sentence);
-        QStringList names;
+        QStringList found;
         for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
-            if (isNameKind(e.type)) {
-                names << e.text;
+            if (const QString described = describe(e); !described.isEmpty()) {
+                found << described;
             }
         }
-        EXPECT_EQ(names, c.names) << qPrintable(sentence);
+        EXPECT_EQ(found, c.names) << qPrintable(sentence);
     }
+}
+
+/// The names, places and firms found, by their text.
+void expectNames(std::initializer_list<NameCase> cases)
+{
+    expectDetections(cases, [](const DetectedPIIEntity& e) { return isNameKind(e.type) ? e.text : QString(); });
+}
+
+/// Everything found, each as "kind:text".
+void expectFound(std::initializer_list<NameCase> cases)
+{
+    expectDetections(cases, [](const DetectedPIIEntity& e) -> QString { return rawValue(e.type) + u':' + e.text; });
 }
 
 } // namespace redaction_linux_detection_quality_test
@@ -491,13 +504,7 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
 // number with its own hyphens and a listed town before a number stay.
 TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrPlaces)
 {
-    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
-        std::make_shared<PatternDataDetector>());
-    const struct
-    {
-        const char16_t* sentence;
-        QStringList found;
-    } cases[] = {
+    expectFound({
         { u"Policy 44-0917-3382-1 renews automatically.", {} },
         { u"Our code 55-0917-3382-40-7 is on the form.", {} },
         { u"El ISBN es 978-84-376-0494-7.", {} },
@@ -508,13 +515,28 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Call me on 0171-5551234 or at 020 7946 0958.", { u"phone:0171-5551234"_qs, u"phone:020 7946 0958"_qs } },
         { u"Batch 2291-0448 shipped; call 0171-5551234 about it.", { u"phone:0171-5551234"_qs } },
         { u"We moved to Leeds 2 years ago.", { u"place:Leeds"_qs } },
-    };
-    for (const auto& c : cases) {
-        const QString sentence = QString::fromUtf16(c.sentence);
-        QStringList found;
-        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
-            found << rawValue(e.type) + u':' + e.text;
-        }
-        EXPECT_EQ(found, c.found) << qPrintable(sentence);
-    }
+    });
+}
+
+// Office text names people by a given name alone, at a sentence's start as often as inside it, and small firms by
+// their owners' names joined with "&" or "e Hijos", or after the trade that opens them; a trade or a "Partner"
+// after "und" closes a firm only where a name stands before it, since German nouns have capitals.
+TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
+{
+    expectFound({
+        { u"Tamsin is covering the phones today.", { u"person:Tamsin"_qs } },
+        { u"Friederike hat heute frei.", { u"person:Friederike"_qs } },
+        { u"Thibault s'occupe du devis.", { u"person:Thibault"_qs } },
+        { u"Horatio Quillfeather will join by phone.", { u"person:Horatio Quillfeather"_qs } },
+        { u"We owe Brackwell Print & Mail for the flyers.", { u"organization:Brackwell Print & Mail"_qs } },
+        { u"Marks & Spencer moved the store.", { u"organization:Marks & Spencer"_qs } },
+        { u"Read the Health & Safety policy before Monday.", {} },
+        { u"Ask Sales & Marketing for the deck.", {} },
+        { u"Lleva las cuentas de Conservas Quillén e Hijos.", { u"organization:Conservas Quillén e Hijos"_qs } },
+        { u"Autos Quillén ha reparado la furgoneta.", { u"organization:Autos Quillén"_qs } },
+        { u"La reunión con Brisolux Energía es el lunes.", { u"organization:Brisolux Energía"_qs } },
+        { u"Liebe Kolleginnen und Kollegen, der Drucker geht wieder.", {} },
+        { u"Wir beraten Kunden aus Industrie und Handel.", {} },
+        { u"Die Kanzlei Brandt und Partner zieht um.", { u"organization:Kanzlei Brandt und Partner"_qs } },
+    });
 }
