@@ -2397,31 +2397,49 @@ private:
         if (!m_profile->capitalsMarkNames) {
             return false;
         }
-        const qsizetype lineStart = m_text.lastIndexOf(u'\n', m_words[from].start) + 1;
-        qsizetype lineEnd = m_text.indexOf(u'\n', m_words[to - 1].end);
-        lineEnd = lineEnd < 0 ? m_text.size() : lineEnd;
-        const QStringView line = trim(QStringView(m_text).sliced(lineStart, lineEnd - lineStart));
-        if (line.isEmpty() || line.contains(u',') || line.endsWith(u'.') || line.endsWith(u'!')
-            || line.endsWith(u'?')) {
-            return false;
-        }
+        // A heading is short: the walk along its words stops at a dozen, so long text without line breaks costs
+        // nothing more.
+        constexpr qsizetype longest = 12;
+        const auto gapBefore = [this](qsizetype k) {
+            const qsizetype start = k > 0 ? m_words[k - 1].writtenEnd : 0;
+            return QStringView(m_text).sliced(start, m_words[k].start - start);
+        };
+        const auto breaksLine = [](QStringView gap) {
+            return gap.contains(u'\n');
+        };
+        const auto endsSentence = [](QStringView gap) {
+            return std::any_of(
+                gap.begin(), gap.end(), [](QChar c) { return c == u',' || c == u'.' || c == u'!' || c == u'?'; });
+        };
+        const auto shortOrCapital = [this](qsizetype k) {
+            const Word& w = m_words[k];
+            return w.capitalised || w.text.size() <= 4 || (w.start > 0 && m_text[w.start - 1] == u'(');
+        };
         qsizetype begin = from;
-        while (begin > 0 && m_words[begin - 1].start >= lineStart) {
+        while (begin > 0 && !breaksLine(gapBefore(begin))) {
+            if (endsSentence(gapBefore(begin)) || !shortOrCapital(begin - 1) || to - begin >= longest) {
+                return false;
+            }
             --begin;
         }
         qsizetype end = to;
-        while (end < m_words.size() && m_words[end].start < lineEnd) {
-            ++end;
+        for (;; ++end) {
+            const qsizetype gapStart = m_words[end - 1].writtenEnd;
+            const qsizetype gapEnd = end < m_words.size() ? m_words[end].start : m_text.size();
+            const QStringView gap = QStringView(m_text).sliced(gapStart, gapEnd - gapStart);
+            const qsizetype lineBreak = gap.indexOf(u'\n');
+            if (endsSentence(lineBreak < 0 ? gap : gap.left(lineBreak))) {
+                return false;
+            }
+            if (lineBreak >= 0 || end == m_words.size()) {
+                break;
+            }
+            if (!shortOrCapital(end) || end - begin >= longest) {
+                return false;
+            }
         }
         if (end - begin < 3) {
             return false;
-        }
-        for (qsizetype k = begin; k < end; ++k) {
-            const Word& w = m_words[k];
-            const bool bracketed = w.start > 0 && m_text[w.start - 1] == u'(';
-            if (!w.capitalised && w.text.size() > 4 && !bracketed) {
-                return false;
-            }
         }
         for (qsizetype k = from; k < to; ++k) {
             if (m_lexicon.family.contains(key(m_words[k])) || m_words[k].initial) {
