@@ -470,10 +470,10 @@ const WordSet& organizationSuffixes()
         u"Paysages Travaux Rénovation Automobiles Transports Logistique Informática Ingeniería Inmobiliaria Abogados "
         u"Consultores Distribución Reformas Informatik Haustechnik Gebäudetechnik Elektrotechnik Medientechnik "
         u"Beratung Immobilien Gastronomie "
-        // Trades and kinds that close the names of small firms ("Carver & Lunn Surveyors", "Hidrolux Energía",
-        // "Conservas Moliner e Hijos").
-        u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping Cleaning Catering "
-        u"Recruitment Interiors Opticians Architecture Energía Arquitectura Arquitectos Ingenieros Asesores "
+        // Trades and kinds that close the names of small firms ("Ashby & Lunt Surveyors", "Brisolux Energía",
+        // "Conservas Quillén e Hijos").
+        u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping "
+        u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
         u"Hijos Hijas Énergie Architectes Notaires Energie Architekten");
     return set;
 }
@@ -512,8 +512,8 @@ const WordSet& organizationHeads()
         u"restaurant restaurante atelier conservatoire théâtre gendarmerie commissariat médiathèque bibliothèque "
         u"juzgado hostal hochschule gymnasium realschule grundschule gesamtschule praxis werft getränke möbel "
         u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr. "
-        // Spanish trades that open a firm's name before its owner's ("Autos Medina", "Estudio Arquitectura
-        // Marés", "Conservas Moliner").
+        // Spanish trades that open a firm's name before its owner's ("Autos Quillén", "Estudio Ruiz Arquitectura
+        // Asociados", "Conservas Quillén").
         u"autos estudio conservas muebles maderas recambios neumáticos viajes frutas aceites");
     return set;
 }
@@ -1278,7 +1278,7 @@ private:
         return to - from == 1 && conjunctions.contains(key(m_words[from]));
     }
 
-    /// "Greystone Print & Mail", "Carver & Lunn", "Marks & Spencer": an ampersand between names joins a firm's,
+    /// "Brackwell Print & Mail", "Ashby & Lunt", "Marks & Spencer": an ampersand between names joins a firm's,
     /// though no legal form closes it. Two given names are two people ("Anna & Tom"), and the words a heading or a
     /// department joins are neither ("Health & Safety", "Sales & Marketing", "Terms & Conditions").
     /// Whether " & " stands between words `k` and `k + 1`.
@@ -1290,7 +1290,7 @@ private:
     }
 
     /// Whether a run of words joined by an ampersand holds a word that is no given name: "Health & Safety" and
-    /// "Carver & Lunn" are no one's name, "Anna & Tom" are two people's.
+    /// "Ashby & Lunt" are no one's name, "Anna & Tom" are two people's.
     bool ampersandJoinsNoPeople(qsizetype from, qsizetype to) const
     {
         bool ampersand = false;
@@ -1444,10 +1444,15 @@ private:
             const bool restIsName = m_lexicon.given.contains(key(rest)) || m_lexicon.places.contains(key(rest))
                 || m_lexicon.organizations.contains(key(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
-            const bool leadingCue = w.sentenceStart && !isKnownWord(w)
-                && (m_profile->personCues.contains(key(w)) || m_profile->placePrepositions.contains(key(w))
-                    || m_profile->organizationPrepositions.contains(key(w))
-                    || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(key(w))));
+            // A heading gives its cues capitals too ("Call With Mark").
+            const bool leadingCue
+                = ((w.sentenceStart
+                       && (m_profile->personCues.contains(key(w)) || m_profile->placePrepositions.contains(key(w))
+                           || m_profile->organizationPrepositions.contains(key(w))
+                           || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(key(w)))))
+                      && !isKnownWord(w))
+                || (m_profile->capitalsMarkNames && restIsName && w.text.size() <= 4 && !isKnownWord(w)
+                    && m_profile->personCues.contains(key(w)));
             // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
             static const WordSet households = wordSet(u"familie ehepaar eheleute");
             const bool household = !m_profile->capitalsMarkNames && households.contains(key(w))
@@ -1495,7 +1500,10 @@ private:
         // "Können Sie Thomas Schneider": words before a first name are not part of the name (a run of three or more).
         if (j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
-                if (isKnownWord(m_words[k - 1]) || m_words[k - 1].initial) {
+                // "Unser Koch Jonas Bauer": after an article German's capital is a noun's, though a surname is
+                // spelt like it.
+                const bool nounAfterArticle = !m_profile->capitalsMarkNames && k == from + 1 && afterDeterminer;
+                if ((isKnownWord(m_words[k - 1]) && !nounAfterArticle) || m_words[k - 1].initial) {
                     break;
                 }
                 if (l.given.contains(key(m_words[k])) && !l.givenWords.contains(key(m_words[k]))) {
@@ -1668,8 +1676,10 @@ private:
             return j;
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
+        // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
         const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-            && m_profile->organizationCues.contains(key(m_words[from - 1])) && !looksLikePerson(from, j);
+            && m_profile->organizationCues.contains(key(m_words[from - 1])) && !looksLikePerson(from, j)
+            && !m_words[from].sentenceStart;
         QList<NameTagHypothesis> hypotheses;
         if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
@@ -1739,13 +1749,18 @@ private:
             const bool wordLike = l.givenWords.contains(key(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
-            } else if (sentenceStart && wordLike && !first.possessive && followedBySayingVerb(from)) {
-                // "Mason said he would come": a word says nothing, someone does.
+            } else if (sentenceStart && wordLike && !first.possessive
+                && (followedBySayingVerb(from) || followedByModal(from))) {
+                // "Mason said he would come", "Mark will chase the supplier": a word says nothing and
+                // promises nothing, someone does.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
                 // title or surname says otherwise.
+            } else if (wordLike && !m_profile->capitalsMarkNames && l.bareNounsGerman.contains(key(first))) {
+                // "Sommer und Winter": in German the capital is the noun's, so only a title, a greeting or a
+                // surname makes it someone.
             } else if (wordLike) {
                 // Inside a sentence a capital says more: "reviewed it with Carol".
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -1858,6 +1873,15 @@ private:
         // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle
             && ampersandJoinsNoPeople(from, j)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && inHeading(from, j)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && !afterPlaceCue
+            && ((isAcronym(first) && sentToDepartment(from)) || reachedOnline(from, j) || firmsProduct(from, j))
+            && !listed(l.places, from, j)) {
             hypotheses.clear();
         }
         // "into PowerPoint", "Docker Compose", "Phase Two": a run only of products' and plans' words
@@ -2001,7 +2025,8 @@ private:
             u"calendar inbox thread chat call login password notifications settings repo repository instance tenant "
             u"licence license subscription plugin extension playlist playlists profile post posts feed story stories "
             u"video videos photo photos group parcel package delivery order orders ride shelf wardrobe listing "
-            u"basket cart wishlist voucher gift prime music drive maps pay store review reviews "
+            u"basket cart wishlist voucher gift prime music drive maps pay store review reviews report reports "
+            u"alert alerts notification email emails newsletter update outage refund "
             // The same things in French and Spanish, which name them before the firm.
             u"colis commande compte abonnement appli application profil chaîne vidéo liste playlist fil "
             u"paquete pedido cuenta suscripción aplicación perfil canal vídeo lista página tienda");
@@ -2009,20 +2034,34 @@ private:
             return k >= 0 && k < m_words.size() && !m_words[k].capitalised;
         };
         const bool afterDeterminer = at > 0 && m_profile->determiners.contains(key(m_words[at - 1]));
-        // "the Salesforce dashboard", "her Facebook post".
-        if (afterDeterminer && lowerWordAt(at + 1) && parts.contains(key(m_words[at + 1]))
-            && m_words[at + 1].start - firm.writtenEnd == 1) {
-            return true;
-        }
-        // "le colis Amazon", "mon compte Netflix": French names the thing before the firm; "la lista de Spotify",
-        // "el paquete de Amazon": Spanish puts "de" between.
         const bool inFrench = m_profile == &profiles()[french];
         const bool inSpanish = m_profile == &profiles()[spanish];
+        // "the Salesforce dashboard", "her Facebook post", "the Oracle database".
+        if (afterDeterminer && lowerWordAt(at + 1) && m_words[at + 1].start - firm.writtenEnd == 1
+            && (parts.contains(key(m_words[at + 1])) || (m_profile == &profiles()[english] && firmsThing(at + 1)))) {
+            return true;
+        }
+        // "le colis Amazon", "mon téléphone Samsung": French names the thing before the firm; "la lista de
+        // Spotify", "el vuelo de Vueling", "mi móvil Samsung": Spanish may put "de" between.
         const qsizetype noun = inFrench                                              ? at - 1
             : inSpanish && lowerWordAt(at - 1) && key(m_words[at - 1]).text == u"de" ? at - 2
+            : inSpanish                                                              ? at - 1
                                                                                      : -1;
-        if (noun >= 1 && lowerWordAt(noun) && parts.contains(key(m_words[noun]))
-            && m_profile->determiners.contains(key(m_words[noun - 1]))) {
+        if (noun >= 1 && lowerWordAt(noun) && m_profile->determiners.contains(key(m_words[noun - 1]))
+            && (parts.contains(key(m_words[noun])) || firmsThing(noun))) {
+            return true;
+        }
+        // "with Ryanair or Vueling": a firm listed beside one used as a product is one too.
+        static const WordSet conjunctions = wordSet(u"or and oder und ou et o y");
+        if (at >= 2 && lowerWordAt(at - 1) && conjunctions.contains(key(m_words[at - 1])) && m_words[at - 2].capitalised
+            && !m_words[at - 2].possessive && firmUsedAsProduct(at - 2)) {
+            return true;
+        }
+        // "Microsoft 365", "Peugeot 208": a model's number after the firm; a year after it is the firm's ("Siemens
+        // 2024 report").
+        static const QRegularExpression model(QStringLiteral(R"(\G \d{1,3}[a-z]?\b)"));
+        if (firm.writtenEnd + 1 < m_text.size() && m_text[firm.writtenEnd + 1].isDigit()
+            && matchAt(model, firm.writtenEnd).hasMatch()) {
             return true;
         }
         // "took an Uber to the station", "booked an Airbnb near the venue": a firm counted like a thing.
@@ -2040,8 +2079,20 @@ private:
         static const WordSet states = wordSet(u"is was has had needs keeps kept died broke crashed stopped froze "
                                               u"ist war hat hatte braucht ging geht est a était s s'est se es está "
                                               u"estaba fue ha");
+        // "our Airbnb in Porto": what is someone's and stands somewhere is a thing too.
+        static const WordSet standing = wordSet(u"in at near on im in am dans à en");
         if (at > 0 && possessives.contains(key(m_words[at - 1]))
-            && (closesClause(firm) || (lowerWordAt(at + 1) && states.contains(key(m_words[at + 1]))))) {
+            && (closesClause(firm)
+                || (lowerWordAt(at + 1)
+                    && (states.contains(key(m_words[at + 1])) || standing.contains(key(m_words[at + 1])))))) {
+            return true;
+        }
+        // "Netflix is down again", "Spotify keeps crashing", "Netflix spinnt", "Spotify no funciona": only a
+        // program or a device goes down, hangs or stops working; "Tesla is down 5%" is the firm's share price.
+        static const WordSet clauses = wordSet(u"and but so then und aber dann et mais puis y pero luego");
+        const bool opensClause = at == 0 || firm.sentenceStart || afterDeterminer || closesClause(m_words[at - 1])
+            || (lowerWordAt(at - 1) && clauses.contains(key(m_words[at - 1])));
+        if (opensClause && breaksDown(at)) {
             return true;
         }
         // "a Bosch drill", "the Lego set", "the Canon printer": a firm's name before the goods it makes.
@@ -2058,7 +2109,7 @@ private:
                                                  u"binged regarder regardé regardons regarde ver vimos veo vemos "
                                                  u"schauen geschaut schaue gucken geguckt search searched searching "
                                                  u"browse browsed durchsuche durchsuchen cherche chercher busca buscar "
-                                                 u"busqué");
+                                                 u"busqué check checked consult consulted");
         if (at >= 1 && (lowerWordAt(at - 1) || m_words[at - 1].sentenceStart)
             && consuming.contains(key(m_words[at - 1]))) {
             return true;
@@ -2088,7 +2139,65 @@ private:
                                               u"gefunden gekauft kaufe kaufen bestellt verkauft trouvé acheté achète "
                                               u"commandé vendu encontré encontramos compré compramos vendí vendido");
         static const WordSet shops = wordSet(u"on bei sur en");
-        return shops.contains(before) && verbNear(at, buying);
+        return shops.contains(before) && (verbNear(at, buying) || verbNear(at, payingVerbs()));
+    }
+
+    /// Whether the lower-case word `k`, right after a firm's name (or before it in French and Spanish), is a thing the
+    /// firm makes or runs: "the Oracle database", "le vol Ryanair", "el vuelo de Vueling". The firm's people, sites,
+    /// money and dealings keep it the firm ("the Google team", "le siège Renault", "el director de Siemens"), and so
+    /// does an English word that may be a verb ("the BBC reports", "the firm announced").
+    bool firmsThing(qsizetype k) const
+    {
+        static const WordSet firms = wordSet(
+            u"team teams staff employee employees engineer engineers developer developers colleague colleagues people "
+            u"worker workers manager managers boss founder founders executive executives director directors "
+            u"office offices headquarters hq campus factory plant branch site board shareholders stock stocks "
+            u"spokesperson spokesman spokeswoman press statement recruiter recruiters interview job offer deal "
+            u"partnership merger acquisition takeover earnings profit revenue strike union lawyer lawyers rep "
+            u"representative contact internship intern pension salary contract ceo cto cfo coo hr "
+            u"employés employé salariés salarié équipe équipes directeur directrice pdg siège bureau bureaux usine "
+            u"agence magasin actions action contrat stage poste offre entretien porte-parole dirigeants fondateur "
+            u"empleados empleado equipo trabajadores trabajador director directora sede oficina oficinas fábrica "
+            u"planta tienda acciones contrato puesto oferta entrevista portavoz consejo directivos presidente "
+            u"fundador gerente");
+        static const WordSet verbs = wordSet(u"is was are were has had have will would can could should must may "
+                                             u"might did does do said says");
+        const Word& w = m_words[k];
+        const QStringView word = lower(w);
+        if (firms.contains(key(w)) || m_profile->organizationCues.contains(key(w)) || isStop(w) || word.size() < 3) {
+            return false;
+        }
+        return m_profile != &profiles()[english]
+            || (!verbs.contains(key(w)) && !word.endsWith(u"ed"_qs) && !word.endsWith(u's')
+                && !word.endsWith(u"ly"_qs));
+    }
+
+    /// Whether what follows word `at`, in its clause, says it fails the way programs and devices fail.
+    bool breaksDown(qsizetype at) const
+    {
+        static const WordSet failing = wordSet(u"crashed crashes crashing froze freezes freezing hangs lags lagging "
+                                               u"buffering glitching spinnt hängt stürzt plante plantent rame bugue "
+                                               u"cuelga colgó falla");
+        static const WordSet down = wordSet(u"down offline");
+        static const WordSet working = wordSet(u"work works working load loads loading open opens start starts "
+                                               u"funktioniert lädt läuft marche fonctionne charge funciona carga "
+                                               u"abre arranca");
+        static const WordSet negations = wordSet(u"not doesn't don't won't isn't can't nicht ne no n'");
+        bool negated = false;
+        for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !closesClause(m_words[k - 1]); ++k) {
+            const Word& w = m_words[k];
+            if (w.capitalised) {
+                return false;
+            }
+            const bool number = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u' '
+                && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isDigit();
+            if (failing.contains(key(w)) || (down.contains(key(w)) && !number)
+                || (negated && working.contains(key(w)))) {
+                return true;
+            }
+            negated = negated || negations.contains(key(w));
+        }
+        return false;
     }
 
     /// The verbs of paying, ordering and booking, through whatever does it for someone.
@@ -2155,6 +2264,14 @@ private:
             u"temporal");
         if (from > 0 && storms.contains(key(m_words[from - 1]))
             && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+            return true;
+        }
+        // "reading Harry Potter", "los niños leen Mafalda": what is read is a book; someone's letter is read with
+        // its possessive ("reading Sarah's notes").
+        static const WordSet reading = wordSet(u"read reads reading reread rereading liest lesen lese lest gelesen "
+                                               u"lis lisons lisez lire lisent lee leen leo leemos leer leído");
+        if (from >= 1 && !m_words[from - 1].capitalised && reading.contains(key(m_words[from - 1]))
+            && !m_words[to - 1].possessive) {
             return true;
         }
         // "use Georgia for headings", "the font Helvetica Neue"; "ask Georgia Mills about the font" names her.
@@ -2357,6 +2474,172 @@ private:
         return set;
     }
 
+    /// "Grace Period Policy", "Next Steps and Open Questions": a line whose every word has its capital, but for
+    /// short joining words and what stands in brackets, is a heading, where the capitals mark no names. A
+    /// person there needs a surname the lists know or a word that brings someone in ("Call With Mark"). Greetings
+    /// and sign-offs ("Hi Tom,", "Best, Anna") have their comma, sentences their full stop.
+    bool inHeading(qsizetype from, qsizetype to) const
+    {
+        if (!m_profile->capitalsMarkNames) {
+            return false;
+        }
+        // A heading is short: the walk along its words stops at a dozen, so long text without line breaks costs
+        // nothing more.
+        constexpr qsizetype longest = 12;
+        const auto gapBefore = [this](qsizetype k) {
+            const qsizetype start = k > 0 ? m_words[k - 1].writtenEnd : 0;
+            return QStringView(m_text).sliced(start, m_words[k].start - start);
+        };
+        const auto breaksLine = [](QStringView gap) {
+            return gap.contains(u'\n');
+        };
+        const auto endsSentence = [](QStringView gap) {
+            return std::any_of(
+                gap.begin(), gap.end(), [](QChar c) { return c == u',' || c == u'.' || c == u'!' || c == u'?'; });
+        };
+        const auto shortOrCapital = [this](qsizetype k) {
+            const Word& w = m_words[k];
+            return w.capitalised || w.text.size() <= 4 || (w.start > 0 && m_text[w.start - 1] == u'(');
+        };
+        qsizetype begin = from;
+        while (begin > 0 && !breaksLine(gapBefore(begin))) {
+            if (endsSentence(gapBefore(begin)) || !shortOrCapital(begin - 1) || to - begin >= longest) {
+                return false;
+            }
+            --begin;
+        }
+        qsizetype end = to;
+        for (;; ++end) {
+            const qsizetype gapStart = m_words[end - 1].writtenEnd;
+            const qsizetype gapEnd = end < m_words.size() ? m_words[end].start : m_text.size();
+            const QStringView gap = QStringView(m_text).sliced(gapStart, gapEnd - gapStart);
+            const qsizetype lineBreak = gap.indexOf(u'\n');
+            if (endsSentence(lineBreak < 0 ? gap : gap.left(lineBreak))) {
+                return false;
+            }
+            if (lineBreak >= 0 || end == m_words.size()) {
+                break;
+            }
+            if (!shortOrCapital(end) || end - begin >= longest) {
+                return false;
+            }
+        }
+        if (end - begin < 3) {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            if (m_lexicon.family.contains(key(m_words[k])) || m_words[k].initial) {
+                return false;
+            }
+        }
+        // "Next Steps and Open Questions": a conjunction joins headings' words as well as people.
+        static const WordSet conjunctions = wordSet(u"and or et ou y o");
+        return from == begin || !m_profile->personCues.contains(key(m_words[from - 1]))
+            || conjunctions.contains(key(m_words[from - 1]));
+    }
+
+    /// "to Google Meet", "in Adobe Reader": a firm's name with a word after it that makes no site of it names what
+    /// the firm sells; "the Allianz Arena" is a place.
+    bool firmsProduct(qsizetype from, qsizetype to) const
+    {
+        static const WordSet sites = wordSet(u"arena stadium stadion park center centre tower hall halle platz plaza "
+                                             u"field campus building gebäude turm tour torre estadio");
+        return to - from >= 2 && m_lexicon.organizations.contains(key(m_words[from]))
+            && !m_lexicon.organizations.contains(phrase(from, to)) && !sites.contains(key(m_words[to - 1]));
+    }
+
+    /// A short word all in capitals ("RH", "RRHH", "NYC").
+    static bool isAcronym(const Word& w)
+    {
+        return w.text.size() >= 2 && w.text.size() <= 5
+            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); });
+    }
+
+    /// "Envoyez le dossier aux RH", "Manda el contrato a RRHH", "leite es an die HR weiter": what papers are
+    /// sent or handed to by its letters is a department; "moved to NYC" stays the town.
+    bool sentToDepartment(qsizetype from) const
+    {
+        static const WordSet to = wordSet(u"to aux au a al an zur zum");
+        static const WordSet sending = wordSet(u"send sent sends forward forwarded submit submitted hand handed "
+                                               u"envoyez envoie envoyer envoyé transmettez transmettre transmis "
+                                               u"manda mandar mandé envía enviar envié reenvía entrega entregar "
+                                               u"schicke schicken schickt geschickt leite leiten weiterleiten "
+                                               u"sende senden gib geben");
+        return from >= 1 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
+            && verbNear(from, sending);
+    }
+
+    /// "The numbers come from Tableau", "Die Belege liegen in Sevdesk", "log in to Okta", "Schreib mir über
+    /// Threema", "la reunión es por Meet": what data, messages and meetings come from, lie in or run on is a
+    /// program, where people and parcels come from towns ("the parcel came from Ludlow"). Only a name no list
+    /// knows, and in German none with a town's ending.
+    bool reachedOnline(qsizetype from, qsizetype to) const
+    {
+        if (from < 2 || to - from != 1 || m_words[from - 1].capitalised
+            || (!m_profile->capitalsMarkNames && hasTownEnding(from))) {
+            return false;
+        }
+        static const WordSet holders = wordSet(u"from in into on to via through über aus in auf von sur dans par "
+                                               u"via en por a de desde");
+        static const WordSet carriers = wordSet(u"on via through über auf per sur par por");
+        const WordKey& preposition = key(m_words[from - 1]);
+        if (!holders.contains(preposition)) {
+            return false;
+        }
+        // "log in to", "signed into", "connecte-toi sur", "inicia sesión en": one logs into a program.
+        static const WordSet logging = wordSet(u"log logged logging sign signed signing login connecte connecter "
+                                               u"connectez connecté sesión");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
+            if (logging.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        // "message me on", "schreib mir über", "écris-moi sur", "escríbeme por": what one is written to over.
+        static const WordSet writtenTo = wordSet(u"me us mir uns dir moi nous escríbeme escríbenos llámame "
+                                                 u"mándame avísame");
+        // An adverb may stand between: "schreib mir lieber über".
+        if (carriers.contains(preposition)
+            && (writtenTo.contains(key(m_words[from - 2]))
+                || (from >= 3 && !m_words[from - 2].capitalised && writtenTo.contains(key(m_words[from - 3]))))) {
+            return true;
+        }
+        // The data a program holds or sends, and the meetings and calls it carries; a meeting in a town is
+        // held "in" or "à" it, so those only after a carrier's preposition.
+        static const WordSet data = wordSet(
+            u"numbers figures data report reports alert alerts notification notifications invoices receipts tasks "
+            u"tickets contract contracts documents dashboards metrics logs leads entries records emails payslips "
+            u"zahlen daten bericht berichte rechnungen belege aufgaben dokumente verträge protokoll abrechnung "
+            u"meldungen données chiffres rapport rapports factures tâches contrat documents notifications devis "
+            u"fiches datos cifras informe informes facturas tareas contrato documentos notificaciones");
+        static const WordSet meetings = wordSet(u"meeting meetings call calls chat webinar besprechung anruf termin "
+                                                u"réunion appel visio reunión llamada videollamada");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 5; --k) {
+            const Word& w = m_words[k];
+            if (w.capitalised && !w.sentenceStart && m_profile->capitalsMarkNames) {
+                break;
+            }
+            if (closesClause(w)) {
+                break;
+            }
+            if (data.contains(key(w)) || (carriers.contains(preposition) && meetings.contains(key(w)))) {
+                return true;
+            }
+            if (w.sentenceStart) {
+                break;
+            }
+        }
+        return false;
+    }
+
+    /// The word after word `k` is a modal verb, with only a blank between: "Mark will", "Grant can".
+    bool followedByModal(qsizetype k) const
+    {
+        static const WordSet modals = wordSet(u"will would can could should shall must wird würde kann konnte soll "
+                                              u"muss");
+        return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && !m_words[k + 1].capitalised && modals.contains(key(m_words[k + 1]));
+    }
+
     /// The word after word `k` says what someone said or asked, with only a blank between.
     bool followedBySayingVerb(qsizetype k) const
     {
@@ -2430,7 +2713,10 @@ private:
                                            u"partenaire ami amie amis invité invitée lecteur lectrice candidat "
                                            u"candidate miembro miembros socio socia usuario usuaria colega colegas "
                                            u"equipo amigo amiga amigos invitado invitada lector lectora candidato "
-                                           u"candidata padres vecino vecina voisin voisine nachbar nachbarin");
+                                           u"candidata padres vecino vecina voisin voisine nachbar nachbarin "
+                                           // The whole room, greeted at once.
+                                           u"everyone everybody folks guys people zusammen allerseits leute alle "
+                                           u"tous toutes todos todas compañero compañera compañeros compañeras");
         return set;
     }
 
@@ -2601,7 +2887,8 @@ private:
             u"beschäftigt travaille travaillait travaillé employé employée embauché embauchée trabaja trabajaba "
             u"trabajó trabajo empleado empleada contratado contratada");
         return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(key(m_words[from - 1]))
-            && !m_words[from - 2].capitalised && verbs.contains(key(m_words[from - 2]));
+            && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
+            && verbs.contains(key(m_words[from - 2]));
     }
 
     /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").

@@ -498,6 +498,68 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
     });
 }
 
+// Names no list knows, where what the sentence does with them says they are programs: data that comes from or
+// lies in them, a login, a message written over them, a meeting held on them; and a listed firm's name where it
+// stands for what the firm sells: its goods after it, or before it in French and Spanish, a model's number, an
+// outage, a list with a product. Each has a town, a person or a firm of the same shape beside it that stays.
+TEST(LinuxDetectionQuality, ProgramsDataLivesInAndFirmsThingsAreNoNames)
+{
+    expectNames({
+        { u"The numbers come from Quorbix every Monday.", {} },
+        { u"The parcel came from Kettlewick in two days.", { u"Kettlewick"_qs } },
+        { u"Export the report from Quorbix as a CSV.", {} },
+        { u"Die Belege liegen in Plenvo.", {} },
+        { u"Die Gäste kommen aus Wesselsdorf.", { u"Wesselsdorf"_qs } },
+        { u"Las facturas están en Plenvo, las cajas en Albacete.", { u"Albacete"_qs } },
+        { u"Log in to Zanthra before opening the wiki.", {} },
+        { u"Schreib mir lieber über Brivvo.", {} },
+        { u"La reunión es por Trelmo y la cena en Albacete.", { u"Albacete"_qs } },
+        { u"Envoyez le dossier aux RH et manda el contrato a RRHH.", {} },
+        { u"We switched from Zoom to Google Meet and opened it in Adobe Reader.", {} },
+        { u"The Oracle database needs a patch.", {} },
+        { u"The Oracle team hired two engineers.", { u"Oracle"_qs } },
+        { u"Le vol Ryanair a du retard.", {} },
+        { u"Le siège Renault a fermé.", { u"Renault"_qs } },
+        { u"El vuelo de Vueling se retrasó y mi móvil Samsung no carga.", {} },
+        { u"El director de Siemens llega hoy.", { u"Siemens"_qs } },
+        { u"We moved our mail to Microsoft 365.", {} },
+        { u"Siemens 2024 results beat the forecast.", { u"Siemens"_qs } },
+        { u"Book the flights with Ryanair or Vueling.", {} },
+        { u"Netflix is down again and Spotify crashed.", {} },
+        { u"Netflix is down 5% today.", { u"Netflix"_qs } },
+        { u"Our Airbnb in Porto was lovely.", { u"Porto"_qs } },
+        { u"Check Wikipedia, then book the flat on Airbnb.", {} },
+        { u"Trabaja en Glovo desde marzo.", { u"Glovo"_qs } },
+    });
+}
+
+// Capitals that mark no one: a heading's words, a whole room greeted at once, a German noun that is also a given
+// name, the noun before someone's full name, what is read, a firm's cue that ends the sentence before; beside them
+// the people a heading, a greeting or a modal verb names.
+TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
+{
+    expectNames({
+        { u"Grace Period Policy (draft)", {} },
+        { u"Next Steps and Open Questions", {} },
+        { u"Interview With Sarah Connor", { u"Sarah Connor"_qs } },
+        { u"Call With Mark", { u"Mark"_qs } },
+        { u"Best, Anna", { u"Anna"_qs } },
+        { u"Hello Everyone, quick update.", {} },
+        { u"Hallo Zusammen, kurze Info.", {} },
+        { u"Queridos Compañeros, mañana cerramos.", {} },
+        { u"Hello Marcus, quick update.", { u"Marcus"_qs } },
+        { u"Sommer und Winter sind ruhig.", {} },
+        { u"Frau Winter kommt morgen.", { u"Winter"_qs } },
+        { u"Unser Koch Jonas Bauer hat das Menü geschickt.", { u"Jonas Bauer"_qs } },
+        { u"Mark will chase the supplier.", { u"Mark"_qs } },
+        { u"Mark the invoice as paid.", {} },
+        { u"She is reading Harry Potter again.", {} },
+        { u"She is reading Sarah's notes.", { u"Sarah"_qs } },
+        { u"Sue the supplier? Not yet.", {} },
+        { u"Hi Sam and Jo, quick update below.", { u"Sam"_qs, u"Jo"_qs } },
+    });
+}
+
 // Numbers that look like phone numbers and are the start of a longer hyphenated code, or follow the word
 // that says what they count (a batch, a policy, a book, a run's seed), and a word in capitals before a
 // number, which names a standard or a model: none is personal. Phone numbers written beside them, a phone
