@@ -1754,6 +1754,11 @@ private:
                 // "Mason said he would come", "Mark will chase the supplier": a word says nothing and
                 // promises nothing, someone does.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && (wordLike || l.rareGiven.contains(key(first)))
+                && actsAsSomeone(from, wordLike)) {
+                // "Lavinia is covering the phones", "Wiebke hat heute frei", "Ignace s'occupe du devis", "Amber from
+                // accounts asked": what the name does, or the team it is from, is someone's.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
@@ -3610,6 +3615,48 @@ private:
     }
 
     /// The word after word `k` is one of the verbs that people do, with only a blank between.
+    /// Whether the words after the lone name at word `k` say a person acts: a verb only people do, a verb of
+    /// being with where someone is or what they are doing ("is in Leeds", "ist heute im Büro", "is covering"), or
+    /// the team someone is from ("from accounts"). A name that is also a word needs the team: "Ivy covers the wall"
+    /// and "Grace is needed" are words.
+    bool actsAsSomeone(qsizetype k, bool wordLike) const
+    {
+        const auto lowerAt = [this](qsizetype at) {
+            return at < m_words.size() && !m_words[at].capitalised
+                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
+                ? key(m_words[at])
+                : wordKey(QStringView());
+        };
+        const WordKey next = lowerAt(k + 1);
+        if (next.text.isEmpty()) {
+            return false;
+        }
+        static const WordSet acts = wordSet(
+            u"asks asked wants wanted prefers preferred suggests suggested knows knew needs arrives arrived left "
+            u"leaves covers covered handles handled drafts drafted checks checked booked sent emailed rang "
+            u"meint meinte fragt fragte kommt kam übernimmt übernahm möchte kümmert schreibt "
+            u"s'occupe occupe demande pense veut voulait vient arrive propose préfère attend gère "
+            u"pregunta preguntó quiere quería viene vino llega llegó prefiere lleva propone espera");
+        static const WordSet from = wordSet(u"from of von aus de del");
+        if (from.contains(next)) {
+            const WordKey team = lowerAt(k + 2);
+            return !team.text.isEmpty() && departments().contains(team);
+        }
+        if (wordLike) {
+            return false;
+        }
+        if (m_profile->personFollowers.contains(next) || acts.contains(next)) {
+            return true;
+        }
+        static const WordSet being = wordSet(u"is was ist war est était está estaba");
+        static const WordSet where = wordSet(u"in at on off out away back home here there sick still now today "
+                                             u"im am heute noch gerade krank hier en au à chez ici malade "
+                                             u"aujourd hoy aquí allí enfermo enferma todavía");
+        const WordKey then = lowerAt(k + 2);
+        return being.contains(next) && !then.text.isEmpty()
+            && (where.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs)));
+    }
+
     bool followedByPersonVerb(qsizetype k) const
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1

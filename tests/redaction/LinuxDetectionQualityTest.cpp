@@ -590,6 +590,14 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Friederike hat heute frei.", { u"person:Friederike"_qs } },
         { u"Thibault s'occupe du devis.", { u"person:Thibault"_qs } },
         { u"Horatio Quillfeather will join by phone.", { u"person:Horatio Quillfeather"_qs } },
+        // A rarer name alone at the start is someone's where it acts or is somewhere; where it only stands before a
+        // noun it is more often a project's.
+        { u"Eudora is in Lisbon this week.", { u"person:Eudora"_qs, u"place:Lisbon"_qs } },
+        { u"Wendelin ist heute krank.", { u"person:Wendelin"_qs } },
+        { u"Aurelio prefiere el tren.", { u"person:Aurelio"_qs } },
+        { u"Eudora launch slipped again.", {} },
+        { u"Casimir from accounts asked for the report.", { u"person:Casimir"_qs } },
+        { u"Ivy covers the north wall.", {} },
         { u"We owe Brackwell Print & Mail for the flyers.", { u"organization:Brackwell Print & Mail"_qs } },
         { u"Marks & Spencer moved the store.", { u"organization:Marks & Spencer"_qs } },
         { u"Read the Health & Safety policy before Monday.", {} },
