@@ -1281,6 +1281,43 @@ private:
     /// "Brackwell Print & Mail", "Ashby & Lunt", "Marks & Spencer": an ampersand between names joins a firm's,
     /// though no legal form closes it. Two given names are two people ("Anna & Tom"), and the words a heading or a
     /// department joins are neither ("Health & Safety", "Sales & Marketing", "Terms & Conditions").
+    /// "Tony the Tiger", "Bob the Builder": a name with its epithet is a character's; "Mario and Luigi stickers", "an
+    /// Elsa costume": a name before the goods made of characters is one. Someone's own things take a possessive
+    /// ("Sarah's stickers").
+    bool namesACharacter(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = m_lexicon;
+        const Word& last = m_words[to - 1];
+        if (last.possessive) {
+            return false;
+        }
+        if (to - from == 1 && to + 1 < m_words.size() && m_profile == &profiles()[english]) {
+            const Word& epithet = m_words[to + 1];
+            const QStringView gap = QStringView(m_text).sliced(last.writtenEnd, epithet.start - last.writtenEnd);
+            if (gap == u" the " && epithet.capitalised && !isStop(epithet) && !isKnownWord(epithet)
+                && !isSuffix(epithet) && !isHeadWord(epithet)) {
+                return true;
+            }
+        }
+        static const WordSet goods = wordSet(
+            u"sticker stickers plush plushie plushies toy toys figurine figurines figure figures costume costumes "
+            u"mug mugs poster posters t-shirt t-shirts hoodie hoodies lunchbox keyring keyrings cosplay merch "
+            u"merchandise cartoon cartoons peluche peluches figurine figurines déguisement autocollants pegatinas "
+            u"disfraz muñeco muñecos aufkleber plüschtier kostüm");
+        static const WordSet conjunctions = wordSet(u"and or und oder et ou y o");
+        // The list of single names this one belongs to runs on to its last member.
+        qsizetype end = to;
+        while (to - from == 1 && end + 1 < m_words.size() && !m_words[end].capitalised
+            && conjunctions.contains(key(m_words[end])) && m_words[end + 1].capitalised
+            && l.given.contains(key(m_words[end + 1])) && !m_words[end + 1].possessive
+            && (end + 2 >= m_words.size() || !m_words[end + 2].capitalised)) {
+            end += 2;
+        }
+        const qsizetype lastMember = end - 1;
+        return end < m_words.size() && !m_words[end].capitalised && goods.contains(key(m_words[end]))
+            && m_words[end].start - m_words[lastMember].writtenEnd == 1 && !m_words[lastMember].possessive;
+    }
+
     /// Whether " & " stands between words `k` and `k + 1`.
     bool ampersandBetween(qsizetype k, qsizetype next) const
     {
@@ -1873,6 +1910,10 @@ private:
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
             && besideProductInList(from)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && namesACharacter(from, j)) {
             hypotheses.clear();
         }
         // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names.

@@ -598,6 +598,10 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Eudora launch slipped again.", {} },
         { u"Casimir from accounts asked for the report.", { u"person:Casimir"_qs } },
         { u"Ivy covers the north wall.", {} },
+        // Characters go by a given name too: with an epithet, or before the goods made of them.
+        { u"Bob the Builder is on every lunchbox.", {} },
+        { u"The kids wanted Anna and Elsa costumes.", {} },
+        { u"Sarah's stickers are on the fridge; ask Tony the next time.", { u"person:Sarah"_qs, u"person:Tony"_qs } },
         { u"We owe Brackwell Print & Mail for the flyers.", { u"organization:Brackwell Print & Mail"_qs } },
         { u"Marks & Spencer moved the store.", { u"organization:Marks & Spencer"_qs } },
         { u"Read the Health & Safety policy before Monday.", {} },
