@@ -1416,6 +1416,23 @@ private:
             sentenceStart = false;
             from = name;
         }
+        // "Farewell Party For Grace Liu", "Notes From Grace": a heading gives the cue before someone its capital, so
+        // the name starts after it.
+        if (m_profile->capitalsMarkNames && j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && !isKnownRun(from, j)) {
+            for (qsizetype k = from + 2; k < j; ++k) {
+                const Word& cue = m_words[k - 1];
+                if (cue.text.size() <= 4 && m_profile->personCues.contains(key(cue)) && !isKnownWord(cue)
+                    && (l.given.contains(key(m_words[k])) || m_words[k].initial)) {
+                    afterTitle = false;
+                    afterGreeting = false;
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    from = k;
+                    break;
+                }
+            }
+        }
         // "Können Sie Thomas Schneider": words before a first name are not part of the name (a run of three or more).
         if (j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {

@@ -495,6 +495,8 @@ TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
         { u"Next Steps and Open Questions", {} },
         { u"Interview With Sarah Connor", { u"Sarah Connor"_qs } },
         { u"Call With Mark", { u"Mark"_qs } },
+        { u"Farewell Party For Grace Liu", { u"Grace Liu"_qs } },
+        { u"Team Offsite Led By Owen", { u"Owen"_qs } },
         { u"Best, Anna", { u"Anna"_qs } },
         { u"Hello Everyone, quick update.", {} },
         { u"Hallo Zusammen, kurze Info.", {} },
