@@ -1534,6 +1534,23 @@ private:
             sentenceStart = false;
             from = name;
         }
+        // "Farewell Party For Grace Liu", "Notes From Grace": a heading gives the cue before someone its capital, so
+        // the name starts after it.
+        if (m_profile->capitalsMarkNames && j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && !isKnownRun(from, j)) {
+            for (qsizetype k = from + 2; k < j; ++k) {
+                const Word& cue = m_words[k - 1];
+                if (cue.text.size() <= 4 && m_profile->personCues.contains(key(cue)) && !isKnownWord(cue)
+                    && (l.given.contains(key(m_words[k])) || m_words[k].initial)) {
+                    afterTitle = false;
+                    afterGreeting = false;
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    from = k;
+                    break;
+                }
+            }
+        }
         // "Können Sie Thomas Schneider": words before a first name are not part of the name (a run of three or more).
         if (j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
@@ -2171,12 +2188,8 @@ private:
             return true;
         }
         // "exported the data from SAP": where data is taken from is the product that holds it.
-        static const WordSet taking = wordSet(u"export exported exporting import imported importing download "
-                                              u"downloaded pull pulled extract extracted exportiert importiert "
-                                              u"exportieren heruntergeladen exporté importé exporter téléchargé "
-                                              u"exportado importado exportar descargado descargamos");
         static const WordSet out = wordSet(u"from out aus de desde");
-        if (out.contains(before) && l.neverNames.contains(key(firm)) && verbNear(at, taking)) {
+        if (out.contains(before) && l.neverNames.contains(key(firm)) && verbNear(at, takingVerbs())) {
             return true;
         }
         // "found it on Amazon", "bei Amazon gefunden", "trouvé sur Amazon", "lo compré en Amazon": where goods are
@@ -2244,6 +2257,16 @@ private:
             negated = negated || negations.contains(key(w));
         }
         return false;
+    }
+
+    /// The verbs of taking data out of where it is kept: exporting, importing, downloading.
+    static const WordSet& takingVerbs()
+    {
+        static const WordSet set = wordSet(u"export exported exporting import imported importing download "
+                                           u"downloaded pull pulled extract extracted exportiert importiert "
+                                           u"exportieren heruntergeladen exporté importé exporter téléchargé "
+                                           u"exportado importado exportar descargado descargamos");
+        return set;
     }
 
     /// The verbs of paying, ordering and booking, through whatever does it for someone.
@@ -2621,60 +2644,90 @@ private:
     /// knows, and in German none with a town's ending.
     bool reachedOnline(qsizetype from, qsizetype to) const
     {
-        if (from < 2 || to - from != 1 || m_words[from - 1].capitalised
-            || (!m_profile->capitalsMarkNames && hasTownEnding(from))) {
+        if (from < 2 || to - from != 1 || m_words[from - 1].capitalised || hasTownEnding(from)
+            || (m_profile == &profiles()[english] && hasEnglishTownEnding(m_words[from]))) {
             return false;
         }
-        static const WordSet holders = wordSet(u"from in into on to via through über aus in auf von sur dans par "
-                                               u"via en por a de desde");
-        static const WordSet carriers = wordSet(u"on via through über auf per sur par por");
+        const auto lowerAt = [this](qsizetype k) {
+            return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) ? lower(m_words[k]) : QStringView();
+        };
         const WordKey& preposition = key(m_words[from - 1]);
-        if (!holders.contains(preposition)) {
-            return false;
-        }
-        // "log in to", "signed into", "connecte-toi sur", "inicia sesión en": one logs into a program.
-        static const WordSet logging = wordSet(u"log logged logging sign signed signing login connecte connecter "
-                                               u"connectez connecté sesión");
-        for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
-            if (logging.contains(key(m_words[k]))) {
-                return true;
-            }
-        }
-        // "message me on", "schreib mir über", "écris-moi sur", "escríbeme por": what one is written to over.
-        static const WordSet writtenTo = wordSet(u"me us mir uns dir moi nous escríbeme escríbenos llámame "
-                                                 u"mándame avísame");
-        // An adverb may stand between: "schreib mir lieber über".
-        if (carriers.contains(preposition)
-            && (writtenTo.contains(key(m_words[from - 2]))
-                || (from >= 3 && !m_words[from - 2].capitalised && writtenTo.contains(key(m_words[from - 3]))))) {
+        // "log in to", "signed into", "connecte-toi sur", "inicia sesión en": one logs into a program; "logged the
+        // hours in Grimsby" logs something else.
+        static const WordSet logging = wordSet(u"log logged logging sign signed signing");
+        static const WordSet onto = wordSet(u"to into at on in");
+        static const WordSet logins = wordSet(u"login sesión connecté connectée");
+        static const WordSet connecting = wordSet(u"connecte connectez connecter");
+        const QStringView before = lowerAt(from - 2);
+        if (onto.contains(preposition)
+            && (((before == u"in" || before == u"on") && logging.contains(wordKey(lowerAt(from - 3))))
+                || (preposition.text == u"into" && logging.contains(wordKey(before))))) {
             return true;
         }
-        // The data a program holds or sends, and the meetings and calls it carries; a meeting in a town is
-        // held "in" or "à" it, so those only after a carrier's preposition.
+        if (logins.contains(wordKey(before))
+            || ((before == u"toi" || before == u"vous") && connecting.contains(wordKey(lowerAt(from - 3))))) {
+            return true;
+        }
+        // "message me on", "schreib mir über", "écris-moi sur", "escríbeme por": what one is written to over.
+        static const WordSet carriers = wordSet(u"on via through über auf per sur par por");
+        static const WordSet writtenTo = wordSet(u"me us mir uns dir moi nous escríbeme escríbenos llámame "
+                                                 u"mándame avísame");
+        const bool carried = carriers.contains(preposition);
+        // An adverb may stand between: "schreib mir lieber über".
+        if (carried
+            && (writtenTo.contains(wordKey(before))
+                || (!before.isEmpty() && writtenTo.contains(wordKey(lowerAt(from - 3)))))) {
+            return true;
+        }
+        // The data a program holds or sends, and the meetings and calls it carries. Data "from" or "in" a town is
+        // that branch's ("the figures from Grimsby"), so those only where a verb of coming or lying stands between
+        // ("the numbers come from Tableau", "die Belege liegen in Sevdesk"); a meeting in a town is held "in" or
+        // "à" it, so meetings only after a carrier's preposition.
+        static const WordSet holders = wordSet(u"from in into aus von in dans de desde en");
+        if (!carried && !holders.contains(preposition)) {
+            return false;
+        }
         static const WordSet data = wordSet(
             u"numbers figures data report reports alert alerts notification notifications invoices receipts tasks "
-            u"tickets contract contracts documents dashboards metrics logs leads entries records emails payslips "
+            u"contract contracts documents dashboards metrics logs leads entries records emails payslips "
             u"zahlen daten bericht berichte rechnungen belege aufgaben dokumente verträge protokoll abrechnung "
             u"meldungen données chiffres rapport rapports factures tâches contrat documents notifications devis "
             u"fiches datos cifras informe informes facturas tareas contrato documentos notificaciones");
         static const WordSet meetings = wordSet(u"meeting meetings call calls chat webinar besprechung anruf termin "
                                                 u"réunion appel visio reunión llamada videollamada");
-        for (qsizetype k = from - 2; k >= 0 && k >= from - 5; --k) {
+        static const WordSet lying
+            = wordSet(u"come comes came coming live lives lived sit sits stay stays are is were "
+                      u"was lie lies kept stored saved kommen kommt kam kamen liegen liegt lagen "
+                      u"sind ist stehen steht landen viennent vient sont est restent arrivent "
+                      u"vienen viene vinieron están está son es llegan quedan");
+        bool verb = false;
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 4; --k) {
             const Word& w = m_words[k];
-            if (w.capitalised && !w.sentenceStart && m_profile->capitalsMarkNames) {
-                break;
+            if ((w.capitalised && !w.sentenceStart && m_profile->capitalsMarkNames) || closesClause(w)) {
+                return false;
             }
-            if (closesClause(w)) {
-                break;
+            if (data.contains(key(w)) || (carried && meetings.contains(key(w)))) {
+                // "Export the report from Quorbix": what data is taken out of holds it.
+                return carried || verb || verbNear(from, takingVerbs());
             }
-            if (data.contains(key(w)) || (carriers.contains(preposition) && meetings.contains(key(w)))) {
-                return true;
+            if (w.sentenceStart || m_profile->determiners.contains(key(w))) {
+                return false;
             }
-            if (w.sentenceStart) {
-                break;
-            }
+            verb = verb || lying.contains(key(w));
         }
         return false;
+    }
+
+    /// The endings English towns' names have ("Kettering", "Grimsby", "Bury", "Ludlow"), which programs' names
+    /// seldom have.
+    static bool hasEnglishTownEnding(const Word& w)
+    {
+        static const std::array<QStringView, 32> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
+            u"worth", u"wick", u"caster", u"chester", u"mouth", u"borough", u"stead", u"well", u"ing", u"pool", u"port",
+            u"minster", u"bridge", u"dale", u"combe", u"thorpe", u"don", u"burgh", u"shire", u"sey", u"mere", u"low",
+            u"gate", u"hurst", u"stow" };
+        const QStringView word = w.lower.text;
+        return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
     }
 
     /// The word after word `k` is a modal verb, with only a blank between: "Mark will", "Grant can".
