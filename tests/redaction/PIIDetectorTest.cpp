@@ -78,6 +78,7 @@ const PatternCase patternCases[] = {
     { "iban", "IBAN GB82 WEST 1234 5698 7654 32.", { "iban:GB82 WEST 1234 5698 7654 32" } },
     { "iban with wrong check digits", "IBAN GB82 WEST 1234 5698 7654 33.", {} },
     { "aadhaar", "Aadhaar 2341 2341 2346", { "inAadhaar:2341 2341 2346" } },
+    { "a German mobile of twelve digits is a phone", "Mein Handy: 0171 52846398, Festnetz", { "phone:0171 52846398" } },
     { "uk national insurance", "NI number AB123456C on file", { "ukNationalInsurance:AB123456C" } },
     { "pan", "PAN ABCDE1234F", { "inPAN:ABCDE1234F" } },
     { "gstin", "GSTIN 27ABCDE1234F1Z5", { "inGSTIN:27ABCDE1234F1Z5" } },
