@@ -1898,7 +1898,9 @@ private:
         static const WordSet productPrepositions = wordSet(
             u"in on into via im über auf mit sur dans en con use uses using update usa usan utiliza utilise nutzen");
         if (n == 1 && !hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && from > 0
-            && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))) {
+            && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))
+            && !afterEmploymentVerb(from)) {
+            // "trabaja en Glovo" stays the employer.
             hypotheses.clear();
         }
         // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.

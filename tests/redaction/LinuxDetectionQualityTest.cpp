@@ -619,3 +619,16 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Die Kanzlei Brandt und Partner zieht um.", { u"organization:Kanzlei Brandt und Partner"_qs } },
     });
 }
+
+// The programs and online services office text keeps its work, data and bookings in are no towns, whatever the
+// preposition before them; one that employs someone stays a firm.
+TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
+{
+    expectFound({
+        { u"The invoices are in Xero and the leads in Pipedrive.", {} },
+        { u"On a migré le site vers Webflow.", {} },
+        { u"Die Passwörter liegen in Bitwarden.", {} },
+        { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
+        { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
+    });
+}
