@@ -2328,6 +2328,9 @@ private:
                 [this](const Word& w) { return !w.possessive && holidays().contains(key(w)); })) {
             return true;
         }
+        if (namesAFeast(from)) {
+            return true;
+        }
         // "Storm Eunice", "Sturmtief Sabine", "la borrasca Filomena", "el huracán Katrina": a storm's name.
         static const WordSet storms = wordSet(
             u"storm hurricane typhoon cyclone tornado sturm sturmtief orkan orkantief tiefdruckgebiet hurrikan taifun "
@@ -2400,6 +2403,32 @@ private:
             return true;
         }
         return toolOfCode(from);
+    }
+
+    /// "la verbena de San Juan", "las fiestas de San Fermín", "la fête de la Saint-Jean", "à la Saint-Sylvestre": a
+    /// saint's name after the words of a feast, or after "la" in French, names the day, not the town.
+    bool namesAFeast(qsizetype from) const
+    {
+        const QStringView first = lower(m_words[from]);
+        static const WordSet saints = wordSet(u"san santa santo sant saint sainte sankt");
+        const qsizetype hyphen = indexOfChar(first, u'-');
+        const bool saint
+            = saints.contains(key(m_words[from])) || (hyphen > 0 && saints.contains(wordKey(first.left(hyphen))));
+        if (!saint || from < 1 || m_words[from - 1].capitalised) {
+            return false;
+        }
+        static const WordSet feasts = wordSet(u"verbena noche fiesta fiestas día feria romería fête fêtes nuit feu "
+                                              u"feux festival");
+        static const WordSet of = wordSet(u"de del la");
+        const WordKey& before = key(m_words[from - 1]);
+        if (hyphen > 0 && m_profile == &profiles()[french] && before.text == u"la") {
+            return true;
+        }
+        qsizetype k = from - 1;
+        while (k > 0 && k >= from - 2 && of.contains(key(m_words[k])) && !m_words[k].capitalised) {
+            --k;
+        }
+        return k < from - 1 && !m_words[k].capitalised && feasts.contains(key(m_words[k]));
     }
 
     /// The first word of the list of single capitalised words that word `k` belongs to ("Sage" for "Ivory" in

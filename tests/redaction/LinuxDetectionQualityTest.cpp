@@ -438,8 +438,8 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
 
 // What office and developer text names that is no one: code identifiers by the capital inside them, what
 // code is written in or runs under, a product by the version after it, an amount of something, a list one of
-// whose members is a product, the days a calendar names, a storm's name, a firm's departments, a firm named
-// for what it sells where the sentence handles what it sells, an event talked or shown at, a button's label,
+// whose members is a product, the days a calendar names (a saint's feast too), a storm's name, a firm's departments, a
+// firm named for what it sells where the sentence handles what it sells, an event talked or shown at, a button's label,
 // a font and a colour. Made-up identifiers, tools and events are used where the rule reads the form or the
 // neighbours, so that the rules are tested and not the lists; real names in the same places, a listed town
 // where code runs and a firm that employs, is met at or is written to stay.
@@ -462,6 +462,8 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"The course covers Pascal, Ada and Haskell.", {} },
         { u"The course was taught by Pascal, Ada and Hugo.", { u"Pascal"_qs, u"Ada"_qs, u"Hugo"_qs } },
         { u"We are off for Easter and close for Christmas.", {} },
+        { u"Las fiestas de San Fermín empiezan el sábado; ella vive en San Sebastián.", { u"San Sebastián"_qs } },
+        { u"On fête la Saint-Sylvestre au bureau, puis la fête de la Saint-Jean à Lyon.", { u"Lyon"_qs } },
         { u"Le bureau ferme pour Noël.", {} },
         { u"Noël Coward wrote the play.", { u"Noël Coward"_qs } },
         { u"Storm Eunice closed the port; Sturmtief Sabine and la borrasca Filomena followed.", {} },
