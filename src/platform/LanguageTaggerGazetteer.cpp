@@ -2348,6 +2348,18 @@ private:
             && !m_words[to - 1].possessive) {
             return true;
         }
+        // "the Lincoln Room", "the Grace Hopper Room", "Happy Hour", "Earth Day": rooms and lines are named after
+        // people, and times after what happens in them; a surname the lists know keeps the person ("Anna Hall"),
+        // and a given name before a time keeps her ("Doris Day").
+        static const WordSet facilities = wordSet(u"room rooms suite lounge lab building auditorium theatre theater "
+                                                  u"library gallery boardroom line wing");
+        static const WordSet times = wordSet(u"hour day days week month year night morning evening weekend");
+        const Word& end = m_words[to - 1];
+        if (to - from >= 2 && !l.family.contains(key(end))
+            && (facilities.contains(key(end))
+                || (to - from == 2 && times.contains(key(end)) && !l.given.contains(key(m_words[from]))))) {
+            return true;
+        }
         // "use Georgia for headings", "the font Helvetica Neue"; "ask Georgia Mills about the font" names her.
         if (to - from <= 3 && inTypography(from, to) && !looksLikePerson(from, to)
             && !(to - from >= 2 && l.family.contains(key(m_words[to - 1])))) {

@@ -539,8 +539,8 @@ TEST(LinuxDetectionQuality, ProgramsDataLivesInAndFirmsThingsAreNoNames)
 }
 
 // Capitals that mark no one: a heading's words, a whole room greeted at once, a German noun that is also a given
-// name, the noun before someone's full name, what is read, a firm's cue that ends the sentence before; beside them
-// the people a heading, a greeting or a modal verb names.
+// name, the noun before someone's full name, what is read, a firm's cue that ends the sentence before, a room or a
+// time named after someone; beside them the people a heading, a greeting, a modal verb or a surname names.
 TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
 {
     expectNames({
@@ -563,6 +563,8 @@ TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
         { u"She is reading Harry Potter again.", {} },
         { u"She is reading Sarah's notes.", { u"Sarah"_qs } },
         { u"Sue the supplier? Not yet.", {} },
+        { u"Meet me in the Lincoln Room, the Grace Hopper Room is booked.", {} },
+        { u"Join us for Happy Hour with Anna Hall and Doris Day.", { u"Anna Hall"_qs, u"Doris Day"_qs } },
         { u"Hi Sam and Jo, quick update below.", { u"Sam"_qs, u"Jo"_qs } },
     });
 }
