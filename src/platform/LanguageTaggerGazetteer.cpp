@@ -340,7 +340,7 @@ const std::array<Profile, languageCount>& profiles()
                                       u"december monday tuesday wednesday thursday friday saturday sunday ceo cto cfo "
                                       u"coo hr it ai api pdf faq id ok usd eur gbp iban bic swift vat";
         p[english] = {
-            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards"),
+            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards wishes best sincerely"),
             wordSet(u"mr mr. mrs mrs. ms ms. miss dr dr. prof prof. sir dame lady lord madam mx mx. rev rev. "
                     u"patient client mister"),
             wordSet(u"the a an my our your his her their its this that these those every each no some any"),
@@ -348,7 +348,10 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"at"),
             wordSet(u"to with by and copy cc ask asked tell told call called contact contacted meet met thank thanks "
                     u"invite invited remind reminded inform informed from for said says wrote according reach "
-                    u"visited hired emailed introduce introduced meet"),
+                    u"visited hired emailed introduce introduced meet "
+                    // The roles someone is named after ("our landlord, Humphrey Ashdown,").
+                    u"landlord landlady manager director accountant lawyer solicitor doctor dentist colleague boss "
+                    u"tenant neighbour neighbor assistant intern consultant"),
             wordSet(u"of the and for"),
             wordSet(u"the a an i we you he she it they this that these those my our your his her their its please "
                     u"thanks thank hello hi dear hey yes no ok and or but if when while after before during since "
@@ -367,7 +370,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"city town village county suburb region borough municipality"),
         };
         p[german] = {
-            wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß"),
+            wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
             wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
@@ -398,13 +401,14 @@ const std::array<Profile, languageCount>& profiles()
                     u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
         };
         p[french] = {
-            wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
+            wordSet(u"bonjour bonsoir salut coucou cher chère chers merci cordialement salutations amitiés bises"),
             wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux visité quitté rejoint traversé"),
             wordSet(u"chez"),
             wordSet(u"à avec et par pour contacter appeler remercier selon joindre demande demandé écrit dit "
-                    u"rencontré présente présenter voici remercie"),
+                    u"rencontré présente présenter voici remercie collègue directeur directrice avocat avocate médecin "
+                    u"comptable stagiaire voisin voisine propriétaire"),
             wordSet(u"de du des la le l d et"),
             wordSet(u"le la les un une et ou mais nous je vous il elle merci bonjour cher chère monsieur madame "
                     u"lundi mardi mercredi jeudi vendredi samedi dimanche janvier février mars avril mai juin juillet "
@@ -419,12 +423,14 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"ville village commune région département bourg agglomération"),
         };
         p[spanish] = {
-            wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias"),
+            wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
+                    u"atentamente abrazos"),
             wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
             wordSet(u"en a de desde hacia para por visitó visitamos visité dejó recorrimos"),
             wordSet(u""),
-            wordSet(u"a con y por para contactar llamar según localizar dijo escribió preguntó"),
+            wordSet(u"a con y por para contactar llamar según localizar dijo escribió preguntó compañero compañera "
+                    u"director directora abogado abogada médico médica contable jefe jefa vecino vecina casero"),
             wordSet(u"de del la las los y e el"),
             wordSet(u"el la los las una y o pero nosotros yo usted él ella gracias hola estimado estimada lunes "
                     u"martes miércoles jueves viernes sábado domingo enero febrero marzo abril mayo junio julio "
@@ -1828,6 +1834,11 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
+        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && followedByPersonOnlyVerb(from)
+            && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !isBareGermanNoun(lower(first))))) {
+            // "Zoraida asked for the figures", "Quentaine s'occupe du devis": a name no list knows, doing what only
+            // people do.
+            hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
@@ -1836,7 +1847,7 @@ private:
             && !atAnEvent(from)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
-            && m_profile->personCues.contains(key(m_words[from - 1]))
+            && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
             && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !looksLikeNoun(last)))) {
             // Two unknown capitalised words inside a sentence are most often someone's name; in German,
             // where nouns have capitals too, only when neither has a noun's ending.
@@ -2780,6 +2791,36 @@ private:
                                               u"muss");
         return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && !m_words[k + 1].capitalised && modals.contains(key(m_words[k + 1]));
+    }
+
+    /// Whether the word after word `k`, a capitalised word of its own, is a verb only people do, with only a blank
+    /// between; a word in capitals ("IT asked"), a code identifier and a pronoun ("Nobody asked") are nobody's name.
+    bool followedByPersonOnlyVerb(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
+            || w.text.size() < 3 || !w.text[1].isLower() || isCodeIdentifier(w)) {
+            return false;
+        }
+        static const WordSet verbs = wordSet(u"asked asks emailed phoned rang replied prefers preferred wants wanted "
+                                             u"suggested agreed promised fragt fragte meint meinte möchte sagt sagte "
+                                             u"s'occupe demande pense veut préfère dit propose pregunta preguntó "
+                                             u"quiere quería prefiere dijo dice propone");
+        static const WordSet pronouns = wordSet(u"nobody everyone everybody someone somebody anyone anybody none "
+                                                u"both either neither few others people niemand jemand jeder keiner "
+                                                u"alle man personne quelqu'un chacun tous nadie alguien todos cada");
+        return verbs.contains(key(m_words[k + 1])) && !pronouns.contains(key(w)) && !departments().contains(key(w))
+            && !m_lexicon.neverNames.contains(key(w));
+    }
+
+    /// "Saludos, Recursos Humanos", "Best regards, Customer Service": a letter signed by a team.
+    bool namesATeam(qsizetype from, qsizetype to) const
+    {
+        static const WordSet teams = wordSet(u"human resources customer service services team recursos humanos "
+                                             u"atención cliente clientes ressources humaines relation équipe "
+                                             u"kundenservice kundendienst personalabteilung");
+        return std::any_of(m_words.begin() + from, m_words.begin() + to,
+            [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
     }
 
     /// The word after word `k` says what someone said or asked, with only a blank between.

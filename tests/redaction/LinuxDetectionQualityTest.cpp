@@ -589,7 +589,8 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
     });
 }
 
-// Office text names people by a given name alone, at a sentence's start as often as inside it, and small firms by
+// Office text names people by a given name alone, at a sentence's start as often as inside it, by names no list knows
+// where only a person can stand, and small firms by
 // their owners' names joined with "&" or "e Hijos", or after the trade that opens them; a trade or a "Partner"
 // after "und" closes a firm only where a name stands before it, since German nouns have capitals.
 TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
@@ -607,6 +608,14 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Eudora launch slipped again.", {} },
         { u"Casimir from accounts asked for the report.", { u"person:Casimir"_qs } },
         { u"Ivy covers the north wall.", {} },
+        // Names no list knows, where only a person stands: doing what only people do, signing a letter, named after
+        // their role.
+        { u"Zoraida asked for the figures.", { u"person:Zoraida"_qs } },
+        { u"Quentaine s'occupe du devis.", { u"person:Quentaine"_qs } },
+        { u"Nobody asked; IT wants the logs.", {} },
+        { u"Cordialement, Ysolde Brouillard", { u"person:Ysolde Brouillard"_qs } },
+        { u"Our landlord, Tavish Quarrendon, raised the rent.", { u"person:Tavish Quarrendon"_qs } },
+        { u"Saludos, Recursos Humanos", {} },
         // Characters go by a given name too: with an epithet, or before the goods made of them.
         { u"Bob the Builder is on every lunchbox.", {} },
         { u"The kids wanted Anna and Elsa costumes.", {} },
