@@ -590,9 +590,9 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
 }
 
 // Office text names people by a given name alone, at a sentence's start as often as inside it, by names no list knows
-// where only a person can stand, and small firms by
-// their owners' names joined with "&" or "e Hijos", or after the trade that opens them; a trade or a "Partner"
-// after "und" closes a firm only where a name stands before it, since German nouns have capitals.
+// where only a person can stand, and small firms by their owners' names joined with "&" or "e Hijos", or after the
+// trade that opens them; a trade or a "Partner" after "und" closes a firm only where a name stands before it, since
+// German nouns have capitals.
 TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
 {
     expectFound({
