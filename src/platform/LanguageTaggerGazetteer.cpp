@@ -1946,6 +1946,19 @@ private:
             && namesACharacter(from, j)) {
             hypotheses.clear();
         }
+        // "bei Regen in Halle 2", "meet in Hope 3": a name that is also a word, numbered, is a hall or a room; "met
+        // Sarah 2 weeks ago" goes on after its number.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1 && !afterTitle
+            && !afterGreeting && (l.givenWords.contains(key(first)) || l.rareGiven.contains(key(first)))
+            && numberedThing(from)) {
+            hypotheses.clear();
+        }
+        // "zahlen Sie das Porto", "der Kiel des Bootes": German nouns spelt like towns, after their article.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1
+            && !m_profile->capitalsMarkNames && from > 0 && !m_words[from - 1].capitalised
+            && m_profile->determiners.contains(key(m_words[from - 1])) && germanNounsLikeTowns().contains(key(first))) {
+            hypotheses.clear();
+        }
         // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle
             && ampersandJoinsNoPeople(from, j)) {
@@ -3895,6 +3908,30 @@ private:
     {
         return k + 1 < m_words.size() && m_words[k + 1].capitalised
             && m_words[k + 1].start - m_words[k].writtenEnd == 1;
+    }
+
+    /// Whether word `k` is followed by a number of at most three digits that closes its clause ("in Halle 2.").
+    bool numberedThing(qsizetype k) const
+    {
+        qsizetype at = m_words[k].writtenEnd;
+        if (at + 1 >= m_text.size() || m_text[at] != u' ' || !m_text[at + 1].isDigit()) {
+            return false;
+        }
+        qsizetype end = at + 1;
+        while (end < m_text.size() && m_text[end].isDigit()) {
+            ++end;
+        }
+        return end - at - 1 <= 3
+            && (end == m_text.size() || m_text[end] == u'.' || m_text[end] == u',' || m_text[end] == u';'
+                || m_text[end] == u')' || m_text[end] == u'\n');
+    }
+
+    /// German nouns that are spelt like towns: "das Porto" is postage, "der Kiel" a keel, "der Hof" a yard.
+    static const WordSet& germanNounsLikeTowns()
+    {
+        static const WordSet set = wordSet(u"porto kiel hof halle wels lauf bar weil zell burg rain mark bergen "
+                                           u"essen lohr werne stade");
+        return set;
     }
 
     bool nextIsNumber(qsizetype k) const

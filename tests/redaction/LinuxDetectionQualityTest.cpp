@@ -645,3 +645,16 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
     });
 }
+
+// German capitalises its nouns, and a few are spelt like towns or given names: after their article, or numbered like a
+// hall or a room, they are the nouns; the same word after a word that says a town follows, or a name with a number
+// that goes on, stays a name.
+TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
+{
+    expectFound({
+        { u"Die Besprechung ist bei Regen in Halle 2.", {} },
+        { u"Wir fahren morgen nach Halle.", { u"place:Halle"_qs } },
+        { u"Sie zahlen das Porto, wir fliegen nach Porto.", { u"place:Porto"_qs } },
+        { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
+    });
+}
