@@ -1953,15 +1953,26 @@ private:
             && numberedThing(from)) {
             hypotheses.clear();
         }
+        // "in Room 4", "at Gate 12", "en Sala 3": a word no list knows as a town, numbered, is a room or a gate.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !isKnownWord(first)
+            && numberedThing(from, true)) {
+            hypotheses.clear();
+        }
         // "zahlen Sie das Porto", "der Kiel des Bootes": German nouns spelt like towns, after their article.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1
             && !m_profile->capitalsMarkNames && from > 0 && !m_words[from - 1].capitalised
             && m_profile->determiners.contains(key(m_words[from - 1])) && germanNounsLikeTowns().contains(key(first))) {
             hypotheses.clear();
         }
-        // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names.
+        // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names; nor a
+        // firm's, where a department opens them ("the Marketing & Communications team").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle
             && ampersandJoinsNoPeople(from, j)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
+            && ampersandBetween(from, from + 1) && departments().contains(key(first))
+            && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
@@ -3839,10 +3850,11 @@ private:
         if (m_profile->personFollowers.contains(next) || acts.contains(next)) {
             return true;
         }
-        static const WordSet being = wordSet(u"is was ist war est était está estaba");
+        static const WordSet being = wordSet(u"is was ist war est était sera está estaba estará");
         static const WordSet where = wordSet(u"in at on off out away back home here there sick still now today "
-                                             u"im am heute noch gerade krank hier en au à chez ici malade "
-                                             u"aujourd hoy aquí allí enfermo enferma todavía");
+                                             u"im am heute noch gerade krank hier diese dieser diesen bis ab seit "
+                                             u"wieder en au à chez ici malade absent absente aujourd hoy aquí allí "
+                                             u"enfermo enferma todavía ausente absent");
         const WordKey then = lowerAt(k + 2);
         return being.contains(next) && !then.text.isEmpty()
             && (where.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs)));
@@ -3910,8 +3922,9 @@ private:
             && m_words[k + 1].start - m_words[k].writtenEnd == 1;
     }
 
-    /// Whether word `k` is followed by a number of at most three digits that closes its clause ("in Halle 2.").
-    bool numberedThing(qsizetype k) const
+    /// Whether word `k` is followed by a number of at most three digits that closes its clause ("in Halle 2."), or
+    /// by any such number where `anywhere` ("in Room 4 at noon").
+    bool numberedThing(qsizetype k, bool anywhere = false) const
     {
         qsizetype at = m_words[k].writtenEnd;
         if (at + 1 >= m_text.size() || m_text[at] != u' ' || !m_text[at + 1].isDigit()) {
@@ -3921,9 +3934,15 @@ private:
         while (end < m_text.size() && m_text[end].isDigit()) {
             ++end;
         }
-        return end - at - 1 <= 3
-            && (end == m_text.size() || m_text[end] == u'.' || m_text[end] == u',' || m_text[end] == u';'
-                || m_text[end] == u')' || m_text[end] == u'\n');
+        if (end - at - 1 > 3) {
+            return false;
+        }
+        if (end == m_text.size()) {
+            return true;
+        }
+        const QChar after = m_text[end];
+        const bool closes = after == u'.' || after == u',' || after == u';' || after == u')' || after == u'\n';
+        return anywhere ? closes || after == u' ' : closes;
     }
 
     /// German nouns that are spelt like towns: "das Porto" is postage, "der Kiel" a keel, "der Hof" a yard.

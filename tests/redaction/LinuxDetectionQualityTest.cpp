@@ -604,6 +604,7 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         // noun it is more often a project's.
         { u"Eudora is in Lisbon this week.", { u"person:Eudora"_qs, u"place:Lisbon"_qs } },
         { u"Wendelin ist heute krank.", { u"person:Wendelin"_qs } },
+        { u"Wendelin ist diese Woche in Flensburg.", { u"person:Wendelin"_qs, u"place:Flensburg"_qs } },
         { u"Aurelio prefiere el tren.", { u"person:Aurelio"_qs } },
         { u"Eudora launch slipped again.", {} },
         { u"Casimir from accounts asked for the report.", { u"person:Casimir"_qs } },
@@ -624,6 +625,8 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Marks & Spencer moved the store.", { u"organization:Marks & Spencer"_qs } },
         { u"Read the Health & Safety policy before Monday.", {} },
         { u"Ask Sales & Marketing for the deck.", {} },
+        { u"The Marketing & Communications team meets on Mondays.", {} },
+        { u"Crane & Finch Communications invoiced us.", { u"organization:Crane & Finch Communications"_qs } },
         { u"Lleva las cuentas de Conservas Quillén e Hijos.", { u"organization:Conservas Quillén e Hijos"_qs } },
         { u"Autos Quillén ha reparado la furgoneta.", { u"organization:Autos Quillén"_qs } },
         { u"La reunión con Brisolux Energía es el lunes.", { u"organization:Brisolux Energía"_qs } },
@@ -647,12 +650,13 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
 }
 
 // German capitalises its nouns, and a few are spelt like towns or given names: after their article, or numbered like a
-// hall or a room, they are the nouns; the same word after a word that says a town follows, or a name with a number
-// that goes on, stays a name.
+// hall or a room, they are the nouns, as an unknown word numbered after "in" or "at" is a room or a gate; the same
+// word after a word that says a town follows, or a name with a number that goes on, stays a name.
 TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
 {
     expectFound({
         { u"Die Besprechung ist bei Regen in Halle 2.", {} },
+        { u"We meet in Room 4 at noon, then at Gate 12.", {} },
         { u"Wir fahren morgen nach Halle.", { u"place:Halle"_qs } },
         { u"Sie zahlen das Porto, wir fliegen nach Porto.", { u"place:Porto"_qs } },
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
