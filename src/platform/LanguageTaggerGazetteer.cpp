@@ -480,7 +480,7 @@ const WordSet& organizationSuffixes()
         // "Conservas Quillén e Hijos").
         u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping "
         u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
-        u"Hijos Hijas Énergie Architectes Notaires Energie Architekten");
+        u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG");
     return set;
 }
 
@@ -520,7 +520,9 @@ const WordSet& organizationHeads()
         u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr. "
         // Spanish trades that open a firm's name before its owner's ("Autos Quillén", "Estudio Ruiz Arquitectura
         // Asociados", "Conservas Quillén").
-        u"autos estudio conservas muebles maderas recambios neumáticos viajes frutas aceites");
+        u"autos estudio conservas muebles maderas recambios neumáticos viajes frutas aceites cafetería "
+        // French shops named after their owner ("Optique Lebrun", "Traiteur Morel").
+        u"optique coiffure traiteur fleuriste serrurerie pressing");
     return set;
 }
 
@@ -532,7 +534,9 @@ bool isOrganizationHead(const WordKey& lower)
     }
     static const Endings compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
         u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs, u"amt"_qs, u"gericht"_qs, u"hochschule"_qs, u"schule"_qs,
-        u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs };
+        u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs,
+        // Trades German joins to what they work on ("Gebäudereinigung Kowalski", "Haustechnik Brandt").
+        u"reinigung"_qs, u"technik"_qs, u"service"_qs, u"logistik"_qs, u"transporte"_qs, u"werkstatt"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
