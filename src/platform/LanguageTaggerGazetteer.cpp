@@ -3910,14 +3910,43 @@ private:
         if (m_profile->personFollowers.contains(next) || acts.contains(next)) {
             return true;
         }
+        // A town is somewhere too ("Lincoln is in Nebraska"), and a product is in beta or on hold: what a person is
+        // that nothing else is are away, off sick or in a place one names.
+        if (m_lexicon.places.contains(key(m_words[k]))) {
+            return false;
+        }
         static const WordSet being = wordSet(u"is was ist war est était sera está estaba estará");
-        static const WordSet where = wordSet(u"in at on off out away back home here there sick still now today "
-                                             u"im am heute noch gerade krank hier diese dieser diesen bis ab seit "
-                                             u"wieder en au à chez ici malade absent absente aujourd hoy aquí allí "
-                                             u"enfermo enferma todavía ausente absent");
+        static const WordSet awayOrWhen
+            = wordSet(u"off away home sick here today heute krank hier diese dieser diesen bis "
+                      u"ab seit ici malade absent absente aujourd hoy aquí enfermo enferma "
+                      u"ausente");
+        static const WordSet in = wordSet(u"in at im am en au à chez");
+        static const WordSet articles = wordSet(u"the a an le la l un une el");
+        static const WordSet spots = wordSet(u"office meeting meetings hospital bed training court büro urlaub "
+                                             u"homeoffice krankenhaus réunion congé bureau vacances reunión oficina "
+                                             u"vacaciones");
         const WordKey then = lowerAt(k + 2);
-        return being.contains(next) && !then.text.isEmpty()
-            && (where.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs)));
+        if (!being.contains(next) || then.text.isEmpty()) {
+            return false;
+        }
+        if (awayOrWhen.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs))) {
+            return true;
+        }
+        if (!in.contains(then)) {
+            return false;
+        }
+        // "is in Singapore", "is in the office", "est en réunion"; "is in beta" and "is in the backlog" are a
+        // product's.
+        qsizetype at = k + 3;
+        if (at < m_words.size() && !m_words[at].capitalised && articles.contains(key(m_words[at]))) {
+            ++at;
+        }
+        if (at >= m_words.size()) {
+            return false;
+        }
+        const Word& spot = m_words[at];
+        return spot.capitalised ? !isStop(spot) && !m_lexicon.neverNames.contains(key(spot))
+                                : spots.contains(key(spot));
     }
 
     bool followedByPersonVerb(qsizetype k) const

@@ -615,6 +615,7 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Wendelin ist diese Woche in Flensburg.", { u"person:Wendelin"_qs, u"place:Flensburg"_qs } },
         { u"Aurelio prefiere el tren.", { u"person:Aurelio"_qs } },
         { u"Eudora launch slipped again.", {} },
+        { u"Eudora is in the office today; Orion is in beta until March.", { u"person:Eudora"_qs } },
         { u"Casimir from accounts asked for the report.", { u"person:Casimir"_qs } },
         { u"Ivy covers the north wall.", {} },
         // Names no list knows, where only a person stands: doing what only people do, signing a letter, named after
