@@ -1350,6 +1350,24 @@ private:
         return ampersand && !allGiven;
     }
 
+    /// A word no list knows, shaped like a plural or an abstract noun ("Cats", "Prejudice", "Safety"): names of firms
+    /// are made of names, and a title or a heading of such words.
+    bool looksLikeCommonNoun(const Word& w) const
+    {
+        static const Endings endings { u"ness"_qs, u"ment"_qs, u"tion"_qs, u"sion"_qs, u"ity"_qs, u"ship"_qs, u"dom"_qs,
+            u"ism"_qs, u"ance"_qs, u"ence"_qs, u"ice"_qs, u"ure"_qs, u"ty"_qs, u"th"_qs };
+        const QStringView word = lower(w);
+        return !isKnownWord(w) && word.size() > 3 && (word.endsWith(u's') || endings.any(word));
+    }
+
+    /// Whether the words `from` to `to` joined by an ampersand are all common nouns ("Fathers & Sons", "Cats & Dogs").
+    bool commonNounsJoined(qsizetype from, qsizetype to) const
+    {
+        return ampersandJoinsNoPeople(from, to)
+            && std::all_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return looksLikeCommonNoun(w) || isSuffix(w); });
+    }
+
     bool joinedByAmpersand(qsizetype from, qsizetype to) const
     {
         if (to - from < 2) {
@@ -1368,7 +1386,7 @@ private:
                 return false;
             }
         }
-        return ampersandJoinsNoPeople(from, to);
+        return ampersandJoinsNoPeople(from, to) && !commonNounsJoined(from, to);
     }
 
     bool looksLikePerson(qsizetype from, qsizetype to) const
@@ -1438,8 +1456,13 @@ private:
                            || (!looksLikeNoun(w) && !isSuffix(w) && !isHeadWord(w) && !isStop(w)
                                && !m_profile->greetings.contains(key(w)));
                    });
+            // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
+            static const WordSet kin = wordSet(u"hijos hijas hermanos hnos. fils frères sons brothers bros. söhne");
+            const bool kinOnly = end - k == 1 && kin.contains(key(m_words[k]))
+                && std::all_of(m_words.begin() + i, m_words.begin() + extended,
+                    [this](const Word& w) { return looksLikeCommonNoun(w); });
             const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
-                || (!articlesOnly && !nounsJoined && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
+                || (!articlesOnly && !nounsJoined && !kinOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
                     && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
@@ -1765,7 +1788,7 @@ private:
             hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
-        } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
+        } else if (l.organizations.contains(joined) || (endsWithSuffix(from, j) && !commonNounsJoined(from, j))
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle) || joinedByAmpersand(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
         } else if (m_profile->capitalsMarkNames && n >= 2 && !afterTitle && landforms().contains(key(last))
