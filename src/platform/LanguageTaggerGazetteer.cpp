@@ -1640,6 +1640,10 @@ private:
         } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
+        } else if (m_profile->capitalsMarkNames && n >= 2 && !afterTitle && landforms().contains(key(last))
+            && !l.family.contains(key(last))) {
+            // "Victoria Falls", "Death Valley", "Bondi Beach": a name before a landform's word is the place's.
+            hypotheses = { { NameTag::placeName, 0.85 } };
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
@@ -1745,8 +1749,9 @@ private:
             // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
-            && !afterDeterminer && !ofWords().contains(key(m_words[from - 1]))) {
-            // An unknown capitalised word after "in", "à", "en": most often a place.
+            && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)) {
+            // An unknown capitalised word after "in", "à", "en": most often a place; "in Preferences", "to
+            // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
@@ -2215,12 +2220,22 @@ private:
         // people, and times after what happens in them; a surname the lists know keeps the person ("Anna Hall"),
         // and a given name before a time keeps her ("Doris Day").
         static const WordSet facilities = wordSet(u"room rooms suite lounge lab building auditorium theatre theater "
-                                                  u"library gallery boardroom line wing");
+                                                  u"library gallery boardroom line wing "
+                                                  // "the Peter Principle", "the Turing Award": ideas and prizes too.
+                                                  u"principle effect paradox theorem technique matrix algorithm "
+                                                  u"method syndrome equation conjecture prize award medal lecture");
         static const WordSet times = wordSet(u"hour day days week month year night morning evening weekend");
         const Word& end = m_words[to - 1];
         if (to - from >= 2 && !l.family.contains(key(end))
             && (facilities.contains(key(end))
                 || (to - from == 2 && times.contains(key(end)) && !l.given.contains(key(m_words[from]))))) {
+            return true;
+        }
+        // "Select Grace Period in the billing menu", "Choose Mark as Read from the menu": what a screen offers to
+        // pick is its label; "Select Anna from the list" picks someone, so only a given name that is also a word.
+        static const WordSet picking = wordSet(u"select choose pick tap press click toggle enable disable tick untick");
+        if (from >= 1 && picking.contains(key(m_words[from - 1])) && l.givenWords.contains(key(m_words[from]))
+            && onScreen(from)) {
             return true;
         }
         // "use Georgia for headings", "the font Helvetica Neue"; "ask Georgia Mills about the font" names her.
@@ -2299,6 +2314,27 @@ private:
             k = before;
         }
         return k;
+    }
+
+    /// Whether the sentence around word `at` speaks of a screen's parts: a menu, a button, a tab.
+    bool onScreen(qsizetype at) const
+    {
+        static const WordSet parts = wordSet(u"menu menus button buttons option options tab tabs field fields dropdown "
+                                             u"screen dialog checkbox toolbar sidebar settings");
+        for (qsizetype k = at + 1; k < m_words.size() && k <= at + 10 && !m_words[k].sentenceStart; ++k) {
+            if (parts.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        for (qsizetype k = at - 1; k >= 0 && k >= at - 10; --k) {
+            if (parts.contains(key(m_words[k]))) {
+                return true;
+            }
+            if (m_words[k].sentenceStart) {
+                break;
+            }
+        }
+        return false;
     }
 
     /// "use Georgia for headings", "set the font to Helvetica Neue": a name in a clause about type is a font's.
@@ -2521,7 +2557,7 @@ private:
     /// "The numbers come from Tableau", "Die Belege liegen in Sevdesk", "log in to Okta", "Schreib mir über
     /// Threema", "la reunión es por Meet": what data, messages and meetings come from, lie in or run on is a
     /// program, where people and parcels come from towns ("the parcel came from Ludlow"). Only a name no list
-    /// knows, and in German none with a town's ending.
+    /// knows and with no town's ending ("Kettering", "Wesselsdorf").
     bool reachedOnline(qsizetype from, qsizetype to) const
     {
         if (from < 2 || to - from != 1 || m_words[from - 1].capitalised || hasTownEnding(from)
@@ -2596,6 +2632,26 @@ private:
             verb = verb || lying.contains(key(w));
         }
         return false;
+    }
+
+    /// The endings of abstract and plural nouns that no town's or person's name has: "Preferences",
+    /// "Notifications", "Configuración", "Sécurité".
+    static bool hasAbstractEnding(const Word& w)
+    {
+        static const std::array<QStringView, 22> endings { u"tion", u"tions", u"sion", u"sions", u"ment", u"ments",
+            u"ness", u"ity", u"ities", u"ship", u"ships", u"ism", u"ology", u"ences", u"ances", u"ité", u"ités",
+            u"ción", u"ciones", u"sión", u"siones", u"miento" };
+        const QStringView word = w.lower.text;
+        return word.size() > 6
+            && std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// The words that end the English names of landforms.
+    static const WordSet& landforms()
+    {
+        static const WordSet set = wordSet(u"falls lake bay island islands valley forest beach hills mountains "
+                                           u"peak cape canyon glacier coast gorge");
+        return set;
     }
 
     /// The endings English towns' names have ("Kettering", "Grimsby", "Bury", "Ludlow"), which programs' names

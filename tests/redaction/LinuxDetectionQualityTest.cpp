@@ -482,12 +482,15 @@ TEST(LinuxDetectionQuality, ProgramsDataLivesInAndFirmsThingsAreNoNames)
         { u"Our Airbnb in Porto was lovely.", { u"Porto"_qs } },
         { u"Check Wikipedia, then book the flat on Airbnb.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"Glovo"_qs } },
+        { u"Turn on Dark Mode in Preferences, then go to Notifications.", {} },
+        { u"We moved to Hastings and then to Independence.", { u"Hastings"_qs, u"Independence"_qs } },
     });
 }
 
 // Capitals that mark no one: a heading's words, a whole room greeted at once, a German noun that is also a given
-// name, the noun before someone's full name, what is read, a firm's cue that ends the sentence before, a room or a
-// time named after someone; beside them the people a heading, a greeting, a modal verb or a surname names.
+// name, the noun before someone's full name, what is read, a firm's cue that ends the sentence before, a room, an
+// idea, a prize or a time named after someone, a screen's label that is picked; beside them the people a heading, a
+// greeting, a modal verb or a surname names, and the landforms named like people, which are places.
 TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
 {
     expectNames({
@@ -512,6 +515,11 @@ TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
         { u"Sue the supplier? Not yet.", {} },
         { u"Meet me in the Lincoln Room, the Grace Hopper Room is booked.", {} },
         { u"Join us for Happy Hour with Anna Hall and Doris Day.", { u"Anna Hall"_qs, u"Doris Day"_qs } },
+        { u"The Peter Principle won the Turing Award, said Peter Hale.", { u"Peter Hale"_qs } },
+        { u"Select Grace Period in the billing menu, then choose Mark as Read.", {} },
+        { u"Select Anna from the list and ask Mark.", { u"Anna"_qs, u"Mark"_qs } },
+        { u"Victoria Falls and Death Valley are on Ann Hill's list.",
+            { u"Victoria Falls"_qs, u"Death Valley"_qs, u"Ann Hill"_qs } },
         { u"Hi Sam and Jo, quick update below.", { u"Sam"_qs, u"Jo"_qs } },
     });
 }
