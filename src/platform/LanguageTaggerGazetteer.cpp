@@ -2782,7 +2782,7 @@ private:
     /// "The numbers come from Tableau", "Die Belege liegen in Sevdesk", "log in to Okta", "Schreib mir über
     /// Threema", "la reunión es por Meet": what data, messages and meetings come from, lie in or run on is a
     /// program, where people and parcels come from towns ("the parcel came from Ludlow"). Only a name no list
-    /// knows, and in German none with a town's ending.
+    /// knows and with no town's ending ("Kettering", "Wesselsdorf").
     bool reachedOnline(qsizetype from, qsizetype to) const
     {
         if (from < 2 || to - from != 1 || m_words[from - 1].capitalised || hasTownEnding(from)
