@@ -1781,6 +1781,11 @@ private:
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
             // letter's dateline says a town follows, though a colon or the line's start hides the capital.
             hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (n <= 4 && !isStop(first) && !l.organizations.contains(joined) && !l.places.contains(joined)
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && labelsAPerson(from, j)) {
+            // "Name: Berenike Stolzenfels", "Contacto: Remedios Vallejo", "Assignee: Ngozi Adeyemi": a form's field
+            // or a header's says a person follows.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 3 && afterPostalCode(from) && !isStop(first) && !l.organizations.contains(joined)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
             && (m_profile->capitalsMarkNames || mayBeGermanTown(from))) {
@@ -2007,8 +2012,9 @@ private:
             && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
+        // A form's label brings a person in, though the line reads like a heading ("Name: Berenike Stolzenfels").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
-            && inHeading(from, j)) {
+            && afterPersonLabel(from) == 0 && inHeading(from, j)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && !afterPlaceCue
@@ -3429,6 +3435,48 @@ private:
     }
 
     /// Whether word `from` follows a form's label for a town and its colon ("Wohnort: Dassel").
+    /// Whether the words `from` to `to` follow a label that says a person follows (`afterPersonLabel`) and read like
+    /// someone's name: a given name or a surname the lists know, or, after a label that asks for a name ("Name:",
+    /// "Nom :"), a first name and a surname no list knows. Teams, bots, products and code are no one.
+    bool labelsAPerson(qsizetype from, qsizetype to) const
+    {
+        const int label = afterPersonLabel(from);
+        if (label == 0 || namesATeam(from, to)
+            || std::any_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return m_lexicon.neverNames.contains(key(w)) || isCodeIdentifier(w); })) {
+            return false;
+        }
+        const bool named = std::any_of(m_words.begin() + from, m_words.begin() + to,
+            [this](const Word& w) { return m_lexicon.given.contains(key(w)) || m_lexicon.family.contains(key(w)); });
+        return named || (label == 2 && to - from >= 2);
+    }
+
+    /// Whether word `from` follows, with its colon, a label that opens a line or a sentence and says a person
+    /// follows ("Name:", "Ansprechpartner:", "Contacto :", "Assignee:"): 2 where the label asks for a name, 1 where
+    /// it asks for someone, 0 where there is none.
+    int afterPersonLabel(qsizetype from) const
+    {
+        static const WordSet names = wordSet(u"name fullname nom prénom nombre apellidos ansprechpartner "
+                                             u"ansprechpartnerin interlocuteur interlocutrice");
+        static const WordSet labels
+            = wordSet(u"contact owner assignee reporter attendee attendees participant participants signed signatory "
+                      u"applicant employee tenant landlord guest speaker host organiser organizer requester contact "
+                      u"responsable participants signataire demandeur contacto responsable participantes asistentes "
+                      u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
+                      u"antragsteller antragstellerin mieter vermieter");
+        if (from == 0) {
+            return 0;
+        }
+        const Word& label = m_words[from - 1];
+        const bool opens = label.sentenceStart || from == 1
+            || (label.start > 0 && (m_text[label.start - 1] == u'\n' || m_text[label.start - 1] == u'|'));
+        const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
+        if (!opens || trim(gap) != u":") {
+            return 0;
+        }
+        return names.contains(key(label)) ? 2 : labels.contains(key(label)) ? 1 : 0;
+    }
+
     bool afterPlaceLabel(qsizetype from) const
     {
         static const WordSet labels = wordSet(u"city town birthplace hometown ort wohnort geburtsort "

@@ -598,9 +598,9 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
 }
 
 // Office text names people by a given name alone, at a sentence's start as often as inside it, by names no list knows
-// where only a person can stand, and small firms by their owners' names joined with "&" or "e Hijos", or after the
-// trade that opens them; a trade or a "Partner" after "und" closes a firm only where a name stands before it, since
-// German nouns have capitals.
+// where only a person can stand (a form's field for a name too), and small firms by their owners' names joined with "&"
+// or "e Hijos", or after the trade that opens them; a trade or a "Partner" after "und" closes a firm only where a name
+// stands before it, since German nouns have capitals.
 TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
 {
     expectFound({
@@ -626,6 +626,10 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Cordialement, Ysolde Brouillard", { u"person:Ysolde Brouillard"_qs } },
         { u"Our landlord, Tavish Quarrendon, raised the rent.", { u"person:Tavish Quarrendon"_qs } },
         { u"Saludos, Recursos Humanos", {} },
+        { u"Name: Berenike Stolzenfels", { u"person:Berenike Stolzenfels"_qs } },
+        { u"Contacto: Remedios Quillén", { u"person:Remedios Quillén"_qs } },
+        { u"Owner: Platform Team", {} },
+        { u"Reporter: Build Bot", {} },
         // Characters go by a given name too: with an epithet, or before the goods made of them.
         { u"Bob the Builder is on every lunchbox.", {} },
         { u"The kids wanted Anna and Elsa costumes.", {} },
