@@ -296,8 +296,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement eval = measure(evaluation, qEnvironmentVariableIsSet("CORVANE_LIST_EVALUATION_MISTAKES"));
     print("development sentences", dev);
     print("evaluation sentences", eval);
-    // Office text written apart from the detector, half of it kept for tuning: its figures are the ones the
-    // rules are still being brought up to, so they are printed and held only against a regression.
+    // Office text written apart from the detector, half of it kept for tuning: its floors, too, sit a little under
+    // what it measures, look-alikes beside money amounts included, as the aim for those leaves money aside.
     const QList<Sentence> officeText = readCorpus(u"office-dev.txt"_qs);
     ASSERT_GE(officeText.size(), 250);
     const Measurement office = measure(officeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
@@ -310,6 +310,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(dev.overall().f2(), 0.97);
     EXPECT_LE(eval.lookalikeRate(), 0.05);
     EXPECT_LE(dev.lookalikeRate(), 0.05);
+    EXPECT_GE(office.overall().f2(), 0.98);
+    EXPECT_LE(office.lookalikeRate(), 0.04);
+    EXPECT_LE(office.lookalikeRateBesideMoney(), 0.025);
+    for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
+        SCOPED_TRACE(qPrintable(kind));
+        EXPECT_GE(office.kind(kind).recall(), 0.96);
+        EXPECT_GE(office.kind(kind).precision(), 0.92);
+    }
     EXPECT_GE(eval.kind(u"phone"_qs).precision(), 0.95);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
