@@ -1370,7 +1370,12 @@ private:
 
     bool joinedByAmpersand(qsizetype from, qsizetype to) const
     {
-        if (to - from < 2) {
+        // Asked of nearly every run of capitals, and nearly every one has no ampersand.
+        bool ampersand = false;
+        for (qsizetype k = from + 1; k < to && !ampersand; ++k) {
+            ampersand = ampersandBetween(k - 1, k);
+        }
+        if (!ampersand) {
             return false;
         }
         static const WordSet headings = wordSet(u"health safety terms conditions questions answers pros cons tips "
@@ -1781,8 +1786,8 @@ private:
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
             // letter's dateline says a town follows, though a colon or the line's start hides the capital.
             hypotheses = { { NameTag::placeName, 0.85 } };
-        } else if (n <= 4 && !isStop(first) && !l.organizations.contains(joined) && !l.places.contains(joined)
-            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && labelsAPerson(from, j)) {
+        } else if (n <= 4 && labelsAPerson(from, j) && !isStop(first) && !l.organizations.contains(joined)
+            && !l.places.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             // "Name: Berenike Stolzenfels", "Contacto: Remedios Vallejo", "Assignee: Ngozi Adeyemi": a form's field
             // or a header's says a person follows.
             hypotheses = { { NameTag::personalName, 0.8 } };
