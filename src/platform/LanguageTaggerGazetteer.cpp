@@ -1875,10 +1875,10 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
-        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && followedByPersonOnlyVerb(from)
-            && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !isBareGermanNoun(lower(first))))) {
+        } else if (n == 1 && sentenceStart && unknownWords && m_profile->capitalsMarkNames && !first.possessive
+            && followedByPersonOnlyVerb(from)) {
             // "Zoraida asked for the figures", "Quentaine s'occupe du devis": a name no list knows, doing what only
-            // people do.
+            // people do. German nouns have capitals and say things too ("Wetterbericht sagt Regen an").
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -2920,10 +2920,10 @@ private:
             || w.text.size() < 3 || !w.text[1].isLower() || isCodeIdentifier(w)) {
             return false;
         }
-        static const WordSet verbs = wordSet(u"asked asks emailed phoned rang replied prefers preferred wants wanted "
-                                             u"suggested agreed promised fragt fragte meint meinte möchte sagt sagte "
-                                             u"s'occupe demande pense veut préfère dit propose pregunta preguntó "
-                                             u"quiere quería prefiere dijo dice propone");
+        static const WordSet verbs
+            = wordSet(u"asked asks emailed phoned rang replied prefers preferred wants wanted "
+                      u"suggested agreed promised s'occupe demande pense veut préfère dit propose pregunta preguntó "
+                      u"quiere quería prefiere dijo dice propone");
         static const WordSet pronouns = wordSet(u"nobody everyone everybody someone somebody anyone anybody none "
                                                 u"both either neither few others people niemand jemand jeder keiner "
                                                 u"alle man personne quelqu'un chacun tous nadie alguien todos cada");

@@ -631,6 +631,7 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Zoraida asked for the figures.", { u"person:Zoraida"_qs } },
         { u"Quentaine s'occupe du devis.", { u"person:Quentaine"_qs } },
         { u"Nobody asked; IT wants the logs.", {} },
+        { u"Wetterbericht sagt Regen an.", {} },
         { u"Cordialement, Ysolde Brouillard", { u"person:Ysolde Brouillard"_qs } },
         { u"Our landlord, Tavish Quarrendon, raised the rent.", { u"person:Tavish Quarrendon"_qs } },
         { u"Saludos, Recursos Humanos", {} },
