@@ -1281,6 +1281,22 @@ private:
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const { return to - from >= 2 && isSuffix(m_words[to - 1]); }
 
+    /// "Frutas Frescas", "Autos Usados", "Estudio Preliminar": a Spanish trade before an adjective names the goods or
+    /// the work, where "Autos Medina" names the owner.
+    bool goodsDescribed(qsizetype from, qsizetype to) const
+    {
+        static const WordSet trades = wordSet(u"autos estudio conservas muebles maderas recambios neumáticos viajes "
+                                              u"frutas aceites cafetería");
+        if (to - from != 2 || !trades.contains(key(m_words[from]))) {
+            return false;
+        }
+        // Adjectives by their endings; "-al" is left out, which Basque and Spanish surnames end in ("Ormazábal").
+        static const Endings adjectives { u"os"_qs, u"as"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs, u"ado"_qs,
+            u"ada"_qs, u"ido"_qs, u"ida"_qs, u"ble"_qs, u"ar"_qs };
+        const Word& next = m_words[from + 1];
+        return !isKnownWord(next) && adjectives.any(lower(next));
+    }
+
     /// Whether the lower-case words `from` to `to` are one conjunction ("und" in "Schmidt und Partner").
     bool particlesOnlyConjunction(qsizetype from, qsizetype to) const
     {
@@ -1466,7 +1482,8 @@ private:
             const bool kinOnly = end - k == 1 && kin.contains(key(m_words[k]))
                 && std::all_of(m_words.begin() + i, m_words.begin() + extended,
                     [this](const Word& w) { return looksLikeCommonNoun(w); });
-            const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
+            const bool organisation
+                = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended) && !goodsDescribed(i, extended))
                 || (!articlesOnly && !nounsJoined && !kinOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
                     && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
@@ -1799,7 +1816,8 @@ private:
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined) || (endsWithSuffix(from, j) && !commonNounsJoined(from, j))
-            || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle) || joinedByAmpersand(from, j)) {
+            || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle && !goodsDescribed(from, j))
+            || joinedByAmpersand(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
         } else if (m_profile->capitalsMarkNames && n >= 2 && !afterTitle && landforms().contains(key(last))
             && !l.family.contains(key(last))) {
@@ -1889,6 +1907,7 @@ private:
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
+            && !goodsDescribed(from, j)
             && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !looksLikeNoun(last)))) {
             // Two unknown capitalised words inside a sentence are most often someone's name; in German,
             // where nouns have capitals too, only when neither has a noun's ending.

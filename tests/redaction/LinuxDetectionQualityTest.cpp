@@ -655,6 +655,8 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Crane & Finch Communications invoiced us.", { u"organization:Crane & Finch Communications"_qs } },
         { u"Lleva las cuentas de Conservas Quillén e Hijos.", { u"organization:Conservas Quillén e Hijos"_qs } },
         { u"Autos Quillén ha reparado la furgoneta.", { u"organization:Autos Quillén"_qs } },
+        { u"Autos Usados y Frutas Frescas en la entrada.", {} },
+        { u"Reserva con Viajes Ormazábal.", { u"organization:Viajes Ormazábal"_qs } },
         { u"Das Team von Gebäudereinigung Kowalski kommt freitags.", { u"organization:Gebäudereinigung Kowalski"_qs } },
         { u"Rendez-vous chez Optique Lebrun samedi.", { u"organization:Optique Lebrun"_qs } },
         { u"Die Firma Wendt & Partner mbB hat geschrieben.", { u"organization:Wendt & Partner mbB"_qs } },
