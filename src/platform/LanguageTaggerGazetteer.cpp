@@ -3487,7 +3487,9 @@ private:
                       u"applicant employee tenant landlord guest speaker host organiser organizer requester contact "
                       u"responsable participants signataire demandeur contacto responsable participantes asistentes "
                       u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
-                      u"antragsteller antragstellerin mieter vermieter");
+                      u"antragsteller antragstellerin mieter vermieter "
+                      // A message's header: "From:", "Von:", "De :", "Para:".
+                      u"from to cc bcc von an de para à");
         if (from == 0) {
             return 0;
         }

@@ -639,6 +639,8 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Contacto: Remedios Quillén", { u"person:Remedios Quillén"_qs } },
         { u"Owner: Platform Team", {} },
         { u"Reporter: Build Bot", {} },
+        { u"De : Mathurin Le Bihan", { u"person:Mathurin Le Bihan"_qs } },
+        { u"From: Amazon", { u"organization:Amazon"_qs } },
         // Characters go by a given name too: with an epithet, or before the goods made of them.
         { u"Bob the Builder is on every lunchbox.", {} },
         { u"The kids wanted Anna and Elsa costumes.", {} },
