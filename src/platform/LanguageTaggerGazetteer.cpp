@@ -2943,9 +2943,12 @@ private:
             = wordSet(u"asked asks emailed phoned rang replied prefers preferred wants wanted "
                       u"suggested agreed promised s'occupe demande pense veut préfère dit propose pregunta preguntó "
                       u"quiere quería prefiere dijo dice propone");
-        static const WordSet pronouns = wordSet(u"nobody everyone everybody someone somebody anyone anybody none "
-                                                u"both either neither few others people niemand jemand jeder keiner "
-                                                u"alle man personne quelqu'un chacun tous nadie alguien todos cada");
+        static const WordSet pronouns = wordSet(
+            u"nobody everyone everybody someone somebody anyone anybody none both either neither few others people "
+            u"mine yours ours theirs niemand jemand jeder keiner alle man personne quelqu'un chacun tous cela ceci "
+            u"celui celle ceux celles certains plusieurs aucun aucune quiconque nadie alguien todos cada esto eso "
+            u"aquello ello ellos ellas ustedes vosotros nosotros quien quién alguno alguna ninguno ninguna cualquiera "
+            u"muchos varios todo nada");
         return verbs.contains(key(m_words[k + 1])) && !pronouns.contains(key(w)) && !departments().contains(key(w))
             && !m_lexicon.neverNames.contains(key(w));
     }

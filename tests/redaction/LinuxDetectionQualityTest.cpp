@@ -630,7 +630,7 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         // their role.
         { u"Zoraida asked for the figures.", { u"person:Zoraida"_qs } },
         { u"Quentaine s'occupe du devis.", { u"person:Quentaine"_qs } },
-        { u"Nobody asked; IT wants the logs.", {} },
+        { u"Nobody asked; IT wants the logs. Cela veut dire oui. Nadie quiere el lunes.", {} },
         { u"Wetterbericht sagt Regen an.", {} },
         { u"Cordialement, Ysolde Brouillard", { u"person:Ysolde Brouillard"_qs } },
         { u"Our landlord, Tavish Quarrendon, raised the rent.", { u"person:Tavish Quarrendon"_qs } },
