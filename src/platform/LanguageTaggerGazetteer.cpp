@@ -2949,8 +2949,13 @@ private:
             u"celui celle ceux celles certains plusieurs aucun aucune quiconque nadie alguien todos cada esto eso "
             u"aquello ello ellos ellas ustedes vosotros nosotros quien quién alguno alguna ninguno ninguna cualquiera "
             u"muchos varios todo nada");
+        // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
+        // many people and none by name.
+        static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
+        const bool plural = m_profile == &profiles()[english] && lower(w).endsWith(u's');
         return verbs.contains(key(m_words[k + 1])) && !pronouns.contains(key(w)) && !departments().contains(key(w))
-            && !m_lexicon.neverNames.contains(key(w));
+            && !m_lexicon.neverNames.contains(key(w)) && !addressNouns().contains(key(w)) && !many.contains(key(w))
+            && !plural;
     }
 
     /// "Saludos, Recursos Humanos", "Best regards, Customer Service": a letter signed by a team.

@@ -632,6 +632,7 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Quentaine s'occupe du devis.", { u"person:Quentaine"_qs } },
         { u"Nobody asked; IT wants the logs. Cela veut dire oui. Nadie quiere el lunes.", {} },
         { u"Wetterbericht sagt Regen an.", {} },
+        { u"Customers asked for refunds; Staff agreed; Reviewers wanted more.", {} },
         { u"Cordialement, Ysolde Brouillard", { u"person:Ysolde Brouillard"_qs } },
         { u"Our landlord, Tavish Quarrendon, raised the rent.", { u"person:Tavish Quarrendon"_qs } },
         { u"Saludos, Recursos Humanos", {} },
