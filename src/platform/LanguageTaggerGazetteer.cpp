@@ -4015,6 +4015,13 @@ private:
         if (m_profile->personFollowers.contains(next) || acts.contains(next)) {
             return true;
         }
+        // "Eudora et Hollis sont absents": listed with someone else's given name.
+        static const WordSet conjunctions = wordSet(u"and und et y e");
+        if (conjunctions.contains(next) && k + 2 < m_words.size() && m_words[k + 2].capitalised
+            && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1 && m_lexicon.given.contains(key(m_words[k + 2]))
+            && !m_lexicon.givenWords.contains(key(m_words[k + 2]))) {
+            return true;
+        }
         // A town is somewhere too ("Lincoln is in Nebraska"), and a product is in beta or on hold: what a person is
         // that nothing else is are away, off sick or in a place one names.
         if (m_lexicon.places.contains(key(m_words[k]))) {
@@ -4025,11 +4032,11 @@ private:
             = wordSet(u"off away home sick here today heute krank hier diese dieser diesen bis "
                       u"ab seit ici malade absent absente aujourd hoy aquí enfermo enferma "
                       u"ausente");
-        static const WordSet in = wordSet(u"in at im am en au à chez");
+        static const WordSet in = wordSet(u"in at im am en au à chez de");
         static const WordSet articles = wordSet(u"the a an le la l un une el");
         static const WordSet spots = wordSet(u"office meeting meetings hospital bed training court büro urlaub "
-                                             u"homeoffice krankenhaus réunion congé bureau vacances reunión oficina "
-                                             u"vacaciones");
+                                             u"homeoffice krankenhaus réunion congé bureau vacances déplacement "
+                                             u"reunión oficina vacaciones baja viaje permiso");
         const WordKey then = lowerAt(k + 2);
         if (!being.contains(next) || then.text.isEmpty()) {
             return false;

@@ -622,6 +622,8 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Wendelin ist heute krank.", { u"person:Wendelin"_qs } },
         { u"Wendelin ist diese Woche in Flensburg.", { u"person:Wendelin"_qs, u"place:Flensburg"_qs } },
         { u"Aurelio prefiere el tren.", { u"person:Aurelio"_qs } },
+        { u"Philomena está de vacaciones.", { u"person:Philomena"_qs } },
+        { u"Eudora et Hollis sont absents.", { u"person:Eudora"_qs, u"person:Hollis"_qs } },
         { u"Eudora launch slipped again.", {} },
         { u"Eudora is in the office today; Orion is in beta until March.", { u"person:Eudora"_qs } },
         { u"Casimir from accounts asked for the report.", { u"person:Casimir"_qs } },
