@@ -31,6 +31,20 @@ inline QStringList germanFiller()
         u"Hause"_qs, u"Region"_qs, u"mit"_qs, u"Entwurf"_qs };
 }
 
+inline QStringList frenchFiller()
+{
+    return { u"la"_qs, u"réunion"_qs, u"a"_qs, u"été"_qs, u"déplacée"_qs, u"à"_qs, u"la"_qs, u"semaine"_qs,
+        u"prochaine"_qs, u"parce"_qs, u"que"_qs, u"le"_qs, u"budget"_qs, u"est"_qs, u"sur"_qs, u"le"_qs, u"tableau"_qs,
+        u"et"_qs, u"équipe"_qs, u"avec"_qs };
+}
+
+inline QStringList spanishFiller()
+{
+    return { u"la"_qs, u"reunión"_qs, u"se"_qs, u"movió"_qs, u"a"_qs, u"la"_qs, u"semana"_qs, u"que"_qs, u"viene"_qs,
+        u"porque"_qs, u"el"_qs, u"presupuesto"_qs, u"está"_qs, u"en"_qs, u"el"_qs, u"informe"_qs, u"y"_qs, u"equipo"_qs,
+        u"por"_qs, u"borrador"_qs };
+}
+
 /// About `size` characters of which `personalShare` are personal values; the same text on every run.
 inline QString makeProse(qsizetype size, double personalShare, const Prose& prose)
 {

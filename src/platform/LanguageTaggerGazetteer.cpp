@@ -340,7 +340,7 @@ const std::array<Profile, languageCount>& profiles()
                                       u"december monday tuesday wednesday thursday friday saturday sunday ceo cto cfo "
                                       u"coo hr it ai api pdf faq id ok usd eur gbp iban bic swift vat";
         p[english] = {
-            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards"),
+            wordSet(u"hi hello hey dear thanks thank cheers morning evening regards wishes best sincerely"),
             wordSet(u"mr mr. mrs mrs. ms ms. miss dr dr. prof prof. sir dame lady lord madam mx mx. rev rev. "
                     u"patient client mister"),
             wordSet(u"the a an my our your his her their its this that these those every each no some any"),
@@ -348,7 +348,10 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"at"),
             wordSet(u"to with by and copy cc ask asked tell told call called contact contacted meet met thank thanks "
                     u"invite invited remind reminded inform informed from for said says wrote according reach "
-                    u"visited hired emailed introduce introduced meet"),
+                    u"visited hired emailed introduce introduced meet "
+                    // The roles someone is named after ("our landlord, Humphrey Ashdown,").
+                    u"landlord landlady manager director accountant lawyer solicitor doctor dentist colleague boss "
+                    u"tenant neighbour neighbor assistant intern consultant"),
             wordSet(u"of the and for"),
             wordSet(u"the a an i we you he she it they this that these those my our your his her their its please "
                     u"thanks thank hello hi dear hey yes no ok and or but if when while after before during since "
@@ -367,7 +370,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"city town village county suburb region borough municipality"),
         };
         p[german] = {
-            wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß"),
+            wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
             wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
@@ -398,13 +401,14 @@ const std::array<Profile, languageCount>& profiles()
                     u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
         };
         p[french] = {
-            wordSet(u"bonjour bonsoir salut coucou cher chère chers merci"),
+            wordSet(u"bonjour bonsoir salut coucou cher chère chers merci cordialement salutations amitiés bises"),
             wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux visité quitté rejoint traversé"),
             wordSet(u"chez"),
             wordSet(u"à avec et par pour contacter appeler remercier selon joindre demande demandé écrit dit "
-                    u"rencontré présente présenter voici remercie"),
+                    u"rencontré présente présenter voici remercie collègue directeur directrice avocat avocate médecin "
+                    u"comptable stagiaire voisin voisine propriétaire"),
             wordSet(u"de du des la le l d et"),
             wordSet(u"le la les un une et ou mais nous je vous il elle merci bonjour cher chère monsieur madame "
                     u"lundi mardi mercredi jeudi vendredi samedi dimanche janvier février mars avril mai juin juillet "
@@ -419,13 +423,15 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"ville village commune région département bourg agglomération"),
         };
         p[spanish] = {
-            wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias"),
+            wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
+                    u"atentamente abrazos"),
             wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
             wordSet(u"en a de desde hacia para por visitó visitamos visité dejó recorrimos"),
             wordSet(u""),
-            wordSet(u"a con y por para contactar llamar según localizar dijo escribió preguntó"),
-            wordSet(u"de del la las los y el"),
+            wordSet(u"a con y por para contactar llamar según localizar dijo escribió preguntó compañero compañera "
+                    u"director directora abogado abogada médico médica contable jefe jefa vecino vecina casero"),
+            wordSet(u"de del la las los y e el"),
             wordSet(u"el la los las una y o pero nosotros yo usted él ella gracias hola estimado estimada lunes "
                     u"martes miércoles jueves viernes sábado domingo enero febrero marzo abril mayo junio julio "
                     u"agosto septiembre octubre noviembre diciembre hoy mañana ayer factura pedido cuenta contrato "
@@ -469,7 +475,12 @@ const WordSet& organizationSuffixes()
         u"Développement Emballages Industrie Avocats Conseil Expertise Nettoyage Sécurité Électricité Chauffage "
         u"Paysages Travaux Rénovation Automobiles Transports Logistique Informática Ingeniería Inmobiliaria Abogados "
         u"Consultores Distribución Reformas Informatik Haustechnik Gebäudetechnik Elektrotechnik Medientechnik "
-        u"Beratung Immobilien Gastronomie");
+        u"Beratung Immobilien Gastronomie "
+        // Trades and kinds that close the names of small firms ("Ashby & Lunt Surveyors", "Brisolux Energía",
+        // "Conservas Quillén e Hijos").
+        u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping "
+        u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
+        u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG");
     return set;
 }
 
@@ -506,7 +517,12 @@ const WordSet& organizationHeads()
         u"mairie préfecture sous-préfecture lycée auberge tribunal entreprise chu chr ehpad conseil hôtel hotel "
         u"restaurant restaurante atelier conservatoire théâtre gendarmerie commissariat médiathèque bibliothèque "
         u"juzgado hostal hochschule gymnasium realschule grundschule gesamtschule praxis werft getränke möbel "
-        u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr.");
+        u"reifen blumen fliesen rechtsanwälte anwaltskanzlei steuerberater steuerberatung gebr. "
+        // Spanish trades that open a firm's name before its owner's ("Autos Quillén", "Estudio Ruiz Arquitectura
+        // Asociados", "Conservas Quillén").
+        u"autos estudio conservas muebles maderas recambios neumáticos viajes frutas aceites cafetería "
+        // French shops named after their owner ("Optique Lebrun", "Traiteur Morel").
+        u"optique coiffure traiteur fleuriste serrurerie pressing");
     return set;
 }
 
@@ -518,18 +534,30 @@ bool isOrganizationHead(const WordKey& lower)
     }
     static const Endings compoundEnds { u"sparkasse"_qs, u"bank"_qs, u"genossenschaft"_qs, u"versicherung"_qs,
         u"krankenkasse"_qs, u"klinikum"_qs, u"stadtwerke"_qs, u"amt"_qs, u"gericht"_qs, u"hochschule"_qs, u"schule"_qs,
-        u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs };
+        u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs,
+        // Trades German joins to what they work on ("Gebäudereinigung Kowalski", "Haustechnik Brandt").
+        u"reinigung"_qs, u"technik"_qs, u"service"_qs, u"logistik"_qs, u"transporte"_qs, u"werkstatt"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
 struct Lexicon
 {
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
+    WordSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
-    /// a product's or a project's name ("Orion launch") than someone's.
-    WordSet rareGiven = readList(u"given-names-more.txt"_qs);
+    /// a product's or a project's name ("Orion launch") than someone's. A name the common list holds too is
+    /// common, whatever other list also has it.
+    WordSet rareGiven = [this] {
+        WordSet rare;
+        for (const QString& name : readList(u"given-names-more.txt"_qs)) {
+            if (!commonGiven.contains(name)) {
+                rare.insert(name);
+            }
+        }
+        return rare;
+    }();
     /// Every given name, those that are also words and the less common ones included.
-    WordSet given = readList(u"given-names.txt"_qs).unite(givenWords).unite(rareGiven);
+    WordSet given = WordSet(commonGiven).unite(givenWords).unite(rareGiven);
     WordSet family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
     WordSet places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
     /// Towns whose names are also words: places only right after a place preposition.
@@ -1253,6 +1281,135 @@ private:
 
     bool endsWithSuffix(qsizetype from, qsizetype to) const { return to - from >= 2 && isSuffix(m_words[to - 1]); }
 
+    /// "Frutas Frescas", "Autos Usados", "Estudio Preliminar": a Spanish trade before an adjective names the goods or
+    /// the work, where "Autos Medina" names the owner.
+    bool goodsDescribed(qsizetype from, qsizetype to) const
+    {
+        static const WordSet trades = wordSet(u"autos estudio conservas muebles maderas recambios neumáticos viajes "
+                                              u"frutas aceites cafetería");
+        if (to - from != 2 || !trades.contains(key(m_words[from]))) {
+            return false;
+        }
+        // Adjectives by their endings; "-al" is left out, which Basque and Spanish surnames end in ("Ormazábal").
+        static const Endings adjectives { u"os"_qs, u"as"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs, u"ado"_qs,
+            u"ada"_qs, u"ido"_qs, u"ida"_qs, u"ble"_qs, u"ar"_qs };
+        const Word& next = m_words[from + 1];
+        return !isKnownWord(next) && adjectives.any(lower(next));
+    }
+
+    /// Whether the lower-case words `from` to `to` are one conjunction ("und" in "Schmidt und Partner").
+    bool particlesOnlyConjunction(qsizetype from, qsizetype to) const
+    {
+        static const WordSet conjunctions = wordSet(u"und and et y e");
+        return to - from == 1 && conjunctions.contains(key(m_words[from]));
+    }
+
+    /// "Brackwell Print & Mail", "Ashby & Lunt", "Marks & Spencer": an ampersand between names joins a firm's,
+    /// though no legal form closes it. Two given names are two people ("Anna & Tom"), and the words a heading or a
+    /// department joins are neither ("Health & Safety", "Sales & Marketing", "Terms & Conditions").
+    /// "Tony the Tiger", "Bob the Builder": a name with its epithet is a character's; "Mario and Luigi stickers", "an
+    /// Elsa costume": a name before the goods made of characters is one. Someone's own things take a possessive
+    /// ("Sarah's stickers").
+    bool namesACharacter(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = m_lexicon;
+        const Word& last = m_words[to - 1];
+        if (last.possessive) {
+            return false;
+        }
+        if (to - from == 1 && to + 1 < m_words.size() && m_profile == &profiles()[english]) {
+            const Word& epithet = m_words[to + 1];
+            const QStringView gap = QStringView(m_text).sliced(last.writtenEnd, epithet.start - last.writtenEnd);
+            if (gap == u" the " && epithet.capitalised && !isStop(epithet) && !isKnownWord(epithet)
+                && !isSuffix(epithet) && !isHeadWord(epithet)) {
+                return true;
+            }
+        }
+        static const WordSet goods = wordSet(
+            u"sticker stickers plush plushie plushies toy toys figurine figurines figure figures costume costumes "
+            u"mug mugs poster posters t-shirt t-shirts hoodie hoodies lunchbox keyring keyrings cosplay merch "
+            u"merchandise cartoon cartoons peluche peluches figurine figurines déguisement autocollants pegatinas "
+            u"disfraz muñeco muñecos aufkleber plüschtier kostüm");
+        static const WordSet conjunctions = wordSet(u"and or und oder et ou y o");
+        // The list of single names this one belongs to runs on to its last member.
+        qsizetype end = to;
+        while (to - from == 1 && end + 1 < m_words.size() && !m_words[end].capitalised
+            && conjunctions.contains(key(m_words[end])) && m_words[end + 1].capitalised
+            && l.given.contains(key(m_words[end + 1])) && !m_words[end + 1].possessive
+            && (end + 2 >= m_words.size() || !m_words[end + 2].capitalised)) {
+            end += 2;
+        }
+        const qsizetype lastMember = end - 1;
+        return end < m_words.size() && !m_words[end].capitalised && goods.contains(key(m_words[end]))
+            && m_words[end].start - m_words[lastMember].writtenEnd == 1 && !m_words[lastMember].possessive;
+    }
+
+    /// Whether " & " stands between words `k` and `k + 1`.
+    bool ampersandBetween(qsizetype k, qsizetype next) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[next].start - m_words[k].writtenEnd);
+        return gap == u" & ";
+    }
+
+    /// Whether a run of words joined by an ampersand holds a word that is no given name: "Health & Safety" and
+    /// "Ashby & Lunt" are no one's name, "Anna & Tom" are two people's.
+    bool ampersandJoinsNoPeople(qsizetype from, qsizetype to) const
+    {
+        bool ampersand = false;
+        bool allGiven = true;
+        for (qsizetype k = from; k < to; ++k) {
+            ampersand = ampersand || (k > from && ampersandBetween(k - 1, k));
+            allGiven
+                = allGiven && m_lexicon.given.contains(key(m_words[k])) && !m_lexicon.family.contains(key(m_words[k]));
+        }
+        return ampersand && !allGiven;
+    }
+
+    /// A word no list knows, shaped like a plural or an abstract noun ("Cats", "Prejudice", "Safety"): names of firms
+    /// are made of names, and a title or a heading of such words.
+    bool looksLikeCommonNoun(const Word& w) const
+    {
+        static const Endings endings { u"ness"_qs, u"ment"_qs, u"tion"_qs, u"sion"_qs, u"ity"_qs, u"ship"_qs, u"dom"_qs,
+            u"ism"_qs, u"ance"_qs, u"ence"_qs, u"ice"_qs, u"ure"_qs, u"ty"_qs, u"th"_qs };
+        const QStringView word = lower(w);
+        return !isKnownWord(w) && word.size() > 3 && (word.endsWith(u's') || endings.any(word));
+    }
+
+    /// Whether the words `from` to `to` joined by an ampersand are all common nouns ("Fathers & Sons", "Cats & Dogs").
+    bool commonNounsJoined(qsizetype from, qsizetype to) const
+    {
+        return ampersandJoinsNoPeople(from, to)
+            && std::all_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return looksLikeCommonNoun(w) || isSuffix(w); });
+    }
+
+    bool joinedByAmpersand(qsizetype from, qsizetype to) const
+    {
+        // Asked of nearly every run of capitals, and nearly every one has no ampersand.
+        bool ampersand = false;
+        for (qsizetype k = from + 1; k < to && !ampersand; ++k) {
+            ampersand = ampersandBetween(k - 1, k);
+        }
+        if (!ampersand) {
+            return false;
+        }
+        static const WordSet headings = wordSet(u"health safety terms conditions questions answers pros cons tips "
+                                                u"tricks news events food drink drinks arts crafts rules regulations "
+                                                u"mergers acquisitions profit loss research development sales "
+                                                u"marketing training learning leisure travel culture fashion beauty "
+                                                u"home garden bed breakfast fish chips salt pepper rock roll black "
+                                                u"white");
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (w.text.size() < 2 || w.possessive || headings.contains(key(w)) || departments().contains(key(w))
+                || m_lexicon.neverNames.contains(key(w))) {
+                return false;
+            }
+        }
+        return ampersandJoinsNoPeople(from, to) && !commonNounsJoined(from, to);
+    }
+
     bool looksLikePerson(qsizetype from, qsizetype to) const
     {
         const Lexicon& l = m_lexicon;
@@ -1312,8 +1469,22 @@ private:
             for (qsizetype c = extended; c < k; ++c) {
                 articlesOnly = articlesOnly && germanArticleParticles().contains(key(m_words[c]));
             }
-            const bool organisation = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended))
-                || (!articlesOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
+            // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
+            // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
+            const bool nounsJoined = !m_profile->capitalsMarkNames && particlesOnlyConjunction(extended, k)
+                && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
+                       return isKnownWord(w)
+                           || (!looksLikeNoun(w) && !isSuffix(w) && !isHeadWord(w) && !isStop(w)
+                               && !m_profile->greetings.contains(key(w)));
+                   });
+            // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
+            static const WordSet kin = wordSet(u"hijos hijas hermanos hnos. fils frères sons brothers bros. söhne");
+            const bool kinOnly = end - k == 1 && kin.contains(key(m_words[k]))
+                && std::all_of(m_words.begin() + i, m_words.begin() + extended,
+                    [this](const Word& w) { return looksLikeCommonNoun(w); });
+            const bool organisation
+                = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended) && !goodsDescribed(i, extended))
+                || (!articlesOnly && !nounsJoined && !kinOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
                     && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
@@ -1365,10 +1536,15 @@ private:
             const bool restIsName = m_lexicon.given.contains(key(rest)) || m_lexicon.places.contains(key(rest))
                 || m_lexicon.organizations.contains(key(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
-            const bool leadingCue = w.sentenceStart && !isKnownWord(w)
-                && (m_profile->personCues.contains(key(w)) || m_profile->placePrepositions.contains(key(w))
-                    || m_profile->organizationPrepositions.contains(key(w))
-                    || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(key(w))));
+            // A heading gives its cues capitals too ("Call With Mark").
+            const bool leadingCue
+                = ((w.sentenceStart
+                       && (m_profile->personCues.contains(key(w)) || m_profile->placePrepositions.contains(key(w))
+                           || m_profile->organizationPrepositions.contains(key(w))
+                           || (!m_profile->capitalsMarkNames && germanOpeningPrepositions().contains(key(w)))))
+                      && !isKnownWord(w))
+                || (m_profile->capitalsMarkNames && restIsName && w.text.size() <= 4 && !isKnownWord(w)
+                    && m_profile->personCues.contains(key(w)));
             // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
             static const WordSet households = wordSet(u"familie ehepaar eheleute");
             const bool household = !m_profile->capitalsMarkNames && households.contains(key(w))
@@ -1389,9 +1565,11 @@ private:
                         && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                         && !timeWords.contains(key(m_words[from - 1]))));
             const bool stopWord = isStop(w) && !monthAsName;
+            // "Marks & Spencer": what an ampersand joins is one name.
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
                 || role || m_profile->determiners.contains(key(w))
-                || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName);
+                || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
+                    && !ampersandBetween(from, from + 1));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
@@ -1411,10 +1589,30 @@ private:
             sentenceStart = false;
             from = name;
         }
+        // "Farewell Party For Grace Liu", "Notes From Grace": a heading gives the cue before someone its capital, so
+        // the name starts after it.
+        if (m_profile->capitalsMarkNames && j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && !isKnownRun(from, j)) {
+            for (qsizetype k = from + 2; k < j; ++k) {
+                const Word& cue = m_words[k - 1];
+                if (cue.text.size() <= 4 && m_profile->personCues.contains(key(cue)) && !isKnownWord(cue)
+                    && (l.given.contains(key(m_words[k])) || m_words[k].initial)) {
+                    afterTitle = false;
+                    afterGreeting = false;
+                    afterDeterminer = false;
+                    sentenceStart = false;
+                    from = k;
+                    break;
+                }
+            }
+        }
         // "Können Sie Thomas Schneider": words before a first name are not part of the name (a run of three or more).
         if (j - from >= 3 && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !isKnownRun(from, j)) {
             for (qsizetype k = from + 1; k + 1 < j; ++k) {
-                if (isKnownWord(m_words[k - 1]) || m_words[k - 1].initial) {
+                // "Unser Koch Jonas Bauer": after an article German's capital is a noun's, though a surname is
+                // spelt like it.
+                const bool nounAfterArticle = !m_profile->capitalsMarkNames && k == from + 1 && afterDeterminer;
+                if ((isKnownWord(m_words[k - 1]) && !nounAfterArticle) || m_words[k - 1].initial) {
                     break;
                 }
                 if (l.given.contains(key(m_words[k])) && !l.givenWords.contains(key(m_words[k]))) {
@@ -1587,8 +1785,10 @@ private:
             return j;
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
+        // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
         const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-            && m_profile->organizationCues.contains(key(m_words[from - 1])) && !looksLikePerson(from, j);
+            && m_profile->organizationCues.contains(key(m_words[from - 1])) && !looksLikePerson(from, j)
+            && !m_words[from].sentenceStart;
         QList<NameTagHypothesis> hypotheses;
         if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
@@ -1603,6 +1803,11 @@ private:
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
             // letter's dateline says a town follows, though a colon or the line's start hides the capital.
             hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (n <= 4 && labelsAPerson(from, j) && !isStop(first) && !l.organizations.contains(joined)
+            && !l.places.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            // "Name: Berenike Stolzenfels", "Contacto: Remedios Vallejo", "Assignee: Ngozi Adeyemi": a form's field
+            // or a header's says a person follows.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 3 && afterPostalCode(from) && !isStop(first) && !l.organizations.contains(joined)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
             && (m_profile->capitalsMarkNames || mayBeGermanTown(from))) {
@@ -1610,9 +1815,14 @@ private:
             hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
-        } else if (l.organizations.contains(joined) || endsWithSuffix(from, j)
-            || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle)) {
+        } else if (l.organizations.contains(joined) || (endsWithSuffix(from, j) && !commonNounsJoined(from, j))
+            || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle && !goodsDescribed(from, j))
+            || joinedByAmpersand(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
+        } else if (m_profile->capitalsMarkNames && n >= 2 && !afterTitle && landforms().contains(key(last))
+            && !l.family.contains(key(last))) {
+            // "Victoria Falls", "Death Valley", "Bondi Beach": a name before a landform's word is the place's.
+            hypotheses = { { NameTag::placeName, 0.85 } };
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
@@ -1658,13 +1868,23 @@ private:
             const bool wordLike = l.givenWords.contains(key(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
-            } else if (sentenceStart && wordLike && !first.possessive && followedBySayingVerb(from)) {
-                // "Mason said he would come": a word says nothing, someone does.
+            } else if (sentenceStart && wordLike && !first.possessive
+                && (followedBySayingVerb(from) || followedByModal(from))) {
+                // "Mason said he would come", "Mark will chase the supplier": a word says nothing and
+                // promises nothing, someone does.
+                hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && (wordLike || l.rareGiven.contains(key(first)))
+                && actsAsSomeone(from, wordLike)) {
+                // "Lavinia is covering the phones", "Wiebke hat heute frei", "Ignace s'occupe du devis", "Amber from
+                // accounts asked": what the name does, or the team it is from, is someone's.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
                 // title or surname says otherwise.
+            } else if (wordLike && !m_profile->capitalsMarkNames && l.bareNounsGerman.contains(key(first))) {
+                // "Sommer und Winter": in German the capital is the noun's, so only a title, a greeting or a
+                // surname makes it someone.
             } else if (wordLike) {
                 // Inside a sentence a capital says more: "reviewed it with Carol".
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -1673,6 +1893,11 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
+        } else if (n == 1 && sentenceStart && unknownWords && m_profile->capitalsMarkNames && !first.possessive
+            && followedByPersonOnlyVerb(from)) {
+            // "Zoraida asked for the figures", "Quentaine s'occupe du devis": a name no list knows, doing what only
+            // people do. German nouns have capitals and say things too ("Wetterbericht sagt Regen an").
+            hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && first.possessive && l.family.contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
@@ -1681,7 +1906,8 @@ private:
             && !atAnEvent(from)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
-            && m_profile->personCues.contains(key(m_words[from - 1]))
+            && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
+            && !goodsDescribed(from, j)
             && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !looksLikeNoun(last)))) {
             // Two unknown capitalised words inside a sentence are most often someone's name; in German,
             // where nouns have capitals too, only when neither has a noun's ending.
@@ -1713,8 +1939,9 @@ private:
             // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
-            && !afterDeterminer && !ofWords().contains(key(m_words[from - 1]))) {
-            // An unknown capitalised word after "in", "à", "en": most often a place.
+            && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)) {
+            // An unknown capitalised word after "in", "à", "en": most often a place; "in Preferences", "to
+            // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
         if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
@@ -1743,7 +1970,9 @@ private:
         static const WordSet productPrepositions = wordSet(
             u"in on into via im über auf mit sur dans en con use uses using update usa usan utiliza utilise nutzen");
         if (n == 1 && !hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && from > 0
-            && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))) {
+            && productPrepositions.contains(key(m_words[from - 1])) && l.neverNames.contains(key(first))
+            && !afterEmploymentVerb(from)) {
+            // "trabaja en Glovo" stays the employer.
             hypotheses.clear();
         }
         // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
@@ -1772,6 +2001,49 @@ private:
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
             && besideProductInList(from)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && namesACharacter(from, j)) {
+            hypotheses.clear();
+        }
+        // "bei Regen in Halle 2", "meet in Hope 3": a name that is also a word, numbered, is a hall or a room; "met
+        // Sarah 2 weeks ago" goes on after its number.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1 && !afterTitle
+            && !afterGreeting && (l.givenWords.contains(key(first)) || l.rareGiven.contains(key(first)))
+            && numberedThing(from)) {
+            hypotheses.clear();
+        }
+        // "in Room 4", "at Gate 12", "en Sala 3": a word no list knows as a town, numbered, is a room or a gate.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !isKnownWord(first)
+            && numberedThing(from, true)) {
+            hypotheses.clear();
+        }
+        // "zahlen Sie das Porto", "der Kiel des Bootes": German nouns spelt like towns, after their article.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1
+            && !m_profile->capitalsMarkNames && from > 0 && !m_words[from - 1].capitalised
+            && m_profile->determiners.contains(key(m_words[from - 1])) && germanNounsLikeTowns().contains(key(first))) {
+            hypotheses.clear();
+        }
+        // "Ask Sales & Marketing": words an ampersand joins are no one's name, unless they are given names; nor a
+        // firm's, where a department opens them ("the Marketing & Communications team").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle
+            && ampersandJoinsNoPeople(from, j)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
+            && ampersandBetween(from, from + 1) && departments().contains(key(first))
+            && !l.organizations.contains(joined)) {
+            hypotheses.clear();
+        }
+        // A form's label brings a person in, though the line reads like a heading ("Name: Berenike Stolzenfels").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && afterPersonLabel(from) == 0 && inHeading(from, j)) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && !afterPlaceCue
+            && ((isAcronym(first) && sentToDepartment(from)) || reachedOnline(from, j) || firmsProduct(from, j))
+            && !listed(l.places, from, j)) {
             hypotheses.clear();
         }
         // "into PowerPoint", "Docker Compose", "Phase Two": a run only of products' and plans' words
@@ -1915,7 +2187,8 @@ private:
             u"calendar inbox thread chat call login password notifications settings repo repository instance tenant "
             u"licence license subscription plugin extension playlist playlists profile post posts feed story stories "
             u"video videos photo photos group parcel package delivery order orders ride shelf wardrobe listing "
-            u"basket cart wishlist voucher gift prime music drive maps pay store review reviews "
+            u"basket cart wishlist voucher gift prime music drive maps pay store review reviews report reports "
+            u"alert alerts notification email emails newsletter update outage refund "
             // The same things in French and Spanish, which name them before the firm.
             u"colis commande compte abonnement appli application profil chaîne vidéo liste playlist fil "
             u"paquete pedido cuenta suscripción aplicación perfil canal vídeo lista página tienda");
@@ -1923,20 +2196,34 @@ private:
             return k >= 0 && k < m_words.size() && !m_words[k].capitalised;
         };
         const bool afterDeterminer = at > 0 && m_profile->determiners.contains(key(m_words[at - 1]));
-        // "the Salesforce dashboard", "her Facebook post".
-        if (afterDeterminer && lowerWordAt(at + 1) && parts.contains(key(m_words[at + 1]))
-            && m_words[at + 1].start - firm.writtenEnd == 1) {
-            return true;
-        }
-        // "le colis Amazon", "mon compte Netflix": French names the thing before the firm; "la lista de Spotify",
-        // "el paquete de Amazon": Spanish puts "de" between.
         const bool inFrench = m_profile == &profiles()[french];
         const bool inSpanish = m_profile == &profiles()[spanish];
+        // "the Salesforce dashboard", "her Facebook post", "the Oracle database".
+        if (afterDeterminer && lowerWordAt(at + 1) && m_words[at + 1].start - firm.writtenEnd == 1
+            && (parts.contains(key(m_words[at + 1])) || (m_profile == &profiles()[english] && firmsThing(at + 1)))) {
+            return true;
+        }
+        // "le colis Amazon", "mon téléphone Samsung": French names the thing before the firm; "la lista de
+        // Spotify", "el vuelo de Vueling", "mi móvil Samsung": Spanish may put "de" between.
         const qsizetype noun = inFrench                                              ? at - 1
             : inSpanish && lowerWordAt(at - 1) && key(m_words[at - 1]).text == u"de" ? at - 2
+            : inSpanish                                                              ? at - 1
                                                                                      : -1;
-        if (noun >= 1 && lowerWordAt(noun) && parts.contains(key(m_words[noun]))
-            && m_profile->determiners.contains(key(m_words[noun - 1]))) {
+        if (noun >= 1 && lowerWordAt(noun) && m_profile->determiners.contains(key(m_words[noun - 1]))
+            && (parts.contains(key(m_words[noun])) || firmsThing(noun))) {
+            return true;
+        }
+        // "with Ryanair or Vueling": a firm listed beside one used as a product is one too.
+        static const WordSet conjunctions = wordSet(u"or and oder und ou et o y");
+        if (at >= 2 && lowerWordAt(at - 1) && conjunctions.contains(key(m_words[at - 1])) && m_words[at - 2].capitalised
+            && !m_words[at - 2].possessive && firmUsedAsProduct(at - 2)) {
+            return true;
+        }
+        // "Microsoft 365", "Peugeot 208": a model's number after the firm; a year after it is the firm's ("Siemens
+        // 2024 report").
+        static const QRegularExpression model(QStringLiteral(R"(\G \d{1,3}[a-z]?\b)"));
+        if (firm.writtenEnd + 1 < m_text.size() && m_text[firm.writtenEnd + 1].isDigit()
+            && matchAt(model, firm.writtenEnd).hasMatch()) {
             return true;
         }
         // "took an Uber to the station", "booked an Airbnb near the venue": a firm counted like a thing.
@@ -1954,8 +2241,20 @@ private:
         static const WordSet states = wordSet(u"is was has had needs keeps kept died broke crashed stopped froze "
                                               u"ist war hat hatte braucht ging geht est a était s s'est se es está "
                                               u"estaba fue ha");
+        // "our Airbnb in Porto": what is someone's and stands somewhere is a thing too.
+        static const WordSet standing = wordSet(u"in at near on im in am dans à en");
         if (at > 0 && possessives.contains(key(m_words[at - 1]))
-            && (closesClause(firm) || (lowerWordAt(at + 1) && states.contains(key(m_words[at + 1]))))) {
+            && (closesClause(firm)
+                || (lowerWordAt(at + 1)
+                    && (states.contains(key(m_words[at + 1])) || standing.contains(key(m_words[at + 1])))))) {
+            return true;
+        }
+        // "Netflix is down again", "Spotify keeps crashing", "Netflix spinnt", "Spotify no funciona": only a
+        // program or a device goes down, hangs or stops working; "Tesla is down 5%" is the firm's share price.
+        static const WordSet clauses = wordSet(u"and but so then und aber dann et mais puis y pero luego");
+        const bool opensClause = at == 0 || firm.sentenceStart || afterDeterminer || closesClause(m_words[at - 1])
+            || (lowerWordAt(at - 1) && clauses.contains(key(m_words[at - 1])));
+        if (opensClause && breaksDown(at)) {
             return true;
         }
         // "a Bosch drill", "the Lego set", "the Canon printer": a firm's name before the goods it makes.
@@ -1972,7 +2271,7 @@ private:
                                                  u"binged regarder regardé regardons regarde ver vimos veo vemos "
                                                  u"schauen geschaut schaue gucken geguckt search searched searching "
                                                  u"browse browsed durchsuche durchsuchen cherche chercher busca buscar "
-                                                 u"busqué");
+                                                 u"busqué check checked consult consulted");
         if (at >= 1 && (lowerWordAt(at - 1) || m_words[at - 1].sentenceStart)
             && consuming.contains(key(m_words[at - 1]))) {
             return true;
@@ -1988,12 +2287,8 @@ private:
             return true;
         }
         // "exported the data from SAP": where data is taken from is the product that holds it.
-        static const WordSet taking = wordSet(u"export exported exporting import imported importing download "
-                                              u"downloaded pull pulled extract extracted exportiert importiert "
-                                              u"exportieren heruntergeladen exporté importé exporter téléchargé "
-                                              u"exportado importado exportar descargado descargamos");
         static const WordSet out = wordSet(u"from out aus de desde");
-        if (out.contains(before) && l.neverNames.contains(key(firm)) && verbNear(at, taking)) {
+        if (out.contains(before) && l.neverNames.contains(key(firm)) && verbNear(at, takingVerbs())) {
             return true;
         }
         // "found it on Amazon", "bei Amazon gefunden", "trouvé sur Amazon", "lo compré en Amazon": where goods are
@@ -2002,7 +2297,75 @@ private:
                                               u"gefunden gekauft kaufe kaufen bestellt verkauft trouvé acheté achète "
                                               u"commandé vendu encontré encontramos compré compramos vendí vendido");
         static const WordSet shops = wordSet(u"on bei sur en");
-        return shops.contains(before) && verbNear(at, buying);
+        return shops.contains(before) && (verbNear(at, buying) || verbNear(at, payingVerbs()));
+    }
+
+    /// Whether the lower-case word `k`, right after a firm's name (or before it in French and Spanish), is a thing the
+    /// firm makes or runs: "the Oracle database", "le vol Ryanair", "el vuelo de Vueling". The firm's people, sites,
+    /// money and dealings keep it the firm ("the Google team", "le siège Renault", "el director de Siemens"), and so
+    /// does an English word that may be a verb ("the BBC reports", "the firm announced").
+    bool firmsThing(qsizetype k) const
+    {
+        static const WordSet firms = wordSet(
+            u"team teams staff employee employees engineer engineers developer developers colleague colleagues people "
+            u"worker workers manager managers boss founder founders executive executives director directors "
+            u"office offices headquarters hq campus factory plant branch site board shareholders stock stocks "
+            u"spokesperson spokesman spokeswoman press statement recruiter recruiters interview job offer deal "
+            u"partnership merger acquisition takeover earnings profit revenue strike union lawyer lawyers rep "
+            u"representative contact internship intern pension salary contract ceo cto cfo coo hr "
+            u"employés employé salariés salarié équipe équipes directeur directrice pdg siège bureau bureaux usine "
+            u"agence magasin actions action contrat stage poste offre entretien porte-parole dirigeants fondateur "
+            u"empleados empleado equipo trabajadores trabajador director directora sede oficina oficinas fábrica "
+            u"planta tienda acciones contrato puesto oferta entrevista portavoz consejo directivos presidente "
+            u"fundador gerente");
+        static const WordSet verbs = wordSet(u"is was are were has had have will would can could should must may "
+                                             u"might did does do said says");
+        const Word& w = m_words[k];
+        const QStringView word = lower(w);
+        if (firms.contains(key(w)) || m_profile->organizationCues.contains(key(w)) || isStop(w) || word.size() < 3) {
+            return false;
+        }
+        return m_profile != &profiles()[english]
+            || (!verbs.contains(key(w)) && !word.endsWith(u"ed"_qs) && !word.endsWith(u's')
+                && !word.endsWith(u"ly"_qs));
+    }
+
+    /// Whether what follows word `at`, in its clause, says it fails the way programs and devices fail.
+    bool breaksDown(qsizetype at) const
+    {
+        static const WordSet failing = wordSet(u"crashed crashes crashing froze freezes freezing hangs lags lagging "
+                                               u"buffering glitching spinnt hängt stürzt plante plantent rame bugue "
+                                               u"cuelga colgó falla");
+        static const WordSet down = wordSet(u"down offline");
+        static const WordSet working = wordSet(u"work works working load loads loading open opens start starts "
+                                               u"funktioniert lädt läuft marche fonctionne charge funciona carga "
+                                               u"abre arranca");
+        static const WordSet negations = wordSet(u"not doesn't don't won't isn't can't nicht ne no n'");
+        bool negated = false;
+        for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !closesClause(m_words[k - 1]); ++k) {
+            const Word& w = m_words[k];
+            if (w.capitalised) {
+                return false;
+            }
+            const bool number = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u' '
+                && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isDigit();
+            if (failing.contains(key(w)) || (down.contains(key(w)) && !number)
+                || (negated && working.contains(key(w)))) {
+                return true;
+            }
+            negated = negated || negations.contains(key(w));
+        }
+        return false;
+    }
+
+    /// The verbs of taking data out of where it is kept: exporting, importing, downloading.
+    static const WordSet& takingVerbs()
+    {
+        static const WordSet set = wordSet(u"export exported exporting import imported importing download "
+                                           u"downloaded pull pulled extract extracted exportiert importiert "
+                                           u"exportieren heruntergeladen exporté importé exporter téléchargé "
+                                           u"exportado importado exportar descargado descargamos");
+        return set;
     }
 
     /// The verbs of paying, ordering and booking, through whatever does it for someone.
@@ -2062,6 +2425,9 @@ private:
                 [this](const Word& w) { return !w.possessive && holidays().contains(key(w)); })) {
             return true;
         }
+        if (namesAFeast(from)) {
+            return true;
+        }
         // "Storm Eunice", "Sturmtief Sabine", "la borrasca Filomena", "el huracán Katrina": a storm's name.
         static const WordSet storms = wordSet(
             u"storm hurricane typhoon cyclone tornado sturm sturmtief orkan orkantief tiefdruckgebiet hurrikan taifun "
@@ -2069,6 +2435,36 @@ private:
             u"temporal");
         if (from > 0 && storms.contains(key(m_words[from - 1]))
             && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+            return true;
+        }
+        // "reading Harry Potter", "los niños leen Mafalda": what is read is a book; someone's letter is read with
+        // its possessive ("reading Sarah's notes").
+        static const WordSet reading = wordSet(u"read reads reading reread rereading liest lesen lese lest gelesen "
+                                               u"lis lisons lisez lire lisent lee leen leo leemos leer leído");
+        if (from >= 1 && !m_words[from - 1].capitalised && reading.contains(key(m_words[from - 1]))
+            && !m_words[to - 1].possessive) {
+            return true;
+        }
+        // "the Lincoln Room", "the Grace Hopper Room", "Happy Hour", "Earth Day": rooms and lines are named after
+        // people, and times after what happens in them; a surname the lists know keeps the person ("Anna Hall"),
+        // and a given name before a time keeps her ("Doris Day").
+        static const WordSet facilities = wordSet(u"room rooms suite lounge lab building auditorium theatre theater "
+                                                  u"library gallery boardroom line wing "
+                                                  // "the Peter Principle", "the Turing Award": ideas and prizes too.
+                                                  u"principle effect paradox theorem technique matrix algorithm "
+                                                  u"method syndrome equation conjecture prize award medal lecture");
+        static const WordSet times = wordSet(u"hour day days week month year night morning evening weekend");
+        const Word& end = m_words[to - 1];
+        if (to - from >= 2 && !l.family.contains(key(end))
+            && (facilities.contains(key(end))
+                || (to - from == 2 && times.contains(key(end)) && !l.given.contains(key(m_words[from]))))) {
+            return true;
+        }
+        // "Select Grace Period in the billing menu", "Choose Mark as Read from the menu": what a screen offers to
+        // pick is its label; "Select Anna from the list" picks someone, so only a given name that is also a word.
+        static const WordSet picking = wordSet(u"select choose pick tap press click toggle enable disable tick untick");
+        if (from >= 1 && picking.contains(key(m_words[from - 1])) && l.givenWords.contains(key(m_words[from]))
+            && onScreen(from)) {
             return true;
         }
         // "use Georgia for headings", "the font Helvetica Neue"; "ask Georgia Mills about the font" names her.
@@ -2128,6 +2524,32 @@ private:
         return toolOfCode(from);
     }
 
+    /// "la verbena de San Juan", "las fiestas de San Fermín", "la fête de la Saint-Jean", "à la Saint-Sylvestre": a
+    /// saint's name after the words of a feast, or after "la" in French, names the day, not the town.
+    bool namesAFeast(qsizetype from) const
+    {
+        const QStringView first = lower(m_words[from]);
+        static const WordSet saints = wordSet(u"san santa santo sant saint sainte sankt");
+        const qsizetype hyphen = indexOfChar(first, u'-');
+        const bool saint
+            = saints.contains(key(m_words[from])) || (hyphen > 0 && saints.contains(wordKey(first.left(hyphen))));
+        if (!saint || from < 1 || m_words[from - 1].capitalised) {
+            return false;
+        }
+        static const WordSet feasts = wordSet(u"verbena noche fiesta fiestas día feria romería fête fêtes nuit feu "
+                                              u"feux festival");
+        static const WordSet of = wordSet(u"de del la");
+        const WordKey& before = key(m_words[from - 1]);
+        if (hyphen > 0 && m_profile == &profiles()[french] && before.text == u"la") {
+            return true;
+        }
+        qsizetype k = from - 1;
+        while (k > 0 && k >= from - 2 && of.contains(key(m_words[k])) && !m_words[k].capitalised) {
+            --k;
+        }
+        return k < from - 1 && !m_words[k].capitalised && feasts.contains(key(m_words[k]));
+    }
+
     /// The first word of the list of single capitalised words that word `k` belongs to ("Sage" for "Ivory" in
     /// "in Sage, Olive and Ivory"); `k` when it stands alone.
     qsizetype listHead(qsizetype k) const
@@ -2147,6 +2569,27 @@ private:
             k = before;
         }
         return k;
+    }
+
+    /// Whether the sentence around word `at` speaks of a screen's parts: a menu, a button, a tab.
+    bool onScreen(qsizetype at) const
+    {
+        static const WordSet parts = wordSet(u"menu menus button buttons option options tab tabs field fields dropdown "
+                                             u"screen dialog checkbox toolbar sidebar settings");
+        for (qsizetype k = at + 1; k < m_words.size() && k <= at + 10 && !m_words[k].sentenceStart; ++k) {
+            if (parts.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        for (qsizetype k = at - 1; k >= 0 && k >= at - 10; --k) {
+            if (parts.contains(key(m_words[k]))) {
+                return true;
+            }
+            if (m_words[k].sentenceStart) {
+                break;
+            }
+        }
+        return false;
     }
 
     /// "use Georgia for headings", "set the font to Helvetica Neue": a name in a clause about type is a font's.
@@ -2271,6 +2714,260 @@ private:
         return set;
     }
 
+    /// "Grace Period Policy", "Next Steps and Open Questions": a line whose every word has its capital, but for
+    /// short joining words and what stands in brackets, is a heading, where the capitals mark no names. A
+    /// person there needs a surname the lists know or a word that brings someone in ("Call With Mark"). Greetings
+    /// and sign-offs ("Hi Tom,", "Best, Anna") have their comma, sentences their full stop.
+    bool inHeading(qsizetype from, qsizetype to) const
+    {
+        if (!m_profile->capitalsMarkNames) {
+            return false;
+        }
+        // A heading is short: the walk along its words stops at a dozen, so long text without line breaks costs
+        // nothing more.
+        constexpr qsizetype longest = 12;
+        const auto gapBefore = [this](qsizetype k) {
+            const qsizetype start = k > 0 ? m_words[k - 1].writtenEnd : 0;
+            return QStringView(m_text).sliced(start, m_words[k].start - start);
+        };
+        const auto breaksLine = [](QStringView gap) {
+            return gap.contains(u'\n');
+        };
+        const auto endsSentence = [](QStringView gap) {
+            return std::any_of(
+                gap.begin(), gap.end(), [](QChar c) { return c == u',' || c == u'.' || c == u'!' || c == u'?'; });
+        };
+        const auto shortOrCapital = [this](qsizetype k) {
+            const Word& w = m_words[k];
+            return w.capitalised || w.text.size() <= 4 || (w.start > 0 && m_text[w.start - 1] == u'(');
+        };
+        qsizetype begin = from;
+        while (begin > 0 && !breaksLine(gapBefore(begin))) {
+            if (endsSentence(gapBefore(begin)) || !shortOrCapital(begin - 1) || to - begin >= longest) {
+                return false;
+            }
+            --begin;
+        }
+        qsizetype end = to;
+        for (;; ++end) {
+            const qsizetype gapStart = m_words[end - 1].writtenEnd;
+            const qsizetype gapEnd = end < m_words.size() ? m_words[end].start : m_text.size();
+            const QStringView gap = QStringView(m_text).sliced(gapStart, gapEnd - gapStart);
+            const qsizetype lineBreak = gap.indexOf(u'\n');
+            if (endsSentence(lineBreak < 0 ? gap : gap.left(lineBreak))) {
+                return false;
+            }
+            if (lineBreak >= 0 || end == m_words.size()) {
+                break;
+            }
+            if (!shortOrCapital(end) || end - begin >= longest) {
+                return false;
+            }
+        }
+        if (end - begin < 3) {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            if (m_lexicon.family.contains(key(m_words[k])) || m_words[k].initial) {
+                return false;
+            }
+        }
+        // "Next Steps and Open Questions": a conjunction joins headings' words as well as people.
+        static const WordSet conjunctions = wordSet(u"and or et ou y o");
+        return from == begin || !m_profile->personCues.contains(key(m_words[from - 1]))
+            || conjunctions.contains(key(m_words[from - 1]));
+    }
+
+    /// "to Google Meet", "in Adobe Reader": a firm's name with a word after it that makes no site of it names what
+    /// the firm sells; "the Allianz Arena" is a place.
+    bool firmsProduct(qsizetype from, qsizetype to) const
+    {
+        static const WordSet sites = wordSet(u"arena stadium stadion park center centre tower hall halle platz plaza "
+                                             u"field campus building gebäude turm tour torre estadio");
+        return to - from >= 2 && m_lexicon.organizations.contains(key(m_words[from]))
+            && !m_lexicon.organizations.contains(phrase(from, to)) && !sites.contains(key(m_words[to - 1]));
+    }
+
+    /// A short word all in capitals ("RH", "RRHH", "NYC").
+    static bool isAcronym(const Word& w)
+    {
+        return w.text.size() >= 2 && w.text.size() <= 5
+            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); });
+    }
+
+    /// "Envoyez le dossier aux RH", "Manda el contrato a RRHH", "leite es an die HR weiter": what papers are
+    /// sent or handed to by its letters is a department; "moved to NYC" stays the town.
+    bool sentToDepartment(qsizetype from) const
+    {
+        static const WordSet to = wordSet(u"to aux au a al an zur zum");
+        static const WordSet sending = wordSet(u"send sent sends forward forwarded submit submitted hand handed "
+                                               u"envoyez envoie envoyer envoyé transmettez transmettre transmis "
+                                               u"manda mandar mandé envía enviar envié reenvía entrega entregar "
+                                               u"schicke schicken schickt geschickt leite leiten weiterleiten "
+                                               u"sende senden gib geben");
+        return from >= 1 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
+            && verbNear(from, sending);
+    }
+
+    /// "The numbers come from Tableau", "Die Belege liegen in Sevdesk", "log in to Okta", "Schreib mir über
+    /// Threema", "la reunión es por Meet": what data, messages and meetings come from, lie in or run on is a
+    /// program, where people and parcels come from towns ("the parcel came from Ludlow"). Only a name no list
+    /// knows and with no town's ending ("Kettering", "Wesselsdorf").
+    bool reachedOnline(qsizetype from, qsizetype to) const
+    {
+        if (from < 2 || to - from != 1 || m_words[from - 1].capitalised || hasTownEnding(from)
+            || (m_profile == &profiles()[english] && hasEnglishTownEnding(m_words[from]))) {
+            return false;
+        }
+        const auto lowerAt = [this](qsizetype k) {
+            return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) ? lower(m_words[k]) : QStringView();
+        };
+        const WordKey& preposition = key(m_words[from - 1]);
+        // "log in to", "signed into", "connecte-toi sur", "inicia sesión en": one logs into a program; "logged the
+        // hours in Grimsby" logs something else.
+        static const WordSet logging = wordSet(u"log logged logging sign signed signing");
+        static const WordSet onto = wordSet(u"to into at on in");
+        static const WordSet logins = wordSet(u"login sesión connecté connectée");
+        static const WordSet connecting = wordSet(u"connecte connectez connecter");
+        const QStringView before = lowerAt(from - 2);
+        if (onto.contains(preposition)
+            && (((before == u"in" || before == u"on") && logging.contains(wordKey(lowerAt(from - 3))))
+                || (preposition.text == u"into" && logging.contains(wordKey(before))))) {
+            return true;
+        }
+        if (logins.contains(wordKey(before))
+            || ((before == u"toi" || before == u"vous") && connecting.contains(wordKey(lowerAt(from - 3))))) {
+            return true;
+        }
+        // "message me on", "schreib mir über", "écris-moi sur", "escríbeme por": what one is written to over.
+        static const WordSet carriers = wordSet(u"on via through über auf per sur par por");
+        static const WordSet writtenTo = wordSet(u"me us mir uns dir moi nous escríbeme escríbenos llámame "
+                                                 u"mándame avísame");
+        const bool carried = carriers.contains(preposition);
+        // An adverb may stand between: "schreib mir lieber über".
+        if (carried
+            && (writtenTo.contains(wordKey(before))
+                || (!before.isEmpty() && writtenTo.contains(wordKey(lowerAt(from - 3)))))) {
+            return true;
+        }
+        // The data a program holds or sends, and the meetings and calls it carries. Data "from" or "in" a town is
+        // that branch's ("the figures from Grimsby"), so those only where a verb of coming or lying stands between
+        // ("the numbers come from Tableau", "die Belege liegen in Sevdesk"); a meeting in a town is held "in" or
+        // "à" it, so meetings only after a carrier's preposition.
+        static const WordSet holders = wordSet(u"from in into aus von in dans de desde en");
+        if (!carried && !holders.contains(preposition)) {
+            return false;
+        }
+        static const WordSet data = wordSet(
+            u"numbers figures data report reports alert alerts notification notifications invoices receipts tasks "
+            u"contract contracts documents dashboards metrics logs leads entries records emails payslips "
+            u"zahlen daten bericht berichte rechnungen belege aufgaben dokumente verträge protokoll abrechnung "
+            u"meldungen données chiffres rapport rapports factures tâches contrat documents notifications devis "
+            u"fiches datos cifras informe informes facturas tareas contrato documentos notificaciones");
+        static const WordSet meetings = wordSet(u"meeting meetings call calls chat webinar besprechung anruf termin "
+                                                u"réunion appel visio reunión llamada videollamada");
+        static const WordSet lying
+            = wordSet(u"come comes came coming live lives lived sit sits stay stays are is were "
+                      u"was lie lies kept stored saved kommen kommt kam kamen liegen liegt lagen "
+                      u"sind ist stehen steht landen viennent vient sont est restent arrivent "
+                      u"vienen viene vinieron están está son es llegan quedan");
+        bool verb = false;
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 4; --k) {
+            const Word& w = m_words[k];
+            if ((w.capitalised && !w.sentenceStart && m_profile->capitalsMarkNames) || closesClause(w)) {
+                return false;
+            }
+            if (data.contains(key(w)) || (carried && meetings.contains(key(w)))) {
+                // "Export the report from Quorbix": what data is taken out of holds it.
+                return carried || verb || verbNear(from, takingVerbs());
+            }
+            if (w.sentenceStart || m_profile->determiners.contains(key(w))) {
+                return false;
+            }
+            verb = verb || lying.contains(key(w));
+        }
+        return false;
+    }
+
+    /// The endings of abstract and plural nouns that no town's or person's name has: "Preferences",
+    /// "Notifications", "Configuración", "Sécurité".
+    static bool hasAbstractEnding(const Word& w)
+    {
+        static const std::array<QStringView, 22> endings { u"tion", u"tions", u"sion", u"sions", u"ment", u"ments",
+            u"ness", u"ity", u"ities", u"ship", u"ships", u"ism", u"ology", u"ences", u"ances", u"ité", u"ités",
+            u"ción", u"ciones", u"sión", u"siones", u"miento" };
+        const QStringView word = w.lower.text;
+        return word.size() > 6
+            && std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// The words that end the English names of landforms.
+    static const WordSet& landforms()
+    {
+        static const WordSet set = wordSet(u"falls lake bay island islands valley forest beach hills mountains "
+                                           u"peak cape canyon glacier coast gorge");
+        return set;
+    }
+
+    /// The endings English towns' names have ("Kettering", "Grimsby", "Bury", "Ludlow"), which programs' names
+    /// seldom have.
+    static bool hasEnglishTownEnding(const Word& w)
+    {
+        static const std::array<QStringView, 32> endings { u"ton", u"ham", u"by", u"ford", u"field", u"bury", u"ley",
+            u"worth", u"wick", u"caster", u"chester", u"mouth", u"borough", u"stead", u"well", u"ing", u"pool", u"port",
+            u"minster", u"bridge", u"dale", u"combe", u"thorpe", u"don", u"burgh", u"shire", u"sey", u"mere", u"low",
+            u"gate", u"hurst", u"stow" };
+        const QStringView word = w.lower.text;
+        return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// The word after word `k` is a modal verb, with only a blank between: "Mark will", "Grant can".
+    bool followedByModal(qsizetype k) const
+    {
+        static const WordSet modals = wordSet(u"will would can could should shall must wird würde kann konnte soll "
+                                              u"muss");
+        return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && !m_words[k + 1].capitalised && modals.contains(key(m_words[k + 1]));
+    }
+
+    /// Whether the word after word `k`, a capitalised word of its own, is a verb only people do, with only a blank
+    /// between; a word in capitals ("IT asked"), a code identifier and a pronoun ("Nobody asked") are nobody's name.
+    bool followedByPersonOnlyVerb(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
+            || w.text.size() < 3 || !w.text[1].isLower() || isCodeIdentifier(w)) {
+            return false;
+        }
+        static const WordSet verbs
+            = wordSet(u"asked asks emailed phoned rang replied prefers preferred wants wanted "
+                      u"suggested agreed promised s'occupe demande pense veut préfère dit propose pregunta preguntó "
+                      u"quiere quería prefiere dijo dice propone");
+        static const WordSet pronouns = wordSet(
+            u"nobody everyone everybody someone somebody anyone anybody none both either neither few others people "
+            u"mine yours ours theirs niemand jemand jeder keiner alle man personne quelqu'un chacun tous cela ceci "
+            u"celui celle ceux celles certains plusieurs aucun aucune quiconque nadie alguien todos cada esto eso "
+            u"aquello ello ellos ellas ustedes vosotros nosotros quien quién alguno alguna ninguno ninguna cualquiera "
+            u"muchos varios todo nada");
+        // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
+        // many people and none by name.
+        static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
+        const bool plural = m_profile == &profiles()[english] && lower(w).endsWith(u's');
+        return verbs.contains(key(m_words[k + 1])) && !pronouns.contains(key(w)) && !departments().contains(key(w))
+            && !m_lexicon.neverNames.contains(key(w)) && !addressNouns().contains(key(w)) && !many.contains(key(w))
+            && !plural;
+    }
+
+    /// "Saludos, Recursos Humanos", "Best regards, Customer Service": a letter signed by a team.
+    bool namesATeam(qsizetype from, qsizetype to) const
+    {
+        static const WordSet teams = wordSet(u"human resources customer service services team recursos humanos "
+                                             u"atención cliente clientes ressources humaines relation équipe "
+                                             u"kundenservice kundendienst personalabteilung");
+        return std::any_of(m_words.begin() + from, m_words.begin() + to,
+            [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
+    }
+
     /// The word after word `k` says what someone said or asked, with only a blank between.
     bool followedBySayingVerb(qsizetype k) const
     {
@@ -2344,7 +3041,10 @@ private:
                                            u"partenaire ami amie amis invité invitée lecteur lectrice candidat "
                                            u"candidate miembro miembros socio socia usuario usuaria colega colegas "
                                            u"equipo amigo amiga amigos invitado invitada lector lectora candidato "
-                                           u"candidata padres vecino vecina voisin voisine nachbar nachbarin");
+                                           u"candidata padres vecino vecina voisin voisine nachbar nachbarin "
+                                           // The whole room, greeted at once.
+                                           u"everyone everybody folks guys people zusammen allerseits leute alle "
+                                           u"tous toutes todos todas compañero compañera compañeros compañeras");
         return set;
     }
 
@@ -2515,7 +3215,8 @@ private:
             u"beschäftigt travaille travaillait travaillé employé employée embauché embauchée trabaja trabajaba "
             u"trabajó trabajo empleado empleada contratado contratada");
         return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(key(m_words[from - 1]))
-            && !m_words[from - 2].capitalised && verbs.contains(key(m_words[from - 2]));
+            && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
+            && verbs.contains(key(m_words[from - 2]));
     }
 
     /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
@@ -2766,6 +3467,50 @@ private:
     }
 
     /// Whether word `from` follows a form's label for a town and its colon ("Wohnort: Dassel").
+    /// Whether the words `from` to `to` follow a label that says a person follows (`afterPersonLabel`) and read like
+    /// someone's name: a given name or a surname the lists know, or, after a label that asks for a name ("Name:",
+    /// "Nom :"), a first name and a surname no list knows. Teams, bots, products and code are no one.
+    bool labelsAPerson(qsizetype from, qsizetype to) const
+    {
+        const int label = afterPersonLabel(from);
+        if (label == 0 || namesATeam(from, to)
+            || std::any_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return m_lexicon.neverNames.contains(key(w)) || isCodeIdentifier(w); })) {
+            return false;
+        }
+        const bool named = std::any_of(m_words.begin() + from, m_words.begin() + to,
+            [this](const Word& w) { return m_lexicon.given.contains(key(w)) || m_lexicon.family.contains(key(w)); });
+        return named || (label == 2 && to - from >= 2);
+    }
+
+    /// Whether word `from` follows, with its colon, a label that opens a line or a sentence and says a person
+    /// follows ("Name:", "Ansprechpartner:", "Contacto :", "Assignee:"): 2 where the label asks for a name, 1 where
+    /// it asks for someone, 0 where there is none.
+    int afterPersonLabel(qsizetype from) const
+    {
+        static const WordSet names = wordSet(u"name fullname nom prénom nombre apellidos ansprechpartner "
+                                             u"ansprechpartnerin interlocuteur interlocutrice");
+        static const WordSet labels
+            = wordSet(u"contact owner assignee reporter attendee attendees participant participants signed signatory "
+                      u"applicant employee tenant landlord guest speaker host organiser organizer requester contact "
+                      u"responsable participants signataire demandeur contacto responsable participantes asistentes "
+                      u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
+                      u"antragsteller antragstellerin mieter vermieter "
+                      // A message's header: "From:", "Von:", "De :", "Para:".
+                      u"from to cc bcc von an de para à");
+        if (from == 0) {
+            return 0;
+        }
+        const Word& label = m_words[from - 1];
+        const bool opens = label.sentenceStart || from == 1
+            || (label.start > 0 && (m_text[label.start - 1] == u'\n' || m_text[label.start - 1] == u'|'));
+        const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
+        if (!opens || trim(gap) != u":") {
+            return 0;
+        }
+        return names.contains(key(label)) ? 2 : labels.contains(key(label)) ? 1 : 0;
+    }
+
     bool afterPlaceLabel(qsizetype from) const
     {
         static const WordSet labels = wordSet(u"city town birthplace hometown ort wohnort geburtsort "
@@ -3237,6 +3982,85 @@ private:
     }
 
     /// The word after word `k` is one of the verbs that people do, with only a blank between.
+    /// Whether the words after the lone name at word `k` say a person acts: a verb only people do, a verb of
+    /// being with where someone is or what they are doing ("is in Leeds", "ist heute im Büro", "is covering"), or
+    /// the team someone is from ("from accounts"). A name that is also a word needs the team: "Ivy covers the wall"
+    /// and "Grace is needed" are words.
+    bool actsAsSomeone(qsizetype k, bool wordLike) const
+    {
+        const auto lowerAt = [this](qsizetype at) {
+            return at < m_words.size() && !m_words[at].capitalised
+                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
+                ? key(m_words[at])
+                : wordKey(QStringView());
+        };
+        const WordKey next = lowerAt(k + 1);
+        if (next.text.isEmpty()) {
+            return false;
+        }
+        static const WordSet acts = wordSet(
+            u"asks asked wants wanted prefers preferred suggests suggested knows knew needs arrives arrived left "
+            u"leaves covers covered handles handled drafts drafted checks checked booked sent emailed rang "
+            u"meint meinte fragt fragte kommt kam übernimmt übernahm möchte kümmert schreibt "
+            u"s'occupe occupe demande pense veut voulait vient arrive propose préfère attend gère "
+            u"pregunta preguntó quiere quería viene vino llega llegó prefiere lleva propone espera");
+        static const WordSet from = wordSet(u"from of von aus de del");
+        if (from.contains(next)) {
+            const WordKey team = lowerAt(k + 2);
+            return !team.text.isEmpty() && departments().contains(team);
+        }
+        if (wordLike) {
+            return false;
+        }
+        if (m_profile->personFollowers.contains(next) || acts.contains(next)) {
+            return true;
+        }
+        // "Eudora et Hollis sont absents": listed with someone else's given name.
+        static const WordSet conjunctions = wordSet(u"and und et y e");
+        if (conjunctions.contains(next) && k + 2 < m_words.size() && m_words[k + 2].capitalised
+            && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1 && m_lexicon.given.contains(key(m_words[k + 2]))
+            && !m_lexicon.givenWords.contains(key(m_words[k + 2]))) {
+            return true;
+        }
+        // A town is somewhere too ("Lincoln is in Nebraska"), and a product is in beta or on hold: what a person is
+        // that nothing else is are away, off sick or in a place one names.
+        if (m_lexicon.places.contains(key(m_words[k]))) {
+            return false;
+        }
+        static const WordSet being = wordSet(u"is was ist war est était sera está estaba estará");
+        static const WordSet awayOrWhen
+            = wordSet(u"off away home sick here today heute krank hier diese dieser diesen bis "
+                      u"ab seit ici malade absent absente aujourd hoy aquí enfermo enferma "
+                      u"ausente");
+        static const WordSet in = wordSet(u"in at im am en au à chez de");
+        static const WordSet articles = wordSet(u"the a an le la l un une el");
+        static const WordSet spots = wordSet(u"office meeting meetings hospital bed training court büro urlaub "
+                                             u"homeoffice krankenhaus réunion congé bureau vacances déplacement "
+                                             u"reunión oficina vacaciones baja viaje permiso");
+        const WordKey then = lowerAt(k + 2);
+        if (!being.contains(next) || then.text.isEmpty()) {
+            return false;
+        }
+        if (awayOrWhen.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs))) {
+            return true;
+        }
+        if (!in.contains(then)) {
+            return false;
+        }
+        // "is in Singapore", "is in the office", "est en réunion"; "is in beta" and "is in the backlog" are a
+        // product's.
+        qsizetype at = k + 3;
+        if (at < m_words.size() && !m_words[at].capitalised && articles.contains(key(m_words[at]))) {
+            ++at;
+        }
+        if (at >= m_words.size()) {
+            return false;
+        }
+        const Word& spot = m_words[at];
+        return spot.capitalised ? !isStop(spot) && !m_lexicon.neverNames.contains(key(spot))
+                                : spots.contains(key(spot));
+    }
+
     bool followedByPersonVerb(qsizetype k) const
     {
         return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
@@ -3297,6 +4121,37 @@ private:
     {
         return k + 1 < m_words.size() && m_words[k + 1].capitalised
             && m_words[k + 1].start - m_words[k].writtenEnd == 1;
+    }
+
+    /// Whether word `k` is followed by a number of at most three digits that closes its clause ("in Halle 2."), or
+    /// by any such number where `anywhere` ("in Room 4 at noon").
+    bool numberedThing(qsizetype k, bool anywhere = false) const
+    {
+        qsizetype at = m_words[k].writtenEnd;
+        if (at + 1 >= m_text.size() || m_text[at] != u' ' || !m_text[at + 1].isDigit()) {
+            return false;
+        }
+        qsizetype end = at + 1;
+        while (end < m_text.size() && m_text[end].isDigit()) {
+            ++end;
+        }
+        if (end - at - 1 > 3) {
+            return false;
+        }
+        if (end == m_text.size()) {
+            return true;
+        }
+        const QChar after = m_text[end];
+        const bool closes = after == u'.' || after == u',' || after == u';' || after == u')' || after == u'\n';
+        return anywhere ? closes || after == u' ' : closes;
+    }
+
+    /// German nouns that are spelt like towns: "das Porto" is postage, "der Kiel" a keel, "der Hof" a yard.
+    static const WordSet& germanNounsLikeTowns()
+    {
+        static const WordSet set = wordSet(u"porto kiel hof halle wels lauf bar weil zell burg rain mark bergen "
+                                           u"essen lohr werne stade");
+        return set;
     }
 
     bool nextIsNumber(qsizetype k) const

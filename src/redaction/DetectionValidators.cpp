@@ -281,7 +281,8 @@ bool isValidAadhaar(const QString& candidate)
         { 7, 0, 4, 6, 9, 1, 3, 2, 5, 8 },
     };
     const auto digits = digitsOf(candidate).toUcs4();
-    if (digits.size() != 12) {
+    // No Aadhaar number starts with 0 or 1, where many phone numbers of twelve digits do ("0171 52846398").
+    if (digits.size() != 12 || digits.front() == U'0' || digits.front() == U'1') {
         return false;
     }
     int c = 0;

@@ -135,7 +135,8 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         };
         add(uR"((?i)\b(?:case|docket|matter)\s*(?:number|no\.?|#)?\s*[:#-]?\s*([A-Z0-9][A-Z0-9./:-]{3,24})\b)",
             K::caseNumber, 0.94, pii::isValidCaseCandidate, { u"case", u"docket", u"matter" });
-        add(uR"((?i)\b(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
+        // "MRN-5531208" written as one code is the whole code, as "HC-5512093" is.
+        add(uR"((?i)\b(?:(?=mrn-\d)|(?:mrn|medical record number|chart number|patient id)\s*[:#-]?\s*)([A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"mrn", u"medical", u"chart", u"patient" });
         add(uR"((?i)\b(?:health plan beneficiary number|member id|member number|subscriber id|policy number|claim number)\s*[:#-]?\s*([A-Z0-9-]{6,20})\b)",
@@ -161,7 +162,7 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+m[ée]dical|(?:n[úu]mero\s+de\s+)?historia\s+cl[íi]nica)\s*(?:n[°º]|n\.[°º]|nr\.|no\.)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+m[ée]dical|n[úu]mero\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica)\s*(?:n[°º]|n\.[°º]|nr\.|no\.)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
                 u"krankenaktennummer", u"numéro", u"numero", u"n", u"nº", u"dossier", u"número", u"historia" });

@@ -264,8 +264,8 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
 }
 
 // The user's own words that look like names and are none (the tools they work in, what their code is written
-// in, holidays, storms, departments, firms named for what they sell) leave as the user wrote them, while the
-// people named beside them leave as placeholders.
+// in, holidays, storms, departments, firms named for what they sell, headings, a room greeted at once, German
+// nouns) leave as the user wrote them, while the people named beside them leave as placeholders.
 TEST_F(ProgramTextRedactionTest, UsersLookAlikesLeaveAsWrittenBesideTheirReplacedNames)
 {
     const QList<std::pair<QString, QStringList>> messages {
@@ -274,6 +274,12 @@ TEST_F(ProgramTextRedactionTest, UsersLookAlikesLeaveAsWrittenBesideTheirReplace
         { u"We close for Christmas, and Storm Eunice kept April Hughes at home."_qs, { u"April Hughes"_qs } },
         { u"Mason said Holly Barnes took an Uber, watched Netflix and will escalate it to Support."_qs,
             { u"Mason"_qs, u"Holly Barnes"_qs } },
+        { u"Grace Period Policy\nHello Everyone, Priya Patel sent the contract via DocuSign."_qs,
+            { u"Priya Patel"_qs } },
+        { u"Netflix is down, the Oracle database needs a patch and Grant Foster can log in to Okta."_qs,
+            { u"Grant Foster"_qs } },
+        { u"Das Jira-Ticket ist angelegt, Sommer und Winter sind ruhig, und Jonas Bauer schreibt mir über Threema."_qs,
+            { u"Jonas Bauer"_qs } },
     };
     for (const auto& [message, names] : messages) {
         SCOPED_TRACE(message.toStdString());

@@ -62,6 +62,8 @@ const ValidatorCase validatorCases[] = {
     { "aadhaar valid", pii::isValidAadhaar, "2341 2341 2346", true },
     { "aadhaar check digit wrong", pii::isValidAadhaar, "2341 2341 2345", false },
     { "aadhaar eleven digits", pii::isValidAadhaar, "2341 2341 234", false },
+    { "aadhaar never starts with 0 whatever its check digit", pii::isValidAadhaar, "0171 52846398", false },
+    { "aadhaar starting with 1 whatever its check digit", pii::isValidAadhaar, "1341 2341 2342", false },
 
     { "ipv4", pii::isValidIPAddress, "192.168.1.20", true },
     { "ipv4 octet too big", pii::isValidIPAddress, "999.1.1.1", false },

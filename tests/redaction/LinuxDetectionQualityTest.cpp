@@ -225,27 +225,52 @@ void print(const char* title, const Measurement& m)
         m.lookalikesFlaggedAsMoney, 100 * m.lookalikeRateBesideMoney());
 }
 
-/// A sentence and the names, places and firms the detector must find in it, in order.
+/// Measures a held-out file and prints the one line its figures are read by. Its mistakes are never listed,
+/// so that nobody tunes on it.
+void measureHeldOut(const QString& name, qsizetype atLeast, const char* title, const char* label, Measurement& m)
+{
+    const QList<Sentence> held = readCorpus(name);
+    ASSERT_GE(held.size(), atLeast);
+    m = measure(held);
+    print(title, m);
+    std::printf("%s: F2 %.3f, look-alikes flagged %.1f%%, beside money amounts %.1f%%\n", label, m.overall().f2(),
+        100 * m.lookalikeRate(), 100 * m.lookalikeRateBesideMoney());
+}
+
+/// A sentence and what the detector must find in it, in order.
 struct NameCase
 {
     const char16_t* sentence;
     QStringList names;
 };
 
-void expectNames(std::initializer_list<NameCase> cases)
+/// Each sentence's detections as `describe` writes them (an empty description leaves one out), against the case.
+template<typename Describe> void expectDetections(std::initializer_list<NameCase> cases, Describe describe)
 {
     const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
         std::make_shared<PatternDataDetector>());
     for (const NameCase& c : cases) {
         const QString sentence = QString::fromUtf16(c.sentence);
-        QStringList names;
+        QStringList found;
         for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
-            if (isNameKind(e.type)) {
-                names << e.text;
+            if (const QString described = describe(e); !described.isEmpty()) {
+                found << described;
             }
         }
-        EXPECT_EQ(names, c.names) << qPrintable(sentence);
+        EXPECT_EQ(found, c.names) << qPrintable(sentence);
     }
+}
+
+/// The names, places and firms found, by their text.
+void expectNames(std::initializer_list<NameCase> cases)
+{
+    expectDetections(cases, [](const DetectedPIIEntity& e) { return isNameKind(e.type) ? e.text : QString(); });
+}
+
+/// Everything found, each as "kind:text".
+void expectFound(std::initializer_list<NameCase> cases)
+{
+    expectDetections(cases, [](const DetectedPIIEntity& e) -> QString { return rawValue(e.type) + u':' + e.text; });
 }
 
 } // namespace redaction_linux_detection_quality_test
@@ -271,6 +296,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement eval = measure(evaluation, qEnvironmentVariableIsSet("CORVANE_LIST_EVALUATION_MISTAKES"));
     print("development sentences", dev);
     print("evaluation sentences", eval);
+    // Office text written apart from the detector, half of it kept for tuning: its floors, too, sit a little under
+    // what it measures, look-alikes beside money amounts included, as the aim for those leaves money aside.
+    const QList<Sentence> officeText = readCorpus(u"office-dev.txt"_qs);
+    ASSERT_GE(officeText.size(), 250);
+    const Measurement office = measure(officeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("office development sentences", office);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -279,6 +310,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(dev.overall().f2(), 0.97);
     EXPECT_LE(eval.lookalikeRate(), 0.05);
     EXPECT_LE(dev.lookalikeRate(), 0.05);
+    EXPECT_GE(office.overall().f2(), 0.98);
+    EXPECT_LE(office.lookalikeRate(), 0.04);
+    EXPECT_LE(office.lookalikeRateBesideMoney(), 0.025);
+    for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
+        SCOPED_TRACE(qPrintable(kind));
+        EXPECT_GE(office.kind(kind).recall(), 0.96);
+        EXPECT_GE(office.kind(kind).precision(), 0.92);
+    }
     EXPECT_GE(eval.kind(u"phone"_qs).precision(), 0.95);
     for (const QString& kind : { u"passport"_qs, u"medicalRecordNumber"_qs, u"date"_qs, u"address"_qs }) {
         EXPECT_GE(eval.kind(kind).recall(), 0.9) << qPrintable(kind);
@@ -300,12 +339,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
 // listed, so the figures stay a fair estimate of text the detector has not seen.
 TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
 {
-    const QList<Sentence> held = readCorpus(u"holdout.txt"_qs);
-    ASSERT_GE(held.size(), 400);
-    const Measurement m = measure(held);
-    print("held-out sentences", m);
-    std::printf("held-out: F2 %.3f, look-alikes flagged %.1f%%, beside money amounts %.1f%%\n", m.overall().f2(),
-        100 * m.lookalikeRate(), 100 * m.lookalikeRateBesideMoney());
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(u"holdout.txt"_qs, 400, "held-out sentences", "held-out", m));
 
     // The aims, held as floors: F2 0.97, at most 3% of the look-alikes flagged, and a recall of 0.9 for
     // every kind in every language.
@@ -321,6 +356,30 @@ TEST(LinuxDetectionQuality, HeldOutSentencesNeverTunedOn)
         EXPECT_GE(m.kindIn(u"organization"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"person"_qs, language).recall(), 0.9);
         EXPECT_GE(m.kindIn(u"place"_qs, language).recall(), 0.9);
+    }
+}
+
+// A second held-out set, written apart from the detector and never measured before it was kept as it is (every
+// other line of it went to the office development sentences): the e-mails, chats, minutes, tickets and signatures a
+// writing assistant sees, where products, services, capitalised common words, days, departments and numbered things
+// stand beside real names and contact data. Its look-alikes are many enough for a rate of a few percent to mean
+// something. A recall floor holds only where a kind has ten spans or more in a language, since a single miss among
+// fewer moves it past any floor.
+TEST(LinuxDetectionQuality, HeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(
+        measureHeldOut(u"heldout-office.txt"_qs, 250, "held-out office text", "held-out office text", m));
+    ASSERT_GE(m.lookalikes, 150);
+
+    EXPECT_GE(m.overall().f2(), 0.97);
+    EXPECT_LE(m.lookalikeRate(), 0.03);
+    for (const auto& [kind, byLanguage] : m.scores) {
+        for (const auto& [language, score] : byLanguage) {
+            if (score.gold >= 10) {
+                EXPECT_GE(score.recall(), 0.9) << qPrintable(kind) << " in " << qPrintable(language);
+            }
+        }
     }
 }
 
@@ -387,8 +446,8 @@ TEST(LinuxDetectionQuality, ServicesFilesGoToAndGreetedRolesAreNoNames)
 
 // What office and developer text names that is no one: code identifiers by the capital inside them, what
 // code is written in or runs under, a product by the version after it, an amount of something, a list one of
-// whose members is a product, the days a calendar names, a storm's name, a firm's departments, a firm named
-// for what it sells where the sentence handles what it sells, an event talked or shown at, a button's label,
+// whose members is a product, the days a calendar names (a saint's feast too), a storm's name, a firm's departments, a
+// firm named for what it sells where the sentence handles what it sells, an event talked or shown at, a button's label,
 // a font and a colour. Made-up identifiers, tools and events are used where the rule reads the form or the
 // neighbours, so that the rules are tested and not the lists; real names in the same places, a listed town
 // where code runs and a firm that employs, is met at or is written to stay.
@@ -411,6 +470,8 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"The course covers Pascal, Ada and Haskell.", {} },
         { u"The course was taught by Pascal, Ada and Hugo.", { u"Pascal"_qs, u"Ada"_qs, u"Hugo"_qs } },
         { u"We are off for Easter and close for Christmas.", {} },
+        { u"Las fiestas de San Fermín empiezan el sábado; ella vive en San Sebastián.", { u"San Sebastián"_qs } },
+        { u"On fête la Saint-Sylvestre au bureau, puis la fête de la Saint-Jean à Lyon.", { u"Lyon"_qs } },
         { u"Le bureau ferme pour Noël.", {} },
         { u"Noël Coward wrote the play.", { u"Noël Coward"_qs } },
         { u"Storm Eunice closed the port; Sturmtief Sabine and la borrasca Filomena followed.", {} },
@@ -447,19 +508,90 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
     });
 }
 
+// Names no list knows, where what the sentence does with them says they are programs: data that comes from or
+// lies in them, a login, a message written over them, a meeting held on them; and a listed firm's name where it
+// stands for what the firm sells: its goods after it, or before it in French and Spanish, a model's number, an
+// outage, a list with a product. Each has a town, a person or a firm of the same shape beside it that stays.
+TEST(LinuxDetectionQuality, ProgramsDataLivesInAndFirmsThingsAreNoNames)
+{
+    expectNames({
+        { u"The numbers come from Quorbix every Monday.", {} },
+        { u"The parcel came from Kettlewick in two days.", { u"Kettlewick"_qs } },
+        { u"Export the report from Quorbix as a CSV.", {} },
+        { u"The report from Kettering arrived and the numbers in Ludlow are down.", { u"Kettering"_qs, u"Ludlow"_qs } },
+        { u"Our tickets to Tromsø are booked; I logged the hours in Grimsby.", { u"Tromsø"_qs, u"Grimsby"_qs } },
+        { u"The figures came from Kettering.", { u"Kettering"_qs } },
+        { u"Die Belege liegen in Plenvo.", {} },
+        { u"Die Gäste kommen aus Wesselsdorf.", { u"Wesselsdorf"_qs } },
+        { u"Las facturas están en Plenvo, las cajas en Albacete.", { u"Albacete"_qs } },
+        { u"Log in to Zanthra before opening the wiki.", {} },
+        { u"Schreib mir lieber über Brivvo.", {} },
+        { u"La reunión es por Trelmo y la cena en Albacete.", { u"Albacete"_qs } },
+        { u"Envoyez le dossier aux RH et manda el contrato a RRHH.", {} },
+        { u"We switched from Zoom to Google Meet and opened it in Adobe Reader.", {} },
+        { u"The Oracle database needs a patch.", {} },
+        { u"The Oracle team hired two engineers.", { u"Oracle"_qs } },
+        { u"Le vol Ryanair a du retard.", {} },
+        { u"Le siège Renault a fermé.", { u"Renault"_qs } },
+        { u"El vuelo de Vueling se retrasó y mi móvil Samsung no carga.", {} },
+        { u"El director de Siemens llega hoy.", { u"Siemens"_qs } },
+        { u"We moved our mail to Microsoft 365.", {} },
+        { u"Siemens 2024 results beat the forecast.", { u"Siemens"_qs } },
+        { u"Book the flights with Ryanair or Vueling.", {} },
+        { u"Netflix is down again and Spotify crashed.", {} },
+        { u"Netflix is down 5% today.", { u"Netflix"_qs } },
+        { u"Our Airbnb in Porto was lovely.", { u"Porto"_qs } },
+        { u"Check Wikipedia, then book the flat on Airbnb.", {} },
+        { u"Trabaja en Glovo desde marzo.", { u"Glovo"_qs } },
+        { u"Turn on Dark Mode in Preferences, then go to Notifications.", {} },
+        { u"We moved to Hastings and then to Independence.", { u"Hastings"_qs, u"Independence"_qs } },
+    });
+}
+
+// Capitals that mark no one: a heading's words, a whole room greeted at once, a German noun that is also a given
+// name, the noun before someone's full name, what is read, a firm's cue that ends the sentence before, a room, an
+// idea, a prize or a time named after someone, a screen's label that is picked; beside them the people a heading, a
+// greeting, a modal verb or a surname names, and the landforms named like people, which are places.
+TEST(LinuxDetectionQuality, HeadingsGreetedRoomsAndGermanNounsAreNoPersons)
+{
+    expectNames({
+        { u"Grace Period Policy (draft)", {} },
+        { u"Next Steps and Open Questions", {} },
+        { u"Interview With Sarah Connor", { u"Sarah Connor"_qs } },
+        { u"Call With Mark", { u"Mark"_qs } },
+        { u"Farewell Party For Grace Liu", { u"Grace Liu"_qs } },
+        { u"Team Offsite Led By Owen", { u"Owen"_qs } },
+        { u"Best, Anna", { u"Anna"_qs } },
+        { u"Hello Everyone, quick update.", {} },
+        { u"Hallo Zusammen, kurze Info.", {} },
+        { u"Queridos Compañeros, mañana cerramos.", {} },
+        { u"Hello Marcus, quick update.", { u"Marcus"_qs } },
+        { u"Sommer und Winter sind ruhig.", {} },
+        { u"Frau Winter kommt morgen.", { u"Winter"_qs } },
+        { u"Unser Koch Jonas Bauer hat das Menü geschickt.", { u"Jonas Bauer"_qs } },
+        { u"Mark will chase the supplier.", { u"Mark"_qs } },
+        { u"Mark the invoice as paid.", {} },
+        { u"She is reading Harry Potter again.", {} },
+        { u"She is reading Sarah's notes.", { u"Sarah"_qs } },
+        { u"Sue the supplier? Not yet.", {} },
+        { u"Meet me in the Lincoln Room, the Grace Hopper Room is booked.", {} },
+        { u"Join us for Happy Hour with Anna Hall and Doris Day.", { u"Anna Hall"_qs, u"Doris Day"_qs } },
+        { u"The Peter Principle won the Turing Award, said Peter Hale.", { u"Peter Hale"_qs } },
+        { u"Select Grace Period in the billing menu, then choose Mark as Read.", {} },
+        { u"Select Anna from the list and ask Mark.", { u"Anna"_qs, u"Mark"_qs } },
+        { u"Victoria Falls and Death Valley are on Ann Hill's list.",
+            { u"Victoria Falls"_qs, u"Death Valley"_qs, u"Ann Hill"_qs } },
+        { u"Hi Sam and Jo, quick update below.", { u"Sam"_qs, u"Jo"_qs } },
+    });
+}
+
 // Numbers that look like phone numbers and are the start of a longer hyphenated code, or follow the word
 // that says what they count (a batch, a policy, a book, a run's seed), and a word in capitals before a
 // number, which names a standard or a model: none is personal. Phone numbers written beside them, a phone
 // number with its own hyphens and a listed town before a number stay.
 TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrPlaces)
 {
-    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
-        std::make_shared<PatternDataDetector>());
-    const struct
-    {
-        const char16_t* sentence;
-        QStringList found;
-    } cases[] = {
+    expectFound({
         { u"Policy 44-0917-3382-1 renews automatically.", {} },
         { u"Our code 55-0917-3382-40-7 is on the form.", {} },
         { u"El ISBN es 978-84-376-0494-7.", {} },
@@ -470,13 +602,99 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Call me on 0171-5551234 or at 020 7946 0958.", { u"phone:0171-5551234"_qs, u"phone:020 7946 0958"_qs } },
         { u"Batch 2291-0448 shipped; call 0171-5551234 about it.", { u"phone:0171-5551234"_qs } },
         { u"We moved to Leeds 2 years ago.", { u"place:Leeds"_qs } },
-    };
-    for (const auto& c : cases) {
-        const QString sentence = QString::fromUtf16(c.sentence);
-        QStringList found;
-        for (const DetectedPIIEntity& e : detector.detectAll(sentence)) {
-            found << rawValue(e.type) + u':' + e.text;
-        }
-        EXPECT_EQ(found, c.found) << qPrintable(sentence);
-    }
+    });
+}
+
+// Office text names people by a given name alone, at a sentence's start as often as inside it, by names no list knows
+// where only a person can stand (a form's field for a name too), and small firms by their owners' names joined with "&"
+// or "e Hijos", or after the trade that opens them; a trade or a "Partner" after "und" closes a firm only where a name
+// stands before it, since German nouns have capitals.
+TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
+{
+    expectFound({
+        { u"Tamsin is covering the phones today.", { u"person:Tamsin"_qs } },
+        { u"Friederike hat heute frei.", { u"person:Friederike"_qs } },
+        { u"Thibault s'occupe du devis.", { u"person:Thibault"_qs } },
+        { u"Horatio Quillfeather will join by phone.", { u"person:Horatio Quillfeather"_qs } },
+        // A rarer name alone at the start is someone's where it acts or is somewhere; where it only stands before a
+        // noun it is more often a project's.
+        { u"Eudora is in Lisbon this week.", { u"person:Eudora"_qs, u"place:Lisbon"_qs } },
+        { u"Wendelin ist heute krank.", { u"person:Wendelin"_qs } },
+        { u"Wendelin ist diese Woche in Flensburg.", { u"person:Wendelin"_qs, u"place:Flensburg"_qs } },
+        { u"Aurelio prefiere el tren.", { u"person:Aurelio"_qs } },
+        { u"Philomena está de vacaciones.", { u"person:Philomena"_qs } },
+        { u"Eudora et Hollis sont absents.", { u"person:Eudora"_qs, u"person:Hollis"_qs } },
+        { u"Eudora launch slipped again.", {} },
+        { u"Eudora is in the office today; Orion is in beta until March.", { u"person:Eudora"_qs } },
+        { u"Casimir from accounts asked for the report.", { u"person:Casimir"_qs } },
+        { u"Ivy covers the north wall.", {} },
+        // Names no list knows, where only a person stands: doing what only people do, signing a letter, named after
+        // their role.
+        { u"Zoraida asked for the figures.", { u"person:Zoraida"_qs } },
+        { u"Quentaine s'occupe du devis.", { u"person:Quentaine"_qs } },
+        { u"Nobody asked; IT wants the logs. Cela veut dire oui. Nadie quiere el lunes.", {} },
+        { u"Wetterbericht sagt Regen an.", {} },
+        { u"Customers asked for refunds; Staff agreed; Reviewers wanted more.", {} },
+        { u"Cordialement, Ysolde Brouillard", { u"person:Ysolde Brouillard"_qs } },
+        { u"Our landlord, Tavish Quarrendon, raised the rent.", { u"person:Tavish Quarrendon"_qs } },
+        { u"Saludos, Recursos Humanos", {} },
+        { u"Name: Berenike Stolzenfels", { u"person:Berenike Stolzenfels"_qs } },
+        { u"Contacto: Remedios Quillén", { u"person:Remedios Quillén"_qs } },
+        { u"Owner: Platform Team", {} },
+        { u"Reporter: Build Bot", {} },
+        { u"De : Mathurin Le Bihan", { u"person:Mathurin Le Bihan"_qs } },
+        { u"From: Amazon", { u"organization:Amazon"_qs } },
+        // Characters go by a given name too: with an epithet, or before the goods made of them.
+        { u"Bob the Builder is on every lunchbox.", {} },
+        { u"The kids wanted Anna and Elsa costumes.", {} },
+        { u"Sarah's stickers are on the fridge; ask Tony the next time.", { u"person:Sarah"_qs, u"person:Tony"_qs } },
+        { u"We owe Brackwell Print & Mail for the flyers.", { u"organization:Brackwell Print & Mail"_qs } },
+        { u"Marks & Spencer moved the store.", { u"organization:Marks & Spencer"_qs } },
+        { u"Read the Health & Safety policy before Monday.", {} },
+        { u"Ask Sales & Marketing for the deck.", {} },
+        { u"The Marketing & Communications team meets on Mondays.", {} },
+        { u"The Fathers & Sons workshop is full; Cats & Dogs is on later.", {} },
+        { u"El taller de Padres e Hijos empieza el martes.", {} },
+        { u"Bonnafoux et Cie a fermé, Lefebvre Frères et Fils aussi.",
+            { u"organization:Bonnafoux et Cie"_qs, u"organization:Lefebvre Frères et Fils"_qs } },
+        { u"Crane & Finch Communications invoiced us.", { u"organization:Crane & Finch Communications"_qs } },
+        { u"Lleva las cuentas de Conservas Quillén e Hijos.", { u"organization:Conservas Quillén e Hijos"_qs } },
+        { u"Autos Quillén ha reparado la furgoneta.", { u"organization:Autos Quillén"_qs } },
+        { u"Autos Usados y Frutas Frescas en la entrada.", {} },
+        { u"Reserva con Viajes Ormazábal.", { u"organization:Viajes Ormazábal"_qs } },
+        { u"Das Team von Gebäudereinigung Kowalski kommt freitags.", { u"organization:Gebäudereinigung Kowalski"_qs } },
+        { u"Rendez-vous chez Optique Lebrun samedi.", { u"organization:Optique Lebrun"_qs } },
+        { u"Die Firma Wendt & Partner mbB hat geschrieben.", { u"organization:Wendt & Partner mbB"_qs } },
+        { u"La reunión con Brisolux Energía es el lunes.", { u"organization:Brisolux Energía"_qs } },
+        { u"Liebe Kolleginnen und Kollegen, der Drucker geht wieder.", {} },
+        { u"Wir beraten Kunden aus Industrie und Handel.", {} },
+        { u"Die Kanzlei Brandt und Partner zieht um.", { u"organization:Kanzlei Brandt und Partner"_qs } },
+    });
+}
+
+// The programs and online services office text keeps its work, data and bookings in are no towns, whatever the
+// preposition before them; one that employs someone stays a firm.
+TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
+{
+    expectFound({
+        { u"The invoices are in Xero and the leads in Pipedrive.", {} },
+        { u"On a migré le site vers Webflow.", {} },
+        { u"Die Passwörter liegen in Bitwarden.", {} },
+        { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
+        { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
+    });
+}
+
+// German capitalises its nouns, and a few are spelt like towns or given names: after their article, or numbered like a
+// hall or a room, they are the nouns, as an unknown word numbered after "in" or "at" is a room or a gate; the same
+// word after a word that says a town follows, or a name with a number that goes on, stays a name.
+TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
+{
+    expectFound({
+        { u"Die Besprechung ist bei Regen in Halle 2.", {} },
+        { u"We meet in Room 4 at noon, then at Gate 12.", {} },
+        { u"Wir fahren morgen nach Halle.", { u"place:Halle"_qs } },
+        { u"Sie zahlen das Porto, wir fliegen nach Porto.", { u"place:Porto"_qs } },
+        { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
+    });
 }

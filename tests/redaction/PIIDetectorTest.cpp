@@ -78,6 +78,7 @@ const PatternCase patternCases[] = {
     { "iban", "IBAN GB82 WEST 1234 5698 7654 32.", { "iban:GB82 WEST 1234 5698 7654 32" } },
     { "iban with wrong check digits", "IBAN GB82 WEST 1234 5698 7654 33.", {} },
     { "aadhaar", "Aadhaar 2341 2341 2346", { "inAadhaar:2341 2341 2346" } },
+    { "a German mobile of twelve digits is a phone", "Mein Handy: 0171 52846398, Festnetz", { "phone:0171 52846398" } },
     { "uk national insurance", "NI number AB123456C on file", { "ukNationalInsurance:AB123456C" } },
     { "pan", "PAN ABCDE1234F", { "inPAN:ABCDE1234F" } },
     { "gstin", "GSTIN 27ABCDE1234F1Z5", { "inGSTIN:27ABCDE1234F1Z5" } },
@@ -116,6 +117,10 @@ const PatternCase patternCases[] = {
     { "medical record German", "Patientennummer: PN-4471829 gehört", { "medicalRecordNumber:PN-4471829" } },
     { "medical record French", "Dossier médical n° DM-2290471 de", { "medicalRecordNumber:DM-2290471" } },
     { "medical record Spanish", "Número de historia clínica: HC-5512093", { "medicalRecordNumber:HC-5512093" } },
+    { "medical record Spanish without clínica", "número de historia HC-2208714, está",
+        { "medicalRecordNumber:HC-2208714" } },
+    { "mrn written as one code", "numéro MRN-5531208, est", { "medicalRecordNumber:MRN-5531208" } },
+    { "a story's number is no record", "la historia 2208714 de la casa", {} },
     // A failed IBAN or card hides no phone number, and labelled numbers are not phones or hosts.
     { "failed iban hides no phone", "IBAN DE89 3704 0044 0532 0130 01 was rejected", {} },
     { "failed card hides no phone", "card 4111 1111 1111 1112 declined", {} },
