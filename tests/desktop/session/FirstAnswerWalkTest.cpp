@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -65,8 +66,14 @@ void serveModels(test::ScriptedServer& server)
             // the note's sentence can reach a request only from the note itself.
             return test::ScriptedResponse::chatCompletion("heron");
         }
+        // The answer names the heron as the request did: a new user's names leave the machine replaced,
+        // so the name shown can only have come back through the program's restoring of them.
+        static const QRegularExpression called(QStringLiteral(R"(the pond is called ([^."\\]+)\.)"));
+        const QRegularExpressionMatch asked = called.match(QString::fromUtf8(request.body));
+        const QByteArray name = asked.hasMatch() ? asked.captured(1).toUtf8() : QByteArray("nobody");
         std::vector<QByteArray> chunks;
-        for (const char* piece : { "The heron that visits ", "the pond is called ", "Bartholomew." }) {
+        for (const QByteArray& piece :
+            { QByteArray("The heron that visits "), QByteArray("the pond is called "), QByteArray(name + '.') }) {
             const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
                 { "choices", { { { "index", 0 }, { "delta", { { "content", piece } } } } } } };
             chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
@@ -528,9 +535,12 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const test::RecordedRequest& r) {
         const nlohmann::json body = nlohmann::json::parse(r.body.toStdString(), nullptr, false);
         return body.is_object() && body.value("stream", false)
-            && r.body.contains("The heron that visits the pond is called Bartholomew.")
-            && r.body.contains(heronNote.toUtf8());
+            && r.body.contains("The heron that visits the pond is called ") && r.body.contains(heronNote.toUtf8());
     })) << "no streamed request carried the note";
+    // The name the note gives is the user's own writing: it reached the server replaced.
+    EXPECT_TRUE(std::none_of(asked.begin(), asked.end(), [](const test::RecordedRequest& r) {
+        return r.body.contains(heronFact.toUtf8());
+    })) << "the heron's name left the machine as written";
     EXPECT_TRUE(std::all_of(
         asked.begin(), asked.end(), [](const test::RecordedRequest& r) { return r.body.contains("local-model"); }));
     // The first source card, numbered 1, under the answer: the note the sentence is in.
