@@ -308,6 +308,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement secondOffice
         = measure(secondOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("second office development sentences", secondOffice);
+    // A third, by a writer who never saw the detector either, kept to check tuning done on the others.
+    const QList<Sentence> thirdOfficeText = readCorpus(u"office-dev-3.txt"_qs);
+    ASSERT_GE(thirdOfficeText.size(), 250);
+    const Measurement thirdOffice
+        = measure(thirdOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("third office development sentences", thirdOffice);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -322,6 +328,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(secondOffice.overall().f2(), 0.985);
     EXPECT_LE(secondOffice.lookalikeRate(), 0.025);
     EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.02);
+    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.85);
+    EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
+    EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
