@@ -308,12 +308,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement secondOffice
         = measure(secondOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("second office development sentences", secondOffice);
-    // A third, by a writer who never saw the detector either, kept to check tuning done on the others.
+    // A third, by a writer who never saw the detector either, with other people, firms and situations still.
     const QList<Sentence> thirdOfficeText = readCorpus(u"office-dev-3.txt"_qs);
     ASSERT_GE(thirdOfficeText.size(), 250);
     const Measurement thirdOffice
         = measure(thirdOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("third office development sentences", thirdOffice);
+    // A fourth, by the same writer, with other people, firms and situations again, and lines of more shapes.
+    const QList<Sentence> fourthOfficeText = readCorpus(u"office-dev-4.txt"_qs);
+    ASSERT_GE(fourthOfficeText.size(), 250);
+    const Measurement fourthOffice
+        = measure(fourthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("fourth office development sentences", fourthOffice);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -332,6 +338,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(thirdOffice.overall().f2(), 0.85);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
+    // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.835);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.105);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.105);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
