@@ -624,7 +624,8 @@ TEST(BM25KeptPostings, RankAsTheIndexRanks)
     QTemporaryDir folder;
     BM25 store;
     ASSERT_TRUE(store.initialize(folder.path()).ok());
-    const DocumentList documents = commonWordsBrain(800, true);
+    // The question's words in the context column and in the paths, which bm25 counts in a row's length only.
+    const DocumentList documents = inWordyPaths(commonWordsBrain(800, true));
     ASSERT_TRUE(store.insertDocuments(documents).ok());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
