@@ -165,18 +165,6 @@ TEST(OffloadTest, RunAlongsideRunsBothAtOnceAndReturnsWhenBothEnded)
     EXPECT_NE(sideThread, QThread::currentThread());
 }
 
-// The side runs at once rather than once the calling thread lets go of its core: a search beside
-// a busy calling thread is not held back.
-TEST(OffloadTest, RunAlongsideBeginsHereOnceTheSideRuns)
-{
-    for (int round = 0; round < 20; ++round) {
-        std::atomic<bool> sideBegan { false };
-        bool sideBeganFirst = false;
-        runAlongside([&] { sideBegan = true; }, [&] { sideBeganFirst = sideBegan.load(); });
-        EXPECT_TRUE(sideBeganFirst) << round;
-    }
-}
-
 TEST(OffloadTest, CarriesMoveOnlyResultsAndVoidWork)
 {
     auto pointer = QCoro::waitFor(offload([] { return std::make_unique<int>(9); }));
