@@ -221,9 +221,8 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
             semantic = vectorHits(request, query, *chunks, vectorThreads);
         };
         if (request.useBM25) {
-            // The full-text question, the longer of the two, starts at once on this thread: a thread
-            // started here waits for a core while this one keeps it busy, which under load held the
-            // full-text question back by the whole of the vector scan.
+            // The full-text question, often the longer of the two, starts on this thread as soon as
+            // the vector search runs on its own.
             runAlongside(searchVectors,
                 [&textual, &request, &chunks] { textual = hybridretrieval_detail::fullTextHits(request, *chunks); });
         } else {
