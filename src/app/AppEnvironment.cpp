@@ -336,8 +336,8 @@ QCoro::Task<QString> gatewayAccessKey(std::shared_ptr<SecretStore> secrets)
 
 } // namespace
 
-void AppEnvironment::composeRetrieval(
-    std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory, QUrl rerankGateway)
+void AppEnvironment::composeRetrieval(std::shared_ptr<QueryEmbedder> embedder,
+    std::shared_ptr<BrainDimensions> brainDimensions, QString brainsDirectory, QUrl rerankGateway)
 {
     if (providerFactory) {
         std::shared_ptr<SyncedKeyValueStore> syncedStore = synced;
@@ -371,7 +371,7 @@ void AppEnvironment::composeRetrieval(
         };
     }
     auto retrieval = std::make_shared<HybridRetrieval>(
-        std::move(embedder),
+        std::move(embedder), std::move(brainDimensions),
         [](const AppError& error) {
             print(QStringLiteral("Brain search could not embed the question: ") + error.describe());
         },
@@ -534,8 +534,8 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.composeAIServices(std::move(machine.chatEndpoints));
     environment.composeIndexing();
     // Questions are searched where the indexing writes, with vectors from the brain's own
-    // embedding service, as its chunks' were.
-    environment.composeRetrieval(environment.savedConnectionEmbedder(),
+    // embedding service, as its chunks' were, and as wide as the indexing stored them.
+    environment.composeRetrieval(environment.savedConnectionEmbedder(), environment.indexing->hub->services().sessions,
         environment.ensureBrainPaths()->getBrainsDirectory(), std::move(machine.rerankGateway));
     environment.composeAIEntries();
     environment.composeSpeech(std::move(machine.speechModelFolder));

@@ -40,6 +40,7 @@ struct IndexingRunServices;
 class IntegrationSources;
 class RedactionSettings;
 class BrainContextService;
+class BrainDimensions;
 class HybridRetrieval;
 class QueryClassifier;
 class QueryEmbedder;
@@ -229,10 +230,11 @@ struct AppEnvironment
     std::shared_ptr<QueryClassifier> queryClassifier;
 
     /// Builds the brain-context entry over the AI layer (call after `composeAIServices`):
-    /// `embedder` turns questions into vectors, the brains' index folders lie in `brainsDirectory`.
-    /// `rerankGateway` is the maker's AI gateway (tests point it at a local server).
-    void composeRetrieval(std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory,
-        QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app")));
+    /// `embedder` turns questions into vectors, as wide as `brainDimensions` says each brain's stored
+    /// ones are; the brains' index folders lie in `brainsDirectory`. `rerankGateway` is the maker's
+    /// AI gateway (tests point it at a local server).
+    void composeRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::shared_ptr<BrainDimensions> brainDimensions,
+        QString brainsDirectory, QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app")));
 
     // ---- speech (see `composeSpeech`) ----
     /// One transcription at a time on the speech model, for dictation and the files of a brain.
