@@ -22,6 +22,7 @@
 #include "brain/indexing/IndexingRun.h"
 #include "chat/SavedSystemMessages.h"
 #include "desktop/ShellWritingHost.h"
+#include "desktop/WindowAutomation.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
@@ -485,6 +486,7 @@ AppEnvironment::Machine AppEnvironment::thisMachine()
     machine.accessibility = createDesktopAccessibility(machine.platform.clipboard.get());
     machine.windowSystem = createWindowSystem();
     machine.inputMonitor = createGlobalInputMonitor();
+    machine.automation = createAppAutomation();
     // The page-reading helper is installed beside the program.
     machine.pdfPageReader = pdfPageReaderIn(QCoreApplication::applicationDirPath());
     return machine;
@@ -515,6 +517,9 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.accessibility = std::move(machine.accessibility);
     environment.windowSystem = std::move(machine.windowSystem);
     environment.inputMonitor = std::move(machine.inputMonitor);
+    environment.automation
+        = machine.automation ? std::move(machine.automation) : std::make_shared<UnavailableAutomation>();
+    environment.scripts = std::make_shared<ScriptRunner>(*environment.automation, environment.platform.alerts.get());
     environment.embeddingEndpoints = std::move(machine.embeddingEndpoints);
     environment.healthEndpoints = std::move(machine.healthEndpoints);
     environment.brainPaths = std::move(machine.brainPaths);

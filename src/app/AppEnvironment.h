@@ -33,6 +33,8 @@ namespace corvane {
 
 class AIEntries;
 class Accessibility;
+class AppAutomation;
+class ScriptRunner;
 class AIProviderFactory;
 class FilePathHub;
 class GlobalInputMonitor;
@@ -104,6 +106,11 @@ struct AppEnvironment
     std::shared_ptr<Accessibility> accessibility;
     /// The desktop's windows: which application is in front; absent in tests that do not track it.
     std::shared_ptr<WindowSystem> windowSystem;
+    /// Scripting of other applications (the page text of a browser tab): unavailable on Linux, where
+    /// the readers fall back to the accessibility layer; tests script it.
+    std::shared_ptr<AppAutomation> automation;
+    /// Runs those scripts and reports their failures in one way.
+    std::shared_ptr<ScriptRunner> scripts;
     /// The desktop-wide pointer and Shift key, for the ends of text selections; absent in tests
     /// that do not follow selections.
     std::shared_ptr<GlobalInputMonitor> inputMonitor;
@@ -268,6 +275,8 @@ struct AppEnvironment
         std::shared_ptr<Accessibility> accessibility;
         std::shared_ptr<WindowSystem> windowSystem;
         std::shared_ptr<GlobalInputMonitor> inputMonitor;
+        /// Absent: scripting is unavailable, as it is on every Linux desktop.
+        std::shared_ptr<AppAutomation> automation;
         EmbeddingEndpoints embeddingEndpoints;
         /// Replaces the public chat addresses of services.
         std::map<AIProviderEnum, QUrl> chatEndpoints;
