@@ -1,10 +1,11 @@
-// bench-deps: corvane_rag
+// bench-deps: corvane_rag corvane_brain
 // One question through the answering pipeline on a 100,000-chunk brain, stage by stage, beside a
 // bare FAISS search plus a bare FTS5 query of the same brain in the same run. The brain is built
 // once with the index's own store and a local hashing embedder (256 dimensions), so no service is
 // asked: the question is typed by the keyword rules and ranked by the score-based path.
 // RAG_BENCH_BRAIN=<folder> keeps the brain there (built when missing) for ask_brain.
 #include "../tests/rag/HashingEmbedder.h"
+#include "brain/IndexingSessions.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Sqlite.h"
 #include "foundation/TaskLanes.h"
@@ -133,11 +134,18 @@ void forBothQuestions(benchmark::internal::Benchmark* b)
     b->ArgName("question")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 }
 
+/// The program's lookup of stored widths, over the folder the bench brain lies in.
+std::shared_ptr<BrainDimensions> brainWidths()
+{
+    return std::make_shared<IndexingSessions>(
+        QFileInfo(brain().folder).absolutePath(), [](const ModelPreference&) { return std::shared_ptr<Embedder>(); });
+}
+
 RAGPipelineServices services()
 {
     RAGPipelineServices s;
-    s.search = std::make_shared<BrainStoreSearch>(
-        std::make_shared<HybridRetrieval>(std::make_shared<test::HashingEmbedder>(), [](const AppError&) {}));
+    s.search = std::make_shared<BrainStoreSearch>(std::make_shared<HybridRetrieval>(
+        std::make_shared<test::HashingEmbedder>(), brainWidths(), [](const AppError&) {}));
     // No gateway and the ranking setting never set: the score-based ranking, as for a user of another
     // provider who has not turned smart ranking on.
     s.reranker = std::make_shared<ReRankService>(ReRankService::Services {});
