@@ -308,11 +308,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement secondOffice
         = measure(secondOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("second office development sentences", secondOffice);
-    // A third, by a writer who never saw the detector either, with other people, firms and situations still.
+    // A third, by a writer who never saw the detector either, with other people, firms and situations still. Its
+    // mistakes are never listed: it is kept to check that rules tuned on the other sets carry to text they never saw.
     const QList<Sentence> thirdOfficeText = readCorpus(u"office-dev-3.txt"_qs);
     ASSERT_GE(thirdOfficeText.size(), 250);
-    const Measurement thirdOffice
-        = measure(thirdOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    const Measurement thirdOffice = measure(thirdOfficeText);
     print("third office development sentences", thirdOffice);
     // A fourth, by the same writer, with other people, firms and situations again, and lines of more shapes.
     const QList<Sentence> fourthOfficeText = readCorpus(u"office-dev-4.txt"_qs);
