@@ -141,6 +141,20 @@ const PatternCase patternCases[] = {
         { "medicalRecordNumber:HC-2208714" } },
     { "mrn written as one code", "numéro MRN-5531208, est", { "medicalRecordNumber:MRN-5531208" } },
     { "a story's number is no record", "la historia 2208714 de la casa", {} },
+    // A few words of the sentence may part the label from the verb that gives its value; without that verb, or across
+    // a sentence's end, the number is not the label's.
+    { "passport number a few words before its verb", "the passport number we have on file is 120935771.",
+        { "passport:120935771" } },
+    { "health insurance number as the patient's record", "Die Versichertennummer von Leni lautet M458201937.",
+        { "medicalRecordNumber:M458201937" } },
+    { "patient's file in French", "Le numéro de dossier patient de Lilou à l'hôpital est le 55029174.",
+        { "medicalRecordNumber:55029174" } },
+    { "medical history in Spanish", "El número de historia de Valeria en el centro de salud es HC-0093381.",
+        { "medicalRecordNumber:HC-0093381" } },
+    { "hospital number", "Hospital number: 4471902, ward 6", { "medicalRecordNumber:4471902" } },
+    { "a number after the sentence ends", "Her passport is in the drawer. The order is 120935771.", {} },
+    { "a word after the verb", "The patient number we gave was wrong, ticket 44719020 says", {} },
+    { "nhs number abbreviated", "NHS no. 401 023 2137, referred", { "nhsNumber:401 023 2137" } },
     // A failed IBAN or card hides no phone number, and labelled numbers are not phones or hosts.
     { "failed iban hides no phone", "IBAN DE89 3704 0044 0532 0130 01 was rejected", {} },
     { "failed card hides no phone", "card 4111 1111 1111 1112 declined", {} },
