@@ -146,8 +146,8 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
             { u"health", u"member", u"subscriber", u"policy", u"claim" });
         add(uR"((?i)\b(?:npi|national provider identifier)\s*(?:number|no\.?|#)?\s*[:#-]?\s*(\d{10})\b)", K::npi, 0.98,
             pii::isValidNPI, { u"npi", u"national" });
-        add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)", K::nhsNumber, 0.98,
-            pii::isValidNHSNumber, { u"nhs" });
+        add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was)(?=\s))?\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)",
+            K::nhsNumber, 0.98, pii::isValidNHSNumber, { u"nhs" });
         add(uR"((?i)\b(?:routing number|aba(?:\s+routing)?(?:\s+number)?)\s*[:#-]?\s*(\d{9})\b)", K::routingNumber,
             0.97, pii::isValidRoutingNumber, { u"routing", u"aba" });
         // Also labelled in German, French and Spanish, where the plain digits would pass for a phone number.
@@ -166,16 +166,16 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // ("the passport number we have on file is …", "la Versichertennummer von Leni lautet …", "le numéro de
         // dossier patient de Lilou à l'hôpital est le …"); without the verb they may not, so a number a few words
         // after the label ("la historia 2208714 de la casa") stays what it was.
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était)\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*([A-Z0-9]{7,9})\b)",
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*([A-Z0-9]{7,9})\b)",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
         // A German patient is filed under the number of their health insurance ("Versichertennummer"), a French
         // one under their "dossier patient".
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|(?:hospital|patient)\s+(?:number|no\.?)|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|n[úu]mero\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était)\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|patient)\s+(?:number|no\.?)|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|n[úu]mero\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
-                u"krankenaktennummer", u"hospital", u"versichertennummer", u"versicherten",
+                u"krankenaktennummer", u"hospital", u"mrn", u"chart", u"versichertennummer", u"versicherten",
                 u"krankenversichertennummer", u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier",
                 u"número", u"historia" });
         return r;

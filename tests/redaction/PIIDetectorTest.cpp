@@ -155,6 +155,13 @@ const PatternCase patternCases[] = {
     { "a number after the sentence ends", "Her passport is in the drawer. The order is 120935771.", {} },
     { "a word after the verb", "The patient number we gave was wrong, ticket 44719020 says", {} },
     { "nhs number abbreviated", "NHS no. 401 023 2137, referred", { "nhsNumber:401 023 2137" } },
+    { "record numbers joined by their verb in English",
+        "Her MRN is 00748213, his NHS number is 943 476 5919 and hers was 943 476 5918.",
+        // A number failing the NHS check is no NHS number, and still looks like a phone number.
+        { "medicalRecordNumber:00748213", "nhsNumber:943 476 5919", "phone:943 476 5918" } },
+    { "a record that bears its number", "Le dossier médical de Tom porte le numéro DM-2290471.",
+        { "medicalRecordNumber:DM-2290471" } },
+    { "the verb before a word", "The MRN system was upgraded in build 20250115", {} },
     // A failed IBAN or card hides no phone number, and labelled numbers are not phones or hosts.
     { "failed iban hides no phone", "IBAN DE89 3704 0044 0532 0130 01 was rejected", {} },
     { "failed card hides no phone", "card 4111 1111 1111 1112 declined", {} },
