@@ -154,6 +154,12 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         add(uR"((?i)\b(?:account(?:\s+number)?|acct(?:\s+number)?|a/c|kontonummer|konto-nr\.?|konto\s+nr\.?|num[ée]ro\s+de\s+compte|n[úu]mero\s+de\s+cuenta)\s*[:#-]?\s*(?:(?:is|lautet|ist|est|es)\s+)?([0-9-]{6,20})\b)",
             K::accountNumber, 0.92, pii::isValidAccountNumber,
             { u"account", u"acct", u"a", u"kontonummer", u"konto", u"numéro", u"numero", u"número" });
+        // A phone written without blanks is told from an order or a count by its label alone ("Telf.: 912345678",
+        // "móvil 612345678", "Handy 01712345678").
+        add(uR"((?i)\b(?:tel[ée]?f?(?:ono|on)?|t[ée]l[ée]phone|telephone|phone|mobile?|m[óo]vil|handy|fax|portable|cell)\.?\s*[:#-]?\s*(\+?\d{9,15})\b)",
+            K::phone, 0.9, pii::isValidLabelledPhoneNumber,
+            { u"tel", u"tél", u"telephone", u"téléphone", u"phone", u"mobil", u"móvil", u"movil", u"handy", u"fax",
+                u"portable", u"cell" });
         add(uR"((?i)\b(?:swift|bic|swift\/bic)\s*[:#-]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)",
             K::swiftBic, 0.96, pii::isValidSwiftBic, { u"swift", u"bic" });
         add(uR"((?i)\b(?:passport(?:\s+number)?|passport no\.?)\s*[:#-]?\s*([A-Z0-9]{7,9})\b)", K::passport, 0.92,

@@ -171,6 +171,11 @@ const PatternCase patternCases[] = {
         { "inAadhaar:4471 2290 8812", "phone:555-123-4567" } },
     { "German account number", "Kontonummer 0532013000, BLZ 37040044.", { "accountNumber:0532013000" } },
     { "French account number", "Numéro de compte : 00012345678 à la banque", { "accountNumber:00012345678" } },
+    // Digits without blanks are a phone number only after a phone's label; an order's, or a label's word inside
+    // another word, leaves them alone.
+    { "labelled phones without blanks", "Telf.: 912345678 o móvil 612345678; Handy 01712345678",
+        { "phone:912345678", "phone:612345678", "phone:01712345678" } },
+    { "digits without blanks and no phone label", "Order 912345678 by phone, telling 612345678 apart", {} },
     { "version is no ip address", "Please upgrade to version 4.2.17.201 today", {} },
 };
 
