@@ -51,6 +51,8 @@ struct Row
     /// The row is tried only around anchors no earlier row's match holds: a street without a number is looked for
     /// only where no numbered address was found.
     bool outsideFound = false;
+    /// The row's match ends in a UK postcode: stretches without one are not searched.
+    bool endsInUkPostcode = false;
 };
 
 Regex compileRow(const QString& pattern)
@@ -235,12 +237,13 @@ const std::vector<Row>& rows()
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
         r.push_back(
-            { compileRow(QStringLiteral("(?:\\b(?:flat|unit|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber
-                  + QStringLiteral(",?\\s{1,3})?(?:") + namedHouse + QStringLiteral(")?\\b(?:") + streetWord
-                  + QStringLiteral("\\s{1,3}){1,3}(?:") + englishStreetType
+            { compileRow(QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite)\\b)(?:\\b(?:flat|unit|"
+                                        "apartment|apt\\.?|suite)\\s{1,3}")
+                  + flatNumber + QStringLiteral(",?\\s{1,3})?(?:") + namedHouse + QStringLiteral(")?\\b(?:")
+                  + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:") + englishStreetType
                   + QStringLiteral("|(?:estate|park)\\b)(?:,\\s{0,3}") + placeName
                   + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country),
-                T::address, Anchor::englishStreet, 100, 110, false, false, true });
+                T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
         r.push_back(
             { compileRow(QStringLiteral("\\b(?:") + weekday
                   + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)")),
@@ -667,6 +670,39 @@ QList<RegexMatch> germanStreetMatches(const Regex& pattern, const QString& text,
     return found;
 }
 
+/// Whether `[from, to)` holds a UK postcode ("NR21 0JE", "SW1A 2AA", "M1 1AE"), told by hand: a row whose match
+/// ends in one is far dearer to run than this look at every capital letter.
+bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
+{
+    const auto upper = [&text, to](qsizetype k) {
+        return k < to && text[k] >= u'A' && text[k] <= u'Z';
+    };
+    const auto digit = [&text, to](qsizetype k) {
+        return k < to && text[k] >= u'0' && text[k] <= u'9';
+    };
+    // The inward code after the outward one: a digit and two letters, then no letter or digit.
+    const auto inwardAt = [&](qsizetype k) {
+        while (k < to && text[k] == u' ') {
+            ++k;
+        }
+        return digit(k) && upper(k + 1) && upper(k + 2) && (k + 3 >= text.size() || !text[k + 3].isLetterOrNumber());
+    };
+    for (qsizetype k = from; k < to; ++k) {
+        if (!upper(k) || (k > 0 && text[k - 1].isLetterOrNumber())) {
+            continue;
+        }
+        const qsizetype afterLetters = upper(k + 1) ? k + 2 : k + 1;
+        if (!digit(afterLetters)) {
+            continue;
+        }
+        const qsizetype next = afterLetters + 1;
+        if (inwardAt(next) || ((upper(next) || digit(next)) && inwardAt(next + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// "1 250 000", "12.500.000": a count or an amount grouped in thousands, which no country's phone numbers are
 /// written as (a leading group of one or two digits, never 0, then groups of three).
 bool isGroupedInThousands(QStringView candidate)
@@ -777,7 +813,11 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 while (next < taken.size() && taken[next].second <= start) {
                     ++next;
                 }
-                if (next == taken.size() || taken[next].first >= end) {
+                const bool isFree = next == taken.size() || taken[next].first >= end;
+                // Each anchor is judged alone: merged, the stretches of a dense letter would cover all of it.
+                if (isFree
+                    && (!row.endsInUkPostcode
+                        || datadetector::holdsUkPostcode(text, start, std::min(text.size(), end + row.after)))) {
                     free.append({ start, end });
                 }
             }

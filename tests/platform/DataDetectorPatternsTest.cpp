@@ -195,6 +195,9 @@ const DetectorCase detectorCases[] = {
         { "address:The Old Forge, Church Lane, Little Snoring, Fakenham NR21 0JE" } },
     { "unit on an estate", "Send it to Unit 4, Riverside Industrial Estate, Leeds LS11 5TT today.",
         { "address:Unit 4, Riverside Industrial Estate, Leeds LS11 5TT" } },
+    { "named houses before postcodes of each length",
+        "Rose Cottage, Mill Lane, London SW1A 2AA and The Mill, Canal Street, Manchester M1 3HE.",
+        { "address:Rose Cottage, Mill Lane, London SW1A 2AA", "address:The Mill, Canal Street, Manchester M1 3HE" } },
     { "street and towns without a postcode", "We walked down Church Lane, Little Snoring, after lunch.", {} },
     { "a code of another shape after a street's name", "Memory Lane, Upgrade Road RAM 8GB is the bundle.", {} },
     // A flat is numbered or lettered in capitals; the words after "flat" are no flat.
