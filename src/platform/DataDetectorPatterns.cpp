@@ -280,9 +280,11 @@ const std::vector<Row>& rows()
             T::date, Anchor::month, 50, 40 });
         r.push_back(
             // The country may be dialled as "00 33" or put in brackets, "(+34) 912 345 678", and a German area code
-            // parted by a slash ("030 / 123 456 78").
+            // parted by a slash ("030 / 123 456 78"). North America's 1 comes before a bracketed area code without
+            // its plus ("1 (800) 555-0199").
             { compileRow(QStringLiteral(
-                  "(?<![\\w+\\-./])(?:(?:\\+|00)\\d{1,3}[\\s.-]?)?(?:\\(\\+?\\d{1,5}\\)[\\s.-]?)?\\d{1,5}"
+                  "(?<![\\w+\\-./"
+                  "])(?:(?:\\+|00)\\d{1,3}[\\s.-]?|1[\\s.-]?(?=\\(\\d{3}\\)))?(?:\\(\\+?\\d{1,5}\\)[\\s.-]?)?\\d{1,5}"
                   "(?:\\s?/\\s?|[\\s.-])\\d{2,6}(?:[\\s.-]\\d{2,6}){0,3}(?!\\w)")),
                 T::phoneNumber, Anchor::digits, 2, 2 });
         return r;

@@ -54,6 +54,9 @@ const DetectorCase detectorCases[] = {
     { "UK landline with a five-digit code", "The branch is on 01632 960417 today.", { "phone:01632 960417" } },
     { "US toll-free with its trunk", "Call 1-800-555-0199 now.", { "phone:1-800-555-0199" } },
     { "one-digit area code", "Call +61 2 9876 5432 for Sydney.", { "phone:+61 2 9876 5432" } },
+    { "North America's 1 before a bracketed area code", "Call 1 (800) 555-0199 or 1-800-555-0188.",
+        { "phone:1 (800) 555-0199", "phone:1-800-555-0188" } },
+    { "a step's number before a bracketed count", "See step 1 (12 pages) first.", {} },
     { "too few digits for a phone", "Room 4 120 is on floor 3.", {} },
     // Numbers labelled as something else look like phone numbers and are not.
     { "order number", "Order 4839-2210-7745 shipped.", {} },
