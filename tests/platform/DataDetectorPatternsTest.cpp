@@ -202,6 +202,7 @@ const DetectorCase detectorCases[] = {
         "Rose Cottage, Mill Lane, London SW1A 2AA and The Mill, Canal Street, Manchester M1 3HE.",
         { "address:Rose Cottage, Mill Lane, London SW1A 2AA", "address:The Mill, Canal Street, Manchester M1 3HE" } },
     { "street and towns without a postcode", "We walked down Church Lane, Little Snoring, after lunch.", {} },
+    { "an estate and its town without a postcode", "We parked at Riverside Industrial Estate, Leeds, on Monday.", {} },
     { "a code of another shape after a street's name", "Memory Lane, Upgrade Road RAM 8GB is the bundle.", {} },
     // A flat is numbered or lettered in capitals; the words after "flat" are no flat.
     { "the flat at a number", "She has the keys to the flat at 41 Spital Street, Dartford DA1 2DR.",
@@ -209,6 +210,7 @@ const DetectorCase detectorCases[] = {
     { "the flat above a shop", "It is at 12 Mill Lane, flat above the bakery.", { "address:12 Mill Lane" } },
     { "US street with its quarter", "Ship to 1600 Pennsylvania Avenue NW, Washington, DC 20500 now.",
         { "address:1600 Pennsylvania Avenue NW, Washington, DC 20500" } },
+    { "a word in capitals after a street", "Meet at 5 Oak Road NEXT week.", { "address:5 Oak Road" } },
     // A year after a comma or "del", a date hyphenated throughout, and the months' short forms in French and Austrian
     // German; a hyphenated lot code and a year that is no number stay out.
     { "year after a comma or del, hyphenated and short months",
