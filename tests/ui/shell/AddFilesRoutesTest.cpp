@@ -18,6 +18,7 @@
 #include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/brain/filelist/StatisticsRow.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
@@ -375,6 +376,9 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
         files = files && files->source().fileCount == 3 ? files : nullptr;
         return files != nullptr;
     }));
+    // On a laptop's screen, lower than the sheet's own height, the sheet's foot stays in reach.
+    corvane::test::view_checks::ScreenOfSize laptop;
+    ASSERT_TRUE(laptop.set(QSize(1280, 720)));
     QTest::mouseClick(files, Qt::LeftButton);
     BrainListViewLumeno* list = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (list = findVisibleAnywhere<BrainListViewLumeno>()); }));
@@ -382,6 +386,12 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     // The figures agree with the list the moment it shows its files, counted or not.
     auto* sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
     ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(corvane::test::view_checks::staysOnScreen(sheet)) << sheet->frameGeometry().height();
+    ASSERT_NE(list->disconnectButton(), nullptr);
+    const QRect disconnect(list->disconnectButton()->mapToGlobal(QPoint(0, 0)), list->disconnectButton()->size());
+    EXPECT_TRUE(list->disconnectButton()->isVisible());
+    EXPECT_TRUE(sheet->screen()->availableGeometry().contains(disconnect))
+        << disconnect.bottom() << " below " << sheet->screen()->availableGeometry().bottom();
     EXPECT_EQ(sheet->header()->countLabel()->text(), QStringLiteral("3 files total"));
     // The detail's "Sync Now" explains itself with its tip.
     ASSERT_TRUE(processEventsUntil([&] {

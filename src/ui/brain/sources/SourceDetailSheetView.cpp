@@ -9,6 +9,7 @@
 #include "ui/brain/sources/IntegrationsSheetListView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
@@ -16,9 +17,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane::ui::sources {
 
@@ -275,6 +279,29 @@ SourceDetailSheetView::~SourceDetailSheetView()
 {
     // The views hold the model: they go first.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void SourceDetailSheetView::fitToRoom()
+{
+    const QScreen* screen = this->screen();
+    if (!screen) {
+        return;
+    }
+    // The title bar stands on the screen too. Before its first showing the sheet has no frame yet:
+    // the window it opens over has one from the same desktop.
+    int frame = frameExtraHeight(this);
+    if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
+        frame = std::max(frame, frameExtraHeight(over));
+    }
+    const QRect room = screen->availableGeometry();
+    resize(std::min(960, room.width()), std::min(800, room.height() - frame));
+}
+
+void SourceDetailSheetView::showEvent(QShowEvent* event)
+{
+    fitToRoom();
+    QDialog::showEvent(event);
+    keepOnScreen(this);
 }
 
 void SourceDetailSheetView::chooseIntegration(const ExternalIntegration& integration)

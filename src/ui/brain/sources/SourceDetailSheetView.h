@@ -109,8 +109,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    /// The design's size, unless the screen is smaller: then the list scrolls, so the foot of the
+    /// sheet (its disconnect button) stays on screen.
+    void fitToRoom();
     void addTapped();
     void chooseIntegration(const ExternalIntegration& integration);
     void backToIntegrations();
