@@ -12,6 +12,7 @@
 #include "foundation/Timeout.h"
 #include "foundation/UsageLog.h"
 #include "ingest/PdfReader.h"
+#include "store/BrainFileOperations.h"
 #include "store/IntegrationTokens.h"
 
 #include <QDir>
@@ -736,6 +737,16 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
     auto triaging = forEachLimited(batches, atOnce,
         [state, line, paused](QList<QUuid> keys) { return triageInTurn(state, line, paused, std::move(keys)); });
     co_await std::move(triaging);
+    // The lists show a row's state from its summary mark, so every file this run finished carries
+    // the mark of how it ended; without it an indexed page reads as half done.
+    for (const QUuid& key : collection.toIndex) {
+        if (state->graph->contains(key) && state->graph->row(key).progressStatus == 1.0) {
+            BrainFiles& row = state->graph->edit(key);
+            row.isFullyLoadedAsync
+                = fileLoadedStatusText(statusOf(row) == FileLoadedType::Indexed ? FileLoadedStatus::fullyIndexed
+                                                                                : FileLoadedStatus::notIndexed);
+        }
+    }
     IndexingReport& report = *state->report;
     report.skipped = state->examined - int(collection.toIndex.size());
     for (const QUuid& key : collection.toIndex) {

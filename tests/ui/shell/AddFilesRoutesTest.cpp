@@ -17,6 +17,7 @@
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
+#include "ui/brain/filelist/BrainListFileView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/filelist/StatisticsRow.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
@@ -600,6 +601,26 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
         shown.append(row.path.value_or(QString()));
     }
     EXPECT_TRUE(shown.contains(page)) << shown.join(u',').toStdString();
+
+    // The source's detail lists the page as indexed, as the brain's counts say.
+    ConnectedSourceRow* pages = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        pages = shownSourceRow(QStringLiteral("Web Pages"));
+        return pages && pages->source().fileCount == 1;
+    }));
+    QTest::mouseClick(pages, Qt::LeftButton);
+    BrainListViewLumeno* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (list = findVisibleAnywhere<BrainListViewLumeno>()); }));
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 1; }));
+    const BrainListFileView* pageRow = list->rows().constFirst()->content();
+    ASSERT_NE(pageRow, nullptr);
+    EXPECT_EQ(pageRow->capsule(), nullptr) << pageRow->capsule()->text().toStdString();
+    ASSERT_NE(pageRow->indexedLabel(), nullptr);
+    EXPECT_EQ(pageRow->indexedLabel()->text(), QStringLiteral("Indexed"));
+    QPointer<sources::SourceDetailSheetView> detail = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_TRUE(detail);
+    detail->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !detail; }));
 
     sources::AddWebViewNewUI* panel = nullptr;
     ConnectedSourceRow* videos = nullptr;
