@@ -1724,6 +1724,8 @@ QCoro::Task<void> BrainViewModel::removeInBackground(
             self->bannerMessage.set(*problem);
         }
         self->getBrain();
+        // The knowledge panel's sources and counts show what is left, not what was removed.
+        detach(self->refreshConnectedSources(), QStringLiteral("Connected sources"));
     };
     std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
     auto recording = offload([context, target, plan, integrationRecord] {

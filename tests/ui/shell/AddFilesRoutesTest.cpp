@@ -22,6 +22,7 @@
 #include "ui/brain/filelist/StatisticsRow.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/AddWebViewNewUI.h"
@@ -48,6 +49,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -617,10 +619,37 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     EXPECT_EQ(pageRow->capsule(), nullptr) << pageRow->capsule()->text().toStdString();
     ASSERT_NE(pageRow->indexedLabel(), nullptr);
     EXPECT_EQ(pageRow->indexedLabel()->text(), QStringLiteral("Indexed"));
+
+    // Deleted from its row's menu, the page leaves the knowledge panel's counts and rows with it.
+    QTest::mouseClick(list->rows().constFirst()->menuButton(), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (menu = findVisibleAnywhere<QMenu>()); }));
+    const QList<QAction*> actions = menu->actions();
+    const auto remove = std::find_if(
+        actions.begin(), actions.end(), [](QAction* action) { return action->text() == QStringLiteral("Delete"); });
+    ASSERT_NE(remove, actions.end());
+    menu->close();
+    (*remove)->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().isEmpty(); }));
     QPointer<sources::SourceDetailSheetView> detail = findVisibleAnywhere<sources::SourceDetailSheetView>();
     ASSERT_TRUE(detail);
     detail->close();
     ASSERT_TRUE(processEventsUntil([&] { return !detail; }));
+    auto* knowledge = window->findChild<KnowledgeBaseLumenoView*>();
+    ASSERT_NE(knowledge, nullptr);
+    const auto webpagesCard = [&]() -> QString {
+        for (const KnowledgeBaseMetricCardView* card : knowledge->metrics()->cards()) {
+            if (card->labelText() == QStringLiteral("Webpages")) {
+                return card->valueText();
+            }
+        }
+        return QString();
+    };
+    EXPECT_TRUE(processEventsUntil([&] {
+        pages = shownSourceRow(QStringLiteral("Web Pages"));
+        return pages && pages->source().fileCount == 0 && webpagesCard() == QStringLiteral("0");
+    })) << (pages ? pages->subtitleText().toStdString() : std::string("no Web Pages row"))
+        << ", Webpages " << webpagesCard().toStdString();
 
     sources::AddWebViewNewUI* panel = nullptr;
     ConnectedSourceRow* videos = nullptr;
