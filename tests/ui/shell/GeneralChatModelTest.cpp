@@ -212,6 +212,41 @@ TEST_F(GeneralChatModelTest, TheAssistantsModelSwitchAnswersTheOpenChatsNextMess
     EXPECT_TRUE(asked.back().body.contains("how can I help")) << asked.back().body.toStdString();
 }
 
+// A chat model chosen in Model Settings after a chat was had answers the next conversation the
+// thread list starts: the conversation is stored with that model and the request names it.
+TEST_F(GeneralChatModelTest, ANewChatFromTheThreadListAnswersWithTheModelChosenSinceTheLastChat)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    const std::optional<QUuid> first = state.currentUUID;
+
+    const ModelPreference other { chatModel.provider, QStringLiteral("other-model") };
+    const AppEnvironment& e = shell->delegate().environment();
+    FeatureModelStorage(*e.synced, e.defaults.get(), false).saveSelection(other, QStringLiteral("accuracyZazedEdod"));
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatListLumenoView>(main->window()) != nullptr; }));
+    send(QStringLiteral("A new question"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_EQ(reply.responseError.value_or(QString()), QString());
+    EXPECT_EQ(reply.responseText, answer);
+    EXPECT_NE(state.currentUUID, first);
+    EXPECT_EQ(state.currentModel, other);
+    EXPECT_EQ(streamedModels(), (QStringList { chatModel.model, other.model }));
+    ASSERT_TRUE(state.currentUUID.has_value());
+    Result<std::optional<BrainMessages>> stored
+        = shell->delegate().chatThreads().store().threadById(*state.currentUUID);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->modelPreference, std::optional<ModelPreference>(other));
+}
+
 // Files the user hands to the general chat go into the brain they name, which is not the one on
 // screen: the run keeps that brain whatever the chat selects meanwhile.
 TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrainItNames)
