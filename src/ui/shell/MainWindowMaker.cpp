@@ -1149,6 +1149,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         RenderServices render = mainWindowRenderServices(*app, clipboard, alerts);
         ChatMessageLumenoView* host = makeMainWindowChatHost(
             chatScreenServices(app->chatScreenSources()), std::move(composer), std::move(render), parent);
+        host->followSettingsButton(app->composerState().showChatSettingsView);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
         placeAssistantWelcome(host);
         placeSmartTipCard(*app, host);

@@ -21,6 +21,9 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
@@ -245,6 +248,45 @@ TEST_F(GeneralChatModelTest, ANewChatFromTheThreadListAnswersWithTheModelChosenS
         = shell->delegate().chatThreads().store().threadById(*state.currentUUID);
     ASSERT_TRUE(stored.ok() && stored->has_value());
     EXPECT_EQ((*stored)->modelPreference, std::optional<ModelPreference>(other));
+}
+
+// In an open conversation the composer's gear opens the chat settings panel beside it, as the
+// header's gear does, and either closes what the other opened.
+TEST_F(GeneralChatModelTest, TheComposersGearOpensAndClosesTheOpenChatsSettingsPanel)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    ChatMessageLumenoView* host = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (host = visibleIn<ChatMessageLumenoView>(main->window())); }));
+    ChatInputView* composer = visibleIn<ChatInputView>(host);
+    UnifiedChatHeaderView* header = visibleIn<UnifiedChatHeaderView>(host);
+    ASSERT_NE(composer, nullptr);
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* gear = composer->toolbar()->settingsButton();
+    ASSERT_TRUE(gear->isVisible());
+    ASSERT_FALSE(host->settingsPanel()->isVisible());
+
+    const auto panelShown = [&](bool shown) {
+        return processEventsUntil([&] { return host->settingsPanel()->isVisible() == shown; });
+    };
+    QTest::mouseClick(gear, Qt::LeftButton);
+    ASSERT_TRUE(panelShown(true)) << "the composer's gear opens the panel";
+    // The panel stands beside the chat, which narrows for it.
+    EXPECT_GE(host->settingsPanel()->geometry().left(), host->content()->geometry().right());
+    QTest::mouseClick(gear, Qt::LeftButton);
+    EXPECT_TRUE(panelShown(false)) << "a second click closes it";
+
+    QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
+    ASSERT_TRUE(panelShown(true));
+    QTest::mouseClick(gear, Qt::LeftButton);
+    EXPECT_TRUE(panelShown(false)) << "the composer's gear closes what the header's opened";
+    QTest::mouseClick(gear, Qt::LeftButton);
+    ASSERT_TRUE(panelShown(true));
+    QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
+    EXPECT_TRUE(panelShown(false)) << "and the header's closes what the composer's opened";
 }
 
 // Files the user hands to the general chat go into the brain they name, which is not the one on
