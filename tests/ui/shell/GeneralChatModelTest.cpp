@@ -21,6 +21,7 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/ThinkingAIView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
@@ -287,6 +288,42 @@ TEST_F(GeneralChatModelTest, TheComposersGearOpensAndClosesTheOpenChatsSettingsP
     ASSERT_TRUE(panelShown(true));
     QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
     EXPECT_TRUE(panelShown(false)) << "and the header's closes what the composer's opened";
+}
+
+// Research the agent could not finish because the model's server failed reads as failed, beside
+// the error, never as a research the user stopped.
+TEST_F(GeneralChatModelTest, AgentResearchWhoseModelFailedSaysItFailed)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    for (int i = 0; i < 12; ++i) {
+        server.on("POST", QStringLiteral("/v1/chat/completions"),
+            test::ScriptedResponse::json(R"({"error":{"message":"The model is overloaded"}})", 503));
+    }
+    ChatInputView* composer = visibleIn<ChatInputView>(main->window());
+    ASSERT_NE(composer, nullptr);
+    QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);
+    send(QStringLiteral("Research the launch plan"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    ASSERT_TRUE(reply.responseError.has_value()) << reply.responseText.toStdString();
+    EXPECT_TRUE(reply.isAgenticMode);
+
+    ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
+    ASSERT_NE(host, nullptr);
+    ThinkingAIView* research = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<ThinkingAIView*> panels = host->findChildren<ThinkingAIView*>();
+        research = panels.isEmpty() ? nullptr : panels.last();
+        return research && research->isVisible() && !research->blink();
+    }));
+    EXPECT_EQ(research->titleText(), QStringLiteral("Research failed"));
+    EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Error"))) << research->badgeText().toStdString();
 }
 
 // Files the user hands to the general chat go into the brain they name, which is not the one on
