@@ -27,6 +27,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -138,6 +143,60 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
         return shown && qobject_cast<PreferenceLumenoAudioView*>(shown->pane());
     }));
     // The launch's provider set-up reads keys in its last turns; it ends before the program goes.
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+using PreferencesRouteOverHome = program_over_home::ProgramOverHomeTest;
+
+// The Audio pane fits the main window of a laptop's screen: no row runs past the pane's right edge,
+// so the language picker and every model's button show whole without scrolling sideways.
+TEST_F(PreferencesRouteOverHome, TheAudioPaneFitsBesideTheSidebarOfALaptopSizedWindow)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 780);
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    PreferenceLumenoView* route = shownRoute();
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::audio), Qt::LeftButton);
+    PreferenceLumenoAudioView* audio = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (audio = qobject_cast<PreferenceLumenoAudioView*>(route->pane())); }));
+    corvane::test::view_checks::letTheLoopRun(50);
+
+    auto* scroll = qobject_cast<QScrollArea*>(audio->parentWidget() ? audio->parentWidget()->parentWidget() : nullptr);
+    ASSERT_NE(scroll, nullptr) << "the pane scrolls inside the route";
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the pane is wider than the room beside the sidebar";
+    const QRect room = scroll->viewport()->rect();
+    QStringList outside;
+    const QList<QPushButton*> buttons = audio->findChildren<QPushButton*>(u"action"_s);
+    ASSERT_GE(buttons.size(), 2);
+    for (QWidget* control : audio->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control))) {
+            continue;
+        }
+        const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        if (shown.right() > room.right()) {
+            outside << control->objectName() + u" "_s + control->property("text").toString();
+        }
+    }
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u", "_s).toStdString();
+    for (QPushButton* button : buttons) {
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    // The bars take the room the buttons leave, up to their full width.
+    for (QProgressBar* bar : audio->findChildren<QProgressBar*>(u"progress"_s)) {
+        const QWidget* row = bar->parentWidget();
+        const QPushButton* button = row->findChild<QPushButton*>(u"action"_s);
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(bar->width(), std::min(500, button->geometry().left() - bar->geometry().left() - 40));
+        EXPECT_LE(bar->width(), 500);
+    }
+    EXPECT_TRUE(corvane::test::view_checks::cutTexts(main->window()).isEmpty())
+        << corvane::test::view_checks::cutTexts(main->window()).join(u"\n"_s).toStdString();
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-audio-pane.png"_s);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
