@@ -1159,7 +1159,8 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             return preferences(window, parent);
         };
     }
-    views.screens.brainSheet = [app, controller, alerts](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+    views.screens.brainSheet
+        = [app, controller, alerts](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         BrainSettingsViewServices sheet;
         sheet.model = app->brainSettingsServices();
         sheet.alerts = alerts;
@@ -1172,6 +1173,13 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             = controller && controller->newlyAddedBrain.get() ? BrainSettingsMode::create : BrainSettingsMode::edit;
         auto* view = new BrainSettingsLumenoView(mode, std::move(sheet), parent);
         followReindexRequests(view, controller);
+        // What the sheet saved or deleted decides what the window's chat shows next.
+        QObject::connect(
+            view, &BrainSettingsLumenoView::brainCreated, &window, &mainwindow::MainWindowModel::brainSheetCreated);
+        QObject::connect(
+            view, &BrainSettingsLumenoView::brainUpdated, &window, &mainwindow::MainWindowModel::brainSheetUpdated);
+        QObject::connect(
+            view, &BrainSettingsLumenoView::brainDeleted, &window, &mainwindow::MainWindowModel::brainSheetDeleted);
         return view;
     };
     views.screens.dashboard = dashboardScreen(delegate);
