@@ -11,6 +11,7 @@
 #include "assistant/cards/AssistantLiveIndexingModel.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/StoreBrainFileRecords.h"
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/BrainFileErrorReporting.h"
@@ -1128,6 +1129,10 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         if (controller) {
             controller->selectedBrain.subscribe(
                 view, [view](const std::optional<BrainItemNew>&) { view->validateEmbeddingAPIKey(); });
+        }
+        // Questions made for a brain after its files were read reach a list that already offers some.
+        if (ArcQuestionGenerator* questions = app->questionGenerator()) {
+            questions->questionsUpdated.subscribe(view, [view](const QUuid&) { view->questionsChanged(); });
         }
         // A new chat model may need a key the old one did not.
         QObject::connect(&app->chatSession(), &chat::ViewModel::chatModelChanged, view,

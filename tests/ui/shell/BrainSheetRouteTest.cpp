@@ -6,6 +6,7 @@
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "brain/settings/BrainSettingsController.h"
 #include "chat/ViewModel.h"
@@ -15,6 +16,8 @@
 #include "support/ScriptedServer.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
 
 #include <QAction>
@@ -136,6 +139,56 @@ TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)
     EXPECT_FALSE(session().selectedBrainId.has_value());
     EXPECT_FALSE(brains()->selectedBrain.get().has_value());
     EXPECT_EQ(main->model().route.get(), SegmentIcon::chat);
+}
+
+// Questions a model makes for a brain once its files are read reach the brain's list while it
+// shows them: the user does not have to leave the brain and come back.
+TEST(NewBrainQuestionsRoute, TheQuestionsMadeForTheBrainReplaceThoseItsListOffers)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    server.respond("GET", QStringLiteral("/v1/models"), [](const test::RecordedRequest&) {
+        return test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})");
+    });
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
+        return test::ScriptedResponse::chatCompletion(
+            R"([{"title":"Who keeps the light?","subtitle":"The keeper"},{"title":"Who brings the oil?",)"
+            R"("subtitle":"Oil"},{"title":"When is it lit?","subtitle":"Night"},)"
+            R"({"title":"What happens in a storm?","subtitle":"Storm"}])");
+    });
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
+    ApplicationShell shell(*application, std::move(environment));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Lighthouse")));
+    const std::optional<BrainItemNew> brain = brains->selectedBrain.get();
+    ASSERT_TRUE(brain && brain->brainId);
+
+    ChatListLumenoView* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        return list && !list->questionButtons().isEmpty();
+    }));
+    const auto firstOffered = [&list]() -> QString {
+        const QList<HoverButton*> cards = list ? list->questionButtons() : QList<HoverButton*>();
+        return cards.isEmpty() ? QString() : cards.first()->text();
+    };
+    ASSERT_NE(firstOffered(), QStringLiteral("Who keeps the light?"));
+
+    // What reading the brain's files ends with: the program's generator keeps questions for it.
+    const QList<GeneratedQuestion> made
+        = async_test::awaitResult(shell.delegate().questionGenerator()->generateQuestionsForOnboarding(
+            *brain->brainId, QStringLiteral("Lighthouse"), { QStringLiteral("keepers.txt") }));
+    ASSERT_FALSE(made.isEmpty());
+    ASSERT_EQ(made.first().title, QStringLiteral("Who keeps the light?")) << "the model's questions were kept";
+    EXPECT_TRUE(processEventsUntil([&] { return firstOffered() == QStringLiteral("Who keeps the light?"); }))
+        << firstOffered().toStdString();
 }
 
 } // namespace corvane::ui::brain_sheet_route_test
