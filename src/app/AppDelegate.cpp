@@ -831,7 +831,7 @@ ChatScreenSources AppDelegate::chatScreenSources()
                 Q_EMIT self->preferencesRequested(pane);
             }
         },
-        m_brainFileErrors.get() };
+        m_brainFileErrors.get(), suggestedQuestionSources() };
 }
 
 QStringList AppDelegate::answerOutputFolders() const

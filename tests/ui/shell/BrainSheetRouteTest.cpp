@@ -17,6 +17,7 @@
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
 
@@ -141,35 +142,57 @@ TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)
     EXPECT_EQ(main->model().route.get(), SegmentIcon::chat);
 }
 
-// Questions a model makes for a brain once its files are read reach the brain's list while it
-// shows them: the user does not have to leave the brain and come back.
-TEST(NewBrainQuestionsRoute, TheQuestionsMadeForTheBrainReplaceThoseItsListOffers)
+// Questions a model makes for a brain once its files are read: the program over a server of the
+// user's own that answers with four questions, and a new brain "Lighthouse" opened from its row.
+class NewBrainQuestionsRoute : public ::testing::Test
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
+protected:
+    void SetUp() override
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        server.respond("GET", QStringLiteral("/v1/models"), [](const test::RecordedRequest&) {
+            return test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})");
+        });
+        server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
+            return test::ScriptedResponse::chatCompletion(
+                R"([{"title":"Who keeps the light?","subtitle":"The keeper"},{"title":"Who brings the oil?",)"
+                R"("subtitle":"Oil"},{"title":"When is it lit?","subtitle":"Night"},)"
+                R"({"title":"What happens in a storm?","subtitle":"Storm"}])");
+        });
+        AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+        ASSERT_NO_FATAL_FAILURE(
+            main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        ASSERT_NO_FATAL_FAILURE(
+            main_window_steps::openNewBrain(main, shell->delegate().brains(), QStringLiteral("Lighthouse")));
+        brain = shell->delegate().brains()->selectedBrain.get();
+        ASSERT_TRUE(brain && brain->brainId);
+    }
+
+    /// What reading the brain's files ends with: the program's generator keeps questions for it.
+    void keepQuestionsForTheBrain()
+    {
+        const QList<GeneratedQuestion> made
+            = async_test::awaitResult(shell->delegate().questionGenerator()->generateQuestionsForOnboarding(
+                *brain->brainId, QStringLiteral("Lighthouse"), { QStringLiteral("keepers.txt") }));
+        ASSERT_FALSE(made.isEmpty());
+        ASSERT_EQ(made.first().title, QStringLiteral("Who keeps the light?")) << "the model's questions were kept";
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
-    server.respond("GET", QStringLiteral("/v1/models"), [](const test::RecordedRequest&) {
-        return test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})");
-    });
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
-        return test::ScriptedResponse::chatCompletion(
-            R"([{"title":"Who keeps the light?","subtitle":"The keeper"},{"title":"Who brings the oil?",)"
-            R"("subtitle":"Oil"},{"title":"When is it lit?","subtitle":"Night"},)"
-            R"({"title":"What happens in a storm?","subtitle":"Storm"}])");
-    });
     TestPlatformServices doubles = makeTestPlatformServices();
-    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
-    ASSERT_NO_FATAL_FAILURE(
-        main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
-    ApplicationShell shell(*application, std::move(environment));
+    std::unique_ptr<ApplicationShell> shell;
     LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Lighthouse")));
-    const std::optional<BrainItemNew> brain = brains->selectedBrain.get();
-    ASSERT_TRUE(brain && brain->brainId);
+    std::optional<BrainItemNew> brain;
+};
 
+// They reach the brain's list while it shows them: the user does not have to leave the brain and
+// come back.
+TEST_F(NewBrainQuestionsRoute, TheQuestionsMadeForTheBrainReplaceThoseItsListOffers)
+{
     ChatListLumenoView* list = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         list = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
@@ -181,14 +204,30 @@ TEST(NewBrainQuestionsRoute, TheQuestionsMadeForTheBrainReplaceThoseItsListOffer
     };
     ASSERT_NE(firstOffered(), QStringLiteral("Who keeps the light?"));
 
-    // What reading the brain's files ends with: the program's generator keeps questions for it.
-    const QList<GeneratedQuestion> made
-        = async_test::awaitResult(shell.delegate().questionGenerator()->generateQuestionsForOnboarding(
-            *brain->brainId, QStringLiteral("Lighthouse"), { QStringLiteral("keepers.txt") }));
-    ASSERT_FALSE(made.isEmpty());
-    ASSERT_EQ(made.first().title, QStringLiteral("Who keeps the light?")) << "the model's questions were kept";
+    ASSERT_NO_FATAL_FAILURE(keepQuestionsForTheBrain());
     EXPECT_TRUE(processEventsUntil([&] { return firstOffered() == QStringLiteral("Who keeps the light?"); }))
         << firstOffered().toStdString();
+}
+
+// A new chat in the brain offers them too, in the order they were kept.
+TEST_F(NewBrainQuestionsRoute, ANewChatInTheBrainOffersTheQuestionsKeptForIt)
+{
+    ASSERT_NO_FATAL_FAILURE(keepQuestionsForTheBrain());
+    QMenu menu;
+    QAction* newChat = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("New Chat"));
+    ASSERT_NE(newChat, nullptr);
+    newChat->trigger();
+    ChatEmptyLumenoView* empty = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        empty = main_window_steps::visibleIn<ChatEmptyLumenoView>(main->window());
+        return empty && !empty->cards().isEmpty();
+    }));
+    QStringList offered;
+    for (SampleQuestionCard* card : empty->cards()) {
+        offered.append(card->question().title);
+    }
+    EXPECT_EQ(offered.join(u'|').toStdString(),
+        "Who keeps the light?|Who brings the oil?|When is it lit?|What happens in a storm?");
 }
 
 } // namespace corvane::ui::brain_sheet_route_test
