@@ -460,6 +460,9 @@ void MainWindowModel::brainSheetCreated(const QString& name)
         chat().setSelectedBrain(name, std::nullopt);
     }
     chat().startFreshThread();
+    // The sheet may have been opened over another screen; the brain's sources are offered beside its
+    // chat, where the knowledge base shows what they add.
+    route.set(SegmentIcon::chat);
     offerSourcesIfEmpty(false);
 }
 

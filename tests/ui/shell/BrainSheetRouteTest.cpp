@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -88,6 +89,9 @@ protected:
 TEST_F(BrainSheetRoute, ABrainMadeInTheSheetGetsAFreshChatAndIsOfferedItsSources)
 {
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    // The sheet is opened over Preferences, as a user who was setting up a provider does.
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().route.get() == SegmentIcon::preference; }));
     const std::optional<QUuid> threadBefore = session().currentUUID;
 
     ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, brains(), QStringLiteral("Orion")));
@@ -102,6 +106,7 @@ TEST_F(BrainSheetRoute, ABrainMadeInTheSheetGetsAFreshChatAndIsOfferedItsSources
     QPointer<sources::AddSourcesSheet> offer;
     ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
     EXPECT_TRUE(main->model().isKnowledgeBaseVisible.get());
+    EXPECT_EQ(main->model().route.get(), SegmentIcon::chat) << "the knowledge base shows beside the brain's chat";
 }
 
 TEST_F(BrainSheetRoute, AnInstructionSavedInTheSheetIsTheChatsNextInstruction)
