@@ -96,6 +96,21 @@ AppError httpStatusFailure(int status)
     return httpFailure(HttpError::HttpStatus, QStringLiteral("The server answered with status %1.").arg(status));
 }
 
+/// What a thread other than the application's needs for its requests: a manager, and an object
+/// to queue resumptions on. The manager goes first as the thread ends, so the transfers its
+/// replies take along still find the object to queue on.
+struct ThreadNetwork
+{
+    std::unique_ptr<QObject> anchor = std::make_unique<QObject>();
+    std::unique_ptr<QNetworkAccessManager> manager;
+};
+
+ThreadNetwork& threadNetwork()
+{
+    thread_local ThreadNetwork network;
+    return network;
+}
+
 /// An object that lives as long as the calling thread, to queue resumptions on.
 QObject* resumeAnchor()
 {
@@ -103,8 +118,7 @@ QObject* resumeAnchor()
     if (application && application->thread() == QThread::currentThread()) {
         return application;
     }
-    thread_local std::unique_ptr<QObject> anchor = std::make_unique<QObject>();
-    return anchor.get();
+    return threadNetwork().anchor.get();
 }
 
 /// One running exchange: owns its reply, enforces time-outs and caps, and lets one coroutine wait
@@ -522,7 +536,7 @@ QNetworkAccessManager& HttpClient::managerHere()
     }
     // A reply belongs to the manager's thread: a request made on another thread goes through a
     // manager of that thread, shared by every client there and let go as the thread ends.
-    thread_local std::unique_ptr<QNetworkAccessManager> local;
+    std::unique_ptr<QNetworkAccessManager>& local = detail::threadNetwork().manager;
     if (!local) {
         local = std::make_unique<QNetworkAccessManager>();
         local->setAutoDeleteReplies(false);
