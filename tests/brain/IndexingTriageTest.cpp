@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -352,6 +355,52 @@ TEST_F(IndexingTriageTest, ARunUnderALeaseStepsOnTheHubsThreadAndAsksItsSourcesO
             EXPECT_EQ(thread, runThread->thread());
         }
     }
+}
+
+QCoro::Task<void> noteTheEnd(QCoro::Task<Result<IndexingReport>> run, std::shared_ptr<bool> ended)
+{
+    co_await std::move(run);
+    *ended = true;
+}
+
+// The program's end ends the hub's thread while a run waits there. The run stops where it waits,
+// and the brain keeps its files as last saved. Its waiting frames are let go with the process, so
+// the case runs in a process of its own, which ends without the leak check.
+TEST_F(IndexingTriageTest, EndingTheRunsThreadMidRunStopsTheRunWhereItWaitsAndWritesNoBrainFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto endMidRun = [this] {
+        // The service answers only once the thread has ended.
+        server.respond("POST", QStringLiteral("/v1/embeddings"), [](const test::RecordedRequest& request) {
+            test::ScriptedResponse answer = indexingtest::embeddingsAnswer(request);
+            answer.delay = std::chrono::milliseconds(300);
+            return answer;
+        });
+        const QUuid notes = leaf(*graph, file(QStringLiteral("notes.txt"), "Notes about the harvest."));
+        Result<IndexingLease> taken
+            = services.hub->acquireLock(QStringLiteral("b1"), QStringLiteral("Brain"), model.model, model.provider);
+        auto held = std::make_shared<IndexingLease>(std::move(*taken));
+        IndexingRequest request { QStringLiteral("b1"), QStringLiteral("Brain"), model };
+        auto ended = std::make_shared<bool>(false);
+        auto watching = noteTheEnd(indexBrainUnderLease(services, request, graph, { notes }, std::move(held)), ended);
+        Q_UNUSED(watching);
+        const bool asked = async_test::processEventsUntil(
+            [&] { return server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size() == 1; });
+        services.hub->endRunThread();
+        // Past the service's delay: had its reply still reached the run, the run would have gone on
+        // to index the file and save the brain by now.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 600) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        const bool stopped = !*ended && services.hub->isAcquired() && !services.hub->runThread()
+            && status(notes) != rawValue(FileLoadedType::Indexed);
+        const bool nothingWritten = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+            == QStringList { QStringLiteral("notes.txt") };
+        std::_Exit(asked && stopped && nothingWritten ? 0 : 1);
+    };
+    EXPECT_EXIT(endMidRun(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(IndexingTriageTest, EachFileIsJudgedByTheTestForItsKindOfSource)
