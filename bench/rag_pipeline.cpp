@@ -1,12 +1,14 @@
-// bench-deps: corvane_rag
+// bench-deps: corvane_rag corvane_brain
 // One question through the answering pipeline on a 100,000-chunk brain, stage by stage, beside a
 // bare FAISS search plus a bare FTS5 query of the same brain in the same run. The brain is built
 // once with the index's own store and a local hashing embedder (256 dimensions), so no service is
 // asked: the question is typed by the keyword rules and ranked by the score-based path.
 // RAG_BENCH_BRAIN=<folder> keeps the brain there (built when missing) for ask_brain.
 #include "../tests/rag/HashingEmbedder.h"
+#include "brain/IndexingSessions.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Sqlite.h"
+#include "foundation/TaskLanes.h"
 #include "index/document/ChunkStoreCache.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/fulltext/BM25.h"
@@ -25,6 +27,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <atomic>
 #include <cstdio>
 #include <random>
 
@@ -131,11 +134,18 @@ void forBothQuestions(benchmark::internal::Benchmark* b)
     b->ArgName("question")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 }
 
+/// The program's lookup of stored widths, over the folder the bench brain lies in.
+std::shared_ptr<BrainDimensions> brainWidths()
+{
+    return std::make_shared<IndexingSessions>(
+        QFileInfo(brain().folder).absolutePath(), [](const ModelPreference&) { return std::shared_ptr<Embedder>(); });
+}
+
 RAGPipelineServices services()
 {
     RAGPipelineServices s;
-    s.search = std::make_shared<BrainStoreSearch>(
-        std::make_shared<HybridRetrieval>(std::make_shared<test::HashingEmbedder>(), [](const AppError&) {}));
+    s.search = std::make_shared<BrainStoreSearch>(std::make_shared<HybridRetrieval>(
+        std::make_shared<test::HashingEmbedder>(), brainWidths(), [](const AppError&) {}));
     // No gateway and the ranking setting never set: the score-based ranking, as for a user of another
     // provider who has not turned smart ranking on.
     s.reranker = std::make_shared<ReRankService>(ReRankService::Services {});
@@ -258,9 +268,9 @@ void BM_BareFaissPlusAnyWordFts5(benchmark::State& state)
 }
 BENCHMARK(BM_BareFaissPlusAnyWordFts5)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-/// The pipeline's own full-text question alone: the chunks with every word, then the best of those
-/// with some of them, up to the pipeline's 100.
-void BM_FullTextAllThenAny(benchmark::State& state)
+/// The pipeline's own full-text question alone; `firstAsking`: with no word's row count, postings
+/// or row lengths kept from an earlier question.
+void askFullText(benchmark::State& state, bool firstAsking)
 {
     BM25 fullText;
     if (!fullText.initialize(brain().folder)) {
@@ -270,11 +280,46 @@ void BM_FullTextAllThenAny(benchmark::State& state)
     const QString question = questions[state.range(0)];
     qint64 hits = 0;
     for (auto _ : state) {
+        if (firstAsking) {
+            state.PauseTiming();
+            BM25::forgetKnownWordCounts();
+            state.ResumeTiming();
+        }
         hits = fullText.bm25AllThenAnyQuery(question, {}, 100).size();
     }
     state.counters["hits"] = double(hits);
+    // The postings kept for every question asked so far in this run, across brains.
+    state.counters["postings_kb"] = double(BM25::keptPostingsBytes()) / 1024.0;
+}
+
+/// The chunks with every word, then the best of those with some of them, up to the pipeline's 100.
+void BM_FullTextAllThenAny(benchmark::State& state)
+{
+    askFullText(state, false);
 }
 BENCHMARK(BM_FullTextAllThenAny)->Apply(forBothQuestions);
+
+/// The same question's first asking: every word's row count and postings read from the index, and
+/// every row's length.
+void BM_FullTextFirstAsking(benchmark::State& state)
+{
+    askFullText(state, true);
+}
+BENCHMARK(BM_FullTextFirstAsking)->Apply(forBothQuestions);
+
+/// How late the thread beside a question's full-text part begins while that part keeps the calling
+/// thread's core busy: here a loop that waits for it.
+void BM_RunAlongsideSideStart(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::atomic<bool> began { false };
+        runAlongside([&began] { began = true; },
+            [&began] {
+                while (!began.load()) { }
+            });
+    }
+}
+BENCHMARK(BM_RunAlongsideSideStart)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 
 /// Asks the first question again and again, each time after `forget` (untimed).
 template<typename Forget> void askAfresh(benchmark::State& state, Forget forget)
@@ -314,8 +359,7 @@ void BM_PipelineQuestionFreshWordCounts(benchmark::State& state)
 }
 BENCHMARK(BM_PipelineQuestionFreshWordCounts)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-/// The question's second and third askings after its words' row counts were forgotten: the second
-/// may read what some words add to a row at most, the third every row's length.
+/// The question's second and third askings after its words' row counts and postings were forgotten.
 void BM_PipelineQuestionLaterAsking(benchmark::State& state)
 {
     const auto earlier = int(state.range(0)) - 1;

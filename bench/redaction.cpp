@@ -69,15 +69,9 @@ void BM_DetectOneMegabyte(benchmark::State& state)
 }
 BENCHMARK(BM_DetectOneMegabyte)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Letters, invoices and contact sheets are dense with addresses and phone numbers in the four languages, each row of
-// the data detector reaching around its street words: a megabyte of them costs the data detector most.
-void BM_DetectAddressesAndPhones(benchmark::State& state)
+/// Detects in a text of `lines` repeated to the benchmark's length.
+void detectRepeatedLines(benchmark::State& state, const QStringList& lines)
 {
-    const QStringList lines { u"Send it to Flat 2, 14 Kingsley Road, Harrogate HG1 5JT by Friday. "_qs,
-        u"Bitte an Lindenstraße 14, 60313 Frankfurt am Main liefern, Tel. 030 / 123 456 78. "_qs,
-        u"Envoyez au 12 rue de la Paix, 17000 La Rochelle avant lundi, au 01 23 45 67 89. "_qs,
-        u"Mándelo a Calle Mayor 25, 28013 Madrid, o llame al (+34) 912 345 678. "_qs,
-        u"The Board Room on Level 2 and the Main Hall were booked for 1 250 000 visitors. "_qs };
     QString text;
     for (qsizetype i = 0; text.size() < state.range(0); ++i) {
         text += lines[i % lines.size()];
@@ -89,7 +83,33 @@ void BM_DetectAddressesAndPhones(benchmark::State& state)
     }
     countCharacters(state, text);
 }
+
+// Letters, invoices and contact sheets are dense with addresses and phone numbers in the four languages, each row of
+// the data detector reaching around its street words: a megabyte of them costs the data detector most.
+void BM_DetectAddressesAndPhones(benchmark::State& state)
+{
+    const QStringList lines { u"Send it to Flat 2, 14 Kingsley Road, Harrogate HG1 5JT by Friday. "_qs,
+        u"Bitte an Lindenstraße 14, 60313 Frankfurt am Main liefern, Tel. 030 / 123 456 78. "_qs,
+        u"Envoyez au 12 rue de la Paix, 17000 La Rochelle avant lundi, au 01 23 45 67 89. "_qs,
+        u"Mándelo a Calle Mayor 25, 28013 Madrid, o llame al (+34) 912 345 678. "_qs,
+        u"The Board Room on Level 2 and the Main Hall were booked for 1 250 000 visitors. "_qs };
+    detectRepeatedLines(state, lines);
+}
 BENCHMARK(BM_DetectAddressesAndPhones)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Streets without a number beside digits, houses known by their name and identifiers a few words after their label
+// and its verb: the street row without a number reaches around every street word no address holds, and the label
+// rows read the words up to their verb.
+void BM_DetectNamedHousesAndLabelledNumbers(benchmark::State& state)
+{
+    const QStringList lines { u"Property: The Old Forge, Church Lane, Little Snoring, Fakenham NR21 0JE. "_qs,
+        u"We meet on Church Lane at 10:30 on 12 May, near the car park by gate 4. "_qs,
+        u"The passport number we have on file for her is 120935771, Telf.: 912345678. "_qs,
+        u"Le numéro de dossier patient de Lilou à l'hôpital est le 55029174, rue de Rivoli 2. "_qs,
+        u"Die Versichertennummer von Leni lautet M458201937, Handy 01712345678. "_qs };
+    detectRepeatedLines(state, lines);
+}
+BENCHMARK(BM_DetectNamedHousesAndLabelledNumbers)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Numbers shaped like tax ids or case numbers are each checked for a legal prefix ("section 12-3456789")
 // in the twenty characters before them: a long text of many must not be read again for each.

@@ -10,6 +10,7 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
+#include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
@@ -113,7 +114,10 @@ QCoro::Task<int> askBrain(Options options)
         return SecretString(qEnvironmentVariable("CORVANE_API_KEY", QStringLiteral("local")));
     };
     auto embeddings = std::make_shared<OpenAIAPI>(http, options.embeddingModel, endpoints);
-    auto retrieval = std::make_shared<HybridRetrieval>(std::make_shared<ClientEmbedder>(embeddings),
+    // The brain's stored width decides the question's, as in the program.
+    auto widths = std::make_shared<IndexingSessions>(
+        QFileInfo(options.folder).absolutePath(), [](const ModelPreference&) { return std::shared_ptr<Embedder>(); });
+    auto retrieval = std::make_shared<HybridRetrieval>(std::make_shared<ClientEmbedder>(embeddings), widths,
         [](const AppError& error) { out(QStringLiteral("embedding failed: ") + error.describe() + u'\n'); });
 
     RAGPipelineServices services;

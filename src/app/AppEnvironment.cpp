@@ -22,6 +22,7 @@
 #include "brain/indexing/IndexingRun.h"
 #include "chat/SavedSystemMessages.h"
 #include "desktop/ShellWritingHost.h"
+#include "desktop/WindowAutomation.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Tasks.h"
@@ -336,8 +337,8 @@ QCoro::Task<QString> gatewayAccessKey(std::shared_ptr<SecretStore> secrets)
 
 } // namespace
 
-void AppEnvironment::composeRetrieval(
-    std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory, QUrl rerankGateway)
+void AppEnvironment::composeRetrieval(std::shared_ptr<QueryEmbedder> embedder,
+    std::shared_ptr<BrainDimensions> brainDimensions, QString brainsDirectory, QUrl rerankGateway)
 {
     if (providerFactory) {
         std::shared_ptr<SyncedKeyValueStore> syncedStore = synced;
@@ -371,7 +372,7 @@ void AppEnvironment::composeRetrieval(
         };
     }
     auto retrieval = std::make_shared<HybridRetrieval>(
-        std::move(embedder),
+        std::move(embedder), std::move(brainDimensions),
         [](const AppError& error) {
             print(QStringLiteral("Brain search could not embed the question: ") + error.describe());
         },
@@ -485,6 +486,7 @@ AppEnvironment::Machine AppEnvironment::thisMachine()
     machine.accessibility = createDesktopAccessibility(machine.platform.clipboard.get());
     machine.windowSystem = createWindowSystem();
     machine.inputMonitor = createGlobalInputMonitor();
+    machine.automation = createAppAutomation();
     // The page-reading helper is installed beside the program.
     machine.pdfPageReader = pdfPageReaderIn(QCoreApplication::applicationDirPath());
     return machine;
@@ -515,6 +517,9 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.accessibility = std::move(machine.accessibility);
     environment.windowSystem = std::move(machine.windowSystem);
     environment.inputMonitor = std::move(machine.inputMonitor);
+    environment.automation
+        = machine.automation ? std::move(machine.automation) : std::make_shared<UnavailableAutomation>();
+    environment.scripts = std::make_shared<ScriptRunner>(*environment.automation, environment.platform.alerts.get());
     environment.embeddingEndpoints = std::move(machine.embeddingEndpoints);
     environment.healthEndpoints = std::move(machine.healthEndpoints);
     environment.brainPaths = std::move(machine.brainPaths);
@@ -534,8 +539,8 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.composeAIServices(std::move(machine.chatEndpoints));
     environment.composeIndexing();
     // Questions are searched where the indexing writes, with vectors from the brain's own
-    // embedding service, as its chunks' were.
-    environment.composeRetrieval(environment.savedConnectionEmbedder(),
+    // embedding service, as its chunks' were, and as wide as the indexing stored them.
+    environment.composeRetrieval(environment.savedConnectionEmbedder(), environment.indexing->hub->services().sessions,
         environment.ensureBrainPaths()->getBrainsDirectory(), std::move(machine.rerankGateway));
     environment.composeAIEntries();
     environment.composeSpeech(std::move(machine.speechModelFolder));

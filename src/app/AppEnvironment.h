@@ -33,6 +33,8 @@ namespace corvane {
 
 class AIEntries;
 class Accessibility;
+class AppAutomation;
+class ScriptRunner;
 class AIProviderFactory;
 class FilePathHub;
 class GlobalInputMonitor;
@@ -40,6 +42,7 @@ struct IndexingRunServices;
 class IntegrationSources;
 class RedactionSettings;
 class BrainContextService;
+class BrainDimensions;
 class HybridRetrieval;
 class QueryClassifier;
 class QueryEmbedder;
@@ -103,6 +106,11 @@ struct AppEnvironment
     std::shared_ptr<Accessibility> accessibility;
     /// The desktop's windows: which application is in front; absent in tests that do not track it.
     std::shared_ptr<WindowSystem> windowSystem;
+    /// Scripting of other applications (the page text of a browser tab): unavailable on Linux, where
+    /// the readers fall back to the accessibility layer; tests script it.
+    std::shared_ptr<AppAutomation> automation;
+    /// Runs those scripts and reports their failures in one way.
+    std::shared_ptr<ScriptRunner> scripts;
     /// The desktop-wide pointer and Shift key, for the ends of text selections; absent in tests
     /// that do not follow selections.
     std::shared_ptr<GlobalInputMonitor> inputMonitor;
@@ -229,10 +237,11 @@ struct AppEnvironment
     std::shared_ptr<QueryClassifier> queryClassifier;
 
     /// Builds the brain-context entry over the AI layer (call after `composeAIServices`):
-    /// `embedder` turns questions into vectors, the brains' index folders lie in `brainsDirectory`.
-    /// `rerankGateway` is the maker's AI gateway (tests point it at a local server).
-    void composeRetrieval(std::shared_ptr<QueryEmbedder> embedder, QString brainsDirectory,
-        QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app")));
+    /// `embedder` turns questions into vectors, as wide as `brainDimensions` says each brain's stored
+    /// ones are; the brains' index folders lie in `brainsDirectory`. `rerankGateway` is the maker's
+    /// AI gateway (tests point it at a local server).
+    void composeRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::shared_ptr<BrainDimensions> brainDimensions,
+        QString brainsDirectory, QUrl rerankGateway = QUrl(QStringLiteral("https://ai.corvane.app")));
 
     // ---- speech (see `composeSpeech`) ----
     /// One transcription at a time on the speech model, for dictation and the files of a brain.
@@ -266,6 +275,8 @@ struct AppEnvironment
         std::shared_ptr<Accessibility> accessibility;
         std::shared_ptr<WindowSystem> windowSystem;
         std::shared_ptr<GlobalInputMonitor> inputMonitor;
+        /// Absent: scripting is unavailable, as it is on every Linux desktop.
+        std::shared_ptr<AppAutomation> automation;
         EmbeddingEndpoints embeddingEndpoints;
         /// Replaces the public chat addresses of services.
         std::map<AIProviderEnum, QUrl> chatEndpoints;

@@ -137,10 +137,12 @@ QString IndexingSessions::sessionKey(const QString& folderName, const ModelPrefe
     return folderName + u'_' + preference.provider + u'_' + preference.model;
 }
 
-VectorStore::Options IndexingSessions::optionsFor(const ModelPreference& preference) const
+VectorStore::Options IndexingSessions::optionsFor(const QString& folderName, const ModelPreference& preference)
 {
     VectorStore::Options options;
     options.preference = preference;
+    // A brain's index keeps the width it was built with, whatever its model would give today.
+    options.existingDimension = modelPreference::isBM25Only(preference) ? -1 : brainDimension(folderName, preference);
     options.skipFAISS = modelPreference::isBM25Only(preference);
     options.pacer = m_pacer;
     return options;
@@ -166,7 +168,7 @@ qsizetype IndexingSessions::sessionChunkCount(const QString& folderName, const M
 std::optional<AppError> IndexingSessions::openChecked(
     const QString& folderName, const ModelPreference& preference, std::shared_ptr<VectorStore>& store)
 {
-    store = VectorStore::open(brainFolder(folderName), optionsFor(preference));
+    store = VectorStore::open(brainFolder(folderName), optionsFor(folderName, preference));
     std::optional<AppError> broken = store->needsReindex();
     // Two models of one width would otherwise mix their vectors in one index without a complaint.
     if (const std::optional<BrainStamp> stamp = store->stamp(); !broken && stamp && stamp->vectors > 0
@@ -393,22 +395,32 @@ int IndexingSessions::brainDimension(const QString& folderName, const ModelPrefe
     if (const int fixed = embeddingRoute::embedModelDimension(preference); fixed > 0) {
         return fixed;
     }
+    // A running session's store knows its width before its first save; it is asked, never reopened,
+    // so its unsaved vectors stay.
+    if (std::shared_ptr<Session> current = session(sessionKey(folderName, preference))) {
+        if (const int dimension = current->store->getBrainDimension(); dimension > 0) {
+            return dimension;
+        }
+    }
+    const QString indexPath = brainFolder(folderName) + u'/' + VectorStore::indexFileName;
+    // A width is remembered only while its file is there: a brain deleted and made again under the
+    // same name starts with its new model's width, not the old brain's.
+    const bool indexed = QFileInfo::exists(indexPath);
     {
         std::shared_lock lock(m_mutex);
-        if (m_dimensions.contains(folderName)) {
+        if (indexed && m_dimensions.contains(folderName)) {
             return m_dimensions.value(folderName);
         }
     }
     int dimension = -1;
-    if (std::shared_ptr<Session> current = session(sessionKey(folderName, preference))) {
-        dimension = current->store->getBrainDimension();
-    } else if (std::optional<IndexFileInfo> info
-        = ReadIndex::inspect(brainFolder(folderName) + QStringLiteral("/index.faiss"))) {
+    if (std::optional<IndexFileInfo> info = indexed ? ReadIndex::inspect(indexPath) : std::nullopt) {
         dimension = info->dimension;
     }
+    std::unique_lock lock(m_mutex);
     if (dimension > 0) {
-        std::unique_lock lock(m_mutex);
         m_dimensions.insert(folderName, dimension);
+    } else {
+        m_dimensions.remove(folderName);
     }
     return dimension;
 }

@@ -2,6 +2,7 @@
 
 #include "brain/indexing/FileMetadata.h"
 #include "foundation/Result.h"
+#include "index/vector/BrainDimensions.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "vocabulary/ModelPreference.h"
@@ -50,7 +51,7 @@ struct IndexBatchResult
 /// A session holds its brain's store from `startSession` to `endSession`; every operation names the
 /// brain it is for and works on that brain's store only. Maps are guarded by a shared mutex; the
 /// stores guard themselves.
-class IndexingSessions
+class IndexingSessions : public BrainDimensions
 {
 public:
     /// Chunk ids a session gathers before everything is saved.
@@ -120,8 +121,9 @@ public:
     bool needsRebuild(const QString& folderName, const ModelPreference& preference);
 
     /// The brain's vector dimension: the model's own when it has a fixed one; else the open
-    /// session's, else the file's, cached per brain. Opens and closes no store.
-    int brainDimension(const QString& folderName, const ModelPreference& preference);
+    /// session's, else the file's, cached per brain. Opens and closes no store, so a run's open
+    /// store keeps its unsaved vectors. Any thread.
+    int brainDimension(const QString& folderName, const ModelPreference& preference) override;
 
     /// Lets a test reach the flush without indexing 50,000 chunks.
     void setFlushThreshold(qsizetype threshold) { m_flushThreshold = threshold; }
@@ -139,7 +141,7 @@ private:
     /// Opens the brain's store into `store`; why it cannot be indexed into, if it cannot.
     std::optional<AppError> openChecked(
         const QString& folderName, const ModelPreference& preference, std::shared_ptr<VectorStore>& store);
-    VectorStore::Options optionsFor(const ModelPreference& preference) const;
+    VectorStore::Options optionsFor(const QString& folderName, const ModelPreference& preference);
 
     QString m_brainsDirectory;
     EmbedderFactory m_embedders;

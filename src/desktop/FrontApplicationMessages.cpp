@@ -4,6 +4,7 @@
 #include "desktop/WindowAutomation.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Regex.h"
+#include "foundation/Tasks.h"
 #include "text/HtmlToMarkdown.h"
 
 #include <algorithm>
@@ -247,6 +248,12 @@ QString getWebPageBody(const QString& appId, const AccessibleElement* element, S
         return trimmingLeadingAndTrailingSpaces(getActiveElementText(*element).value_or(QString()));
     }
     return {};
+}
+
+QCoro::Task<QString> readWebPageBody(QString appId, std::shared_ptr<ScriptRunner> runner)
+{
+    auto reading = offload([appId, runner] { return getWebPageBody(appId, nullptr, *runner); });
+    co_return co_await std::move(reading);
 }
 
 } // namespace corvane

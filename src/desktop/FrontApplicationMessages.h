@@ -2,10 +2,13 @@
 
 #include "platform/Accessibility.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -37,5 +40,7 @@ void sortArrayByDate(QStringList& messages);
 /// The text of the front browser tab's page, else the collected accessibility text of `element`,
 /// else "". Blocks while the script runs.
 QString getWebPageBody(const QString& appId, const AccessibleElement* element, ScriptRunner& runner);
+/// `getWebPageBody` with no element, on a worker thread: the script blocks while it runs.
+QCoro::Task<QString> readWebPageBody(QString appId, std::shared_ptr<ScriptRunner> runner);
 
 } // namespace corvane

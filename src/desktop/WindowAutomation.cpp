@@ -41,13 +41,17 @@ QString ScriptRunner::run(const QString& source, bool showError)
         const QString title
             = outcome.errorBrief->isEmpty() ? QStringLiteral("Something went wrong") : *outcome.errorBrief;
         QPointer<AlertService> alerts = m_alerts;
-        // The message is shown as text of our own banner on the next turn of the event loop, as
-        // the caller may still be in the middle of its own work.
-        QTimer::singleShot(0, alerts, [alerts, title] {
-            if (alerts) {
-                alerts->showBanner(Banner { BannerKind::Error, title, QString(), QString() });
-            }
-        });
+        // The message is shown as text of our own banner on the next turn of the alert service's
+        // event loop, as the caller may still be in the middle of its own work, or on a worker
+        // thread (scripts block while they run).
+        QMetaObject::invokeMethod(
+            alerts,
+            [alerts, title] {
+                if (alerts) {
+                    alerts->showBanner(Banner { BannerKind::Error, title, QString(), QString() });
+                }
+            },
+            Qt::QueuedConnection);
     }
     return {};
 }

@@ -30,7 +30,8 @@ public:
     ScriptRunner(AppAutomation& automation, AlertService* alerts);
 
     /// The script's text result, or "" when it is empty, failed or had none. Where scripting is
-    /// unavailable nothing is shown: there is no failure the user could act on.
+    /// unavailable nothing is shown: there is no failure the user could act on. Any thread; blocks
+    /// while the script runs.
     QString run(const QString& source, bool showError = false);
 
     AppAutomation& automation() { return m_automation; }

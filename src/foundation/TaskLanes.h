@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -107,12 +108,16 @@ QCoro::Task<QList<R>> offloadEach(QList<T> items, Fn fn)
 
 /// Runs `side` on a thread of its own while `here` runs on the calling thread, and returns once both
 /// ended: for two blocking reads from a worker, where waiting on the pool could wait on itself.
-/// Without a thread to be had, `side` runs after `here`.
+/// Without a thread to be had, `side` runs after `here`. `here` begins once `side` runs.
 template<typename Side, typename Here> void runAlongside(Side side, Here here)
 {
     std::thread other;
+    std::binary_semaphore started { 0 };
     try {
-        other = std::thread(std::ref(side));
+        other = std::thread([&side, &started] {
+            started.release();
+            side();
+        });
     } catch (const std::system_error&) {
         here();
         side();
@@ -123,6 +128,10 @@ template<typename Side, typename Here> void runAlongside(Side side, Here here)
         std::thread& thread;
         ~Join() { thread.join(); }
     } join { other };
+    // A new thread waits on the core of the thread that made it, often until the next scheduler tick
+    // moves it: with `here` keeping that core busy, `side` began about 2 ms late. Waiting for it to
+    // begin lets it run at once, and the wake-up puts this thread on a core of its own.
+    started.acquire();
     here();
 }
 

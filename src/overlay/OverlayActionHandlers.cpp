@@ -1,6 +1,7 @@
 #include "overlay/OverlayActionHandlers.h"
 
 #include "desktop/AccessibilityText.h"
+#include "desktop/FrontApplicationMessages.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "foundation/Tasks.h"
@@ -66,20 +67,21 @@ bool isMailApp(const QString& appId)
     return overlayAppLists().mailApps.contains(appId.toLower());
 }
 
-// Linux browsers cannot be scripted, so the page's body is read where the desktop exposes it: the
-// text of the web document the field sits in. A field outside any document, or a document without
-// readable text, keeps the field's own text, so the chat never starts empty.
-QString pageBody(const OverlayField& field)
+// Linux browsers take no scripts, so the script's empty answer falls back to where the desktop
+// exposes the page: the text of the web document the field sits in (the field itself outside any).
+// A page without readable text keeps the field's own text, so the chat never starts empty.
+QString pageBody(const OverlayField& field, ScriptRunner& scripts)
 {
+    AccessibleElementPtr document = field.element;
     for (AccessibleElementPtr element = field.element; element; element = element->parent()) {
-        if (element->text(AXAttribute::Role).value_or(QString()) != AXRole::webArea) {
-            continue;
+        if (element->text(AXAttribute::Role).value_or(QString()) == AXRole::webArea) {
+            document = element;
+            break;
         }
-        const QString body = getActiveElementText(*element).value_or(QString()).trimmed();
-        print(QStringLiteral("webPageBody, length"), body.size());
-        return body.isEmpty() ? field.content : body;
     }
-    return field.content;
+    const QString body = getWebPageBody(field.appId, document.get(), scripts);
+    print(QStringLiteral("webPageBody, length"), body.size());
+    return body.isEmpty() ? field.content : body;
 }
 
 } // namespace handler_detail
@@ -149,7 +151,8 @@ void OverlayActionHandler::handleAction(OverlayActionType action, const OverlayF
 QCoro::Task<void> OverlayActionHandler::chatOnPage(OverlayField field)
 {
     QPointer<OverlayActionHandler> self(this);
-    auto reading = readOffThread(m_services.accessibility, [field] { return handler_detail::pageBody(field); });
+    auto reading = readOffThread(m_services.accessibility,
+        [field, scripts = &m_services.scripts] { return handler_detail::pageBody(field, *scripts); });
     const QString content = co_await std::move(reading);
     if (!self) {
         co_return;

@@ -14,6 +14,7 @@
 
 namespace corvane {
 class Clipboard;
+class ScriptRunner;
 class SyntheticKeys;
 } // namespace corvane
 
@@ -61,6 +62,8 @@ struct OverlayServices
     Accessibility& accessibility;
     SyntheticKeys& keys;
     Clipboard& clipboard;
+    /// Reads a browser's page by script where browsers take scripts.
+    ScriptRunner& scripts;
 };
 
 /// The field an action was chosen for, as the tracker read it.
@@ -116,8 +119,9 @@ Q_SIGNALS:
     void expandFinished(corvane::overlay::ExpandOutcome outcome);
 
 private:
-    /// Chat on a browser field opens with the page's body, read where the accessibility service
-    /// reads (a walk of the other application's document).
+    /// Chat on a browser field opens with the page's body: the browser's own where it takes
+    /// scripts, else the text of the document the field sits in, read where the accessibility
+    /// service reads.
     QCoro::Task<void> chatOnPage(OverlayField field);
 
     OverlayServices m_services;

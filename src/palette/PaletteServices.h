@@ -42,6 +42,12 @@ public:
     /// The address of the page it shows ("" where the desktop does not tell it), read without
     /// holding up the palette's thread.
     virtual QCoro::Task<QString> readActiveUrl() = 0;
+    /// Whether the text of the page in front can be read here (by scripting the browser); never on
+    /// Linux, where browsers take no scripts.
+    virtual bool canReadPageText() const = 0;
+    /// The readable text of the page the front browser shows, read without holding up the palette's
+    /// thread; "" when it cannot be read.
+    virtual QCoro::Task<QString> readPageText() = 0;
     /// The selected text of the front application, or the files selected in a file manager;
     /// both empty when nothing is selected.
     virtual QCoro::Task<CapturedSelection> captureSelection() = 0;

@@ -72,7 +72,7 @@ std::optional<SuperCommandItem> entryFor(
 
 FrontContext frontContext(const PaletteDesk* desk, const QString& url)
 {
-    return desk ? FrontContext { desk->activeApp(), url, false } : FrontContext {};
+    return desk ? FrontContext { desk->activeApp(), url, desk->canReadPageText() } : FrontContext {};
 }
 
 bool isBrowserApp(const QString& appId)

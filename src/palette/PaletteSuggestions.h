@@ -17,8 +17,8 @@ struct FrontContext
 {
     QString appId;
     QString url;
-    /// Whether the desktop can read the text of the page or the mail in front. Linux has no such
-    /// reader, so the page and mail commands are not offered there.
+    /// Whether the desktop can read the text of the page or the mail in front. Linux browsers and
+    /// mail programs take no scripts, so the page and mail commands are not offered there.
     bool pageTextReadable = false;
 };
 

@@ -210,7 +210,7 @@ void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
         return;
     case OutputType::showPreview:
     case OutputType::openUrl:
-        runPreviewItem(*item, brain, brainId);
+        runPreviewItem(*item, brain, brainId, hintText);
         return;
     }
 }
@@ -445,6 +445,42 @@ void SuperCommandVM::addToBrain(
     }
 }
 
+QCoro::Task<void> SuperCommandVM::previewPage(
+    SuperSuggestion suggestion, QString content, QString question, CancelToken run)
+{
+    QPointer<SuperCommandVM> self(this);
+    QString text = std::move(content);
+    if (text.isEmpty() && m_services.desk) {
+        auto reading = m_services.desk->readPageText();
+        text = co_await std::move(reading);
+        if (!self || run.isCancelled()) {
+            co_return;
+        }
+        // Its length only: the page is the user's own reading.
+        print(QStringLiteral("Web page content, length"), text.size());
+    }
+    const qsizetype readable = text.trimmed().size();
+    // No model is asked to summarise nothing; a question needs a page worth the name.
+    if (readable == 0 || (suggestion == SuperSuggestion::qaWeb && readable <= 19)) {
+        showLoader.set(false);
+        previewText.set(previewText.get() + pageUnreadable);
+        previewTextRaw.set(pageUnreadable);
+        co_return;
+    }
+    currentPreviewBrain = QStringLiteral("default");
+    if (suggestion == SuperSuggestion::qaWeb) {
+        userSelectedText.set(text);
+        currentPreviewHintText = question + QStringLiteral("\nHere is the context to use (fetched from  ") + m_frontUrl
+            + QStringLiteral(")\n\n") + text;
+    } else {
+        const QString prefix = suggestion == SuperSuggestion::elif
+            ? QStringLiteral("Explain Like I am Five, the following content, in the same language.")
+            : QStringLiteral("Summarize the following web page content parsed from a web page, in the same language.");
+        currentPreviewHintText = prefix + text;
+    }
+    startPreview(currentPreviewHintText, currentPreviewBrain, std::nullopt);
+}
+
 QCoro::Task<void> SuperCommandVM::checkIndexingDone(CancelToken run)
 {
     QPointer<SuperCommandVM> self(this);
@@ -478,12 +514,11 @@ void SuperCommandVM::refuseAddition(bool lockHeld, const QString& reason)
 }
 
 void SuperCommandVM::runPreviewItem(
-    const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId)
+    const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId, const QString& hintText)
 {
     const QString itemBrain = item.brainName.value_or(QStringLiteral("default"));
     currentPreviewBrain = itemBrain;
     currentPreviewHintText = item.name;
-    const FrontContext front = frontContext(m_services.desk, m_frontUrl);
     switch (item.superCommandCategory) {
     case C::workFlow:
         trackLog(QStringLiteral("SuperCommand.Web.Search"));
@@ -504,17 +539,16 @@ void SuperCommandVM::runPreviewItem(
     }
     if (suggestion == SuperSuggestion::summarizePage || suggestion == SuperSuggestion::qaWeb
         || suggestion == SuperSuggestion::elif) {
-        const QString content = item.content.value_or(QString());
-        if (content.trimmed().size() <= 19 && !front.pageTextReadable) {
-            fail(pageUnreadable);
-            return;
+        if (suggestion != SuperSuggestion::elif) {
+            trackLog(suggestion == SuperSuggestion::qaWeb ? QStringLiteral("SuperCommand.Web.Ask")
+                                                          : QStringLiteral("SuperCommand.Web.Summarize"));
         }
-        const QString prefix = suggestion == SuperSuggestion::elif
-            ? QStringLiteral("Explain Like I am Five, the following content, in the same language.")
-            : QStringLiteral("Summarize the following web page content parsed from a web page, in the same language.");
-        currentPreviewBrain = QStringLiteral("default");
-        currentPreviewHintText = prefix + content;
-        startPreview(currentPreviewHintText, currentPreviewBrain, std::nullopt);
+        chatInProgress.set(true);
+        canFollowInChat.set(true);
+        showLoader.set(true);
+        // A question is always about the page itself; the others work on the text they were given.
+        const QString content = suggestion == SuperSuggestion::qaWeb ? QString() : item.content.value_or(QString());
+        detach(previewPage(*suggestion, content, hintText, beginRun()), QStringLiteral("palette page"));
         return;
     }
     if (suggestion == SuperSuggestion::qaEmail || suggestion == SuperSuggestion::summarizeThread) {

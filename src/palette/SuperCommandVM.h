@@ -184,8 +184,12 @@ private:
     void startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId);
     void runReplaceText(const SuperCommandItem& item);
     void runAddToBrain(const SuperCommandItem& item);
-    void runPreviewItem(
-        const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId = std::nullopt);
+    /// `hintText` is what the user typed (the question of a page question).
+    void runPreviewItem(const SuperCommandItem& item, const QString& brain,
+        const std::optional<QUuid>& brainId = std::nullopt, const QString& hintText = QString());
+    /// Summarises, explains or answers `question` about `content`, or the page in front when there
+    /// is none (read off the GUI thread), in the preview.
+    QCoro::Task<void> previewPage(SuperSuggestion suggestion, QString content, QString question, CancelToken run);
     void runWorkflow(const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId);
     /// Keeps the run among the recents, with its brain's id when it used a brain.
     void recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain,

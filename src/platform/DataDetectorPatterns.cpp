@@ -48,6 +48,11 @@ struct Row
     bool endsInStreetWord = false;
     /// The row's match is a run of digits with a full stop in it ("24.12."), looked for only around those runs.
     bool inDottedRuns = false;
+    /// The row is tried only around anchors no earlier row's match holds: a street without a number is looked for
+    /// only where no numbered address was found.
+    bool outsideFound = false;
+    /// The row's match ends in a UK postcode: stretches without one are not searched.
+    bool endsInUkPostcode = false;
 };
 
 Regex compileRow(const QString& pattern)
@@ -64,7 +69,8 @@ const std::vector<Row>& rows()
     using T = DataDetector::ResultType;
     static const std::vector<Row> table = [] {
         const QString months = QStringLiteral(
-            "(?:jan(?:uary|uar|vier)?|feb(?:ruary|ruar)?|févr(?:ier)?|märz|mar(?:ch|s)?|apr(?:il)?|avr(?:il)?|may|mai|"
+            "(?:jan(?:uary|uar|vier|v)?|jänner|jän|feb(?:ruary|ruar)?|févr(?:ier)?|märz|mar(?:ch|s)?|apr(?:il)?|avr(?:"
+            "il)?|may|mai|"
             "june?|juni|juin|july?|juli|juil(?:let)?|aug(?:ust)?|août|sep(?:t(?:ember|embre)?)?|oct(?:ober|obre)?|"
             "okt(?:ober)?|nov(?:ember|embre)?|dec(?:ember)?|dez(?:ember)?|déc(?:embre)?|enero|febrero|marzo|abril|mayo|"
             "junio|julio|agosto|septiembre|octubre|noviembre|diciembre)\\.?");
@@ -75,8 +81,10 @@ const std::vector<Row>& rows()
             "viernes|sábado|sabado|domingo),?\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
         // Street and town names start with a capital even where the rest of the row ignores case.
         const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
-        const QString unit
-            = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}[A-Z0-9-]{1,6}\\b)?");
+        // A flat is numbered, or lettered in capitals: "Flat 2B", "Unit C", but not the "flat above" a shop.
+        const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9-]{0,4}|[A-Z]\\b)");
+        const QString unit = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}")
+            + flatNumber + QStringLiteral("\\b)?");
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
         // building after a French one ("12, bâtiment C") and the flat after a German one ("14, Wohnung 5").
         const QString spanishUnit = QStringLiteral(
@@ -123,14 +131,17 @@ const std::vector<Row>& rows()
             "Décembre)(?:\\s{1,3}\\d{4})?\\b");
         std::vector<Row> r;
         // Longer shapes first: an address that contains a number must not lose it to a phone row.
+        const QString englishStreetType = QStringLiteral(
+            // An abbreviation keeps its full stop where the town follows ("St., London").
+            "(?:(?:st|ave|rd|blvd|ln|dr|ct|pl|pkwy|hwy)(?:\\.(?=,)|\\b)|"
+            "(?:street|avenue|road|boulevard|lane|drive|way|court|place|square|terrace|close|"
+            "crescent|parkway|highway|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
+            "wharf|quay|parade|hill|embankment|esplanade)\\b)");
         const QString englishStreetAddress = QStringLiteral("\\b\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?\\s{1,3}(?:")
-            + streetWord
-            + QStringLiteral("\\s{1,3}){1,3}"
-                             // An abbreviation keeps its full stop where the town follows ("St., London").
-                             "(?:(?:st|ave|rd|blvd|ln|dr|ct|pl|pkwy|hwy)(?:\\.(?=,)|\\b)|"
-                             "(?:street|avenue|road|boulevard|lane|drive|way|court|place|square|terrace|close|"
-                             "crescent|parkway|highway|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
-                             "wharf|quay|parade|hill|embankment|esplanade)\\b)")
+            + streetWord + QStringLiteral("\\s{1,3}){1,3}")
+            + englishStreetType
+            // A US street may name the city's quarter after it ("1600 Pennsylvania Avenue NW, Washington").
+            + QStringLiteral("(?:\\s(?-i:NW|NE|SW|SE)\\b)?")
             // The town follows a comma, or only a blank where a UK postcode closes the address
             // ("14 Kingsley Road Harrogate HG1 5JT").
             + unit + QStringLiteral("(?:(?:,\\s{0,3}|\\s{1,3}(?=(?:") + streetWord
@@ -151,11 +162,19 @@ const std::vector<Row>& rows()
         // row, tried only around their words, keeps the plain row starting at its digits.
         const QString houseName = QStringLiteral("(?:") + streetWord
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Hall),\\s{1,3}");
-        r.push_back({ compileRow(QStringLiteral(
-                                     "(?:\\b(?:flat|unit|apartment|apt\\.?|suite)\\s{1,3}[A-Z0-9-]{1,5},?\\s{1,3}(?:")
-                          + houseName + QStringLiteral(")?|") + houseName + QStringLiteral(")") + englishStreetAddress),
+        r.push_back({ compileRow(QStringLiteral("(?:\\b(?:flat|unit|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber
+                          + QStringLiteral(",?\\s{1,3}(?:") + houseName + QStringLiteral(")?|") + houseName
+                          + QStringLiteral(")") + englishStreetAddress),
             T::address, Anchor::englishUnit, 70, 280 });
         r.push_back({ compileRow(englishStreetAddress), T::address, Anchor::englishStreet, 130, 150 });
+        // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
+        // Snoring, Fakenham NR21 0JE"): its street is an address only where the places after it end in a UK
+        // postcode, and its name only where it is a house's ("The …", "… Cottage").
+        const QString namedHouse = QStringLiteral("(?:(?-i:The)\\s{1,3}(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral("|(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
+                             "Vicarage|Hall)),\\s{1,3}");
+        const QString placeName = QStringLiteral("(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}") + streetWord;
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3".
         r.push_back({ compileRow(QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
                                                 "Obere|Untere|Große|Kleine)\\s)?"
@@ -215,6 +234,16 @@ const std::vector<Row>& rows()
                                    "\\s{0,3}\\d[A-Z]{2})?)?|BP\\s{1,3}\\d{1,5}")
                   + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country),
                 T::address, Anchor::postBox, 20, 150 });
+        // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
+        // park is written the same way ("Unit 4, Riverside Industrial Estate").
+        r.push_back(
+            { compileRow(QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite)\\b)(?:\\b(?:flat|unit|"
+                                        "apartment|apt\\.?|suite)\\s{1,3}")
+                  + flatNumber + QStringLiteral(",?\\s{1,3})?(?:") + namedHouse + QStringLiteral(")?\\b(?:")
+                  + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:") + englishStreetType
+                  + QStringLiteral("|(?:estate|park)\\b)(?:,\\s{0,3}") + placeName
+                  + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country),
+                T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
         r.push_back(
             { compileRow(QStringLiteral("\\b(?:") + weekday
                   + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)")),
@@ -236,20 +265,26 @@ const std::vector<Row>& rows()
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
                           + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}-\\d{1,2}-\\d{4}\\b(?![./-]\\d)")),
             T::date, Anchor::digits, 40, 2 });
-        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
-                          + QStringLiteral(")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])?\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
-                                           "january|february|march|april|may|june|july|august|"
-                                           "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?")
-                          + months + QStringLiteral("(?:\\s{1,3}(?:de\\s{1,3})?\\d{4})?\\b")),
-            T::date, Anchor::month, 50, 40 });
+        // The year may follow a comma ("14 March, 2025") or "del" ("3 de enero del 2025"), and a form's date may
+        // be hyphenated throughout ("3-Mar-2025").
+        r.push_back(
+            { compileRow(QStringLiteral("\\b(?:") + weekday
+                  + QStringLiteral(")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
+                                   "january|february|march|april|may|june|july|august|"
+                                   "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
+                                   "\\.?-\\d{4}\\b))")
+                  + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b")),
+                T::date, Anchor::month, 50, 40 });
         r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
                           + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s{1,3}\\d{4})?\\b")),
             T::date, Anchor::month, 50, 40 });
         r.push_back(
             // The country may be dialled as "00 33" or put in brackets, "(+34) 912 345 678", and a German area code
-            // parted by a slash ("030 / 123 456 78").
+            // parted by a slash ("030 / 123 456 78"). North America's 1 comes before a bracketed area code without
+            // its plus ("1 (800) 555-0199").
             { compileRow(QStringLiteral(
-                  "(?<![\\w+\\-./])(?:(?:\\+|00)\\d{1,3}[\\s.-]?)?(?:\\(\\+?\\d{1,5}\\)[\\s.-]?)?\\d{1,5}"
+                  "(?<![\\w+\\-./"
+                  "])(?:(?:\\+|00)\\d{1,3}[\\s.-]?|1[\\s.-]?(?=\\(\\d{3}\\)))?(?:\\(\\+?\\d{1,5}\\)[\\s.-]?)?\\d{1,5}"
                   "(?:\\s?/\\s?|[\\s.-])\\d{2,6}(?:[\\s.-]\\d{2,6}){0,3}(?!\\w)")),
                 T::phoneNumber, Anchor::digits, 2, 2 });
         return r;
@@ -337,7 +372,7 @@ const WordTrie& keywordTrie()
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay parade "
             u"hill "
-            u"embankment esplanade");
+            u"embankment esplanade estate park");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier");
@@ -347,7 +382,8 @@ const WordTrie& keywordTrie()
             u"bulevar "
             u"cuesta travessera");
         add(Anchor::month,
-            u"jan january januar janvier feb february februar févr février märz mar march mars apr april avr avril "
+            u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
+            u"april avr avril "
             u"may mai jun june juni juin jul july juli juil juillet aug august août sep sept september septembre oct "
             u"october octobre okt oktober nov november novembre dec december dez dezember déc décembre enero "
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
@@ -636,6 +672,39 @@ QList<RegexMatch> germanStreetMatches(const Regex& pattern, const QString& text,
     return found;
 }
 
+/// Whether `[from, to)` holds a UK postcode ("NR21 0JE", "SW1A 2AA", "M1 1AE"), told by hand: a row whose match
+/// ends in one is far dearer to run than this look at every capital letter.
+bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
+{
+    const auto upper = [&text, to](qsizetype k) {
+        return k < to && text[k] >= u'A' && text[k] <= u'Z';
+    };
+    const auto digit = [&text, to](qsizetype k) {
+        return k < to && text[k] >= u'0' && text[k] <= u'9';
+    };
+    // The inward code after the outward one: a digit and two letters, then no letter or digit.
+    const auto inwardAt = [&](qsizetype k) {
+        while (k < to && text[k] == u' ') {
+            ++k;
+        }
+        return digit(k) && upper(k + 1) && upper(k + 2) && (k + 3 >= text.size() || !text[k + 3].isLetterOrNumber());
+    };
+    for (qsizetype k = from; k < to; ++k) {
+        if (!upper(k) || (k > 0 && text[k - 1].isLetterOrNumber())) {
+            continue;
+        }
+        const qsizetype afterLetters = upper(k + 1) ? k + 2 : k + 1;
+        if (!digit(afterLetters)) {
+            continue;
+        }
+        const qsizetype next = afterLetters + 1;
+        if (inwardAt(next) || ((upper(next) || digit(next)) && inwardAt(next + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// "1 250 000", "12.500.000": a count or an amount grouped in thousands, which no country's phone numbers are
 /// written as (a leading group of one or two digits, never 0, then groups of three).
 bool isGroupedInThousands(QStringView candidate)
@@ -731,6 +800,30 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 text, anchors.byAnchor[size_t(datadetector::Anchor::weekday)], 0, row.before, true);
             reach += datadetector::around(text, dateRuns, 0, row.after, false);
             return mergedStretches(std::move(reach));
+        }
+        if (row.outsideFound) {
+            // Anchors and the found matches are both walked in the text's order: a letter holds thousands of each.
+            datadetector::Stretches taken;
+            taken.reserve(found.size());
+            for (const Match& m : std::as_const(found)) {
+                taken.append({ m.start, m.end });
+            }
+            taken = mergedStretches(std::move(taken));
+            datadetector::Stretches free;
+            qsizetype next = 0;
+            for (const auto& [start, end] : std::as_const(anchors.byAnchor[size_t(row.anchor)])) {
+                while (next < taken.size() && taken[next].second <= start) {
+                    ++next;
+                }
+                const bool isFree = next == taken.size() || taken[next].first >= end;
+                // Each anchor is judged alone: merged, the stretches of a dense letter would cover all of it.
+                if (isFree
+                    && (!row.endsInUkPostcode
+                        || datadetector::holdsUkPostcode(text, start, std::min(text.size(), end + row.after)))) {
+                    free.append({ start, end });
+                }
+            }
+            return datadetector::around(text, free, row.before, row.after, true);
         }
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
             row.anchor != datadetector::Anchor::digits);

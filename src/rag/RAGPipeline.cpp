@@ -248,7 +248,6 @@ QCoro::Task<RAGResult> runPipeline(
             search.allowedTokens = 0;
             search.queryType = analysis.queryType;
             search.skipEntityDetection = request.skipEntityDetection;
-            search.brainDimension = request.brainDimension;
             // The segment stage below merges hits once, after ranking.
             search.extractSegments = false;
             auto searching = services.search->searchWithQuery(std::move(search), token);

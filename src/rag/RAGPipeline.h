@@ -48,7 +48,6 @@ struct RAGRunRequest
     std::optional<QString> brainName;
     QStringList filterFilePaths;
     qint64 allowedTokens = 0;
-    int brainDimension = -1;
     std::shared_ptr<RAGProgressDelegate> progressDelegate;
     QStringList recentUserQuestions;
     bool skipEntityDetection = false;

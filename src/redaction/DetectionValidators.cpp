@@ -161,6 +161,13 @@ bool isValidPhoneCandidate(const QString& candidate)
     return count == 10;
 }
 
+bool isValidLabelledPhoneNumber(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    const qsizetype count = detail::codePointCount(digits);
+    return count >= 9 && count <= 15 && distinctCount(digits) >= 3;
+}
+
 bool passesLuhn(const QString& digits)
 {
     const auto codePoints = digits.toUcs4();

@@ -20,6 +20,9 @@ int distinctCount(const QString& text);
 bool isPrecededByLegalPrefix(const QString& text, qsizetype matchStart);
 
 bool isValidPhoneCandidate(const QString& candidate);
+/// A number written without blanks after a phone label: nine digits (Spain's length) to fifteen, more than two
+/// of them different.
+bool isValidLabelledPhoneNumber(const QString& candidate);
 /// Luhn check over a string of numeric characters; any other character fails it.
 bool passesLuhn(const QString& digits);
 bool isValidCreditCard(const QString& candidate);

@@ -146,14 +146,20 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
             { u"health", u"member", u"subscriber", u"policy", u"claim" });
         add(uR"((?i)\b(?:npi|national provider identifier)\s*(?:number|no\.?|#)?\s*[:#-]?\s*(\d{10})\b)", K::npi, 0.98,
             pii::isValidNPI, { u"npi", u"national" });
-        add(uR"((?i)\b(?:nhs(?:\s+number)?)\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)", K::nhsNumber, 0.98,
-            pii::isValidNHSNumber, { u"nhs" });
+        add(uR"((?i)\b(?:nhs(?:\s+(?:number|no\.?))?)(?:(?:\s+[\p{L}'’-]{1,20}){0,4}?\s+(?:is|was)(?=\s))?\s*[:#-]?\s*(\d{3}[ -]?\d{3}[ -]?\d{4})\b)",
+            K::nhsNumber, 0.98, pii::isValidNHSNumber, { u"nhs" });
         add(uR"((?i)\b(?:routing number|aba(?:\s+routing)?(?:\s+number)?)\s*[:#-]?\s*(\d{9})\b)", K::routingNumber,
             0.97, pii::isValidRoutingNumber, { u"routing", u"aba" });
         // Also labelled in German, French and Spanish, where the plain digits would pass for a phone number.
         add(uR"((?i)\b(?:account(?:\s+number)?|acct(?:\s+number)?|a/c|kontonummer|konto-nr\.?|konto\s+nr\.?|num[ée]ro\s+de\s+compte|n[úu]mero\s+de\s+cuenta)\s*[:#-]?\s*(?:(?:is|lautet|ist|est|es)\s+)?([0-9-]{6,20})\b)",
             K::accountNumber, 0.92, pii::isValidAccountNumber,
             { u"account", u"acct", u"a", u"kontonummer", u"konto", u"numéro", u"numero", u"número" });
+        // A phone written without blanks is told from an order or a count by its label alone ("Telf.: 912345678",
+        // "móvil 612345678", "Handy 01712345678").
+        add(uR"((?i)\b(?:tel[ée]?f?(?:ono|on)?|t[ée]l[ée]phone|telephone|phone|mobile?|m[óo]vil|handy|fax|portable|cell)\.?\s*[:#-]?\s*(\+?\d{9,15})\b)",
+            K::phone, 0.9, pii::isValidLabelledPhoneNumber,
+            { u"tel", u"tél", u"telephone", u"téléphone", u"phone", u"mobil", u"móvil", u"movil", u"handy", u"fax",
+                u"portable", u"cell" });
         add(uR"((?i)\b(?:swift|bic|swift\/bic)\s*[:#-]?\s*([A-Z]{4}[A-Z]{2}[A-Z0-9]{2}(?:[A-Z0-9]{3})?)\b)",
             K::swiftBic, 0.96, pii::isValidSwiftBic, { u"swift", u"bic" });
         add(uR"((?i)\b(?:passport(?:\s+number)?|passport no\.?)\s*[:#-]?\s*([A-Z0-9]{7,9})\b)", K::passport, 0.92,
@@ -162,15 +168,22 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
             K::licenseNumber, 0.92, pii::isValidLicenseNumber, { u"license", u"licence", u"registration" });
         // Passports and medical records are also labelled in German, French and Spanish, and the label is
         // often joined to the value by a verb ("passport number is …", "lautet …", "est …"), a comma or a bracket
-        // ("passport (no. …)").
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9]{7,9})\b)",
+        // ("passport (no. …)"). A few words of the same sentence may come between the label and its verb
+        // ("the passport number we have on file is …", "la Versichertennummer von Leni lautet …", "le numéro de
+        // dossier patient de Lilou à l'hôpital est le …"); without the verb they may not, so a number a few words
+        // after the label ("la historia 2208714 de la casa") stays what it was.
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*([A-Z0-9]{7,9})\b)",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+m[ée]dical|n[úu]mero\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:is|was|lautet|ist|est|es)\s)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
+        // A German patient is filed under the number of their health insurance ("Versichertennummer"), a French
+        // one under their "dossier patient".
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|patient)\s+(?:number|no\.?)|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|n[úu]mero\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
-                u"krankenaktennummer", u"numéro", u"numero", u"n", u"nº", u"dossier", u"número", u"historia" });
+                u"krankenaktennummer", u"hospital", u"mrn", u"chart", u"versichertennummer", u"versicherten",
+                u"krankenversichertennummer", u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier",
+                u"número", u"historia" });
         return r;
     }();
     return rows;

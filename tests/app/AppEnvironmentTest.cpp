@@ -2,6 +2,7 @@
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "app/AppDelegate.h"
 #include "audio/FileTranscriber.h"
+#include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
 
@@ -407,6 +408,13 @@ TEST(AppEnvironment, LaunchRegistersTheIndexingServices)
 }
 
 /// Question vectors that no brain of the test needs.
+/// The program's lookup of the brains' stored widths, over `brainsDirectory`.
+std::shared_ptr<IndexingSessions> brainWidths(const QString& brainsDirectory)
+{
+    return std::make_shared<IndexingSessions>(
+        brainsDirectory, [](const ModelPreference&) { return std::shared_ptr<Embedder>(); });
+}
+
 class NoQueryEmbedder : public QueryEmbedder
 {
 public:
@@ -424,7 +432,7 @@ TEST(AppEnvironment, BrainQuestionsAreAnsweredThroughTheComposedEntry)
     environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
     environment.platform = makeTestPlatformServices().services;
     environment.composeAIServices();
-    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), folder.path());
+    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), brainWidths(folder.path()), folder.path());
     ASSERT_TRUE(environment.brainContext);
 
     BrainItemNew brain;
@@ -463,7 +471,7 @@ TEST(AppEnvironment, ABrainWithoutVectorsIsSearchedByFullTextAndItsQuestionIsCla
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
     ASSERT_TRUE(awaitResult(
         connections.saveSelection(ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
-    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), folder.path());
+    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), brainWidths(folder.path()), folder.path());
     ASSERT_TRUE(environment.retrieval);
     ASSERT_TRUE(environment.queryClassifier);
 
@@ -534,7 +542,7 @@ TEST(AppEnvironment, AFullTextBrainsQuestionIsClassifiedUnderTheBrainsOwnSetting
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
     ASSERT_TRUE(awaitResult(
         connections.saveSelection(ProviderMeta { QString(), QStringLiteral("gsk-saved") }, QStringLiteral("Groq"))));
-    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), folder.path());
+    environment.composeRetrieval(std::make_shared<NoQueryEmbedder>(), brainWidths(folder.path()), folder.path());
     ASSERT_TRUE(environment.redactionSettings && environment.redactionBrains);
     environment.redactionSettings->setEnabled(false);
     const QUuid brainId = QUuid::createUuid();

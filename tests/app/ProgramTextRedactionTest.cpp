@@ -299,6 +299,27 @@ TEST_F(ProgramTextRedactionTest, UsersLookAlikesLeaveAsWrittenBesideTheirReplace
     }
 }
 
+// A user's house known by its name, identifiers a few words before their verb and numbers written in a country's
+// way leave as placeholders, while the orders of the same shapes beside them leave as written.
+TEST_F(ProgramTextRedactionTest, UsersContactDataAndIdentifiersLeaveAsPlaceholdersBesideTheirLookAlikes)
+{
+    const QList<std::pair<QString, QString>> messages {
+        { u"Property: The Old Forge, Church Lane, Little Snoring, Fakenham NR21 0JE, and the passport number we have "
+          u"on file is 120935771."_qs,
+            u"Property: ADDRESS_\\d+, and the passport number we have on file is PASSPORT_\\d+\\."_qs },
+        { u"Le numéro de dossier patient à l'hôpital est le 55029174 ; la commande 912345678 est partie."_qs,
+            u"Le numéro de dossier patient à l'hôpital est le MRN_\\d+ ; la commande 912345678 est partie\\."_qs },
+        { u"Call 1 (800) 555-0199 or móvil 612345678 about pedido 612345679."_qs,
+            u"Call PHONE_\\d+ or móvil PHONE_\\d+ about pedido 612345679\\."_qs },
+    };
+    for (const auto& [message, pattern] : messages) {
+        SCOPED_TRACE(message.toStdString());
+        const QString sentMessage = sent(QStringLiteral("You are a helpful assistant."), message).second;
+        EXPECT_TRUE(QRegularExpression(u'^' + pattern + u'$').match(sentMessage).hasMatch())
+            << sentMessage.toStdString();
+    }
+}
+
 /// The text of the last message of a recorded request.
 QString lastMessageOf(const test::RecordedRequest& request)
 {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -262,6 +266,37 @@ TEST_F(IndexingSessionsTest, DimensionLookupNeverClosesARunningSession)
     EXPECT_EQ(sessions.brainDimension(QStringLiteral("other"), fixed), 1536);
     ASSERT_TRUE(sessions.endSession(QStringLiteral("run"), model).ok());
     EXPECT_EQ(storedChunks(QStringLiteral("run")), 1) << "the lookup left the session's unsaved chunk in place";
+}
+
+TEST_F(IndexingSessionsTest, AStoredWidthIsReadFromManyThreadsAndForgottenWithItsIndex)
+{
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("saved"), model).ok());
+    index(QStringLiteral("saved"), { { QStringLiteral("/a.txt"), QStringLiteral("saved text") } }, model);
+    ASSERT_TRUE(sessions.endSession(QStringLiteral("saved"), model).ok());
+
+    // Several brains' questions and a store's reopening ask at once.
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 8; ++t) {
+        askers.emplace_back([this, &wrong, t] {
+            for (int i = 0; i < 200; ++i) {
+                const bool saved = (i + t) % 2 == 0;
+                const int width
+                    = sessions.brainDimension(saved ? QStringLiteral("saved") : QStringLiteral("none"), model);
+                if (width != (saved ? 4 : -1)) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& asker : askers) {
+        asker.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+
+    // The brain is deleted and made again under the same name with another model.
+    ASSERT_TRUE(QDir(sessions.brainFolder(QStringLiteral("saved"))).removeRecursively());
+    EXPECT_EQ(sessions.brainDimension(QStringLiteral("saved"), model), -1) << "no width of a brain that is gone";
 }
 
 } // namespace corvane::indexing_sessions_test

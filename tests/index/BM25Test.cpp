@@ -439,6 +439,14 @@ void expectTheAnyWordRanking(BM25& store, const QString& question, int limit)
     }
 }
 
+/// A brain written by `writer`, and `reader` on it: two connections, as a question beside indexing.
+void openWrittenBrain(BM25& writer, BM25& reader, const QString& folder, const DocumentList& documents)
+{
+    ASSERT_TRUE(writer.initialize(folder).ok());
+    ASSERT_TRUE(writer.insertDocuments(documents).ok());
+    ASSERT_TRUE(reader.initialize(folder).ok());
+}
+
 } // namespace
 
 // The words' row counts are kept between questions, by this connection or another on the same
@@ -486,9 +494,7 @@ TEST(BM25PrunedFill, KeptWordCountsFollowEveryWrite)
         QTemporaryDir folder;
         BM25 reader;
         BM25 writer;
-        ASSERT_TRUE(writer.initialize(folder.path()).ok());
-        ASSERT_TRUE(writer.insertDocuments(commonWordsBrain(600, false)).ok());
-        ASSERT_TRUE(reader.initialize(folder.path()).ok());
+        openWrittenBrain(writer, reader, folder.path(), commonWordsBrain(600, false));
         for (const int limit : { 10, 400 }) {
             expectTheAnyWordRanking(reader, question, limit);
         }
@@ -510,9 +516,7 @@ TEST(BM25PrunedFill, RowsWithBothTopWordsAnswerUntilAWriteLetsAnotherRowReachThe
     QTemporaryDir folder;
     BM25 reader;
     BM25 writer;
-    ASSERT_TRUE(writer.initialize(folder.path()).ok());
-    ASSERT_TRUE(writer.insertDocuments(commonWordsBrain(2000, false)).ok());
-    ASSERT_TRUE(reader.initialize(folder.path()).ok());
+    openWrittenBrain(writer, reader, folder.path(), commonWordsBrain(2000, false));
     const int limit = 5;
     const auto ask = [&](int expectedBothWords) {
         const int before = reader.bothWordsAnswerCount();
@@ -562,6 +566,173 @@ TEST(BM25PrunedFill, KeptRowLengthsFollowTheTablesMadeAgain)
         SCOPED_TRACE(asking);
         expectTheAnyWordRanking(store, question, 5);
     }
+}
+
+namespace {
+
+/// The brain's every source, which sends a question through the index's own ranking.
+QStringList everySource(const DocumentList& documents)
+{
+    QStringList sources;
+    for (const Document& document : documents) {
+        if (!sources.contains(document.source())) {
+            sources.append(document.source());
+        }
+    }
+    return sources;
+}
+
+/// The fill over the whole brain beside the fill the index ranks: the same chunks, ranks, texts,
+/// contexts and positions.
+void expectTheIndexFill(BM25& store, const QString& question, const QStringList& sources, int limit)
+{
+    SCOPED_TRACE(limit);
+    const DocumentList ranked = store.bm25AllThenAnyQuery(question, sources, limit);
+    const DocumentList filled = store.bm25AllThenAnyQuery(question, {}, limit);
+    ASSERT_EQ(ids(filled), ids(ranked));
+    for (qsizetype i = 0; i < filled.size(); ++i) {
+        EXPECT_EQ(filled[i].relevanceScore, ranked[i].relevanceScore) << i;
+        EXPECT_EQ(filled[i].text(), ranked[i].text()) << i;
+        EXPECT_EQ(filled[i].contextText(), ranked[i].contextText()) << i;
+        EXPECT_EQ(filled[i].source(), ranked[i].source()) << i;
+        EXPECT_EQ(filled[i].position, ranked[i].position) << i;
+    }
+}
+
+} // namespace
+
+// A question over the whole brain is ranked from its words' postings, kept between questions; it
+// gives what the index's own ranking of the same rows gives, to the last bit of every rank.
+TEST(BM25KeptPostings, RankAsTheIndexRanks)
+{
+    struct Case
+    {
+        const char* name;
+        QString question;
+        QList<int> limits;
+        bool fromPostings = true;
+    };
+    const Case cases[] = {
+        { "common words and one in no row", QStringLiteral("harbour committee lantern repairs decide"),
+            { 1, 10, 100 } },
+        { "every word common", QStringLiteral("harbour committee lantern repairs"), { 10, 100, 5000 } },
+        { "one word in rows, the others in none", QStringLiteral("lantern decide resolve"), { 10, 5000 } },
+        { "a word in the context column too", QStringLiteral("notes filler12 decide"), { 10, 200 } },
+        { "a word asked twice", QStringLiteral("repairs lantern repairs"), { 20 } },
+        { "a phrase among the words", QStringLiteral("harbour \"lantern repairs\" committee"), { 10 }, false },
+    };
+    QTemporaryDir folder;
+    BM25 store;
+    ASSERT_TRUE(store.initialize(folder.path()).ok());
+    // The question's words in the context column and in the paths, which bm25 counts in a row's length only.
+    const DocumentList documents = inWordyPaths(commonWordsBrain(800, true));
+    ASSERT_TRUE(store.insertDocuments(documents).ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int limit : c.limits) {
+            // The chunks with every word come first; only a limit they leave short is filled.
+            const bool filled = store.bm25Query(c.question, {}, limit).size() < limit;
+            const int before = store.postingsAnswerCount();
+            expectTheIndexFill(store, c.question, everySource(documents), limit);
+            EXPECT_EQ(store.postingsAnswerCount() > before, c.fromPostings && filled);
+        }
+    }
+    // No word of the question in any row: nothing to fill, whichever way it is ranked.
+    EXPECT_TRUE(store.bm25AllThenAnyQuery(QStringLiteral("decide resolve"), {}, 10).isEmpty());
+    EXPECT_GT(BM25::keptPostingsBytes(), 0u);
+}
+
+// Postings are kept by the index state they were read in: after any connection's write the next
+// question reads them again and ranks the chunks written, the chunks deleted gone.
+TEST(BM25KeptPostings, FollowEveryWriteBetweenTwoQuestions)
+{
+    const QString question = QStringLiteral("harbour committee lantern repairs decide");
+    QTemporaryDir folder;
+    BM25 reader;
+    BM25 writer;
+    DocumentList documents = commonWordsBrain(800, false);
+    openWrittenBrain(writer, reader, folder.path(), documents);
+    const auto askBoth = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const int limit : { 5, 300 }) {
+            const int before = reader.postingsAnswerCount();
+            expectTheIndexFill(reader, question, everySource(documents), limit);
+            EXPECT_GT(reader.postingsAnswerCount(), before);
+        }
+    };
+    askBoth("before any write");
+    // Short chunks that repeat a word: one of them outranks nearly every chunk asked about before.
+    DocumentList repeats;
+    for (const QString& word : { QStringLiteral("repairs"), QStringLiteral("committee") }) {
+        repeats.append(chunk(u'r' + word, QString(word + u' ').repeated(5).trimmed(), QStringLiteral("/r.md")));
+    }
+    ASSERT_TRUE(writer.insertDocuments(repeats).ok());
+    documents += repeats;
+    askBoth("after chunks were written");
+    const QStringList best = ids(reader.bm25AllThenAnyQuery(question, {}, 5));
+    EXPECT_TRUE(best.contains(QStringLiteral("rrepairs"))) << best.join(u' ').toStdString();
+    ASSERT_TRUE(writer.deleteBySource({ QStringLiteral("/r.md") }).ok());
+    documents.resize(documents.size() - repeats.size());
+    askBoth("after they were deleted");
+    EXPECT_FALSE(ids(reader.bm25AllThenAnyQuery(question, {}, 300)).contains(QStringLiteral("rrepairs")));
+}
+
+// Questions to several brains at once, under a cap that lets words go as others come: each brain's
+// answers stay its own, and what is kept never passes the cap.
+TEST(BM25KeptPostings, SeveralBrainsAtOnceUnderACap)
+{
+    const QStringList questions { QStringLiteral("harbour committee lantern repairs decide"),
+        QStringLiteral("budget meeting lantern"), QStringLiteral("filler3 filler7 harbour filler20") };
+    struct Brain
+    {
+        QTemporaryDir folder;
+        DocumentList documents;
+        QList<QStringList> answers;
+    };
+    std::vector<std::unique_ptr<Brain>> brains;
+    for (int b = 0; b < 3; ++b) {
+        auto brain = std::make_unique<Brain>();
+        brain->documents = commonWordsBrain(500 + 150 * b, b % 2 == 0);
+        BM25 store;
+        ASSERT_TRUE(store.initialize(brain->folder.path()).ok());
+        ASSERT_TRUE(store.insertDocuments(brain->documents).ok());
+        for (const QString& question : questions) {
+            brain->answers.append(ids(store.bm25AllThenAnyQuery(question, everySource(brain->documents), 40)));
+        }
+        brains.push_back(std::move(brain));
+    }
+    const size_t cap = 24 * 1024;
+    BM25::forgetKnownWordCounts();
+    BM25::setKeptPostingsCap(cap);
+    std::atomic<int> wrong { 0 };
+    std::atomic<int> overCap { 0 };
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 6; ++t) {
+        askers.emplace_back([&, t] {
+            Brain& brain = *brains[size_t(t % 3)];
+            BM25 store;
+            if (!store.initialize(brain.folder.path()).ok()) {
+                ++wrong;
+                return;
+            }
+            for (int round = 0; round < 20; ++round) {
+                const qsizetype q = (round + t) % questions.size();
+                if (ids(store.bm25AllThenAnyQuery(questions[q], {}, 40)) != brain.answers[q]) {
+                    ++wrong;
+                }
+                if (BM25::keptPostingsBytes() > cap) {
+                    ++overCap;
+                }
+            }
+        });
+    }
+    for (std::thread& asker : askers) {
+        asker.join();
+    }
+    BM25::setKeptPostingsCap(size_t(32) << 20);
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(overCap.load(), 0);
+    EXPECT_GT(BM25::keptPostingsBytes(), 0u);
 }
 
 TEST_F(BM25Test, EqualRanksComeInInsertionOrder)

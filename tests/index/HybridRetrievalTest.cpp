@@ -32,9 +32,10 @@ public:
         co_return response;
     }
 
-    QCoro::Task<Result<EmbeddingResponse>> embedQuery(QString question, ModelPreference, int) override
+    QCoro::Task<Result<EmbeddingResponse>> embedQuery(QString question, ModelPreference, int dimension) override
     {
         ++queries;
+        dimensions.append(dimension);
         if (fail) {
             co_return AppError(QStringLiteral("API"), 401, QStringLiteral("bad key"));
         }
@@ -45,6 +46,20 @@ public:
     QHash<QString, QList<double>> table;
     bool fail = false;
     int queries = 0;
+    QList<int> dimensions;
+};
+
+/// The stored widths of brains, by folder name; every question's lookup is kept.
+class StoredWidths : public BrainDimensions
+{
+public:
+    int brainDimension(const QString& folderName, const ModelPreference&) override
+    {
+        asked.append(folderName);
+        return widths.value(folderName, -1);
+    }
+    QHash<QString, int> widths;
+    QStringList asked;
 };
 
 TEST(HybridRetrieval, NeighbourCountsAndResultCap)
@@ -128,7 +143,8 @@ protected:
     ModelPreference modelPreference { QStringLiteral("Custom AI"), QStringLiteral("nomic") };
     std::shared_ptr<TableEmbedder> embedder = std::make_shared<TableEmbedder>();
     QList<AppError> alerts;
-    HybridRetrieval retrieval { embedder, [this](const AppError& e) {
+    std::shared_ptr<StoredWidths> widths = std::make_shared<StoredWidths>();
+    HybridRetrieval retrieval { embedder, widths, [this](const AppError& e) {
                                    alerts.append(e);
                                } };
 };
@@ -161,6 +177,40 @@ TEST_F(HybridRetrievalTest, VectorAndFullTextHitsAreFusedOncePerChunk)
     r.useBM25 = false;
     const DocumentList vectorsOnly = awaitResult(retrieval.askQuestion(r));
     EXPECT_FLOAT_EQ(vectorsOnly[0].absoluteScore, 1.0f) << "similarity of the nearest vector hit";
+}
+
+TEST_F(HybridRetrievalTest, TheQuestionIsEmbeddedAsWideAsTheBrainsStoredVectors)
+{
+    buildBrain();
+    struct Case
+    {
+        const char* name;
+        int stored;
+        std::optional<int> modelWidth;
+        int asked;
+    };
+    const Case cases[] = {
+        { "the brain's width beats the model's", 2, 768, 2 },
+        { "no stored width: the model's", -1, 768, 768 },
+        { "neither: the common default", -1, std::nullopt, 1536 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widths->widths.insert(QStringLiteral("b"), c.stored);
+        widths->asked.clear();
+        embedder->dimensions.clear();
+        retrieval.setModelDimensions([width = c.modelWidth](const ModelPreference&) { return width; });
+        RetrievalRequest r = request(QStringLiteral("question"));
+        r.brainName = QStringLiteral("not the folder's name");
+        r.filterFilePaths = { QStringLiteral("/target") };
+        const DocumentList found = awaitResult(retrieval.askQuestion(r));
+        EXPECT_EQ(widths->asked, QStringList { QStringLiteral("b") }) << "looked up by the index folder's name";
+        EXPECT_EQ(embedder->dimensions, QList<int> { c.asked });
+        if (c.stored == 2) {
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_EQ(found[0].id, QStringLiteral("target"));
+        }
+    }
 }
 
 TEST_F(HybridRetrievalTest, DistanceThresholdKeepsEqualAndDropsFarther)
@@ -270,7 +320,7 @@ TEST_F(HybridRetrievalTest, AFullTextOnlyBrainIsAnsweredByTheAgenticSearchWithou
             co_return QueryType::factual;
         }();
     };
-    HybridRetrieval fullTextOnly(embedder, {}, services);
+    HybridRetrieval fullTextOnly(embedder, widths, {}, services);
 
     RetrievalRequest r = request(QStringLiteral("where do zebras graze"));
     r.modelPreference = { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
@@ -293,7 +343,7 @@ TEST_F(HybridRetrievalTest, AFullTextOnlyBrainIsAnsweredByTheAgenticSearchWithou
     EXPECT_FALSE(awaitResult(fullTextOnly.askQuestion(r)).isEmpty());
     EXPECT_EQ(classified.size(), 1);
 
-    HybridRetrieval notSetUp(embedder, {});
+    HybridRetrieval notSetUp(embedder, widths, {});
     EXPECT_TRUE(awaitResult(notSetUp.askQuestion(r)).isEmpty());
     EXPECT_EQ(embedder->queries, 0);
 }

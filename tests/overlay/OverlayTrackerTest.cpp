@@ -1,5 +1,6 @@
 #include "overlay/OverlayTracker.h"
 
+#include "desktop/WindowAutomation.h"
 #include "foundation/UserDefaults.h"
 #include "overlay/FieldGeometry.h"
 #include "platform/AccessibilityDouble.h"
@@ -437,7 +438,10 @@ protected:
     RecordingRoutes routes;
     RecordingSyntheticKeys keys;
     InMemoryClipboard clipboard;
-    OverlayActionHandler handler { OverlayServices { routes, desktop, keys, clipboard } };
+    /// As on every Linux desktop: no browser takes scripts.
+    UnavailableAutomation automation;
+    ScriptRunner scripts { automation, nullptr };
+    OverlayActionHandler handler { OverlayServices { routes, desktop, keys, clipboard, scripts } };
 };
 
 TEST_F(OverlayHandlersTest, EachActionTakesItsRoad)

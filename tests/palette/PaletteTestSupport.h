@@ -25,6 +25,10 @@ public:
     QString url;
     QString selection;
     corvane::test::TestGate* pageRead = nullptr;
+    /// The browser in front takes scripts, and the text its page gives.
+    bool pageReadable = false;
+    QString pageText;
+    int pageReads = 0;
 
     QStringList pasted;
     QStringList copied;
@@ -38,6 +42,12 @@ public:
     int audioWindows = 0;
 
     QString activeApp() const override { return app; }
+    bool canReadPageText() const override { return pageReadable; }
+    QCoro::Task<QString> readPageText() override
+    {
+        ++pageReads;
+        co_return pageText;
+    }
     /// The page in front as it is when asked, given once `pageRead` opens when one is set: the
     /// desktop's read of it takes that long.
     QCoro::Task<QString> readActiveUrl() override

@@ -288,6 +288,62 @@ TEST_F(PaletteRunTest, EntriesRunByKind)
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
 }
 
+// A question about the page needs more than 19 characters of it once trimmed; a summary needs any,
+// and works on the text it was handed without reading the page. Nothing is asked about no page.
+TEST_F(PaletteRunTest, PageCommandsAskOnlyAboutAPageWithText)
+{
+    desk.pageReadable = true;
+    desk.app = QStringLiteral("firefox");
+    struct Case
+    {
+        const char* name;
+        SuperSuggestion entry;
+        std::optional<QString> content;
+        QString page;
+        /// The user's message sent; empty: nothing is asked.
+        QString sent;
+        int pageReads;
+    };
+    const QString nineteen = QStringLiteral("Nineteen characters");
+    const QString twenty = QStringLiteral("Twenty characters!!!");
+    const QString summary
+        = QStringLiteral("Summarize the following web page content parsed from a web page, in the same language.");
+    const QList<Case> cases {
+        { "question, 19 characters", SuperSuggestion::qaWeb, std::nullopt, u"  "_qs + nineteen + u"\n"_qs, QString(),
+            1 },
+        { "question, 20 characters", SuperSuggestion::qaWeb, std::nullopt, twenty,
+            u"Why?\nHere is the context to use (fetched from  )\n\n"_qs + twenty + u":\n"_qs + twenty, 1 },
+        { "summary of an empty page", SuperSuggestion::summarizePage, std::nullopt, u" \n "_qs, QString(), 1 },
+        { "summary of a short page", SuperSuggestion::summarizePage, std::nullopt, u"Tides"_qs,
+            summary + u"Tides:\n"_qs, 1 },
+        { "summary of the text handed in", SuperSuggestion::summarizePage, u"The field's text"_qs, twenty,
+            summary + u"The field's text:\n"_qs, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveAnswer({ QStringLiteral("The answer") });
+        SuperCommandVM& vm = model();
+        vm.userSelectedText.set(QString());
+        desk.pageText = c.page;
+        desk.pageReads = 0;
+        const std::size_t before = server.requestsTo("POST", chatPath).size();
+        SuperCommandItem item = suggestionItem(c.entry);
+        item.content = c.content;
+        vm.onEnter(QStringLiteral("Why?"), QStringLiteral("default"), item);
+        const QString shown = c.sent.isEmpty() ? QStringLiteral("Could not fetch web page content.") : u"The answer"_qs;
+        ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get() == shown && !vm.showLoader.get(); }))
+            << vm.previewText.get().toStdString();
+        EXPECT_EQ(desk.pageReads, c.pageReads);
+        if (c.sent.isEmpty()) {
+            EXPECT_EQ(server.requestsTo("POST", chatPath).size(), before);
+            EXPECT_EQ(vm.previewTextRaw.get(), shown);
+        } else {
+            EXPECT_EQ(sentUserText(chatPath, before), c.sent);
+        }
+        vm.paletteDisappeared();
+    }
+}
+
 TEST_F(PaletteRunTest, WorkflowsRunByIdAndShowTheirProgressThenTheAnswer)
 {
     ScriptedWorkflows workflows;

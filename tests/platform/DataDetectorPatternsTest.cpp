@@ -54,6 +54,9 @@ const DetectorCase detectorCases[] = {
     { "UK landline with a five-digit code", "The branch is on 01632 960417 today.", { "phone:01632 960417" } },
     { "US toll-free with its trunk", "Call 1-800-555-0199 now.", { "phone:1-800-555-0199" } },
     { "one-digit area code", "Call +61 2 9876 5432 for Sydney.", { "phone:+61 2 9876 5432" } },
+    { "North America's 1 before a bracketed area code", "Call 1 (800) 555-0199 or 1-800-555-0188.",
+        { "phone:1 (800) 555-0199", "phone:1-800-555-0188" } },
+    { "a step's number before a bracketed count", "See step 1 (12 pages) first.", {} },
     { "too few digits for a phone", "Room 4 120 is on floor 3.", {} },
     // Numbers labelled as something else look like phone numbers and are not.
     { "order number", "Order 4839-2210-7745 shipped.", {} },
@@ -189,6 +192,32 @@ const DetectorCase detectorCases[] = {
         { "address:Im Winkel 3, 79098 Freiburg im Breisgau" } },
     { "German town then the sentence", "Bitte an Lindenweg 2, 10115 Berlin im Mai liefern.",
         { "address:Lindenweg 2, 10115 Berlin" } },
+    // A house known by its name, or a firm's unit on an estate, has no number: a UK postcode after its places makes
+    // it an address, and a street and towns without one, or with a code of another shape, stay unflagged.
+    { "named house without a number", "Property: The Old Forge, Church Lane, Little Snoring, Fakenham NR21 0JE",
+        { "address:The Old Forge, Church Lane, Little Snoring, Fakenham NR21 0JE" } },
+    { "unit on an estate", "Send it to Unit 4, Riverside Industrial Estate, Leeds LS11 5TT today.",
+        { "address:Unit 4, Riverside Industrial Estate, Leeds LS11 5TT" } },
+    { "named houses before postcodes of each length",
+        "Rose Cottage, Mill Lane, London SW1A 2AA and The Mill, Canal Street, Manchester M1 3HE.",
+        { "address:Rose Cottage, Mill Lane, London SW1A 2AA", "address:The Mill, Canal Street, Manchester M1 3HE" } },
+    { "street and towns without a postcode", "We walked down Church Lane, Little Snoring, after lunch.", {} },
+    { "an estate and its town without a postcode", "We parked at Riverside Industrial Estate, Leeds, on Monday.", {} },
+    { "a code of another shape after a street's name", "Memory Lane, Upgrade Road RAM 8GB is the bundle.", {} },
+    // A flat is numbered or lettered in capitals; the words after "flat" are no flat.
+    { "the flat at a number", "She has the keys to the flat at 41 Spital Street, Dartford DA1 2DR.",
+        { "address:41 Spital Street, Dartford DA1 2DR" } },
+    { "the flat above a shop", "It is at 12 Mill Lane, flat above the bakery.", { "address:12 Mill Lane" } },
+    { "US street with its quarter", "Ship to 1600 Pennsylvania Avenue NW, Washington, DC 20500 now.",
+        { "address:1600 Pennsylvania Avenue NW, Washington, DC 20500" } },
+    { "a word in capitals after a street", "Meet at 5 Oak Road NEXT week.", { "address:5 Oak Road" } },
+    // A year after a comma or "del", a date hyphenated throughout, and the months' short forms in French and Austrian
+    // German; a hyphenated lot code and a year that is no number stay out.
+    { "year after a comma or del, hyphenated and short months",
+        "On 14 March, 2025, 3-Mar-2025, el 3 de enero del 2025, le 2 janv. 2025, am 3. Jänner 2025.",
+        { "date:14 March, 2025", "date:3-Mar-2025", "date:3 de enero del 2025", "date:2 janv. 2025",
+            "date:3. Jänner 2025" } },
+    { "lot code and a year in words", "Lot 3-Mar-B7 left el 3 de enero del año pasado.", { "date:3 de enero" } },
     { "link", "See https://example.org/a?b=1, then www.example.com.",
         { "link:https://example.org/a?b=1", "link:www.example.com" } },
 };

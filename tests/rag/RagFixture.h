@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RagTestSupport.h"
+#include "brain/IndexingSessions.h"
 #include "index/vector/HybridRetrieval.h"
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
@@ -136,7 +137,11 @@ public:
     QHash<QString, QString> sourceOf;
     ModelPreference chatModel { QStringLiteral("Corvane"), QStringLiteral("gpt-4o") };
     std::shared_ptr<HashingEmbedder> embedder = std::make_shared<HashingEmbedder>();
-    std::shared_ptr<HybridRetrieval> retrieval = std::make_shared<HybridRetrieval>(embedder, [](const AppError&) {});
+    /// The program's lookup of each brain's stored width, over the fixture's brains folder.
+    std::shared_ptr<IndexingSessions> sessions = std::make_shared<IndexingSessions>(
+        brains.path(), [](const ModelPreference&) { return std::shared_ptr<Embedder>(); });
+    std::shared_ptr<HybridRetrieval> retrieval
+        = std::make_shared<HybridRetrieval>(embedder, sessions, [](const AppError&) {});
     std::shared_ptr<BrainStoreSearch> search = std::make_shared<BrainStoreSearch>(retrieval);
     std::optional<bool> rankingSetting;
     std::shared_ptr<ReRankService> reranker = std::make_shared<ReRankService>(ReRankService::Services { httpHandle,

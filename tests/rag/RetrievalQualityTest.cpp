@@ -1,4 +1,5 @@
 #include "RagTestSupport.h"
+#include "brain/IndexingSessions.h"
 
 #include "index/fulltext/BM25.h"
 #include "support/RankingMetrics.h"
@@ -37,7 +38,10 @@ TEST(RetrievalQuality, HybridAgainstFullTextOnlyAndVectorOnly)
     const ModelPreference model { QStringLiteral("Custom AI"), QStringLiteral("nomic-embed-text") };
     auto embedder = std::make_shared<HashingEmbedder>();
     buildBrain(folder, sources, model, embedder);
-    HybridRetrieval retrieval(embedder, [](const AppError&) {});
+    HybridRetrieval retrieval(embedder,
+        std::make_shared<IndexingSessions>(
+            dir.path(), [](const ModelPreference&) { return std::shared_ptr<Embedder>(); }),
+        [](const AppError&) {});
     BM25 fullText;
     ASSERT_TRUE(fullText.initialize(folder).ok());
 

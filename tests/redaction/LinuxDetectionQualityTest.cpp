@@ -308,6 +308,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement secondOffice
         = measure(secondOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("second office development sentences", secondOffice);
+    // A third, by a writer who never saw the detector either, with other people, firms and situations still. Its
+    // mistakes are never listed: it is kept to check that rules tuned on the other sets carry to text they never saw.
+    const QList<Sentence> thirdOfficeText = readCorpus(u"office-dev-3.txt"_qs);
+    ASSERT_GE(thirdOfficeText.size(), 250);
+    const Measurement thirdOffice = measure(thirdOfficeText);
+    print("third office development sentences", thirdOffice);
+    // A fourth, by the same writer, with other people, firms and situations again, and lines of more shapes.
+    const QList<Sentence> fourthOfficeText = readCorpus(u"office-dev-4.txt"_qs);
+    ASSERT_GE(fourthOfficeText.size(), 250);
+    const Measurement fourthOffice
+        = measure(fourthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("fourth office development sentences", fourthOffice);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -322,6 +334,15 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(secondOffice.overall().f2(), 0.985);
     EXPECT_LE(secondOffice.lookalikeRate(), 0.025);
     EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.02);
+    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.85);
+    EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
+    EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
+    // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
+    // at F2 0.862 once houses known by their name and labels a few words before their verb were read.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.855);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.105);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.105);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -344,7 +365,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     }
 }
 
-// Contact data, dates and identity numbers in both office sets for tuning: each is found with the edges its writer
+// Contact data, dates and identity numbers in the office sets for tuning: each is found with the edges its writer
 // marked (a whole address with its flat and its town, a phone with its country) and nothing beside it, and no amount,
 // order number or version is taken for one. An edge one character off counts as a miss and an extra both.
 TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
@@ -359,6 +380,16 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
         ASSERT_GE(m.kind(kind).gold, 4);
         EXPECT_GE(m.kind(kind).recall(), 0.97);
         EXPECT_GE(m.kind(kind).precision(), 0.97);
+    }
+    // The fourth set's writer files an NHS number as a medical record, where the detector has a kind of its own
+    // for it, so that kind is left out there.
+    const Measurement fourth = measure(readCorpus(u"office-dev-4.txt"_qs));
+    for (const QString& kind : { u"address"_qs, u"phone"_qs, u"date"_qs, u"email"_qs, u"iban"_qs, u"creditCard"_qs,
+             u"ipAddress"_qs, u"passport"_qs }) {
+        SCOPED_TRACE(qPrintable(kind));
+        ASSERT_GE(fourth.kind(kind).gold, 1);
+        EXPECT_GE(fourth.kind(kind).recall(), 0.97);
+        EXPECT_GE(fourth.kind(kind).precision(), 0.97);
     }
 }
 

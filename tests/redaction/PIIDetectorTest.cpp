@@ -141,6 +141,27 @@ const PatternCase patternCases[] = {
         { "medicalRecordNumber:HC-2208714" } },
     { "mrn written as one code", "numéro MRN-5531208, est", { "medicalRecordNumber:MRN-5531208" } },
     { "a story's number is no record", "la historia 2208714 de la casa", {} },
+    // A few words of the sentence may part the label from the verb that gives its value; without that verb, or across
+    // a sentence's end, the number is not the label's.
+    { "passport number a few words before its verb", "the passport number we have on file is 120935771.",
+        { "passport:120935771" } },
+    { "health insurance number as the patient's record", "Die Versichertennummer von Leni lautet M458201937.",
+        { "medicalRecordNumber:M458201937" } },
+    { "patient's file in French", "Le numéro de dossier patient de Lilou à l'hôpital est le 55029174.",
+        { "medicalRecordNumber:55029174" } },
+    { "medical history in Spanish", "El número de historia de Valeria en el centro de salud es HC-0093381.",
+        { "medicalRecordNumber:HC-0093381" } },
+    { "hospital number", "Hospital number: 4471902, ward 6", { "medicalRecordNumber:4471902" } },
+    { "a number after the sentence ends", "Her passport is in the drawer. The order is 120935771.", {} },
+    { "a word after the verb", "The patient number we gave was wrong, ticket 44719020 says", {} },
+    { "nhs number abbreviated", "NHS no. 401 023 2137, referred", { "nhsNumber:401 023 2137" } },
+    { "record numbers joined by their verb in English",
+        "Her MRN is 00748213, his NHS number is 943 476 5919 and hers was 943 476 5918.",
+        // A number failing the NHS check is no NHS number, and still looks like a phone number.
+        { "medicalRecordNumber:00748213", "nhsNumber:943 476 5919", "phone:943 476 5918" } },
+    { "a record that bears its number", "Le dossier médical de Tom porte le numéro DM-2290471.",
+        { "medicalRecordNumber:DM-2290471" } },
+    { "the verb before a word", "The MRN system was upgraded in build 20250115", {} },
     // A failed IBAN or card hides no phone number, and labelled numbers are not phones or hosts.
     { "failed iban hides no phone", "IBAN DE89 3704 0044 0532 0130 01 was rejected", {} },
     { "failed card hides no phone", "card 4111 1111 1111 1112 declined", {} },
@@ -150,6 +171,11 @@ const PatternCase patternCases[] = {
         { "inAadhaar:4471 2290 8812", "phone:555-123-4567" } },
     { "German account number", "Kontonummer 0532013000, BLZ 37040044.", { "accountNumber:0532013000" } },
     { "French account number", "Numéro de compte : 00012345678 à la banque", { "accountNumber:00012345678" } },
+    // Digits without blanks are a phone number only after a phone's label; an order's, or a label's word inside
+    // another word, leaves them alone.
+    { "labelled phones without blanks", "Telf.: 912345678 o móvil 612345678; Handy 01712345678",
+        { "phone:912345678", "phone:612345678", "phone:01712345678" } },
+    { "digits without blanks and no phone label", "Order 912345678 by phone, telling 612345678 apart", {} },
     { "version is no ip address", "Please upgrade to version 4.2.17.201 today", {} },
 };
 

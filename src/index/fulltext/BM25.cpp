@@ -186,6 +186,20 @@ Document rowToDocument(sqlite::Statement& row)
 constexpr double bm25K1 = 1.2;
 constexpr double bm25B = 0.75;
 
+/// A word's weight among `rows` rows when `hits` of them hold it. Every road that ranks takes these
+/// steps, so that a rank computed here and one computed inside the index agree to the last bit.
+double wordWeight(sqlite3_int64 rows, sqlite3_int64 hits)
+{
+    const double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
+    return idf <= 0.0 ? 1e-6 : idf;
+}
+
+/// What a word held `count` times adds to the score of a row `rowLength` tokens long.
+double termScore(double weight, double count, double rowLength, double averageLength)
+{
+    return weight * ((count * (bm25K1 + 1.0)) / (count + bm25K1 * (1 - bm25B + bm25B * rowLength / averageLength)));
+}
+
 AppError notOpenError()
 {
     return AppError(QStringLiteral("fulltext"), sqlite::NotOpen, QStringLiteral("Database not initialized"));
@@ -212,6 +226,8 @@ struct IndexState
 {
     /// The row count bm25 itself weighs words by: the first varint of the averages record.
     qint64 rows = 0;
+    /// Every row's tokens together, in all columns: the rest of the averages record.
+    qint64 tokens = 0;
     /// The averages and structure records together. Every write to the index rewrites the structure
     /// record with a counter of its own, so a word's row counts read under one stamp hold as long as
     /// the stamp does.
@@ -238,8 +254,16 @@ std::optional<IndexState> readIndexState(sqlite::Database& db)
         }
         const QByteArray block = statement->blob(1);
         if (statement->int64(0) == 1) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(block.constData());
             int at = 0;
-            rows = readVarint(reinterpret_cast<const unsigned char*>(block.constData()), int(block.size()), at);
+            rows = readVarint(bytes, int(block.size()), at);
+            while (rows && at < block.size()) {
+                const std::optional<quint64> column = readVarint(bytes, int(block.size()), at);
+                if (!column) {
+                    return std::nullopt;
+                }
+                state.tokens += qint64(*column);
+            }
         } else {
             structure = true;
         }
@@ -282,6 +306,28 @@ struct RowLengths
     }
 };
 
+/// The rows holding one word, in row order, and how often each holds it in the searched columns.
+struct WordPostings
+{
+    std::vector<qint64> rows;
+    std::vector<int> counts;
+
+    size_t bytes() const
+    {
+        return sizeof(WordPostings) + rows.capacity() * sizeof(qint64) + counts.capacity() * sizeof(int);
+    }
+};
+
+/// A question's words' postings and what bm25 weighs them by, for ranking its rows outside the index.
+struct QuestionPostings
+{
+    /// One per term of the question, in its order.
+    std::vector<std::shared_ptr<const WordPostings>> words;
+    std::shared_ptr<const RowLengths> lengths;
+    qint64 indexRows = 0;
+    double averageLength = 0.0;
+};
+
 /// What the ranking function of one connection knows besides its arguments.
 struct RankContext
 {
@@ -289,6 +335,115 @@ struct RankContext
     std::shared_ptr<const RowLengths> lengths;
     /// Set while the size table is read into it.
     RowLengths* filling = nullptr;
+    /// Set while words' postings are read into them, one per phrase of the match.
+    std::vector<WordPostings>* postingsFilling = nullptr;
+};
+
+/// Walking a common word's list in the index is most of an any-word question on a large brain, and
+/// a brain's questions come in runs between its writes: the lists asked are kept, by the index state
+/// they were read in, so that a later question walks none. A word in every row of a 100,000-chunk
+/// brain keeps 1.2 MB; 32 MB holds the common words of a few dozen such questions over several
+/// brains, a third of one such brain's vector index. The words asked longest ago go first.
+class KeptPostings
+{
+public:
+    static constexpr size_t defaultCap = size_t(32) << 20;
+
+    static KeptPostings& instance()
+    {
+        static KeptPostings kept;
+        return kept;
+    }
+
+    std::shared_ptr<const WordPostings> find(const QString& store, const QByteArray& stamp, const QString& word)
+    {
+        const QMutexLocker locked(&m_lock);
+        const auto at = m_entries.find(key(store, word));
+        if (at == m_entries.end()) {
+            return nullptr;
+        }
+        if (at->stamp != stamp) {
+            dropLocked(at);
+            return nullptr;
+        }
+        m_order.splice(m_order.begin(), m_order, at->place);
+        return at->postings;
+    }
+
+    void keep(const QString& store, const QByteArray& stamp, const QString& word,
+        std::shared_ptr<const WordPostings> postings)
+    {
+        const size_t bytes = postings->bytes();
+        const QMutexLocker locked(&m_lock);
+        // A list over a quarter of the cap would push out most others to be kept once.
+        if (bytes > m_cap / 4) {
+            return;
+        }
+        // A store written since keeps nothing of before the write.
+        for (auto at = m_entries.begin(); at != m_entries.end();) {
+            at = at->store == store && at->stamp != stamp ? dropLocked(at) : std::next(at);
+        }
+        const QString wordKey = key(store, word);
+        if (const auto at = m_entries.find(wordKey); at != m_entries.end()) {
+            dropLocked(at);
+        }
+        m_order.push_front(wordKey);
+        m_entries.insert(wordKey, Entry { store, stamp, std::move(postings), bytes, m_order.begin() });
+        m_bytes += bytes;
+        while (m_bytes > m_cap && !m_order.empty()) {
+            dropLocked(m_entries.find(m_order.back()));
+        }
+    }
+
+    void clear()
+    {
+        const QMutexLocker locked(&m_lock);
+        m_entries.clear();
+        m_order.clear();
+        m_bytes = 0;
+    }
+
+    size_t bytes()
+    {
+        const QMutexLocker locked(&m_lock);
+        return m_bytes;
+    }
+
+    void setCap(size_t cap)
+    {
+        const QMutexLocker locked(&m_lock);
+        m_cap = cap;
+        while (m_bytes > m_cap && !m_order.empty()) {
+            dropLocked(m_entries.find(m_order.back()));
+        }
+    }
+
+private:
+    struct Entry
+    {
+        QString store;
+        QByteArray stamp;
+        std::shared_ptr<const WordPostings> postings;
+        size_t bytes = 0;
+        std::list<QString>::iterator place;
+    };
+    using Entries = QHash<QString, Entry>;
+
+    static QString key(const QString& store, const QString& word) { return store + u'\n' + word; }
+
+    Entries::iterator dropLocked(Entries::iterator at)
+    {
+        m_bytes -= at->bytes;
+        m_order.erase(at->place);
+        return m_entries.erase(at);
+    }
+
+    QMutex m_lock;
+    Entries m_entries;
+    /// The most recently asked first.
+    std::list<QString> m_order;
+    size_t m_bytes = 0;
+    size_t m_cap = defaultCap;
 };
 
 /// Counting a word's rows reads its whole list in the index, a large part of a question of common
@@ -377,11 +532,7 @@ OwnRankData* ownRankData(const Fts5ExtensionApi* api, Fts5Context* fts, int expe
                 return nullptr;
             }
         }
-        double idf = std::log((rows - hits + 0.5) / (hits + 0.5));
-        if (idf <= 0.0) {
-            idf = 1e-6;
-        }
-        made->weights.push_back(idf);
+        made->weights.push_back(wordWeight(rows, hits));
     }
     OwnRankData* data = made.release();
     // On failure the index deletes the data itself.
@@ -448,9 +599,7 @@ void ownRank(
     const auto rowLength = double(*length);
     double score = 0.0;
     for (size_t i = 0; i < data->weights.size(); ++i) {
-        const double f = data->counts[i];
-        score += data->weights[i]
-            * ((f * (bm25K1 + 1.0)) / (f + bm25K1 * (1 - bm25B + bm25B * rowLength / data->averageLength)));
+        score += termScore(data->weights[i], data->counts[i], rowLength, data->averageLength);
     }
     sqlite3_result_double(context, -1.0 * score);
 }
@@ -470,6 +619,45 @@ void fileRowLength(sqlite3_context* context, int, sqlite3_value** values)
         return;
     }
     filling->tokens[size_t(at)] = *tokens;
+    sqlite3_result_int(context, 1);
+}
+
+int filePosting(const Fts5ExtensionApi* api, Fts5Context* fts, void* into)
+{
+    auto* postings = static_cast<WordPostings*>(into);
+    // Counted as the ranking counts a phrase's instances in the row.
+    int count = 0;
+    Fts5PhraseIter at;
+    int column = 0;
+    int offset = 0;
+    int rc = api->xPhraseFirst(fts, 0, &at, &column, &offset);
+    while (rc == SQLITE_OK && column >= 0) {
+        ++count;
+        api->xPhraseNext(fts, &at, &column, &offset);
+    }
+    postings->rows.push_back(api->xRowid(fts));
+    postings->counts.push_back(count);
+    return rc;
+}
+
+/// corvane_postings(documents_fts), on one row of a match of the words being read: walks each
+/// phrase's own rows into the postings being filled, as bm25 walks them to count its rows.
+void readPostings(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int, sqlite3_value**)
+{
+    std::vector<WordPostings>* filling = static_cast<RankContext*>(api->xUserData(fts))->postingsFilling;
+    if (!filling || api->xPhraseCount(fts) != int(filling->size())) {
+        sqlite3_result_error(context, "corvane_postings: the match is not the words being read", -1);
+        return;
+    }
+    for (size_t phrase = 0; phrase < filling->size(); ++phrase) {
+        WordPostings& postings = (*filling)[phrase];
+        postings.rows.clear();
+        postings.counts.clear();
+        if (const int rc = api->xQueryPhrase(fts, int(phrase), &postings, &filePosting); rc != SQLITE_OK) {
+            sqlite3_result_error_code(context, rc);
+            return;
+        }
+    }
     sqlite3_result_int(context, 1);
 }
 
@@ -1174,8 +1362,21 @@ DocumentList BM25::bm25ORQuery(const QString& query, const QStringList& sources,
 
 void BM25::forgetKnownWordCounts()
 {
-    const QMutexLocker locked(&knownWordRowsLock());
-    knownWordRows().clear();
+    {
+        const QMutexLocker locked(&knownWordRowsLock());
+        knownWordRows().clear();
+    }
+    KeptPostings::instance().clear();
+}
+
+size_t BM25::keptPostingsBytes()
+{
+    return KeptPostings::instance().bytes();
+}
+
+void BM25::setKeptPostingsCap(size_t bytes)
+{
+    KeptPostings::instance().setCap(bytes);
 }
 
 QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasContext, WordStamp& stamp)
@@ -1202,7 +1403,7 @@ QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasCont
     // any of them), so the weight drawn from them is never below bm25's own. In one column only,
     // they are bm25's own.
     const QString storeKey = m_path + (hasContext ? QStringLiteral("|context") : QString());
-    stamp = WordStamp { storeKey, state->stamp, rows };
+    stamp = WordStamp { storeKey, state->stamp, rows, state->tokens };
     QHash<QString, WordRows> counts;
     QStringList unknown;
     QSet<QString> askedBefore;
@@ -1397,6 +1598,7 @@ bool BM25::registerOwnRank()
     sqlite3_finalize(probe);
     m_ownRankReady = api
         && api->xCreateFunction(api, "corvane_rank", m_rankContext.get(), &ownRank, nullptr) == SQLITE_OK
+        && api->xCreateFunction(api, "corvane_postings", m_rankContext.get(), &readPostings, nullptr) == SQLITE_OK
         && sqlite3_create_function_v2(m_db.handle(), "corvane_row_length", 2, SQLITE_UTF8, m_rankContext.get(),
                &fileRowLength, nullptr, nullptr, nullptr)
             == SQLITE_OK;
@@ -1463,8 +1665,8 @@ std::optional<DocumentList> BM25::bothTopWordsQuery(const QStringList& terms, QL
     const QString bothAndAll = terms[first] + QStringLiteral(" AND ") + terms[second] + QStringLiteral(" AND (")
         + rest.join(QStringLiteral(" OR ")) + u')';
     QList<double> ranks;
-    DocumentList found = runMatch(fts::contentAndContextOperatorQuery({ bothAndAll }, QString(), hasContext), sources,
-        limit, QStringLiteral("Error in BM25 OR query: "), &ranks, rank);
+    DocumentList found = rankPicked(fts::contentAndContextOperatorQuery({ bothAndAll }, QString(), hasContext),
+        RowPick { { first, second }, true }, sources, limit, &ranks, rank);
     if (found.size() < limit) {
         return std::nullopt;
     }
@@ -1487,8 +1689,11 @@ std::optional<DocumentList> BM25::bothTopWordsQuery(const QStringList& terms, QL
                 heaviest = i;
             }
         }
-        const std::optional<double> read
-            = heaviest < 0 ? std::nullopt : largestWordScore(terms[heaviest], weights[heaviest].exactRows, hasContext);
+        std::optional<double> read;
+        if (heaviest >= 0) {
+            read = m_postings ? topFromPostings(*m_postings, heaviest)
+                              : largestWordScore(terms[heaviest], weights[heaviest].exactRows, hasContext);
+        }
         if (!read) {
             return std::nullopt;
         }
@@ -1498,6 +1703,203 @@ std::optional<DocumentList> BM25::bothTopWordsQuery(const QStringList& terms, QL
         rememberTop(stamp, terms[heaviest], weight.top);
     }
     return found;
+}
+
+std::shared_ptr<const QuestionPostings> BM25::questionPostings(
+    const QStringList& terms, const WordStamp& stamp, bool hasContext)
+{
+    if (stamp.indexRows <= 0 || stamp.indexTokens <= 0 || !canUseJoinQuery() || !registerOwnRank()) {
+        return nullptr;
+    }
+    KeptPostings& kept = KeptPostings::instance();
+    QHash<QString, std::shared_ptr<const WordPostings>> found;
+    QStringList missing;
+    for (const QString& term : terms) {
+        if (!isBareWord(term)) {
+            return nullptr;
+        }
+        const QString word = term.toLower();
+        if (found.contains(word) || missing.contains(word)) {
+            continue;
+        }
+        if (auto postings = kept.find(stamp.storeKey, stamp.stamp, word)) {
+            found.insert(word, std::move(postings));
+        } else {
+            missing.append(word);
+        }
+    }
+    if (!missing.isEmpty()) {
+        std::vector<WordPostings> filling(size_t(missing.size()));
+        struct Filling
+        {
+            RankContext& context;
+            ~Filling() { context.postingsFilling = nullptr; }
+        } inFill { *m_rankContext };
+        m_rankContext->postingsFilling = &filling;
+        ++m_queryStatements;
+        // The function walks every word's own list on the first row; one row is enough to call it.
+        auto statement = m_db.prepare(QStringLiteral(
+            "SELECT corvane_postings(documents_fts) FROM documents_fts WHERE documents_fts MATCH ? LIMIT 1"));
+        if (!statement) {
+            return nullptr;
+        }
+        statement->bind(1, fts::contentAndContextOperatorQuery(missing, QStringLiteral(" OR "), hasContext));
+        // No row at all: none of the words is in any row, and their postings stay empty.
+        if (auto row = statement->step(); !row) {
+            return nullptr;
+        }
+        for (qsizetype i = 0; i < missing.size(); ++i) {
+            WordPostings& read = filling[size_t(i)];
+            if (!std::is_sorted(read.rows.cbegin(), read.rows.cend())) {
+                return nullptr;
+            }
+            read.rows.shrink_to_fit();
+            read.counts.shrink_to_fit();
+            auto postings = std::make_shared<const WordPostings>(std::move(read));
+            kept.keep(stamp.storeKey, stamp.stamp, missing[i], postings);
+            found.insert(missing[i], std::move(postings));
+        }
+    }
+    auto question = std::make_shared<QuestionPostings>();
+    question->lengths = rowLengths(stamp, true);
+    if (!question->lengths) {
+        return nullptr;
+    }
+    question->indexRows = stamp.indexRows;
+    question->averageLength = double(stamp.indexTokens) / double(stamp.indexRows);
+    for (const QString& term : terms) {
+        question->words.push_back(found.value(term.toLower()));
+    }
+    return question;
+}
+
+std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limit, QList<double>* ranks)
+{
+    const QuestionPostings& question = *m_postings;
+    const RowLengths& lengths = *question.lengths;
+    const auto span = qint64(lengths.tokens.size());
+    // Summed term by term in the question's order, as the index's ranking sums them: a word a row
+    // lacks adds exactly nothing there, so each score comes out to the same bits.
+    std::vector<double> scores(size_t(span), 0.0);
+    for (const auto& word : question.words) {
+        const double weight = wordWeight(question.indexRows, sqlite3_int64(word->rows.size()));
+        for (size_t p = 0; p < word->rows.size(); ++p) {
+            const qint64 at = word->rows[p] - lengths.firstRow;
+            if (at < 0 || at >= span || lengths.tokens[size_t(at)] < 0) {
+                return std::nullopt;
+            }
+            scores[size_t(at)] += termScore(
+                weight, double(word->counts[p]), double(lengths.tokens[size_t(at)]), question.averageLength);
+        }
+    }
+    std::vector<qint64> picked;
+    if (pick.everyOne) {
+        std::vector<int> held(size_t(span), 0);
+        for (const qsizetype term : pick.terms) {
+            for (const qint64 row : question.words[size_t(term)]->rows) {
+                ++held[size_t(row - lengths.firstRow)];
+            }
+        }
+        for (qint64 at = 0; at < span; ++at) {
+            if (held[size_t(at)] == int(pick.terms.size())) {
+                picked.push_back(at);
+            }
+        }
+    } else {
+        std::vector<char> held(size_t(span), 0);
+        for (const qsizetype term : pick.terms) {
+            for (const qint64 row : question.words[size_t(term)]->rows) {
+                held[size_t(row - lengths.firstRow)] = 1;
+            }
+        }
+        for (qint64 at = 0; at < span; ++at) {
+            if (held[size_t(at)]) {
+                picked.push_back(at);
+            }
+        }
+    }
+    // The best first, equal scores in row order, as the index's statements order them.
+    const auto kept = limit < 0 ? picked.size() : std::min(picked.size(), size_t(limit));
+    std::partial_sort(picked.begin(), picked.begin() + qsizetype(kept), picked.end(), [&](qint64 a, qint64 b) {
+        return scores[size_t(a)] > scores[size_t(b)] || (scores[size_t(a)] == scores[size_t(b)] && a < b);
+    });
+    picked.resize(kept);
+    const Layout columns = layout();
+    const QString select = QStringLiteral("SELECT rowid, id, content, ")
+        + (columns.hasContext ? QStringLiteral("context, ") : QString()) + QStringLiteral("source")
+        + (columns.hasPosition ? QStringLiteral(", position") : QString())
+        + QStringLiteral(" FROM documents WHERE rowid IN (");
+    QHash<qint64, Document> texts;
+    for (size_t from = 0; from < picked.size(); from += deleteBatchSize) {
+        const size_t count = std::min(size_t(deleteBatchSize), picked.size() - from);
+        ++m_queryStatements;
+        auto statement = m_db.prepare(select + placeholders(qsizetype(count), QStringLiteral(", ")) + u')');
+        if (!statement) {
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            statement->bind(int(i) + 1, picked[from + i] + lengths.firstRow);
+        }
+        while (true) {
+            auto row = statement->step();
+            if (!row) {
+                return std::nullopt;
+            }
+            if (!*row) {
+                break;
+            }
+            texts.insert(statement->int64(0), rowToDocument(*statement));
+        }
+    }
+    DocumentList found;
+    found.reserve(qsizetype(picked.size()));
+    for (const qint64 at : picked) {
+        const auto text = texts.constFind(at + lengths.firstRow);
+        if (text == texts.cend()) {
+            return std::nullopt;
+        }
+        const double rank = -1.0 * scores[size_t(at)];
+        found.append(*text);
+        found.back().relevanceScore = float(rank);
+        if (ranks) {
+            ranks->append(rank);
+        }
+    }
+    return found;
+}
+
+std::optional<double> BM25::topFromPostings(const QuestionPostings& question, qsizetype term)
+{
+    const WordPostings& word = *question.words[size_t(term)];
+    if (word.rows.empty()) {
+        return std::nullopt;
+    }
+    const double weight = wordWeight(question.indexRows, sqlite3_int64(word.rows.size()));
+    double top = 0.0;
+    for (size_t p = 0; p < word.rows.size(); ++p) {
+        const std::optional<int> length = question.lengths->of(word.rows[p]);
+        if (!length) {
+            return std::nullopt;
+        }
+        top = std::max(top, termScore(weight, double(word.counts[p]), double(*length), question.averageLength));
+    }
+    return top;
+}
+
+DocumentList BM25::rankPicked(const QString& matchText, const RowPick& pick, const QStringList& sources, int limit,
+    QList<double>* ranks, const PartialRank& rank)
+{
+    if (m_postings && sources.isEmpty()) {
+        QList<double> found;
+        if (std::optional<DocumentList> ranked = rankFromPostings(pick, limit, ranks ? &found : nullptr)) {
+            ++m_postingsAnswers;
+            if (ranks) {
+                *ranks += found;
+            }
+            return *ranked;
+        }
+    }
+    return runMatch(matchText, sources, limit, QStringLiteral("Error in BM25 OR query: "), ranks, rank);
 }
 
 std::optional<DocumentList> BM25::prunedAnyWordQuery(const QStringList& terms, const QList<TermWeight>& weights,
@@ -1526,7 +1928,6 @@ std::optional<DocumentList> BM25::prunedAnyWordQuery(const QStringList& terms, c
         }
         return split;
     };
-    const QString errorLine = QStringLiteral("Error in BM25 OR query: ");
     if (std::optional<DocumentList> found = bothTopWordsQuery(terms, weights, stamp, sources, limit, hasContext)) {
         ++m_prunedAnswers;
         ++m_bothWordsAnswers;
@@ -1540,15 +1941,17 @@ std::optional<DocumentList> BM25::prunedAnyWordQuery(const QStringList& terms, c
             return std::nullopt;
         }
         QStringList heavy;
+        RowPick pick;
         for (qsizetype s = 0; s < split; ++s) {
             heavy.append(terms[order[s]]);
+            pick.terms.append(order[s]);
         }
         // The heavy words pick the rows; the ranks come from every word, after the heavy words' own phrases.
         const QString heavyAndAll = u'(' + heavy.join(QStringLiteral(" OR ")) + QStringLiteral(") AND (")
             + terms.join(QStringLiteral(" OR ")) + u')';
         QList<double> ranks;
-        DocumentList found = runMatch(fts::contentAndContextOperatorQuery({ heavyAndAll }, QString(), hasContext),
-            sources, limit, errorLine, &ranks, rankAfter(int(split), weights));
+        DocumentList found = rankPicked(fts::contentAndContextOperatorQuery({ heavyAndAll }, QString(), hasContext),
+            pick, sources, limit, &ranks, rankAfter(int(split), weights));
         if (found.size() < limit) {
             // Rows with none of the heavy words may be among the best: only the whole query tells.
             return std::nullopt;
@@ -1591,17 +1994,33 @@ DocumentList BM25::anyWordQuery(const QString& query, const QStringList& sources
     struct LengthsInUse
     {
         RankContext& context;
-        ~LengthsInUse() { context.lengths.reset(); }
-    } inUse { *m_rankContext };
-    m_rankContext->lengths = weights.isEmpty() ? nullptr : rowLengths(stamp, askedAgain);
+        std::shared_ptr<const QuestionPostings>& postings;
+        ~LengthsInUse()
+        {
+            context.lengths.reset();
+            postings.reset();
+        }
+    } inUse { *m_rankContext, m_postings };
+    // The postings rank the rows of the whole brain only: a question in some sources is left to the
+    // index, which picks their rows as it walks.
+    const bool everyTermAWord = std::all_of(terms.cbegin(), terms.cend(), &isBareWord);
+    if (sources.isEmpty() && everyTermAWord && !weights.isEmpty() && weights.size() == terms.size()) {
+        m_postings = questionPostings(terms, stamp, hasContext);
+    }
+    m_rankContext->lengths = m_postings ? m_postings->lengths
+        : weights.isEmpty()             ? nullptr
+                                        : rowLengths(stamp, askedAgain);
     std::optional<DocumentList> found;
     if (weights.size() == terms.size()) {
         found = prunedAnyWordQuery(terms, weights, stamp, sources, limit, hasContext);
     }
     if (!found && weights.size() == terms.size()) {
         // Every row is scored, but each row's length is read in the same statement.
-        found = runMatch(
-            fullMatch, sources, limit, QStringLiteral("Error in BM25 OR query: "), nullptr, rankAfter(0, weights));
+        RowPick every;
+        for (qsizetype i = 0; i < terms.size(); ++i) {
+            every.terms.append(i);
+        }
+        found = rankPicked(fullMatch, every, sources, limit, nullptr, rankAfter(0, weights));
         if (found->isEmpty()) {
             found.reset();
         }

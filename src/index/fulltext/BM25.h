@@ -16,6 +16,7 @@
 namespace corvane {
 
 namespace bm25_detail {
+struct QuestionPostings;
 struct RankContext;
 struct RowLengths;
 } // namespace bm25_detail
@@ -96,8 +97,12 @@ public:
 
     QString replaceStopWords(const QString& query) const;
 
-    /// Forgets the words' row counts kept between questions (benchmarks of a first question).
+    /// Forgets the words' row counts and postings kept between questions (benchmarks of a first question).
     static void forgetKnownWordCounts();
+    /// The memory the words' postings kept between questions hold, across every brain.
+    static size_t keptPostingsBytes();
+    /// Bounds that memory; the words asked longest ago are let go first.
+    static void setKeptPostingsCap(size_t bytes);
 
     /// How many statements the queries have run on this instance (probes excluded); lets callers
     /// and tests see that a query stopped before reaching the engine.
@@ -106,6 +111,8 @@ public:
     int prunedAnswerCount() const { return m_prunedAnswers; }
     /// How many of those scored only the rows holding both of two of their words.
     int bothWordsAnswerCount() const { return m_bothWordsAnswers; }
+    /// How many any-word rankings were made from the words' postings rather than by the index.
+    int postingsAnswerCount() const { return m_postingsAnswers; }
 
 private:
     friend class KeptFullText;
@@ -185,7 +192,28 @@ private:
         QByteArray stamp;
         /// The rows bm25 weighs words against.
         qint64 indexRows = 0;
+        /// Their tokens together, which make bm25's average row length.
+        qint64 indexTokens = 0;
     };
+    /// Which rows a match ranks: those holding any of the question's terms at `terms`, or every one
+    /// of them when `everyOne`.
+    struct RowPick
+    {
+        QList<qsizetype> terms;
+        bool everyOne = false;
+    };
+    /// The postings of every word of `terms` in the index state `stamp`, kept or read now, and every
+    /// row's length; nothing when a term is not a bare word or they cannot be read.
+    std::shared_ptr<const bm25_detail::QuestionPostings> questionPostings(
+        const QStringList& terms, const WordStamp& stamp, bool hasContext);
+    /// The best `limit` rows that `pick` picks, ranked by every term from the question's postings as
+    /// `runMatch` ranks them; nothing when the postings do not fit the store.
+    std::optional<DocumentList> rankFromPostings(const RowPick& pick, int limit, QList<double>* ranks);
+    /// The most the term at `term` adds to any row's score, from the question's postings.
+    static std::optional<double> topFromPostings(const bm25_detail::QuestionPostings& question, qsizetype term);
+    /// A match's ranking, from the question's postings when it has them, else by the index.
+    DocumentList rankPicked(const QString& matchText, const RowPick& pick, const QStringList& sources, int limit,
+        QList<double>* ranks, const PartialRank& rank);
     /// The most the bare word `word` adds to any row's score; nothing when it cannot be read.
     std::optional<double> largestWordScore(const QString& word, qint64 exactRows, bool hasContext);
     /// Every row's length kept for the index state `stamp`; read from the size table and kept when
@@ -224,6 +252,9 @@ private:
     int m_queryStatements = 0;
     int m_prunedAnswers = 0;
     int m_bothWordsAnswers = 0;
+    int m_postingsAnswers = 0;
+    /// Set while a question ranks from its words' postings.
+    std::shared_ptr<const bm25_detail::QuestionPostings> m_postings;
     bool m_stagingReady = false;
     bool m_vocabularyReady = false;
     bool m_ownRankReady = false;

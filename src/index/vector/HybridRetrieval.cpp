@@ -48,9 +48,10 @@ QueryType classifierQueryType(AnalyzedQueryType type)
     return QueryType::unknown;
 }
 
-HybridRetrieval::HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder,
+HybridRetrieval::HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::shared_ptr<BrainDimensions> dimensions,
     std::function<void(const AppError&)> notifyFailure, FullTextOnlySearch fullTextOnly)
     : m_embedder(std::move(embedder))
+    , m_dimensions(std::move(dimensions))
     , m_notifyFailure(std::move(notifyFailure))
     , m_fullTextOnly(std::move(fullTextOnly))
 { }
@@ -98,6 +99,17 @@ DocumentList HybridRetrieval::vectorHits(
 }
 
 namespace hybridretrieval_detail {
+
+QString brainFolderName(const RetrievalRequest& request)
+{
+    static const QString suffix = QStringLiteral("_faiss_index_corvane");
+    QString name = request.folder;
+    while (name.endsWith(u'/')) {
+        name.chop(1);
+    }
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    return name.endsWith(suffix) ? name.chopped(suffix.size()) : request.brainName;
+}
 
 DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager& chunks)
 {
@@ -185,8 +197,17 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     if (dimension <= 0) {
         dimension = VectorStore::defaultDimension;
     }
-    if (request.brainDimension != -1) {
-        dimension = request.brainDimension;
+    // Read off this thread: the first question to a brain reads its index file's header.
+    std::shared_ptr<BrainDimensions> dimensions = m_dimensions;
+    auto sizing = offload(
+        [dimensions, folderName = hybridretrieval_detail::brainFolderName(request),
+            preference = request.modelPreference] { return dimensions->brainDimension(folderName, preference); });
+    const int brainDimension = co_await std::move(sizing);
+    if (brainDimension != -1) {
+        if (brainDimension != dimension) {
+            print("Dimension is not the same, let's use", brainDimension);
+        }
+        dimension = brainDimension;
     }
     std::shared_ptr<QueryEmbedder> embedder = m_embedder;
     auto embedding = embedder->embedQuery(request.question, request.modelPreference, dimension);
@@ -221,9 +242,8 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
             semantic = vectorHits(request, query, *chunks, vectorThreads);
         };
         if (request.useBM25) {
-            // The full-text question, the longer of the two, starts at once on this thread: a thread
-            // started here waits for a core while this one keeps it busy, which under load held the
-            // full-text question back by the whole of the vector scan.
+            // The full-text question, often the longer of the two, starts on this thread as soon as
+            // the vector search runs on its own.
             runAlongside(searchVectors,
                 [&textual, &request, &chunks] { textual = hybridretrieval_detail::fullTextHits(request, *chunks); });
         } else {

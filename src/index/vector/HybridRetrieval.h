@@ -3,6 +3,7 @@
 #include "foundation/AppError.h"
 #include "index/document/Document.h"
 #include "index/fulltext/AgenticBM25SearchService.h"
+#include "index/vector/BrainDimensions.h"
 #include "index/vector/VectorStore.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -54,8 +55,6 @@ struct RetrievalRequest
     float distanceThreshold = 10.0f;
     qint64 allowedTokens = 0;
     bool suppressErrorAlert = false;
-    /// The brain's known vector dimension, -1 when none.
-    int brainDimension = -1;
     /// Full-text-only brains: the chat model the agentic search asks, the question's kind (none:
     /// the classifier labels it) and whether names in the question are looked for.
     ModelPreference chatModelPref;
@@ -108,12 +107,14 @@ public:
 class HybridRetrieval
 {
 public:
-    HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::function<void(const AppError&)> notifyFailure,
-        FullTextOnlySearch fullTextOnly = {});
+    /// `dimensions` tells the width of each brain's stored vectors; a question is embedded at that
+    /// width whenever it is known.
+    HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::shared_ptr<BrainDimensions> dimensions,
+        std::function<void(const AppError&)> notifyFailure, FullTextOnlySearch fullTextOnly = {});
 
     /// Where the width of a model's vectors is learnt (the services' own answers, the model
-    /// catalogue); without it only the well-known models have one. The brain's own width, when the
-    /// request knows it, always wins.
+    /// catalogue); without it only the well-known models have one. The brain's own width, when it
+    /// is known, always wins.
     using ModelDimensions = std::function<std::optional<int>(const ModelPreference&)>;
     void setModelDimensions(ModelDimensions dimensions) { m_modelDimensions = std::move(dimensions); }
 
@@ -126,6 +127,7 @@ public:
 
 private:
     std::shared_ptr<QueryEmbedder> m_embedder;
+    std::shared_ptr<BrainDimensions> m_dimensions;
     std::function<void(const AppError&)> m_notifyFailure;
     FullTextOnlySearch m_fullTextOnly;
     ModelDimensions m_modelDimensions;

@@ -539,8 +539,9 @@ void ApplicationShell::trackOverlay()
     m_overlayPanels
         = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *environment.defaults, *environment.accessibility);
     m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_delegate, *m_palette);
-    m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(overlay::OverlayServices {
-        *m_overlayRoutes, *environment.accessibility, *environment.syntheticKeys, *environment.platform.clipboard });
+    m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(
+        overlay::OverlayServices { *m_overlayRoutes, *environment.accessibility, *environment.syntheticKeys,
+            *environment.platform.clipboard, *environment.scripts });
     m_overlayTracker
         = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services { *environment.accessibility,
             *m_pausedFloaterApps, *m_overlayPanels, *environment.languageId, *environment.defaults });

@@ -9,6 +9,7 @@
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
+#include "desktop/FrontApplicationMessages.h"
 #include "foundation/DebugLog.h"
 #include "palette/PaletteServices.h"
 #include "palette/RecentCommands.h"
@@ -41,6 +42,11 @@ public:
     { }
 
     QString activeApp() const override { return host() ? host()->activeApp() : QString(); }
+    bool canReadPageText() const override { return m_delegate.environment().automation->isAvailable(); }
+    QCoro::Task<QString> readPageText() override
+    {
+        return readWebPageBody(activeApp(), m_delegate.environment().scripts);
+    }
     QCoro::Task<QString> readActiveUrl() override
     {
         return askHost(m_delegate.environment().writingHost, &WritingHost::readActiveUrl);

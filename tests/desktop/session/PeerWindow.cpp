@@ -185,6 +185,10 @@ public:
         if (words[0] == QLatin1String("text")) {
             return target->text();
         }
+        if (words[0] == QLatin1String("setText")) {
+            target->setText(line.section(QLatin1Char(' '), 2));
+            return QStringLiteral("ok");
+        }
         if (words[0] == QLatin1String("exposed")) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
             QAccessibleTextInterface* text = accessible ? accessible->textInterface() : nullptr;

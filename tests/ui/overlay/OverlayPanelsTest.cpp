@@ -1,5 +1,6 @@
 #include "ui/overlay/OverlayPanels.h"
 
+#include "desktop/WindowAutomation.h"
 #include "foundation/UserDefaults.h"
 #include "overlay/OverlayActionHandlers.h"
 #include "platform/AccessibilityDouble.h"
@@ -71,7 +72,9 @@ protected:
     RecordingRoutes routes;
     RecordingSyntheticKeys keys;
     InMemoryClipboard clipboard;
-    overlay::OverlayActionHandler handler { overlay::OverlayServices { routes, desktop, keys, clipboard } };
+    UnavailableAutomation automation;
+    ScriptRunner scripts { automation, nullptr };
+    overlay::OverlayActionHandler handler { overlay::OverlayServices { routes, desktop, keys, clipboard, scripts } };
 };
 
 TEST_F(OverlayPanelsTest, ABadgeClickListsTheActionsAndARowRunsItsHandler)

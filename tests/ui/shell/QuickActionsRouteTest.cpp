@@ -1,6 +1,6 @@
-// The quick action bar and the overlay's palette commands in the program as main() composes it:
-// the desktop (accessibility, windows, synthetic keys) played by doubles, the AI service by a
-// local scripted server.
+// The quick action bar, the overlay's palette commands and the palette's page commands in the
+// program as main() composes it: the desktop (accessibility, windows, synthetic keys, a browser that
+// takes scripts) played by doubles, the AI service by a local scripted server.
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/QuickActionWiring.h"
@@ -30,6 +30,7 @@
 #include "support/HeldAccessibilityRead.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "ui/kit/TextFields.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
 #include "ui/overlay/QuickActionBarBinding.h"
@@ -112,6 +113,7 @@ protected:
         machine.windowSystem = windows;
         machine.syntheticKeys = keys;
         machine.inputMonitor = input;
+        machine.automation = browserScripts;
         AppEnvironment environment = AppEnvironment::compose(std::move(machine));
         ProviderMetaManager connections(
             ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
@@ -235,6 +237,8 @@ protected:
     std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
     std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
     std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
+    /// Answers nothing until a test scripts a page: the readers then fall back as on Linux.
+    std::shared_ptr<ScriptedAutomation> browserScripts = std::make_shared<ScriptedAutomation>();
     std::unique_ptr<ApplicationShell> shell;
 };
 
@@ -481,6 +485,7 @@ TEST_F(QuickActionsRoute, TheOverlaysPaletteCommandsRunInThePalette)
         shell->palette().window()->hide();
         bringToFront(QStringLiteral("org.gnome.TextEditor"), ++window);
     }
+    EXPECT_TRUE(browserScripts->scripts.isEmpty()) << "the field's text is worked on; the page is not read";
 }
 
 // Continue writing asks the content feature's model, and Chat with content opens a new thread
@@ -543,6 +548,102 @@ TEST_F(QuickActionsRoute, TheOverlaysWritingAndChatTakeTheirFeaturesModels)
     EXPECT_EQ(titled->systemMsg.value_or(QString()), QStringLiteral("Answer as a sailor."));
     ASSERT_TRUE(titled->modelPreference.has_value());
     EXPECT_EQ(titled->modelPreference->model, QStringLiteral("chat-model"));
+}
+
+// The palette opened over a browser reads the page the browser shows: its summary asks about the
+// page's text, redacted as any text of the user's; a question about the page asks with the page as
+// its context, and a page with next to no text asks nothing and says why.
+TEST_F(QuickActionsRoute, ThePalettesPageCommandsReadThePageInFront)
+{
+    const QString page = QStringLiteral("<h1>Tides</h1><p>The moon pulls the water twice a day. Write to "
+                                        "jane.roe@example.org for the tide tables.</p>");
+    struct Case
+    {
+        const char* name;
+        QString html;
+        QString entry;
+        QString typed;
+        /// All in one request; none when nothing may be asked.
+        QStringList asked;
+        QString preview;
+    };
+    const QList<Case> cases {
+        { "summary", page, QStringLiteral("Summarize - Web Page"), QString(),
+            { QStringLiteral("Summarize the following web page content parsed from a web page, in the same "
+                             "language."),
+                QStringLiteral("The moon pulls the water twice a day.") },
+            answer },
+        { "question", page, QStringLiteral("Ask a Question - Active Web Page"), QStringLiteral("When are the tides?"),
+            { QStringLiteral("When are the tides?\nHere is the context to use (fetched from  "),
+                QStringLiteral("The moon pulls the water twice a day.") },
+            answer },
+        { "question on an empty page", QStringLiteral("<p>Tides</p>"),
+            QStringLiteral("Ask a Question - Active Web Page"), QStringLiteral("When are the tides?"), {},
+            QStringLiteral("Could not fetch web page content.") },
+    };
+    qint64 window = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        browserScripts->answers = { ScriptOutcome { c.html, std::nullopt } };
+        browserScripts->scripts.clear();
+        const std::size_t before = chatRequests().size();
+        bringToFront(QStringLiteral("firefox"), ++window);
+        Q_EMIT shell->delegate().commandPaletteRequested();
+        SuperCommandNewView* palette = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            palette = shell->palette().window();
+            return palette && palette->isVisible();
+        }));
+        if (!c.typed.isEmpty()) {
+            QTest::keyClicks(palette->field(), c.typed);
+        }
+        QModelIndex row;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QAbstractItemModel* rows = palette->list()->model();
+            for (int i = 0; i < rows->rowCount() && !row.isValid(); ++i) {
+                row = rows->index(i, 0).data().toString() == c.entry ? rows->index(i, 0) : QModelIndex();
+            }
+            return row.isValid();
+        })) << "offered over a browser that takes scripts";
+        QTest::mouseClick(palette->list()->viewport(), Qt::LeftButton, {}, palette->list()->visualRect(row).center());
+        palette::SuperCommandVM* model = shell->palette().model();
+        ASSERT_TRUE(processEventsUntil([&] {
+            return model->previewText.get() == c.preview && !model->showLoader.get();
+        })) << model->previewText.get().toStdString();
+        ASSERT_EQ(browserScripts->scripts.size(), 1);
+        EXPECT_TRUE(browserScripts->scripts.first().contains(QStringLiteral("tell application id \"firefox\"")));
+        if (c.asked.isEmpty()) {
+            EXPECT_EQ(chatRequests().size(), before) << "nothing is asked about no page";
+        } else {
+            EXPECT_TRUE(asked(c.asked)) << lastAsked();
+            EXPECT_EQ(lastAsked().find("jane.roe@example.org"), std::string::npos) << "the page leaves redacted";
+            EXPECT_NE(lastAsked().find("EMAIL_"), std::string::npos) << lastAsked();
+        }
+        palette->hide();
+        bringToFront(QStringLiteral("org.gnome.TextEditor"), ++window);
+    }
+}
+
+// Chat with content on a browser field takes the page the browser gives when it takes scripts.
+TEST_F(QuickActionsRoute, ChatOnABrowserFieldTakesThePageTheBrowserGives)
+{
+    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    ASSERT_NE(tracker, nullptr);
+    tracker->setDwell(std::chrono::milliseconds(10));
+    browserScripts->answers
+        = { ScriptOutcome { QStringLiteral("<h1>Harbour notices</h1><p>The quay closes at dusk.</p>"), std::nullopt } };
+    auto page = std::make_shared<ScriptedElement>();
+    page->texts.insert(AXAttribute::Role, AXRole::webArea);
+    page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/harbour"));
+    std::shared_ptr<ScriptedElement> field = page->addChild();
+    field->texts.insert(AXAttribute::Role, AXRole::staticText);
+    field->ownFrame = QRectF(100, 200, 400, 100);
+    field->addChild()->texts.insert(AXAttribute::Value, QStringLiteral("Only what the field says"));
+    chooseOverlayAction(field, QStringLiteral("firefox"), 90, QStringLiteral("Chat with content"));
+    ASSERT_TRUE(processEventsUntil([&] { return asked(QStringLiteral("The quay closes at dusk.")); })) << lastAsked();
+    EXPECT_FALSE(asked(QStringLiteral("Only what the field says"))) << "the page, not the accessible text";
+    ASSERT_EQ(browserScripts->scripts.size(), 1);
+    EXPECT_TRUE(browserScripts->scripts.first().contains(QStringLiteral("execute javascript")));
 }
 
 } // namespace corvane::ui::quick_actions_route_test
