@@ -1742,6 +1742,11 @@ void AppDelegate::registerIndexingServices()
 void AppDelegate::applicationWillTerminate()
 {
     print("applicationWillTerminate");
+    // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
+    // not saved, so the brain keeps its files as they were last saved, all three together.
+    if (m_environment.indexing && m_environment.indexing->hub) {
+        m_environment.indexing->hub->endRunThread();
+    }
     // The grabs die with the connection anyway; letting go first keeps the keys usable by the
     // other applications while the rest of the program shuts down.
     m_hotKeys->releaseAll();
