@@ -692,6 +692,12 @@ void AppDelegate::applicationDidFinishLaunching()
     m_launched = true;
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
+    // A level chosen on another machine follows while the program runs; one chosen while it was
+    // closed is taken over on the next turn, once the synced store has read the file again.
+    m_dataSensitivity->registerForExternalChanges();
+    m_environment.synced->synchronize();
+    QTimer::singleShot(
+        0, m_dataSensitivity.get(), [sensitivity = m_dataSensitivity.get()] { sensitivity->syncFromExternal(); });
     registerIndexingServices();
     const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
     if (!firstRun) {
@@ -825,7 +831,7 @@ ChatScreenSources AppDelegate::chatScreenSources()
                 Q_EMIT self->preferencesRequested(pane);
             }
         },
-        m_brainFileErrors.get() };
+        m_brainFileErrors.get(), suggestedQuestionSources() };
 }
 
 QStringList AppDelegate::answerOutputFolders() const
@@ -1736,6 +1742,11 @@ void AppDelegate::registerIndexingServices()
 void AppDelegate::applicationWillTerminate()
 {
     print("applicationWillTerminate");
+    // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
+    // not saved, so the brain keeps its files as they were last saved, all three together.
+    if (m_environment.indexing && m_environment.indexing->hub) {
+        m_environment.indexing->hub->endRunThread();
+    }
     // The grabs die with the connection anyway; letting go first keeps the keys usable by the
     // other applications while the rest of the program shuts down.
     m_hotKeys->releaseAll();

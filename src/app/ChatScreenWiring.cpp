@@ -146,6 +146,7 @@ chat::ChatScreenServices chatScreenServices(const ChatScreenSources& sources)
     extras.isOffline = [](const QString& provider) {
         return aiProvider::fromRaw(provider) == AIProviderEnum::corvaneOffline;
     };
+    extras.cachedQuestions = sources.questions.cachedQuestions;
     services.brains = std::make_shared<chat::BrainViewModelScreenBrains>(brains, std::move(extras));
     services.tones = [menus = QPointer<DynamicMenus>(sources.menus)] {
         return menus ? menus->tones() : QStringList();

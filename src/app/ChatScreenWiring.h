@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/SuggestedQuestions.h"
 #include "chat/screen/ChatModelSwitch.h"
 #include "chat/screen/ChatScreenModel.h"
 
@@ -51,6 +52,8 @@ struct ChatScreenSources
     std::function<void(const QString& pane)> openPreferences;
     /// The brain-file check, whose rule for brains that skip their index the chat shares.
     chat::BrainFileErrorReporting* brainFiles = nullptr;
+    /// The questions kept for the brains, which an empty brain chat offers.
+    chat::QuestionSources questions;
 };
 
 /// The chat screen's services: its session and threads, the user defaults, the brain controller,

@@ -573,6 +573,11 @@ Result<BrainMessages> ChatThreadOps::startNewChat()
     }
     if (m_services.defaultChatModel) {
         if (std::optional<ModelPreference> model = m_services.defaultChatModel()) {
+            // The provider goes with the model: the chat that names the new model answers from it,
+            // not from the provider the thread before left in hand.
+            if (m_services.applyModel) {
+                m_services.applyModel(*model);
+            }
             m_session.currentModel = *model;
         }
     }

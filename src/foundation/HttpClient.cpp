@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <coroutine>
@@ -95,8 +96,33 @@ AppError httpStatusFailure(int status)
     return httpFailure(HttpError::HttpStatus, QStringLiteral("The server answered with status %1.").arg(status));
 }
 
+/// What a thread other than the application's needs for its requests: a manager, and an object
+/// to queue resumptions on. The manager goes first as the thread ends, so the transfers its
+/// replies take along still find the object to queue on.
+struct ThreadNetwork
+{
+    std::unique_ptr<QObject> anchor = std::make_unique<QObject>();
+    std::unique_ptr<QNetworkAccessManager> manager;
+};
+
+ThreadNetwork& threadNetwork()
+{
+    thread_local ThreadNetwork network;
+    return network;
+}
+
+/// An object that lives as long as the calling thread, to queue resumptions on.
+QObject* resumeAnchor()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && application->thread() == QThread::currentThread()) {
+        return application;
+    }
+    return threadNetwork().anchor.get();
+}
+
 /// One running exchange: owns its reply, enforces time-outs and caps, and lets one coroutine wait
-/// for "something happened" (bytes, headers, the end). Lives on the client's thread.
+/// for "something happened" (bytes, headers, the end). Lives on the thread that started it.
 class HttpTransfer : public QObject
 {
 public:
@@ -317,10 +343,11 @@ private:
         m_resumeQueued = true;
         // Resumed from the event loop rather than from inside the reply's signal: the coroutine
         // may drop the last reference to this transfer, which must not happen while the reply is
-        // still emitting. The application object is the target so that no event is delivered to
-        // an object that the resumed code destroys.
+        // still emitting. The target is an object that lasts as long as this thread (the
+        // application object on its own) so that no event is delivered to an object that the
+        // resumed code destroys.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            resumeAnchor(),
             [self = QPointer<HttpTransfer>(this)] {
                 if (self) {
                     self->resumeWaiter();
@@ -502,6 +529,21 @@ bool carriesCredentials(const HttpHeaders& headers)
 
 } // namespace detail
 
+QNetworkAccessManager& HttpClient::managerHere()
+{
+    if (m_manager->thread() == QThread::currentThread()) {
+        return *m_manager;
+    }
+    // A reply belongs to the manager's thread: a request made on another thread goes through a
+    // manager of that thread, shared by every client there and let go as the thread ends.
+    std::unique_ptr<QNetworkAccessManager>& local = detail::threadNetwork().manager;
+    if (!local) {
+        local = std::make_unique<QNetworkAccessManager>();
+        local->setAutoDeleteReplies(false);
+    }
+    return *local;
+}
+
 HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelToken& token)
 {
     const QUrl url = resolve(request.url);
@@ -531,13 +573,14 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
             : request.urlFromOutside                      ? QNetworkRequest::UserVerifiedRedirectPolicy
                                                           : QNetworkRequest::NoLessSafeRedirectPolicy);
 
+    QNetworkAccessManager& manager = managerHere();
     QNetworkReply* reply = nullptr;
     if (request.method == "GET" && request.body.isEmpty()) {
-        reply = m_manager->get(networkRequest);
+        reply = manager.get(networkRequest);
     } else if (request.method == "HEAD") {
-        reply = m_manager->head(networkRequest);
+        reply = manager.head(networkRequest);
     } else {
-        reply = m_manager->sendCustomRequest(networkRequest, request.method, request.body);
+        reply = manager.sendCustomRequest(networkRequest, request.method, request.body);
     }
     auto transfer = std::make_shared<detail::HttpTransfer>(reply, request);
     token.onCancel(transfer.get(),

@@ -150,8 +150,10 @@ using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 /// HTTP over one `QNetworkAccessManager`.
 ///
 /// Thread affinity: a client belongs to the thread that creates it (the GUI thread in the
-/// program); call it and await its tasks there only. Its work is asynchronous and never blocks
-/// that thread. Destroying the client ends the requests still running with `HttpError::Network`.
+/// program). A request is awaited on the thread that made it; one made on another thread (which
+/// needs a running event loop) goes through a manager of that thread, with the same base address
+/// and rules. Its work is asynchronous and never blocks the thread. Destroying the client ends the
+/// requests of its own thread still running with `HttpError::Network`.
 ///
 /// Failures are `AppError`s in `httpErrorDomain` with an `HttpError` code; a status outside
 /// 200–299 is a normal reply unless `failOnHttpError` is set (downloads always check it).
@@ -192,6 +194,7 @@ public:
 private:
     using Started = Result<std::shared_ptr<detail::HttpTransfer>>;
     Started start(const HttpRequest& request, const CancelToken& token);
+    QNetworkAccessManager& managerHere();
     // The coroutines touch nothing of the client once a request is under way, so a client may be
     // destroyed while they run.
     static QCoro::Task<Result<HttpResponse>> sendStarted(Started started, bool failOnHttpError);

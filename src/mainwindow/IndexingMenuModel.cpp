@@ -1,5 +1,7 @@
 #include "mainwindow/IndexingMenuModel.h"
 
+#include "foundation/MainThread.h"
+
 #include <QTimer>
 
 namespace corvane::mainwindow {
@@ -76,8 +78,8 @@ void IndexingMenuModel::updateFileIndexingStatus(
         m_flushScheduled = true;
     }
     if (schedule) {
-        QMetaObject::invokeMethod(
-            this, [this] { QTimer::singleShot(flushIntervalMs, this, [this] { flushPending(); }); });
+        // A run reports from its own thread: the hand-over lets the thread checker see what it wrote.
+        postToThreadOf(this, [this] { QTimer::singleShot(flushIntervalMs, this, [this] { flushPending(); }); });
     }
 }
 

@@ -452,10 +452,17 @@ QCoro::Task<void> MainWindowModel::menuDelete(QUuid brainId)
 
 void MainWindowModel::brainSheetCreated(const QString& name)
 {
-    const std::optional<BrainItemNew> created = brains().selectedBrain();
-    chat().setSelectedBrain(name, created ? created->brainId : std::nullopt);
+    if (brains().selectedBrain()) {
+        // Through the record, so the session moves to the brain's threads by its id: a brain may
+        // share its name with the general chat.
+        updateChartViewModel();
+    } else {
+        chat().setSelectedBrain(name, std::nullopt);
+    }
     chat().startFreshThread();
-    updateChartViewModel();
+    // The sheet may have been opened over another screen; the brain's sources are offered beside its
+    // chat, where the knowledge base shows what they add.
+    route.set(SegmentIcon::chat);
     offerSourcesIfEmpty(false);
 }
 

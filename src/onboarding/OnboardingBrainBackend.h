@@ -141,6 +141,8 @@ public:
     /// Suggested first questions about the brain's files from the cloud model; throws on failure.
     virtual QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord brain, QStringList fileNames)
         = 0;
+    /// Forgets the questions kept for the brain, so no surface offers them later.
+    virtual void clearQuestions(const OnboardingBrainRecord& brain) = 0;
 };
 
 } // namespace corvane::onboarding

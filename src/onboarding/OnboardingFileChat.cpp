@@ -172,6 +172,9 @@ QCoro::Task<void> OnboardingState::generateQuestionsFromFile()
             co_return;
         }
     } else {
+        // Questions a cloud model made for the brain earlier would outlive the private choice on
+        // the surfaces that offer kept questions.
+        m_services.brains.clearQuestions(*brain);
         questions = localQuestions(names);
     }
     self->generatedQuestions.set(questions);

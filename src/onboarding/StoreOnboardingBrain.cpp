@@ -264,6 +264,20 @@ QCoro::Task<QString> StoreOnboardingBrain::brainContext(
     co_return QString(result.context);
 }
 
+namespace {
+
+QUuid questionsBrainId(const OnboardingBrainRecord& brain)
+{
+    return brain.brainId.isNull() ? brain.objectId : brain.brainId;
+}
+
+QString questionsBrainName(const OnboardingBrainRecord& brain)
+{
+    return brain.name.isEmpty() ? QStringLiteral("Unknown") : brain.name;
+}
+
+} // namespace
+
 QCoro::Task<QList<GeneratedQuestion>> StoreOnboardingBrain::cloudQuestions(
     OnboardingBrainRecord brain, QStringList fileNames)
 {
@@ -271,9 +285,16 @@ QCoro::Task<QList<GeneratedQuestion>> StoreOnboardingBrain::cloudQuestions(
     if (!questions) {
         co_return ArcQuestionGenerator::fallbackQuestions;
     }
-    auto asking = questions->generateQuestionsForOnboarding(brain.brainId.isNull() ? brain.objectId : brain.brainId,
-        brain.name.isEmpty() ? QStringLiteral("Unknown") : brain.name, std::move(fileNames));
+    auto asking = questions->generateQuestionsForOnboarding(
+        questionsBrainId(brain), questionsBrainName(brain), std::move(fileNames));
     co_return co_await std::move(asking);
+}
+
+void StoreOnboardingBrain::clearQuestions(const OnboardingBrainRecord& brain)
+{
+    if (m_services.questions) {
+        m_services.questions->clearQuestions(questionsBrainId(brain), questionsBrainName(brain));
+    }
 }
 
 } // namespace corvane::onboarding

@@ -52,6 +52,7 @@ public:
     BrainViewModel* brainController(const OnboardingBrainRecord& brain) override;
     QCoro::Task<QString> brainContext(OnboardingBrainRecord brain, QString question, ModelPreference model) override;
     QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord brain, QStringList fileNames) override;
+    void clearQuestions(const OnboardingBrainRecord& brain) override;
 
 protected:
     const StoreOnboardingBrainServices& services() const { return m_services; }

@@ -10,13 +10,16 @@
 #include "ai/provider/ProviderHealth.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/settings/LegacyKeyMigration.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/HttpClient.h"
+#include "foundation/SettingsValue.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AccessKeys.h"
 #include "platform/Clock.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LoginItem.h"
+#include "redaction/DataSensitivity.h"
 #include "shell/LaunchJobs.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/Entities.h"
@@ -310,6 +313,34 @@ TEST_F(LaunchSequenceTest, TheInstallationsIdsAreMadeOnceAndNeverEmpty)
     EXPECT_EQ(defaults->stringValue(anonymousIdKey), anonymousId);
     EXPECT_EQ(synced->stringValue(CorvaneAIProvider::uniqueKeyEntry), uniqueKey);
     EXPECT_EQ(defaults->dateValue(installationTimeKey), installed) << "the first launch's time stays";
+}
+
+// Another machine's level reaches this one through the synced file, both the one chosen while the
+// program was closed and one chosen while it runs.
+TEST_F(LaunchSequenceTest, TheDataSensitivityLevelChosenOnAnotherMachineIsTakenOver)
+{
+    defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+    synced->setValue(DataSensitivityStore::levelKey, QStringLiteral("general"));
+    synced->setValue(DataSensitivityStore::explicitKey, true);
+
+    Launch run = launch();
+    DataSensitivityStore& sensitivity = run.delegate->dataSensitivity();
+    ASSERT_TRUE(processEventsUntil([&] { return sensitivity.hasExplicitChoice(); }));
+    EXPECT_EQ(sensitivity.current(), DataSensitivityLevel::general);
+    EXPECT_EQ(defaults->stringValue(DataSensitivityStore::levelKey), QStringLiteral("general"));
+
+    QSignalSpy changed(&sensitivity, &DataSensitivityStore::dataSensitivityLevelDidChange);
+    // What the other machine's copy of the program does: it replaces the file as a whole.
+    QVariantMap elsewhere;
+    for (const QString& key : synced->keys()) {
+        elsewhere.insert(key, *synced->value(key));
+    }
+    elsewhere.insert(DataSensitivityStore::levelKey, QStringLiteral("professional"));
+    ASSERT_TRUE(writeFileAtomically(synced->path(), encodeSettings(elsewhere)).ok());
+    ASSERT_TRUE(processEventsUntil([&] { return changed.count() > 0; }));
+    EXPECT_EQ(changed.last().at(0).toString(), QStringLiteral("professional"));
+    EXPECT_EQ(changed.last().at(1).toString(), QStringLiteral("icloud"));
+    EXPECT_EQ(sensitivity.current(), DataSensitivityLevel::professional);
 }
 
 // The program owns every store here, as main() does: nothing of the test keeps one alive.

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace corvane::indexing_batches_test {
 
@@ -35,22 +37,34 @@ public:
 
     QCoro::Task<Result<EmbeddingResponse>> embedBatch(QStringList texts, ModelPreference, int) override
     {
-        ++inFlight;
-        mostInFlight = std::max(mostInFlight, inFlight);
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_inFlight;
+            m_mostInFlight = std::max(m_mostInFlight, m_inFlight);
+        }
+        // Asked from the run's thread; the test answers from its own.
         auto answered
             = awaitCallback<Result<EmbeddingResponse>>([this, texts](Completion<Result<EmbeddingResponse>> done) {
-                  waiting.push_back({ texts, std::move(done) });
+                  std::lock_guard lock(m_mutex);
+                  m_waiting.push_back({ texts, std::move(done) });
               });
         Result<EmbeddingResponse> reply = co_await std::move(answered);
-        --inFlight;
+        {
+            std::lock_guard lock(m_mutex);
+            --m_inFlight;
+        }
         co_return reply;
     }
 
     /// Answers the waiting request at `index` (0: the oldest).
     void answer(size_t index, bool fails = false)
     {
-        Request request = std::move(waiting.at(index));
-        waiting.erase(waiting.begin() + qsizetype(index));
+        Request request;
+        {
+            std::lock_guard lock(m_mutex);
+            request = std::move(m_waiting.at(index));
+            m_waiting.erase(m_waiting.begin() + qsizetype(index));
+        }
         if (fails) {
             request.answer(AppError(QStringLiteral("API"), 500, QStringLiteral("The service failed.")));
             return;
@@ -62,9 +76,32 @@ public:
         request.answer(response);
     }
 
-    std::vector<Request> waiting;
-    int inFlight = 0;
-    int mostInFlight = 0;
+    size_t waitingCount() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting.size();
+    }
+    /// The texts of the waiting requests, oldest first.
+    std::vector<QStringList> waitingTexts() const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<QStringList> texts;
+        for (const Request& request : m_waiting) {
+            texts.push_back(request.texts);
+        }
+        return texts;
+    }
+    int mostInFlight() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_mostInFlight;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Request> m_waiting;
+    int m_inFlight = 0;
+    int m_mostInFlight = 0;
 };
 
 QCoro::Task<void> keep(
@@ -108,10 +145,7 @@ protected:
     }
 
     /// The note a request is for.
-    static int noteOf(const HeldEmbedder::Request& request)
-    {
-        return request.texts.join(u' ').section(u' ', 1, 1).toInt();
-    }
+    static int noteOf(const QStringList& texts) { return texts.join(u' ').section(u' ', 1, 1).toInt(); }
 
     /// The notes the brain holds, in the order of its rows.
     QList<int> notesInTheBrain() const
@@ -166,30 +200,30 @@ protected:
 TEST_F(IndexingBatchesTest, SmallNotesAreEmbeddedSideBySideAndGoIntoTheBrainInTheirOrder)
 {
     start(QStringLiteral("OpenAI"));
-    ASSERT_TRUE(processEventsUntil([&] { return embedder->waiting.size() == 4; }));
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 4; }));
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(embedder->waiting.size(), 4u) << "more batches ran at once than requests may";
+    EXPECT_EQ(embedder->waitingCount(), 4u) << "more batches ran at once than requests may";
     QList<int> first;
-    for (const HeldEmbedder::Request& request : embedder->waiting) {
-        first.append(noteOf(request));
+    for (const QStringList& texts : embedder->waitingTexts()) {
+        first.append(noteOf(texts));
     }
 
     // The latest first; note 2's service fails.
     while (!report->has_value()) {
-        if (embedder->waiting.empty()) {
+        if ((embedder->waitingCount() == 0)) {
             QCoreApplication::processEvents();
             continue;
         }
-        const size_t last = embedder->waiting.size() - 1;
-        embedder->answer(last, noteOf(embedder->waiting[last]) == 2);
+        const size_t last = embedder->waitingCount() - 1;
+        embedder->answer(last, noteOf(embedder->waitingTexts()[last]) == 2);
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(report->value().ok()) << report->value().error().describe().toStdString();
     EXPECT_EQ(report->value()->indexed, 7);
     EXPECT_EQ(report->value()->failed, 1);
-    EXPECT_EQ(embedder->mostInFlight, 4);
+    EXPECT_EQ(embedder->mostInFlight(), 4);
     const QList<int> order = notesInRunOrder();
     ASSERT_EQ(order.size(), 8);
     std::sort(first.begin(), first.end());
@@ -210,15 +244,15 @@ TEST_F(IndexingBatchesTest, ALocalServersBatchesGoOneAfterAnother)
 {
     start(QStringLiteral("Custom AI"));
     while (!report->has_value()) {
-        if (!embedder->waiting.empty()) {
-            EXPECT_EQ(embedder->waiting.size(), 1u);
+        if (!(embedder->waitingCount() == 0)) {
+            EXPECT_EQ(embedder->waitingCount(), 1u);
             embedder->answer(0);
         }
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(report->value().ok());
     EXPECT_EQ(report->value()->indexed, 8);
-    EXPECT_EQ(embedder->mostInFlight, 1);
+    EXPECT_EQ(embedder->mostInFlight(), 1);
     EXPECT_EQ(notesInTheBrain(), notesInRunOrder());
 }
 
@@ -226,10 +260,10 @@ TEST_F(IndexingBatchesTest, ALocalServersBatchesGoOneAfterAnother)
 TEST_F(IndexingBatchesTest, APauseStartsNoFurtherBatch)
 {
     start(QStringLiteral("OpenAI"));
-    ASSERT_TRUE(processEventsUntil([&] { return embedder->waiting.size() == 4; }));
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 4; }));
     ASSERT_TRUE(services.hub->pause());
     while (!report->has_value()) {
-        if (!embedder->waiting.empty()) {
+        if (!(embedder->waitingCount() == 0)) {
             embedder->answer(0);
         }
         QCoreApplication::processEvents();

@@ -11,12 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace corvane::indexing_triage_test {
@@ -60,10 +66,12 @@ class RecordingChecks : public SourceChangeChecks
 public:
     QCoro::Task<std::optional<bool>> notionPageChanged(SecretString token, QString pageId, QDateTime) override
     {
+        askedOn.append(QThread::currentThread());
         tokens.append(token.reveal());
         pages.append(pageId);
         co_return notionAnswer;
     }
+    QList<QThread*> askedOn;
     QStringList tokens;
     QStringList pages;
     std::optional<bool> notionAnswer = true;
@@ -102,6 +110,25 @@ protected:
     }
 
     qint16 status(const QUuid& key) const { return graph->row(key).isLoaded; }
+
+    /// An indexed page of a connected Notion account whose token is stored ("secret-notion-token").
+    QUuid connectedNotionPage()
+    {
+        const QUuid integration = QUuid::createUuid();
+        graph->setIntegrationType(integration, QStringLiteral("notion"));
+        EXPECT_TRUE(awaitResult(
+            secrets.set(integrationTokenService, integrationTokenAccount(integration.toString(QUuid::WithoutBraces)),
+                SecretString(QStringLiteral("secret-notion-token")))));
+        BrainFiles row;
+        row.id = QUuid::createUuid();
+        row.path = QStringLiteral("notion-page-abc123");
+        row.type = brainfile::typeIntegrations;
+        row.isFile = true;
+        row.isLoaded = rawValue(FileLoadedType::Indexed);
+        row.updateTime = QDateTime::currentDateTimeUtc();
+        row.externalIntegration = integration;
+        return graph->add(row);
+    }
 
     QTemporaryDir dir;
     test::ScriptedServer server;
@@ -260,11 +287,6 @@ TEST_F(IndexingTriageTest, ABatchThatTimedOutWhileEmbeddingCommitsNoChunks)
 
 TEST_F(IndexingTriageTest, TheExaminationAndTheParsingReadAConnectedSourcesTokenFromOnePlace)
 {
-    const QUuid integration = QUuid::createUuid();
-    graph->setIntegrationType(integration, QStringLiteral("notion"));
-    ASSERT_TRUE(awaitResult(
-        secrets.set(integrationTokenService, integrationTokenAccount(integration.toString(QUuid::WithoutBraces)),
-            SecretString(QStringLiteral("secret-notion-token")))));
     QStringList parserTokens;
     services.parsers->setIntegrationParserFactory(
         [&parserTokens](
@@ -272,15 +294,7 @@ TEST_F(IndexingTriageTest, TheExaminationAndTheParsingReadAConnectedSourcesToken
             parserTokens.append(token.reveal());
             return std::make_shared<ScriptedParser>();
         });
-    BrainFiles row;
-    row.id = QUuid::createUuid();
-    row.path = QStringLiteral("notion-page-abc123");
-    row.type = brainfile::typeIntegrations;
-    row.isFile = true;
-    row.isLoaded = rawValue(FileLoadedType::Indexed);
-    row.updateTime = QDateTime::currentDateTimeUtc();
-    row.externalIntegration = integration;
-    const QUuid item = graph->add(row);
+    const QUuid item = connectedNotionPage();
 
     IndexingRun run = makeRun();
     EXPECT_TRUE(awaitResult(run.processIndividualFile(item)));
@@ -290,6 +304,103 @@ TEST_F(IndexingTriageTest, TheExaminationAndTheParsingReadAConnectedSourcesToken
     awaitResult(run.preIndex({ item }));
     EXPECT_EQ(parserTokens, QStringList { QStringLiteral("secret-notion-token") });
     EXPECT_EQ(status(item), rawValue(FileLoadedType::Indexed));
+}
+
+TEST_F(IndexingTriageTest, ARunUnderALeaseStepsOnTheHubsThreadAndAsksItsSourcesOnTheWindowsThread)
+{
+    QList<QThread*> parsersMadeOn;
+    services.parsers->setIntegrationParserFactory(
+        [&parsersMadeOn](
+            IntegrationType, SecretString, std::optional<QString>, ActiveBrain) -> std::shared_ptr<BaseParser> {
+            parsersMadeOn.append(QThread::currentThread());
+            return std::make_shared<ScriptedParser>();
+        });
+    std::mutex reported;
+    QHash<QString, QList<QThread*>> reportedOn;
+    services.fileProgress
+        = [&reported, &reportedOn](const QString& path, const std::optional<QString>&, FileIndexingStage) {
+              std::lock_guard lock(reported);
+              reportedOn[path.section(u'/', -1)].append(QThread::currentThread());
+          };
+    const QUuid item = connectedNotionPage();
+    const QUuid notes = leaf(*graph, file(QStringLiteral("notes.txt"), "Notes about the harvest."));
+    Result<IndexingLease> taken
+        = services.hub->acquireLock(QStringLiteral("b1"), QStringLiteral("Brain"), model.model, model.provider);
+    ASSERT_TRUE(taken.ok());
+    auto held = std::make_shared<IndexingLease>(std::move(*taken));
+    IndexingRequest request { QStringLiteral("b1"), QStringLiteral("Brain"), model };
+
+    Result<IndexingReport> report
+        = awaitResult(indexBrainUnderLease(services, request, graph, { item, notes }, std::move(held)));
+
+    ASSERT_TRUE(report.ok()) << report.error().describe().toStdString();
+    EXPECT_EQ(report->indexed, 2);
+    EXPECT_EQ(status(item), rawValue(FileLoadedType::Indexed));
+    EXPECT_EQ(status(notes), rawValue(FileLoadedType::Indexed));
+    EXPECT_FALSE(indexingtest::embeddedTexts(server).isEmpty());
+    EXPECT_FALSE(services.hub->isAcquired());
+    QThread* window = QCoreApplication::instance()->thread();
+    // The source and its parser belong to the window's thread: they are asked there, with the token.
+    EXPECT_EQ(checks->askedOn, QList<QThread*> { window });
+    EXPECT_EQ(checks->tokens, QStringList { QStringLiteral("secret-notion-token") });
+    EXPECT_EQ(parsersMadeOn, QList<QThread*> { window });
+    // Every step that reports (the collection, the batches, their index calls) ran on the hub's.
+    QObject* runThread = services.hub->runThread();
+    ASSERT_NE(runThread, nullptr);
+    for (const QString& name : { QStringLiteral("notion-page-abc123"), QStringLiteral("notes.txt") }) {
+        SCOPED_TRACE(name.toStdString());
+        const QList<QThread*> threads = reportedOn.value(name);
+        EXPECT_EQ(threads.size(), 3) << "queued, begun and done";
+        for (QThread* thread : threads) {
+            EXPECT_EQ(thread, runThread->thread());
+        }
+    }
+}
+
+QCoro::Task<void> noteTheEnd(QCoro::Task<Result<IndexingReport>> run, std::shared_ptr<bool> ended)
+{
+    co_await std::move(run);
+    *ended = true;
+}
+
+// The program's end ends the hub's thread while a run waits there. The run stops where it waits,
+// and the brain keeps its files as last saved. Its waiting frames are let go with the process, so
+// the case runs in a process of its own, which ends without the leak check.
+TEST_F(IndexingTriageTest, EndingTheRunsThreadMidRunStopsTheRunWhereItWaitsAndWritesNoBrainFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto endMidRun = [this] {
+        // The service answers only once the thread has ended.
+        server.respond("POST", QStringLiteral("/v1/embeddings"), [](const test::RecordedRequest& request) {
+            test::ScriptedResponse answer = indexingtest::embeddingsAnswer(request);
+            answer.delay = std::chrono::milliseconds(300);
+            return answer;
+        });
+        const QUuid notes = leaf(*graph, file(QStringLiteral("notes.txt"), "Notes about the harvest."));
+        Result<IndexingLease> taken
+            = services.hub->acquireLock(QStringLiteral("b1"), QStringLiteral("Brain"), model.model, model.provider);
+        auto held = std::make_shared<IndexingLease>(std::move(*taken));
+        IndexingRequest request { QStringLiteral("b1"), QStringLiteral("Brain"), model };
+        auto ended = std::make_shared<bool>(false);
+        auto watching = noteTheEnd(indexBrainUnderLease(services, request, graph, { notes }, std::move(held)), ended);
+        Q_UNUSED(watching);
+        const bool asked = async_test::processEventsUntil(
+            [&] { return server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size() == 1; });
+        services.hub->endRunThread();
+        // Past the service's delay: had its reply still reached the run, the run would have gone on
+        // to index the file and save the brain by now.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 600) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        const bool stopped = !*ended && services.hub->isAcquired() && !services.hub->runThread()
+            && status(notes) != rawValue(FileLoadedType::Indexed);
+        const bool nothingWritten = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+            == QStringList { QStringLiteral("notes.txt") };
+        std::_Exit(asked && stopped && nothingWritten ? 0 : 1);
+    };
+    EXPECT_EXIT(endMidRun(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(IndexingTriageTest, EachFileIsJudgedByTheTestForItsKindOfSource)

@@ -1,5 +1,6 @@
 #include "foundation/HttpClient.h"
 #include "foundation/LineReader.h"
+#include "foundation/TaskThread.h"
 
 #include "support/ScriptedServer.h"
 
@@ -13,6 +14,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace corvane;
 using namespace std::chrono_literals;
@@ -114,6 +116,35 @@ TEST_F(HttpClientTest, returnsStatusHeadersAndBodyAndTheServerRecordsTheRequest)
     EXPECT_EQ(received[0].body, R"({"model":"m"})");
     EXPECT_EQ(received[0].header("authorization"), "Bearer key-1");
     EXPECT_EQ(received[0].header("Content-Type"), "application/json");
+}
+
+QCoro::Task<std::pair<Result<HttpResponse>, QThread*>> sendAndNoteWhere(HttpClient* client, HttpRequest request)
+{
+    auto sending = client->send(std::move(request));
+    Result<HttpResponse> response = co_await std::move(sending);
+    co_return std::pair<Result<HttpResponse>, QThread*>(std::move(response), QThread::currentThread());
+}
+
+TEST_F(HttpClientTest, aRequestMadeOnAnotherThreadIsAnsweredThereWithTheClientsBaseAddress)
+{
+    server.on("POST", QStringLiteral("/v1/embeddings"), ScriptedResponse::json(R"({"data":[]})"));
+    TaskThread thread(QStringLiteral("Test requests"));
+    QObject* context = thread.context();
+    HttpClient* shared = &client;
+    for (int round = 0; round < 2; ++round) {
+        auto asking = runOnThreadOf(context, [shared] {
+            return sendAndNoteWhere(shared, HttpRequest::post(QUrl(QStringLiteral("v1/embeddings")), R"({"n":1})"));
+        });
+        auto [response, resumedOn] = wait(std::move(asking));
+        ASSERT_TRUE(response) << response.error().describe().toStdString();
+        EXPECT_EQ(response->body, R"({"data":[]})");
+        EXPECT_EQ(resumedOn, context->thread()) << "the reply resumes the thread that asked";
+    }
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size(), 2u);
+    // The client's own thread still has its own manager.
+    Result<HttpResponse> here = wait(client.send(HttpRequest::post(QUrl(QStringLiteral("v1/embeddings")), "{}")));
+    ASSERT_TRUE(here);
+    EXPECT_EQ(here->status, 200);
 }
 
 TEST_F(HttpClientTest, errorStatusIsAReplyUnlessAskedToFail)

@@ -324,6 +324,25 @@ TEST_F(OnboardingBrainTest, BeforeThePrivacyChoiceTheQuestionsAreMadeHere)
     EXPECT_EQ(state->generatedQuestions.get(), OnboardingState::localQuestions({ u"launch-plan.md"_qs }));
 }
 
+// Questions made here replace whatever a cloud model made for the brain earlier; questions the
+// chosen cloud model makes are kept for the surfaces that offer them.
+TEST_F(OnboardingBrainTest, QuestionsMadeHereDropTheBrainsKeptQuestionsAndCloudOnesKeepThem)
+{
+    road.cloudQuestionList = QList<GeneratedQuestion> { { u"What is the plan?"_qs, u"Summary"_qs } };
+    dropAndIndex({ u"launch-plan.md"_qs });
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->isRightPanelActive.get(); }));
+    EXPECT_EQ(road.questionsCleared, 1);
+
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    state->continueAfterPrivacyChoice();
+    state->generatedQuestions.set({});
+    state->isRightPanelActive.set(false);
+    EXPECT_FALSE(async_test::waitForOutcome(state->generateQuestionsFromFile()).failed());
+    EXPECT_EQ(road.cloudQuestionsAsked, 1);
+    EXPECT_EQ(road.questionsCleared, 1) << "the cloud's questions are the ones kept";
+    EXPECT_EQ(state->generatedQuestions.get(), *road.cloudQuestionList);
+}
+
 TEST(OnboardingLocalQuestions, TopicsAndKeywordComeFromTheNames)
 {
     const QList<GeneratedQuestion> two

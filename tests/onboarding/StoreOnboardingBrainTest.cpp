@@ -1,14 +1,14 @@
 #include "onboarding/StoreOnboardingBrain.h"
 
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainItemHub.h"
+#include "foundation/UserDefaults.h"
 #include "index/fulltext/BM25.h"
 #include "rag/BrainContext.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
-#include "support/AsyncTestSupport.h"
-
 #include "support/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +144,33 @@ TEST_F(StoreOnboardingBrainTest, TheChunkCountReadsTheStoreWithoutMakingOne)
     const QDateTime written = QFileInfo(database).lastModified();
     EXPECT_EQ(async_test::awaitResult(brains->documentCount(record)), 1);
     EXPECT_EQ(QFileInfo(database).lastModified(), written);
+}
+
+// The questions kept for the onboarding brain are the generator's own, keyed by the brain's id:
+// clearing them leaves every other brain's questions where they are.
+TEST_F(StoreOnboardingBrainTest, ClearingTheQuestionsForgetsThoseOfThatBrainOnly)
+{
+    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
+    ArcQuestionGeneratorServices generatorServices;
+    generatorServices.defaults = defaults;
+    auto questions = std::make_shared<ArcQuestionGenerator>(std::move(generatorServices));
+    StoreOnboardingBrainServices services;
+    services.store = &main;
+    services.brainsDirectory = dir.filePath(QStringLiteral("brains"));
+    services.questions = questions;
+    NoProgressBrain brains(std::move(services));
+
+    OnboardingBrainRecord onboarding;
+    onboarding.brainId = QUuid::createUuid();
+    onboarding.name = QStringLiteral("My Work");
+    const QUuid other = QUuid::createUuid();
+    for (const QUuid& id : { onboarding.brainId, other }) {
+        defaults->setValue(ArcQuestionGenerator::cacheKey(id), QStringLiteral("kept"));
+    }
+
+    brains.clearQuestions(onboarding);
+    EXPECT_FALSE(defaults->contains(ArcQuestionGenerator::cacheKey(onboarding.brainId)));
+    EXPECT_TRUE(defaults->contains(ArcQuestionGenerator::cacheKey(other)));
 }
 
 } // namespace corvane::onboarding::store_onboarding_brain_test

@@ -50,6 +50,7 @@ public:
     std::optional<QList<GeneratedQuestion>> cloudQuestionList;
     /// How often the questions were asked of the chosen service.
     int cloudQuestionsAsked = 0;
+    int questionsCleared = 0;
     QTemporaryDir data;
     ScriptedFileChooser chooser;
 
@@ -163,6 +164,7 @@ public:
         }
         co_return QList<GeneratedQuestion>(*cloudQuestionList);
     }
+    void clearQuestions(const OnboardingBrainRecord&) override { ++questionsCleared; }
 };
 
 } // namespace corvane::onboarding::testing

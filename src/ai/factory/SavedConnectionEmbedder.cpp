@@ -6,8 +6,12 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/TaskThread.h"
 #include "platform/AccessKeys.h"
 #include "platform/SecretStore.h"
+
+#include <QPointer>
+#include <QThread>
 
 namespace corvane {
 
@@ -30,8 +34,7 @@ SavedConnectionEmbedder::SavedConnectionEmbedder(Services services)
 {
     const std::shared_ptr<Remembered> remembered = m_remembered;
     const auto forget = [remembered] {
-        remembered->endpoints.clear();
-        ++remembered->changes;
+        remembered->forget();
     };
     if (m_services->secrets) {
         QObject::connect(m_services->secrets.get(), &SecretStore::entryChanged, m_changes.get(), forget);
@@ -48,6 +51,40 @@ SavedConnectionEmbedder::SavedConnectionEmbedder(Services services)
 }
 
 SavedConnectionEmbedder::~SavedConnectionEmbedder() = default;
+
+QString SavedConnectionEmbedder::Remembered::keyOf(const ModelPreference& preference)
+{
+    return preference.provider + u'\n' + preference.model;
+}
+
+std::optional<EmbeddingEndpoints> SavedConnectionEmbedder::Remembered::find(const ModelPreference& preference) const
+{
+    std::lock_guard lock(mutex);
+    const auto found = endpoints.constFind(keyOf(preference));
+    return found == endpoints.constEnd() ? std::nullopt : std::optional(*found);
+}
+
+quint64 SavedConnectionEmbedder::Remembered::changeCount() const
+{
+    std::lock_guard lock(mutex);
+    return changes;
+}
+
+void SavedConnectionEmbedder::Remembered::keepUnlessChanged(
+    const QString& key, const EmbeddingEndpoints& read, quint64 changesBefore)
+{
+    std::lock_guard lock(mutex);
+    if (changes == changesBefore) {
+        endpoints.insert(key, read);
+    }
+}
+
+void SavedConnectionEmbedder::Remembered::forget()
+{
+    std::lock_guard lock(mutex);
+    endpoints.clear();
+    ++changes;
+}
 
 QString SavedConnectionEmbedder::serverRoot(QString chatAddress)
 {
@@ -82,19 +119,19 @@ QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::endpointsFor(
 QCoro::Task<Result<EmbeddingEndpoints>> SavedConnectionEmbedder::rememberedEndpoints(
     ModelPreference preference, std::shared_ptr<const Services> services, std::shared_ptr<Remembered> remembered)
 {
-    const QString key = preference.provider + u'\n' + preference.model;
-    if (const auto found = remembered->endpoints.constFind(key); found != remembered->endpoints.constEnd()) {
-        co_return EmbeddingEndpoints(*found);
+    if (std::optional<EmbeddingEndpoints> known = remembered->find(preference)) {
+        co_return EmbeddingEndpoints(*known);
     }
-    const quint64 changesBefore = remembered->changes;
+    const quint64 changesBefore = remembered->changeCount();
+    const QString key = Remembered::keyOf(preference);
     auto resolving = resolve(std::move(preference), *services);
     Result<Resolved> resolved = co_await std::move(resolving);
     if (!resolved) {
         co_return resolved.error();
     }
     // A change heard while this read waited may have come after the value was read.
-    if (resolved->lasting && remembered->changes == changesBefore) {
-        remembered->endpoints.insert(key, resolved->endpoints);
+    if (resolved->lasting) {
+        remembered->keepUnlessChanged(key, resolved->endpoints, changesBefore);
     }
     co_return EmbeddingEndpoints(resolved->endpoints);
 }
@@ -162,10 +199,36 @@ QCoro::Task<Result<EmbeddingResponse>> SavedConnectionEmbedder::embedBatch(
     QStringList texts, ModelPreference preference, int dimension)
 {
     const std::shared_ptr<const Services> services = m_services;
-    auto resolving = rememberedEndpoints(preference, services, m_remembered);
-    Result<EmbeddingEndpoints> endpoints = co_await std::move(resolving);
+    const std::shared_ptr<Remembered> remembered = m_remembered;
+    QPointer<QObject> home = m_changes.get();
+    // An indexing run resumes on a thread of its own and sends its batches from there; only what
+    // belongs to the embedder's thread is asked there: a connection not read yet (the connection
+    // stores live there), and the on-device and Azure routes, which reach objects of that thread.
+    const bool elsewhere = home && home->thread() != QThread::currentThread();
+    if (elsewhere && (modelPreference::isCorvaneOffline(preference) || modelPreference::isAzure(preference))) {
+        auto asking = runOnThreadOf(home.data(), [services, remembered, texts, preference, dimension] {
+            return embedBatchWith(texts, preference, dimension, services, remembered);
+        });
+        co_return co_await std::move(asking);
+    }
+    auto embedding = embedBatchWith(
+        std::move(texts), std::move(preference), dimension, services, remembered, elsewhere ? home.data() : nullptr);
+    co_return co_await std::move(embedding);
+}
+
+QCoro::Task<Result<EmbeddingResponse>> SavedConnectionEmbedder::embedBatchWith(QStringList texts,
+    ModelPreference preference, int dimension, std::shared_ptr<const Services> services,
+    std::shared_ptr<Remembered> remembered, QObject* storesThread)
+{
+    std::optional<EmbeddingEndpoints> endpoints = remembered->find(preference);
     if (!endpoints) {
-        co_return endpoints.error();
+        auto resolving = runOnThreadOf(storesThread,
+            [preference, services, remembered] { return rememberedEndpoints(preference, services, remembered); });
+        Result<EmbeddingEndpoints> read = co_await std::move(resolving);
+        if (!read) {
+            co_return read.error();
+        }
+        endpoints = std::move(*read);
     }
     OpenAIAPI client(services->http, preference, std::move(*endpoints));
     auto running = client.getEmbeddingsBatch(std::move(texts), std::move(preference), dimension);

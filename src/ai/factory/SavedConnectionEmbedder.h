@@ -8,6 +8,8 @@
 #include <QObject>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace corvane {
 
@@ -20,7 +22,9 @@ class SyncedKeyValueStore;
 /// saved connections change, so a key or address changed in Preferences is used by the next batch,
 /// and a brain's vectors never go to another service than the one its model names.
 ///
-/// Runs on the GUI thread: the connection stores live there.
+/// Made on the GUI thread, where the connection stores live. A batch asked for from another thread
+/// (an indexing run's) is sent from that thread with its client's manager there; the connection is
+/// read on the GUI thread when not known yet, and the on-device and Azure routes are asked there.
 class SavedConnectionEmbedder final : public Embedder, public QueryEmbedder
 {
 public:
@@ -57,13 +61,28 @@ private:
         /// answer): a keyring that answers later changes nothing the embedder would hear of.
         bool lasting = true;
     };
-    /// What was read, per provider and model, with a count of the changes heard so far.
+    /// What was read, per provider and model, with a count of the changes heard so far. Read from
+    /// any thread that sends a batch; changed on the embedder's own.
     struct Remembered
     {
+        static QString keyOf(const ModelPreference& preference);
+        std::optional<EmbeddingEndpoints> find(const ModelPreference& preference) const;
+        quint64 changeCount() const;
+        /// Keeps what was read, unless a change was heard since `changesBefore`.
+        void keepUnlessChanged(const QString& key, const EmbeddingEndpoints& read, quint64 changesBefore);
+        void forget();
+
+    private:
+        mutable std::mutex mutex;
         QHash<QString, EmbeddingEndpoints> endpoints;
         quint64 changes = 0;
     };
     static QCoro::Task<Result<Resolved>> resolve(ModelPreference preference, Services services);
+    /// Sends from the calling thread; a connection not known yet is read on `storesThread` (here
+    /// when null).
+    static QCoro::Task<Result<EmbeddingResponse>> embedBatchWith(QStringList texts, ModelPreference preference,
+        int dimension, std::shared_ptr<const Services> services, std::shared_ptr<Remembered> remembered,
+        QObject* storesThread = nullptr);
     static QCoro::Task<Result<EmbeddingEndpoints>> rememberedEndpoints(
         ModelPreference preference, std::shared_ptr<const Services> services, std::shared_ptr<Remembered> remembered);
 

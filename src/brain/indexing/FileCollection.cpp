@@ -162,7 +162,7 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key, 
     const QString type = row.type.value_or(QString());
     std::shared_ptr<SourceChangeChecks> checks = state->services.checks;
     if (type == brainfile::typeWebURL) {
-        auto asking = checks->pageModifiedDate(path);
+        auto asking = atHome(*state, [checks, path] { return checks->pageModifiedDate(path); });
         const std::optional<QDateTime> page = co_await std::move(asking);
         if (isPageDateChanged(row.timeStamp, page) || status != FileLoadedType::Indexed) {
             setStatus(graph.edit(key), FileLoadedType::UpdatedIndex);
@@ -180,12 +180,14 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key, 
         = integration == u"notion" && row.externalIntegration ? extractIdentifier(path) : std::nullopt;
     if (identifier) {
         SecretString token;
-        if (state->services.credentials) {
-            auto reading = state->services.credentials->token(*row.externalIntegration);
+        if (std::shared_ptr<IntegrationCredentials> credentials = state->services.credentials) {
+            auto reading = atHome(*state,
+                [credentials, integration = *row.externalIntegration] { return credentials->token(integration); });
             token = co_await std::move(reading);
         }
         const QDateTime last = row.updateTime.value_or(row.createdTime.value_or(QDateTime::currentDateTimeUtc()));
-        auto asking = checks->notionPageChanged(token, *identifier, last);
+        auto asking = atHome(
+            *state, [checks, token, page = *identifier, last] { return checks->notionPageChanged(token, page, last); });
         const std::optional<bool> changed = co_await std::move(asking);
         if (changed && (*changed || status != FileLoadedType::Indexed)) {
             setStatus(graph.edit(key), FileLoadedType::UpdatedIndex);
@@ -198,7 +200,9 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key, 
         if (row.updateTime) {
             const QString connection
                 = row.externalIntegration ? row.externalIntegration->toString(QUuid::WithoutBraces) : QString();
-            auto asking = checks->driveFileChanged(connection, path, *row.updateTime);
+            auto asking = atHome(*state, [checks, connection, path, last = *row.updateTime] {
+                return checks->driveFileChanged(connection, path, last);
+            });
             changed = co_await std::move(asking);
         }
         if (changed) {
@@ -209,7 +213,8 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key, 
     if (integration == u"appleNotes") {
         std::optional<bool> changed = true;
         if (status == FileLoadedType::Indexed && row.updateTime) {
-            auto asking = checks->noteChanged(*row.updateTime, path);
+            auto asking
+                = atHome(*state, [checks, saved = *row.updateTime, path] { return checks->noteChanged(saved, path); });
             changed = co_await std::move(asking);
         }
         if (!changed) {

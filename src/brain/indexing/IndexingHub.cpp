@@ -3,6 +3,7 @@
 #include "brain/IndexingSessions.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/TaskThread.h"
 #include "foundation/Tasks.h"
 #include "store/BrainRecords.h"
 
@@ -288,6 +289,7 @@ Result<void> IndexingLease::release()
 IndexingHub::IndexingHub(IndexingHubServices services)
     : m_services(services)
     , m_state(std::make_shared<LockState>())
+    , m_runThread(std::make_unique<TaskThread>(QStringLiteral("Indexing run")))
 {
     m_state->services = std::move(services);
 }
@@ -297,6 +299,16 @@ IndexingHub::~IndexingHub()
     // The files of a lease dropped just before are written before whoever owns the hub goes on;
     // whoever listened for the end may already be gone.
     m_state->settle(false);
+}
+
+QObject* IndexingHub::runThread()
+{
+    return m_runThread->context();
+}
+
+void IndexingHub::endRunThread()
+{
+    m_runThread->end();
 }
 
 QCoro::Task<Result<void>> IndexingLease::releaseOffThread(std::function<Result<void>()> whileHeld)

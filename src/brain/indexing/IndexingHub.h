@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QMetaType>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,7 @@ namespace corvane {
 
 class IndexingSessions;
 class SyncedKeyValueStore;
+class TaskThread;
 
 /// The error domain of the indexing hub.
 inline const QString indexingErrorDomain = QStringLiteral("Indexing");
@@ -163,6 +165,14 @@ public:
 
     const IndexingHubServices& services() const { return m_services; }
 
+    /// The thread a run's steps resume on (the collection, the batches, their index calls), so
+    /// that the window's thread only hears of their progress and end; started by the first run.
+    /// Null once ended.
+    QObject* runThread();
+    /// Ends the runs' thread, for the program's end: a run still there stops where it waits, and
+    /// nothing of it is saved (the brain's files stay as last saved).
+    void endRunThread();
+
 private:
     /// Takes the lock without opening the brain's session; `markHere` names the brain in the synced
     /// store now, where a caller that goes on to a worker names it there.
@@ -171,6 +181,7 @@ private:
 
     IndexingHubServices m_services;
     std::shared_ptr<indexinghub_detail::LockState> m_state;
+    std::unique_ptr<TaskThread> m_runThread;
 };
 
 } // namespace corvane

@@ -7,6 +7,7 @@
 #include "brain/indexing/IndexFailures.h"
 #include "brain/indexing/IndexingRunState.h"
 #include "foundation/DebugLog.h"
+#include "foundation/MainThread.h"
 #include "foundation/TaskLanes.h"
 #include "foundation/Tasks.h"
 #include "foundation/Timeout.h"
@@ -15,6 +16,7 @@
 #include "store/BrainFileOperations.h"
 #include "store/IntegrationTokens.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -262,7 +264,8 @@ QCoro::Task<void> recordIndexed(std::shared_ptr<IndexingRun::State> state, QList
         }
     }
     for (const QUuid& key : std::as_const(pages)) {
-        auto asking = state->services.checks->pageModifiedDate(graph.path(key));
+        std::shared_ptr<SourceChangeChecks> checks = state->services.checks;
+        auto asking = atHome(*state, [checks, path = graph.path(key)] { return checks->pageModifiedDate(path); });
         const std::optional<QDateTime> date = co_await std::move(asking);
         if (batch->ended) {
             co_return;
@@ -458,12 +461,14 @@ QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList
     }
     std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
     ParserResult parsed;
+    std::shared_ptr<ParserCaller> parsers = state->services.parsers;
     if (!quiet.isEmpty()) {
-        auto parsing = state->services.parsers->process(quiet, type, title);
+        auto parsing = atHome(*state, [parsers, quiet, type, title] { return parsers->process(quiet, type, title); });
         parsed = co_await std::move(parsing);
     }
     if (!asked.isEmpty()) {
-        auto parsing = state->services.parsers->process(asked, type, title, ParseMode::Interactive);
+        auto parsing = atHome(*state,
+            [parsers, asked, type, title] { return parsers->process(asked, type, title, ParseMode::Interactive); });
         ParserResult answered = co_await std::move(parsing);
         parsed.texts.insert(answered.texts);
         if (!parsed.parser) {
@@ -493,14 +498,15 @@ QCoro::Task<void> parseIntegrationItems(
         infos.append(info);
     }
     SecretString token;
-    if (state->services.credentials) {
-        auto reading = state->services.credentials->token(integration);
+    if (std::shared_ptr<IntegrationCredentials> credentials = state->services.credentials) {
+        auto reading = atHome(*state, [credentials, integration] { return credentials->token(integration); });
         token = co_await std::move(reading);
     }
     // The items' own change checks ask the source what changed since this moment.
     ReadMoment read { QDateTime::currentDateTimeUtc(), {} };
     std::optional<PhaseTimer> timer(std::in_place, state->services.timings, IndexingPhase::Parse);
-    auto parsing = state->services.parsers->process(infos, token);
+    std::shared_ptr<ParserCaller> parsers = state->services.parsers;
+    auto parsing = atHome(*state, [parsers, infos, token] { return parsers->process(infos, token); });
     ParserResult parsed = co_await std::move(parsing);
     timer.reset();
     auto indexing = indexGroup(state, keys, std::move(parsed), std::move(read), batch);
@@ -566,6 +572,9 @@ IndexingRun::IndexingRun(IndexingRunServices services, std::shared_ptr<IndexingL
     m_state->graph = std::move(graph);
     m_state->request = std::move(request);
     m_state->report = m_report;
+    if (isMainThread()) {
+        m_state->home = QCoreApplication::instance();
+    }
 }
 
 namespace indexingrun_triage {
@@ -703,6 +712,17 @@ QCoro::Task<void> triageInTurn(std::shared_ptr<IndexingRun::State> state, std::s
 
 } // namespace indexingrun_triage
 
+namespace indexingrun_triage {
+
+/// Keeps the run with its frame, for a run started on another thread than the one that made it.
+QCoro::Task<IndexingReport> runInPlace(IndexingRun run, QList<QUuid> roots)
+{
+    auto running = run.run(std::move(roots));
+    co_return co_await std::move(running);
+}
+
+} // namespace indexingrun_triage
+
 QCoro::Task<QList<QUuid>> IndexingRun::preIndex(QList<QUuid> batchKeys)
 {
     return triage(m_state, std::move(batchKeys), nullptr);
@@ -805,7 +825,11 @@ QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices ser
     }
     trackLog(QStringLiteral("Indexing.Start"));
     IndexingRun run(services, lease, graph, request);
-    auto running = run.run(roots);
+    // The run's steps resume on the hub's thread: hundreds of batches each resume several times,
+    // and on the window's thread that was a fifth of its time. Only their progress (at the menu's
+    // bounded rate) and the report come back here; the rows are this run's alone until then.
+    QPointer<QObject> worker = services.hub->runThread();
+    auto running = runOnThreadOf(worker.data(), [run, roots] { return runInPlace(run, roots); });
     IndexingReport report = co_await std::move(running);
     lease->recordOutcome(report.indexed, report.failed);
     std::optional<PhaseTimer> timer(std::in_place, services.timings, IndexingPhase::Save);

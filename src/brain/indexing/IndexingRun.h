@@ -145,8 +145,11 @@ struct IndexingReport
 using CollectionProgress = std::function<void(double fraction, const QString& message)>;
 
 /// One indexing run over one brain's rows, under a lease of the hub's lock. Every row is read and
-/// written on the GUI thread through `graph`; the heavy steps (hashing, parsing, embedding, writing)
-/// run off it. Nothing is saved to the object store here: the caller commits `graph`.
+/// written through `graph` on the thread the run's steps resume on (the hub's run thread under
+/// `indexBrainUnderLease`), which has the rows to itself until the run ends; the heavy steps
+/// (hashing, parsing, embedding, writing) run off it, and the parsers, change checks and tokens are
+/// asked on the thread that made the run. Nothing is saved to the object store here: the caller
+/// commits `graph`.
 class IndexingRun
 {
 public:

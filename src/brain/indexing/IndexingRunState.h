@@ -1,6 +1,9 @@
 #pragma once
 
 #include "brain/indexing/IndexingRun.h"
+#include "foundation/TaskThread.h"
+
+#include <QPointer>
 
 #include <coroutine>
 #include <deque>
@@ -17,6 +20,10 @@ struct IndexingRun::State
     std::shared_ptr<IndexingReport> report;
     /// Files examined by the collection.
     int examined = 0;
+    /// Where the run was made (the GUI thread's application object in the program): the parsers,
+    /// the sources' change checks and the tokens of connected sources are asked there, whichever
+    /// thread the run's own steps resume on. Null off the GUI thread: they are asked in place.
+    QPointer<QObject> home;
 };
 
 namespace indexingrun_detail {
@@ -44,6 +51,13 @@ template<typename Item, typename Job> QCoro::Task<void> forEachLimited(QList<Ite
     }
     auto joining = joinAll(std::move(workers));
     co_await std::move(joining);
+}
+
+/// The task `make()` gives, run where the run's GUI-bound services live (see `State::home`);
+/// resumes the caller on its own thread.
+template<typename Make> auto atHome(const IndexingRun::State& state, Make make)
+{
+    return runOnThreadOf(state.home.data(), std::move(make));
 }
 
 /// What a file that is gone and was taken out of the index says when it may not be synchronised.

@@ -6,6 +6,7 @@
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace corvane::chat {
@@ -66,6 +67,12 @@ void ExportViewModel::finish(const Result<QString>& written)
     }
     if (m_services.openFile && !m_services.openFile(*written)) {
         print("The exported file could not be opened");
+        // Without an application for the file the user would see nothing happen: say where it is.
+        if (m_services.alerts) {
+            m_services.alerts->showInfo(QStringLiteral("Export saved"),
+                QStringLiteral("No application on this computer opens it. The file is saved as ")
+                    + QDir::toNativeSeparators(*written) + u'.');
+        }
     }
     Q_EMIT exportFinished(*written);
 }

@@ -26,6 +26,7 @@ using ui::symbolIcon;
 using ui::withOpacity;
 
 constexpr int barWidth = 500;
+constexpr int minimumBarWidth = 120;
 
 QString hex(const AdaptiveColor& color)
 {
@@ -109,11 +110,14 @@ void SpeechModelListView::rebuild()
         bar->setRange(0, 1000);
         bar->setValue(entry.isDownloaded ? 1000 : int(entry.progress * 1000));
         bar->setTextVisible(false);
-        bar->setFixedWidth(barWidth);
+        // At most its full width: a pane narrower than the bar and the row's button together
+        // shortens the bar rather than pushing the button out of sight.
+        bar->setMinimumWidth(minimumBarWidth);
+        bar->setMaximumWidth(barWidth);
+        bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         bar->setFixedHeight(6);
         text->addWidget(bar);
-        layout->addLayout(text);
-        layout->addStretch();
+        layout->addLayout(text, 1);
 
         const QString label = actionLabel(entry, chosen);
         auto* action = new QPushButton(label, row);

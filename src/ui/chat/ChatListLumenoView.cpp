@@ -506,6 +506,13 @@ void ChatListLumenoView::refreshBanners()
     }
 }
 
+void ChatListLumenoView::questionsChanged()
+{
+    if (m_controller.showsSuggestions()) {
+        scheduleRebuild();
+    }
+}
+
 void ChatListLumenoView::scheduleRebuild()
 {
     if (m_rebuildPending) {

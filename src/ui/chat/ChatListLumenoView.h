@@ -101,6 +101,8 @@ public:
     /// composer's): the list starts from theirs, and a change on either side reaches the other.
     /// The flags must outlive the list.
     void bindPanelFlags(Published<bool>& rightToggle, Published<bool>& knowledgeBase);
+    /// Questions kept for a brain changed: a list that offers questions shows the new ones.
+    void questionsChanged();
 
     /// The header's chat-settings toggle, and the panel it shows; none without `chatSettings`.
     QAbstractButton* settingsToggle() const { return m_settingsToggle; }

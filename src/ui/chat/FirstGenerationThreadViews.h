@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/ChatThreadOps.h"
+#include "ui/kit/ActionButtons.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -21,7 +22,6 @@ class AlertService;
 namespace corvane::ui {
 
 class CorvaneText;
-class HoverButton;
 
 /// What the first-generation thread views ask of the brain controller.
 struct FirstGenerationHooks

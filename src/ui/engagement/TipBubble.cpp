@@ -245,13 +245,25 @@ bool partlyShown(const QWidget* host)
     return !shown.isEmpty();
 }
 
+/// Whether another layer of the window (a sheet and its scrim) lies over the host's middle: a card
+/// beside a control the user cannot reach would stand over that layer and point at nothing usable.
+bool coveredInWindow(const QWidget* host, const QWidget* window, const QWidget* bubble)
+{
+    const QWidget* top = window->childAt(host->mapTo(window, host->rect().center()));
+    if (!top || top == host || host->isAncestorOf(top) || top->isAncestorOf(host)) {
+        return false;
+    }
+    return !(bubble && (top == bubble || bubble->isAncestorOf(top)));
+}
+
 } // namespace
 
 void TipAnchor::refresh()
 {
     QWidget* window = m_host->window();
     watchParents();
-    const bool onScreen = m_host->isVisible() && window && window->isVisible() && partlyShown(m_host);
+    const bool onScreen = m_host->isVisible() && window && window->isVisible() && partlyShown(m_host)
+        && !coveredInWindow(m_host, window, m_bubble);
     if (!m_engine || !onScreen || !m_engine->eligible(m_tip) || !m_engine->claim(m_tip, this)) {
         hideBubble();
         return;
@@ -272,6 +284,23 @@ void TipAnchor::refresh()
     m_bubble->placeBeside(QRect(m_host->mapTo(window, QPoint(0, 0)), m_host->size()));
 }
 
+void TipAnchor::queueRefresh()
+{
+    // After the event: the host's new geometry and visibility are in place by then. One refresh
+    // serves a burst of events (a view that builds many children at once).
+    if (m_refreshQueued) {
+        return;
+    }
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
 bool TipAnchor::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -281,8 +310,17 @@ bool TipAnchor::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::ParentChange:
         if (watched == m_host || m_watched.contains(qobject_cast<QWidget*>(watched))) {
-            // After the event: the host's new geometry and visibility are in place by then.
-            QMetaObject::invokeMethod(this, &TipAnchor::refresh, Qt::QueuedConnection);
+            queueRefresh();
+        }
+        break;
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+        // A sheet laid over the window, or taken away, is a child of the window or of a parent
+        // of the host: the card goes with it, or comes back.
+        // A child that goes may be half destroyed already: only one that comes is asked what it is.
+        if (m_watched.contains(qobject_cast<QWidget*>(watched))
+            && (event->type() == QEvent::ChildRemoved || static_cast<QChildEvent*>(event)->child()->isWidgetType())) {
+            queueRefresh();
         }
         break;
     default:

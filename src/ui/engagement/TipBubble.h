@@ -73,6 +73,7 @@ protected:
 private:
     void hideBubble();
     void watchParents();
+    void queueRefresh();
 
     QWidget* m_host;
     chat::InAppTip m_tip;
@@ -82,6 +83,7 @@ private:
     /// the card follows their moves too.
     QList<QPointer<QWidget>> m_watched;
     QPointer<TipBubble> m_bubble;
+    bool m_refreshQueued = false;
 };
 
 /// Gives every control that carries a tip an anchor as it first comes on screen, in every window

@@ -243,7 +243,10 @@ void BrainSidebarLumenoView::rebuild()
         QString::number(m_programMenu != nullptr) };
     for (const mainwindow::BrainSidebarItem& item : items) {
         state << item.id.toString() << item.name << item.systemIconBrain.value_or(QString())
-              << m_model.fileCountBadge(item.id).value_or(QString());
+              << m_model.fileCountBadge(item.id).value_or(QString())
+              // An empty brain and one whose count was let go show the same badge, but only the
+              // second needs its count asked for again.
+              << QString::number(m_model.brains().cachedFileCount(item.id).has_value());
     }
     const QString shown = state.join(QChar(0x1f));
     if (shown == m_shownState) {
@@ -308,7 +311,14 @@ void BrainSidebarLumenoView::rebuild()
         }
         kept.insert(id, row);
         order.append(id);
-        if (!m_countsAsked.contains(id)) {
+        // A count that was known and is gone was let go by a change to the brain (an indexing run
+        // that added files): it is asked for again, once, or the row would lose its badge.
+        const bool counted = m_model.brains().cachedFileCount(id).has_value();
+        if (counted) {
+            m_countsKnown.insert(id);
+        }
+        const bool dropped = !counted && !m_model.brains().isFileCountLoading(id) && m_countsKnown.remove(id);
+        if (!m_countsAsked.contains(id) || dropped) {
             m_countsAsked.insert(id);
             m_model.brains().loadFileCountIfNeeded(id);
         }

@@ -79,6 +79,8 @@ private:
     QList<QUuid> m_rowOrder;
     /// Brains whose count this sidebar asked for; each row asks once, as it first appears.
     QSet<QUuid> m_countsAsked;
+    /// The brains whose count this sidebar has seen arrive.
+    QSet<QUuid> m_countsKnown;
     /// What the widgets show now, to skip rebuilding when nothing they show has changed.
     QString m_shownState;
     bool m_rebuildPending = false;

@@ -215,10 +215,12 @@ PreferenceLumenoIOSView::PreferenceLumenoIOSView(
     connect(m_learnMore, &QPushButton::clicked, this, [open] { open(preferenceLinks::mobileHelp); });
     footer->addWidget(m_learnMore);
     column->addLayout(footer);
-    column->addWidget(
-        new CorvaneText(QStringLiteral("Your trust is important to us, and we are committed to maintaining "
-                                       "the confidentiality and integrity of your data."),
-            TextStyleType::regularText, 12, AssetColor::nonActiveTextLumeno(), 0.5, this));
+    auto* trust = new CorvaneText(QStringLiteral("Your trust is important to us, and we are committed to maintaining "
+                                                 "the confidentiality and integrity of your data."),
+        TextStyleType::regularText, 12, AssetColor::nonActiveTextLumeno(), 0.5, this);
+    // On one line it is wider than the pane beside the sidebar and would push the pane sideways.
+    trust->setWordWrap(true);
+    column->addWidget(trust);
 }
 
 PreferenceLumenoIOSView::~PreferenceLumenoIOSView()

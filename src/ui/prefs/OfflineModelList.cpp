@@ -402,8 +402,9 @@ QCoro::Task<void> OfflineModelCardView::start(QPointer<OfflineModelCardView> sel
     }
     const std::map<QString, QString>& errors = guard->lastLoadErrorByModel();
     const auto error = errors.find(model.id);
-    self->m_refusalText = error != errors.end() ? OfflineModelStateManager::friendlyLoadErrorMessage(error->second)
-                                                : QStringLiteral("The model could not be started.");
+    // The manager keeps the message already worded for the user; wording it again would repeat
+    // its lead-in.
+    self->m_refusalText = error != errors.end() ? error->second : QStringLiteral("The model could not be started.");
     self->refresh();
 }
 

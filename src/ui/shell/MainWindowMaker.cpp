@@ -11,6 +11,7 @@
 #include "assistant/cards/AssistantLiveIndexingModel.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/StoreBrainFileRecords.h"
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/BrainFileErrorReporting.h"
@@ -1129,6 +1130,10 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             controller->selectedBrain.subscribe(
                 view, [view](const std::optional<BrainItemNew>&) { view->validateEmbeddingAPIKey(); });
         }
+        // Questions made for a brain after its files were read reach a list that already offers some.
+        if (ArcQuestionGenerator* questions = app->questionGenerator()) {
+            questions->questionsUpdated.subscribe(view, [view](const QUuid&) { view->questionsChanged(); });
+        }
         // A new chat model may need a key the old one did not.
         QObject::connect(&app->chatSession(), &chat::ViewModel::chatModelChanged, view,
             [view](const ModelPreference& model) { view->readiness().chatModelChanged(model.provider); });
@@ -1149,6 +1154,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         RenderServices render = mainWindowRenderServices(*app, clipboard, alerts);
         ChatMessageLumenoView* host = makeMainWindowChatHost(
             chatScreenServices(app->chatScreenSources()), std::move(composer), std::move(render), parent);
+        host->followSettingsButton(app->composerState().showChatSettingsView);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
         placeAssistantWelcome(host);
         placeSmartTipCard(*app, host);
@@ -1159,7 +1165,8 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             return preferences(window, parent);
         };
     }
-    views.screens.brainSheet = [app, controller, alerts](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+    views.screens.brainSheet
+        = [app, controller, alerts](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         BrainSettingsViewServices sheet;
         sheet.model = app->brainSettingsServices();
         sheet.alerts = alerts;
@@ -1172,6 +1179,13 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             = controller && controller->newlyAddedBrain.get() ? BrainSettingsMode::create : BrainSettingsMode::edit;
         auto* view = new BrainSettingsLumenoView(mode, std::move(sheet), parent);
         followReindexRequests(view, controller);
+        // What the sheet saved or deleted decides what the window's chat shows next.
+        QObject::connect(
+            view, &BrainSettingsLumenoView::brainCreated, &window, &mainwindow::MainWindowModel::brainSheetCreated);
+        QObject::connect(
+            view, &BrainSettingsLumenoView::brainUpdated, &window, &mainwindow::MainWindowModel::brainSheetUpdated);
+        QObject::connect(
+            view, &BrainSettingsLumenoView::brainDeleted, &window, &mainwindow::MainWindowModel::brainSheetDeleted);
         return view;
     };
     views.screens.dashboard = dashboardScreen(delegate);

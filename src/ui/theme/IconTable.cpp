@@ -98,6 +98,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("brain.head.profile"), QStringLiteral("brain") },
         { QStringLiteral("briefcase"), QStringLiteral("briefcase") },
         { QStringLiteral("note.text"), QStringLiteral("notebook-text") },
+        // The note applications' own logos are theirs to ship; their rows show the nearest symbol.
+        { QStringLiteral("AppleNotes"), QStringLiteral("notebook-text") },
+        { QStringLiteral("notionIntegrationIcon"), QStringLiteral("book") },
         { QStringLiteral("lightbulb"), QStringLiteral("lightbulb") },
         { QStringLiteral("lock"), QStringLiteral("lock") },
         { QStringLiteral("checkmark.shield"), QStringLiteral("shield-check") },

@@ -361,6 +361,15 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
     chat::ViewModel& session = shell.delegate().chatSession();
     chooseProjectFiles();
     expectIndexedWithProgress(session);
+    // The sidebar's row of the brain counts what the run put in, as it counted the empty brain.
+    auto* view = findVisibleAnywhere<LumenoMainView>();
+    ASSERT_NE(view, nullptr);
+    const std::optional<BrainItemNew> brain = shell.delegate().brains()->selectedBrain.get();
+    ASSERT_TRUE(brain && brain->brainId);
+    EXPECT_TRUE(processEventsUntil([&] {
+        SidebarItemView* row = view->sidebar()->rowFor(*brain->brainId);
+        return row && row->content().fileCount == QStringLiteral("3");
+    })) << "the brain's row shows no count of its files";
     // The first files added ask, once, whether the program may notify when indexing ends.
     const QList<AlertQuestion>& questions = doubles.alerts->questions();
     EXPECT_EQ(

@@ -27,9 +27,11 @@
 #include "platform/InMemorySecretStore.h"
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/SymbolChecks.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/FirstGenerationThreadViews.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
@@ -67,6 +69,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>

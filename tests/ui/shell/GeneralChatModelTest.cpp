@@ -21,6 +21,10 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/ThinkingAIView.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
@@ -210,6 +214,116 @@ TEST_F(GeneralChatModelTest, TheAssistantsModelSwitchAnswersTheOpenChatsNextMess
     ASSERT_FALSE(asked.empty());
     EXPECT_TRUE(asked.back().body.contains("Hello there")) << asked.back().body.toStdString();
     EXPECT_TRUE(asked.back().body.contains("how can I help")) << asked.back().body.toStdString();
+}
+
+// A chat model chosen in Model Settings after a chat was had answers the next conversation the
+// thread list starts: the conversation is stored with that model and the request names it.
+TEST_F(GeneralChatModelTest, ANewChatFromTheThreadListAnswersWithTheModelChosenSinceTheLastChat)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    const std::optional<QUuid> first = state.currentUUID;
+
+    const ModelPreference other { chatModel.provider, QStringLiteral("other-model") };
+    const AppEnvironment& e = shell->delegate().environment();
+    FeatureModelStorage(*e.synced, e.defaults.get(), false).saveSelection(other, QStringLiteral("accuracyZazedEdod"));
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatListLumenoView>(main->window()) != nullptr; }));
+    send(QStringLiteral("A new question"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_EQ(reply.responseError.value_or(QString()), QString());
+    EXPECT_EQ(reply.responseText, answer);
+    EXPECT_NE(state.currentUUID, first);
+    EXPECT_EQ(state.currentModel, other);
+    EXPECT_EQ(streamedModels(), (QStringList { chatModel.model, other.model }));
+    ASSERT_TRUE(state.currentUUID.has_value());
+    Result<std::optional<BrainMessages>> stored
+        = shell->delegate().chatThreads().store().threadById(*state.currentUUID);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->modelPreference, std::optional<ModelPreference>(other));
+}
+
+// In an open conversation the composer's gear opens the chat settings panel beside it, as the
+// header's gear does, and either closes what the other opened.
+TEST_F(GeneralChatModelTest, TheComposersGearOpensAndClosesTheOpenChatsSettingsPanel)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    ChatMessageLumenoView* host = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (host = visibleIn<ChatMessageLumenoView>(main->window())); }));
+    ChatInputView* composer = visibleIn<ChatInputView>(host);
+    UnifiedChatHeaderView* header = visibleIn<UnifiedChatHeaderView>(host);
+    ASSERT_NE(composer, nullptr);
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* gear = composer->toolbar()->settingsButton();
+    ASSERT_TRUE(gear->isVisible());
+    ASSERT_FALSE(host->settingsPanel()->isVisible());
+
+    const auto panelShown = [&](bool shown) {
+        return processEventsUntil([&] { return host->settingsPanel()->isVisible() == shown; });
+    };
+    QTest::mouseClick(gear, Qt::LeftButton);
+    ASSERT_TRUE(panelShown(true)) << "the composer's gear opens the panel";
+    // The panel stands beside the chat, which narrows for it.
+    EXPECT_GE(host->settingsPanel()->geometry().left(), host->content()->geometry().right());
+    QTest::mouseClick(gear, Qt::LeftButton);
+    EXPECT_TRUE(panelShown(false)) << "a second click closes it";
+
+    QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
+    ASSERT_TRUE(panelShown(true));
+    QTest::mouseClick(gear, Qt::LeftButton);
+    EXPECT_TRUE(panelShown(false)) << "the composer's gear closes what the header's opened";
+    QTest::mouseClick(gear, Qt::LeftButton);
+    ASSERT_TRUE(panelShown(true));
+    QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
+    EXPECT_TRUE(panelShown(false)) << "and the header's closes what the composer's opened";
+}
+
+// Research the agent could not finish because the model's server failed reads as failed, beside
+// the error, never as a research the user stopped.
+TEST_F(GeneralChatModelTest, AgentResearchWhoseModelFailedSaysItFailed)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    for (int i = 0; i < 12; ++i) {
+        server.on("POST", QStringLiteral("/v1/chat/completions"),
+            test::ScriptedResponse::json(R"({"error":{"message":"The model is overloaded"}})", 503));
+    }
+    ChatInputView* composer = visibleIn<ChatInputView>(main->window());
+    ASSERT_NE(composer, nullptr);
+    QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);
+    send(QStringLiteral("Research the launch plan"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    ASSERT_TRUE(reply.responseError.has_value()) << reply.responseText.toStdString();
+    EXPECT_TRUE(reply.isAgenticMode);
+
+    ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
+    ASSERT_NE(host, nullptr);
+    ThinkingAIView* research = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<ThinkingAIView*> panels = host->findChildren<ThinkingAIView*>();
+        research = panels.isEmpty() ? nullptr : panels.last();
+        return research && research->isVisible() && !research->blink();
+    }));
+    EXPECT_EQ(research->titleText(), QStringLiteral("Research failed"));
+    EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Error"))) << research->badgeText().toStdString();
 }
 
 // Files the user hands to the general chat go into the brain they name, which is not the one on

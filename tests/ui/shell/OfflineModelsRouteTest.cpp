@@ -399,6 +399,25 @@ void serveSlowly(test::ScriptedServer& server, const QString& id, const QByteArr
 // The chat offers a brain's missing on-device model: after "Download & Start" the chat shows the
 // download's progress and starts the model only once its files are here; a download that fails
 // says so and starts nothing.
+// A model of the catalogue the processor runtime has no file for says why once, in the runtime's
+// words after the one lead-in, and its card offers the action again.
+TEST_F(OfflineModelsRoute, AModelWithNothingToFetchSaysWhyOnItsCardOnce)
+{
+    launch(true, QStringLiteral(CORVANE_LLAMA_RUNTIME));
+    ASSERT_NE(pane, nullptr);
+    OfflineModelListView* list = pane->modelList();
+    ASSERT_NE(list, nullptr);
+    OfflineModelCardView* card = list->card(u"qwen3.5:2b"_s);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->actionButton()->text(), u"Download"_s);
+
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !card->refusal().isEmpty(); })) << card->statusText().toStdString();
+    EXPECT_EQ(card->refusal(),
+        u"Couldn't load model: This model is not on this computer, and it has no download for this computer yet."_s);
+    EXPECT_TRUE(card->actionButton()->isEnabled());
+}
+
 TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());

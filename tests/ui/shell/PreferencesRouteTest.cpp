@@ -27,6 +27,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -138,6 +143,77 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
         return shown && qobject_cast<PreferenceLumenoAudioView*>(shown->pane());
     }));
     // The launch's provider set-up reads keys in its last turns; it ends before the program goes.
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+using PreferencesRouteOverHome = program_over_home::ProgramOverHomeTest;
+
+/// What of a pane lies past the right edge of the room the route gives it, and whether the route
+/// had to scroll it sideways: a pane that fits shows every control and text whole.
+QStringList sidewaysFaults(QWidget* pane)
+{
+    auto* scroll = qobject_cast<QScrollArea*>(pane->parentWidget() ? pane->parentWidget()->parentWidget() : nullptr);
+    if (!scroll) {
+        return { u"the pane scrolls nowhere"_s };
+    }
+    QStringList faults;
+    if (scroll->horizontalScrollBar()->maximum() > 0) {
+        faults << u"scrolls sideways by %1 px"_s.arg(scroll->horizontalScrollBar()->maximum());
+    }
+    const QRect room = scroll->viewport()->rect();
+    for (QWidget* control : pane->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control))) {
+            continue;
+        }
+        const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        if (shown.right() > room.right()) {
+            faults << control->objectName() + u" \""_s + control->property("text").toString().left(40) + u"\""_s;
+        }
+    }
+    return faults;
+}
+
+// Every pane fits the main window of a laptop's screen beside the sidebar: no row runs past the
+// pane's right edge, so each control and text shows whole without scrolling sideways.
+TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWindow)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 780);
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    PreferenceLumenoView* route = shownRoute();
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(route->paneList()->rows().size(), 12);
+    for (PreferenceLeftRow* row : route->paneList()->rows()) {
+        QTest::mouseClick(row, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return route->pane() && route->pane()->isVisible(); }));
+        corvane::test::view_checks::letTheLoopRun(50);
+        const QStringList faults = sidewaysFaults(route->pane());
+        EXPECT_TRUE(faults.isEmpty()) << title(row->pane()).toStdString() << ": " << faults.join(u", "_s).toStdString();
+    }
+
+    // The speech models' bars take the room their buttons leave, up to their full width.
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::audio), Qt::LeftButton);
+    PreferenceLumenoAudioView* audio = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (audio = qobject_cast<PreferenceLumenoAudioView*>(route->pane())); }));
+    corvane::test::view_checks::letTheLoopRun(50);
+    const QList<QPushButton*> buttons = audio->findChildren<QPushButton*>(u"action"_s);
+    ASSERT_GE(buttons.size(), 2);
+    for (QPushButton* button : buttons) {
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    for (QProgressBar* bar : audio->findChildren<QProgressBar*>(u"progress"_s)) {
+        const QPushButton* button = bar->parentWidget()->findChild<QPushButton*>(u"action"_s);
+        ASSERT_NE(button, nullptr);
+        EXPECT_GE(bar->width(), std::min(500, button->geometry().left() - bar->geometry().left() - 40));
+        EXPECT_LE(bar->width(), 500);
+    }
+    EXPECT_TRUE(corvane::test::view_checks::cutTexts(main->window()).isEmpty())
+        << corvane::test::view_checks::cutTexts(main->window()).join(u"\n"_s).toStdString();
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-audio-pane.png"_s);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

@@ -3,6 +3,7 @@
 #include "MainWindowLaunch.h"
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
+#include "ui/shell/StatusBarController.h"
 
 #include "brain/BrainViewModel.h"
 #include "engagement/TipEngine.h"
@@ -31,6 +32,7 @@
 #include "ui/main/SidebarItemView.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -38,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -123,6 +126,57 @@ TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
     UserDefaults& defaults = *shell.delegate().environment().defaults;
     EXPECT_TRUE(defaults.boolValue(u"tips.DashboardWelcomeTip.invalidated"_s));
     EXPECT_TRUE(shell.tips()->eligible(InAppTip::SuperCommandTip));
+}
+
+using TipsRouteOverHome = program_over_home::ProgramOverHomeTest;
+
+// Home opened from the status menu on a fresh home shows the role sheet over the dashboard: the
+// welcome tip waits until the sheet is answered instead of standing over it.
+TEST_F(TipsRouteOverHome, TheWelcomeTipWaitsForTheRoleSheetOverTheDashboard)
+{
+    ApplicationShell shell(application(), environment());
+    QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
+    QSignalSpy jobs(&shell.delegate(), &AppDelegate::launchJobsFinished);
+    shell.start();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+    QAction* homeEntry = nullptr;
+    for (QAction* entry : shell.statusBar()->statusBarMenu().actions()) {
+        homeEntry = entry->text() == u"Home"_s ? entry : homeEntry;
+    }
+    ASSERT_NE(homeEntry, nullptr);
+    homeEntry->trigger();
+
+    LumenoMainView* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+        return main && main->roleSheet() && main->roleSheet()->isVisible();
+    })) << "a fresh home's main window asks for the role first";
+    QWidget* homeRow = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
+    ASSERT_NE(homeRow, nullptr);
+    ASSERT_EQ(main->model().route.get(), mainwindow::SegmentIcon::dashboard);
+    const auto shownBubbles = [&] {
+        QList<TipBubble*> shown;
+        for (TipBubble* bubble : main->window()->findChildren<TipBubble*>()) {
+            if (bubble->isVisible()) {
+                shown << bubble;
+            }
+        }
+        return shown;
+    };
+    // Long enough for every queued placement to have run.
+    checks::letTheLoopRun(300);
+    EXPECT_TRUE(shownBubbles().isEmpty()) << "a tip stands over the role sheet";
+    checks::checkedShot(main->window(), checks::artifactPath(u"tips-route-role-sheet.png"_s));
+
+    QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
+    QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    TipBubble* welcome = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (welcome = bubbleOn(homeRow)) != nullptr; }))
+        << "the welcome tip comes once the sheet is answered";
+    EXPECT_EQ(welcome->tip(), InAppTip::DashboardWelcomeTip);
+    EXPECT_EQ(shownBubbles().size(), 1);
 }
 
 TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBrainButton)

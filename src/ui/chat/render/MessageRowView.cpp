@@ -532,6 +532,9 @@ QWidget* MessageRowView::makeSegmentView(const chat::MessageSegmentMD& segment, 
         holder->setBlink(m_thinkingBlink);
         holder->setExpanded(m_thinkingExpanded);
         holder->setThinkingContent(m_combinedThinking);
+        if (const chat::MessageRow* turn = message()) {
+            holder->setReplyFailed(turn->responseError.has_value() && !turn->isInteractingWithChatGPT);
+        }
         connect(
             holder, &ThinkingAIView::expandedChanged, this, [this](bool expanded) { m_thinkingExpanded = expanded; });
         return holder;
@@ -726,6 +729,9 @@ void MessageRowView::rebuildChrome()
     const bool failed = turn->responseError.has_value();
     const bool unfinished = !turn->isInteractingWithChatGPT && (failed || turn->wasStopped);
     m_status->setVisible(unfinished);
+    if (ThinkingAIView* thinking = thinkingView()) {
+        thinking->setReplyFailed(failed && !turn->isInteractingWithChatGPT);
+    }
     if (unfinished) {
         auto* status = new ReplyStatusView(failed ? ReplyStatusView::Kind::Failed : ReplyStatusView::Kind::Stopped,
             turn->responseError.value_or(QString()), fontSize, turn->responseError == chat::noChatModelError, m_status);

@@ -18,12 +18,13 @@
 namespace corvane::ui {
 
 ThinkingHeadline thinkingHeadline(
-    bool blink, const chat::ThinkingViewState& state, const QList<chat::ThinkingStep>& steps)
+    bool blink, const chat::ThinkingViewState& state, const QList<chat::ThinkingStep>& steps, bool replyFailed)
 {
     if (blink) {
         return { QStringLiteral("Thinking with your Brain"), QStringLiteral("Working") };
     }
-    if (state.status.get() == u"Error") {
+    // A reply that failed did not stop: its steps are unfinished because the answer never came.
+    if (replyFailed || state.status.get() == u"Error") {
         return { QStringLiteral("Research failed"), QStringLiteral("Error") };
     }
     for (const chat::ThinkingStep& step : steps) {
@@ -381,6 +382,15 @@ void ThinkingAIView::setBlink(bool blink)
     }
 }
 
+void ThinkingAIView::setReplyFailed(bool failed)
+{
+    if (failed == m_replyFailed) {
+        return;
+    }
+    m_replyFailed = failed;
+    refreshHeader();
+}
+
 void ThinkingAIView::setExpanded(bool expanded)
 {
     if (expanded == m_expanded) {
@@ -449,7 +459,7 @@ QString ThinkingAIView::subtitleText() const
 
 void ThinkingAIView::refreshHeader()
 {
-    const ThinkingHeadline headline = thinkingHeadline(m_blink, m_state, m_digest.steps());
+    const ThinkingHeadline headline = thinkingHeadline(m_blink, m_state, m_digest.steps(), m_replyFailed);
     m_title->setText(headline.title);
     m_badge->setText(QStringLiteral("●  ") + headline.badge);
     const QColor badgeColor = headline.badge == u"Error" ? CorvaneTheme::Semantic::error().resolve(m_dark)

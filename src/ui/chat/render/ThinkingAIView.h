@@ -22,7 +22,7 @@ struct ThinkingHeadline
 /// reads "Research failed" / "Error", one that ended with unfinished steps "Research stopped" /
 /// "Stopped".
 ThinkingHeadline thinkingHeadline(
-    bool blink, const chat::ThinkingViewState& state, const QList<chat::ThinkingStep>& steps);
+    bool blink, const chat::ThinkingViewState& state, const QList<chat::ThinkingStep>& steps, bool replyFailed = false);
 
 /// "Research · 3 documents · 2 pages" pieces of the subtitle; empty pieces are left out.
 QStringList thinkingSubtitle(const QString& brainName, int documentCount, int pageCount);
@@ -94,6 +94,8 @@ public:
     void setBlink(bool blink);
     void setExpanded(bool expanded);
     void setBrainName(const QString& name);
+    /// The reply the research was for ended in an error: the panel says the research failed.
+    void setReplyFailed(bool failed);
 
     bool isExpanded() const { return m_expanded; }
     bool blink() const { return m_blink; }
@@ -125,6 +127,7 @@ private:
     QString m_text;
     bool m_blink = false;
     bool m_expanded = false;
+    bool m_replyFailed = false;
     QString m_brainName;
     chat::ThinkingDigest m_digest;
     chat::ThinkingViewState m_state;

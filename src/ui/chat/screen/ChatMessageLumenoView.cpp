@@ -50,6 +50,25 @@ void ChatMessageLumenoView::refreshSettingsPanel()
     m_settings->setVisible(m_model->showChatSettingsView.get());
 }
 
+void ChatMessageLumenoView::followSettingsButton(Published<bool>& flag)
+{
+    // Toggled through the screen's model, so opening from the composer closes the knowledge base
+    // and closing ends an instruction edit exactly as the header's gear does.
+    const auto follow = [this](bool open) {
+        if (m_model->showChatSettingsView.get() != open) {
+            m_model->toggleChatSettings();
+        }
+    };
+    follow(flag.get());
+    flag.subscribe(this, follow);
+    Published<bool>* button = &flag;
+    m_model->showChatSettingsView.subscribe(this, [button](const bool& open) {
+        if (button->get() != open) {
+            button->set(open);
+        }
+    });
+}
+
 RightSideBarContexts* ChatMessageLumenoView::referencesPanel() const
 {
     return m_references.data();

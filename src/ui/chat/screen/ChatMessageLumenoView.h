@@ -31,6 +31,9 @@ public:
     RightSideBarContexts* referencesPanel() const;
     /// The session's messages shown over the chat (texts, oldest first).
     QStringList bannerTexts() const;
+    /// Makes the composer's settings button (`flag`) open and close this screen's settings panel,
+    /// as the header's gear does; the two always agree.
+    void followSettingsButton(Published<bool>& flag);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

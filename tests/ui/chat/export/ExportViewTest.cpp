@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -51,7 +52,7 @@ protected:
         services.alerts = &alerts;
         services.openFile = [this](const QString& path) {
             opened << path;
-            return true;
+            return desktopOpensFiles;
         };
         auto view = std::make_unique<ExportView>(QStringLiteral("The reply"), QStringLiteral("The question"), services);
         view->resize(400, 350);
@@ -67,6 +68,8 @@ protected:
     InMemoryClipboard clipboard;
     ScriptedAlertService alerts;
     QStringList opened;
+    /// Whether the desktop has an application for the written file.
+    bool desktopOpensFiles = true;
 };
 
 TEST_F(ExportViewTest, OpensOnPdfAndPresentationsLockTheInstructionButKeepIt)
@@ -118,6 +121,32 @@ TEST_F(ExportViewTest, ExportWritesTheFileAndTheChordDoesNothingWhileItRuns)
 
     QTest::mouseClick(view->copyButton(), Qt::LeftButton);
     EXPECT_EQ(clipboard.text(), u"The reply");
+}
+
+// A desktop with no application for the written file: the sheet says where the file is, rather
+// than the export seeming to do nothing.
+TEST_F(ExportViewTest, AnExportNoApplicationOpensSaysWhereTheFileIs)
+{
+    desktopOpensFiles = false;
+    auto view = open();
+    QTest::mouseClick(view->cards()[2], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return view->hint()->text() == u"TXT"; }));
+    QTest::mouseClick(view->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return opened.size() == 1 && view->exportButton()->isVisible(); }));
+    ASSERT_TRUE(QFile::exists(opened.first()));
+    ASSERT_EQ(alerts.banners().size(), 1);
+    const Banner& said = alerts.banners().first();
+    EXPECT_EQ(said.kind, BannerKind::Info);
+    EXPECT_EQ(said.title, u"Export saved");
+    EXPECT_EQ(said.message,
+        QStringLiteral("No application on this computer opens it. The file is saved as ")
+            + QDir::toNativeSeparators(opened.first()) + u'.');
+
+    // Where the desktop opens it, nothing more is said.
+    desktopOpensFiles = true;
+    QTest::mouseClick(view->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return opened.size() == 2 && view->exportButton()->isVisible(); }));
+    EXPECT_EQ(alerts.banners().size(), 1);
 }
 
 TEST_F(ExportViewTest, LooksRightInLightAndDark)

@@ -1,0 +1,97 @@
+#include "foundation/TaskThread.h"
+
+#include "foundation/CallbackAwaitable.h"
+
+#include "support/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+
+namespace corvane::task_thread_test {
+
+using async_test::awaitResult;
+
+/// Where a task was when it started and after each kind of wait it makes.
+struct Steps
+{
+    QThread* started = nullptr;
+    QThread* afterWorker = nullptr;
+    QThread* afterTimer = nullptr;
+};
+
+QCoro::Task<Steps> stepThrough()
+{
+    Steps steps { QThread::currentThread() };
+    auto working = offload([] { return 1; });
+    co_await std::move(working);
+    steps.afterWorker = QThread::currentThread();
+    auto waiting = awaitCallback<void>([](Completion<void> done) { QTimer::singleShot(1, [done] { done(); }); });
+    co_await std::move(waiting);
+    steps.afterTimer = QThread::currentThread();
+    co_return steps;
+}
+
+QCoro::Task<int> failWith(QString message)
+{
+    auto working = offload([] { return 1; });
+    co_await std::move(working);
+    throw AppException(AppError(QStringLiteral("Test"), 7, message));
+}
+
+/// Awaits the hand-over and notes where the caller was resumed.
+template<typename T>
+QCoro::Task<std::pair<T, QThread*>> handOver(QObject* context, std::function<QCoro::Task<T>()> make)
+{
+    auto handing = runOnThreadOf(context, std::move(make));
+    T value = co_await std::move(handing);
+    co_return std::pair<T, QThread*>(std::move(value), QThread::currentThread());
+}
+
+TEST(TaskThreadTest, AHandedTaskResumesOnTheThreadAndItsCallerBackWhereItWas)
+{
+    TaskThread thread(QStringLiteral("Test steps"));
+    QObject* context = thread.context();
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(context->thread(), QThread::currentThread());
+    EXPECT_EQ(thread.context(), context) << "one thread, started once";
+
+    const auto [steps, callerOn] = awaitResult(handOver<Steps>(context, [] { return stepThrough(); }));
+    EXPECT_EQ(steps.started, context->thread());
+    EXPECT_EQ(steps.afterWorker, context->thread());
+    EXPECT_EQ(steps.afterTimer, context->thread());
+    EXPECT_EQ(callerOn, QCoreApplication::instance()->thread());
+}
+
+TEST(TaskThreadTest, AFailureThereReachesTheCallerWithItsError)
+{
+    TaskThread thread(QStringLiteral("Test failure"));
+    auto handing = runOnThreadOf(thread.context(), [] { return failWith(QStringLiteral("no luck")); });
+    async_test::Outcome<int> outcome = async_test::waitForOutcome(std::move(handing));
+    ASSERT_TRUE(outcome.failed()) << "the failure was lost";
+    try {
+        std::rethrow_exception(outcome.exception);
+    } catch (const AppException& failure) {
+        EXPECT_EQ(failure.error().code(), 7);
+        EXPECT_EQ(failure.error().message(), QStringLiteral("no luck"));
+    }
+}
+
+TEST(TaskThreadTest, AnEndedThreadTakesNoMoreWorkWhichThenRunsWhereItIsAsked)
+{
+    TaskThread thread(QStringLiteral("Test end"));
+    ASSERT_NE(thread.context(), nullptr);
+    thread.end();
+    thread.end();
+    EXPECT_EQ(thread.context(), nullptr);
+    const auto [steps, callerOn] = awaitResult(handOver<Steps>(thread.context(), [] { return stepThrough(); }));
+    EXPECT_EQ(steps.started, QThread::currentThread());
+    EXPECT_EQ(steps.afterTimer, QThread::currentThread());
+    EXPECT_EQ(callerOn, QThread::currentThread());
+}
+
+} // namespace corvane::task_thread_test

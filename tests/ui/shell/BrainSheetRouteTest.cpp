@@ -1,0 +1,238 @@
+// The brain sheet of the main window, in the program as `main()` composes it: what the sheet saved
+// or deleted decides which brain the window's chat talks to and with which instruction.
+#include "ui/shell/ApplicationShell.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "brain/ArcQuestionGenerator.h"
+#include "brain/BrainViewModel.h"
+#include "brain/settings/BrainSettingsController.h"
+#include "chat/ViewModel.h"
+#include "mainwindow/MainWindowModel.h"
+#include "platform/AlertService.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/screen/ChatEmptyLumenoView.h"
+#include "ui/kit/ActionButtons.h"
+#include "ui/main/LumenoMainView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace corvane::ui::brain_sheet_route_test {
+
+using async_test::processEventsUntil;
+using program_over_home::findVisibleAnywhere;
+
+class BrainSheetRoute : public ::testing::Test
+{
+protected:
+    BrainSheetRoute()
+        : doubles(makeTestPlatformServices())
+        , shell(*qobject_cast<QApplication*>(QCoreApplication::instance()),
+              program_over_home::environment(home, doubles.services, server.baseUrl()))
+    { }
+
+    chat::ChatSessionState& session() { return shell.delegate().chatSession().session(); }
+    BrainViewModel* brains() { return shell.delegate().brains(); }
+
+    /// Opens the main window, makes the brain "Orion" in its sheet and closes the sources it is
+    /// offered; `brain` is the brain's record.
+    void openWithNewBrain(std::optional<BrainItemNew>& brain)
+    {
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, brains(), QStringLiteral("Orion")));
+        brain = brains()->selectedBrain.get();
+        ASSERT_TRUE(brain && brain->brainId);
+        QPointer<sources::AddSourcesSheet> offer;
+        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+        QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+    }
+
+    /// Opens the brain's sheet from its sidebar menu, as a user edits a brain.
+    BrainSettingsLumenoView* openSettings(const QUuid& brainId)
+    {
+        QMenu menu;
+        QAction* settings = main_window_steps::brainMenuEntry(main, menu, brainId, QStringLiteral("Settings"));
+        EXPECT_NE(settings, nullptr);
+        if (!settings) {
+            return nullptr;
+        }
+        settings->trigger();
+        BrainSettingsLumenoView* sheet = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] { return (sheet = findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+        return sheet;
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles;
+    ApplicationShell shell;
+    LumenoMainView* main = nullptr;
+};
+
+TEST_F(BrainSheetRoute, ABrainMadeInTheSheetGetsAFreshChatAndIsOfferedItsSources)
+{
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    // The sheet is opened over Preferences, as a user who was setting up a provider does.
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().route.get() == SegmentIcon::preference; }));
+    const std::optional<QUuid> threadBefore = session().currentUUID;
+
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, brains(), QStringLiteral("Orion")));
+    const std::optional<BrainItemNew> brain = brains()->selectedBrain.get();
+    ASSERT_TRUE(brain && brain->brainId);
+    EXPECT_EQ(session().selectedBrain, QStringLiteral("Orion"));
+    EXPECT_EQ(session().selectedBrainId, brain->brainId);
+    EXPECT_TRUE(session().currentUUID.has_value());
+    EXPECT_NE(session().currentUUID, threadBefore) << "the new brain's chat starts as a new thread";
+    EXPECT_TRUE(session().messages.isEmpty());
+    // An empty brain is offered its sources at once, without the user opening it first.
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    EXPECT_TRUE(main->model().isKnowledgeBaseVisible.get());
+    EXPECT_EQ(main->model().route.get(), SegmentIcon::chat) << "the knowledge base shows beside the brain's chat";
+}
+
+TEST_F(BrainSheetRoute, AnInstructionSavedInTheSheetIsTheChatsNextInstruction)
+{
+    std::optional<BrainItemNew> brain;
+    ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
+
+    QPointer<BrainSettingsLumenoView> sheet = openSettings(*brain->brainId);
+    ASSERT_TRUE(sheet);
+    const QString instruction = QStringLiteral("Answer as the ship's navigator, in short sentences.");
+    sheet->controller()->setSystemMessage(instruction);
+    auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+    EXPECT_EQ(session().currentSystemMessage, instruction);
+}
+
+TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)
+{
+    std::optional<BrainItemNew> brain;
+    ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
+
+    QPointer<BrainSettingsLumenoView> sheet = openSettings(*brain->brainId);
+    ASSERT_TRUE(sheet);
+    ASSERT_NE(sheet->deleteButton(), nullptr);
+    doubles.alerts->setNextAnswer(QStringLiteral("Delete"));
+    QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<BrainItemNew> left = brains()->brain.get();
+        return std::none_of(
+            left.begin(), left.end(), [&](const BrainItemNew& b) { return b.brainId == brain->brainId; });
+    }));
+    ASSERT_TRUE(processEventsUntil([&] { return session().selectedBrain == chat::defaultBrainName; }));
+    EXPECT_FALSE(session().selectedBrainId.has_value());
+    EXPECT_FALSE(brains()->selectedBrain.get().has_value());
+    EXPECT_EQ(main->model().route.get(), SegmentIcon::chat);
+}
+
+// Questions a model makes for a brain once its files are read: the program over a server of the
+// user's own that answers with four questions, and a new brain "Lighthouse" opened from its row.
+class NewBrainQuestionsRoute : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        server.respond("GET", QStringLiteral("/v1/models"), [](const test::RecordedRequest&) {
+            return test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"own-model","object":"model"}]})");
+        });
+        server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
+            return test::ScriptedResponse::chatCompletion(
+                R"([{"title":"Who keeps the light?","subtitle":"The keeper"},{"title":"Who brings the oil?",)"
+                R"("subtitle":"Oil"},{"title":"When is it lit?","subtitle":"Night"},)"
+                R"({"title":"What happens in a storm?","subtitle":"Storm"}])");
+        });
+        AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+        ASSERT_NO_FATAL_FAILURE(
+            main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        ASSERT_NO_FATAL_FAILURE(
+            main_window_steps::openNewBrain(main, shell->delegate().brains(), QStringLiteral("Lighthouse")));
+        brain = shell->delegate().brains()->selectedBrain.get();
+        ASSERT_TRUE(brain && brain->brainId);
+    }
+
+    /// What reading the brain's files ends with: the program's generator keeps questions for it.
+    void keepQuestionsForTheBrain()
+    {
+        const QList<GeneratedQuestion> made
+            = async_test::awaitResult(shell->delegate().questionGenerator()->generateQuestionsForOnboarding(
+                *brain->brainId, QStringLiteral("Lighthouse"), { QStringLiteral("keepers.txt") }));
+        ASSERT_FALSE(made.isEmpty());
+        ASSERT_EQ(made.first().title, QStringLiteral("Who keeps the light?")) << "the model's questions were kept";
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    std::unique_ptr<ApplicationShell> shell;
+    LumenoMainView* main = nullptr;
+    std::optional<BrainItemNew> brain;
+};
+
+// They reach the brain's list while it shows them: the user does not have to leave the brain and
+// come back.
+TEST_F(NewBrainQuestionsRoute, TheQuestionsMadeForTheBrainReplaceThoseItsListOffers)
+{
+    ChatListLumenoView* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        return list && !list->questionButtons().isEmpty();
+    }));
+    const auto firstOffered = [&list]() -> QString {
+        const QList<HoverButton*> cards = list ? list->questionButtons() : QList<HoverButton*>();
+        return cards.isEmpty() ? QString() : cards.first()->text();
+    };
+    ASSERT_NE(firstOffered(), QStringLiteral("Who keeps the light?"));
+
+    ASSERT_NO_FATAL_FAILURE(keepQuestionsForTheBrain());
+    EXPECT_TRUE(processEventsUntil([&] { return firstOffered() == QStringLiteral("Who keeps the light?"); }))
+        << firstOffered().toStdString();
+}
+
+// A new chat in the brain offers them too, in the order they were kept.
+TEST_F(NewBrainQuestionsRoute, ANewChatInTheBrainOffersTheQuestionsKeptForIt)
+{
+    ASSERT_NO_FATAL_FAILURE(keepQuestionsForTheBrain());
+    QMenu menu;
+    QAction* newChat = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("New Chat"));
+    ASSERT_NE(newChat, nullptr);
+    newChat->trigger();
+    ChatEmptyLumenoView* empty = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        empty = main_window_steps::visibleIn<ChatEmptyLumenoView>(main->window());
+        return empty && !empty->cards().isEmpty();
+    }));
+    QStringList offered;
+    for (SampleQuestionCard* card : empty->cards()) {
+        offered.append(card->question().title);
+    }
+    EXPECT_EQ(offered.join(u'|').toStdString(),
+        "Who keeps the light?|Who brings the oil?|When is it lit?|What happens in a storm?");
+}
+
+} // namespace corvane::ui::brain_sheet_route_test
