@@ -20,20 +20,28 @@ namespace corvane::file_manager_desktop_test {
 const QString serviceName = u"org.freedesktop.FileManager1"_s;
 const QString objectPath = u"/org/freedesktop/FileManager1"_s;
 
+// The test's own bus connection outlives the server object: the bus's thread lets go of what was
+// registered on it only once the connection is gone, and it must not meet an object half destroyed.
+struct TestBus
+{
+    QDBusConnection connection
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"corvane-test-file-manager"_s);
+    ~TestBus()
+    {
+        connection.unregisterService(serviceName);
+        QDBusConnection::disconnectFromBus(u"corvane-test-file-manager"_s);
+    }
+};
+
 class FileManagerServer : public QObject
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 public:
-    FileManagerServer()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"corvane-test-file-manager"_s))
+    explicit FileManagerServer(const QDBusConnection& bus)
+        : m_bus(bus)
     { }
-    ~FileManagerServer() override
-    {
-        m_bus.unregisterService(serviceName);
-        m_bus.unregisterObject(objectPath);
-        QDBusConnection::disconnectFromBus(u"corvane-test-file-manager"_s);
-    }
+    ~FileManagerServer() override { m_bus.unregisterObject(objectPath); }
 
     bool start()
     {
@@ -60,7 +68,8 @@ private:
 
 TEST(FileManagerDesktopTest, TheFileIsShownWithoutWaitingAndARefusalOpensTheFolderInstead)
 {
-    FileManagerServer manager;
+    TestBus bus;
+    FileManagerServer manager(bus.connection);
     ASSERT_TRUE(manager.start());
     QObject context;
     int refusals = 0;
