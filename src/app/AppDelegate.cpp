@@ -55,6 +55,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexedMarkRepair.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/settings/OfflineModelReadiness.h"
@@ -511,15 +512,26 @@ QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> dele
     delegate->jobFinished();
 }
 
-QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<CoreDataManualMigration> backfill)
+// Either may be absent; the repair waits for the back-fill, as both save the same records.
+QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<CoreDataManualMigration> backfill,
+    std::shared_ptr<IndexedMarkRepair> markRepair)
 {
-    auto running = backfill->doCoreDataMigrationForIsFullyLoadedAsync();
-    co_await std::move(running);
-    if (!delegate) {
-        co_return;
+    if (backfill) {
+        auto running = backfill->doCoreDataMigrationForIsFullyLoadedAsync();
+        co_await std::move(running);
+        if (!delegate) {
+            co_return;
+        }
+        // Closed whatever the back-fill answered: its flag is set, so it does not run again.
+        Q_EMIT delegate->progressLoaderClosed();
     }
-    // Closed whatever the back-fill answered: its flag is set, so it does not run again.
-    Q_EMIT delegate->progressLoaderClosed();
+    if (markRepair) {
+        auto repairing = markRepair->runOnce();
+        co_await std::move(repairing);
+        if (!delegate) {
+            co_return;
+        }
+    }
     delegate->jobFinished();
 }
 
@@ -1500,9 +1512,12 @@ void AppDelegate::runJobsAfterBrainMigration(bool backfill)
 {
     const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
     ObjectStore& main = m_environment.stores->main();
-    if (backfill) {
+    auto markRepair
+        = std::make_shared<IndexedMarkRepair>(main, *defaults, m_environment.brainPaths->getBrainsDirectory());
+    if (backfill || markRepair->isNeeded()) {
         ++m_pendingJobs;
-        detach(runBackfill(this, std::make_shared<CoreDataManualMigration>(main, *defaults)),
+        detach(runBackfill(this, backfill ? std::make_shared<CoreDataManualMigration>(main, *defaults) : nullptr,
+                   markRepair->isNeeded() ? markRepair : nullptr),
             QStringLiteral("Fully-loaded back-fill"));
     }
     launchJobs::callWhisperModelMigration(*defaults);

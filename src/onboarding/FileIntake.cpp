@@ -26,6 +26,9 @@ int FileIntake::handleDroppedFile(const QList<QUrl>& urls)
     // folder counts by the files in it.
     const int room = m_maxTrialFiles - acceptedCount();
     QStringList batch;
+    // What the run is given: a folder taken whole goes as the folder, so the brain records it as
+    // one, as when it is added from the brain's own window; a folder the cap cut goes file by file.
+    QStringList roots;
     for (const QUrl& url : urls) {
         if (int(batch.size()) >= room) {
             break;
@@ -41,10 +44,17 @@ int FileIntake::handleDroppedFile(const QList<QUrl>& urls)
             while (walk.hasNext() && int(batch.size() + files.size()) < room) {
                 files.append(walk.next());
             }
+            const bool whole = !walk.hasNext();
             std::sort(files.begin(), files.end());
             batch += files;
+            if (whole && !files.isEmpty()) {
+                roots.append(info.absoluteFilePath());
+            } else {
+                roots += files;
+            }
         } else if (info.isFile()) {
             batch.append(info.absoluteFilePath());
+            roots.append(info.absoluteFilePath());
         }
     }
     if (batch.isEmpty()) {
@@ -62,7 +72,7 @@ int FileIntake::handleDroppedFile(const QList<QUrl>& urls)
     trackLog(QStringLiteral("User.Onboarding.TryWithFile.FilesDropped"),
         { { QStringLiteral("file_count"), int(batch.size()) }, { QStringLiteral("total_files"), acceptedCount() } });
     ++m_runningBatches;
-    detach(runBatch(batch), QStringLiteral("[TryWithFile] Indexing run"));
+    detach(runBatch(roots), QStringLiteral("[TryWithFile] Indexing run"));
     return int(batch.size());
 }
 

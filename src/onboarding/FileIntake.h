@@ -22,7 +22,8 @@ struct IntakeRunOutcome
 };
 
 /// What file intake needs of the indexing pipeline: one run per batch, whose task ends when that
-/// run has ended (not when it has started), with that run's own outcome.
+/// run has ended (not when it has started), with that run's own outcome. A batch's paths are files
+/// and folders taken whole.
 class OnboardingIndexer
 {
 public:

@@ -217,7 +217,9 @@ TEST_F(BrainDemoPagesTest, DropsTakeLocalFilesInOrderAndALinkAloneIsRefused)
         (QList<QUrl> { QUrl::fromLocalFile(first), QUrl::fromLocalFile(second),
             QUrl::fromLocalFile(home.path() + u"/folder"_qs) }));
     ASSERT_EQ(road.runs.size(), 1u);
-    EXPECT_EQ(road.runs[0]->paths, (QStringList { first, second, inner }));
+    EXPECT_EQ(road.runs[0]->paths, (QStringList { first, second, home.path() + u"/folder"_qs }))
+        << "a folder taken whole is indexed as the folder";
+    EXPECT_EQ(state->fileIntake().acceptedPaths(), (QStringList { first, second, inner }));
 
     // A refused brain takes nothing.
     OnboardingStores refusing;

@@ -8,10 +8,12 @@
 #include "app/AppDelegate.h"
 #include "brain/AddWebModel.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexedMarkRepair.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
+#include "store/StoreStacks.h"
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -493,6 +495,140 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
 INSTANTIATE_TEST_SUITE_P(Routes, AddFolderRoutesTest,
     ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus },
         RouteCase { "AddSourcesBrowse", Route::AddSourcesBrowse }),
+    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+/// A home an earlier version left: its files were indexed (their chunks are in the brain's store)
+/// but their records never got the indexed mark, and the once-only back-fill had run before.
+class OlderHomeMarksTest : public AddFilesRoutesTest
+{
+protected:
+    /// The program again over the same home and settings, as at the next launch.
+    AppEnvironment relaunchedEnvironment()
+    {
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.defaults = defaults;
+        return AppEnvironment::compose(std::move(machine));
+    }
+
+    /// Forgets the marks of every file record, as the earlier version stored them.
+    static void forgetMarks(StoreContext& context)
+    {
+        auto files = context.fetch<BrainFiles>();
+        ASSERT_TRUE(files);
+        for (BrainFiles file : *files) {
+            if (file.isFile) {
+                file.isFullyLoadedAsync.reset();
+                context.update(file);
+            }
+        }
+        ASSERT_TRUE(context.save());
+    }
+
+    static QList<std::optional<QString>> fileMarks(StoreContext& context)
+    {
+        QList<std::optional<QString>> marks;
+        auto files = context.fetch<BrainFiles>();
+        EXPECT_TRUE(files);
+        for (const BrainFiles& file : files ? *files : QList<BrainFiles>()) {
+            if (file.isFile) {
+                marks.append(file.isFullyLoadedAsync);
+            }
+        }
+        return marks;
+    }
+
+    static void launch(ApplicationShell& shell)
+    {
+        QSignalSpy finished(&shell.delegate(), &AppDelegate::launchJobsFinished);
+        shell.start();
+        ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
+    }
+
+    std::shared_ptr<UserDefaults> defaults;
+};
+
+TEST_P(OlderHomeMarksTest, FilesIndexedBeforeTheirMarksWereKeptReadAsIndexedAfterOneRepairAtLaunch)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    {
+        AppEnvironment first = environment();
+        defaults = first.defaults;
+        ApplicationShell shell(*application, std::move(first));
+        openNewBrainAndTake(shell, GetParam().route);
+        if (HasFatalFailure()) {
+            return;
+        }
+        chooseProjectFiles();
+        expectIndexedWithProgress(shell.delegate().chatSession());
+        if (HasFatalFailure()) {
+            return;
+        }
+        forgetMarks(shell.delegate().stores().main().viewContext());
+        if (HasFatalFailure()) {
+            return;
+        }
+        defaults->remove(IndexedMarkRepair::flagKey);
+    }
+
+    {
+        ApplicationShell shell(*application, relaunchedEnvironment());
+        launch(shell);
+        if (HasFatalFailure()) {
+            return;
+        }
+        EXPECT_TRUE(defaults->contains(IndexedMarkRepair::flagKey));
+        shell.showMainWindow();
+        ASSERT_TRUE(processEventsUntil([&] {
+            window = shell.windows().window(WindowSlots::mainWindow);
+            return window && window->isVisible() && window->findChild<LumenoMainView*>();
+        }));
+        main = window->findChild<LumenoMainView*>();
+        SidebarItemView* row = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QList<SidebarItemView*> rows
+                = main->sidebar() ? main->sidebar()->brainRows() : QList<SidebarItemView*>();
+            row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+            return row != nullptr;
+        }));
+        QTest::mouseClick(row, Qt::LeftButton);
+        QAbstractButton* knowledgeBase = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            knowledgeBase = window->findChild<QAbstractButton*>(QStringLiteral("knowledgeBaseButton"));
+            return knowledgeBase && knowledgeBase->isVisible();
+        }));
+        QTest::mouseClick(knowledgeBase, Qt::LeftButton);
+        ConnectedSourceRow* files = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            files = shownSourceRow(QStringLiteral("Files & Folders"));
+            return files && files->source().fileCount == 3;
+        }));
+        QTest::mouseClick(files, Qt::LeftButton);
+        BrainListViewLumeno* list = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (list = findVisibleAnywhere<BrainListViewLumeno>()); }));
+        ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 3; }));
+        for (const auto* shown : list->rows()) {
+            const BrainListFileView* fileRow = shown->content();
+            ASSERT_NE(fileRow, nullptr);
+            EXPECT_EQ(fileRow->capsule(), nullptr) << fileRow->capsule()->text().toStdString();
+            ASSERT_NE(fileRow->indexedLabel(), nullptr);
+            EXPECT_EQ(fileRow->indexedLabel()->text(), QStringLiteral("Indexed"));
+        }
+        forgetMarks(shell.delegate().stores().main().viewContext());
+    }
+
+    // The repair is done once: records left without a mark afterwards are not its to change.
+    ApplicationShell shell(*application, relaunchedEnvironment());
+    launch(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QList<std::optional<QString>> marks = fileMarks(shell.delegate().stores().main().viewContext());
+    EXPECT_EQ(marks, (QList<std::optional<QString>>(3, std::nullopt)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, OlderHomeMarksTest,
+    ::testing::Values(RouteCase { "KnowledgeBasePlus", Route::KnowledgeBasePlus }),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 /// The chooser's roads while another brain's run holds the indexing lock, as the example brain's

@@ -5,6 +5,7 @@
 #include "ProgramOverHome.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
+#include "brain/ConnectedSource.h"
 #include "onboarding/OnboardingState.h"
 #include "platform/desktop/PlatformServices.h"
 #include "store/ObjectStore.h"
@@ -155,6 +156,49 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingTryWithFileNF>(shell) != nullptr; }));
     BoardingTryWithFileNF* tryPage = shownPage<BoardingTryWithFileNF>(shell);
     EXPECT_EQ(tryPage->brainNameLabel()->text(), u"My Brain"_qs);
+}
+
+// A folder dropped whole is kept by the brain as one folder with its files, as when it is added
+// from the brain's own window: its sources count one folder.
+TEST_F(OnboardingBrainRoadTest, AFolderDroppedOnTheCreateBrainPageCountsAsOneFolderOfTheBrain)
+{
+    BoardingcreateBrainView* create = nullptr;
+    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ApplicationShell& shell = *started;
+    ASSERT_TRUE(QDir(files.path()).mkdir(u"Harbour"_qs));
+    for (const QString& name : { u"ferries.txt"_qs, u"piers.txt"_qs }) {
+        QFile file(files.filePath(u"Harbour/"_qs + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Ferries leave every hour from the north pier; the south pier takes freight.");
+    }
+    drop(create, { QUrl::fromLocalFile(files.filePath(u"Harbour"_qs)) });
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The page lists the folder's files, each indexed.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto rows = create->rowViews();
+        return rows.size() == 2 && std::all_of(rows.begin(), rows.end(), [](const auto* row) {
+            return row->statusShown() == u"Indexed"_qs;
+        }) && !create->indexingSummary()->isVisible();
+    }));
+
+    StoreContext& context = shell.delegate().stores().main().viewContext();
+    Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
+    ASSERT_TRUE(brains);
+    const auto mine = std::find_if(
+        brains->begin(), brains->end(), [](const BrainItemNew& brain) { return brain.name == u"My Brain"_qs; });
+    ASSERT_NE(mine, brains->end());
+    Result<QList<ConnectedSource>> sources = computeConnectedSourcesForBrain(context, *mine);
+    ASSERT_TRUE(sources);
+    const auto local = std::find_if(sources->begin(), sources->end(),
+        [](const ConnectedSource& source) { return source.brainFileType == indexing::BrainFileType::File; });
+    ASSERT_NE(local, sources->end());
+    EXPECT_EQ(local->folderCount, 1);
+    EXPECT_EQ(local->fileCount, 2);
 }
 
 // A file the brain cannot read says so on every page that lists it, and is not counted as indexed.
