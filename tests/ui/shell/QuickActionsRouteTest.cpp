@@ -43,6 +43,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -622,6 +623,10 @@ TEST_F(QuickActionsRoute, ThePalettesPageCommandsReadThePageInFront)
         palette->hide();
         bringToFront(QStringLiteral("org.gnome.TextEditor"), ++window);
     }
+    // Each opening reads the selection with a Copy and puts the clipboard back a second later; the
+    // last reading is let finish here, so that it does not outlive the program the test built.
+    const QDeadlineTimer settled(1500);
+    EXPECT_TRUE(processEventsUntil([&] { return settled.hasExpired(); }));
 }
 
 // Chat with content on a browser field takes the page the browser gives when it takes scripts.
