@@ -846,7 +846,7 @@ ChatScreenSources AppDelegate::chatScreenSources()
                 Q_EMIT self->preferencesRequested(pane);
             }
         },
-        m_brainFileErrors.get(), suggestedQuestionSources() };
+        m_brainFileErrors.get(), suggestedQuestionSources(), m_questions.get(), m_composerState.get() };
 }
 
 QStringList AppDelegate::answerOutputFolders() const
