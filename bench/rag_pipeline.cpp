@@ -393,8 +393,8 @@ void BM_FullTextFirstAsking(benchmark::State& state)
 }
 BENCHMARK(BM_FullTextFirstAsking)->Apply(forBothQuestions);
 
-/// How late the thread beside a question's full-text part begins while that part keeps the calling
-/// thread's core busy: here a loop that waits for it.
+/// How late a question's full-text part begins beside its vector search while the search keeps the
+/// calling thread's core busy: here a loop that waits for it.
 void BM_RunAlongsideSideStart(benchmark::State& state)
 {
     for (auto _ : state) {
