@@ -197,12 +197,19 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     if (dimension <= 0) {
         dimension = VectorStore::defaultDimension;
     }
-    // Read off this thread: the first question to a brain reads its index file's header.
-    std::shared_ptr<BrainDimensions> dimensions = m_dimensions;
-    auto sizing = offload(
-        [dimensions, folderName = hybridretrieval_detail::brainFolderName(request),
-            preference = request.modelPreference] { return dimensions->brainDimension(folderName, preference); });
-    const int brainDimension = co_await std::move(sizing);
+    // A model of a fixed width is embedded at that width whatever the brain stored, which is what
+    // the brain's lookup answers first: only other models wait for a worker to ask it, a hand-over
+    // and a wake-up of this thread per question.
+    const int fixedWidth = embeddingRoute::embedModelDimension(request.modelPreference);
+    int brainDimension = fixedWidth > 0 ? fixedWidth : -1;
+    if (fixedWidth <= 0) {
+        // Read off this thread: the first question to a brain reads its index file's header.
+        std::shared_ptr<BrainDimensions> dimensions = m_dimensions;
+        auto sizing = offload(
+            [dimensions, folderName = hybridretrieval_detail::brainFolderName(request),
+                preference = request.modelPreference] { return dimensions->brainDimension(folderName, preference); });
+        brainDimension = co_await std::move(sizing);
+    }
     if (brainDimension != -1) {
         if (brainDimension != dimension) {
             print("Dimension is not the same, let's use", brainDimension);
