@@ -311,6 +311,8 @@ TEST_F(ProgramTextRedactionTest, UsersContactDataAndIdentifiersLeaveAsPlaceholde
             u"Le numéro de dossier patient à l'hôpital est le MRN_\\d+ ; la commande 912345678 est partie\\."_qs },
         { u"Call 1 (800) 555-0199 or móvil 612345678 about pedido 612345679."_qs,
             u"Call PHONE_\\d+ or móvil PHONE_\\d+ about pedido 612345679\\."_qs },
+        { u"Text 07700900461 when order 07700900462 or batch 98765432101 ships."_qs,
+            u"Text PHONE_\\d+ when order 07700900462 or batch 98765432101 ships\\."_qs },
     };
     for (const auto& [message, pattern] : messages) {
         SCOPED_TRACE(message.toStdString());
