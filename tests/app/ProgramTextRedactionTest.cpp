@@ -286,6 +286,9 @@ TEST_F(ProgramTextRedactionTest, UsersLookAlikesLeaveAsWrittenBesideTheirReplace
         { u"Hola a Todos, Rocío estará de vacaciones y Soledad nos mandó el presupuesto."_qs,
             { u"Rocío"_qs, u"Soledad"_qs } },
         { u"Happy Diwali to everyone, and thanks to Tobiah!\nCheers,\nOlumide"_qs, { u"Tobiah"_qs, u"Olumide"_qs } },
+        { u"Wiremu, can you check? Tendai is covering the desk, Finance is covering the costs and Lemon and Honey "
+          u"Biscuits are on the counter."_qs,
+            { u"Wiremu"_qs, u"Tendai"_qs } },
     };
     for (const auto& [message, names] : messages) {
         SCOPED_TRACE(message.toStdString());
