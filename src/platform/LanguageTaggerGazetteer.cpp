@@ -1485,6 +1485,21 @@ private:
         }) || (w.endsWith(u"iendo") && w.size() > 6 && listed(w.chopped(5), u"ir"));
     }
 
+    /// Whether a lower-case word that may be a verb follows word `k`: none of the language's grammar words.
+    bool followedByVerbLike(qsizetype k) const
+    {
+        if (k + 1 >= m_words.size()) {
+            return false;
+        }
+        const Word& next = m_words[k + 1];
+        static const WordSet grammar
+            = wordSet(u"and or of in on at to for from with by the a an y o e de del la el en "
+                      u"con para por et ou du des le les au aux pour avec sur und oder von mit "
+                      u"für im am zum zur der die das");
+        return !next.capitalised && next.start - m_words[k].writtenEnd == 1 && !grammar.contains(key(next))
+            && !isStop(next) && !isSuffix(next);
+    }
+
     /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Mhairi, I've left
     /// the forms", "Esteban, ¿puedes…", "Baptiste, tu peux…").
     bool addressedByComma(qsizetype k) const
@@ -2041,6 +2056,13 @@ private:
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
             // "Glyn is chasing", "Yevgenia left a note": a name no list knows and no dictionary holds, doing what
             // people do; a common word ("Finance is covering") or a product named with one stays a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 2 && startsClause(from) && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
+            && noWords(from + 1, j) && !isAcronym(first) && !isAcronym(last)
+            && (noWords(from, from + 1) || (l.given.contains(key(first)) && !l.givenWords.contains(key(first))))
+            && !isKnownWord(last) && followedByVerbLike(j - 1)) {
+            // "Cosmin Dragomir won the award": a given name or a name that is no word, then a surname that is no word,
+            // as a clause's subject before its verb; "Chupa Chups y Conguitos" is a list of goods.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && noWords(from, j) && !isAcronym(first)
             && addressedByComma(from)) {

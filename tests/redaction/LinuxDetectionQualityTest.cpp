@@ -334,13 +334,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(secondOffice.overall().f2(), 0.985);
     EXPECT_LE(secondOffice.lookalikeRate(), 0.025);
     EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.02);
-    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, and at F2 0.885
+    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, and at F2 0.892
     // with the same look-alikes once the dictionaries told names no list knows from common words.
     EXPECT_GE(thirdOffice.overall().f2(), 0.875);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
-    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, and at F2 0.875
+    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, and at F2 0.878
     // with 9.2% once the dictionaries were read.
     EXPECT_GE(fourthOffice.overall().f2(), 0.865);
     EXPECT_LE(fourthOffice.lookalikeRate(), 0.095);
@@ -939,5 +939,8 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Recibido, gracias.", {} },
         { u"Recibido, ¿puedes mandarlo?", {} },
         { u"Lemon and Honey Biscuits are on the counter.", {} },
+        { u"Obinna Kaveh won the award; Ferdia Brannagh signed the lease.",
+            { u"person:Obinna Kaveh"_qs, u"person:Ferdia Brannagh"_qs } },
+        { u"Zorblix Qantor and biscuits are on the shelf.", {} },
     });
 }
