@@ -313,13 +313,16 @@ QList<DetectedPIIEntity> piiPatternPass(
                 while (runEnd < text.size() && text[runEnd].isDigit()) {
                     ++runEnd;
                 }
-                const QString run = text.mid(runStart, runEnd - runStart);
+                // Most candidates that fail are no part of a longer run: only one that is, of a long number's length,
+                // is read again.
+                const qsizetype length = runEnd - runStart;
                 const bool standsAlone = (runStart == 0 || !text[runStart - 1].isLetter())
                     && (runEnd == text.size() || !text[runEnd].isLetter());
-                if ((runStart < start || runEnd > end) && standsAlone && pii::isBareLongPhoneNumber(run)) {
+                if ((runStart < start || runEnd > end) && (length == 11 || length == 12) && standsAlone
+                    && pii::isBareLongPhoneNumber(text.mid(runStart, length))) {
                     start = runStart;
                     end = runEnd;
-                    candidate = run;
+                    candidate = text.mid(runStart, length);
                     passes = true;
                 }
             }
