@@ -1500,6 +1500,31 @@ private:
             && !isStop(next) && !isSuffix(next);
     }
 
+    /// Whether word `k` ends a short exclamation, or the text, after a comma, with at most five words before it on its
+    /// line or in its sentence: "Bonnes vacances, Ysée !", "Well done, Tendai".
+    bool addressedAtTheEnd(qsizetype k) const
+    {
+        if (k < 1 || !commaBefore(k)) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        const qsizetype restEnd = k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size();
+        const QStringView rest = trim(QStringView(m_text).sliced(after, restEnd - after));
+        if (!(rest == u"!" || (rest.isEmpty() && restEnd == m_text.size()))) {
+            return false;
+        }
+        qsizetype b = k - 1;
+        while (b > 0 && k - b < 6) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[b - 1].writtenEnd, m_words[b].start - m_words[b - 1].writtenEnd);
+            if (gap.contains(u'\n') || gap.contains(u'.') || gap.contains(u'!') || gap.contains(u'?')) {
+                return true;
+            }
+            --b;
+        }
+        return b == 0;
+    }
+
     /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Mhairi, I've left
     /// the forms", "Esteban, ¿puedes…", "Baptiste, tu peux…").
     bool addressedByComma(qsizetype k) const
@@ -2099,6 +2124,12 @@ private:
             && !hasAbstractEnding(first) && listedAfterPerson(from, out)) {
             // "Questions to Kasia or Wojtek", "Present: Dagny, Torvald, Ingrid": a name no list knows, listed after
             // someone, is someone too.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && !first.possessive && !isAcronym(first)
+            && (unknownWords ? noWords(from, j) : (l.given.contains(key(first)) && !l.places.contains(key(first))))
+            && addressedAtTheEnd(from)) {
+            // "Bonnes vacances, Ysée !": a short wish that ends by addressing someone; "Great work, Everyone!" ends
+            // with a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && signsOffLine(from)) {
             // "Grüße aus Wolfsburg, Hinnerk", "Thanks for today, Oisín": a line a greeting opens, signed.

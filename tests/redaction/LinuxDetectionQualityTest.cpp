@@ -340,7 +340,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
-    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, and at F2 0.878
+    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, and at F2 0.881
     // with 9.2% once the dictionaries were read.
     EXPECT_GE(fourthOffice.overall().f2(), 0.865);
     EXPECT_LE(fourthOffice.lookalikeRate(), 0.095);
@@ -942,5 +942,7 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Obinna Kaveh won the award; Ferdia Brannagh signed the lease.",
             { u"person:Obinna Kaveh"_qs, u"person:Ferdia Brannagh"_qs } },
         { u"Zorblix Qantor and biscuits are on the shelf.", {} },
+        { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
+        { u"Great work, Everyone! We shipped the release today, Finance", {} },
     });
 }
