@@ -1419,7 +1419,8 @@ private:
     }
 
     /// Whether every word of the run is a common word of the text's language that no name list knows: written in
-    /// lower case in the language's dictionary (and not also as an English proper name), or a German noun.
+    /// lower case in the language's dictionary, or a German noun. The names that are also words ("Rose", "Mark") are
+    /// the lists', which their rules decide.
     bool commonWordsOnly(qsizetype from, qsizetype to) const
     {
         static const std::array<quint8, languageCount> common
@@ -1431,7 +1432,7 @@ private:
                 return false;
             }
             const quint8 spellings = spellingsOf(w);
-            if (!(spellings & wanted) || (m_profile == &profiles()[english] && (spellings & englishProperName))) {
+            if (!(spellings & wanted)) {
                 return false;
             }
         }

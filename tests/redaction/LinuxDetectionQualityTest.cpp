@@ -341,10 +341,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
     // at F2 0.862 once houses known by their name and labels a few words before their verb were read, and at F2 0.881
-    // with 9.2% once the dictionaries were read.
+    // with 8.8% once the dictionaries were read.
     EXPECT_GE(fourthOffice.overall().f2(), 0.865);
-    EXPECT_LE(fourthOffice.lookalikeRate(), 0.095);
-    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.095);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.092);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.092);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -938,7 +938,7 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Anyway, can you send it? Perfect, thanks.", {} },
         { u"Recibido, gracias.", {} },
         { u"Recibido, ¿puedes mandarlo?", {} },
-        { u"Lemon and Honey Biscuits are on the counter.", {} },
+        { u"Lemon and Honey Biscuits are on the counter, beside the Passion Cake.", {} },
         { u"Obinna Kaveh won the award; Ferdia Brannagh signed the lease.",
             { u"person:Obinna Kaveh"_qs, u"person:Ferdia Brannagh"_qs } },
         { u"Zorblix Qantor and biscuits are on the shelf.", {} },
