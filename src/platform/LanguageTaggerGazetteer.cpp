@@ -2090,8 +2090,8 @@ private:
             // "Cosmin Dragomir won the award": a given name or a name that is no word, then a surname that is no word,
             // as a clause's subject before its verb; "Chupa Chups y Conguitos" is a list of goods.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && noWords(from, j) && !isAcronym(first)
-            && addressedByComma(from)) {
+        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && addressedByComma(from)
+            && !isAcronym(first) && noWords(from, j)) {
             // "Mhairi, I've left the forms": someone addressed, by a name that is no word.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && m_profile->capitalsMarkNames && !first.possessive
@@ -2126,9 +2126,8 @@ private:
             // "Questions to Kasia or Wojtek", "Present: Dagny, Torvald, Ingrid": a name no list knows, listed after
             // someone, is someone too.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && !first.possessive && !isAcronym(first)
-            && (unknownWords ? noWords(from, j) : (l.given.contains(key(first)) && !l.places.contains(key(first))))
-            && addressedAtTheEnd(from)) {
+        } else if (n == 1 && !first.possessive && addressedAtTheEnd(from) && !isAcronym(first)
+            && (unknownWords ? noWords(from, j) : (l.given.contains(key(first)) && !l.places.contains(key(first))))) {
             // "Bonnes vacances, Ysée !": a short wish that ends by addressing someone; "Great work, Everyone!" ends
             // with a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
