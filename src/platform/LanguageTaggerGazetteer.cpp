@@ -1470,7 +1470,7 @@ private:
             return true;
         }
         const QStringView w = word.endsWith(u's') ? word.chopped(1) : word;
-        static const std::array<std::pair<QStringView, QStringView>, 8> forms = { {
+        static const std::array<std::pair<QStringView, QStringView>, 9> forms = { {
             { u"ado", u"ar" },
             { u"ada", u"ar" },
             { u"ando", u"ar" },
@@ -1479,11 +1479,12 @@ private:
             { u"ida", u"er" },
             { u"ida", u"ir" },
             { u"iendo", u"er" },
+            { u"iendo", u"ir" },
         } };
         return std::any_of(forms.begin(), forms.end(), [&](const auto& form) {
             return w.size() > form.first.size() + 1 && w.endsWith(form.first)
                 && listed(w.chopped(form.first.size()), form.second);
-        }) || (w.endsWith(u"iendo") && w.size() > 6 && listed(w.chopped(5), u"ir"));
+        });
     }
 
     /// Whether a lower-case word that may be a verb follows word `k`: none of the language's grammar words.
@@ -1526,8 +1527,8 @@ private:
         return b == 0;
     }
 
-    /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Mhairi, I've left
-    /// the forms", "Esteban, ¿puedes…", "Baptiste, tu peux…").
+    /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Wiremu, can you
+    /// send…", "Esteban, ¿puedes…", "Baptiste, tu peux…").
     bool addressedByComma(qsizetype k) const
     {
         const Word& w = m_words[k];
@@ -2080,19 +2081,19 @@ private:
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
-            // "Glyn is chasing", "Yevgenia left a note": a name no list knows and no dictionary holds, doing what
-            // people do; a common word ("Finance is covering") or a product named with one stays a word.
+            // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
+            // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 2 && startsClause(from) && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
             && noWords(from + 1, j) && !isAcronym(first) && !isAcronym(last)
             && (noWords(from, from + 1) || (l.given.contains(key(first)) && !l.givenWords.contains(key(first))))
             && !isKnownWord(last) && followedByVerbLike(j - 1)) {
-            // "Cosmin Dragomir won the award": a given name or a name that is no word, then a surname that is no word,
-            // as a clause's subject before its verb; "Chupa Chups y Conguitos" is a list of goods.
+            // "Obinna Kaveh won the award": a given name or a name that is no word, then a surname that is no word, as
+            // a clause's subject before its verb; "Chupa Chups y Conguitos" is a list of goods.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && addressedByComma(from)
             && !isAcronym(first) && noWords(from, j)) {
-            // "Mhairi, I've left the forms": someone addressed, by a name that is no word.
+            // "Wiremu, can you send the slides?": someone addressed, by a name that is no word.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && followedByPersonOnlyVerb(from)) {
