@@ -530,7 +530,7 @@ void SuperCommandVM::openSnippets(const std::optional<QString>& brain, const QSt
     }
 }
 
-void SuperCommandVM::manualReplaceText(const QString& text)
+void SuperCommandVM::manualReplaceText(QString text)
 {
     const QString original = userSelectedText.get();
     closeSuperCommand();
