@@ -379,6 +379,26 @@ TEST_F(QuickActionsRoute, ABlankInstructionRunsNothingAndSaysWhy)
     EXPECT_EQ(saved, QList<inplace::SearchQuery> { (inplace::SearchQuery { QStringLiteral("Make it formal"), true }) });
 }
 
+// Selecting the typed instruction to type it again makes it the desktop's selection: the words to
+// work on are still those of the window in front, asked for by a Copy.
+TEST_F(QuickActionsRoute, TextSelectedInTheBarIsNotTakenForTheSelectionInFront)
+{
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 31);
+    selectInFront(selection);
+    QuickActionBarWindow* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->openWindowBox(), Qt::LeftButton);
+    ASSERT_FALSE(bar->openWindowBox()->isChecked());
+    QTest::keyClicks(bar->field(), QStringLiteral("gram"));
+    bar->field()->selectAll();
+    doubles.clipboard->simulateOwnSelection(QStringLiteral("gram"));
+    QTest::keyClicks(bar->field(), QStringLiteral("Make it kind"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return keys->sent.contains(QStringLiteral("copy")); }))
+        << keys->sent.join(u' ').toStdString();
+    EXPECT_FALSE(asked(QStringLiteral("Input:\ngram"))) << lastAsked();
+}
+
 TEST_F(QuickActionsRoute, EscapeClosesTheBarAndRunsNothing)
 {
     bringToFront(QStringLiteral("org.gnome.TextEditor"), 31);
