@@ -321,10 +321,13 @@ void SnippetsPane::rebuild()
     QPointer<SnippetsPane> self(this);
     for (const SnippetItem& item : items) {
         const QUuid id = item.objectId;
-        auto* recorder = new ShortcutRecorder(
-            m_model->services().shortcuts, snippetTitles::shortcutName(item.title.value_or(QString())));
-        PreferencesShell* shell = &m_model->services().shell;
-        connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });
+        // A snippet with no title has no name to record a key under; the next fetch removes it.
+        ShortcutRecorder* recorder = nullptr;
+        if (const std::optional<QString> name = SnippetsViewModel::getSnippetShortcutName(item)) {
+            recorder = new ShortcutRecorder(m_model->services().shortcuts, *name);
+            PreferencesShell* shell = &m_model->services().shell;
+            connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });
+        }
         rows->addWidget(editableListRow(
             item.title.value_or(QString()), QStringLiteral("snippetTitle"),
             m_model->duplicates.get().contains(id) ? QStringLiteral("Same name as another snippet") : QString(),
