@@ -36,8 +36,12 @@ SuperCommandVM::SuperCommandVM(SuperCommandServices services, QObject* parent)
     m_banner.setInterval(m_services.bannerDuration);
     connect(&m_banner, &QTimer::timeout, this, [this] { displayBottomPopUp.set(false); });
 
-    connect(m_preview.get(), &PreviewRunner::opened, this, [this](quint64) { showLoader.set(false); });
+    // The loader stays until the answer's first words: a server that answers at once and writes
+    // its first token seconds later would otherwise leave the bare list, as if nothing were asked.
     connect(m_preview.get(), &PreviewRunner::progressed, this, [this](quint64, const QString& text) {
+        if (!text.isEmpty()) {
+            showLoader.set(false);
+        }
         previewText.set(text);
         previewTextRaw.set(text);
     });
@@ -530,7 +534,7 @@ void SuperCommandVM::openSnippets(const std::optional<QString>& brain, const QSt
     }
 }
 
-void SuperCommandVM::manualReplaceText(const QString& text)
+void SuperCommandVM::manualReplaceText(QString text)
 {
     const QString original = userSelectedText.get();
     closeSuperCommand();

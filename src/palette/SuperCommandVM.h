@@ -160,8 +160,9 @@ public:
     /// Saves `message` as a new snippet of `brain` ("default" keeps no brain) titled by its first
     /// ten characters, then opens the snippet editor on it.
     void openSnippets(const std::optional<QString>& brain, const QString& message);
-    /// Closes the palette and puts the answer into the source application.
-    void manualReplaceText(const QString& text);
+    /// Closes the palette and puts the answer into the source application. The answer is taken
+    /// by value: it is usually the preview itself, which closing the palette empties.
+    void manualReplaceText(QString text);
     /// Stores the question and the answer as a chat thread (one transaction), then opens it.
     /// `brainId` as in `onEnter`.
     void followInChat(
