@@ -21,6 +21,7 @@
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
 #include "ui/prefs/SupportPane.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -214,6 +217,64 @@ TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWind
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-audio-pane.png"_s);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+/// How much lighter or darker a scroll bar's thumb is drawn than the groove beside it, in steps of
+/// lightness (0 to 255), read from the bar as it is painted on screen.
+int thumbContrast(QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QImage shown = bar->grab().toImage();
+    // The groove's free end: below a thumb at the top, above one at the bottom.
+    const int x = thumb.center().x();
+    const int free
+        = thumb.top() - groove.top() > groove.bottom() - thumb.bottom() ? groove.top() + 3 : groove.bottom() - 3;
+    const qreal ratio = shown.devicePixelRatio();
+    auto lightness = [&](int y) {
+        return shown.pixelColor(int(x * ratio), int(y * ratio)).lightness();
+    };
+    return std::abs(lightness(thumb.center().y()) - lightness(free));
+}
+
+// A long pane's scroll bar shows where the user is: its thumb stands out from the groove on the
+// light look as on the dark one.
+TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherAppearance)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 780);
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    PreferenceLumenoView* route = shownRoute();
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::general), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return route->pane() && route->pane()->isVisible(); }));
+    auto* scroll = route->findChild<QScrollArea*>(u"paneScroll"_s);
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(processEventsUntil([&] { return bar->isVisible() && bar->maximum() > 0; }))
+        << "the General pane is longer than a laptop-sized window";
+    for (const bool dark : { false, true }) {
+        applyCorvaneTheme(*qApp, dark);
+        corvane::test::view_checks::letTheLoopRun(50);
+        EXPECT_GE(thumbContrast(bar), 40) << (dark ? "dark" : "light");
+    }
+    applyCorvaneTheme(*qApp, false);
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-scroll-bar.png"_s);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
