@@ -17,6 +17,7 @@
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/GeneralPanes.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
@@ -217,6 +218,47 @@ TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWind
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-audio-pane.png"_s);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// The AI Providers pane keeps its heading above the list: scrolled to its last provider on a short
+// window, the heading is still where it was and on screen.
+TEST_F(PreferencesRouteOverHome, TheAIProvidersHeadingStaysAboveItsScrolledList)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    main->window()->resize(1280, 520);
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    PreferenceLumenoView* route = shownRoute();
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::aiProviders), Qt::LeftButton);
+    AIProviderPane* pane = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (pane = qobject_cast<AIProviderPane*>(route->pane())); }));
+    corvane::test::view_checks::letTheLoopRun(50);
+    auto* heading = pane->findChild<QWidget*>(u"paneHeading"_s);
+    ASSERT_NE(heading, nullptr);
+    ASSERT_FALSE(pane->blocks().isEmpty());
+    AIProviderBlock* last = pane->blocks().last();
+    QWidget* window = main->window();
+    const QPoint headingAt = heading->mapTo(window, QPoint(0, 0));
+
+    // Whatever scrolls the last provider into view is what the user scrolls.
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = last->parentWidget(); up && !scroll; up = up->parentWidget()) {
+        scroll = qobject_cast<QScrollArea*>(up);
+    }
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "fourteen providers are taller than this window";
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    corvane::test::view_checks::letTheLoopRun(50);
+    EXPECT_EQ(heading->mapTo(window, QPoint(0, 0)), headingAt);
+    EXPECT_FALSE(heading->visibleRegion().isEmpty()) << "the heading scrolled away";
+    const QRect lastShown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(lastShown)) << "the last provider shows whole";
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(window, folder + u"/preferences-ai-providers-scrolled.png"_s);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
