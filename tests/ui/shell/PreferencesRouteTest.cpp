@@ -152,6 +152,27 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
 
 using PreferencesRouteOverHome = program_over_home::ProgramOverHomeTest;
 
+/// The program's window at `size` with its preferences shown from the sidebar's gear; no route when
+/// the window or the preferences did not come.
+struct OpenPreferences
+{
+    LumenoMainView* main = nullptr;
+    PreferenceLumenoView* route = nullptr;
+};
+
+OpenPreferences openPreferences(ApplicationShell& shell, QSize size)
+{
+    OpenPreferences opened;
+    opened.main = main_window_launch::openPastRoleSheet(shell);
+    if (!opened.main) {
+        return opened;
+    }
+    opened.main->window()->resize(size);
+    QTest::mouseClick(opened.main->sidebar()->settingsButton(), Qt::LeftButton);
+    opened.route = shownRoute();
+    return opened;
+}
+
 /// What of a pane lies past the right edge of the room the route gives it, and whether the route
 /// had to scroll it sideways: a pane that fits shows every control and text whole.
 QStringList sidewaysFaults(QWidget* pane)
@@ -182,11 +203,7 @@ QStringList sidewaysFaults(QWidget* pane)
 TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWindow)
 {
     ApplicationShell shell(application(), environment());
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    main->window()->resize(1280, 780);
-    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
-    PreferenceLumenoView* route = shownRoute();
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
     ASSERT_EQ(route->paneList()->rows().size(), 12);
     for (PreferenceLeftRow* row : route->paneList()->rows()) {
@@ -226,11 +243,7 @@ TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWind
 TEST_F(PreferencesRouteOverHome, TheAIProvidersHeadingStaysAboveItsScrolledList)
 {
     ApplicationShell shell(application(), environment());
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    main->window()->resize(1280, 520);
-    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
-    PreferenceLumenoView* route = shownRoute();
+    const auto [main, route] = openPreferences(shell, QSize(1280, 520));
     ASSERT_NE(route, nullptr);
     QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::aiProviders), Qt::LeftButton);
     AIProviderPane* pane = nullptr;
@@ -295,11 +308,7 @@ int thumbContrast(QScrollBar* bar)
 TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherAppearance)
 {
     ApplicationShell shell(application(), environment());
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    main->window()->resize(1280, 780);
-    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
-    PreferenceLumenoView* route = shownRoute();
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
     QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::general), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return route->pane() && route->pane()->isVisible(); }));
