@@ -129,16 +129,13 @@ TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
     EXPECT_TRUE(shell.tips()->eligible(InAppTip::SuperCommandTip));
 }
 
+using TipsRouteOverHome = program_over_home::ProgramOverHomeTest;
+
 // Escape puts a tip's card away as it closes a popover, without walking the chain on: the tip stays
 // eligible, is not remembered as done, and stands beside its control again when it next shows.
-TEST(TipsRoute, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
+TEST_F(TipsRouteOverHome, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    ApplicationShell shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
@@ -170,8 +167,6 @@ TEST(TipsRoute, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
     }));
     EXPECT_TRUE(processEventsUntil([&] { return bubbleOn(reopened) != nullptr; }));
 }
-
-using TipsRouteOverHome = program_over_home::ProgramOverHomeTest;
 
 // Home opened from the status menu on a fresh home shows the role sheet over the dashboard: the
 // welcome tip waits until the sheet is answered instead of standing over it.
