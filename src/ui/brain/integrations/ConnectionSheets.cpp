@@ -294,6 +294,9 @@ AppleNotesUnavailableView::AppleNotesUnavailableView(std::function<void()> close
     row->addStretch(1);
     m_connect = sheetButton(QStringLiteral("Connect"), this);
     m_connect->setEnabled(false);
+    // A Connect that cannot act is drawn faded, so it does not invite a click that does nothing.
+    const AdaptiveColor fill = AssetColor::activeTextLumeno();
+    m_connect->setBackgroundColor({ withOpacity(fill.light, 0.35), withOpacity(fill.dark, 0.35) });
     row->addWidget(m_connect);
     column->addLayout(row);
     column->addStretch(1);

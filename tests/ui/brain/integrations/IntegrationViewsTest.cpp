@@ -18,6 +18,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/kit/AddNewButton.h"
+#include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -207,6 +208,11 @@ TEST_F(IntegrationViewsTest, AppleNotesSaysItIsUnavailableWithNothingToWaitFor)
     EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(),
         [](QLabel* label) { return label->text() == AppleNotesUnavailableView::unavailableText; }));
     EXPECT_FALSE(notes->connectButton()->isEnabled());
+    // The switched-off button reads as such: its fill is drawn well lighter than a sheet button
+    // that acts, beside the label, where no text is.
+    const QImage button = notes->connectButton()->grab().toImage();
+    const QColor fill = button.pixelColor(int(8 * button.devicePixelRatio()), button.height() / 2);
+    EXPECT_GE(fill.lightness() - AssetColor::activeTextLumeno().current().lightness(), 80) << fill.name().toStdString();
     saveShot(*sheet, QStringLiteral("apple-notes-light"));
 }
 
