@@ -9,6 +9,7 @@
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -311,8 +312,14 @@ const QUrl devonthinkHelpAddress(QStringLiteral("https://support.corvane.app/art
 QPushButton* learnMoreLink(ConnectionSheetServices& services, QUrl address, QWidget* parent)
 {
     auto* link = new QPushButton(QStringLiteral("Learn More"), parent);
+    link->setObjectName(QStringLiteral("learnMoreLink"));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
+    // A link, not a button: small, in the faded purple of the sheets' help links.
+    QFont small = link->font();
+    small.setPixelSize(12);
+    link->setFont(small);
+    setAdaptiveRole(link, QPalette::ButtonText, AssetColor::darkPurple(), 0.5);
     QObject::connect(link, &QPushButton::clicked, parent, [open = services.openUrl, address] {
         if (open && address.isValid() && !address.isRelative()) {
             open(address);
