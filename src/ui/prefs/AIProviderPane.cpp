@@ -220,9 +220,7 @@ AIProviderPane::AIProviderPane(NewPreferencesVM& preferences, QWidget* parent)
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->viewport()->setAutoFillBackground(false);
     auto* stack = new QWidget(m_list);
-    stack->setAutoFillBackground(false);
     auto* blocks = new QVBoxLayout(stack);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(5);
