@@ -182,6 +182,9 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    /// `visible` as the typed search shows it: a group rebuilt behind the search keeps only what
+    /// matches, as the search itself would have.
+    PaletteGroups underSearch(const PaletteGroups& visible) const;
     void startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId);
     void runReplaceText(const SuperCommandItem& item);
     void runAddToBrain(const SuperCommandItem& item);
@@ -226,6 +229,8 @@ private:
     CancelToken m_run;
     QTimer m_banner;
     QList<PaletteWorkflow> m_workflows;
+    /// What the user has typed in the field: a group rebuilt while it stands is filtered by it.
+    QString m_searchString;
     QList<HelpDocument> m_helpDocs;
     /// The page in front when the palette opened, once read; "" before and where none is told.
     QString m_frontUrl;
