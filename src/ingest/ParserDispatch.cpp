@@ -1,6 +1,7 @@
 #include "ingest/ParserDispatch.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/TaskThread.h"
 #include "ingest/EpubBook.h"
 #include "ingest/MailMessage.h"
 #include "ingest/OfficeDocuments.h"
@@ -17,6 +18,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -338,6 +340,60 @@ ParseOutcome ParserDispatch::parseAudio(const QString& path) const
     return ParseOutcome::fromText(transcript.text);
 }
 
+namespace {
+
+QCoro::Task<QList<ParsedFile>> readAddresses(WebServices web, QStringList addresses, WebAddressOrigin origin)
+{
+    WebParser parser(std::move(web));
+    if (origin == WebAddressOrigin::usersOwn) {
+        for (const QString& address : std::as_const(addresses)) {
+            parser.fetching().allowHostOf(address);
+        }
+    }
+    auto reading = parser.parseAddresses(addresses);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<void> showBannerHere(QPointer<AlertService> alerts, Banner banner)
+{
+    if (alerts) {
+        alerts->showBanner(std::move(banner));
+    }
+    co_return;
+}
+
+QCoro::Task<AlertAnswer> askHere(QPointer<AlertService> alerts, AlertQuestion question)
+{
+    if (!alerts) {
+        co_return AlertAnswer {};
+    }
+    auto asking = alerts->ask(std::move(question));
+    co_return co_await std::move(asking);
+}
+
+// The alert service belongs to the GUI thread, while a batch may be parsed on another: what it
+// shows and asks is handed to its thread, and a service gone before the hand-over arrives counts
+// as one nobody answers.
+QCoro::Task<void> showBannerThere(QPointer<AlertService> alerts, Banner banner)
+{
+    auto showing = runOnThreadOf(alerts.data(), [alerts, banner] { return showBannerHere(alerts, banner); });
+    try {
+        co_await std::move(showing);
+    } catch (const AppException&) { }
+}
+
+QCoro::Task<AlertAnswer> askThere(QPointer<AlertService> alerts, AlertQuestion question)
+{
+    auto asking = runOnThreadOf(alerts.data(), [alerts, question] { return askHere(alerts, question); });
+    try {
+        co_return co_await std::move(asking);
+    } catch (const AppException&) {
+        co_return AlertAnswer {};
+    }
+}
+
+} // namespace
+
 QCoro::Task<Result<QString>> readWebPage(std::shared_ptr<ParserDispatch> parsers, QUrl address, WebAddressOrigin origin)
 {
     const auto failure = [] {
@@ -385,13 +441,9 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
         web.parseDownloadedFile = [self](const QString& file) {
             return self->parseFile(file);
         };
-        WebParser parser(std::move(web));
-        if (origin == WebAddressOrigin::usersOwn) {
-            for (const QString& address : std::as_const(addresses)) {
-                parser.fetching().allowHostOf(address);
-            }
-        }
-        auto reading = parser.parseAddresses(addresses);
+        // The web reader belongs to the GUI thread; the batch's files go on parsing meanwhile.
+        auto reading = runOnThreadOf(QCoreApplication::instance(),
+            [web = std::move(web), addresses, origin] { return readAddresses(web, addresses, origin); });
         webResults = co_await std::move(reading);
     }
     co_await parsing;
@@ -414,18 +466,21 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
             locked.append(i);
         }
     }
-    QPointer<AlertService> alerts = m_services.alerts;
+    QPointer<AlertService> alerts = self->m_services.alerts;
     if (locked.isEmpty() || !alerts) {
         co_return results;
     }
     if (mode == ParseMode::Background) {
         // Background indexing never stops on a modal question: one notice covers the batch.
-        alerts->showWarning(QStringLiteral("Password Protected PDF"),
-            locked.size() == 1
-                ? QStringLiteral("1 password-protected PDF was not indexed. Add it again to enter its password.")
-                : QString::number(locked.size())
-                    + QStringLiteral(
-                        " password-protected PDFs were not indexed. Add them again to enter their passwords."));
+        auto showing = showBannerThere(alerts,
+            { BannerKind::Warning, QStringLiteral("Password Protected PDF"),
+                locked.size() == 1
+                    ? QStringLiteral("1 password-protected PDF was not indexed. Add it again to enter its password.")
+                    : QString::number(locked.size())
+                        + QStringLiteral(
+                            " password-protected PDFs were not indexed. Add them again to enter their passwords."),
+                {} });
+        co_await std::move(showing);
         co_return results;
     }
     for (qsizetype index : std::as_const(locked)) {
@@ -436,7 +491,7 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
         AlertQuestion question { QStringLiteral("Password Protected PDF"),
             QStringLiteral("Enter password for ") + QFileInfo(path).fileName(),
             { QStringLiteral("OK"), QStringLiteral("Cancel") }, AlertStyle::Informational, true };
-        auto asking = alerts->ask(question);
+        auto asking = askThere(alerts, std::move(question));
         const AlertAnswer answer = co_await std::move(asking);
         if (answer.index != 0) {
             // Without a password it stays what it was: locked.
@@ -449,10 +504,10 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
         co_await retry;
         ParseOutcome outcome = retry.result();
         if (outcome.kind == ParseOutcome::Kind::Refused && outcome.reason == QStringView(pdfWrongPasswordReason)) {
-            if (alerts) {
-                alerts->showError(QStringLiteral("PDF Password Protected"),
-                    QStringLiteral("Incorrect password ") + QFileInfo(path).fileName());
-            }
+            auto showing = showBannerThere(alerts,
+                { BannerKind::Error, QStringLiteral("PDF Password Protected"),
+                    QStringLiteral("Incorrect password ") + QFileInfo(path).fileName(), {} });
+            co_await std::move(showing);
             outcome = ParseOutcome::failed(outcome.reason);
         }
         results[index].outcome = outcome;

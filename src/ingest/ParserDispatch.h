@@ -108,7 +108,8 @@ enum class WebAddressOrigin
 /// Reads files of every supported format into text. `parseFile` blocks and runs on any thread
 /// but the GUI thread; `parseFiles` runs each file as a job under its format's limit and returns
 /// one outcome per path, in the order given. Web addresses are read only by `parseFiles`, one after
-/// another on the GUI thread, while the files of the batch parse on the workers.
+/// another on the GUI thread (where the web reader lives), while the files of the batch parse on
+/// the workers.
 class ParserDispatch
 {
 public:
@@ -119,8 +120,10 @@ public:
 
     ParseOutcome parseFile(const QString& path, std::optional<QString> pdfPassword = std::nullopt) const;
 
-    /// GUI thread. Locked PDFs are asked for one at a time (interactive) through the alert
-    /// service, or reported once for the whole batch (background) and left failed.
+    /// Any thread with an event loop, which it resumes on; the web reader and the alert service
+    /// are asked on their own thread. Locked PDFs are asked for one at a time (interactive)
+    /// through the alert service, or reported once for the whole batch (background) and left
+    /// failed.
     QCoro::Task<QList<ParsedFile>> parseFiles(
         QStringList paths, ParseMode mode, WebAddressOrigin origin = WebAddressOrigin::outside);
 

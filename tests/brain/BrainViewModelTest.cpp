@@ -5,10 +5,12 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
+#include "brain/indexing/WebPageChecks.h"
 #include "foundation/Sqlite.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/FileChooser.h"
+#include "platform/HeadlessPageFetcher.h"
 #include "platform/InMemorySecretStore.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
@@ -1504,6 +1506,58 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     }
     ASSERT_EQ(siteRows.size(), 1);
     EXPECT_EQ(graph->children(siteRows.front()).value_or(QList<QUuid>()).size(), 2);
+}
+
+/// A page loader that serves one article and notes the thread each load was asked on.
+class RecordingPageLoader : public HeadlessPageFetcher
+{
+public:
+    QCoro::Task<Result<QString>> fetchContent(QString, OutsideAddressGuard) override
+    {
+        askedOn.append(QThread::currentThread());
+        co_return QStringLiteral(
+            "<html><head><title>Harvest</title></head><body><article><h1>Harvest notes</h1>"
+            "<p>The orchard was picked in the third week of September, two weeks later than the year before, "
+            "because the spring frost held the blossom back.</p></article></body></html>");
+    }
+
+    QList<QThread*> askedOn;
+};
+
+// A brain's run reads its documents on the indexing hub's thread; the web reader belongs to the
+// window's thread, so a page is loaded there and its text reaches the brain all the same.
+TEST_F(BrainViewModelTest, APageAddedToABrainIsLoadedOnTheWindowsThreadWhileTheRunParsesOnItsOwn)
+{
+    auto loader = std::make_shared<RecordingPageLoader>();
+    ParserServices parserServices;
+    parserServices.scheduler = std::make_shared<ParseScheduler>();
+    parserServices.web.pages = loader;
+    auto dispatch = std::make_shared<ParserDispatch>(parserServices);
+    indexing->parsers = std::make_shared<ParserCaller>(dispatch);
+    indexing::connectWebParsers(*indexing, dispatch);
+    QList<QThread*> parsedOn;
+    indexing->parsers->setWebParserFactory([dispatch, &parsedOn] {
+        parsedOn.append(QThread::currentThread());
+        return std::make_shared<WebAddressParser>(dispatch);
+    });
+    BrainViewModelServices withPages = services();
+    withPages.pageMeta = [](QString address) {
+        return titledPage(std::move(address));
+    };
+    vm = std::make_unique<BrainViewModel>(withPages);
+    created(QStringLiteral("Orchard"));
+
+    const IndexingStartOutcome outcome = awaitResult(
+        vm->addWebAddresses({ server.url(QStringLiteral("/harvest")).toString() }, server.baseUrl().toString()));
+
+    EXPECT_EQ(outcome, IndexingStartOutcome::started(1));
+    ASSERT_TRUE(vm->lastReport.get().has_value());
+    EXPECT_EQ(vm->lastReport.get()->indexed, 1);
+    EXPECT_EQ(loader->askedOn, QList<QThread*> { QCoreApplication::instance()->thread() });
+    QObject* runThread = indexing->hub->runThread();
+    ASSERT_NE(runThread, nullptr);
+    EXPECT_EQ(parsedOn, QList<QThread*> { runThread->thread() });
+    EXPECT_TRUE(embeddedTexts(server).join(u' ').contains(QStringLiteral("picked in the third week of September")));
 }
 
 TEST(AddWebModel, PastedLinesBecomeWebAddressesOrARefusal)

@@ -81,6 +81,16 @@ protected:
         root = BrainFileHub::addLocalRows(*graph, **entry, options);
     }
 
+    /// The document parsers with `alerts` to ask about locked PDFs; the locked PDF's path.
+    QString parseAskingAbout(AlertService& alerts)
+    {
+        ParserServices parserServices;
+        parserServices.scheduler = std::make_shared<ParseScheduler>();
+        parserServices.alerts = &alerts;
+        services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+        return docs() + QStringLiteral("/locked.pdf");
+    }
+
     QString brains() const { return dir.path() + QStringLiteral("/brains"); }
     QString docs() const { return dir.path() + QStringLiteral("/docs"); }
     QString brainFolder() const { return sessions->brainFolder(QStringLiteral("research")); }
@@ -174,11 +184,7 @@ TEST_F(IndexingPipelineTest, AFolderOfMixedDocumentsBecomesABrainWhoseThreeFiles
 TEST_F(IndexingPipelineTest, ALockedPdfIsAskedForOnceWhenTheUserAddedItAndReportedLockedOtherwise)
 {
     ScriptedAlertService alerts;
-    ParserServices parserServices;
-    parserServices.scheduler = std::make_shared<ParseScheduler>();
-    parserServices.alerts = &alerts;
-    services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
-    const QString locked = docs() + QStringLiteral("/locked.pdf");
+    const QString locked = parseAskingAbout(alerts);
     struct Case
     {
         const char* name;
@@ -214,6 +220,69 @@ TEST_F(IndexingPipelineTest, ALockedPdfIsAskedForOnceWhenTheUserAddedItAndReport
     }
     auto store = openConsistentBrain();
     EXPECT_TRUE(sources(*store).contains(QStringLiteral("locked.pdf")));
+}
+
+/// The scripted alerts, noting the thread each banner and question reached them on.
+class ThreadNotingAlerts : public ScriptedAlertService
+{
+public:
+    void showBanner(Banner banner) override
+    {
+        shownOn.append(QThread::currentThread());
+        ScriptedAlertService::showBanner(std::move(banner));
+    }
+    QCoro::Task<AlertAnswer> ask(AlertQuestion question) override
+    {
+        shownOn.append(QThread::currentThread());
+        return ScriptedAlertService::ask(std::move(question));
+    }
+
+    QList<QThread*> shownOn;
+};
+
+// A run under the lease parses on the indexing hub's thread; the alerts belong to the window's, so
+// the locked PDF's notice or question is shown there, and a typed password comes back to the run.
+TEST_F(IndexingPipelineTest, ALockedPdfOfARunOnTheHubsThreadIsAskedOnTheWindowsThreadAndItsPasswordReachesTheRun)
+{
+    ThreadNotingAlerts alerts;
+    const QString locked = parseAskingAbout(alerts);
+    struct Case
+    {
+        const char* name;
+        QStringList addedByHand;
+        int questions;
+        int banners;
+        FileLoadedType status;
+    };
+    const Case cases[] = {
+        { "re-indexed: one notice for the batch", {}, 0, 1, FileLoadedType::NotIndexed },
+        { "added by hand, right password", { locked }, 1, 0, FileLoadedType::Indexed },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clearRecords();
+        alerts.shownOn.clear();
+        if (c.questions > 0) {
+            alerts.setNextAnswer(0, QStringLiteral("secret"));
+        }
+        Result<IndexingLease> taken = services.hub->acquireLock(
+            QStringLiteral("brain-1"), QStringLiteral("Research!"), model.model, model.provider);
+        ASSERT_TRUE(taken.ok());
+        IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research!"), model };
+        request.askPasswordsFor = c.addedByHand;
+
+        Result<IndexingReport> report = awaitResult(indexBrainUnderLease(
+            services, request, graph, { root }, std::make_shared<IndexingLease>(std::move(*taken))));
+
+        ASSERT_TRUE(report.ok()) << report.error().describe().toStdString();
+        ASSERT_NE(services.hub->runThread(), nullptr);
+        EXPECT_EQ(alerts.questions().size(), c.questions) << "asked once per file, and only when added by hand";
+        EXPECT_EQ(alerts.banners().size(), c.banners);
+        EXPECT_EQ(alerts.shownOn, QList<QThread*>(c.questions + c.banners, QCoreApplication::instance()->thread()));
+        EXPECT_EQ(row(QStringLiteral("locked.pdf")).isLoaded, rawValue(c.status));
+    }
+    auto store = openConsistentBrain();
+    EXPECT_TRUE(sources(*store).contains(QStringLiteral("locked.pdf"))) << "its text is in the brain";
 }
 
 TEST_F(IndexingPipelineTest, OldDocumentsOfFilesThatAreGoneLeaveTheBrainWithItsFilesInStep)

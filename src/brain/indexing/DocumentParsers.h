@@ -34,7 +34,8 @@ public:
     virtual QString typeName() const = 0;
 
     /// One outcome per input. Never fails towards the caller: an input it cannot read is a failed
-    /// outcome, never text. GUI thread; the reading itself runs off it.
+    /// outcome, never text. The document, web and HTML parsers run on any thread with an event
+    /// loop; a connected source's parser on the GUI thread. The reading itself runs on workers.
     virtual QCoro::Task<ParsedTexts> parseData(QStringList paths, std::optional<QString> urlTitle) = 0;
 
     /// The default cut: 500 characters, no overlap, at blank lines, lines, spaces, then anywhere;

@@ -463,12 +463,13 @@ QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList
     ParserResult parsed;
     std::shared_ptr<ParserCaller> parsers = state->services.parsers;
     if (!quiet.isEmpty()) {
-        auto parsing = atHome(*state, [parsers, quiet, type, title] { return parsers->process(quiet, type, title); });
+        // The document parsers need nothing of the GUI thread but their alerts and web reader,
+        // which they ask there themselves.
+        auto parsing = parsers->process(quiet, type, title);
         parsed = co_await std::move(parsing);
     }
     if (!asked.isEmpty()) {
-        auto parsing = atHome(*state,
-            [parsers, asked, type, title] { return parsers->process(asked, type, title, ParseMode::Interactive); });
+        auto parsing = parsers->process(asked, type, title, ParseMode::Interactive);
         ParserResult answered = co_await std::move(parsing);
         parsed.texts.insert(answered.texts);
         if (!parsed.parser) {

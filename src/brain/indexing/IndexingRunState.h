@@ -20,9 +20,10 @@ struct IndexingRun::State
     std::shared_ptr<IndexingReport> report;
     /// Files examined by the collection.
     int examined = 0;
-    /// Where the run was made (the GUI thread's application object in the program): the parsers,
-    /// the sources' change checks and the tokens of connected sources are asked there, whichever
-    /// thread the run's own steps resume on. Null off the GUI thread: they are asked in place.
+    /// Where the run was made (the GUI thread's application object in the program): the connected
+    /// sources' parsers, the sources' change checks and the tokens of connected sources are asked
+    /// there, whichever thread the run's own steps resume on. Null off the GUI thread: they are
+    /// asked in place.
     QPointer<QObject> home;
 };
 
