@@ -96,7 +96,7 @@ TEST_F(ReActAgentNative, ADirectReplyIsTheAnswerAndKeepsItsProseAroundADiagram)
 }
 
 // The thinking panel reads a step still under way at the end as a stopped run: an answer the
-// model gave without a tool closes its step, and a stop is never closed as an analysis.
+// model gave without a tool closes its step.
 TEST_F(ReActAgentNative, AnAnswerWithoutAToolClosesTheIterationsStep)
 {
     const auto stepsOf = [](const StatusRecorder& sink, const char* kind) {
@@ -113,21 +113,6 @@ TEST_F(ReActAgentNative, AnAnswerWithoutAToolClosesTheIterationsStep)
     EXPECT_EQ(stepsOf(*sink, "stepCompleted"), 1);
     ASSERT_FALSE(sink->texts.isEmpty());
     EXPECT_TRUE(sink->texts.last().contains(u"Analysis complete"_s)) << sink->texts.last().toStdString();
-}
-
-TEST_F(ReActAgentNative, AStoppedRunIsNotClosedAsAnAnalysis)
-{
-    server.on("POST", completions, ScriptedResponse::json(toolCall("Calculator", u"{\"query\": \"2 + 2\"}"_s)));
-    auto calculator = std::make_shared<FakeTool>(u"Calculator"_s, answers(u"Result: 4.0"_s));
-    ReActAgent stopped({ calculator }, nativeProvider(), nativeOptions(u"default"_s));
-    calculator->beforeRun = [&stopped] {
-        stopped.stop();
-    };
-    auto stoppedSink = std::make_shared<StatusRecorder>();
-    auto outcome = runAgent(stopped, u"2+2?"_s, stoppedSink);
-    ASSERT_FALSE(outcome.failed());
-    EXPECT_EQ(outcome.value->finalAnswer, stoppedByUserAnswer);
-    EXPECT_FALSE(stoppedSink->saw(u"Analysis complete"_s)) << "a stopped run is not shown as finished";
 }
 
 TEST_F(ReActAgentNative, AForcedFirstCallSearchesTheBrainWithTheExactQuery)

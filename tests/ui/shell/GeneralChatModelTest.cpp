@@ -140,6 +140,20 @@ protected:
         return models;
     }
 
+    /// The open chat's last research panel once it has stopped blinking, or null.
+    ThinkingAIView* finishedResearch() const
+    {
+        ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
+        ThinkingAIView* research = nullptr;
+        processEventsUntil([&] {
+            const QList<ThinkingAIView*> panels
+                = host ? host->findChildren<ThinkingAIView*>() : QList<ThinkingAIView*>();
+            research = panels.isEmpty() ? nullptr : panels.last();
+            return research && research->isVisible() && !research->blink();
+        });
+        return research && !research->blink() ? research : nullptr;
+    }
+
     const ModelPreference chatModel { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("own-model") };
     QTemporaryDir home;
     test::ScriptedServer server;
@@ -318,14 +332,8 @@ TEST_F(GeneralChatModelTest, AgentResearchWhoseModelFailedSaysItFailed)
     ASSERT_TRUE(reply.responseError.has_value()) << reply.responseText.toStdString();
     EXPECT_TRUE(reply.isAgenticMode);
 
-    ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
-    ASSERT_NE(host, nullptr);
-    ThinkingAIView* research = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        const QList<ThinkingAIView*> panels = host->findChildren<ThinkingAIView*>();
-        research = panels.isEmpty() ? nullptr : panels.last();
-        return research && research->isVisible() && !research->blink();
-    }));
+    ThinkingAIView* research = finishedResearch();
+    ASSERT_NE(research, nullptr);
     EXPECT_EQ(research->titleText(), QStringLiteral("Research failed"));
     EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Error"))) << research->badgeText().toStdString();
 }
@@ -354,14 +362,8 @@ TEST_F(GeneralChatModelTest, AgentResearchAnsweredInProseReadsAsComplete)
     EXPECT_TRUE(reply.isAgenticMode);
     EXPECT_TRUE(reply.responseText.contains(QString::fromStdString(prose))) << reply.responseText.toStdString();
 
-    ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
-    ASSERT_NE(host, nullptr);
-    ThinkingAIView* research = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        const QList<ThinkingAIView*> panels = host->findChildren<ThinkingAIView*>();
-        research = panels.isEmpty() ? nullptr : panels.last();
-        return research && research->isVisible() && !research->blink();
-    }));
+    ThinkingAIView* research = finishedResearch();
+    ASSERT_NE(research, nullptr);
     EXPECT_EQ(research->titleText(), QStringLiteral("Research complete"));
     EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Done"))) << research->badgeText().toStdString();
 }
