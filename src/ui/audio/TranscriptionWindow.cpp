@@ -131,6 +131,9 @@ TranscriptionWindow::TranscriptionWindow(
     }
     const int stored = m_language->findText(m_settings.stringValue(languageKey, defaultLanguage));
     m_language->setCurrentIndex(stored >= 0 ? stored : m_language->findText(defaultLanguage));
+    // Kept at once, not only on a change: the Audio settings and the palette's voice input read
+    // the same key, and would otherwise show "Auto-detect" while dictation here runs in English.
+    m_settings.setValue(languageKey, m_language->currentText());
     connect(m_language, &QComboBox::currentTextChanged, this,
         [this](const QString& name) { m_settings.setValue(languageKey, name); });
     languageRow->addWidget(m_language);

@@ -156,6 +156,8 @@ TEST_F(TranscriptionWindowTest, DictationGoesFromReadyToTheResultAndTheEditorHol
 {
     EXPECT_EQ(window->face(), TranscriptionWindow::Face::Ready);
     EXPECT_EQ(window->languageName(), QStringLiteral("English")) << "English until another is picked";
+    EXPECT_EQ(settings->stringValue(QStringLiteral("previousSelectedAudioLanguage")), QStringLiteral("English"))
+        << "the language shown is the one the other speech features read";
     screenshot(QStringLiteral("ready"));
 
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
