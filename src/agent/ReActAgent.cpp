@@ -78,6 +78,8 @@ struct ReActAgent::RunState
     QVariantMap collectedArtifacts;
     ReActAgentExecution execution;
     int iteration = 0;
+    /// The step the thinking panel shows as under way, if any.
+    std::optional<QString> openStep;
 };
 
 struct ReActAgent::ToolOutcome
@@ -197,6 +199,24 @@ void ReActAgent::clearReActInternalMessages()
     }
 }
 
+QCoro::Task<void> ReActAgent::sendStep(update::StepStarted step)
+{
+    if (m_run) {
+        m_run->openStep = step.stepId;
+    }
+    auto reporting = sendStatus(ReActStreamFormatter::formatJSON(step));
+    co_await std::move(reporting);
+}
+
+QCoro::Task<void> ReActAgent::sendStep(update::StepCompleted step)
+{
+    if (m_run && m_run->openStep == step.stepId) {
+        m_run->openStep.reset();
+    }
+    auto reporting = sendStatus(ReActStreamFormatter::formatJSON(step));
+    co_await std::move(reporting);
+}
+
 QCoro::Task<void> ReActAgent::sendStatus(QString text)
 {
     if (!m_run || !m_run->sink) {
@@ -296,9 +316,7 @@ QCoro::Task<ReActAgentExecution> ReActAgent::runTwoStep(
         }
         print(u"🔄 Iteration "_s + QString::number(n) + u"/"_s + QString::number(m_options.maxIterations));
         {
-            const QString statusText
-                = ReActStreamFormatter::formatJSON(update::StepStarted { stepId(), u"Forming an answer..."_s });
-            auto reporting = sendStatus(statusText);
+            auto reporting = sendStep(update::StepStarted { stepId(), u"Forming an answer..."_s });
             co_await std::move(reporting);
         }
 
@@ -367,6 +385,12 @@ QCoro::Task<ReActAgentExecution> ReActAgent::runTwoStep(
         // This road too keeps a diagram that a tool drew.
         recordExecution(answer ? postProcessFinalResult(*answer, m_scratchpad) : stoppedByUserAnswer, true);
         m_state = state::Completed {};
+    }
+    // An answer the model gave without a tool (in prose, directly or after its choice) leaves the
+    // iteration's step under way; only a stopped run may end with it so.
+    if (m_run->openStep && !stopRequested() && m_run->execution.finalAnswer != stoppedByUserAnswer) {
+        auto reporting = sendStep(update::StepCompleted { *m_run->openStep, u"Analysis complete"_s, std::nullopt });
+        co_await std::move(reporting);
     }
     co_return m_run->execution;
 }
@@ -522,16 +546,12 @@ QCoro::Task<ReActAgent::Next> ReActAgent::textIteration(int iteration)
     const QString display = getToolDisplayName(selection->tool);
     if (selection->tool == u"none") {
         {
-            const QString statusText = ReActStreamFormatter::formatJSON(
-                update::StepCompleted { stepId(), u"Analysis complete"_s, std::nullopt });
-            auto reporting = sendStatus(statusText);
+            auto reporting = sendStep(update::StepCompleted { stepId(), u"Analysis complete"_s, std::nullopt });
             co_await std::move(reporting);
         }
     } else if (!display.isEmpty()) {
         {
-            const QString statusText
-                = ReActStreamFormatter::formatJSON(update::StepStarted { stepId(), u"Using "_s + display + u"..."_s });
-            auto reporting = sendStatus(statusText);
+            auto reporting = sendStep(update::StepStarted { stepId(), u"Using "_s + display + u"..."_s });
             co_await std::move(reporting);
         }
     }
@@ -607,9 +627,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
     if (selection.tool == u"none" || selection.needsFinalAnswer) {
         print(u"📴 [ReActAgent] Rule-based: no tool needed, generating final answer"_s);
         {
-            const QString statusText = ReActStreamFormatter::formatJSON(
-                update::StepCompleted { stepId(), u"Analysis complete"_s, std::nullopt });
-            auto reporting = sendStatus(statusText);
+            auto reporting = sendStep(update::StepCompleted { stepId(), u"Analysis complete"_s, std::nullopt });
             co_await std::move(reporting);
         }
         m_state = state::Finalizing {};
@@ -622,9 +640,7 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
     }
     const QString display = getToolDisplayName(selection.tool);
     {
-        const QString statusText
-            = ReActStreamFormatter::formatJSON(update::StepStarted { stepId(), u"Using "_s + display + u"..."_s });
-        auto reporting = sendStatus(statusText);
+        auto reporting = sendStep(update::StepStarted { stepId(), u"Using "_s + display + u"..."_s });
         co_await std::move(reporting);
     }
     m_state = state::GeneratingParameters { selection.tool };
@@ -675,10 +691,9 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
     step.artifacts = result->artifacts;
     m_scratchpad.append(step);
     {
-        const QString statusText = ReActStreamFormatter::formatJSON(
-            update::StepCompleted { stepId(), display.isEmpty() ? u"Completed"_s : display + u" complete"_s,
+        auto reporting
+            = sendStep(update::StepCompleted { stepId(), display.isEmpty() ? u"Completed"_s : display + u" complete"_s,
                 ReActStreamFormatter::summarizeObservation(step.observation) });
-        auto reporting = sendStatus(statusText);
         co_await std::move(reporting);
     }
     if (selection.tool == u"SupportChat") {
@@ -742,10 +757,9 @@ QCoro::Task<ReActAgent::Next> ReActAgent::outcomeStage(ToolOutcome outcome, bool
     print(u"Observation for tool "_s + toolName + u": "_s + QString::number(observation.size()) + u" characters"_s);
     const QString display = getToolDisplayName(toolName);
     {
-        const QString statusText = ReActStreamFormatter::formatJSON(
-            update::StepCompleted { stepId(), display.isEmpty() ? u"Completed"_s : display + u" complete"_s,
+        auto reporting
+            = sendStep(update::StepCompleted { stepId(), display.isEmpty() ? u"Completed"_s : display + u" complete"_s,
                 ReActStreamFormatter::summarizeObservation(observation) });
-        auto reporting = sendStatus(statusText);
         co_await std::move(reporting);
     }
 

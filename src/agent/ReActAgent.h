@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/AgentTypes.h"
+#include "agent/ReActStreamFormatter.h"
 #include "agent/ReActTool.h"
 #include "ai/tools/ActiveBrain.h"
 #include "foundation/CancelToken.h"
@@ -115,6 +116,9 @@ private:
     QCoro::Task<ReActAgentExecution> runTwoStep(
         QString query, QString conversationContext, bool forceToolCallOnFirstIteration);
     QCoro::Task<void> sendStatus(QString text);
+    /// Sends a step of the thinking panel and keeps which one is under way.
+    QCoro::Task<void> sendStep(update::StepStarted step);
+    QCoro::Task<void> sendStep(update::StepCompleted step);
     QCoro::Task<QString> sendMessageWithTimeout(QString prompt);
     bool stopRequested() const;
     /// Called before each model request: after a stop nothing more leaves the machine.

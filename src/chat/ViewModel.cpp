@@ -1047,8 +1047,11 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
         }
         attachRedactionBadge(*run, reply.redactionSummary);
         if (!reply.fileArtifacts.isEmpty()) {
-            run->replyText += reply.fileArtifacts.size() == 1 ? QStringLiteral("\n\n Find the attached file below.")
-                                                              : QStringLiteral("\n\n Find the attached files below.");
+            // The answer streams in right after the note: a paragraph break keeps the two sentences
+            // from running together.
+            run->replyText += reply.fileArtifacts.size() == 1
+                ? QStringLiteral("\n\n Find the attached file below.\n\n")
+                : QStringLiteral("\n\n Find the attached files below.\n\n");
             run->row.fileArtifacts = reply.fileArtifacts;
         }
         if (!reply.sourceUrls.isEmpty()) {

@@ -151,6 +151,7 @@ TEST_F(ReActAgentLoop, StopDuringAToolKeepsTheStepThenEndsStopped)
     ASSERT_EQ(outcome.value->steps.size(), 1);
     EXPECT_EQ(outcome.value->steps[0].observation, u"found it"_s);
     EXPECT_TRUE(sink->saw(u"Stopped by user"_s));
+    EXPECT_FALSE(sink->saw(u"Analysis complete"_s)) << "a stopped run is not closed as an analysis";
     EXPECT_EQ(server.requests().size(), 2u);
 }
 

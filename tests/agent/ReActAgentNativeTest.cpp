@@ -95,6 +95,26 @@ TEST_F(ReActAgentNative, ADirectReplyIsTheAnswerAndKeepsItsProseAroundADiagram)
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+// The thinking panel reads a step still under way at the end as a stopped run: an answer the
+// model gave without a tool closes its step.
+TEST_F(ReActAgentNative, AnAnswerWithoutAToolClosesTheIterationsStep)
+{
+    const auto stepsOf = [](const StatusRecorder& sink, const char* kind) {
+        return std::count_if(sink.texts.begin(), sink.texts.end(), [kind](const QString& text) {
+            return text.contains(u"\"type\":\""_s + QLatin1StringView(kind) + u"\""_s)
+                && text.contains(u"iteration_1"_s);
+        });
+    };
+    server.on("POST", completions, ScriptedResponse::json(chatReply(u"Four."_s)));
+    ReActAgent answered({ std::make_shared<ReActCalculatorTool>() }, nativeProvider(), nativeOptions(u"default"_s));
+    auto sink = std::make_shared<StatusRecorder>();
+    ASSERT_FALSE(runAgent(answered, u"2+2?"_s, sink).failed());
+    EXPECT_EQ(stepsOf(*sink, "stepStarted"), 1);
+    EXPECT_EQ(stepsOf(*sink, "stepCompleted"), 1);
+    ASSERT_FALSE(sink->texts.isEmpty());
+    EXPECT_TRUE(sink->texts.last().contains(u"Analysis complete"_s)) << sink->texts.last().toStdString();
+}
+
 TEST_F(ReActAgentNative, AForcedFirstCallSearchesTheBrainWithTheExactQuery)
 {
     const QString query = u"Say \"hi\" \\ then\nleave"_s;

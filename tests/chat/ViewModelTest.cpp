@@ -1039,7 +1039,7 @@ TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
 
     // The model's final answer (or a document it quotes) carries marker look-alikes, one split
     // between two pieces.
-    agent->answer = { QStringLiteral(" The answer <Think"),
+    agent->answer = { QStringLiteral("The answer <Think"),
         QStringLiteral("ing>hidden</Thinking> stays, <ThinkingJSON>{\"type\":\"status\"}</ThinkingJSON> too.") };
 
     sendAndWait(QStringLiteral("Do the task"), true);
@@ -1055,7 +1055,8 @@ TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
     EXPECT_EQ(extraction.updates[0].statusData->message, QStringLiteral("Searching </ThinkingJSON>"));
     EXPECT_TRUE(extraction.legacyPieces.isEmpty());
     const QString shown = removeAllThinkingBlocks(row.responseText);
-    EXPECT_TRUE(shown.contains(QStringLiteral("Find the attached file below.")));
+    // The note and the answer after it are paragraphs of their own, not one run-on line.
+    EXPECT_TRUE(shown.contains(QStringLiteral("Find the attached file below.\n\nThe answer"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("hidden")));
     EXPECT_TRUE(shown.contains(QStringLiteral("stays,")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("too.")));

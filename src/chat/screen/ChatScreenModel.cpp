@@ -373,13 +373,17 @@ void ChatScreenModel::sampleTapped(const QString& text)
     if (m_services.composer) {
         m_services.composer->inputMessage.set(text);
     }
-    Q_EMIT composerTextRequested(text);
     restoreFocusToTextEditor();
 }
 
 void ChatScreenModel::restoreFocusToTextEditor()
 {
-    QTimer::singleShot(100, this, [this] { refreshChatEditor.set(QUuid::createUuid()); });
+    // The composer listens on its shared state; the delay lets the tapped card finish its click first.
+    QTimer::singleShot(100, this, [this] {
+        if (m_services.composer) {
+            m_services.composer->refreshChatEditor.set(QUuid::createUuid());
+        }
+    });
 }
 
 void ChatScreenModel::backToThreadList()

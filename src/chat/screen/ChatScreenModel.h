@@ -88,8 +88,6 @@ public:
     // ---- focus flags the composer respects ----
     Published<bool> isTemperatureFieldFocused { this, false };
     Published<bool> isSystemMessageBeingEdited { this, false };
-    /// A new value makes the composer's editor take the keyboard focus again.
-    Published<QUuid> refreshChatEditor { this };
     /// Chat text size in points.
     Published<int> fontSize { this, 14 };
     /// Files attached to the next message of a chat without a brain (local paths).
@@ -174,8 +172,6 @@ public:
 Q_SIGNALS:
     /// Something the views read of the session changed (coalesced; after the change).
     void sessionChanged();
-    /// The composer should take this text (a sample question).
-    void composerTextRequested(const QString& text);
     /// The current thread changed (the composer is made afresh).
     void threadSwitched();
     /// The models on offer may have changed: a picker open now reads `modelChoices` again.

@@ -5,6 +5,10 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "ui/audio/TransTitleBar.h"
+#include "ui/kit/CorvaneText.h"
+#include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/IconTable.h"
+#include "ui/theme/NamedColors.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,12 +16,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -101,24 +107,97 @@ TranscriptionWindow::TranscriptionWindow(
 
     auto* ready = new QWidget(m_faces);
     auto* readyLayout = new QVBoxLayout(ready);
-    readyLayout->addStretch();
+    auto* languageRow = new QHBoxLayout;
+    languageRow->setContentsMargins(0, 0, 20, 0);
+    languageRow->addStretch();
+    m_speechModels = new QToolButton(ready);
+    m_speechModels->setObjectName(QStringLiteral("speechModels"));
+    m_speechModels->setAccessibleName(QStringLiteral("Speech models"));
+    m_speechModels->setAutoRaise(true);
+    m_speechModels->setCursor(Qt::PointingHandCursor);
+    m_speechModels->setIcon(ui::symbolIcon(QStringLiteral("gear"), ui::KitColor::generalLeftText().current(), 14));
+    m_speechModels->hide();
+    connect(m_speechModels, &QToolButton::clicked, this, [this] {
+        if (m_openSpeechModels) {
+            m_openSpeechModels();
+        }
+    });
+    languageRow->addWidget(m_speechModels);
     m_language = new QComboBox(ready);
     m_language->setObjectName(QStringLiteral("language"));
+    m_language->setFixedWidth(200);
     for (const auto& [name, code] : languages()) {
         m_language->addItem(name, code);
     }
     const int stored = m_language->findText(m_settings.stringValue(languageKey, defaultLanguage));
     m_language->setCurrentIndex(stored >= 0 ? stored : m_language->findText(defaultLanguage));
+    // Kept at once, not only on a change: the Audio settings and the palette's voice input read
+    // the same key, and would otherwise show "Auto-detect" while dictation here runs in English.
+    m_settings.setValue(languageKey, m_language->currentText());
     connect(m_language, &QComboBox::currentTextChanged, this,
         [this](const QString& name) { m_settings.setValue(languageKey, name); });
-    readyLayout->addWidget(m_language, 0, Qt::AlignHCenter);
+    languageRow->addWidget(m_language);
+    readyLayout->addLayout(languageRow);
+    readyLayout->addStretch();
+
+    auto* heading = new ui::CorvaneText(QStringLiteral("Start recording your notes"), ui::TextStyleType::bold, 25,
+        ui::CorvaneTheme::Text::primary(), 1.0, ready);
+    heading->setObjectName(QStringLiteral("readyHeading"));
+    heading->setAlignment(Qt::AlignCenter);
+    readyLayout->addWidget(heading);
+    readyLayout->addSpacing(20);
+    auto* explanation = new ui::CorvaneText(
+        QStringLiteral("Press 'Start recording' to convert your voice notes to text. Transcription starts right after "
+                       "you click 'Stop recording'."),
+        ui::TextStyleType::regularText, 14, ui::CorvaneTheme::Text::primary(), 1.0, ready);
+    explanation->setObjectName(QStringLiteral("readyExplanation"));
+    explanation->setWordWrap(true);
+    explanation->setAlignment(Qt::AlignCenter);
+    auto* explanationRow = new QHBoxLayout;
+    explanationRow->setContentsMargins(50, 0, 50, 0);
+    explanationRow->addWidget(explanation);
+    readyLayout->addLayout(explanationRow);
+    readyLayout->addSpacing(40);
+    auto* dropHint = new ui::CorvaneText(QStringLiteral("Or drag & drop audio files to transcribe"),
+        ui::TextStyleType::lightText, 12, ui::KitColor::generalLeftText(), 1.0, ready);
+    dropHint->setObjectName(QStringLiteral("dropHint"));
+    dropHint->setAlignment(Qt::AlignCenter);
+    readyLayout->addWidget(dropHint);
+    auto* chips = new QHBoxLayout;
+    chips->addStretch();
+    for (const QString& format : { QStringLiteral("MP3"), QStringLiteral("MP4"), QStringLiteral("M4A"),
+             QStringLiteral("MOV"), QStringLiteral("WAV") }) {
+        auto* chip = new ui::CorvaneText(
+            format, ui::TextStyleType::regularText, 9, ui::KitColor::generalLeftText(), 1.0, ready);
+        chip->setObjectName(QStringLiteral("formatChip"));
+        chip->setContentsMargins(6, 6, 6, 6);
+        QColor fill = ui::KitColor::secondary().current();
+        fill.setAlphaF(0.2);
+        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(fill.name(QColor::HexArgb)));
+        chips->addWidget(chip);
+    }
+    chips->addStretch();
+    readyLayout->addLayout(chips);
+    readyLayout->addSpacing(30);
+
+    auto* recordRow = new QHBoxLayout;
+    recordRow->addStretch();
     m_record = new QPushButton(ready);
     m_record->setObjectName(QStringLiteral("record"));
+    m_record->setCursor(Qt::PointingHandCursor);
+    m_record->setMinimumHeight(30);
+    m_record->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; "
+                                           "padding: 5px 20px; }")
+                                .arg(ui::KitColor::privacyButtonColor().current().name(QColor::HexArgb)));
     connect(m_record, &QPushButton::clicked, this, &TranscriptionWindow::toggleRecord);
-    readyLayout->addWidget(m_record, 0, Qt::AlignHCenter);
-    auto* formats = new QLabel(QStringLiteral("Drop an audio or video file: MP3, MP4, M4A, MOV, WAV"), ready);
-    formats->setAlignment(Qt::AlignCenter);
-    readyLayout->addWidget(formats);
+    recordRow->addWidget(m_record);
+    // The key that does the same as the button, named beside it as on every recording control.
+    auto* recordKey = new ui::CorvaneText(
+        QStringLiteral("(Ctrl + r)"), ui::TextStyleType::regularText, 12, ui::KitColor::generalLeftText(), 1.0, ready);
+    recordKey->setObjectName(QStringLiteral("recordKey"));
+    recordRow->addWidget(recordKey);
+    recordRow->addStretch();
+    readyLayout->addLayout(recordRow);
     readyLayout->addStretch();
     m_faces->addWidget(ready);
 
@@ -159,6 +238,12 @@ TranscriptionWindow::TranscriptionWindow(
     connect(&m_controller, &TranscriptionController::changed, this, &TranscriptionWindow::refresh);
     connect(m_actions, &TranscriptActions::changed, this, &TranscriptionWindow::showActions);
     refresh();
+}
+
+void TranscriptionWindow::setSpeechModelsOpener(std::function<void()> open)
+{
+    m_openSpeechModels = std::move(open);
+    m_speechModels->setVisible(bool(m_openSpeechModels));
 }
 
 TranscriptionWindow::~TranscriptionWindow()
@@ -217,7 +302,11 @@ void TranscriptionWindow::refresh()
         m_shownText.clear();
         m_faces->setCurrentIndex(int(Face::Ready));
     }
-    m_record->setText(m_controller.isRecording() ? QStringLiteral("Stop recording") : QStringLiteral("Record"));
+    m_record->setIcon(
+        ui::symbolIcon(m_controller.isRecording() ? QStringLiteral("mic.slash.fill") : QStringLiteral("mic.fill"),
+            ui::CorvaneTheme::Text::primary().current(), 14));
+    m_record->setText(
+        m_controller.isRecording() ? QStringLiteral("Stop recording") : QStringLiteral("Start recording"));
     m_language->setEnabled(!m_controller.isRecording());
     const QString error = !m_controller.errorText().isEmpty() || face() != Face::Result ? m_controller.errorText()
                                                                                         : m_actions->errorText();

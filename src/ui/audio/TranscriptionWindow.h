@@ -4,12 +4,14 @@
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 
 namespace corvane {
 
@@ -49,6 +51,9 @@ public:
     QString transcript() const;
     TranscriptActions& actions() { return *m_actions; }
     TransTitleBar* titleBar() const { return m_titleBar; }
+    /// What the gear beside the language picker opens: the settings where speech models are
+    /// chosen. Without it the gear is not shown.
+    void setSpeechModelsOpener(std::function<void()> open);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +70,8 @@ private:
     QStackedWidget* m_faces = nullptr;
     QComboBox* m_language = nullptr;
     QPushButton* m_record = nullptr;
+    QToolButton* m_speechModels = nullptr;
+    std::function<void()> m_openSpeechModels;
     QLabel* m_error = nullptr;
     QPlainTextEdit* m_editor = nullptr;
     TranscriptActions* m_actions = nullptr;

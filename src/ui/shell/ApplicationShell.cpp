@@ -203,7 +203,7 @@ ApplicationShell::ApplicationShell(
     connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
     connect(m_delegate.get(), &AppDelegate::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
     connect(m_delegate.get(), &AppDelegate::transcribeWindowRequested, this,
-        [this] { openTranscriptionWindow(*m_delegate, *m_windows); });
+        [this] { openTranscriptionWindow(*m_delegate, *m_windows, [this] { m_openers->openAudioModelWindow(); }); });
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackSelections);
     connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackOverlay);

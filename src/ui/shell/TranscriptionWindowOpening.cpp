@@ -125,7 +125,8 @@ TranscriptActionServices transcriptActionServices(
     return services;
 }
 
-QWidget* openTranscriptionWindow(AppDelegate& delegate, ui::WindowSlots& windows)
+QWidget* openTranscriptionWindow(
+    AppDelegate& delegate, ui::WindowSlots& windows, std::function<void()> openSpeechModels)
 {
     const AppEnvironment& environment = delegate.environment();
     const QString sourceApp = environment.writingHost->activeApp();
@@ -134,7 +135,7 @@ QWidget* openTranscriptionWindow(AppDelegate& delegate, ui::WindowSlots& windows
     opening.title = QStringLiteral("Transcribe Audio");
     opening.size = QSize(600, 480);
     AppDelegate* owner = &delegate;
-    opening.content = [owner, sourceApp]() -> QWidget* {
+    opening.content = [owner, sourceApp, openSpeechModels]() -> QWidget* {
         const AppEnvironment& environment = owner->environment();
         TranscriptionServices services;
         services.recognizer = environment.platform.speechRecognizer;
@@ -155,6 +156,7 @@ QWidget* openTranscriptionWindow(AppDelegate& delegate, ui::WindowSlots& windows
             transcriptActionServices(
                 *owner, [holder]() -> QWidget* { return holder->data(); }, sourceApp));
         *holder = window;
+        window->setSpeechModelsOpener(openSpeechModels);
         controller->setParent(window);
         return window;
     };

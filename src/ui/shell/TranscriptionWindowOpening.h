@@ -23,7 +23,8 @@ TranscriptActionServices transcriptActionServices(
     AppDelegate& delegate, std::function<QWidget*()> window, QString sourceApp);
 
 /// Opens the transcription window in its slot, over a controller of its own on the program's
-/// speech services; closing the window stops the microphone.
-QWidget* openTranscriptionWindow(AppDelegate& delegate, ui::WindowSlots& windows);
+/// speech services; closing the window stops the microphone. Its gear runs `openSpeechModels`.
+QWidget* openTranscriptionWindow(
+    AppDelegate& delegate, ui::WindowSlots& windows, std::function<void()> openSpeechModels = {});
 
 } // namespace corvane

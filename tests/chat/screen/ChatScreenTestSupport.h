@@ -3,6 +3,7 @@
 #include "ai/ProviderTestSupport.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
 #include "chat/screen/ChatScreenModel.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreSchemas.h"
@@ -130,6 +131,7 @@ public:
         services.session = vm.get();
         services.threads = threads.get();
         services.defaults = defaults.get();
+        services.composer = &composerState;
         services.brains = brains;
         services.checkers = checkers;
         services.tones = [] {
@@ -164,6 +166,7 @@ public:
     std::unique_ptr<UserDefaults> defaults;
     std::shared_ptr<FakeReadinessCheckers> checkers;
     std::shared_ptr<FakeScreenBrains> brains;
+    ComposerSessionState composerState;
     std::unique_ptr<ChatScreenModel> screen;
     QStringList saved;
     QList<QList<QUrl>> droppedIntoBrain;

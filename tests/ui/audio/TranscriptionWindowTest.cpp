@@ -86,10 +86,78 @@ protected:
     std::unique_ptr<TranscriptionWindow> window;
 };
 
+// The ready face says what to do, from the top: the language row, the heading, how recording
+// works, the drop hint over its format chips, then the record button with its key.
+TEST_F(TranscriptionWindowTest, TheReadyFaceExplainsRecordingAndDroppingInItsOrder)
+{
+    window->resize(600, 480);
+    settle(3);
+    screenshot(QStringLiteral("ready-layout"));
+    const auto labelled = [this](const char* name) {
+        QWidget* found = window->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const auto top = [this](QWidget* widget) {
+        return widget ? widget->mapTo(window.get(), QPoint(0, 0)).y() : -1;
+    };
+    QWidget* language = labelled("language");
+    auto* heading = qobject_cast<QLabel*>(labelled("readyHeading"));
+    auto* explanation = qobject_cast<QLabel*>(labelled("readyExplanation"));
+    auto* dropHint = qobject_cast<QLabel*>(labelled("dropHint"));
+    auto* record = qobject_cast<QPushButton*>(labelled("record"));
+    auto* recordKey = qobject_cast<QLabel*>(labelled("recordKey"));
+    ASSERT_TRUE(language && heading && explanation && dropHint && record && recordKey);
+    EXPECT_EQ(heading->text(), QStringLiteral("Start recording your notes"));
+    EXPECT_EQ(explanation->text(),
+        QStringLiteral("Press 'Start recording' to convert your voice notes to text. Transcription starts right after "
+                       "you click 'Stop recording'."));
+    EXPECT_EQ(dropHint->text(), QStringLiteral("Or drag & drop audio files to transcribe"));
+    EXPECT_EQ(record->text(), QStringLiteral("Start recording"));
+    EXPECT_EQ(recordKey->text(), QStringLiteral("(Ctrl + r)"));
+    EXPECT_EQ(language->width(), 200);
+
+    QStringList chips;
+    int chipsTop = -1;
+    QWidget* lastChip = nullptr;
+    for (QLabel* chip : window->findChildren<QLabel*>(QStringLiteral("formatChip"))) {
+        if (lastChip) {
+            EXPECT_GT(chip->mapTo(window.get(), QPoint(0, 0)).x(), lastChip->mapTo(window.get(), QPoint(0, 0)).x());
+        }
+        chips << chip->text();
+        chipsTop = top(chip);
+        lastChip = chip;
+    }
+    EXPECT_EQ(chips.join(u' '), QStringLiteral("MP3 MP4 M4A MOV WAV"));
+    const QList<int> order { top(language), top(heading), top(explanation), top(dropHint), chipsTop, top(record) };
+    for (int i = 1; i < order.size(); ++i) {
+        EXPECT_GT(order[i], order[i - 1]) << "row " << i << " stands below the one before it";
+    }
+    EXPECT_EQ(top(recordKey) + recordKey->height() / 2, top(record) + record->height() / 2) << "the key sits beside it";
+    EXPECT_LE(record->mapTo(window.get(), QPoint(0, 0)).y() + record->height(), window->height());
+}
+
+// The gear beside the language opens the speech-model settings of whoever opened the window; a
+// window that was given none shows no gear.
+TEST_F(TranscriptionWindowTest, TheGearOpensTheSpeechModelSettings)
+{
+    auto* gear = window->findChild<QToolButton*>(QStringLiteral("speechModels"));
+    ASSERT_NE(gear, nullptr);
+    EXPECT_FALSE(gear->isVisible());
+    int opened = 0;
+    window->setSpeechModelsOpener([&opened] { ++opened; });
+    settle();
+    ASSERT_TRUE(gear->isVisible());
+    QTest::mouseClick(gear, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(TranscriptionWindowTest, DictationGoesFromReadyToTheResultAndTheEditorHoldsACopy)
 {
     EXPECT_EQ(window->face(), TranscriptionWindow::Face::Ready);
     EXPECT_EQ(window->languageName(), QStringLiteral("English")) << "English until another is picked";
+    EXPECT_EQ(settings->stringValue(QStringLiteral("previousSelectedAudioLanguage")), QStringLiteral("English"))
+        << "the language shown is the one the other speech features read";
     screenshot(QStringLiteral("ready"));
 
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);

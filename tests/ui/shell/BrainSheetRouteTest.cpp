@@ -258,11 +258,18 @@ TEST_F(NewBrainQuestionsRoute, TheQuestionsMadeWhileTheBrainsEmptyChatShowsRepla
 
     ChatInputView* composer = main_window_steps::visibleIn<ChatInputView>(main->window());
     ASSERT_NE(composer, nullptr);
+    // The user was elsewhere (the card itself takes the focus on a click): the composer takes the
+    // keyboard back, so the user can edit the question and press Return.
     SampleQuestionCard* second = empty->cards().at(1);
+    second->setFocus(Qt::OtherFocusReason);
     QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
     EXPECT_TRUE(processEventsUntil([&] {
         return composer->editor()->textView()->toPlainText() == QStringLiteral("Who brings the oil?");
     })) << composer->editor()->textView()->toPlainText().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return main->window()->focusWidget() == composer->editor()->textView(); }))
+        << (main->window()->focusWidget() ? main->window()->focusWidget()->metaObject()->className() : "nothing");
+    QTest::keyClicks(main->window()->focusWidget(), QStringLiteral(" now"));
+    EXPECT_EQ(composer->editor()->textView()->toPlainText(), QStringLiteral("Who brings the oil? now"));
 }
 
 // A new chat in the brain offers them too, in the order they were kept.

@@ -50,15 +50,19 @@ const QString answer = QStringLiteral("Hello, how can I help?");
 const QString generatedTitle = QStringLiteral("A friendly greeting");
 
 /// The user's own OpenAI-style server: streamed answers for the chat, the title for the title
-/// request and an empty list for the program's helper steps.
-void serveOwnServer(test::ScriptedServer& server)
+/// request and an empty list for the program's helper steps. With `proseChoice`, a model asked to
+/// choose the agent's tool answers the question in prose instead, as small models often do.
+void serveOwnServer(test::ScriptedServer& server, std::optional<std::string> proseChoice = std::nullopt)
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(
             R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [proseChoice](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         const bool streamed = body.is_object() && body.value("stream", false);
+        if (proseChoice && !streamed && request.body.contains("Available tools:")) {
+            return test::ScriptedResponse::chatCompletion(*proseChoice);
+        }
         const bool title = request.body.contains("You write short titles");
         const std::string text = title ? generatedTitle.toStdString() : answer.toStdString();
         if (!streamed) {
@@ -135,6 +139,20 @@ protected:
             }
         }
         return models;
+    }
+
+    /// The open chat's last research panel once it has stopped blinking, or null.
+    ThinkingAIView* finishedResearch() const
+    {
+        ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
+        ThinkingAIView* research = nullptr;
+        processEventsUntil([&] {
+            const QList<ThinkingAIView*> panels
+                = host ? host->findChildren<ThinkingAIView*>() : QList<ThinkingAIView*>();
+            research = panels.isEmpty() ? nullptr : panels.last();
+            return research && research->isVisible() && !research->blink();
+        });
+        return research && !research->blink() ? research : nullptr;
     }
 
     const ModelPreference chatModel { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("own-model") };
@@ -315,16 +333,40 @@ TEST_F(GeneralChatModelTest, AgentResearchWhoseModelFailedSaysItFailed)
     ASSERT_TRUE(reply.responseError.has_value()) << reply.responseText.toStdString();
     EXPECT_TRUE(reply.isAgenticMode);
 
-    ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
-    ASSERT_NE(host, nullptr);
-    ThinkingAIView* research = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        const QList<ThinkingAIView*> panels = host->findChildren<ThinkingAIView*>();
-        research = panels.isEmpty() ? nullptr : panels.last();
-        return research && research->isVisible() && !research->blink();
-    }));
+    ThinkingAIView* research = finishedResearch();
+    ASSERT_NE(research, nullptr);
     EXPECT_EQ(research->titleText(), QStringLiteral("Research failed"));
     EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Error"))) << research->badgeText().toStdString();
+}
+
+// A model that answers the agent's question in prose instead of choosing a tool has answered: the
+// research reads as complete, not as one the user stopped.
+TEST_F(GeneralChatModelTest, AgentResearchAnsweredInProseReadsAsComplete)
+{
+    const std::string prose = "The launch plan starts on Monday.";
+    serveOwnServer(server, prose);
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(main->window())) != nullptr; }));
+    QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return composer->model().agenticChatMode.get(); }));
+    send(QStringLiteral("Research the launch plan"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_FALSE(reply.responseError.has_value()) << reply.responseError.value_or(QString()).toStdString();
+    EXPECT_TRUE(reply.isAgenticMode);
+    EXPECT_TRUE(reply.responseText.contains(QString::fromStdString(prose))) << reply.responseText.toStdString();
+
+    ThinkingAIView* research = finishedResearch();
+    ASSERT_NE(research, nullptr);
+    EXPECT_EQ(research->titleText(), QStringLiteral("Research complete"));
+    EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Done"))) << research->badgeText().toStdString();
 }
 
 // A workflow mentioned in the general chat runs there; its brain search has no brain to read in

@@ -40,6 +40,8 @@
 #include "ui/overlay/OverlayPanels.h"
 #include "ui/overlay/SmartReplyWindow.h"
 #include "ui/palette/SuperCommandNewView.h"
+#include "ui/prefs/GeneralPanes.h"
+#include "ui/prefs/PreferencesRoute.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/WindowOpeners.h"
@@ -203,6 +205,29 @@ TEST_F(ShellLaunch, TheRecordNotesRequestOpensTheTranscriptionWindowAndClosingIt
     auto* transcription = window->findChild<TranscriptionWindow*>();
     ASSERT_NE(transcription, nullptr);
     EXPECT_NE(transcription->titleBar(), nullptr);
+    // The gear beside the language opens the Audio pane, where speech models are chosen; its
+    // language is the one the window shows.
+    auto* gear = transcription->findChild<QToolButton*>(QStringLiteral("speechModels"));
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->isVisible());
+    QTest::mouseClick(gear, Qt::LeftButton);
+    PreferenceLumenoAudioView* audio = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&audio] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                for (PreferenceLumenoView* shown : top->findChildren<PreferenceLumenoView*>()) {
+                    audio = shown->isVisible() ? qobject_cast<PreferenceLumenoAudioView*>(shown->pane()) : nullptr;
+                    if (audio) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        5000));
+    auto* language = audio->findChild<LumenoLanguageActionView*>();
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(language->displayText(), transcription->languageName());
     QTest::mouseClick(transcription->findChild<QPushButton*>(QStringLiteral("record")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return capture->isRecording(); }, 5000));
     window->close();

@@ -89,10 +89,11 @@ TEST_F(ChatScreenViewsTest, EmptyStateOfAChatWithoutABrain)
     saveShot(view, QStringLiteral("empty-state.png"));
 
     // A click hands only the title to the composer, which then gets the focus back; nothing is sent.
-    const QUuid before = screen->refreshChatEditor.get();
+    const QUuid before = composerState.refreshChatEditor.get();
     view.cards()[1]->click();
     EXPECT_EQ(vm->inputMessage, chat::withPlaceholdersFilled(chat::RoleBasedQuestions::defaultQuestions()[1].title));
-    ASSERT_TRUE(processEventsUntil([&] { return screen->refreshChatEditor.get() != before; }));
+    EXPECT_EQ(composerState.inputMessage.get(), vm->inputMessage);
+    ASSERT_TRUE(processEventsUntil([&] { return composerState.refreshChatEditor.get() != before; }));
     EXPECT_TRUE(vm->messages().isEmpty());
 
     // The welcome card's command goes the same way.
