@@ -2,6 +2,7 @@
 
 #include "palette/PaletteListModel.h"
 #include "palette/SuperCommandVM.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
 #include "ui/kit/SeeThroughWindows.h"
@@ -22,7 +23,6 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -145,10 +145,9 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     m_loaderPage = new QWidget(m_middle);
     auto* loaderLayout = new QVBoxLayout(m_loaderPage);
     loaderLayout->addStretch();
-    m_loader = new QProgressBar(m_loaderPage);
-    m_loader->setRange(0, 0);
-    m_loader->setTextVisible(false);
-    m_loader->setFixedSize(120, 6);
+    // The logo's turning ring, which only turns while the loader page is the one shown.
+    m_loader = new ActivityIndicator(m_loaderPage, 40, ActivityIndicatorStyle::ring);
+    m_loader->setAnimating(true);
     loaderLayout->addWidget(m_loader, 0, Qt::AlignHCenter);
     m_loaderMessage = new QLabel(m_loaderPage);
     m_loaderMessage->setAlignment(Qt::AlignCenter);

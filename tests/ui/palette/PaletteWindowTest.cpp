@@ -8,11 +8,13 @@
 #include "platform/AudioCapture.h"
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechTranscription.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandMarkdownPreview.h"
 #include "ui/palette/SuperCommandMicView.h"
 #include "ui/palette/SuperCommandNewView.h"
+#include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -156,10 +158,21 @@ TEST_F(PaletteWindowTest, TheLoaderStaysUntilTheAnswersFirstWords)
     EXPECT_FALSE(loaderWent) << "the loader went before any word came";
     EXPECT_FALSE(window->list()->isVisible());
     EXPECT_FALSE(window->preview()->isVisible());
+    // The loader is the program's turning ring, centred across the window, drawn in the primary colour.
+    ActivityIndicator* loader = window->loader();
+    EXPECT_TRUE(loader->isTurning());
+    EXPECT_EQ(loader->style(), ActivityIndicatorStyle::ring);
+    const QRect ring = corvane::test::view_checks::inWindow(loader);
+    EXPECT_EQ(ring.size(), QSize(40, 40));
+    EXPECT_LE(std::abs(ring.center().x() - window->rect().center().x()), 1);
+    const QImage during = shoot(window.get(), QStringLiteral("loader"));
+    EXPECT_GT(
+        corvane::test::view_checks::shareOfColor(during, ring, CorvaneTheme::Primary::p500().current(), 24), 0.05);
 
     ASSERT_TRUE(processEventsUntil([&] { return window->preview()->isVisible() && !model().showLoader.get(); }));
     ASSERT_TRUE(processEventsUntil(
         [&] { return window->preview()->renderedView()->toPlainText().contains(QLatin1String("Late words")); }));
+    EXPECT_FALSE(loader->isTurning()) << "nothing turns behind the answer";
 }
 
 TEST_F(PaletteWindowTest, CtrlCCopiesOneThingOnly)
