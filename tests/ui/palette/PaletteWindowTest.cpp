@@ -136,6 +136,39 @@ TEST_F(PaletteWindowTest, ReturnRunsTheTypedTextAndTheAnswerReplacesTheList)
     EXPECT_EQ(sentUserText(), QStringLiteral("zzz nothing matches:\n"));
 }
 
+// The custom-task hint ends the list's scrolled content: 75 pixels under the last row of a short
+// list, and past the end of a long one until the user scrolls there, never over a row.
+TEST_F(PaletteWindowTest, TheCustomTaskHintEndsTheListsScrolledContent)
+{
+    QListView* list = window->list();
+    QLabel* hint = window->customTaskHint();
+    const auto lastRowBottom = [list] {
+        return list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0)).bottom();
+    };
+    model().userSelectedText.set(QStringLiteral("some text"));
+    model().filterSuperCommands(QString());
+    corvane::test::view_checks::letTheLoopRun(20);
+    ASSERT_GT(visibleNames().size(), 20);
+    ASSERT_TRUE(hint->isVisibleTo(list));
+    EXPECT_EQ(hint->parentWidget(), list->viewport()) << "inside the list's scroll area";
+    EXPECT_GE(hint->geometry().top(), list->viewport()->height()) << "past the rows in view";
+    QScrollBar* scroll = list->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    corvane::test::view_checks::letTheLoopRun(5);
+    EXPECT_EQ(hint->geometry().top(), lastRowBottom() + 1 + 75);
+    EXPECT_TRUE(list->viewport()->rect().contains(hint->geometry())) << "the end of the list shows the hint";
+    shoot(window.get(), QStringLiteral("list-end"));
+
+    QTest::keyClicks(window->field(), QStringLiteral("grammar"));
+    ASSERT_TRUE(processEventsUntil([&] { return visibleNames() == QStringList { QStringLiteral("Fix Grammar") }; }));
+    corvane::test::view_checks::letTheLoopRun(5);
+    EXPECT_EQ(scroll->maximum(), 0) << "a short list does not scroll";
+    EXPECT_EQ(hint->geometry().top(), lastRowBottom() + 1 + 75);
+    EXPECT_TRUE(list->viewport()->rect().contains(hint->geometry()));
+    EXPECT_TRUE(hint->isVisible());
+    shoot(window.get(), QStringLiteral("list-short"));
+}
+
 // A server that answers at once and writes its first words seconds later (a model warming up):
 // the window keeps its loader meanwhile, instead of the bare list as if nothing had been asked.
 TEST_F(PaletteWindowTest, TheLoaderStaysUntilTheAnswersFirstWords)
