@@ -78,17 +78,25 @@ protected:
         if (!m_hint || m_hint->isHidden()) {
             return;
         }
-        const int end = contentsSize().height() + gapAbove + 2 * m_hint->sizeHint().height();
+        const int end = rowsBottom() + gapAbove + 2 * m_hint->sizeHint().height();
         verticalScrollBar()->setRange(0, std::max(0, end - viewport()->height()));
         placeHint();
     }
 
 private:
+    // The rows' end in content coordinates. Not the view's contents size: that keeps the height of
+    // the last rows laid out when a filter leaves none.
+    int rowsBottom() const
+    {
+        const int rows = model() ? model()->rowCount() : 0;
+        return rows == 0 ? 0 : visualRect(model()->index(rows - 1, 0)).bottom() + 1 + verticalOffset();
+    }
+
     void placeHint()
     {
         if (m_hint) {
-            m_hint->setGeometry(0, contentsSize().height() + gapAbove - verticalOffset(), viewport()->width(),
-                m_hint->sizeHint().height());
+            m_hint->setGeometry(
+                0, rowsBottom() + gapAbove - verticalOffset(), viewport()->width(), m_hint->sizeHint().height());
         }
     }
 

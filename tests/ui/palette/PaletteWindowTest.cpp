@@ -167,6 +167,13 @@ TEST_F(PaletteWindowTest, TheCustomTaskHintEndsTheListsScrolledContent)
     EXPECT_TRUE(list->viewport()->rect().contains(hint->geometry()));
     EXPECT_TRUE(hint->isVisible());
     shoot(window.get(), QStringLiteral("list-short"));
+
+    QTest::keyClicks(window->field(), QStringLiteral(" zzz"));
+    ASSERT_TRUE(processEventsUntil([&] { return visibleNames().isEmpty(); }));
+    corvane::test::view_checks::letTheLoopRun(5);
+    EXPECT_EQ(hint->geometry().top(), 75) << "an empty list shows the hint alone";
+    EXPECT_EQ(hint->width(), list->viewport()->width());
+    EXPECT_TRUE(hint->isVisible());
 }
 
 // A server that answers at once and writes its first words seconds later (a model warming up):
