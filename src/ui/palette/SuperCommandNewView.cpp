@@ -2,6 +2,7 @@
 
 #include "palette/PaletteListModel.h"
 #include "palette/SuperCommandVM.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
 #include "ui/kit/SeeThroughWindows.h"
@@ -22,10 +23,10 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +39,69 @@ using palette::SuperCommandItem;
 using palette::SuperCommandVM;
 constexpr int bannerSpace = 30;
 constexpr qreal answerFontSize = 15;
+
+/// The palette's list, whose scrolled content ends with the custom-task hint: a short list shows it
+/// a little under its last row, a long one scrolls it into view at its end instead of keeping it in
+/// the way under every row.
+class ListWithTrailingHint : public QListView
+{
+public:
+    static constexpr int gapAbove = 75;
+
+    ListWithTrailingHint(QWidget* parent)
+        : QListView(parent)
+    {
+        // Pixels, not rows, so the scroll range can reach past the last row to the hint.
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeHint(); });
+    }
+
+    void setHint(QWidget* hint)
+    {
+        m_hint = hint;
+        m_hint->setParent(viewport());
+        updateGeometries();
+    }
+
+    void setHintShown(bool shown)
+    {
+        if (m_hint && m_hint->isHidden() == shown) {
+            m_hint->setVisible(shown);
+            updateGeometries();
+        }
+    }
+
+protected:
+    void updateGeometries() override
+    {
+        QListView::updateGeometries();
+        if (!m_hint || m_hint->isHidden()) {
+            return;
+        }
+        const int end = rowsBottom() + gapAbove + 2 * m_hint->sizeHint().height();
+        verticalScrollBar()->setRange(0, std::max(0, end - viewport()->height()));
+        placeHint();
+    }
+
+private:
+    // The rows' end in content coordinates. Not the view's contents size: that keeps the height of
+    // the last rows laid out when a filter leaves none.
+    int rowsBottom() const
+    {
+        const int rows = model() ? model()->rowCount() : 0;
+        return rows == 0 ? 0 : visualRect(model()->index(rows - 1, 0)).bottom() + 1 + verticalOffset();
+    }
+
+    void placeHint()
+    {
+        if (m_hint) {
+            m_hint->setGeometry(
+                0, rowsBottom() + gapAbove - verticalOffset(), viewport()->width(), m_hint->sizeHint().height());
+        }
+    }
+
+    QWidget* m_hint = nullptr;
+};
 } // namespace
 
 SuperCommandNewView::SuperCommandNewView(
@@ -115,7 +179,8 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     m_listPage = new QWidget(m_middle);
     auto* listLayout = new QVBoxLayout(m_listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    m_list = new QListView(m_listPage);
+    auto* list = new ListWithTrailingHint(m_listPage);
+    m_list = list;
     m_list->setObjectName(QStringLiteral("paletteList"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -132,7 +197,7 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     m_hint = new QLabel(tr("'Enter' to initiate a custom task..."), m_listPage);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setFont(corvaneFont(TextStyleType::regularText, 14));
-    listLayout->addWidget(m_hint);
+    list->setHint(m_hint);
     m_middle->addWidget(m_listPage);
 
     m_answerPage = new QWidget(m_middle);
@@ -145,10 +210,9 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     m_loaderPage = new QWidget(m_middle);
     auto* loaderLayout = new QVBoxLayout(m_loaderPage);
     loaderLayout->addStretch();
-    m_loader = new QProgressBar(m_loaderPage);
-    m_loader->setRange(0, 0);
-    m_loader->setTextVisible(false);
-    m_loader->setFixedSize(120, 6);
+    // The logo's turning ring, which only turns while the loader page is the one shown.
+    m_loader = new ActivityIndicator(m_loaderPage, 40, ActivityIndicatorStyle::ring);
+    m_loader->setAnimating(true);
     loaderLayout->addWidget(m_loader, 0, Qt::AlignHCenter);
     m_loaderMessage = new QLabel(m_loaderPage);
     m_loaderMessage->setAlignment(Qt::AlignCenter);
@@ -406,7 +470,8 @@ void SuperCommandNewView::refresh()
         m_middle->setCurrentWidget(m_listPage);
     }
     m_preview->setText(model.previewTextRaw.get().isEmpty() ? preview : model.previewTextRaw.get(), answerFontSize);
-    m_hint->setVisible(!answer && !model.chatInProgress.get() && model.hasOnlyCustom());
+    static_cast<ListWithTrailingHint*>(m_list)->setHintShown(
+        !answer && !model.chatInProgress.get() && model.hasOnlyCustom());
     m_status->setText(model.statusText.get());
     m_status->setVisible(!model.statusText.get().isEmpty());
 

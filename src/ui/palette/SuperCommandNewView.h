@@ -13,7 +13,6 @@
 class QAbstractButton;
 class QLabel;
 class QListView;
-class QProgressBar;
 class QStackedWidget;
 
 namespace corvane {
@@ -27,6 +26,7 @@ class SuperCommandVM;
 
 namespace corvane::ui {
 
+class ActivityIndicator;
 class BrainPopUpView;
 class FocusableTextField;
 class PaletteRowDelegate;
@@ -70,6 +70,7 @@ public:
     SuperCommandMarkdownPreview* preview() const { return m_preview; }
     QLabel* statusLine() const { return m_status; }
     QLabel* customTaskHint() const { return m_hint; }
+    ActivityIndicator* loader() const { return m_loader; }
     SlantedBanner* banner() const { return m_banner; }
     BrainPopUpView* brainChooser() const { return m_brains; }
     QAbstractButton* backButton() const;
@@ -116,7 +117,7 @@ private:
     QWidget* m_answerPage = nullptr;
     SuperCommandMarkdownPreview* m_preview = nullptr;
     QWidget* m_loaderPage = nullptr;
-    QProgressBar* m_loader = nullptr;
+    ActivityIndicator* m_loader = nullptr;
     QLabel* m_loaderMessage = nullptr;
     QWidget* m_recordingPage = nullptr;
     EmbeddedViewFactory m_embeddedFactory;

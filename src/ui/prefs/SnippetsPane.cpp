@@ -9,13 +9,13 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/LumenoMainButton.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/prefs/ModelSearchPopup.h"
 #include "ui/prefs/PaneParts.h"
 #include "ui/prefs/ShortcutRecorder.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +44,13 @@ QPushButton* pickerButton(const QString& name, QWidget* parent)
                                          " border-radius: 8px; }")
                               .arg(KitColor::textFeildBorderColor().current().name(QColor::HexArgb)));
     return button;
+}
+
+// An empty title still makes a shortcut name, but one every unnamed snippet would share, so a key
+// is recorded only for a snippet that has a name of its own.
+std::optional<QString> recordableShortcutName(const SnippetItem& item)
+{
+    return item.title && !item.title->isEmpty() ? SnippetsViewModel::getSnippetShortcutName(item) : std::nullopt;
 }
 
 QCoro::Task<void> deleteFromButton(QPointer<SnippetsPane> pane, QUuid id)
@@ -130,32 +137,47 @@ SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent
     connect(m_brain, &QPushButton::clicked, this, [this] { openOptions(m_brain, m_vm->getBrainState(), true); });
     right->addWidget(m_brain);
     right->addWidget(heading(QStringLiteral("Behaviour"), this));
+    // Each switch has a plain text button beside it that flips it, so the whole label is a target.
     auto makeSwitch
         = [this](QBoxLayout* into, const QString& title, const QString& name, void (SnippetsViewModel::*set)(bool)) {
-              auto* box = new QCheckBox(title, this);
-              box->setObjectName(name);
-              box->setCursor(Qt::PointingHandCursor);
-              connect(box, &QCheckBox::toggled, this, [vm = m_vm, set](bool on) { (vm->*set)(on); });
-              into->addWidget(box);
-              return box;
+              auto* toggle = new ToggleSwitch(this);
+              toggle->setObjectName(name);
+              toggle->setAccessibleName(title);
+              connect(toggle, &QAbstractButton::toggled, this, [vm = m_vm, set](bool on) { (vm->*set)(on); });
+              auto* label = new QPushButton(title, this);
+              label->setObjectName(name + QStringLiteral("Label"));
+              label->setFlat(true);
+              label->setCursor(Qt::PointingHandCursor);
+              label->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 4px; }"));
+              connect(label, &QAbstractButton::clicked, toggle, &QAbstractButton::toggle);
+              into->addWidget(toggle);
+              into->addWidget(label);
+              return toggle;
           };
+    // Two rows as wide as the pickers, so the second switch and the recorder end where they do.
+    auto switchRow = [this, right] {
+        auto* row = new QWidget(this);
+        row->setFixedWidth(400);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(4);
+        right->addWidget(row);
+        return line;
+    };
+    QHBoxLayout* firstSwitches = switchRow();
     m_preview = makeSwitch(
-        right, QStringLiteral("Show Preview"), QStringLiteral("showPreview"), &SnippetsViewModel::setNewWindow);
+        firstSwitches, QStringLiteral("Show Preview"), QStringLiteral("showPreview"), &SnippetsViewModel::setNewWindow);
+    firstSwitches->addStretch(1);
     m_reply = makeSwitch(
-        right, QStringLiteral("Inline Reply"), QStringLiteral("inlineReply"), &SnippetsViewModel::setInReply);
+        firstSwitches, QStringLiteral("Inline Reply"), QStringLiteral("inlineReply"), &SnippetsViewModel::setInReply);
     // The snippet's system-wide shortcut sits beside the last switch, recorded as in the list's rows.
-    // As wide as the pickers, so the recorder ends where they do.
-    auto* lastSwitches = new QWidget(this);
-    lastSwitches->setFixedWidth(400);
-    auto* lastSwitchRow = new QHBoxLayout(lastSwitches);
-    lastSwitchRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* lastSwitchRow = switchRow();
     m_preserve = makeSwitch(lastSwitchRow, QStringLiteral("Preserve Original Text"), QStringLiteral("preserveText"),
         &SnippetsViewModel::setPreText);
     lastSwitchRow->addStretch(1);
     m_recorder = new ShortcutRecorder(model.services().shortcuts, QString(), this);
     m_recorder->setObjectName(QStringLiteral("snippetShortcut"));
     lastSwitchRow->addWidget(m_recorder);
-    right->addWidget(lastSwitches);
     PreferencesShell* shell = &model.services().shell;
     connect(m_recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });
     right->addWidget(heading(QStringLiteral("Tone"), this));
@@ -182,10 +204,8 @@ SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent
 void SnippetEditorSheet::showRecorder()
 {
     const std::optional<SnippetItem>& draft = m_vm->selectedSnippetItem.get();
-    // A snippet not named yet (or called "New", as a fresh one once was) has no name to keep a key under.
-    const std::optional<QString> name = draft && draft->title && !draft->title->isEmpty() && *draft->title != u"New"
-        ? SnippetsViewModel::getSnippetShortcutName(*draft)
-        : std::nullopt;
+    // A snippet called "New", as a fresh one once was, is not offered a key here either.
+    const std::optional<QString> name = draft && draft->title != u"New" ? recordableShortcutName(*draft) : std::nullopt;
     if (name && *name != m_recorder->name()) {
         m_recorder->setName(*name);
     }
@@ -355,7 +375,7 @@ void SnippetsPane::rebuild()
         const QUuid id = item.objectId;
         // A snippet with no title has no name to record a key under; the next fetch removes it.
         ShortcutRecorder* recorder = nullptr;
-        if (const std::optional<QString> name = SnippetsViewModel::getSnippetShortcutName(item)) {
+        if (const std::optional<QString> name = recordableShortcutName(item)) {
             recorder = new ShortcutRecorder(m_model->services().shortcuts, *name);
             PreferencesShell* shell = &m_model->services().shell;
             connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });

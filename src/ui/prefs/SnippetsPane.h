@@ -11,7 +11,6 @@
 #include <memory>
 
 class QAbstractButton;
-class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,6 +20,7 @@ namespace corvane::ui {
 class BannerOverlay;
 class ModelSearchPopup;
 class ShortcutRecorder;
+class ToggleSwitch;
 
 /// The snippet editor sheet: name, instruction and AI temperature on the left; model, brain and
 /// tone pickers and the three behaviour switches on the right; Save (Ctrl+Return). It edits the
@@ -37,9 +37,9 @@ public:
     QPushButton* modelButton() const { return m_model; }
     QPushButton* brainButton() const { return m_brain; }
     QPushButton* toneButton() const { return m_tone; }
-    QCheckBox* previewSwitch() const { return m_preview; }
-    QCheckBox* replySwitch() const { return m_reply; }
-    QCheckBox* preserveSwitch() const { return m_preserve; }
+    ToggleSwitch* previewSwitch() const { return m_preview; }
+    ToggleSwitch* replySwitch() const { return m_reply; }
+    ToggleSwitch* preserveSwitch() const { return m_preserve; }
     /// The snippet's system-wide shortcut; shown once the snippet has a name to keep it under.
     ShortcutRecorder* shortcutRecorder() const { return m_recorder; }
     QAbstractButton* closeButton() const { return m_close; }
@@ -68,9 +68,9 @@ private:
     QPushButton* m_model;
     QPushButton* m_brain;
     QPushButton* m_tone;
-    QCheckBox* m_preview;
-    QCheckBox* m_reply;
-    QCheckBox* m_preserve;
+    ToggleSwitch* m_preview;
+    ToggleSwitch* m_reply;
+    ToggleSwitch* m_preserve;
     ShortcutRecorder* m_recorder;
     QAbstractButton* m_close;
     BannerOverlay* m_banners;

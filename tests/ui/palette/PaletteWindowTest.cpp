@@ -8,11 +8,13 @@
 #include "platform/AudioCapture.h"
 #include "platform/AudioDecoder.h"
 #include "platform/SpeechTranscription.h"
+#include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandMarkdownPreview.h"
 #include "ui/palette/SuperCommandMicView.h"
 #include "ui/palette/SuperCommandNewView.h"
+#include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,46 @@ TEST_F(PaletteWindowTest, ReturnRunsTheTypedTextAndTheAnswerReplacesTheList)
     EXPECT_EQ(sentUserText(), QStringLiteral("zzz nothing matches:\n"));
 }
 
+// The custom-task hint ends the list's scrolled content: 75 pixels under the last row of a short
+// list, and past the end of a long one until the user scrolls there, never over a row.
+TEST_F(PaletteWindowTest, TheCustomTaskHintEndsTheListsScrolledContent)
+{
+    QListView* list = window->list();
+    QLabel* hint = window->customTaskHint();
+    const auto lastRowBottom = [list] {
+        return list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0)).bottom();
+    };
+    model().userSelectedText.set(QStringLiteral("some text"));
+    model().filterSuperCommands(QString());
+    corvane::test::view_checks::letTheLoopRun(20);
+    ASSERT_GT(visibleNames().size(), 20);
+    ASSERT_TRUE(hint->isVisibleTo(list));
+    EXPECT_EQ(hint->parentWidget(), list->viewport()) << "inside the list's scroll area";
+    EXPECT_GE(hint->geometry().top(), list->viewport()->height()) << "past the rows in view";
+    QScrollBar* scroll = list->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    corvane::test::view_checks::letTheLoopRun(5);
+    EXPECT_EQ(hint->geometry().top(), lastRowBottom() + 1 + 75);
+    EXPECT_TRUE(list->viewport()->rect().contains(hint->geometry())) << "the end of the list shows the hint";
+    shoot(window.get(), QStringLiteral("list-end"));
+
+    QTest::keyClicks(window->field(), QStringLiteral("grammar"));
+    ASSERT_TRUE(processEventsUntil([&] { return visibleNames() == QStringList { QStringLiteral("Fix Grammar") }; }));
+    corvane::test::view_checks::letTheLoopRun(5);
+    EXPECT_EQ(scroll->maximum(), 0) << "a short list does not scroll";
+    EXPECT_EQ(hint->geometry().top(), lastRowBottom() + 1 + 75);
+    EXPECT_TRUE(list->viewport()->rect().contains(hint->geometry()));
+    EXPECT_TRUE(hint->isVisible());
+    shoot(window.get(), QStringLiteral("list-short"));
+
+    QTest::keyClicks(window->field(), QStringLiteral(" zzz"));
+    ASSERT_TRUE(processEventsUntil([&] { return visibleNames().isEmpty(); }));
+    corvane::test::view_checks::letTheLoopRun(5);
+    EXPECT_EQ(hint->geometry().top(), 75) << "an empty list shows the hint alone";
+    EXPECT_EQ(hint->width(), list->viewport()->width());
+    EXPECT_TRUE(hint->isVisible());
+}
+
 // A server that answers at once and writes its first words seconds later (a model warming up):
 // the window keeps its loader meanwhile, instead of the bare list as if nothing had been asked.
 TEST_F(PaletteWindowTest, TheLoaderStaysUntilTheAnswersFirstWords)
@@ -156,10 +198,21 @@ TEST_F(PaletteWindowTest, TheLoaderStaysUntilTheAnswersFirstWords)
     EXPECT_FALSE(loaderWent) << "the loader went before any word came";
     EXPECT_FALSE(window->list()->isVisible());
     EXPECT_FALSE(window->preview()->isVisible());
+    // The loader is the program's turning ring, centred across the window, drawn in the primary colour.
+    ActivityIndicator* loader = window->loader();
+    EXPECT_TRUE(loader->isTurning());
+    EXPECT_EQ(loader->style(), ActivityIndicatorStyle::ring);
+    const QRect ring = corvane::test::view_checks::inWindow(loader);
+    EXPECT_EQ(ring.size(), QSize(40, 40));
+    EXPECT_LE(std::abs(ring.center().x() - window->rect().center().x()), 1);
+    const QImage during = shoot(window.get(), QStringLiteral("loader"));
+    EXPECT_GT(
+        corvane::test::view_checks::shareOfColor(during, ring, CorvaneTheme::Primary::p500().current(), 24), 0.05);
 
     ASSERT_TRUE(processEventsUntil([&] { return window->preview()->isVisible() && !model().showLoader.get(); }));
     ASSERT_TRUE(processEventsUntil(
         [&] { return window->preview()->renderedView()->toPlainText().contains(QLatin1String("Late words")); }));
+    EXPECT_FALSE(loader->isTurning()) << "nothing turns behind the answer";
 }
 
 TEST_F(PaletteWindowTest, CtrlCCopiesOneThingOnly)

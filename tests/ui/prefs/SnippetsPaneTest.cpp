@@ -3,6 +3,7 @@
 #include "ui/prefs/SnippetsPane.h"
 #include "prefs/PrefsTestSupport.h"
 #include "ui/kit/BannerOverlay.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/prefs/ShortcutRecorder.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
@@ -10,7 +11,6 @@
 #include "support/ViewChecks.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -44,6 +44,17 @@ protected:
         store.viewContext().insert(item);
         ASSERT_TRUE(store.viewContext().save());
     }
+    // The editor as the first row's Edit button opens it, once it is on screen; null when it is not.
+    static SnippetEditorSheet* editFirstRow(SnippetsPane& pane)
+    {
+        auto* edit = pane.findChild<QToolButton*>(QStringLiteral("editRow"));
+        if (!edit) {
+            return nullptr;
+        }
+        QTest::mouseClick(edit, Qt::LeftButton);
+        SnippetEditorSheet* editor = pane.editor();
+        return editor && QTest::qWaitForWindowExposed(editor) ? editor : nullptr;
+    }
 
     QPalette palette = QApplication::palette();
 };
@@ -73,13 +84,13 @@ TEST_F(SnippetsPaneTest, ASnippetCancelledLeavesNothingAndASavedOneIsListedInNam
     editor->instructionField()->setPlainText(QStringLiteral("Summarise in three bullets"));
     editor->replySwitch()->click();
     const auto [light, dark] = view_checks::bothLooks(editor, QStringLiteral("snippet-editor"), applyLook);
-    // The ticked switch shows the accent in each look; an unticked one shows none.
+    // The switch turned on shows its green in each look; one left off shows none.
     const QRect ticked = view_checks::inWindow(editor->replySwitch());
     const QRect unticked = view_checks::inWindow(editor->previewSwitch());
+    const QColor green(0x34, 0xC7, 0x59);
     for (const auto& [picture, isDark] : { std::pair(light, false), std::pair(dark, true) }) {
-        const QColor accent = CorvaneTheme::Primary::p500().resolve(isDark);
-        EXPECT_GT(view_checks::shareOfColor(picture, ticked, accent, 24), 0.01) << (isDark ? "dark" : "light");
-        EXPECT_EQ(view_checks::shareOfColor(picture, unticked, accent, 24), 0.0) << (isDark ? "dark" : "light");
+        EXPECT_GT(view_checks::shareOfColor(picture, ticked, green, 24), 0.2) << (isDark ? "dark" : "light");
+        EXPECT_EQ(view_checks::shareOfColor(picture, unticked, green, 24), 0.0) << (isDark ? "dark" : "light");
     }
     QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(processUntil([&] { return pane.editor() == nullptr; }));
@@ -212,12 +223,8 @@ TEST_F(SnippetsPaneTest, TheEditorRecordsTheSnippetShortcutOnceTheSnippetHasANam
     storeSnippet(QStringLiteral("Summarise"));
     SnippetsPane pane(services());
     pane.show();
-    auto* edit = pane.findChild<QToolButton*>(QStringLiteral("editRow"));
-    ASSERT_NE(edit, nullptr);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    SnippetEditorSheet* editor = pane.editor();
+    SnippetEditorSheet* editor = editFirstRow(pane);
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
     ShortcutRecorder* recorder = editor->shortcutRecorder();
     ASSERT_NE(recorder, nullptr);
     EXPECT_TRUE(recorder->isVisible());
@@ -243,6 +250,81 @@ TEST_F(SnippetsPaneTest, TheEditorRecordsTheSnippetShortcutOnceTheSnippetHasANam
     QTest::keyClicks(editor->nameField(), QStringLiteral("Bullets"));
     EXPECT_TRUE(editor->shortcutRecorder()->isVisible());
     EXPECT_EQ(editor->shortcutRecorder()->name(), QStringLiteral("Bullets-snippethotkey"));
+}
+
+// The three behaviour switches sit in two rows as wide as the pickers: "Show Preview" and "Inline
+// Reply" at the row's two ends, "Preserve Original Text" under them. Each switch's text is a button
+// of its own that flips it, and the flag it flips is the one the saved snippet carries.
+TEST_F(SnippetsPaneTest, EachBehaviourSwitchFlipsFromItsLabelAndSavesItsOwnFlag)
+{
+    struct Case
+    {
+        const char* label;
+        ToggleSwitch* (SnippetEditorSheet::*toggle)() const;
+        bool SnippetItem::*flag;
+    };
+    const Case cases[] = {
+        { "showPreviewLabel", &SnippetEditorSheet::previewSwitch, &SnippetItem::newWindow },
+        { "inlineReplyLabel", &SnippetEditorSheet::replySwitch, &SnippetItem::isReply },
+        { "preserveTextLabel", &SnippetEditorSheet::preserveSwitch, &SnippetItem::preserveText },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const SnippetItem& item : inStore()) {
+            store.viewContext().remove(item);
+        }
+        ASSERT_TRUE(store.viewContext().save());
+        storeSnippet(QStringLiteral("Summarise"));
+        SnippetsPane pane(services());
+        pane.show();
+        SnippetEditorSheet* editor = editFirstRow(pane);
+        ASSERT_NE(editor, nullptr);
+
+        const auto place = [editor](QWidget* w) {
+            return QRect(w->mapTo(editor, QPoint(0, 0)), w->size());
+        };
+        const QRect preview = place(editor->previewSwitch());
+        const QRect reply = place(editor->replySwitch());
+        const QRect preserve = place(editor->preserveSwitch());
+        const QRect model = place(editor->modelButton());
+        EXPECT_EQ(preview.center().y(), reply.center().y()) << "one row";
+        EXPECT_EQ(preview.left(), model.left());
+        EXPECT_GT(reply.left(), model.center().x()) << "at the row's far end";
+        EXPECT_LE(place(editor->findChild<QPushButton*>(QStringLiteral("inlineReplyLabel"))).right(), model.right());
+        EXPECT_EQ(preserve.left(), preview.left());
+        EXPECT_GT(preserve.top(), preview.bottom()) << "the next row";
+
+        auto* label = editor->findChild<QPushButton*>(QString::fromLatin1(c.label));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(place(label).left() - place((editor->*c.toggle)()).right(), 12) << "beside its switch";
+        EXPECT_FALSE((editor->*c.toggle)()->isChecked());
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_TRUE((editor->*c.toggle)()->isChecked());
+        for (const Case& other : cases) {
+            EXPECT_EQ((editor->*other.toggle)()->isChecked(), &other == &c) << other.label;
+        }
+        ASSERT_TRUE(editor->save());
+        const QList<SnippetItem> stored = inStore();
+        ASSERT_EQ(stored.size(), 1);
+        for (const Case& other : cases) {
+            EXPECT_EQ(stored.first().*other.flag, &other == &c) << other.label;
+        }
+    }
+}
+
+// A key is kept only under a snippet's own name: a row is offered a recorder for a named snippet
+// only, never under the bare "-snippethotkey" every unnamed snippet would share.
+TEST_F(SnippetsPaneTest, NoRowRecordsAKeyForASnippetWithoutAName)
+{
+    storeSnippet(QString());
+    storeSnippet(QStringLiteral("New"));
+    SnippetsPane pane(services());
+    pane.show();
+    QStringList names;
+    for (const ShortcutRecorder* recorder : pane.findChildren<ShortcutRecorder*>()) {
+        names << recorder->name();
+    }
+    EXPECT_EQ(names, QStringList { QStringLiteral("New-snippethotkey") });
 }
 
 } // namespace

@@ -37,12 +37,14 @@
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/RightSideBarContexts.h"
 #include "ui/dashboard/HomeDashboardView.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/MainContentView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/prefs/AIProviderPane.h"
+#include "ui/prefs/GeneralPanes.h"
 #include "ui/prefs/ModelPickerPanel.h"
 #include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/PreferencesRoute.h"
@@ -724,6 +726,40 @@ TEST_F(EndToEndTest, NotNowKeepsTheSeededRowsAndTheOfferIsNotMadeAgain)
         server.baseUrl().toString() + QStringLiteral("/v1"), QStringLiteral("local-key-2")));
     EXPECT_EQ(doubles.alerts->questions().size(), 1);
     EXPECT_EQ(shownModels(window, preferences), seeded);
+}
+
+// A new user's status menu holds only the ways into the windows and the palette, because "Hide
+// Writing Features from status Menu" starts on; turning it off in General brings the writing
+// commands back at the top of the menu.
+TEST_F(EndToEndTest, ANewUsersStatusMenuHidesTheWritingFeaturesUntilGeneralShowsThem)
+{
+    const std::unique_ptr<ApplicationShell> program = launchFresh();
+    ASSERT_NE(program->statusBar(), nullptr);
+    const auto menuTexts = [&program] {
+        QStringList texts;
+        for (QAction* action : program->statusBar()->statusBarMenu().actions()) {
+            texts << action->text();
+        }
+        return texts;
+    };
+    const QStringList writing { QStringLiteral("Rewrite"), QStringLiteral("Continue writing"),
+        QStringLiteral("Fix grammar"), QStringLiteral("Smart write"), QStringLiteral("Snippets") };
+    for (const QString& feature : writing) {
+        EXPECT_FALSE(menuTexts().contains(feature)) << feature.toStdString();
+    }
+    EXPECT_TRUE(menuTexts().contains(QStringLiteral("Home")));
+
+    QWidget* window = nullptr;
+    PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
+    ASSERT_NE(preferences, nullptr);
+    auto* general = openPane<PreferenceLumenoGeneralView>(window, preferences, PreferenceLeftSideType::general);
+    ASSERT_NE(general, nullptr);
+    LumenoGeneralActionView* hide = general->row(GeneralPreferncesLumenoEnum::Modern);
+    ASSERT_NE(hide, nullptr);
+    EXPECT_TRUE(hide->toggle()->isChecked());
+    QTest::mouseClick(hide->toggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return menuTexts().mid(0, writing.size()) == writing; }))
+        << menuTexts().join(u", ").toStdString();
 }
 
 // "Home" in the status menu opens the main window on the dashboard.
