@@ -6,9 +6,10 @@
 // 1) an "Indexed" one whose vectors come from the user's "Custom AI" server, here a scripted one on 127.0.0.1 that
 // answers at once; each is weighed against the same folder indexed into a brain of its kind without the window.
 // Reported: the wall time per file, the GUI thread's busy share (its processor time over the wall time) and its longest
-// stall (the longest gap of a 5 ms timer on it), beside that timer's longest gap and the GUI thread's busy share on the
-// idle window in the second before the click (what the machine's load and the window's own animations cost without a
-// run). Run with QT_QPA_PLATFORM=offscreen; "--large_folders" adds the 3,000- and 10,000-file folders of both kinds.
+// stall (the longest gap of a 5 ms timer on it) during the run and in the second after its report, beside that timer's
+// longest gap and the GUI thread's busy share on the idle window in the second before the click (what the machine's
+// load and the window's own animations cost without a run). Run with QT_QPA_PLATFORM=offscreen; "--large_folders" adds
+// the 3,000- and 10,000-file folders of both kinds.
 #include "../tests/ui/shell/ProgramOverHome.h"
 #include "HeadlessIndexing.h"
 #include "ai/factory/FeatureModelStorage.h"
@@ -259,6 +260,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     double longestStallMs = 0;
     double idleStallMs = 0;
     double idleBusyShare = 0;
+    double settledStallMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -329,6 +331,17 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
         wallSeconds += wall;
         busyShare += cpu / wall;
         longestStallMs = std::max(longestStallMs, beat.longestGapMs);
+        {
+            // What the window does once the report is in (the lists and counts of a brain that
+            // just grew by thousands of files, the card's last rows) holds the user as much.
+            Heartbeat after;
+            after.start();
+            QEventLoop settle;
+            QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+            settle.exec();
+            after.stop();
+            settledStallMs = std::max(settledStallMs, after.longestGapMs);
+        }
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
@@ -336,6 +349,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     state.counters["ms_per_file"] = wallSeconds / n / files * 1e3;
     state.counters["gui_busy_share"] = busyShare / n;
     state.counters["gui_longest_stall_ms"] = longestStallMs;
+    state.counters["after_longest_stall_ms"] = settledStallMs;
     state.counters["idle_longest_gap_ms"] = idleStallMs;
     state.counters["idle_busy_share"] = idleBusyShare / n;
 }
