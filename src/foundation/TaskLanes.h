@@ -79,7 +79,7 @@ QCoro::Task<QList<R>> offloadEach(QList<T> items, Fn fn)
         const qsizetype helpers = std::min<qsizetype>(run->items.size(), std::max(1, QThread::idealThreadCount())) - 1;
         for (qsizetype h = 0; h < helpers; ++h) {
             std::lock_guard submitting(detail::poolHandover());
-            QThreadPool::globalInstance()->start([run] {
+            workerPool().start([run] {
                 {
                     std::lock_guard started(detail::poolHandover());
                 }

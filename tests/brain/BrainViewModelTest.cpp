@@ -46,7 +46,7 @@ void awaitDone(QCoro::Task<void> task)
 /// Lets every load handed to the worker pool finish and every continuation it queued run.
 void settleLoads()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -1206,7 +1206,7 @@ TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
     // brain still selected, and the case would not be the one meant here).
     // Shared with the holders: on a busy machine some of them start only after this test has ended.
     const auto go = std::make_shared<QSemaphore>();
-    const int held = QThreadPool::globalInstance()->maxThreadCount();
+    const int held = workerPool().maxThreadCount();
     for (int i = 0; i < held; ++i) {
         async_test::startOnPool([go] { go->acquire(); });
     }
@@ -1997,7 +1997,7 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     // second selection overtakes it (one that landed while its brain was still selected would
     // rightly show, and the case would not be the one meant here).
     const auto go = std::make_shared<QSemaphore>();
-    const int held = QThreadPool::globalInstance()->maxThreadCount();
+    const int held = workerPool().maxThreadCount();
     for (int i = 0; i < held; ++i) {
         async_test::startOnPool([go] { go->acquire(); });
     }
