@@ -3,8 +3,11 @@
 // capitalises every noun, so nearly every other word is asked the name rules, which makes German the tagger's slow
 // case.
 #include "platform/LanguageTaggerGazetteer.h"
+#include "platform/WordDictionary.h"
 
 #include "BenchProse.h"
+
+#include <QResource>
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +87,33 @@ void BM_TagGermanUnknownLanguage(benchmark::State& state)
     tag(state, words(u"de"_qs), QString());
 }
 BENCHMARK(BM_TagGermanUnknownLanguage)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The worst case of the dictionaries' rules: every name no list knows, every capitalised common word and every word
+// addressed by a comma asks the dictionaries.
+void BM_TagEnglishUnlistedNames(benchmark::State& state)
+{
+    static const bench::Prose prose { bench::englishFiller(),
+        { u"Tendai is covering the desk."_qs, u"Wiremu, can you check?"_qs, u"Finance is covering the costs."_qs,
+            u"Lemon and Honey Biscuits"_qs, u"Keoni left the keys."_qs, u"Anyway, can you send it?"_qs },
+        u" said the "_qs };
+    tag(state, prose, u"en"_qs);
+}
+BENCHMARK(BM_TagEnglishUnlistedNames)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the first text a program tags pays once for the dictionaries: the index is read in place from the program's
+// file, and only its table of where each hash prefix starts is built.
+void BM_LoadWordDictionary(benchmark::State& state)
+{
+    const QResource resource(u":/dictionary/words.idx"_qs);
+    const QByteArray index
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
+    for (auto _ : state) {
+        const WordDictionary dictionary(index);
+        benchmark::DoNotOptimize(dictionary.spellings(QStringView(u"warehouse")));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * index.size());
+}
+BENCHMARK(BM_LoadWordDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

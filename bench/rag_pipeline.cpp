@@ -27,9 +27,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 using namespace corvane;
 
@@ -194,20 +196,31 @@ void BM_PipelineQuestion(benchmark::State& state)
 }
 BENCHMARK(BM_PipelineQuestion)->Apply(forBothQuestions);
 
+/// The question's vector, given ready-made to the bare FAISS search.
+QList<float> queryVector(const QString& question)
+{
+    const QList<double> vector = test::HashingEmbedder::vectorFor(question);
+    return QList<float>(vector.begin(), vector.end());
+}
+
+/// One bare FAISS search of the bench brain, as many neighbours as the pipeline's search asks for.
+SearchResult bareFaiss(const QList<float>& query)
+{
+    return ReadIndex::searchIndex(brain().folder + QStringLiteral("/index.faiss"), query, 50);
+}
+
 /// Times a bare FAISS search and then `fullText` on the same brain, each on a counter of its own;
 /// returns what the last `fullText` gave.
 template<typename FullText> auto timeBare(benchmark::State& state, const QString& question, FullText fullText)
 {
-    const QString folder = brain().folder;
-    const QList<double> vector = test::HashingEmbedder::vectorFor(question);
-    const QList<float> query(vector.begin(), vector.end());
+    const QList<float> query = queryVector(question);
     QElapsedTimer clock;
     qint64 faissNs = 0;
     qint64 ftsNs = 0;
     decltype(fullText()) found {};
     for (auto _ : state) {
         clock.start();
-        const SearchResult hits = ReadIndex::searchIndex(folder + QStringLiteral("/index.faiss"), query, 50);
+        const SearchResult hits = bareFaiss(query);
         faissNs += clock.nsecsElapsed();
         clock.start();
         found = fullText();
@@ -231,6 +244,79 @@ void BM_BareFaissPlusFts5(benchmark::State& state)
     timeBare(state, question, [&] { return fullText.bm25Query(question, {}, 50, false); });
 }
 BENCHMARK(BM_BareFaissPlusFts5)->Apply(forBothQuestions);
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + qsizetype(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 == 1) {
+        return *middle;
+    }
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
+/// The pipeline's question and the bare FAISS + FTS5 one in turns within one run, which comes first
+/// alternating, so that the machine's load, which on a shared machine moves the bare search between
+/// about 3.5 and 7 ms from one minute to the next, weighs on both alike. Each side's median round,
+/// `ratio` (pipeline median over bare median) and `round_ratio` (the median of each round's own ratio).
+void BM_PipelineBesideBare(benchmark::State& state)
+{
+    BM25 fullText;
+    if (!fullText.initialize(brain().folder)) {
+        state.SkipWithError("no full-text store");
+        return;
+    }
+    const QString question = questions[state.range(0)];
+    const QList<float> query = queryVector(question);
+    RAGConfig config;
+    config.verboseLogging = false;
+    RAGPipeline pipeline(config, services());
+    const RAGRunRequest r = request(question);
+    std::vector<double> faiss;
+    std::vector<double> fts5;
+    std::vector<double> bare;
+    std::vector<double> asked;
+    std::vector<double> rounds;
+    QElapsedTimer clock;
+    auto askBare = [&] {
+        clock.start();
+        const SearchResult hits = bareFaiss(query);
+        const qint64 searched = clock.nsecsElapsed();
+        const qsizetype found = fullText.bm25Query(question, {}, 50, false).size();
+        const qint64 ended = clock.nsecsElapsed();
+        benchmark::DoNotOptimize(hits.labels.size() + found);
+        faiss.push_back(searched / 1e6);
+        fts5.push_back((ended - searched) / 1e6);
+        bare.push_back(ended / 1e6);
+    };
+    auto askPipeline = [&] {
+        clock.start();
+        auto running = pipeline.executeWithMetadata(r);
+        benchmark::DoNotOptimize(QCoro::waitFor(std::move(running)).documents.size());
+        asked.push_back(clock.nsecsElapsed() / 1e6);
+    };
+    for (auto _ : state) {
+        if (bare.size() % 2 == 0) {
+            askBare();
+            askPipeline();
+        } else {
+            askPipeline();
+            askBare();
+        }
+        rounds.push_back(asked.back() / bare.back());
+    }
+    state.counters["bare_ms"] = median(bare);
+    state.counters["faiss_ms"] = median(faiss);
+    state.counters["fts5_ms"] = median(fts5);
+    state.counters["pipeline_ms"] = median(asked);
+    state.counters["ratio"] = median(asked) / median(bare);
+    state.counters["round_ratio"] = median(rounds);
+    state.counters["rounds"] = double(rounds.size());
+}
+BENCHMARK(BM_PipelineBesideBare)->Apply(forBothQuestions);
 
 /// Bare FAISS beside the pipeline's own any-word ranking written straight in SQL: the best 100 rows
 /// holding any word of the question, by bm25, and their text. `same_rows` is 1 when they are the
@@ -307,8 +393,8 @@ void BM_FullTextFirstAsking(benchmark::State& state)
 }
 BENCHMARK(BM_FullTextFirstAsking)->Apply(forBothQuestions);
 
-/// How late the thread beside a question's full-text part begins while that part keeps the calling
-/// thread's core busy: here a loop that waits for it.
+/// How late a question's full-text part begins beside its vector search while the search keeps the
+/// calling thread's core busy: here a loop that waits for it.
 void BM_RunAlongsideSideStart(benchmark::State& state)
 {
     for (auto _ : state) {

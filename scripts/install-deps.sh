@@ -29,6 +29,8 @@ packages=(
   qt6-webengine-dev nodejs
   # Tokenizers of on-device text models.
   libsentencepiece-dev
+  # The dictionaries the name tagger tells common words from names by, indexed when the program is built.
+  wamerican wbritish wngerman wfrench wspanish
   # The on-device model runtime's headers come out of the pinned package's source bundle.
   git
   # Tools that made the parser fixtures and measure against the parsers (tests/ingest/make_fixtures.py).

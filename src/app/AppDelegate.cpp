@@ -608,6 +608,10 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     makeWriting(e.aiEntries, e.brainPaths, e.platform.clock);
     // The chat: its threads, its session and the composer's shared state, over the open stores.
     m_brainFileErrors = makeBrainFileErrorReporting(*e.stores, e.defaults, e.brainPaths);
+    // One developer trace for the whole chat: the route notes why the sorter let a message
+    // through, and the line is written when the thread store saves that message's row.
+    m_traceLog = std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
+        [defaults = e.defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); });
     m_chatThreads = makeChatThreads(*e.stores, e.providerFactory, e.defaults);
     // The pickers offer what the stored threads carry from the first chat screen on.
     adoptThreadSystemMessages(e.systemMessages, *e.stores);
@@ -795,8 +799,7 @@ std::unique_ptr<chat::ChatThreads> AppDelegate::makeChatThreads(
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
     // The turns the assistant's actions answered are traced by its route; every other stored turn
     // (agent, brain, plain model, workflow) is traced here, under the station its row tells.
-    auto trace = std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
-        [defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); });
+    std::shared_ptr<assistant::AssistantTraceLog> trace = m_traceLog;
     services.traceTurn = [trace](const chat::MessageRow& row, const QString& brain, const QUuid& thread) {
         if (row.isAssistantReply) {
             return;
@@ -843,7 +846,7 @@ ChatScreenSources AppDelegate::chatScreenSources()
                 Q_EMIT self->preferencesRequested(pane);
             }
         },
-        m_brainFileErrors.get(), suggestedQuestionSources() };
+        m_brainFileErrors.get(), suggestedQuestionSources(), m_questions.get(), m_composerState.get() };
 }
 
 QStringList AppDelegate::answerOutputFolders() const
@@ -1048,7 +1051,7 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
     services.defaultChatModel = [synced, defaults] {
         return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
     };
-    std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores, shared, defaults,
+    std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores, shared, m_traceLog,
         app_delegate_detail::unselectedModelsIn(m_visibleModels), makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
     assistantRoute->setChatModel(

@@ -78,6 +78,7 @@ struct TranscriptionServices;
 namespace assistant {
 class AssistantChatRoute;
 class AssistantIndexingNotifier;
+class AssistantTraceLog;
 } // namespace assistant
 class ChoiceAskFeed;
 class DataSensitivityStore;
@@ -443,6 +444,8 @@ private:
     std::weak_ptr<assistant::AssistantChatRoute> m_assistantRoute;
     /// Made with the chat session's assistant route.
     std::shared_ptr<assistant::AssistantIndexingNotifier> m_indexingNotifier;
+    /// The developer trace of how each chat turn was answered, shared by the route and the thread store.
+    std::shared_ptr<assistant::AssistantTraceLog> m_traceLog;
     std::unique_ptr<ChoiceAskFeed> m_choiceAskFeed;
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;

@@ -140,6 +140,7 @@ chat::ChatScreenServices chatScreenServices(const ChatScreenSources& sources)
     chat::ChatScreenServices services;
     services.session = &sources.session;
     services.threads = &sources.threads;
+    services.composer = sources.composer;
     services.defaults = sources.defaults.get();
     BrainViewModel* brains = sources.brains;
     chat::BrainViewModelScreenBrains::Extras extras;
@@ -147,6 +148,7 @@ chat::ChatScreenServices chatScreenServices(const ChatScreenSources& sources)
         return aiProvider::fromRaw(provider) == AIProviderEnum::corvaneOffline;
     };
     extras.cachedQuestions = sources.questions.cachedQuestions;
+    extras.questions = sources.questionGenerator;
     services.brains = std::make_shared<chat::BrainViewModelScreenBrains>(brains, std::move(extras));
     services.tones = [menus = QPointer<DynamicMenus>(sources.menus)] {
         return menus ? menus->tones() : QStringList();

@@ -10,6 +10,7 @@
 namespace corvane {
 
 class AlertService;
+class ArcQuestionGenerator;
 class BrainViewModel;
 class DynamicMenus;
 class FilePathHub;
@@ -24,6 +25,7 @@ class UserDefaults;
 namespace chat {
 class BrainFileErrorReporting;
 class ChatThreads;
+class ComposerSessionState;
 class SavedSystemMessages;
 class ViewModel;
 } // namespace chat
@@ -52,8 +54,12 @@ struct ChatScreenSources
     std::function<void(const QString& pane)> openPreferences;
     /// The brain-file check, whose rule for brains that skip their index the chat shares.
     chat::BrainFileErrorReporting* brainFiles = nullptr;
-    /// The questions kept for the brains, which an empty brain chat offers.
+    /// The questions kept for the brains, which an empty brain chat offers, and where they are made
+    /// (absent while the main store has not opened).
     chat::QuestionSources questions;
+    ArcQuestionGenerator* questionGenerator = nullptr;
+    /// The composer's shared state (absent until the chat's composer state is made).
+    chat::ComposerSessionState* composer = nullptr;
 };
 
 /// The chat screen's services: its session and threads, the user defaults, the brain controller,

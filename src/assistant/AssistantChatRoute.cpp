@@ -79,13 +79,14 @@ QCoro::Task<AssistantChatRoute::SortOutcome> AssistantChatRoute::sortMessage(
 QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleInThread(
     QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths)
 {
-    auto handling = handleTurn(
-        std::move(threadId), std::move(message), std::move(selectedBrain), std::move(droppedFilePaths), QString(), {});
+    auto handling = handleTurn(std::move(threadId), QUuid::createUuid(), std::move(message), std::move(selectedBrain),
+        std::move(droppedFilePaths), QString(), {});
     co_return co_await std::move(handling);
 }
 
-QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleTurn(QString threadId, QString message,
-    QString selectedBrain, QStringList droppedFilePaths, QString currentTone, chat::OneShotModelCall oneShot)
+QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handleTurn(QString threadId, QUuid messageId,
+    QString message, QString selectedBrain, QStringList droppedFilePaths, QString currentTone,
+    chat::OneShotModelCall oneShot)
 {
     // The route is owned by the chat session's services, which outlive every send.
     const std::optional<PendingSlotRequest> pending = m_pending.value(threadId);
@@ -121,6 +122,9 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
             station = AssistantTraceLog::Station::radar;
         }
         if (!reply) {
+            if (m_trace && fallThrough) {
+                m_trace->noteRadar(IntentSorter::fallThroughName(*fallThrough), messageId);
+            }
             const qsizetype words = IntentRouter::normalize(message).split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
             const QString radar
                 = fallThrough ? IntentSorter::fallThroughName(*fallThrough) : (local ? u"offline"_s : u"none"_s);
@@ -132,7 +136,6 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
         }
     }
     if (m_trace) {
-        const QUuid messageId = QUuid::createUuid();
         m_trace->note(station,
             reply->executedActionID ? std::optional<QString>(actionIdName(*reply->executedActionID)) : std::nullopt,
             messageId);

@@ -32,15 +32,16 @@ public:
         QString message, QString selectedBrain, QStringList droppedFilePaths) override;
     QCoro::Task<std::optional<chat::AssistantActionReply>> handleInThread(
         QString threadId, QString message, QString selectedBrain, QStringList droppedFilePaths) override;
-    QCoro::Task<std::optional<chat::AssistantActionReply>> handleTurn(QString threadId, QString message,
-        QString selectedBrain, QStringList droppedFilePaths, QString currentTone,
+    QCoro::Task<std::optional<chat::AssistantActionReply>> handleTurn(QString threadId, QUuid messageId,
+        QString message, QString selectedBrain, QStringList droppedFilePaths, QString currentTone,
         chat::OneShotModelCall oneShot) override;
 
     std::optional<PendingSlotRequest> pendingSlot(const QString& threadId) const { return m_pending.value(threadId); }
     std::optional<ActionID> lastAction(const QString& threadId) const;
     const AssistantChatBridge& bridge() const { return *m_bridge; }
     const AssistantScoreboard& scoreboard() const { return m_scoreboard; }
-    /// Turns the route answers are traced here while the developer trace is on.
+    /// Turns the route answers are traced here while the developer trace is on, and why the sorter
+    /// let a message through, under the row the rest of the chat then answers.
     void setTraceLog(std::shared_ptr<AssistantTraceLog> trace) { m_trace = std::move(trace); }
     /// Told which thread waits for the indexing run an action started.
     void setIndexingNotifier(std::shared_ptr<AssistantIndexingNotifier> notifier) { m_notifier = std::move(notifier); }

@@ -6,7 +6,6 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "brain/BrainItemHub.h"
 #include "brain/StorageFolders.h"
-#include "foundation/UserDefaults.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 
@@ -20,7 +19,7 @@ QList<assistant::AssistantActionPtr> assistantActionList()
 }
 
 std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* stores,
-    std::shared_ptr<SharedProviders> providers, std::shared_ptr<UserDefaults> defaults,
+    std::shared_ptr<SharedProviders> providers, std::shared_ptr<assistant::AssistantTraceLog> trace,
     std::function<std::optional<QStringList>(const QString&)> unselectedModels,
     QList<assistant::AssistantActionPtr> actions)
 {
@@ -74,12 +73,7 @@ std::shared_ptr<assistant::AssistantChatRoute> makeAssistantRoute(StoreStacks* s
     auto route = std::make_shared<assistant::AssistantChatRoute>(
         std::make_shared<assistant::AssistantChatBridge>(std::move(registry), std::move(services)),
         std::move(sorterSender));
-    if (defaults) {
-        // A developer switch with no screen; read on every turn so it takes effect at once.
-        route->setTraceLog(
-            std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
-                [defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); }));
-    }
+    route->setTraceLog(std::move(trace));
     return route;
 }
 

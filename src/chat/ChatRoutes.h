@@ -141,12 +141,14 @@ public:
         static_cast<void>(threadId);
         return handle(std::move(message), std::move(selectedBrain), std::move(droppedFilePaths));
     }
-    /// As `handleInThread`, with the chat's tone and the session's own one-shot model call, which
-    /// the sorter and the suggested chips talk through (the chat's model, in the thread's
-    /// redaction scope). By default neither is used.
-    virtual QCoro::Task<std::optional<AssistantActionReply>> handleTurn(QString threadId, QString message,
-        QString selectedBrain, QStringList droppedFilePaths, QString currentTone, OneShotModelCall oneShot)
+    /// As `handleInThread`, for the row `messageId` that will hold the answer, with the chat's tone
+    /// and the session's own one-shot model call, which the sorter and the suggested chips talk
+    /// through (the chat's model, in the thread's redaction scope). By default none is used.
+    virtual QCoro::Task<std::optional<AssistantActionReply>> handleTurn(QString threadId, QUuid messageId,
+        QString message, QString selectedBrain, QStringList droppedFilePaths, QString currentTone,
+        OneShotModelCall oneShot)
     {
+        static_cast<void>(messageId);
         static_cast<void>(currentTone);
         static_cast<void>(oneShot);
         return handleInThread(

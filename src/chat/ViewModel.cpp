@@ -718,7 +718,7 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
                 return oneShotModelCall(provider, std::move(systemPrompt), std::move(message));
             };
         }
-        auto handling = m_services.assistantActions->handleTurn(threadId.toString(QUuid::WithoutBraces), text,
+        auto handling = m_services.assistantActions->handleTurn(threadId.toString(QUuid::WithoutBraces), row.id, text,
             state.selectedBrain, fileDroped, state.currentTone, std::move(oneShot));
         std::optional<AssistantActionReply> reply = co_await std::move(handling);
         if (!self) {

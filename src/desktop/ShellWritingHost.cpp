@@ -22,8 +22,10 @@ ShellWritingHost::ShellWritingHost(PlatformServices platform, SelectionCapture::
 {
     if (m_platform.clipboard) {
         QObject::connect(m_platform.clipboard.get(), &Clipboard::changed, m_watch.get(), [this](ClipboardMode mode) {
+            // Text selected in this program's own fields (the instruction typed into the palette or
+            // the quick action bar) is not the user's selection in the application in front.
             if (mode == ClipboardMode::Selection) {
-                m_selectionFresh = true;
+                m_selectionFresh = !m_platform.clipboard->selectionIsOwn();
             }
         });
     }
@@ -213,7 +215,8 @@ QCoro::Task<CapturedSelection> ShellWritingHost::capture(QString app, bool files
     // The clipboard holds whatever the user copied earlier: it is never taken for the selection.
     // The desktop's selection is kept until something else is selected, in any application, so
     // it counts only when it was made in the window in front since that window came to the front.
-    if (m_platform.clipboard && m_platform.clipboard->supportsSelection() && m_selectionFresh) {
+    if (m_platform.clipboard && m_platform.clipboard->supportsSelection() && m_selectionFresh
+        && !m_platform.clipboard->selectionIsOwn()) {
         const ClipboardContent selection = m_platform.clipboard->read(ClipboardMode::Selection);
         if (QStringList files = selection.localFiles(); filesToo && !files.isEmpty()) {
             co_return CapturedSelection { QString(), std::move(files) };

@@ -52,16 +52,6 @@ extern const ShortcutName duzevAriziShortCut;
 /// The sixteen, in the order of the shortcuts settings table (the unlisted one last).
 const QList<ShortcutName>& all();
 const ShortcutName* byName(const QString& name);
-
-/// The per-tone and per-snippet shortcut names the editors record under.
-inline QString toneShortcutName(const QString& title)
-{
-    return title + QStringLiteral("-toneRewriteHotkey");
-}
-inline QString snippetShortcutName(const QString& title)
-{
-    return title + QStringLiteral("-snippethotkey");
-}
 } // namespace shortcuts
 
 /// The keys of `combination` as this desktop names them, modifiers first in the order Ctrl, Alt,

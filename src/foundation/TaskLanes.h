@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -106,33 +107,81 @@ QCoro::Task<QList<R>> offloadEach(QList<T> items, Fn fn)
     co_return co_await std::move(gathering);
 }
 
-/// Runs `side` on a thread of its own while `here` runs on the calling thread, and returns once both
-/// ended: for two blocking reads from a worker, where waiting on the pool could wait on itself.
-/// Without a thread to be had, `side` runs after `here`. `here` begins once `side` runs.
+namespace detail {
+
+/// A `runAlongside` side, run by whichever claims it first: a thread beside, or the caller after
+/// `here` when no thread has begun it.
+struct SideRun
+{
+    std::atomic<bool> claimed { false };
+    std::binary_semaphore ended { 0 };
+    std::exception_ptr failure;
+};
+
+} // namespace detail
+
+/// Runs `side` on another thread while `here` runs on the calling thread, and returns once both
+/// ended: for two blocking reads from a worker. `side` goes to a free thread of the worker pool,
+/// else to a thread of its own; should none have begun it when `here` ends, it runs here then, so
+/// waiting on the pool never waits on itself. An exception from either is rethrown once both ended, `here`'s
+/// first.
 template<typename Side, typename Here> void runAlongside(Side side, Here here)
 {
-    std::thread other;
-    std::binary_semaphore started { 0 };
-    try {
-        other = std::thread([&side, &started] {
-            started.release();
-            side();
-        });
-    } catch (const std::system_error&) {
-        here();
-        side();
-        return;
-    }
-    struct Join
+    auto run = std::make_shared<detail::SideRun>();
+    // Read only by whoever claims the run, which this call waits for; a pool thread that begins
+    // after the caller claimed it leaves without touching it.
+    Side* const work = &side;
+    auto claim = [run, work] {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
+        if (run->claimed.exchange(true)) {
+            return;
+        }
+        try {
+            (*work)();
+        } catch (...) {
+            run->failure = std::current_exception();
+        }
+        run->ended.release();
+    };
+    // A thread of the pool sleeping on its queue wakes at once; a new thread waits for the scheduler
+    // to find it a core, on a busy machine for milliseconds.
+    bool handed = false;
     {
-        std::thread& thread;
-        ~Join() { thread.join(); }
-    } join { other };
-    // A new thread waits on the core of the thread that made it, often until the next scheduler tick
-    // moves it: with `here` keeping that core busy, `side` began about 2 ms late. Waiting for it to
-    // begin lets it run at once, and the wake-up puts this thread on a core of its own.
-    started.acquire();
-    here();
+        std::lock_guard submitting(detail::poolHandover());
+        handed = workerPool().tryStart(claim);
+    }
+    std::thread own;
+    if (!handed) {
+        try {
+            own = std::thread(claim);
+        } catch (const std::system_error&) { }
+    }
+    std::exception_ptr failure;
+    try {
+        here();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!run->claimed.exchange(true)) {
+        try {
+            side();
+        } catch (...) {
+            run->failure = std::current_exception();
+        }
+    } else {
+        run->ended.acquire();
+    }
+    if (own.joinable()) {
+        own.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (run->failure) {
+        std::rethrow_exception(run->failure);
+    }
 }
 
 } // namespace corvane

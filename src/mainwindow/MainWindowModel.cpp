@@ -73,14 +73,6 @@ MainWindowModel::MainWindowModel(Services services, Opening opening, QObject* pa
             if (now != *lastSelection) {
                 *lastSelection = now;
                 maybeAutoStartSpotlightTour();
-                if (m_chatColumnShown) {
-                    const int generation = ++m_selectionGeneration;
-                    schedule(selectionSettleMs, [this, generation, now] {
-                        if (generation == m_selectionGeneration) {
-                            selectionSettled(now);
-                        }
-                    });
-                }
             }
         });
     }
@@ -506,45 +498,6 @@ void MainWindowModel::filesDropped(const QStringList& paths)
     if (m_services.indexDroppedFiles) {
         m_services.indexDroppedFiles(paths);
     }
-}
-
-void MainWindowModel::chatColumnAppeared()
-{
-    m_chatColumnShown = true;
-    m_lastValidatedBrainId.reset();
-    validateEmbeddingProvider();
-    // The selection at appearance settles like any later one.
-    const int generation = ++m_selectionGeneration;
-    const std::optional<QUuid> now = brains().selectedBrainId();
-    schedule(selectionSettleMs, [this, generation, now] {
-        if (generation == m_selectionGeneration) {
-            selectionSettled(now);
-        }
-    });
-}
-
-void MainWindowModel::chatColumnDisappeared()
-{
-    m_chatColumnShown = false;
-    ++m_selectionGeneration;
-}
-
-void MainWindowModel::selectionSettled(std::optional<QUuid> brainId)
-{
-    if (!m_chatColumnShown || brainId == m_lastValidatedBrainId) {
-        return;
-    }
-    m_lastValidatedBrainId = brainId;
-    validateEmbeddingProvider();
-}
-
-void MainWindowModel::validateEmbeddingProvider()
-{
-    const std::optional<BrainItemNew> brain = brains().selectedBrain();
-    if (!brain || !brain->provider || !aiProvider::fromRaw(*brain->provider) || !m_services.validateEmbeddingProvider) {
-        return;
-    }
-    m_services.validateEmbeddingProvider(*brain->provider, brain->model);
 }
 
 void MainWindowModel::indexingRunDone(const QVariant& payload)

@@ -102,9 +102,6 @@ public:
         std::function<void()> moveBrainsToCloud;
         /// Indexes files dropped on the chat into the selected brain.
         std::function<void(const QStringList& paths)> indexDroppedFiles;
-        /// Checks a brain's embedding service (provider raw value, model) away from the GUI thread;
-        /// its findings reach the user through the brain surfaces, not through the window.
-        std::function<void(QString provider, std::optional<QString> model)> validateEmbeddingProvider;
         /// The anchors of the brain-screen tour, in order.
         QStringList fullTour;
     };
@@ -128,7 +125,6 @@ public:
     static constexpr int whatsNewDelayMs = 1500;
     static constexpr int tourDelayMs = 350;
     static constexpr int addSourcesDelayMs = 100;
-    static constexpr int selectionSettleMs = 300;
     static const QString deleteAlertTitle;
 
     MainWindowModel(Services services, Opening opening, QObject* parent = nullptr);
@@ -241,10 +237,6 @@ public:
 
     // ---- chat column ----
     void filesDropped(const QStringList& paths);
-    /// The chat column of a thread appeared: its brain's embedding service is checked now, and
-    /// again for each brain selected while the column shows, once the selection has settled.
-    void chatColumnAppeared();
-    void chatColumnDisappeared();
 
     // ---- notices and keys ----
     void indexingRunDone(const QVariant& payload);
@@ -268,17 +260,10 @@ private:
     void openBrainChat();
     void offerSourcesIfEmpty(bool skipNewlyAdded);
 
-    void validateEmbeddingProvider();
-    void selectionSettled(std::optional<QUuid> brainId);
-
     Services m_services;
     Opening m_opening;
     bool m_hasCheckedRoleSheet = false;
     std::unique_ptr<onboarding::UserRolesViewModel> m_roles;
-    bool m_chatColumnShown = false;
-    std::optional<QUuid> m_lastValidatedBrainId;
-    /// Counts selection changes, so that only the last of a burst settles.
-    int m_selectionGeneration = 0;
     QMetaObject::Connection m_dataReady;
 };
 

@@ -149,7 +149,6 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
         if (!current()) {
             co_return;
         }
-        Q_EMIT self->opened(run.id);
         TextStream stream = untilCancelled(std::move(source), run.cancel);
         auto it = co_await stream.begin();
         while (it != stream.end()) {

@@ -84,8 +84,6 @@ public:
     QString lastBrainQuestion() const { return m_brainQuestion; }
 
 Q_SIGNALS:
-    /// The request is out and the answer is coming (the loader may go).
-    void opened(quint64 runId);
     /// The answer so far, at most once per coalescing interval.
     void progressed(quint64 runId, const QString& text);
     /// The run ended: its whole text with personal values put back, and the error when it failed

@@ -36,8 +36,12 @@ SuperCommandVM::SuperCommandVM(SuperCommandServices services, QObject* parent)
     m_banner.setInterval(m_services.bannerDuration);
     connect(&m_banner, &QTimer::timeout, this, [this] { displayBottomPopUp.set(false); });
 
-    connect(m_preview.get(), &PreviewRunner::opened, this, [this](quint64) { showLoader.set(false); });
+    // The loader stays until the answer's first words: a server that answers at once and writes
+    // its first token seconds later would otherwise leave the bare list, as if nothing were asked.
     connect(m_preview.get(), &PreviewRunner::progressed, this, [this](quint64, const QString& text) {
+        if (!text.isEmpty()) {
+            showLoader.set(false);
+        }
         previewText.set(text);
         previewTextRaw.set(text);
     });
@@ -141,6 +145,7 @@ void SuperCommandVM::updateSuperCommandAndCategoryModel(const PaletteGroups& gro
 
 void SuperCommandVM::filterSuperCommands(const QString& searchString)
 {
+    m_searchString = searchString;
     reset();
     if (searchString.isEmpty()) {
         updateSuperCommandAndCategoryModel(mainSuperCommandAndCategoryModel);
@@ -158,6 +163,23 @@ void SuperCommandVM::filterSuperCommands(const QString& searchString)
             0, SuperCommandAndCategoryModel { C::smartSuggestion, { suggestionItem(SuperSuggestion::qaEmail) } });
     }
     updateSuperCommandAndCategoryModel(result);
+}
+
+PaletteGroups SuperCommandVM::underSearch(const PaletteGroups& visible) const
+{
+    if (m_searchString.isEmpty()) {
+        return visible;
+    }
+    PaletteGroups kept;
+    for (const SuperCommandAndCategoryModel& group : visible) {
+        // The suggestions a search put in front stay; every other group shows what matches it.
+        if (group.superCommandCategory == C::smartSuggestion || group.superCommandCategory == C::recents) {
+            kept << group;
+            continue;
+        }
+        kept << filterGroups({ group }, m_searchString);
+    }
+    return kept;
 }
 
 void SuperCommandVM::changeSelectedIDDown()
@@ -279,7 +301,7 @@ void SuperCommandVM::applyBrainGroups()
         updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainFile,
             brainItems(C::addToBrainFile, withoutDefault), 0);
     }
-    superCommandAndCategoryModel.set(visible);
+    superCommandAndCategoryModel.set(underSearch(visible));
 }
 
 void SuperCommandVM::rebuildBrains()
@@ -298,7 +320,7 @@ void SuperCommandVM::rebuildSnippets()
     PaletteGroups visible = superCommandAndCategoryModel.get();
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::snippets, entries);
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::snippetsWithAudio, snippetAudioItems(entries));
-    superCommandAndCategoryModel.set(visible);
+    superCommandAndCategoryModel.set(underSearch(visible));
 }
 
 void SuperCommandVM::rebuildTones()
@@ -317,7 +339,7 @@ void SuperCommandVM::rebuildTones()
     const SuperCommandAndCategoryModel group { C::tones, toneItems(tones) };
     mainSuperCommandAndCategoryModel << group;
     visible << group;
-    superCommandAndCategoryModel.set(visible);
+    superCommandAndCategoryModel.set(underSearch(visible));
 }
 
 void SuperCommandVM::setWorkflows(const QList<PaletteWorkflow>& workflows)
@@ -325,7 +347,7 @@ void SuperCommandVM::setWorkflows(const QList<PaletteWorkflow>& workflows)
     m_workflows = workflows;
     PaletteGroups visible = superCommandAndCategoryModel.get();
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::workFlow, workflowItems(workflows));
-    superCommandAndCategoryModel.set(visible);
+    superCommandAndCategoryModel.set(underSearch(visible));
 }
 
 void SuperCommandVM::setHelpDocuments(const QList<HelpDocument>& documents)
@@ -333,7 +355,7 @@ void SuperCommandVM::setHelpDocuments(const QList<HelpDocument>& documents)
     m_helpDocs = documents;
     PaletteGroups visible = superCommandAndCategoryModel.get();
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::helpDocument, helpDocItems(documents));
-    superCommandAndCategoryModel.set(visible);
+    superCommandAndCategoryModel.set(underSearch(visible));
 }
 
 void SuperCommandVM::prepareOpening(const QString& text, const std::optional<SuperCommandItem>& item)
@@ -371,6 +393,7 @@ void SuperCommandVM::prepareOpening(const QString& text, const std::optional<Sup
     if (!item || item->superCommandCategory != C::snippets) {
         placeHolder.set(QStringLiteral(" Act on the active text..."));
     }
+    m_searchString.clear();
     superCommandAndCategoryModel.set(mainSuperCommandAndCategoryModel);
     selectFirstItem();
     if (!text.isEmpty()) {
@@ -530,7 +553,7 @@ void SuperCommandVM::openSnippets(const std::optional<QString>& brain, const QSt
     }
 }
 
-void SuperCommandVM::manualReplaceText(const QString& text)
+void SuperCommandVM::manualReplaceText(QString text)
 {
     const QString original = userSelectedText.get();
     closeSuperCommand();

@@ -160,8 +160,9 @@ public:
     /// Saves `message` as a new snippet of `brain` ("default" keeps no brain) titled by its first
     /// ten characters, then opens the snippet editor on it.
     void openSnippets(const std::optional<QString>& brain, const QString& message);
-    /// Closes the palette and puts the answer into the source application.
-    void manualReplaceText(const QString& text);
+    /// Closes the palette and puts the answer into the source application. The answer is taken
+    /// by value: it is usually the preview itself, which closing the palette empties.
+    void manualReplaceText(QString text);
     /// Stores the question and the answer as a chat thread (one transaction), then opens it.
     /// `brainId` as in `onEnter`.
     void followInChat(
@@ -181,6 +182,9 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    /// `visible` as the typed search shows it: a group rebuilt behind the search keeps only what
+    /// matches, as the search itself would have.
+    PaletteGroups underSearch(const PaletteGroups& visible) const;
     void startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId);
     void runReplaceText(const SuperCommandItem& item);
     void runAddToBrain(const SuperCommandItem& item);
@@ -225,6 +229,8 @@ private:
     CancelToken m_run;
     QTimer m_banner;
     QList<PaletteWorkflow> m_workflows;
+    /// What the user has typed in the field: a group rebuilt while it stands is filtered by it.
+    QString m_searchString;
     QList<HelpDocument> m_helpDocs;
     /// The page in front when the palette opened, once read; "" before and where none is told.
     QString m_frontUrl;

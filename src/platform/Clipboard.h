@@ -55,6 +55,9 @@ public:
 
     /// Whether the PRIMARY selection exists here; asked at run time, not decided at build time.
     virtual bool supportsSelection() const = 0;
+    /// Whether the PRIMARY selection is text selected in one of this program's own windows (a
+    /// field of the palette or of the quick action bar), not in the application the user works in.
+    virtual bool selectionIsOwn() const = 0;
 
     /// The current content; empty when the clipboard holds nothing readable, or when the mode is
     /// not supported.

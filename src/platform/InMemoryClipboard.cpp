@@ -16,6 +16,7 @@ void InMemoryClipboard::writeContent(ClipboardContent content, ClipboardMode mod
 {
     if (mode == ClipboardMode::Selection) {
         m_selection = std::move(content);
+        m_selectionIsOwn = m_writingOwnSelection;
         ++m_selectionWrites;
     } else {
         m_clipboard = std::move(content);

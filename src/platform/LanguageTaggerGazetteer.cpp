@@ -1,5 +1,8 @@
 #include "platform/LanguageTaggerGazetteer.h"
 
+#include "platform/WordDictionary.h"
+#include "platform/WordHash.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -44,36 +47,6 @@ inline QStringView trim(QStringView text)
         --to;
     }
     return text.sliced(from, to - from);
-}
-
-/// The hash every word list looks a word up by. A text's words are hashed once, when the text is split, and the
-/// rules then ask dozens of lists about each of them without reading its letters again.
-inline quint64 hashWord(QStringView word)
-{
-    const char16_t* p = word.utf16();
-    qsizetype n = word.size();
-    quint64 h = 0x9E3779B97F4A7C15ull * quint64(n + 1);
-    // Four letters at a time: most words are short, and a text's every word is hashed.
-    for (; n >= 4; n -= 4, p += 4) {
-        quint64 v;
-        std::memcpy(&v, p, sizeof v);
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
-    }
-    if (n > 0) {
-        quint64 v = p[0];
-        if (n > 1) {
-            v |= quint64(p[1]) << 16;
-        }
-        if (n > 2) {
-            v |= quint64(p[2]) << 32;
-        }
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-    }
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return h;
 }
 
 /// A word and its `hashWord`.
@@ -1436,6 +1409,145 @@ private:
         return ampersandJoinsNoPeople(from, to) && !commonNounsJoined(from, to);
     }
 
+    /// The spellings the dictionaries give a word (`WordSpelling`), and for Spanish, whose list holds only the plain
+    /// forms, those of the word a plural, a participle or a gerund comes from.
+    quint8 spellingsOf(const Word& w) const
+    {
+        const quint8 spellings = WordDictionary::shipped().spellings(key(w).hash);
+        return spellings == 0 && m_profile == &profiles()[spanish] && spanishForm(lower(w)) ? quint8(spanishWord)
+                                                                                            : spellings;
+    }
+
+    /// Whether every word of the run is a common word of the text's language that no name list knows: written in
+    /// lower case in the language's dictionary, or a German noun. The names that are also words ("Rose", "Mark") are
+    /// the lists', which their rules decide.
+    bool commonWordsOnly(qsizetype from, qsizetype to) const
+    {
+        static const std::array<quint8, languageCount> common
+            = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_profile - profiles().data())];
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (isKnownWord(w) || w.text.size() < 3) {
+                return false;
+            }
+            const quint8 spellings = spellingsOf(w);
+            if (!(spellings & wanted)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Whether no word of the run is a word of any of the four languages in any spelling ("I've" included, which the
+    /// lists hold with its apostrophe only): products and headings are mostly named with words.
+    bool noWords(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if (WordDictionary::shipped().spellings(key(w).hash) != 0 || spanishForm(lower(w))
+                || std::any_of(w.text.begin(), w.text.end(), isApostrophe)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Whether a Spanish word is a plural, a participle or a gerund of a word the dictionary lists ("recursos",
+    /// "recibido", "trabajando"): the Spanish list holds each word once, in its plain form.
+    static bool spanishForm(QStringView word)
+    {
+        const WordDictionary& d = WordDictionary::shipped();
+        QString stem;
+        const auto listed = [&d, &stem](QStringView w, QStringView ending = {}) {
+            stem = w.toString() + ending;
+            return (d.spellings(QStringView(stem)) & spanishWord) != 0;
+        };
+        if (word.size() < 4) {
+            return false;
+        }
+        if (word.endsWith(u's') && (listed(word.chopped(1)) || (word.endsWith(u"es") && listed(word.chopped(2))))) {
+            return true;
+        }
+        const QStringView w = word.endsWith(u's') ? word.chopped(1) : word;
+        static const std::array<std::pair<QStringView, QStringView>, 9> forms = { {
+            { u"ado", u"ar" },
+            { u"ada", u"ar" },
+            { u"ando", u"ar" },
+            { u"ido", u"er" },
+            { u"ido", u"ir" },
+            { u"ida", u"er" },
+            { u"ida", u"ir" },
+            { u"iendo", u"er" },
+            { u"iendo", u"ir" },
+        } };
+        return std::any_of(forms.begin(), forms.end(), [&](const auto& form) {
+            return w.size() > form.first.size() + 1 && w.endsWith(form.first)
+                && listed(w.chopped(form.first.size()), form.second);
+        });
+    }
+
+    /// Whether a lower-case word that may be a verb follows word `k`: none of the language's grammar words.
+    bool followedByVerbLike(qsizetype k) const
+    {
+        if (k + 1 >= m_words.size()) {
+            return false;
+        }
+        const Word& next = m_words[k + 1];
+        static const WordSet grammar
+            = wordSet(u"and or of in on at to for from with by the a an y o e de del la el en "
+                      u"con para por et ou du des le les au aux pour avec sur und oder von mit "
+                      u"für im am zum zur der die das");
+        return !next.capitalised && next.start - m_words[k].writtenEnd == 1 && !grammar.contains(key(next))
+            && !isStop(next) && !isSuffix(next);
+    }
+
+    /// Whether word `k` ends a short exclamation, or the text, after a comma, with at most five words before it on its
+    /// line or in its sentence: "Bonnes vacances, Ysée !", "Well done, Tendai".
+    bool addressedAtTheEnd(qsizetype k) const
+    {
+        if (k < 1 || !commaBefore(k)) {
+            return false;
+        }
+        const qsizetype after = m_words[k].writtenEnd;
+        const qsizetype restEnd = k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size();
+        const QStringView rest = trim(QStringView(m_text).sliced(after, restEnd - after));
+        if (!(rest == u"!" || (rest.isEmpty() && restEnd == m_text.size()))) {
+            return false;
+        }
+        qsizetype b = k - 1;
+        while (b > 0 && k - b < 6) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[b - 1].writtenEnd, m_words[b].start - m_words[b - 1].writtenEnd);
+            if (gap.contains(u'\n') || gap.contains(u'.') || gap.contains(u'!') || gap.contains(u'?')) {
+                return true;
+            }
+            --b;
+        }
+        return b == 0;
+    }
+
+    /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Wiremu, can you
+    /// send…", "Esteban, ¿puedes…", "Baptiste, tu peux…").
+    bool addressedByComma(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k + 1 >= m_words.size() || w.writtenEnd + 1 >= m_text.size() || m_text[w.writtenEnd] != u',') {
+            return false;
+        }
+        const Word& next = m_words[k + 1];
+        const QStringView gap = QStringView(m_text).sliced(w.writtenEnd + 1, next.start - w.writtenEnd - 1);
+        if (gap.size() > 3 || gap.contains(u'\n')) {
+            return false;
+        }
+        static const WordSet openers = wordSet(
+            u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
+            u"sorry when where what how tu vous peux pouvez pourrais pourriez je j'ai est-ce as-tu "
+            u"avez-vous on puedes podrías tú usted me te has recuerda mira oye kannst könntest du "
+            u"bitte ich hast wir denk schau");
+        return openers.contains(key(next));
+    }
+
     bool looksLikePerson(qsizetype from, qsizetype to) const
     {
         const Lexicon& l = m_lexicon;
@@ -1948,6 +2060,9 @@ private:
                 // "Gemma's laptop needs a charger": what a word owns is a time of it ("Summer's end"), what someone
                 // owns is a thing.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && addressedByComma(from)) {
+                // "Esteban, ¿puedes buscar…", "Baptiste, tu peux…": someone addressed.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (afterDeterminer || (wordLike && afterGermanContraction(from))
                 || ((wordLike || (l.rareGiven.contains(key(first)) && !first.possessive)) && sentenceStart)) {
                 // "the Frank feedback", "an Amber alert", "Grace period ends": words, unless a greeting,
@@ -1963,6 +2078,23 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
+        } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
+            && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
+            // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
+            // what people do; a common word ("Finance is covering") or a product named with one stays a word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 2 && startsClause(from) && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
+            && noWords(from + 1, j) && !isAcronym(first) && !isAcronym(last)
+            && (noWords(from, from + 1) || (l.given.contains(key(first)) && !l.givenWords.contains(key(first))))
+            && !isKnownWord(last) && followedByVerbLike(j - 1)) {
+            // "Obinna Kaveh won the award": a given name or a name that is no word, then a surname that is no word, as
+            // a clause's subject before its verb; "Chupa Chups y Conguitos" is a list of goods.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && sentenceStart && unknownWords && !first.possessive && addressedByComma(from)
+            && !isAcronym(first) && noWords(from, j)) {
+            // "Wiremu, can you send the slides?": someone addressed, by a name that is no word.
+            hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && sentenceStart && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && followedByPersonOnlyVerb(from)) {
             // "Zoraida asked for the figures", "Quentaine s'occupe du devis": a name no list knows, doing what only
@@ -1994,6 +2126,11 @@ private:
             && !hasAbstractEnding(first) && listedAfterPerson(from, out)) {
             // "Questions to Kasia or Wojtek", "Present: Dagny, Torvald, Ingrid": a name no list knows, listed after
             // someone, is someone too.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && !first.possessive && addressedAtTheEnd(from) && !isAcronym(first)
+            && (unknownWords ? noWords(from, j) : (l.given.contains(key(first)) && !l.places.contains(key(first))))) {
+            // "Bonnes vacances, Ysée !": a short wish that ends by addressing someone; "Great work, Everyone!" ends
+            // with a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && signsOffLine(from)) {
             // "Grüße aus Wolfsburg, Hinnerk", "Thanks for today, Oisín": a line a greeting opens, signed.
@@ -2177,6 +2314,14 @@ private:
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName
             && std::all_of(m_words.begin() + from, m_words.begin() + j,
                 [this, &l](const Word& w) { return l.neverNames.contains(key(w)); })) {
+            hypotheses.clear();
+        }
+        // "Mother Nature", "la clínica Fisioterapia Alameda", "Ritter Sport": a run only of the language's common
+        // words, that no list knows as names, is no one's name however a rule read it. Places and firms are left
+        // alone: towns and firms are named with common words ("to Bury", "à Tulle").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && commonWordsOnly(from, j) && !(first.start > 0 && m_text[first.start - 1] == u'@')
+            && !labelsAPerson(from, j)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty()) {

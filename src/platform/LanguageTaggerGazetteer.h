@@ -8,8 +8,10 @@ namespace corvane {
 /// (given names and surnames, places in their English and local spellings, well-known organisations)
 /// plus capitalisation and context rules in the text's language (titles such as "Dr." or "Frau",
 /// greetings, articles, prepositions before places, legal forms and institution words such as
-/// "GmbH" or "Universidad"). Without a language it guesses one from the text's function words. It
-/// reports only the tokens it has an opinion about. Stateless, so safe from any thread.
+/// "GmbH" or "Universidad"), and the dictionaries of English, German, French and Spanish, which tell a
+/// capitalised common word from a name no list knows (`WordDictionary`, read on first use). Without a
+/// language it guesses one from the text's function words. It reports only the tokens it has an
+/// opinion about. Stateless, so safe from any thread.
 class GazetteerLanguageTagger : public LanguageTagger
 {
 public:

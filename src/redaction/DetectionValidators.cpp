@@ -168,6 +168,20 @@ bool isValidLabelledPhoneNumber(const QString& candidate)
     return count >= 9 && count <= 15 && distinctCount(digits) >= 3;
 }
 
+bool isBareLongPhoneNumber(const QString& candidate)
+{
+    const qsizetype n = candidate.size();
+    if (n < 11 || n > 12 || distinctCount(candidate) < 3
+        || !std::all_of(candidate.begin(), candidate.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        return false;
+    }
+    const bool uk = n == 11 && candidate.startsWith(u"07") && candidate[2] != u'0';
+    const bool german = candidate.startsWith(u"01") && candidate[2] >= u'5' && candidate[2] <= u'7';
+    // Area codes and exchanges never start with 0 or 1.
+    const bool northAmerican = n == 11 && candidate[0] == u'1' && candidate[1] >= u'2' && candidate[4] >= u'2';
+    return uk || german || northAmerican;
+}
+
 bool passesLuhn(const QString& digits)
 {
     const auto codePoints = digits.toUcs4();

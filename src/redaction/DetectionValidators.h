@@ -23,6 +23,10 @@ bool isValidPhoneCandidate(const QString& candidate);
 /// A number written without blanks after a phone label: nine digits (Spain's length) to fifteen, more than two
 /// of them different.
 bool isValidLabelledPhoneNumber(const QString& candidate);
+/// Digits alone, longer than ten, in the shape of a UK mobile (07… of eleven digits), a German one (015…, 016…, 017…
+/// of eleven or twelve) or a North American number after its 1: the length that makes other bare runs order or
+/// account numbers is these numbers' own.
+bool isBareLongPhoneNumber(const QString& candidate);
 /// Luhn check over a string of numeric characters; any other character fails it.
 bool passesLuhn(const QString& digits);
 bool isValidCreditCard(const QString& candidate);

@@ -202,8 +202,14 @@ bool piiPassesTest(PiiPatternTest test, const QString& text, const QString& cand
     switch (test) {
     case PiiPatternTest::none:
         return true;
-    case PiiPatternTest::phone:
-        return pii::isValidPhoneCandidate(candidate);
+    case PiiPatternTest::phone: {
+        // Ten digits cut from a longer run are no number of their own: "07700900461" is one mobile, and the plain
+        // row, which has no word boundaries, would otherwise take its first ten digits and leave the last.
+        const qsizetype end = start + candidate.size();
+        const bool partOfLongerRun
+            = (start > 0 && text[start - 1].isDigit()) || (end < text.size() && text[end].isDigit());
+        return !partOfLongerRun && (pii::isValidPhoneCandidate(candidate) || pii::isBareLongPhoneNumber(candidate));
+    }
     case PiiPatternTest::legalPrefix:
         return !pii::isPrecededByLegalPrefix(text, start);
     case PiiPatternTest::ipAddress:
@@ -289,13 +295,37 @@ QList<DetectedPIIEntity> piiPatternPass(
         QList<RegexMatch> matches = row.pattern.findAllWithin(text, piiStretches(prescan, row.reach));
         for (qsizetype k = 0; k < matches.size(); ++k) {
             const RegexMatch match = matches[k];
-            const qsizetype start = match.start();
+            qsizetype start = match.start();
             qsizetype end = match.end();
             if (!isCharacterRange(text, start, end)) {
                 continue;
             }
             QString candidate = text.mid(start, end - start);
             bool passes = piiPassesTest(row.test, text, candidate, start);
+            // The plain row takes ten digits of a longer bare run, which no row matches whole when it is a North
+            // American number after its 1 ("12125550199").
+            if (!passes && row.test == PiiPatternTest::phone) {
+                qsizetype runStart = start;
+                qsizetype runEnd = end;
+                while (runStart > 0 && text[runStart - 1].isDigit()) {
+                    --runStart;
+                }
+                while (runEnd < text.size() && text[runEnd].isDigit()) {
+                    ++runEnd;
+                }
+                // Most candidates that fail are no part of a longer run: only one that is, of a long number's length,
+                // is read again.
+                const qsizetype length = runEnd - runStart;
+                const bool standsAlone = (runStart == 0 || !text[runStart - 1].isLetter())
+                    && (runEnd == text.size() || !text[runEnd].isLetter());
+                if ((runStart < start || runEnd > end) && (length == 11 || length == 12) && standsAlone
+                    && pii::isBareLongPhoneNumber(text.mid(runStart, length))) {
+                    start = runStart;
+                    end = runEnd;
+                    candidate = text.mid(runStart, length);
+                    passes = true;
+                }
+            }
             // Case-insensitive matching lets the IBAN pattern run on into the words after the number
             // ("… 0130 00 by Friday"); shorter candidates ending at a group break are tried before
             // giving up on a number the reader plainly sees.

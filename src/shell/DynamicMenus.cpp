@@ -5,8 +5,10 @@
 #include "desktop/HotKeys.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
+#include "prefs/ToneEditing.h"
 #include "shell/AppState.h"
 #include "store/ObjectStore.h"
+#include "store/SnippetDraft.h"
 
 namespace corvane {
 
@@ -86,7 +88,7 @@ void DynamicMenus::checkTonesShortCut()
     }
     QSet<QString> current;
     for (const QString& title : rewriteToneTitles()) {
-        const QString name = toneHotkeyName(title);
+        const QString name = toneRules::shortcutName(title);
         current.insert(name);
         if (!recorded(name) || m_services.hotKeys->hasHandler(name)) {
             continue;
@@ -121,7 +123,7 @@ void DynamicMenus::checkSnippetShortCut(const QStringList& snippets)
     }
     QSet<QString> current;
     for (const QString& title : snippets) {
-        const QString name = snippetHotkeyName(title);
+        const QString name = snippetTitles::shortcutName(title);
         current.insert(name);
         if (!recorded(name)) {
             print("No key recorded for a snippet shortcut");

@@ -42,8 +42,6 @@ public:
 
     explicit DynamicMenus(Services services, QObject* parent = nullptr);
 
-    static QString toneHotkeyName(const QString& title) { return title + QStringLiteral("-toneRewriteHotkey"); }
-    static QString snippetHotkeyName(const QString& title) { return title + QStringLiteral("-snippethotkey"); }
     /// The writing action that rephrases a selection in the tone's style, from its examples.
     static WritingAction toneRewriteAction(const ToneItem& tone);
 

@@ -176,6 +176,48 @@ TEST_F(AgentSupportOfflineTest, TheTraceNamesTheStationOfEveryTurn)
     QFile::remove(path);
 }
 
+/// The program on a cloud chat service served here, with the developer trace switched on.
+class TracedCloudChatTest : public SupportAgentProgram
+{
+protected:
+    void SetUp() override
+    {
+        serveSupportAgent(server);
+        SupportAgentProgram::launch(ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") },
+            ProviderMeta { QString(), QStringLiteral("key-saved") }, AIProviderEnum::openAI);
+        QFile::remove(path);
+        defaults->setValue(QStringLiteral("AssistantTraceLogEnabled"), true);
+    }
+    void TearDown() override { QFile::remove(path); }
+
+    const QString path = assistant::AssistantTraceLog::defaultFilePath();
+};
+
+// A message the sorter was never asked about (no word of the program's in it) is answered by the
+// model; its line says so, under the row the model answered, in the one trace file.
+TEST_F(TracedCloudChatTest, TheLineOfATurnTheSorterSkippedSaysWhy)
+{
+    ask(QStringLiteral("What is two plus two?"), false);
+    nlohmann::json record;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        record = nlohmann::json::parse(lines.last().toStdString(), nullptr, false);
+        return lines.size() == 1 && record.is_object();
+    }));
+    EXPECT_EQ(record.value("station", std::string()), "llm") << record.dump();
+    EXPECT_EQ(record.value("radar", std::string()), "skipped-gate") << record.dump();
+    const QUuid thread = delegate->chatSession().currentUUID().value_or(QUuid());
+    EXPECT_EQ(
+        QString::fromStdString(record.value("thread", std::string())), thread.toString(QUuid::WithoutBraces).toUpper());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("two plus two")) << "the user's words never reach the trace";
+}
+
 /// Every message text of every chat request the server received.
 QString sentMessages(const test::ScriptedServer& server)
 {

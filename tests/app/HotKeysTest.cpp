@@ -5,6 +5,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"
 #include "platform/desktop/PlatformServices.h"
+#include "prefs/ToneEditing.h"
 
 #include "support/MachineOverHome.h"
 
@@ -174,7 +175,7 @@ TEST(HotKeys, ItemShortcutWaitsForARecordedCombinationAndIsNotPaused)
     std::shared_ptr<UserDefaults> settings = UserDefaults::createTemporary();
     HotKeys hotKeys(keys, settings);
     int runs = 0;
-    const QString name = shortcuts::toneShortcutName(QStringLiteral("Formal"));
+    const QString name = toneRules::shortcutName(QStringLiteral("Formal"));
     hotKeys.setItemHandler(name, [&runs] { ++runs; });
     EXPECT_FALSE(keys->isGrabbed(name));
 

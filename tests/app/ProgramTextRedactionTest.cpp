@@ -286,6 +286,9 @@ TEST_F(ProgramTextRedactionTest, UsersLookAlikesLeaveAsWrittenBesideTheirReplace
         { u"Hola a Todos, Rocío estará de vacaciones y Soledad nos mandó el presupuesto."_qs,
             { u"Rocío"_qs, u"Soledad"_qs } },
         { u"Happy Diwali to everyone, and thanks to Tobiah!\nCheers,\nOlumide"_qs, { u"Tobiah"_qs, u"Olumide"_qs } },
+        { u"Wiremu, can you check? Tendai is covering the desk, Finance is covering the costs and Lemon and Honey "
+          u"Biscuits are on the counter."_qs,
+            { u"Wiremu"_qs, u"Tendai"_qs } },
     };
     for (const auto& [message, names] : messages) {
         SCOPED_TRACE(message.toStdString());
@@ -311,6 +314,8 @@ TEST_F(ProgramTextRedactionTest, UsersContactDataAndIdentifiersLeaveAsPlaceholde
             u"Le numéro de dossier patient à l'hôpital est le MRN_\\d+ ; la commande 912345678 est partie\\."_qs },
         { u"Call 1 (800) 555-0199 or móvil 612345678 about pedido 612345679."_qs,
             u"Call PHONE_\\d+ or móvil PHONE_\\d+ about pedido 612345679\\."_qs },
+        { u"Text 07700900461 when order 07700900462 or batch 98765432101 ships."_qs,
+            u"Text PHONE_\\d+ when order 07700900462 or batch 98765432101 ships\\."_qs },
     };
     for (const auto& [message, pattern] : messages) {
         SCOPED_TRACE(message.toStdString());

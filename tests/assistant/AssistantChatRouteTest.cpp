@@ -7,6 +7,9 @@
 #include "support/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,8 +141,8 @@ TEST_F(AssistantChatRouteFallbackTest, TheSessionsOneShotCallServesTheSorter)
         static_cast<void>(systemPrompt);
         co_return u"{\"items\":[{\"type\":\"command\",\"say\":\"switch to dark mode\"}]}"_s;
     };
-    auto reply = async_test::awaitResult(
-        remote->handleTurn(u"t"_s, u"rename my brain settings somehow"_s, QString(), {}, QString(), oneShot));
+    auto reply = async_test::awaitResult(remote->handleTurn(
+        u"t"_s, QUuid::createUuid(), u"rename my brain settings somehow"_s, QString(), {}, QString(), oneShot));
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first(), u"rename my brain settings somehow"_s);
     EXPECT_TRUE(cheap->messages.isEmpty());
@@ -174,6 +177,51 @@ TEST_F(AssistantChatRouteFallbackTest, AFallThroughNamesWhyTheSorterGaveNothing)
         EXPECT_FALSE(async_test::awaitResult(remote->handleInThread(u"t"_s, c.message, QString(), {})))
             << c.message.toStdString();
         EXPECT_EQ(radar, c.radar) << c.message.toStdString();
+    }
+}
+
+// The sorter's reason is kept under the row the session handed over, so the line the thread store
+// writes when it saves that row (answered by the plain model) tells why the sorter let it through.
+// A row answered on the local model's road, or one whose row is another, carries no reason.
+TEST_F(AssistantChatRouteFallbackTest, TheTraceLineOfAFallenThroughRowNamesTheSortersReason)
+{
+    struct Case
+    {
+        QString message;
+        QList<QString> sorterReplies;
+        ModelPreference model;
+        QString radar;
+    };
+    const QList<Case> cases {
+        { u"what is the capital of peru"_s, {}, remoteModel(), u"skipped-gate"_s },
+        { u"rename my brain settings somehow"_s, {}, remoteModel(), u"sorter-failed"_s },
+        { u"rename my brain settings somehow"_s, { u"{\"items\":[{\"type\":\"chat\",\"say\":\"hi\"}]}"_s },
+            remoteModel(), u"no-valid-proposal"_s },
+        { u"what is the capital of peru"_s, {}, localModel(), QString() },
+    };
+    const QString path = dir.filePath(u"trace.jsonl"_s);
+    auto trace = std::make_shared<AssistantTraceLog>(path, [] { return true; });
+    const QUuid thread = QUuid::createUuid();
+    for (const Case& c : cases) {
+        auto chat = std::make_shared<RouteSender>(QList<QString> { u"{\"action\":\"none\"}"_s });
+        auto answering = route(std::make_shared<RouteSender>(c.sorterReplies), chat, c.model);
+        answering->setTraceLog(trace);
+        const QUuid row = QUuid::createUuid();
+        EXPECT_FALSE(async_test::awaitResult(answering->handleTurn(
+            thread.toString(QUuid::WithoutBraces), row, c.message, u"default"_s, {}, QString(), {})))
+            << c.message.toStdString();
+        // What the thread store's writer hands the trace once the model has answered the row.
+        trace->record(AssistantTraceLog::Turn { row, c.message, u"Lima."_s }, u"default"_s, thread);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QJsonObject line = QJsonDocument::fromJson(lines[i]).object();
+        EXPECT_EQ(line.value(u"station"_s).toString(), u"llm"_s) << lines[i].toStdString();
+        EXPECT_EQ(line.value(u"radar"_s).toString(), cases[i].radar) << lines[i].toStdString();
+        EXPECT_FALSE(lines[i].contains("peru") || lines[i].contains("rename")) << "no words of the user";
     }
 }
 

@@ -181,7 +181,7 @@ public:
         co_return std::nullopt;
     }
     QCoro::Task<std::optional<AssistantActionReply>> handleTurn(
-        QString, QString message, QString, QStringList, QString currentTone, OneShotModelCall oneShot) override
+        QString, QUuid, QString message, QString, QStringList, QString currentTone, OneShotModelCall oneShot) override
     {
         tone = currentTone;
         auto asking = oneShot(QStringLiteral("Sort this message."), message);

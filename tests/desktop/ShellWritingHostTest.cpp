@@ -106,6 +106,24 @@ TEST_F(ShellWritingHostTest, ASelectionMadeInAnotherWindowOrAlreadyAnsweredIsTak
     EXPECT_EQ(front->copies, 3);
 }
 
+// The instruction the user selects in the palette's or the quick action bar's own field becomes
+// the desktop's selection too; the application in front is still asked for its own.
+TEST_F(ShellWritingHostTest, TextSelectedInTheProgramsOwnFieldsIsNeverTakenForTheSelection)
+{
+    std::unique_ptr<ShellWritingHost> host = make(front);
+    host->setFrontApplication(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("notes.txt"));
+    ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("words in the editor"), ClipboardMode::Selection));
+    platform.clipboard->simulateOwnSelection(QStringLiteral("make it formal"));
+    front->selection = ClipboardContent { QStringLiteral("words in the editor"), {}, {} };
+    EXPECT_EQ(capture(*host), u"words in the editor");
+    EXPECT_EQ(front->copies, 1);
+
+    // A selection the user makes in front afterwards counts again without a Copy.
+    ASSERT_TRUE(platform.clipboard->setText(QStringLiteral("other words"), ClipboardMode::Selection));
+    EXPECT_EQ(capture(*host), u"other words");
+    EXPECT_EQ(front->copies, 1);
+}
+
 // The page in front is the document the focused element sits in, as the browser tells it; a
 // password field tells nothing, not even its page.
 TEST_F(ShellWritingHostTest, ThePageInFrontIsTheFocusedElementsDocumentExceptForAPasswordField)

@@ -171,8 +171,16 @@ TEST(OffloadTest, QtsGlobalPoolStaysFreeWhileEveryWorkerIsBusy)
     EXPECT_TRUE(ranMeanwhile) << "Qt's pool waited for the program's workers";
 }
 
-// Each side waits for the other to start: they can only both end when they run at the same time.
-TEST(OffloadTest, RunAlongsideRunsBothAtOnceAndReturnsWhenBothEnded)
+/// What one `runAlongside` of two halves that each wait for the other to start saw: they can only
+/// both see the other when they run at the same time.
+struct AlongsideRun
+{
+    bool hereSawSide = false;
+    bool sideEnded = false;
+    bool sideOnAnotherThread = false;
+};
+
+AlongsideRun runBothWaitingForEachOther()
 {
     std::promise<void> sideStarted;
     std::promise<void> hereStarted;
@@ -191,9 +199,68 @@ TEST(OffloadTest, RunAlongsideRunsBothAtOnceAndReturnsWhenBothEnded)
             hereStarted.set_value();
             hereSawSide = sideStarted.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
         });
-    EXPECT_TRUE(hereSawSide);
-    EXPECT_TRUE(sideEnded) << "returned before the side ended";
-    EXPECT_NE(sideThread, QThread::currentThread());
+    return { hereSawSide, sideEnded, sideThread != QThread::currentThread() };
+}
+
+// The side goes to a free pool thread, else to a thread of its own: with every pool thread held
+// (an indexing run's work), the two still run at once instead of the side after `here`.
+TEST(OffloadTest, RunAlongsideRunsBothAtOnceWithEveryPoolThreadHeld)
+{
+    async_test::HeldPool held;
+    const AlongsideRun run = runBothWaitingForEachOther();
+    EXPECT_TRUE(run.hereSawSide);
+    EXPECT_TRUE(run.sideEnded) << "returned before the side ended";
+    EXPECT_TRUE(run.sideOnAnotherThread);
+}
+
+// Whichever half throws, the call returns only once the other ended (the halves read the caller's
+// frame), and rethrows with the exception's own type; `here`'s wins when both throw.
+TEST(OffloadTest, RunAlongsideRethrowsOnceBothEnded)
+{
+    struct Case
+    {
+        const char* name;
+        bool sideThrows;
+        bool hereThrows;
+    };
+    for (const Case c : { Case { "side", true, false }, Case { "here", false, true }, Case { "both", true, true } }) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> sideEnded { false };
+        std::atomic<bool> hereEnded { false };
+        auto running = [&] {
+            runAlongside(
+                [&] {
+                    QThread::msleep(20);
+                    sideEnded = true;
+                    if (c.sideThrows) {
+                        throw std::out_of_range("side");
+                    }
+                },
+                [&] {
+                    QThread::msleep(20);
+                    hereEnded = true;
+                    if (c.hereThrows) {
+                        throw std::invalid_argument("here");
+                    }
+                });
+        };
+        if (c.hereThrows) {
+            EXPECT_THROW(running(), std::invalid_argument);
+        } else {
+            EXPECT_THROW(running(), std::out_of_range);
+        }
+        EXPECT_TRUE(sideEnded);
+        EXPECT_TRUE(hereEnded);
+    }
+}
+
+// Each side waits for the other to start: they can only both end when they run at the same time.
+TEST(OffloadTest, RunAlongsideRunsBothAtOnceAndReturnsWhenBothEnded)
+{
+    const AlongsideRun run = runBothWaitingForEachOther();
+    EXPECT_TRUE(run.hereSawSide);
+    EXPECT_TRUE(run.sideEnded) << "returned before the side ended";
+    EXPECT_TRUE(run.sideOnAnotherThread);
 }
 
 TEST(OffloadTest, CarriesMoveOnlyResultsAndVoidWork)

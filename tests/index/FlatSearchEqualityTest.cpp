@@ -121,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Corpora, FlatSearchEqualityTest,
         Case { "FewDistinct_k10_8parts", Corpus::FewDistinct, 40000, 16, 10, 8 },
         Case { "FewDistinct_k1_8parts", Corpus::FewDistinct, 40000, 16, 1, 8 },
         Case { "FewDistinct_k99_3parts", Corpus::FewDistinct, 40000, 8, 99, 3 },
+        // More ranges than threads, the last one short: each thread keeps the best of the ranges it
+        // happened to take.
+        Case { "FewDistinct_k50_2parts", Corpus::FewDistinct, 9000, 8, 50, 2 },
         Case { "FewDistinct_k150_8parts", Corpus::FewDistinct, 40000, 8, 150, 8 },
         Case { "IntegerGrid_k10_7parts", Corpus::IntegerGrid, 33000, 4, 10, 7 },
         Case { "IntegerGrid_k2_8parts", Corpus::IntegerGrid, 33000, 2, 2, 8 },

@@ -179,6 +179,26 @@ TEST_F(HybridRetrievalTest, VectorAndFullTextHitsAreFusedOncePerChunk)
     EXPECT_FLOAT_EQ(vectorsOnly[0].absoluteScore, 1.0f) << "similarity of the nearest vector hit";
 }
 
+// A model of a fixed width is embedded at that width, which is the brain lookup's own first answer
+// for such a model: the lookup is not asked, so the question waits for no worker before its
+// embedding, even when the brain's file holds another width (that brain then gives no vector hits).
+TEST_F(HybridRetrievalTest, AFixedWidthModelIsEmbeddedAtItsWidthWithoutAskingTheBrain)
+{
+    buildBrain();
+    widths->widths.insert(QStringLiteral("b"), 2);
+    RetrievalRequest r = request(QStringLiteral("question"));
+    r.modelPreference = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("text-embedding-3-small") };
+    awaitResult(retrieval.askQuestion(r));
+    EXPECT_TRUE(widths->asked.isEmpty());
+    EXPECT_EQ(embedder->dimensions, QList<int> { 1536 });
+
+    widths->asked.clear();
+    embedder->dimensions.clear();
+    awaitResult(retrieval.askQuestion(request(QStringLiteral("question"))));
+    EXPECT_EQ(widths->asked, QStringList { QStringLiteral("b") }) << "a model without a fixed width still asks";
+    EXPECT_EQ(embedder->dimensions, QList<int> { 2 });
+}
+
 TEST_F(HybridRetrievalTest, TheQuestionIsEmbeddedAsWideAsTheBrainsStoredVectors)
 {
     buildBrain();

@@ -334,15 +334,17 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(secondOffice.overall().f2(), 0.985);
     EXPECT_LE(secondOffice.lookalikeRate(), 0.025);
     EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.02);
-    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.85);
+    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, and at F2 0.892
+    // with the same look-alikes once the dictionaries told names no list knows from common words.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.875);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
-    // at F2 0.862 once houses known by their name and labels a few words before their verb were read.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.855);
-    EXPECT_LE(fourthOffice.lookalikeRate(), 0.105);
-    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.105);
+    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, and at F2 0.881
+    // with 8.8% once the dictionaries were read.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.865);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.092);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.092);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -916,5 +918,31 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Minutes taken by Tobenna; the site is powered by Quorbix.", { u"person:Tobenna"_qs } },
         { u"Feliz cumpleaños, Covadonga! Happy Birthday to the whole team!", { u"person:Covadonga"_qs } },
         { u"Summer's end is near.", {} },
+    });
+}
+
+// The dictionaries of the four languages tell a capitalised word no name list knows: a name that is no word of any
+// of them is someone's where it does what people do or is addressed, and a run only of the text's common words is
+// no one's however it stands. A product named with a word, a heading and a team stay unnamed.
+TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNoOnes)
+{
+    expectFound({
+        { u"Tendai is covering the front desk today.", { u"person:Tendai"_qs } },
+        { u"The invoices are late; Keoni is chasing them.", { u"person:Keoni"_qs } },
+        { u"Ulvhild left the keys at reception.", { u"person:Ulvhild"_qs } },
+        { u"Finance is covering the costs, and Payroll is running late.", {} },
+        { u"Recursos Humanos ha enviado las nóminas.", {} },
+        { u"Wiremu, can you send the slides before noon?", { u"person:Wiremu"_qs } },
+        { u"Esteban, ¿puedes mirar el correo?", { u"person:Esteban"_qs } },
+        { u"Aneirin, tu peux rappeler le client ?", { u"person:Aneirin"_qs } },
+        { u"Anyway, can you send it? Perfect, thanks.", {} },
+        { u"Recibido, gracias.", {} },
+        { u"Recibido, ¿puedes mandarlo?", {} },
+        { u"Lemon and Honey Biscuits are on the counter, beside the Passion Cake.", {} },
+        { u"Obinna Kaveh won the award; Ferdia Brannagh signed the lease.",
+            { u"person:Obinna Kaveh"_qs, u"person:Ferdia Brannagh"_qs } },
+        { u"Zorblix Qantor and biscuits are on the shelf.", {} },
+        { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
+        { u"Great work, Everyone! We shipped the release today, Finance", {} },
     });
 }

@@ -176,6 +176,18 @@ const PatternCase patternCases[] = {
     { "labelled phones without blanks", "Telf.: 912345678 o móvil 612345678; Handy 01712345678",
         { "phone:912345678", "phone:612345678", "phone:01712345678" } },
     { "digits without blanks and no phone label", "Order 912345678 by phone, telling 612345678 apart", {} },
+    // A UK or German mobile, or a North American number after its 1, is often written as its bare digits, which are
+    // more than the ten a bare number otherwise needs; ten digits are never cut from a longer run, whose last digits
+    // would leave as written.
+    { "UK mobile without blanks", "Text me on 07700900461 tonight", { "phone:07700900461" } },
+    { "North American number without blanks", "Dial 12125550199 from abroad", { "phone:12125550199" } },
+    { "German mobiles without blanks", "Ruf 01712345678 oder 015112345678 an",
+        { "phone:01712345678", "phone:015112345678" } },
+    { "eleven digits in no mobile's shape", "Scan 98765432101, then 00012345678, 07012345678 and 10123456789", {} },
+    { "a mobile's shape with a digit too many", "We counted 077009004612 grains", {} },
+    { "a barcode's thirteen digits", "The jar says 4006381333931 underneath", {} },
+    { "an order's mobile-shaped number", "Order 07700900461 shipped", {} },
+    { "a mobile inside a longer code", "Ref AB-07700900461 and 07700900461X", {} },
     { "version is no ip address", "Please upgrade to version 4.2.17.201 today", {} },
 };
 

@@ -4,8 +4,11 @@
 #include "desktop/ShortcutNames.h"
 #include "foundation/UserDefaults.h"
 #include "platform/GlobalHotKeys.h"
+#include "prefs/SnippetsViewModel.h"
+#include "prefs/ToneEditing.h"
 #include "shell/AppState.h"
 #include "store/ObjectStore.h"
+#include "store/SnippetDraft.h"
 #include "store/StoreSchemas.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
 
 namespace corvane {
 namespace dynamic_menus_test {
@@ -133,8 +138,8 @@ TEST_F(DynamicMenusTest, ARecordedToneOrSnippetKeyIsRegisteredOnceAndRunsItsItem
     addSnippet(QStringLiteral("Sign-off"), false);
     const QKeyCombination toneKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_F);
     const QKeyCombination snippetKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S);
-    recordKey(DynamicMenus::toneHotkeyName(QStringLiteral("Formal")), toneKey);
-    recordKey(DynamicMenus::snippetHotkeyName(QStringLiteral("Sign-off")), snippetKey);
+    recordKey(toneRules::shortcutName(QStringLiteral("Formal")), toneKey);
+    recordKey(snippetTitles::shortcutName(QStringLiteral("Sign-off")), snippetKey);
     menus->buildAll();
     menus->buildAll();
 
@@ -148,6 +153,48 @@ TEST_F(DynamicMenusTest, ARecordedToneOrSnippetKeyIsRegisteredOnceAndRunsItsItem
     EXPECT_EQ(snippetsRun, QStringList { QStringLiteral("Sign-off") });
 }
 
+// The name the snippets pane records a key under is the one the menus grab it by, whatever the
+// title holds: the title as typed, blanks, punctuation and accents kept, then "-snippethotkey".
+TEST_F(DynamicMenusTest, ASnippetsKeyIsGrabbedUnderTheNameItsEditorRecordedItUnder)
+{
+    struct Case
+    {
+        QString title;
+        QString name;
+    };
+    const QList<Case> cases {
+        { u"Sign-off"_s, u"Sign-off-snippethotkey"_s },
+        { u"Two words"_s, u"Two words-snippethotkey"_s },
+        { u" padded  "_s, u" padded  -snippethotkey"_s },
+        { u"Re: hello, world! (v2)"_s, u"Re: hello, world! (v2)-snippethotkey"_s },
+        { u"Crème brûlée ☕ 日本"_s, u"Crème brûlée ☕ 日本-snippethotkey"_s },
+    };
+    QList<QKeyCombination> keysByCase;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        addSnippet(cases[i].title, false);
+        SnippetItem edited;
+        edited.title = cases[i].title;
+        const std::optional<QString> recordedUnder = SnippetsViewModel::getSnippetShortcutName(edited);
+        ASSERT_TRUE(recordedUnder.has_value()) << cases[i].title.toStdString();
+        EXPECT_EQ(*recordedUnder, cases[i].name);
+        keysByCase.append(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key(Qt::Key_1 + int(i))));
+        recordKey(*recordedUnder, keysByCase.last());
+    }
+    menus->buildAll();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(keys->grabs().value(cases[i].name), keysByCase[i]) << cases[i].title.toStdString();
+        snippetsRun.clear();
+        EXPECT_TRUE(keys->press(keysByCase[i]));
+        EXPECT_EQ(snippetsRun, QStringList { cases[i].title });
+    }
+
+    // An empty title still names a key; a snippet with no title at all names none.
+    SnippetItem empty;
+    empty.title = QString();
+    EXPECT_EQ(SnippetsViewModel::getSnippetShortcutName(empty), std::optional(u"-snippethotkey"_s));
+    EXPECT_EQ(SnippetsViewModel::getSnippetShortcutName(SnippetItem {}), std::nullopt);
+}
+
 TEST_F(DynamicMenusTest, AToneOrSnippetThatGoesLetsGoOfItsKey)
 {
     addTone(QStringLiteral("Formal"), true);
@@ -155,8 +202,8 @@ TEST_F(DynamicMenusTest, AToneOrSnippetThatGoesLetsGoOfItsKey)
     const QKeyCombination toneKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_F);
     const QKeyCombination snippetKey(Qt::ControlModifier | Qt::AltModifier, Qt::Key_S);
     // The keys stay recorded: only the items go (a rename leaves the old name's key behind).
-    recordKey(DynamicMenus::toneHotkeyName(QStringLiteral("Formal")), toneKey);
-    recordKey(DynamicMenus::snippetHotkeyName(QStringLiteral("Sign-off")), snippetKey);
+    recordKey(toneRules::shortcutName(QStringLiteral("Formal")), toneKey);
+    recordKey(snippetTitles::shortcutName(QStringLiteral("Sign-off")), snippetKey);
     menus->buildAll();
     ASSERT_TRUE(keys->grabs().contains(QStringLiteral("Formal-toneRewriteHotkey")));
     ASSERT_TRUE(keys->grabs().contains(QStringLiteral("Sign-off-snippethotkey")));

@@ -66,6 +66,8 @@ void registerDefaults(UserDefaults& defaults, bool tovaloEdition, bool openAIKey
         { keyOf(UserDefaultsKey::browserURLReadingEnabled), true },
         { QStringLiteral("zariDeruzNotificationsEnabled"), true },
         { keyOf(UserDefaultsKey::showSourceButtonInChat), true },
+        // A rewrite in place shows its word differences for three seconds until the user says otherwise.
+        { keyOf(UserDefaultsKey::diffViewerIcon), 3.0 },
         // Help and the "Learn more" articles open pages of the maker's support site.
         { supportSiteKey, QString::fromUtf16(AppURLs::supportSite) },
         { QStringLiteral("integrationsTutorialVideoURL"), QString::fromUtf16(AppURLs::integrationsVideo) },

@@ -1,5 +1,6 @@
 #include "chat/screen/ChatScreenBrains.h"
 
+#include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 
 #include <QTimer>
@@ -15,6 +16,9 @@ BrainViewModelScreenBrains::BrainViewModelScreenBrains(BrainViewModel* brains, E
         // The controller announces before it writes: the screen reads after the write has landed.
         connect(brains, &ObservableObject::objectWillChange, this,
             [this] { QTimer::singleShot(0, this, &ChatScreenBrains::changed); });
+    }
+    if (m_extras.questions) {
+        m_extras.questions->questionsUpdated.subscribe(this, [this](const QUuid&) { Q_EMIT questionsChanged(); });
     }
 }
 

@@ -12,8 +12,9 @@
 #include <optional>
 
 namespace corvane {
+class ArcQuestionGenerator;
 class BrainViewModel;
-}
+} // namespace corvane
 
 namespace corvane::chat {
 
@@ -46,6 +47,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// Questions were kept for a brain (made once its files were read): what `cachedQuestions`
+    /// answers may differ from now on.
+    void questionsChanged();
 };
 
 /// The brain controller as the chat screen reads it. The question cache and the offline rule are
@@ -58,6 +62,8 @@ public:
     {
         std::function<std::optional<QList<SuggestedQuestion>>(const QString& brainName)> cachedQuestions;
         std::function<bool(const QString& chatProvider)> isOffline;
+        /// Where the questions behind `cachedQuestions` are made; its updates become `questionsChanged`.
+        QPointer<ArcQuestionGenerator> questions;
     };
     BrainViewModelScreenBrains(BrainViewModel* brains, Extras extras, QObject* parent = nullptr);
 

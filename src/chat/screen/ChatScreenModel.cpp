@@ -3,6 +3,7 @@
 
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
 #include "chat/screen/ChatScreenRules.h"
 #include "chat/screen/RoleBasedQuestions.h"
 #include "foundation/DebugLog.h"
@@ -369,6 +370,9 @@ void ChatScreenModel::deleteMessage(const QUuid& messageId, bool isResponse)
 void ChatScreenModel::sampleTapped(const QString& text)
 {
     m_services.session->inputMessage = text;
+    if (m_services.composer) {
+        m_services.composer->inputMessage.set(text);
+    }
     Q_EMIT composerTextRequested(text);
     restoreFocusToTextEditor();
 }

@@ -23,6 +23,7 @@ class ModelListsNotice;
 namespace corvane::chat {
 
 class ChatThreads;
+class ComposerSessionState;
 class ViewModel;
 
 /// The flag the composer's key handling and its editors share: raised by an editor once it has
@@ -38,6 +39,8 @@ struct ChatScreenServices
 {
     ViewModel* session = nullptr;
     ChatThreads* threads = nullptr;
+    /// The composer's shared state, where a tapped sample question is handed to the composer.
+    ComposerSessionState* composer = nullptr;
     /// The user defaults ("fontSizeKey", "chatTemperature", "agenticModeByDefault", "userRole").
     KeyValueStore* defaults = nullptr;
     std::shared_ptr<ChatScreenBrains> brains;

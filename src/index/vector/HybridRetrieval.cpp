@@ -57,7 +57,7 @@ HybridRetrieval::HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::s
 { }
 
 DocumentList HybridRetrieval::vectorHits(
-    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks, int threads)
+    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks)
 {
     const QString indexPath = request.folder + u'/' + VectorStore::indexFileName;
     if (chunks.loadState() != DocumentManager::LoadState::Loaded) {
@@ -73,7 +73,7 @@ DocumentList HybridRetrieval::vectorHits(
         return {};
     }
     const int k = filtered ? ReadIndex::allRows : counts.neighbours;
-    const SearchResult result = ReadIndex::searchIndex(indexPath, query, k, threads);
+    const SearchResult result = ReadIndex::searchIndex(indexPath, query, k);
     // Rows can only be mapped to chunks while both files list the same number of them; the count
     // comes from the very index that was searched.
     if (result.rowCount != chunks.size()) {
@@ -197,12 +197,19 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     if (dimension <= 0) {
         dimension = VectorStore::defaultDimension;
     }
-    // Read off this thread: the first question to a brain reads its index file's header.
-    std::shared_ptr<BrainDimensions> dimensions = m_dimensions;
-    auto sizing = offload(
-        [dimensions, folderName = hybridretrieval_detail::brainFolderName(request),
-            preference = request.modelPreference] { return dimensions->brainDimension(folderName, preference); });
-    const int brainDimension = co_await std::move(sizing);
+    // A model of a fixed width is embedded at that width whatever the brain stored, which is what
+    // the brain's lookup answers first: only other models wait for a worker to ask it, a hand-over
+    // and a wake-up of this thread per question.
+    const int fixedWidth = embeddingRoute::embedModelDimension(request.modelPreference);
+    int brainDimension = fixedWidth > 0 ? fixedWidth : -1;
+    if (fixedWidth <= 0) {
+        // Read off this thread: the first question to a brain reads its index file's header.
+        std::shared_ptr<BrainDimensions> dimensions = m_dimensions;
+        auto sizing = offload(
+            [dimensions, folderName = hybridretrieval_detail::brainFolderName(request),
+                preference = request.modelPreference] { return dimensions->brainDimension(folderName, preference); });
+        brainDimension = co_await std::move(sizing);
+    }
     if (brainDimension != -1) {
         if (brainDimension != dimension) {
             print("Dimension is not the same, let's use", brainDimension);
@@ -235,17 +242,16 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         // The full-text question takes about as long as the vector search or longer: both run at once.
         DocumentList textual;
         DocumentList semantic;
-        // Beside the full-text question the vector search leaves it a core: on every core it would
-        // slow that question, which takes longer, by more than the core saves the scan.
-        const int vectorThreads = request.useBM25 ? std::max(1, usableCores() - 1) : 0;
-        auto searchVectors = [&semantic, &request, &query, &chunks, vectorThreads] {
-            semantic = vectorHits(request, query, *chunks, vectorThreads);
+        // The vector search runs here on every core, as it does alone: this thread begins it at once
+        // and is one of its threads, and its threads take its rows as they are free, so the one the
+        // full-text question takes turns with simply scans fewer.
+        auto searchVectors = [&semantic, &request, &query, &chunks] {
+            semantic = vectorHits(request, query, *chunks);
         };
         if (request.useBM25) {
-            // The full-text question, often the longer of the two, starts on this thread as soon as
-            // the vector search runs on its own.
-            runAlongside(searchVectors,
-                [&textual, &request, &chunks] { textual = hybridretrieval_detail::fullTextHits(request, *chunks); });
+            runAlongside(
+                [&textual, &request, &chunks] { textual = hybridretrieval_detail::fullTextHits(request, *chunks); },
+                searchVectors);
         } else {
             searchVectors();
         }

@@ -121,9 +121,9 @@ public:
     QCoro::Task<DocumentList> askQuestion(RetrievalRequest request);
 
     /// The vector step alone: rows of the brain near `query`, filtered, thresholded, as chunks with
-    /// their distance in `similarityScore`, nearest first. `threads` as for `searchFlatL2`.
+    /// their distance in `similarityScore`, nearest first. Searched on every core the process may use.
     static DocumentList vectorHits(
-        const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks, int threads = 0);
+        const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks);
 
 private:
     std::shared_ptr<QueryEmbedder> m_embedder;

@@ -423,7 +423,14 @@ struct Hit
     qint64 label;
 };
 
-/// FAISS's answer for rows [first, first + count): its own scan of that range, labels made global.
+/// The whole scan's order: by distance, equal distances by row.
+bool nearer(const Hit& a, const Hit& b)
+{
+    return a.distance < b.distance || (a.distance == b.distance && a.label < b.label);
+}
+
+/// FAISS's answer for rows [first, first + count): its own scan of that range, labels made global
+/// and added to `hits`.
 bool searchRange(
     const float* vectors, qint64 first, qint64 count, int dimension, const float* query, int k, std::vector<Hit>& hits)
 {
@@ -435,7 +442,6 @@ bool searchRange(
     } catch (const std::exception&) {
         return false;
     }
-    hits.clear();
     for (int i = 0; i < k; ++i) {
         if (labels[size_t(i)] >= 0) {
             hits.push_back(Hit { distances[size_t(i)], labels[size_t(i)] + first });
@@ -443,6 +449,40 @@ bool searchRange(
     }
     return true;
 }
+
+/// One search's ranges, claimed one at a time by whichever of its threads is free. A thread that
+/// the machine gives less time (another process, or the full-text question beside it) then takes
+/// fewer ranges instead of holding up the answer with its fixed share.
+struct RangeScan
+{
+    const float* vectors;
+    qint64 count;
+    int dimension;
+    const float* query;
+    int k;
+    qint64 ranges;
+    std::atomic<qint64> next { 0 };
+    std::atomic<bool> failed { false };
+
+    /// Claims and scans ranges until none is left; `hits` keeps this thread's best k of them.
+    void work(std::vector<Hit>& hits)
+    {
+        for (qint64 range = next.fetch_add(1); range < ranges; range = next.fetch_add(1)) {
+            const qint64 first = count * range / ranges;
+            const qint64 last = count * (range + 1) / ranges;
+            if (!searchRange(vectors, first, last - first, dimension, query, k, hits)) {
+                failed = true;
+                return;
+            }
+            // The best k of a thread's ranges hold every one of its rows that the whole scan's best
+            // k can hold, whichever ranges it took.
+            if (hits.size() >= size_t(2 * k)) {
+                std::nth_element(hits.begin(), hits.begin() + (k - 1), hits.end(), nearer);
+                hits.resize(size_t(k));
+            }
+        }
+    }
+};
 
 } // namespace
 
@@ -452,8 +492,11 @@ SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, con
     if (k < 1 || dimension < 1 || count < 0) {
         return result;
     }
-    // Below this many rows per range a thread costs more than the scan it takes over.
+    // Below this many rows per thread a thread costs more than the scan it takes over.
     constexpr qint64 minimumRows = 4096;
+    // The rows a thread claims at a time: the most it can still be scanning once the others ran out
+    // of ranges, about a third of a millisecond of 256-wide rows, against microseconds per range.
+    constexpr qint64 claimedRows = 1024;
     if (parts <= 0) {
         // Threads beyond the cores this process may use (a taskset, a container's quota) only
         // take turns with each other and with whatever runs beside the search.
@@ -463,34 +506,28 @@ SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, con
     // so each range's best k, merged by (distance, row), is the whole scan's best k. From this k on
     // FAISS collects candidates another way, whose order among equal distances is its own: those
     // searches run as one scan, as FAISS runs them.
-    if (k >= faiss::distance_compute_min_k_reservoir) {
+    const bool oneScan = k >= faiss::distance_compute_min_k_reservoir;
+    if (oneScan) {
         parts = 1;
     }
     parts = int(std::clamp<qint64>(count / minimumRows, 1, parts));
+    RangeScan scan { vectors, count, dimension, query, k,
+        oneScan ? 1 : std::max<qint64>(parts, (count + claimedRows - 1) / claimedRows) };
     std::vector<std::vector<Hit>> found(static_cast<size_t>(parts));
-    std::vector<char> ok(static_cast<size_t>(parts), 0);
-    auto run = [&](int part) {
-        const qint64 first = count * part / parts;
-        const qint64 last = count * (part + 1) / parts;
-        ok[size_t(part)] = searchRange(vectors, first, last - first, dimension, query, k, found[size_t(part)]);
-    };
     std::vector<std::thread> threads;
     threads.reserve(size_t(parts - 1));
     try {
         for (int part = 1; part < parts; ++part) {
-            threads.emplace_back(run, part);
+            threads.emplace_back([&scan, &found, part] { scan.work(found[size_t(part)]); });
         }
     } catch (const std::system_error&) {
-        // No thread to spare: the ranges without one are searched here.
-        for (int part = int(threads.size()) + 1; part < parts; ++part) {
-            run(part);
-        }
+        // No thread to spare: the ranges are claimed by the threads there are.
     }
-    run(0);
+    scan.work(found[0]);
     for (std::thread& thread : threads) {
         thread.join();
     }
-    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+    if (scan.failed) {
         return result;
     }
     std::vector<Hit> merged;
@@ -498,9 +535,7 @@ SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, con
         merged.insert(merged.end(), hits.begin(), hits.end());
     }
     const size_t kept = std::min(merged.size(), size_t(k));
-    std::partial_sort(merged.begin(), merged.begin() + qsizetype(kept), merged.end(), [](const Hit& a, const Hit& b) {
-        return a.distance < b.distance || (a.distance == b.distance && a.label < b.label);
-    });
+    std::partial_sort(merged.begin(), merged.begin() + qsizetype(kept), merged.end(), nearer);
     result.labels.reserve(k);
     result.distances.reserve(k);
     for (size_t i = 0; i < kept; ++i) {

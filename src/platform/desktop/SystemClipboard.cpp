@@ -32,6 +32,11 @@ bool SystemClipboard::supportsSelection() const
     return m_clipboard->supportsSelection();
 }
 
+bool SystemClipboard::selectionIsOwn() const
+{
+    return m_clipboard->supportsSelection() && m_clipboard->ownsSelection();
+}
+
 ClipboardContent SystemClipboard::readContent(ClipboardMode mode) const
 {
     ClipboardContent content;

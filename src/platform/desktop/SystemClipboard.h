@@ -15,6 +15,7 @@ public:
     explicit SystemClipboard(QObject* parent = nullptr);
 
     bool supportsSelection() const override;
+    bool selectionIsOwn() const override;
     qint64 changeCount() const override { return m_changeCount; }
 
 protected:

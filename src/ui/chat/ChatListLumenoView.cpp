@@ -481,6 +481,26 @@ void ChatListLumenoView::showEvent(QShowEvent* event)
     m_controller.loadData();
     validateChatAPIKey();
     validateEmbeddingAPIKey();
+    // "5 min. ago" is true only when written: while the list shows, its cards follow the clock.
+    if (!m_clockTick) {
+        m_clockTick = new QTimer(this);
+        m_clockTick->setInterval(1000);
+        connect(m_clockTick, &QTimer::timeout, this, [this] {
+            for (ChatThreadCardView* card : cards()) {
+                card->showTimeAgo(
+                    chat::ThreadSummaries::formatTimeAgo(m_controller.summaries().getDateUpdated(card->chatData())));
+            }
+        });
+    }
+    m_clockTick->start();
+}
+
+void ChatListLumenoView::hideEvent(QHideEvent* event)
+{
+    if (m_clockTick) {
+        m_clockTick->stop();
+    }
+    QWidget::hideEvent(event);
 }
 
 void ChatListLumenoView::validateChatAPIKey()

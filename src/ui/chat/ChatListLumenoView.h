@@ -14,6 +14,7 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 namespace corvane {
@@ -120,6 +121,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -151,6 +153,7 @@ private:
     HoverButton* m_deleteAll = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPointer<QWidget> m_content;
+    QTimer* m_clockTick = nullptr;
     HoverButton* m_older = nullptr;
     QLineEdit* m_composer = nullptr;
     QWidget* m_composerView = nullptr;

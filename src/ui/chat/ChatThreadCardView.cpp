@@ -99,6 +99,7 @@ ChatThreadCardView::ChatThreadCardView(Inputs inputs, AlertService* alerts, QWid
     times->setSpacing(8);
     auto* ago = plainLabel(m_inputs.timeAgo, systemFont(12), AssetColor::secondaryTextLumeno(), this);
     ago->setObjectName(QStringLiteral("timeAgo"));
+    m_timeAgo = ago;
     times->addWidget(ago, 0, Qt::AlignRight);
     IconButtonLumenoView::Options trashLook;
     trashLook.color = AssetColor::nonActiveIconLumeno();
@@ -125,6 +126,12 @@ QString ChatThreadCardView::previewText() const
         return *m_inputs.chatData.lastUserMessage;
     }
     return m_inputs.chatData.systemMsg;
+}
+
+void ChatThreadCardView::showTimeAgo(const QString& text)
+{
+    m_inputs.timeAgo = text;
+    m_timeAgo->setText(text);
 }
 
 QColor ChatThreadCardView::cardBorderColor() const

@@ -36,6 +36,8 @@ public:
     ChatThreadCardView(Inputs inputs, AlertService* alerts, QWidget* parent = nullptr);
 
     const chat::ChatData& chatData() const { return m_inputs.chatData; }
+    /// Writes the time since the thread's last update again, as the clock moves on.
+    void showTimeAgo(const QString& text);
     bool isHovered() const { return m_hovered; }
     bool isChecked() const { return m_inputs.isChecked; }
     QColor cardBorderColor() const;
@@ -74,6 +76,7 @@ private:
     bool m_hovered = false;
     bool m_pressed = false;
     QLabel* m_checkbox = nullptr;
+    QLabel* m_timeAgo = nullptr;
     IconButtonLumenoView* m_trash = nullptr;
     QVariantAnimation m_hoverFade;
 };

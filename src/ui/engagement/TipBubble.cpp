@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -264,6 +265,13 @@ void TipAnchor::refresh()
     watchParents();
     const bool onScreen = m_host->isVisible() && window && window->isVisible() && partlyShown(m_host)
         && !coveredInWindow(m_host, window, m_bubble);
+    if (!m_host->isVisible()) {
+        m_dismissed = false;
+    }
+    if (m_dismissed) {
+        hideBubble();
+        return;
+    }
     if (!m_engine || !onScreen || !m_engine->eligible(m_tip) || !m_engine->claim(m_tip, this)) {
         hideBubble();
         return;
@@ -282,6 +290,12 @@ void TipAnchor::refresh()
         m_bubble->show();
     }
     m_bubble->placeBeside(QRect(m_host->mapTo(window, QPoint(0, 0)), m_host->size()));
+}
+
+void TipAnchor::dismiss()
+{
+    m_dismissed = true;
+    hideBubble();
 }
 
 void TipAnchor::queueRefresh()
@@ -363,10 +377,40 @@ void TipPresenter::adopt(QWidget* control)
     }
 }
 
+QList<TipAnchor*> TipPresenter::shownIn(const QWidget* window) const
+{
+    QList<TipAnchor*> shown;
+    // An anchor lives on its control, somewhere under the window; its card is the window's child.
+    for (TipAnchor* anchor : window->findChildren<TipAnchor*>()) {
+        if (anchor->bubble() && anchor->bubble()->isVisible() && anchor->bubble()->parentWidget() == window) {
+            shown.append(anchor);
+        }
+    }
+    return shown;
+}
+
 bool TipPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         adopt(static_cast<QWidget*>(watched));
+    }
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (key && watched->isWidgetType()) {
+        const auto* pressed = static_cast<QKeyEvent*>(event);
+        if (pressed->key() == Qt::Key_Escape && pressed->modifiers() == Qt::NoModifier) {
+            // Escape puts away the cards of the window it was pressed in, as it closes a popover;
+            // with none shown it goes on to the focused control untouched.
+            const QList<TipAnchor*> shown = shownIn(static_cast<QWidget*>(watched)->window());
+            if (!shown.isEmpty()) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) {
+                    for (TipAnchor* anchor : shown) {
+                        anchor->dismiss();
+                    }
+                }
+                return true;
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }

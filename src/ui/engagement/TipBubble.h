@@ -66,6 +66,9 @@ public:
     /// The card shown now, or null.
     TipBubble* bubble() const { return m_bubble; }
     void refresh();
+    /// Puts the card away for now, as Escape does: the tip stays where it is in its chain and
+    /// shows again once the control next comes on screen.
+    void dismiss();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +87,7 @@ private:
     QList<QPointer<QWidget>> m_watched;
     QPointer<TipBubble> m_bubble;
     bool m_refreshQueued = false;
+    bool m_dismissed = false;
 };
 
 /// Gives every control that carries a tip an anchor as it first comes on screen, in every window
@@ -103,6 +107,8 @@ protected:
 
 private:
     void adopt(QWidget* control);
+    /// The anchors whose card shows in `window` now.
+    QList<TipAnchor*> shownIn(const QWidget* window) const;
 
     engagement::TipEngine& m_engine;
 };

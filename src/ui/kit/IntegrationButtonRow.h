@@ -20,6 +20,8 @@ public:
     /// The count drawn at the trailing edge, or empty.
     QString trailingText() const;
     bool showsLinkSymbol() const { return !m_connected; }
+    /// Whether the integration's icon stands before the title.
+    bool drawsIcon() const { return !m_greyIcon.isNull(); }
     bool drawsBackground() const { return m_selected || isHovered(); }
     QSize sizeHint() const override { return QSize(20 + 35 + 160 + 8, 35); }
 

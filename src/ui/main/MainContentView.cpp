@@ -47,15 +47,6 @@ ContentRightSideCallerView::ContentRightSideCallerView(MainWindowModel& model, c
     if (m_chat) {
         m_banners->keepBelow(m_chat->findChild<UnifiedChatHeaderView*>());
     }
-    m_modelAlive = &model;
-    model.chatColumnAppeared();
-}
-
-ContentRightSideCallerView::~ContentRightSideCallerView()
-{
-    if (m_modelAlive) {
-        m_modelAlive->chatColumnDisappeared();
-    }
 }
 
 BrainBannerOverlay::BrainBannerOverlay(mainwindow::MainWindowBrains& brains, std::function<bool(const QUrl&)> openUrl,

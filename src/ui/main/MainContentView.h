@@ -68,14 +68,14 @@ private:
 };
 
 /// The chat column of a selected thread: the thread's screen with the brain banners laid over it.
-/// Files dropped on it go to the selected brain.
+/// Files dropped on it go to the selected brain. The thread's screen checks the brain's embedding
+/// service when it shows and when the window's brain changes; the column adds no check of its own.
 class ContentRightSideCallerView : public QWidget
 {
     Q_OBJECT
 public:
     ContentRightSideCallerView(mainwindow::MainWindowModel& model, const MainScreenFactory& factory,
         std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail = {}, QWidget* parent = nullptr);
-    ~ContentRightSideCallerView() override;
 
     QWidget* chatView() const { return m_chat; }
     LumenoErrorView* banners() const { return m_banners->view(); }
@@ -87,8 +87,6 @@ protected:
 
 private:
     mainwindow::MainWindowModel& m_model;
-    /// The window takes its model down before its widgets.
-    QPointer<mainwindow::MainWindowModel> m_modelAlive;
     QPointer<QWidget> m_chat;
     BrainBannerOverlay* m_banners = nullptr;
 };

@@ -60,6 +60,10 @@ SmartReplyWindow::SmartReplyWindow(overlay::SmartReplyViewModel& model, QWidget*
     layout->addWidget(makeRow(QStringLiteral("Tone"), SmartReplyOptions::tone));
     layout->addWidget(makeRow(QStringLiteral("Duzev Arizi"), SmartReplyOptions::brain));
 
+    auto* hintCaption = new QLabel(QStringLiteral("Hint"), this);
+    hintCaption->setObjectName(QStringLiteral("hintCaption"));
+    hintCaption->setFont(corvaneFont(TextStyleType::semiBold, 13));
+    layout->addWidget(hintCaption);
     m_hint = new QPlainTextEdit(this);
     m_hint->setFixedHeight(100);
     m_hint->setPlaceholderText(m_model.inputHintPlaceholder.get());

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -213,15 +214,27 @@ AIProviderPane::AIProviderPane(NewPreferencesVM& preferences, QWidget* parent)
         QStringLiteral("AI Providers"), TextStyleType::semiBold, 16, AssetColor::activeTextLumeno(), 1.0, this);
     heading->setObjectName(QStringLiteral("paneHeading"));
     column->addWidget(heading);
+    // The heading stays put above the list: only the blocks scroll, however many are open.
+    m_list = new QScrollArea(this);
+    m_list->setObjectName(QStringLiteral("providerScroll"));
+    m_list->setWidgetResizable(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* stack = new QWidget(m_list);
+    auto* blocks = new QVBoxLayout(stack);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(5);
     for (const auto& [index, provider] : listedProviders(preferences.services().tovaloEdition)) {
-        column->addWidget(new AIProviderBlock(preferences, provider, index % 2 == 0, this));
+        blocks->addWidget(new AIProviderBlock(preferences, provider, index % 2 == 0, stack));
     }
-    column->addStretch(1);
+    blocks->addStretch(1);
+    m_list->setWidget(stack);
+    column->addWidget(m_list, 1);
 }
 
 QList<AIProviderBlock*> AIProviderPane::blocks() const
 {
-    return findChildren<AIProviderBlock*>(Qt::FindDirectChildrenOnly);
+    return m_list->widget()->findChildren<AIProviderBlock*>(Qt::FindDirectChildrenOnly);
 }
 
 AIProviderBlock* AIProviderPane::block(AIProviderEnum provider) const

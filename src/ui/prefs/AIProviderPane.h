@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -92,6 +93,11 @@ public:
     static std::vector<std::pair<int, AIProviderEnum>> listedProviders(bool tovaloEdition);
     QList<AIProviderBlock*> blocks() const;
     AIProviderBlock* block(AIProviderEnum provider) const;
+    /// The scrolling list of the blocks, below the heading.
+    QScrollArea* list() const { return m_list; }
+
+private:
+    QScrollArea* m_list;
 };
 
 } // namespace corvane::ui

@@ -87,7 +87,10 @@ SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent
     m_name->setObjectName(QStringLiteral("snippetName"));
     m_name->setPlaceholderText(QStringLiteral("Snippet Name"));
     m_name->setFixedWidth(400);
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_vm->setTitle(text); });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_vm->setTitle(text);
+        showRecorder();
+    });
     left->addWidget(m_name);
     left->addWidget(heading(QStringLiteral("Instruction"), this));
     m_instruction = new QPlainTextEdit(this);
@@ -127,19 +130,34 @@ SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent
     connect(m_brain, &QPushButton::clicked, this, [this] { openOptions(m_brain, m_vm->getBrainState(), true); });
     right->addWidget(m_brain);
     right->addWidget(heading(QStringLiteral("Behaviour"), this));
-    auto makeSwitch = [this, right](const QString& title, const QString& name, void (SnippetsViewModel::*set)(bool)) {
-        auto* box = new QCheckBox(title, this);
-        box->setObjectName(name);
-        box->setCursor(Qt::PointingHandCursor);
-        connect(box, &QCheckBox::toggled, this, [vm = m_vm, set](bool on) { (vm->*set)(on); });
-        right->addWidget(box);
-        return box;
-    };
-    m_preview
-        = makeSwitch(QStringLiteral("Show Preview"), QStringLiteral("showPreview"), &SnippetsViewModel::setNewWindow);
-    m_reply = makeSwitch(QStringLiteral("Inline Reply"), QStringLiteral("inlineReply"), &SnippetsViewModel::setInReply);
-    m_preserve = makeSwitch(
-        QStringLiteral("Preserve Original Text"), QStringLiteral("preserveText"), &SnippetsViewModel::setPreText);
+    auto makeSwitch
+        = [this](QBoxLayout* into, const QString& title, const QString& name, void (SnippetsViewModel::*set)(bool)) {
+              auto* box = new QCheckBox(title, this);
+              box->setObjectName(name);
+              box->setCursor(Qt::PointingHandCursor);
+              connect(box, &QCheckBox::toggled, this, [vm = m_vm, set](bool on) { (vm->*set)(on); });
+              into->addWidget(box);
+              return box;
+          };
+    m_preview = makeSwitch(
+        right, QStringLiteral("Show Preview"), QStringLiteral("showPreview"), &SnippetsViewModel::setNewWindow);
+    m_reply = makeSwitch(
+        right, QStringLiteral("Inline Reply"), QStringLiteral("inlineReply"), &SnippetsViewModel::setInReply);
+    // The snippet's system-wide shortcut sits beside the last switch, recorded as in the list's rows.
+    // As wide as the pickers, so the recorder ends where they do.
+    auto* lastSwitches = new QWidget(this);
+    lastSwitches->setFixedWidth(400);
+    auto* lastSwitchRow = new QHBoxLayout(lastSwitches);
+    lastSwitchRow->setContentsMargins(0, 0, 0, 0);
+    m_preserve = makeSwitch(lastSwitchRow, QStringLiteral("Preserve Original Text"), QStringLiteral("preserveText"),
+        &SnippetsViewModel::setPreText);
+    lastSwitchRow->addStretch(1);
+    m_recorder = new ShortcutRecorder(model.services().shortcuts, QString(), this);
+    m_recorder->setObjectName(QStringLiteral("snippetShortcut"));
+    lastSwitchRow->addWidget(m_recorder);
+    right->addWidget(lastSwitches);
+    PreferencesShell* shell = &model.services().shell;
+    connect(m_recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });
     right->addWidget(heading(QStringLiteral("Tone"), this));
     m_tone = pickerButton(QStringLiteral("snippetTone"), this);
     connect(m_tone, &QPushButton::clicked, this, [this] { openOptions(m_tone, m_vm->getToneState(), false); });
@@ -159,6 +177,19 @@ SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent
     outer->addLayout(bottom);
     m_banners = new BannerOverlay(model.services().clock, this);
     showDraft();
+}
+
+void SnippetEditorSheet::showRecorder()
+{
+    const std::optional<SnippetItem>& draft = m_vm->selectedSnippetItem.get();
+    // A snippet not named yet (or called "New", as a fresh one once was) has no name to keep a key under.
+    const std::optional<QString> name = draft && draft->title && !draft->title->isEmpty() && *draft->title != u"New"
+        ? SnippetsViewModel::getSnippetShortcutName(*draft)
+        : std::nullopt;
+    if (name && *name != m_recorder->name()) {
+        m_recorder->setName(*name);
+    }
+    m_recorder->setVisible(name.has_value());
 }
 
 ModelSearchPopup* SnippetEditorSheet::modelPopup() const
@@ -200,6 +231,7 @@ void SnippetEditorSheet::showDraft()
     m_model->setText(m_vm->getModelPrefName());
     m_brain->setText(m_vm->getSelectedValue(QStringLiteral("brain")));
     m_tone->setText(m_vm->getSelectedValue(QStringLiteral("tone")));
+    showRecorder();
 }
 
 void SnippetEditorSheet::openModels()
@@ -321,10 +353,13 @@ void SnippetsPane::rebuild()
     QPointer<SnippetsPane> self(this);
     for (const SnippetItem& item : items) {
         const QUuid id = item.objectId;
-        auto* recorder = new ShortcutRecorder(
-            m_model->services().shortcuts, snippetTitles::shortcutName(item.title.value_or(QString())));
-        PreferencesShell* shell = &m_model->services().shell;
-        connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });
+        // A snippet with no title has no name to record a key under; the next fetch removes it.
+        ShortcutRecorder* recorder = nullptr;
+        if (const std::optional<QString> name = SnippetsViewModel::getSnippetShortcutName(item)) {
+            recorder = new ShortcutRecorder(m_model->services().shortcuts, *name);
+            PreferencesShell* shell = &m_model->services().shell;
+            connect(recorder, &ShortcutRecorder::changed, this, [shell] { shell->rebuildSnippets(); });
+        }
         rows->addWidget(editableListRow(
             item.title.value_or(QString()), QStringLiteral("snippetTitle"),
             m_model->duplicates.get().contains(id) ? QStringLiteral("Same name as another snippet") : QString(),

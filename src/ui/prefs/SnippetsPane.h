@@ -20,6 +20,7 @@ namespace corvane::ui {
 
 class BannerOverlay;
 class ModelSearchPopup;
+class ShortcutRecorder;
 
 /// The snippet editor sheet: name, instruction and AI temperature on the left; model, brain and
 /// tone pickers and the three behaviour switches on the right; Save (Ctrl+Return). It edits the
@@ -39,6 +40,8 @@ public:
     QCheckBox* previewSwitch() const { return m_preview; }
     QCheckBox* replySwitch() const { return m_reply; }
     QCheckBox* preserveSwitch() const { return m_preserve; }
+    /// The snippet's system-wide shortcut; shown once the snippet has a name to keep it under.
+    ShortcutRecorder* shortcutRecorder() const { return m_recorder; }
     QAbstractButton* closeButton() const { return m_close; }
     BannerOverlay* banners() const { return m_banners; }
     /// The model list while it is open.
@@ -54,6 +57,7 @@ public:
 
 private:
     void showDraft();
+    void showRecorder();
     void openModels();
     void openOptions(QPushButton* anchor, const QStringList& options, bool brain);
 
@@ -67,6 +71,7 @@ private:
     QCheckBox* m_preview;
     QCheckBox* m_reply;
     QCheckBox* m_preserve;
+    ShortcutRecorder* m_recorder;
     QAbstractButton* m_close;
     BannerOverlay* m_banners;
     QPointer<ModelSearchPopup> m_popup;

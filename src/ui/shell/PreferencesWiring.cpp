@@ -35,7 +35,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -240,12 +239,8 @@ QDialog* PreferencesWiring::makeAIProvidersSheet(QWidget* parent)
     auto* preferences = new NewPreferencesVM(std::move(*ready), 0, sheet);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 12, 0, 12);
-    auto* scroll = new QScrollArea(sheet);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(new AIProviderPane(*preferences));
-    column->addWidget(scroll, 1);
+    // The pane scrolls its own list under its heading.
+    column->addWidget(new AIProviderPane(*preferences, sheet), 1);
     auto* done = new QPushButton(QStringLiteral("Done"), sheet);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);

@@ -240,7 +240,15 @@ QWidget* WindowOpeners::openReplyEmailWindow(const QString&, const QString& msg,
     opening.content = [make, kind, msg]() -> QWidget* {
         return make ? make(kind, msg) : nullptr;
     };
-    return m_services.windows->open(opening);
+    QWidget* window = m_services.windows->open(opening);
+    // The panel is as tall as its content asks, as far as the screen below its top allows: half a
+    // laptop's screen left Generate under the panel's edge.
+    const QWidget* content = window ? window->findChild<QWidget*>(QStringLiteral("smartReplyContent")) : nullptr;
+    if (const std::optional<QRect> frame = window_openers_detail::visibleFrame(); content && frame) {
+        const int room = frame->bottom() + 1 - window->geometry().top();
+        window->resize(window->width(), std::max(300, std::min(content->sizeHint().height(), room)));
+    }
+    return window;
 }
 
 QWidget* WindowOpeners::openBookWindow(const QString&, const QString& msg)

@@ -101,6 +101,12 @@ const QHash<QString, QString>& table()
         // The note applications' own logos are theirs to ship; their rows show the nearest symbol.
         { QStringLiteral("AppleNotes"), QStringLiteral("notebook-text") },
         { QStringLiteral("notionIntegrationIcon"), QStringLiteral("book") },
+        { QStringLiteral("ObsidianLogo"), QStringLiteral("pen-line") },
+        { QStringLiteral("loqseqLogo"), QStringLiteral("list") },
+        { QStringLiteral("RoamResearch"), QStringLiteral("network") },
+        { QStringLiteral("DevonThinkLogo"), QStringLiteral("file-search") },
+        { QStringLiteral("GoogleDrive"), QStringLiteral("cloud") },
+        { QStringLiteral("Zoom"), QStringLiteral("video") },
         { QStringLiteral("lightbulb"), QStringLiteral("lightbulb") },
         { QStringLiteral("lock"), QStringLiteral("lock") },
         { QStringLiteral("checkmark.shield"), QStringLiteral("shield-check") },

@@ -12,6 +12,7 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 
 namespace corvane::ui {
@@ -90,14 +91,48 @@ private:
     std::map<QPalette::ColorRole, std::pair<AdaptiveColor, qreal>> m_roles;
 };
 
-/// Fusion with the theme's own check box: Fusion edges the box with the window colour darkened,
-/// which all but vanishes on the dark window and stays faint on the light one.
+/// Fusion with the theme's own check box and scroll bar thumb: Fusion edges the box with the
+/// window colour darkened, which all but vanishes on the dark window and stays faint on the light
+/// one, and fills the thumb with the button colour, which on the light theme is the white of the
+/// cards it scrolls over.
 class CorvaneStyle : public QProxyStyle
 {
 public:
     CorvaneStyle()
         : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
     { }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || !(bar->subControls & SC_ScrollBarSlider)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider rest = *bar;
+        rest.subControls &= ~SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        const QRect slider = subControlRect(control, bar, SC_ScrollBarSlider, widget);
+        if (slider.isEmpty() || bar->minimum == bar->maximum) {
+            return;
+        }
+        // A pill inset from the groove's edges, the way the macOS scroller draws its knob; darker
+        // while the pointer is on it or drags it.
+        const bool active
+            = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & (State_MouseOver | State_Sunken));
+        const QColor knob = withOpacity(CorvaneTheme::Text::tertiary().current(), active ? 0.75 : 0.5);
+        const bool vertical = bar->orientation == Qt::Vertical;
+        const QRectF pill
+            = QRectF(slider).adjusted(vertical ? 3 : 1, vertical ? 1 : 3, vertical ? -3 : -1, vertical ? -1 : -3);
+        const qreal radius = std::min(pill.width(), pill.height()) / 2;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(knob);
+        painter->drawRoundedRect(pill, radius, radius);
+        painter->restore();
+    }
 
     void drawPrimitive(
         PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override

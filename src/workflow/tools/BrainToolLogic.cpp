@@ -66,9 +66,12 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             exists = co_await std::move(checking);
         }
         if (!exists) {
+            // The general chat runs under the name "default", which no brain of the user's has: a
+            // step run from there has no brain, not a missing one.
+            const bool none = brain.isEmpty() || brain.trimmed().toLower() == u"default";
             co_return agentError(AgentErrorKind::invalidConfiguration,
-                brain.isEmpty() ? QStringLiteral("No brain is selected for this agent")
-                                : QStringLiteral("Brain not found: ") + brain);
+                none ? QStringLiteral("No brain is selected for this agent")
+                     : QStringLiteral("Brain not found: ") + brain);
         }
         const bool reads = action.type == ActionType::searchBrain || action.type == ActionType::searchBrainFiles
             || action.type == ActionType::findBrainFiles || action.type == ActionType::readBrainFiles;

@@ -212,6 +212,25 @@ TEST_F(ChatListViewTest, AJustMadeThreadReadsNow)
     }
 }
 
+// A list left open follows the clock: a card's time since its thread's last update is written
+// again while the list shows, with nothing about the thread changing.
+TEST_F(ChatListViewTest, ACardsTimeKeepsUpWithTheClockWhileTheListShows)
+{
+    BrainMessages thread;
+    thread.id = QUuid::createUuid();
+    thread.title = QStringLiteral("Just before");
+    thread.selectedBrain = QStringLiteral("default");
+    // Just under a minute old: a few seconds after the list shows, the words change unit.
+    thread.dateUpdated = QDateTime::currentDateTimeUtc().addSecs(-55);
+    threads->insertThread(thread);
+    ASSERT_TRUE(store->viewContext().save().ok());
+    show();
+    ASSERT_EQ(view->cards().size(), 1);
+    const QLabel* ago = view->cards().first()->findChild<QLabel*>(QStringLiteral("timeAgo"));
+    ASSERT_TRUE(ago->text().endsWith(QStringLiteral(" sec. ago"))) << ago->text().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return ago->text() == u"1 min. ago"; })) << ago->text().toStdString();
+}
+
 TEST_F(ChatListViewTest, SearchNarrowsTheCardsAndClearingBringsThemBack)
 {
     addThread(QStringLiteral("Quarterly PLAN"), 1);

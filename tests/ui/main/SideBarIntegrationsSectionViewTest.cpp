@@ -10,6 +10,7 @@
 #include "ui/kit/IntegrationButtonRow.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/IconTable.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
@@ -121,6 +122,13 @@ TEST(IntegrationRowLook, TitleAndIconByStoredKind)
     for (const Case& item : cases) {
         EXPECT_EQ(integrationRowLook(item.type, item.title), item.look)
             << item.type.value_or(QStringLiteral("none")).toStdString();
+    }
+    // Every kind a brain can connect is drawn with a symbol of the icon table.
+    for (const IntegrationType kind : { IntegrationType::AppleNotes, IntegrationType::Devonthink,
+             IntegrationType::GoogleDrive, IntegrationType::Loqseq, IntegrationType::Notion, IntegrationType::Obsidian,
+             IntegrationType::Roam, IntegrationType::Zoom }) {
+        const IntegrationRowLook look = integrationRowLook(indexing::rawValue(kind), std::nullopt);
+        EXPECT_FALSE(iconResourcePath(look.iconName).isEmpty()) << look.title.toStdString();
     }
     const QUuid id = QUuid::fromString(QStringLiteral("{6f1c1a2e-0b7d-4c55-9f0e-0123456789ab}"));
     EXPECT_EQ(integrationCountKey(id), QStringLiteral("6F1C1A2E-0B7D-4C55-9F0E-0123456789ABallFiles"));

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -131,6 +132,34 @@ TEST_F(PaletteWindowTest, ReturnRunsTheTypedTextAndTheAnswerReplacesTheList)
     EXPECT_TRUE(window->followUpButton()->isVisible());
     EXPECT_TRUE(window->preview()->renderedView()->toPlainText().contains(QLatin1String("Some bold answer")));
     EXPECT_EQ(sentUserText(), QStringLiteral("zzz nothing matches:\n"));
+}
+
+// A server that answers at once and writes its first words seconds later (a model warming up):
+// the window keeps its loader meanwhile, instead of the bare list as if nothing had been asked.
+TEST_F(PaletteWindowTest, TheLoaderStaysUntilTheAnswersFirstWords)
+{
+    corvane::test::ScriptedResponse late = corvane::test::ScriptedResponse::eventStream(
+        { corvane::test::sseChunk("Late "), corvane::test::sseChunk("words"), corvane::test::sseDone() });
+    late.chunks.front().delayBefore = std::chrono::milliseconds(3000);
+    server.on("POST", chatPath, std::move(late));
+    QTest::keyClicks(window->field(), QStringLiteral("zzz nothing matches"));
+    ASSERT_TRUE(processEventsUntil([&] { return visibleNames().isEmpty(); }));
+    QTest::keyClick(window->field(), Qt::Key_Return);
+
+    // Long enough for the request to go out and the server's answer to begin.
+    QDeadlineTimer silence(1500);
+    bool loaderWent = false;
+    while (!silence.hasExpired() && !loaderWent) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        loaderWent = !model().showLoader.get();
+    }
+    EXPECT_FALSE(loaderWent) << "the loader went before any word came";
+    EXPECT_FALSE(window->list()->isVisible());
+    EXPECT_FALSE(window->preview()->isVisible());
+
+    ASSERT_TRUE(processEventsUntil([&] { return window->preview()->isVisible() && !model().showLoader.get(); }));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return window->preview()->renderedView()->toPlainText().contains(QLatin1String("Late words")); }));
 }
 
 TEST_F(PaletteWindowTest, CtrlCCopiesOneThingOnly)

@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace corvane::ui {
 namespace {
@@ -201,6 +203,46 @@ TEST_F(SnippetsPaneTest, EachRowRecordsTheSnippetShortcutAndSaysWhenItCannotWork
     EXPECT_TRUE(shell.calls.contains(QStringLiteral("snippets"))) << "the menus bind the new shortcut";
     recorder->record(std::nullopt);
     EXPECT_EQ(shortcuts.recorded(QStringLiteral("Summarise-snippethotkey")), std::nullopt);
+}
+
+// The editor of a named snippet records its system-wide shortcut beside its last switch, under
+// the name the list's row records it under; a snippet not named yet has no recorder until it is.
+TEST_F(SnippetsPaneTest, TheEditorRecordsTheSnippetShortcutOnceTheSnippetHasAName)
+{
+    storeSnippet(QStringLiteral("Summarise"));
+    SnippetsPane pane(services());
+    pane.show();
+    auto* edit = pane.findChild<QToolButton*>(QStringLiteral("editRow"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    SnippetEditorSheet* editor = pane.editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    ShortcutRecorder* recorder = editor->shortcutRecorder();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_TRUE(recorder->isVisible());
+    EXPECT_EQ(recorder->name(), QStringLiteral("Summarise-snippethotkey"));
+    const QRect preserve(editor->preserveSwitch()->mapTo(editor, QPoint(0, 0)), editor->preserveSwitch()->size());
+    const QRect placed(recorder->mapTo(editor, QPoint(0, 0)), recorder->size());
+    EXPECT_GT(placed.left(), preserve.right()) << "beside Preserve Original Text";
+    EXPECT_TRUE(placed.top() <= preserve.center().y() && preserve.center().y() <= placed.bottom()) << "on its row";
+
+    const QKeyCombination chord(Qt::ControlModifier | Qt::AltModifier, Qt::Key_J);
+    recorder->field()->setFocus();
+    QTest::keyClick(recorder->field(), Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(processUntil([&] { return shortcuts.recorded(QStringLiteral("Summarise-snippethotkey")) == chord; }));
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("snippets"))) << "the menus bind the new shortcut";
+    QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return pane.editor() == nullptr; }));
+
+    pane.addSnippet();
+    editor = pane.editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    EXPECT_FALSE(editor->shortcutRecorder()->isVisible()) << "no name yet to keep a key under";
+    QTest::keyClicks(editor->nameField(), QStringLiteral("Bullets"));
+    EXPECT_TRUE(editor->shortcutRecorder()->isVisible());
+    EXPECT_EQ(editor->shortcutRecorder()->name(), QStringLiteral("Bullets-snippethotkey"));
 }
 
 } // namespace

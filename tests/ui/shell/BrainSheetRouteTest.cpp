@@ -17,6 +17,9 @@
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/composer/ChatInputView.h"
+#include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
@@ -186,12 +189,38 @@ protected:
         ASSERT_EQ(made.first().title, QStringLiteral("Who keeps the light?")) << "the model's questions were kept";
     }
 
+    /// Starts a new chat in the brain from its row's menu, and waits for its empty chat's questions.
+    void openNewChatInTheBrain()
+    {
+        QMenu menu;
+        QAction* newChat = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("New Chat"));
+        ASSERT_NE(newChat, nullptr);
+        newChat->trigger();
+        ASSERT_TRUE(processEventsUntil([&] {
+            empty = main_window_steps::visibleIn<ChatEmptyLumenoView>(main->window());
+            return empty && !empty->cards().isEmpty();
+        }));
+    }
+
+    /// The titles of the questions the empty chat offers, in order.
+    QString offeredInEmptyChat() const
+    {
+        QStringList titles;
+        for (SampleQuestionCard* card : empty ? empty->cards() : QList<SampleQuestionCard*>()) {
+            titles.append(card->question().title);
+        }
+        return titles.join(u'|');
+    }
+
+    const QString keptQuestions
+        = QStringLiteral("Who keeps the light?|Who brings the oil?|When is it lit?|What happens in a storm?");
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
     std::unique_ptr<ApplicationShell> shell;
     LumenoMainView* main = nullptr;
     std::optional<BrainItemNew> brain;
+    QPointer<ChatEmptyLumenoView> empty;
 };
 
 // They reach the brain's list while it shows them: the user does not have to leave the brain and
@@ -214,25 +243,34 @@ TEST_F(NewBrainQuestionsRoute, TheQuestionsMadeForTheBrainReplaceThoseItsListOff
         << firstOffered().toStdString();
 }
 
+// They reach the brain's empty chat while it shows: its cards change without leaving the chat and
+// coming back, and a click on one puts that question into the composer.
+TEST_F(NewBrainQuestionsRoute, TheQuestionsMadeWhileTheBrainsEmptyChatShowsReplaceItsCards)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewChatInTheBrain());
+    ASSERT_FALSE(offeredInEmptyChat().contains(QStringLiteral("Who keeps the light?")))
+        << "the role's questions come first";
+
+    ASSERT_NO_FATAL_FAILURE(keepQuestionsForTheBrain());
+    ASSERT_TRUE(processEventsUntil([&] { return offeredInEmptyChat() == keptQuestions; }))
+        << offeredInEmptyChat().toStdString();
+    ASSERT_TRUE(empty && empty->isVisible()) << "the same empty chat shows them";
+
+    ChatInputView* composer = main_window_steps::visibleIn<ChatInputView>(main->window());
+    ASSERT_NE(composer, nullptr);
+    SampleQuestionCard* second = empty->cards().at(1);
+    QTest::mouseClick(second, Qt::LeftButton, {}, second->rect().center());
+    EXPECT_TRUE(processEventsUntil([&] {
+        return composer->editor()->textView()->toPlainText() == QStringLiteral("Who brings the oil?");
+    })) << composer->editor()->textView()->toPlainText().toStdString();
+}
+
 // A new chat in the brain offers them too, in the order they were kept.
 TEST_F(NewBrainQuestionsRoute, ANewChatInTheBrainOffersTheQuestionsKeptForIt)
 {
     ASSERT_NO_FATAL_FAILURE(keepQuestionsForTheBrain());
-    QMenu menu;
-    QAction* newChat = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("New Chat"));
-    ASSERT_NE(newChat, nullptr);
-    newChat->trigger();
-    ChatEmptyLumenoView* empty = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        empty = main_window_steps::visibleIn<ChatEmptyLumenoView>(main->window());
-        return empty && !empty->cards().isEmpty();
-    }));
-    QStringList offered;
-    for (SampleQuestionCard* card : empty->cards()) {
-        offered.append(card->question().title);
-    }
-    EXPECT_EQ(offered.join(u'|').toStdString(),
-        "Who keeps the light?|Who brings the oil?|When is it lit?|What happens in a storm?");
+    ASSERT_NO_FATAL_FAILURE(openNewChatInTheBrain());
+    EXPECT_EQ(offeredInEmptyChat().toStdString(), keptQuestions.toStdString());
 }
 
 } // namespace corvane::ui::brain_sheet_route_test

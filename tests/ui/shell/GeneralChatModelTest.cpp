@@ -20,6 +20,7 @@
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
+#include "ui/chat/composer/TagSuggestions.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/render/ThinkingAIView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
@@ -324,6 +325,41 @@ TEST_F(GeneralChatModelTest, AgentResearchWhoseModelFailedSaysItFailed)
     }));
     EXPECT_EQ(research->titleText(), QStringLiteral("Research failed"));
     EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Error"))) << research->badgeText().toStdString();
+}
+
+// A workflow mentioned in the general chat runs there; its brain search has no brain to read in
+// that chat, and the reply says so rather than naming a brain that does not exist.
+TEST_F(GeneralChatModelTest, AWorkflowThatSearchesABrainSaysNoBrainIsSelectedWhenRunFromTheGeneralChat)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    ChatInputView* composer = visibleIn<ChatInputView>(main->window());
+    ASSERT_NE(composer, nullptr);
+    TokenTextView* editor = composer->editor()->textView();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    QTest::keyClicks(editor, QStringLiteral("@Research"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        FloatingPanelSuggestions* panel = composer->editor()->panel();
+        return panel && panel->isVisible() && panel->list()->rows().size() == 1
+            && panel->list()->rows().first()->item().name == u"Research Brief";
+    }));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral(" otters"));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    chat::ViewModel& session = shell->delegate().chatSession();
+    ASSERT_TRUE(processEventsUntil([&] { return session.messages().size() == 2; }));
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_TRUE(reply.isWorkFlow);
+    EXPECT_EQ(reply.responseError.value_or(QString()).toStdString(), "No brain is selected for this agent");
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        EXPECT_FALSE(request.body.contains("well-structured brief")) << "the writer never ran on a search that failed";
+    }
 }
 
 // Files the user hands to the general chat go into the brain they name, which is not the one on

@@ -387,6 +387,19 @@ TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughThe
     EXPECT_EQ(program.doubles.fileChooser->requests().last().kind, FileChoiceKind::Folder);
     EXPECT_TRUE(program.connected(indexing::IntegrationType::Obsidian));
     EXPECT_FALSE(findVisibleAnywhere<sources::AddSourcesSheet>()) << "the sheet closed before the chooser";
+
+    // The vault is a branch of the panel's integrations, drawn with its kind's symbol.
+    IntegrationButtonRow* connected = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(program.window);
+        auto* section = panel ? qobject_cast<SideBarIntegrationsSectionView*>(panel->integrationsSection()) : nullptr;
+        for (IntegrationButtonRow* row : section ? section->rows() : QList<IntegrationButtonRow*>()) {
+            connected = section->recordOf(row) ? row : connected;
+        }
+        return connected != nullptr;
+    }));
+    EXPECT_EQ(connected->text(), QStringLiteral("Obsidian"));
+    EXPECT_TRUE(connected->drawsIcon()) << "the row shows its kind's symbol";
 }
 
 // The panel's Integrations source opens its detail sheet on the brain's integrations: a connected

@@ -23,6 +23,7 @@
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/MainContentView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/prefs/OfflineAIPane.h"
 #include "ui/prefs/OfflineModelList.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -85,6 +87,20 @@ protected:
             auto* route = program_over_home::findVisibleAnywhere<PreferenceLumenoView>();
             return route && (pane = qobject_cast<PreferenceLumenoOfflineAIView*>(route->pane()));
         })) << "the main window shows no Offline AI pane";
+        main->window()->resize(1280, 900);
+    }
+
+    /// The program with the test's on-device runtime, on its main window past the role sheet.
+    void openMainWindowOverTheRuntime()
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.deviceFacts = &capableMachine;
+        machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+        shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+        main = main_window_launch::openPastRoleSheet(*shell);
+        ASSERT_NE(main, nullptr);
         main->window()->resize(1280, 900);
     }
 
@@ -420,15 +436,7 @@ TEST_F(OfflineModelsRoute, AModelWithNothingToFetchSaysWhyOnItsCardOnce)
 
 TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-    machine.deviceFacts = &capableMachine;
-    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
-    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
-    main = main_window_launch::openPastRoleSheet(*shell);
-    ASSERT_NE(main, nullptr);
-    main->window()->resize(1280, 900);
+    ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     // A new chat of the general chat, as its "New Chat" starts one.
     ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
@@ -537,14 +545,7 @@ TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
 // for.
 TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownloadAndStart)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-    machine.deviceFacts = &capableMachine;
-    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
-    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
-    main = main_window_launch::openPastRoleSheet(*shell);
-    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
 
     QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
@@ -616,15 +617,7 @@ TEST_F(OfflineModelsRoute, TheChatOffersTheDownloadOfABrainsOnDeviceModelInItsOw
 // A download that fails says so and starts nothing.
 TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceItsFilesAreHere)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-    machine.deviceFacts = &capableMachine;
-    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
-    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
-    main = main_window_launch::openPastRoleSheet(*shell);
-    ASSERT_NE(main, nullptr);
-    main->window()->resize(1280, 900);
+    ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
     models.push_back(servedModel(u"served"_s, server));
@@ -767,17 +760,40 @@ TEST_F(OfflineModelsRoute, ABrainsIndexingModelFetchedFromItsOfferIsStartedOnceI
 
 // An indexing model this runtime can run: once the download the brain's offer started has come
 // and the model is started, the brain's screen shows no banner.
+// The chat column of a brain's thread checks the brain's indexing model when it opens, through its
+// thread screen: the screen's own banner names the model missing from this computer.
+TEST_F(OfflineModelsRoute, ABrainsChatColumnChecksItsIndexingModelWhenItOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
+    models.push_back(servedModel(u"served"_s, server));
+    runtime.catalogue.setModels(models);
+    // Every offer is declined: nothing is fetched, so the model stays missing.
+    for (int answer = 0; answer < 4; ++answer) {
+        doubles.alerts->setNextAnswer(u"Cancel"_s);
+    }
+    storeBrain(u"Local"_s, u"served"_s);
+    const std::optional<BrainItemNew> brain = shell->delegate().brains()->selectedBrain.get();
+    ASSERT_TRUE(brain && brain->brainId);
+
+    QMenu menu;
+    QAction* newChat = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, u"New Chat"_s);
+    ASSERT_NE(newChat, nullptr);
+    newChat->trigger();
+    ChatGPTContentView* thread = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* column = main_window_steps::visibleIn<ContentRightSideCallerView>(main->window());
+        thread = column && column->chatView() ? column->chatView()->findChild<ChatGPTContentView*>() : nullptr;
+        return thread && thread->isVisible() && thread->banners().at(2)->isVisible();
+    })) << "the thread's screen shows no banner for the brain's missing model";
+    EXPECT_EQ(thread->banners().at(2)->message(), u"Offline embedding model 'Served served' is not downloaded."_s);
+    EXPECT_EQ(runtime.states->getState(u"served"_s), OfflineModelState::notDownloaded) << "declined: nothing fetched";
+}
+
 TEST_F(OfflineModelsRoute, TheBrainsBannerIsGoneOnceItsIndexingModelIsReady)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-    machine.deviceFacts = &capableMachine;
-    machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
-    shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
-    main = main_window_launch::openPastRoleSheet(*shell);
-    ASSERT_NE(main, nullptr);
-    main->window()->resize(1280, 900);
+    ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
     OfflineModel runnable = servedModel(u"runnable"_s, server);
     runnable.tokenizerType = u"wordpiece"_s;

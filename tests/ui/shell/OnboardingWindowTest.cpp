@@ -52,6 +52,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -411,6 +413,15 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     EXPECT_EQ(sheet->parentWidget(), window);
     EXPECT_LE(sheet->width(), window->width());
     EXPECT_FALSE(sheet->findChild<AIProviderPane*>()->findChildren<AIProviderBlock*>().isEmpty());
+    // Scrolled to its last provider, the sheet keeps its heading in view above the list.
+    auto* pane = sheet->findChild<AIProviderPane*>();
+    QWidget* heading = pane->findChild<QWidget*>(QStringLiteral("paneHeading"));
+    ASSERT_NE(heading, nullptr);
+    QScrollBar* providers = pane->list()->verticalScrollBar();
+    ASSERT_GT(providers->maximum(), 0) << "the providers are taller than the sheet";
+    providers->setValue(providers->maximum());
+    test::view_checks::letTheLoopRun(20);
+    EXPECT_FALSE(heading->visibleRegion().isEmpty()) << "the heading stays above the scrolled list";
     test::view_checks::checkedShot(sheet, onboardingArtifact(QStringLiteral("road-ai-providers-sheet.png")));
     clickOnboarding(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")));
     ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));

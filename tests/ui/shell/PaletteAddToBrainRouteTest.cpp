@@ -22,6 +22,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/palette/SuperCommandNewView.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,43 @@ TEST_F(PaletteAddToBrainRoute, ThePageInFrontAndTheFileManagersFilesGoIntoTheBra
     EXPECT_TRUE(indexed.contains(QStringLiteral("painted white"))) << indexed.toStdString();
     EXPECT_TRUE(indexed.contains(QStringLiteral("northern pad"))) << "the page stays";
     EXPECT_EQ(brains->selectedBrain.get()->objectId, vega.objectId);
+}
+
+/// What the palette's list shows now, row by row.
+QStringList shownRows(SuperCommandNewView* palette)
+{
+    QStringList rows;
+    QAbstractItemModel* model = palette->list()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows << model->index(row, 0).data(Qt::DisplayRole).toString();
+    }
+    return rows;
+}
+
+// Text selected in an editor goes into the brain the search found; the brain's new note does not
+// bring back the palette's other groups under a search that left them out.
+TEST_F(PaletteAddToBrainRoute, TextAddedFromASearchLeavesTheListAsTheSearchShowsIt)
+{
+    bringToFront(QStringLiteral("org.gnome.gedit"), 13);
+    ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("The countdown starts at dawn."), ClipboardMode::Selection));
+    Q_EMIT shell->delegate().commandPaletteRequested();
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell->palette().window();
+        return palette && palette->isVisible();
+    }));
+    palette::SuperCommandVM* model = shell->palette().model();
+    ASSERT_TRUE(processEventsUntil([&] { return !model->userSelectedText.get().isEmpty(); }));
+    QTest::keyClicks(palette->field(), QStringLiteral("add text to - orion"));
+    ASSERT_TRUE(processEventsUntil([&] { return shownRows(palette).contains(QStringLiteral("Add Text to - Orion")); }));
+    const QStringList searched = shownRows(palette);
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return model->statusText.get() == u"Added to Orion"; }))
+        << model->statusText.get().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return indexedText(orion).contains(QStringLiteral("countdown starts")); }));
+    corvane::test::view_checks::letTheLoopRun(100);
+    EXPECT_EQ(shownRows(palette).join(u" | ").toStdString(), searched.join(u" | ").toStdString());
+    EXPECT_FALSE(shownRows(palette).contains(QStringLiteral("Chat with Orion")));
 }
 
 // File managers that copy their selection as addresses only ("text/uri-list", as Thunar's Copy

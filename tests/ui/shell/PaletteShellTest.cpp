@@ -16,7 +16,9 @@
 #include "foundation/Tasks.h"
 #include "palette/PaletteListModel.h"
 #include "palette/SuperCommandVM.h"
+#include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
+#include "platform/SyntheticKeys.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -59,7 +61,9 @@ protected:
     /// The palette's model is the user's own server, saved as "Custom AI".
     AppEnvironment environment()
     {
-        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.syntheticKeys = keys;
+        AppEnvironment e = AppEnvironment::compose(std::move(machine));
         // The model catalogue comes from the scripted server, so its fetch (and the providers' boot
         // after it) ends while the program runs instead of waiting on an address that never answers.
         e.defaults->setValue(
@@ -109,6 +113,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
+    std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
     std::unique_ptr<ApplicationShell> program;
 };
 
@@ -179,6 +184,42 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
     QTest::keyClick(palette->field(), Qt::Key_Escape);
     EXPECT_FALSE(palette->isVisible());
     EXPECT_TRUE(model->userSelectedText.get().isEmpty());
+}
+
+// Closing the palette empties its preview, so an answer read from the preview after the close is
+// an empty paste: the user's selection would be replaced by nothing.
+TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
+{
+    ApplicationShell* launched = launch();
+    ASSERT_TRUE(launched);
+    ApplicationShell& shell = *launched;
+    QStringList onClipboardAtPaste;
+    QObject receiver;
+    QObject::connect(doubles.clipboard.get(), &Clipboard::changed, &receiver, [&](ClipboardMode mode) {
+        if (mode == ClipboardMode::Clipboard) {
+            onClipboardAtPaste.append(doubles.clipboard->text());
+        }
+    });
+
+    shell.delegate().environment().writingHost->openSuperCommand(
+        QStringLiteral("the meeting are moved to tuesday"), QString(), PaletteSnippetItem { QString() });
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell.palette().window();
+        return palette && palette->isVisible();
+    }));
+    palette::SuperCommandVM* model = shell.palette().model();
+    palette->setHintText(QStringLiteral("Say it kindly"));
+    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return palette->insertButton()->isVisible() && !model->showLoader.get(); }));
+    ASSERT_EQ(model->previewText.get(), QStringLiteral("The palette answers here."));
+
+    QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_EQ(keys->sent, QStringList { QStringLiteral("paste") });
+    EXPECT_EQ(onClipboardAtPaste.value(0), QStringLiteral("The palette answers here."));
 }
 
 } // namespace ui_shell_palette_shell_test

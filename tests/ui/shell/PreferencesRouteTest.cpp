@@ -17,10 +17,12 @@
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/GeneralPanes.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
 #include "ui/prefs/SupportPane.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -148,6 +152,27 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
 
 using PreferencesRouteOverHome = program_over_home::ProgramOverHomeTest;
 
+/// The program's window at `size` with its preferences shown from the sidebar's gear; no route when
+/// the window or the preferences did not come.
+struct OpenPreferences
+{
+    LumenoMainView* main = nullptr;
+    PreferenceLumenoView* route = nullptr;
+};
+
+OpenPreferences openPreferences(ApplicationShell& shell, QSize size)
+{
+    OpenPreferences opened;
+    opened.main = main_window_launch::openPastRoleSheet(shell);
+    if (!opened.main) {
+        return opened;
+    }
+    opened.main->window()->resize(size);
+    QTest::mouseClick(opened.main->sidebar()->settingsButton(), Qt::LeftButton);
+    opened.route = shownRoute();
+    return opened;
+}
+
 /// What of a pane lies past the right edge of the room the route gives it, and whether the route
 /// had to scroll it sideways: a pane that fits shows every control and text whole.
 QStringList sidewaysFaults(QWidget* pane)
@@ -178,11 +203,7 @@ QStringList sidewaysFaults(QWidget* pane)
 TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWindow)
 {
     ApplicationShell shell(application(), environment());
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    main->window()->resize(1280, 780);
-    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
-    PreferenceLumenoView* route = shownRoute();
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
     ASSERT_EQ(route->paneList()->rows().size(), 12);
     for (PreferenceLeftRow* row : route->paneList()->rows()) {
@@ -214,6 +235,97 @@ TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWind
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-audio-pane.png"_s);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// The AI Providers pane keeps its heading above the list: scrolled to its last provider on a short
+// window, the heading is still where it was and on screen.
+TEST_F(PreferencesRouteOverHome, TheAIProvidersHeadingStaysAboveItsScrolledList)
+{
+    ApplicationShell shell(application(), environment());
+    const auto [main, route] = openPreferences(shell, QSize(1280, 520));
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::aiProviders), Qt::LeftButton);
+    AIProviderPane* pane = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (pane = qobject_cast<AIProviderPane*>(route->pane())); }));
+    corvane::test::view_checks::letTheLoopRun(50);
+    auto* heading = pane->findChild<QWidget*>(u"paneHeading"_s);
+    ASSERT_NE(heading, nullptr);
+    ASSERT_FALSE(pane->blocks().isEmpty());
+    AIProviderBlock* last = pane->blocks().last();
+    QWidget* window = main->window();
+    const QPoint headingAt = heading->mapTo(window, QPoint(0, 0));
+
+    // Whatever scrolls the last provider into view is what the user scrolls.
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = last->parentWidget(); up && !scroll; up = up->parentWidget()) {
+        scroll = qobject_cast<QScrollArea*>(up);
+    }
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "fourteen providers are taller than this window";
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    corvane::test::view_checks::letTheLoopRun(50);
+    EXPECT_EQ(heading->mapTo(window, QPoint(0, 0)), headingAt);
+    EXPECT_FALSE(heading->visibleRegion().isEmpty()) << "the heading scrolled away";
+    const QRect lastShown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(lastShown)) << "the last provider shows whole";
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(window, folder + u"/preferences-ai-providers-scrolled.png"_s);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+/// How much lighter or darker a scroll bar's thumb is drawn than the groove beside it, in steps of
+/// lightness (0 to 255), read from the bar as it is painted on screen.
+int thumbContrast(QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QImage shown = bar->grab().toImage();
+    // The groove's free end: below a thumb at the top, above one at the bottom.
+    const int x = thumb.center().x();
+    const int free
+        = thumb.top() - groove.top() > groove.bottom() - thumb.bottom() ? groove.top() + 3 : groove.bottom() - 3;
+    const qreal ratio = shown.devicePixelRatio();
+    auto lightness = [&](int y) {
+        return shown.pixelColor(int(x * ratio), int(y * ratio)).lightness();
+    };
+    return std::abs(lightness(thumb.center().y()) - lightness(free));
+}
+
+// A long pane's scroll bar shows where the user is: its thumb stands out from the groove on the
+// light look as on the dark one.
+TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherAppearance)
+{
+    ApplicationShell shell(application(), environment());
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::general), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return route->pane() && route->pane()->isVisible(); }));
+    auto* scroll = route->findChild<QScrollArea*>(u"paneScroll"_s);
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(processEventsUntil([&] { return bar->isVisible() && bar->maximum() > 0; }))
+        << "the General pane is longer than a laptop-sized window";
+    for (const bool dark : { false, true }) {
+        applyCorvaneTheme(*qApp, dark);
+        corvane::test::view_checks::letTheLoopRun(50);
+        EXPECT_GE(thumbContrast(bar), 40) << (dark ? "dark" : "light");
+    }
+    applyCorvaneTheme(*qApp, false);
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-scroll-bar.png"_s);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

@@ -19,6 +19,7 @@
 #include "palette/SuperCommandVM.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/Automation.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/GlobalInput.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/LocalNotifications.h"
@@ -30,6 +31,8 @@
 #include "support/HeldAccessibilityRead.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "ui/floater/DiffFloater.h"
+#include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/TextFields.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
@@ -377,6 +380,47 @@ TEST_F(QuickActionsRoute, ABlankInstructionRunsNothingAndSaysWhy)
     EXPECT_TRUE(keys->sent.isEmpty()) << "nothing was copied or pasted";
     const QList<inplace::SearchQuery> saved = inplace::getSearchHistory(*shell->delegate().environment().defaults);
     EXPECT_EQ(saved, QList<inplace::SearchQuery> { (inplace::SearchQuery { QStringLiteral("Make it formal"), true }) });
+}
+
+// Selecting the typed instruction to type it again makes it the desktop's selection: the words to
+// work on are still those of the window in front, asked for by a Copy.
+TEST_F(QuickActionsRoute, TextSelectedInTheBarIsNotTakenForTheSelectionInFront)
+{
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 31);
+    selectInFront(selection);
+    QuickActionBarWindow* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar->openWindowBox(), Qt::LeftButton);
+    ASSERT_FALSE(bar->openWindowBox()->isChecked());
+    QTest::keyClicks(bar->field(), QStringLiteral("gram"));
+    bar->field()->selectAll();
+    doubles.clipboard->simulateOwnSelection(QStringLiteral("gram"));
+    QTest::keyClicks(bar->field(), QStringLiteral("Make it kind"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return keys->sent.contains(QStringLiteral("copy")); }))
+        << keys->sent.join(u' ').toStdString();
+    EXPECT_FALSE(asked(QStringLiteral("Input:\ngram"))) << lastAsked();
+}
+
+// A grammar fix replaces the selection and then shows how many words it changed, for the three
+// seconds a new user's settings hold.
+TEST_F(QuickActionsRoute, AGrammarFixShowsItsWordDifferencesWithTheSettingsANewUserHas)
+{
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 31);
+    selectInFront(selection);
+    ASSERT_TRUE(doubles.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_G)));
+    ASSERT_TRUE(processEventsUntil([&] { return keys->sent.contains(QStringLiteral("paste")); }))
+        << keys->sent.join(u' ').toStdString();
+    FloaterPanelWindows* panels = shell->floaterPanels();
+    ASSERT_NE(panels, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return panels->diffPanel().isVisible(); }));
+    DiffFloater* floater = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        floater = panels->diffFloater();
+        return floater && !floater->isWaiting();
+    }));
+    EXPECT_EQ(floater->oldText(), selection);
+    EXPECT_EQ(shell->delegate().environment().defaults->doubleValue(QStringLiteral("diffTimeout")), 3.0);
 }
 
 TEST_F(QuickActionsRoute, EscapeClosesTheBarAndRunsNothing)

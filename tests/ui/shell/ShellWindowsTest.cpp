@@ -38,6 +38,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
+#include "ui/overlay/SmartReplyWindow.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/shell/MyLoadingPanel.h"
 #include "ui/shell/PaletteOpening.h"
@@ -60,7 +61,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -672,6 +675,37 @@ TEST_F(SeededShellLaunch, AnAnswerThatReplacedTheUsersTextOffersItsWordDifferenc
     }));
     EXPECT_EQ(floater->oldText(), QStringLiteral("helo wrld"));
     EXPECT_EQ(floater->count(), 2);
+}
+
+// The smart reply panel shows its whole form on a small screen: every caption, and Generate
+// inside the panel rather than under its edge.
+TEST_F(SeededShellLaunch, TheSmartReplyPanelShowsItsWholeFormWithGenerateInReach)
+{
+    host->openReplyEmailWindow(QStringLiteral("Smart Reply"), QStringLiteral("Could we move Thursday's call?"));
+    QWidget* panel = shell->windows().window(QStringLiteral("replyEmailWindow"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    auto* form = panel->findChild<SmartReplyWindow*>();
+    ASSERT_NE(form, nullptr);
+    const QRect screen = panel->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(panel->geometry())) << "the panel ends on the screen";
+
+    const auto placed = [panel](const QWidget* widget) {
+        return QRect(widget->mapTo(panel, QPoint(0, 0)), widget->size());
+    };
+    const QRect generate = placed(form->generateButton());
+    EXPECT_TRUE(form->generateButton()->isVisible());
+    EXPECT_TRUE(panel->rect().contains(generate)) << "Generate at y " << generate.top() << ".." << generate.bottom()
+                                                  << " in a panel " << panel->height() << " high";
+
+    const QList<QLabel*> captions = form->findChildren<QLabel*>(QStringLiteral("hintCaption"));
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_EQ(captions.first()->text(), QStringLiteral("Hint"));
+    const QRect caption = placed(captions.first());
+    const QRect hint = placed(form->hintEditor());
+    const QRect lastBrain = placed(form->pills(overlay::SmartReplyOptions::brain).last());
+    EXPECT_LE(lastBrain.bottom(), caption.top()) << "the caption comes after the brains";
+    EXPECT_LE(caption.bottom(), hint.top()) << "and right above the hint it names";
 }
 
 TEST_F(SeededShellLaunch, TheLoadingMarkHidesInOtherApplicationsAndComesBackWhereItStarted)

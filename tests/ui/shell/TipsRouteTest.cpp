@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -129,6 +130,43 @@ TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
 }
 
 using TipsRouteOverHome = program_over_home::ProgramOverHomeTest;
+
+// Escape puts a tip's card away as it closes a popover, without walking the chain on: the tip stays
+// eligible, is not remembered as done, and stands beside its control again when it next shows.
+TEST_F(TipsRouteOverHome, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
+    ASSERT_NE(homeEntry, nullptr);
+    QTest::mouseClick(homeEntry, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return bubbleOn(homeEntry) != nullptr; }));
+
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused && focused->window() == main->window() ? focused : main->window(), Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return bubbleOn(homeEntry) == nullptr; })) << "Escape closed the card";
+    corvane::test::view_checks::letTheLoopRun(100);
+    EXPECT_EQ(bubbleOn(homeEntry), nullptr) << "the card stays away while its control stays on screen";
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    EXPECT_FALSE(defaults.boolValue(u"tips.DashboardWelcomeTip.invalidated"_s));
+    EXPECT_TRUE(shell.tips()->eligible(InAppTip::DashboardWelcomeTip));
+    EXPECT_FALSE(shell.tips()->eligible(InAppTip::SuperCommandTip)) << "the chain did not move on";
+
+    // The window closed and opened again: the control shows again, and so does its tip.
+    QPointer<QWidget> closed(main->window());
+    closed->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !closed || !closed->isVisible(); }));
+    shell.showMainWindow();
+    QWidget* reopened = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        auto* view = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+        reopened = view && view->sidebar() ? view->sidebar()->findChild<QWidget*>(u"homeEntry"_s) : nullptr;
+        return reopened && reopened->isVisible();
+    }));
+    EXPECT_TRUE(processEventsUntil([&] { return bubbleOn(reopened) != nullptr; }));
+}
 
 // Home opened from the status menu on a fresh home shows the role sheet over the dashboard: the
 // welcome tip waits until the sheet is answered instead of standing over it.

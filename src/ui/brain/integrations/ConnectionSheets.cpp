@@ -9,6 +9,7 @@
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -294,6 +295,9 @@ AppleNotesUnavailableView::AppleNotesUnavailableView(std::function<void()> close
     row->addStretch(1);
     m_connect = sheetButton(QStringLiteral("Connect"), this);
     m_connect->setEnabled(false);
+    // A Connect that cannot act is drawn faded, so it does not invite a click that does nothing.
+    const AdaptiveColor fill = AssetColor::activeTextLumeno();
+    m_connect->setBackgroundColor({ withOpacity(fill.light, 0.35), withOpacity(fill.dark, 0.35) });
     row->addWidget(m_connect);
     column->addLayout(row);
     column->addStretch(1);
@@ -308,8 +312,14 @@ const QUrl devonthinkHelpAddress(QStringLiteral("https://support.corvane.app/art
 QPushButton* learnMoreLink(ConnectionSheetServices& services, QUrl address, QWidget* parent)
 {
     auto* link = new QPushButton(QStringLiteral("Learn More"), parent);
+    link->setObjectName(QStringLiteral("learnMoreLink"));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
+    // A link, not a button: small, in the faded purple of the sheets' help links.
+    QFont small = link->font();
+    small.setPixelSize(12);
+    link->setFont(small);
+    setAdaptiveRole(link, QPalette::ButtonText, AssetColor::darkPurple(), 0.5);
     QObject::connect(link, &QPushButton::clicked, parent, [open = services.openUrl, address] {
         if (open && address.isValid() && !address.isRelative()) {
             open(address);

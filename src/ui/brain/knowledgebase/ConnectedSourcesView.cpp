@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -207,6 +208,11 @@ ConnectedSourceRow::ConnectedSourceRow(ConnectedSource source, QWidget* parent)
     showMarks();
     // The two parts carry their colours in the text, so the text is written again in a new appearance.
     followAppearance(m_subtitle, [this] { writeSubtitle(); });
+    // "Updated 5 sec. ago" is only true at the moment it is written: while the row is on screen
+    // it is written again each second, so a panel left open keeps up with the clock.
+    m_clockTick = new QTimer(this);
+    m_clockTick->setInterval(1000);
+    connect(m_clockTick, &QTimer::timeout, this, &ConnectedSourceRow::writeSubtitle);
 }
 
 void ConnectedSourceRow::setSource(ConnectedSource source)
@@ -231,12 +237,26 @@ void ConnectedSourceRow::showMarks()
 
 void ConnectedSourceRow::writeSubtitle()
 {
-    const QString main = connected_source_text::mainText(m_source).toHtmlEscaped();
-    const QString update = connected_source_text::updateText(m_source, QDateTime::currentDateTimeUtc()).toHtmlEscaped();
+    const QString main = connected_source_text::mainText(m_source);
+    const QString update = connected_source_text::updateText(m_source, QDateTime::currentDateTimeUtc());
+    m_shownSubtitle = main + update;
     const QColor tertiary = CorvaneTheme::Text::tertiary().current();
     m_subtitle->setText(QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
-                            .arg(withOpacity(tertiary, 0.7).name(QColor::HexArgb), main,
-                                withOpacity(tertiary, 0.5).name(QColor::HexArgb), update));
+                            .arg(withOpacity(tertiary, 0.7).name(QColor::HexArgb), main.toHtmlEscaped(),
+                                withOpacity(tertiary, 0.5).name(QColor::HexArgb), update.toHtmlEscaped()));
+}
+
+void ConnectedSourceRow::showEvent(QShowEvent* event)
+{
+    HoverButton::showEvent(event);
+    writeSubtitle();
+    m_clockTick->start();
+}
+
+void ConnectedSourceRow::hideEvent(QHideEvent* event)
+{
+    m_clockTick->stop();
+    HoverButton::hideEvent(event);
 }
 
 QString ConnectedSourceRow::nameText() const
@@ -251,8 +271,7 @@ QString ConnectedSourceRow::countText() const
 
 QString ConnectedSourceRow::subtitleText() const
 {
-    return connected_source_text::mainText(m_source)
-        + connected_source_text::updateText(m_source, QDateTime::currentDateTimeUtc());
+    return m_shownSubtitle;
 }
 
 bool ConnectedSourceRow::showsSyncedDot() const

@@ -46,11 +46,14 @@ public:
     QString nameText() const;
     /// The count at the right, or empty where the "plus" stands.
     QString countText() const;
+    /// The subtitle as the row shows it now.
     QString subtitleText() const;
     bool showsSyncedDot() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showMarks();
@@ -62,6 +65,8 @@ private:
     class QLabel* m_count = nullptr;
     QWidget* m_plus = nullptr;
     class QLabel* m_subtitle = nullptr;
+    QString m_shownSubtitle;
+    class QTimer* m_clockTick = nullptr;
 };
 
 /// One numbered step of the notes guide.

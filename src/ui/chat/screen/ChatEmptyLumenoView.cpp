@@ -216,6 +216,10 @@ ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* 
 
     if (m_model) {
         connect(m_model, &chat::ChatScreenModel::sessionChanged, this, &ChatEmptyLumenoView::refresh);
+        // Questions made for the brain while its empty chat shows replace the role's at once.
+        if (chat::ChatScreenBrains* brains = m_model->brains()) {
+            connect(brains, &chat::ChatScreenBrains::questionsChanged, this, &ChatEmptyLumenoView::questionsChanged);
+        }
     }
     m_lastBrain = m_model ? m_model->selectedBrain() : QString();
     m_isFromBrain = m_model && m_model->isBrainChat();
@@ -245,6 +249,21 @@ void ChatEmptyLumenoView::loadCountForSelectedBrain()
         if (id) {
             brains->loadFileCountIfNeeded(*id);
         }
+    }
+}
+
+void ChatEmptyLumenoView::questionsChanged()
+{
+    if (!m_model) {
+        return;
+    }
+    QList<chat::SuggestedQuestion> shown;
+    for (const SampleQuestionCard* card : std::as_const(m_cards)) {
+        shown.append(card->question());
+    }
+    // Questions kept for another brain leave these cards as they are, under the pointer.
+    if (m_model->sampleQuestions(m_isFromBrain) != shown) {
+        recomputeQuestions();
     }
 }
 

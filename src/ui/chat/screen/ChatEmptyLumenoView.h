@@ -91,6 +91,7 @@ protected:
 private:
     void refresh();
     void recomputeQuestions();
+    void questionsChanged();
     void rebuildSubtitle();
     void loadCountForSelectedBrain();
 

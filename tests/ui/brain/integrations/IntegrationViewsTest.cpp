@@ -18,6 +18,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/kit/AddNewButton.h"
+#include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -27,9 +28,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -207,7 +210,51 @@ TEST_F(IntegrationViewsTest, AppleNotesSaysItIsUnavailableWithNothingToWaitFor)
     EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(),
         [](QLabel* label) { return label->text() == AppleNotesUnavailableView::unavailableText; }));
     EXPECT_FALSE(notes->connectButton()->isEnabled());
+    // The switched-off button reads as such: its fill is drawn well lighter than a sheet button
+    // that acts, beside the label, where no text is.
+    const QImage button = notes->connectButton()->grab().toImage();
+    const QColor fill = button.pixelColor(int(8 * button.devicePixelRatio()), button.height() / 2);
+    EXPECT_GE(fill.lightness() - AssetColor::activeTextLumeno().current().lightness(), 80) << fill.name().toStdString();
     saveShot(*sheet, QStringLiteral("apple-notes-light"));
+}
+
+// The folder sheet's "Learn More" is a small purple link beside its help text, not a second
+// button that competes with "Select Root Folder".
+TEST_F(IntegrationViewsTest, TheFolderSheetsLearnMoreIsASmallPurpleLink)
+{
+    storedBrain(QStringLiteral("Research"));
+    auto sheet = openSheetOnApp(QStringLiteral("Obsidian"));
+    auto* folder = sheet->findChild<FolderConnectionView*>();
+    ASSERT_NE(folder, nullptr);
+    QPushButton* link = nullptr;
+    for (QPushButton* button : folder->findChildren<QPushButton*>()) {
+        link = button->text() == u"Learn More" ? button : link;
+    }
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(QFontInfo(link->font()).pixelSize(), 12);
+    // The ink of the label: every pixel well away from the sheet's own colour in the corner.
+    const QImage shown = link->grab().toImage();
+    const QColor paper = shown.pixelColor(0, 0);
+    qreal red = 0;
+    qreal green = 0;
+    qreal blue = 0;
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - paper.lightness()) > 30) {
+                red += pixel.redF();
+                green += pixel.greenF();
+                blue += pixel.blueF();
+                ++ink;
+            }
+        }
+    }
+    ASSERT_GT(ink, 10) << "the label is drawn";
+    const QColor mean = QColor::fromRgbF(float(red / ink), float(green / ink), float(blue / ink));
+    EXPECT_TRUE(mean.hslHue() >= 220 && mean.hslHue() <= 290 && mean.hslSaturation() > 25)
+        << "the link's text is drawn in the purple of help links, not " << mean.name().toStdString();
+    saveShot(*sheet, QStringLiteral("obsidian-sheet-light"));
 }
 
 TEST_F(IntegrationViewsTest, ACardsAutoSyncBoxIsKeptForTheIntegration)

@@ -488,6 +488,29 @@ TEST_F(KnowledgeBasePanelTest, RowsFollowNewCountsInPlaceAndAreMadeAgainOnlyForO
     EXPECT_EQ(panel->sources()->rows()[1]->countText(), QStringLiteral("2"));
 }
 
+TEST_F(KnowledgeBasePanelTest, ARowsUpdateTimeKeepsUpWithTheClockWhileThePanelStaysOpen)
+{
+    storedBrain(QStringLiteral("Research"));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->cachedConnectedSources.get().isEmpty(); }));
+    // Just under a minute old: a few seconds after being shown the words change unit.
+    const QDateTime synced = QDateTime::currentDateTimeUtc().addSecs(-55);
+    brains->cachedConnectedSources.set(
+        { source(BrainFileType::File, 0), source(BrainFileType::Notes, 3, {}, 0, synced) });
+    show();
+    ConnectedSourceRow* notes = row(BrainFileType::Notes);
+    ASSERT_NE(notes, nullptr);
+    const auto* label = notes->findChild<QLabel*>(QStringLiteral("sourceSubtitle"));
+    ASSERT_TRUE(notes->subtitleText().startsWith(QStringLiteral("3 notes · Updated 5")))
+        << notes->subtitleText().toStdString();
+    ASSERT_TRUE(label->text().contains(QStringLiteral(" sec. ago")));
+
+    // Nothing about the brain changes: only the clock moves on under the open panel.
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        return label->text().contains(QStringLiteral("Updated 1 min. ago"));
+    })) << label->text().toStdString();
+    EXPECT_EQ(notes->subtitleText(), QStringLiteral("3 notes · Updated 1 min. ago"));
+}
+
 TEST_F(KnowledgeBasePanelTest, TappingARowOpensItsDetailOrStartsAddingThatKind)
 {
     filledBrain();
