@@ -6,9 +6,10 @@
 // 1) an "Indexed" one whose vectors come from the user's "Custom AI" server, here a scripted one on 127.0.0.1 that
 // answers at once; each is weighed against the same folder indexed into a brain of its kind without the window.
 // Reported: the wall time per file, the GUI thread's busy share (its processor time over the wall time) and its longest
-// stall (the longest gap of a 5 ms timer on it), beside that timer's longest gap and the GUI thread's busy share on the
-// idle window in the second before the click (what the machine's load and the window's own animations cost without a
-// run). Run with QT_QPA_PLATFORM=offscreen.
+// stall (the longest gap of a 5 ms timer on it) during the run and in the second after its report, beside that timer's
+// longest gap and the GUI thread's busy share on the idle window in the second before the click (what the machine's
+// load and the window's own animations cost without a run). Run with QT_QPA_PLATFORM=offscreen; "--large_folders" adds
+// the 3,000- and 10,000-file folders of both kinds.
 #include "../tests/ui/shell/ProgramOverHome.h"
 #include "HeadlessIndexing.h"
 #include "ai/factory/FeatureModelStorage.h"
@@ -47,8 +48,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
+#include <string_view>
 
 using namespace corvane;
 using namespace corvane::ui;
@@ -257,6 +260,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     double longestStallMs = 0;
     double idleStallMs = 0;
     double idleBusyShare = 0;
+    double settledStallMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -327,6 +331,17 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
         wallSeconds += wall;
         busyShare += cpu / wall;
         longestStallMs = std::max(longestStallMs, beat.longestGapMs);
+        {
+            // What the window does once the report is in (the lists and counts of a brain that
+            // just grew by thousands of files, the card's last rows) holds the user as much.
+            Heartbeat after;
+            after.start();
+            QEventLoop settle;
+            QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+            settle.exec();
+            after.stop();
+            settledStallMs = std::max(settledStallMs, after.longestGapMs);
+        }
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
@@ -334,6 +349,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     state.counters["ms_per_file"] = wallSeconds / n / files * 1e3;
     state.counters["gui_busy_share"] = busyShare / n;
     state.counters["gui_longest_stall_ms"] = longestStallMs;
+    state.counters["after_longest_stall_ms"] = settledStallMs;
     state.counters["idle_longest_gap_ms"] = idleStallMs;
     state.counters["idle_busy_share"] = idleBusyShare / n;
 }
@@ -397,15 +413,14 @@ void IndexTheFolderHeadlessFullText(benchmark::State& state)
     indexHeadless(state, false);
 }
 
+void oneRunEach(benchmark::internal::Benchmark* run)
+{
+    run->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
 void folderSizes(benchmark::internal::Benchmark* sizes)
 {
-    sizes->ArgName("files")
-        ->Arg(250)
-        ->Arg(1000)
-        ->Arg(2000)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
+    sizes->ArgName("files")->Arg(250)->Arg(1000)->Arg(2000)->Apply(oneRunEach);
 }
 
 BENCHMARK(IndexTheFolderHeadless)->Apply(folderSizes);
@@ -415,14 +430,42 @@ BENCHMARK(AddAFolderThroughTheBrainWindow)
     ->ArgNames({ "files", "embeddings" })
     ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 } })
     ->Args({ 10000, 0 })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+    ->Apply(oneRunEach);
+
+/// With "--large_folders": the folders whose cost per file, set beside the 1,000-file run's, shows
+/// whether a run grows with the brain it fills. They take minutes, so the plain run leaves them out.
+void registerLargeFolders()
+{
+    for (const int files : { 3000, 10000 }) {
+        benchmark::RegisterBenchmark("IndexTheFolderHeadless", IndexTheFolderHeadless)
+            ->ArgName("files")
+            ->Arg(files)
+            ->Apply(oneRunEach);
+        benchmark::RegisterBenchmark("IndexTheFolderHeadlessFullText", IndexTheFolderHeadlessFullText)
+            ->ArgName("files")
+            ->Arg(files)
+            ->Apply(oneRunEach);
+    }
+    benchmark::RegisterBenchmark("AddAFolderThroughTheBrainWindow", AddAFolderThroughTheBrainWindow)
+        ->ArgNames({ "files", "embeddings" })
+        ->Args({ 3000, 0 })
+        ->Args({ 3000, 1 })
+        ->Args({ 10000, 1 })
+        ->Apply(oneRunEach);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--large_folders") {
+            registerLargeFolders();
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            argv[--argc] = nullptr;
+            break;
+        }
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

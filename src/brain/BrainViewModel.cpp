@@ -1098,10 +1098,18 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         }
     };
 
+    // The run's top-level rows as the worker that wrote them holds them: read back from the store
+    // they cost another worker's read after the save, 7 ms a thousand rows, while the user waits.
+    auto written = std::make_shared<std::optional<QList<BrainFiles>>>();
+    SavedRows keepTopLevel = [written](const BrainFileGraph& graph, const QList<QUuid>& roots) {
+        *written = topLevelRows(graph, roots);
+    };
+
     QPointer<BrainViewModel> self(this);
     isLoading.set(true);
     brainIndexProgress.set(0.0);
-    auto run = indexStoredBrain(*m_services.indexing, request, m_services.store, *target, prepare, prepared);
+    auto run = indexStoredBrain(
+        *m_services.indexing, request, m_services.store, *target, prepare, prepared, std::move(keepTopLevel));
     Result<IndexingReport> report = co_await std::move(run);
     if (!self) {
         co_return collected.value_or(IndexingStartOutcome::rejected(brainNotLoadedMessage));
@@ -1120,24 +1128,9 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
                 ? *collected
                 : IndexingStartOutcome::rejected(reason));
     }
-    // The run's new top-level rows are read on a worker before anything tells of the run's end, so
-    // the report and the listing still change in one turn; thousands of rows would hold the window.
-    std::optional<QList<BrainFiles>> top;
-    if (m_services.store && !target->objectId.isNull()) {
-        // Its context is let go on the worker too, where closing its connection holds no one.
-        std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-        auto listing = offload(
-            [context = std::move(context), owner = target->objectId]() mutable -> std::optional<QList<BrainFiles>> {
-                Result<std::optional<QList<BrainFiles>>> rows
-                    = context->related<BrainFiles>(relationships::brainFiles, owner);
-                context.reset();
-                return rows ? std::optional(rows->value_or(QList<BrainFiles>())) : std::nullopt;
-            });
-        top = co_await std::move(listing);
-        if (!self) {
-            co_return collected.value_or(IndexingStartOutcome::rejected(brainNotLoadedMessage));
-        }
-    }
+    // The run's new top-level rows came with its save, before anything tells of the run's end, so
+    // the report and the listing still change in one turn.
+    const std::optional<QList<BrainFiles>> top = std::move(*written);
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);

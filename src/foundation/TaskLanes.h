@@ -80,7 +80,7 @@ QCoro::Task<QList<R>> offloadEach(QList<T> items, Fn fn)
         const qsizetype helpers = std::min<qsizetype>(run->items.size(), std::max(1, QThread::idealThreadCount())) - 1;
         for (qsizetype h = 0; h < helpers; ++h) {
             std::lock_guard submitting(detail::poolHandover());
-            QThreadPool::globalInstance()->start([run] {
+            workerPool().start([run] {
                 {
                     std::lock_guard started(detail::poolHandover());
                 }
@@ -121,9 +121,9 @@ struct SideRun
 } // namespace detail
 
 /// Runs `side` on another thread while `here` runs on the calling thread, and returns once both
-/// ended: for two blocking reads from a worker. `side` goes to a free thread of Qt's pool, else to a
-/// thread of its own; should none have begun it when `here` ends, it runs here then, so waiting on
-/// the pool never waits on itself. An exception from either is rethrown once both ended, `here`'s
+/// ended: for two blocking reads from a worker. `side` goes to a free thread of the worker pool,
+/// else to a thread of its own; should none have begun it when `here` ends, it runs here then, so
+/// waiting on the pool never waits on itself. An exception from either is rethrown once both ended, `here`'s
 /// first.
 template<typename Side, typename Here> void runAlongside(Side side, Here here)
 {
@@ -150,7 +150,7 @@ template<typename Side, typename Here> void runAlongside(Side side, Here here)
     bool handed = false;
     {
         std::lock_guard submitting(detail::poolHandover());
-        handed = QThreadPool::globalInstance()->tryStart(claim);
+        handed = workerPool().tryStart(claim);
     }
     std::thread own;
     if (!handed) {

@@ -9,6 +9,14 @@
 
 namespace corvane {
 
+QThreadPool& workerPool()
+{
+    // As many threads as Qt's own pool; waits for its running work when the program ends, as that
+    // one does.
+    static QThreadPool pool;
+    return pool;
+}
+
 int usableCores()
 {
     // Sized for machines beyond glibc's fixed 1024-CPU set.

@@ -43,7 +43,13 @@ template<typename R> struct OffloadOutcome
 /// limit leaves fewer than the machine has, and threads beyond them only take turns.
 int usableCores();
 
-/// Runs `fn` on Qt's global thread pool and resumes the awaiting coroutine on its own thread
+/// The pool the program's background work runs on. Not Qt's global pool: the raster engine spreads
+/// a large fill over that one and the GUI thread waits for its pieces, so the reads that follow a
+/// large run (each brain list and count loading thousands of rows) held the window's painting for
+/// a fifth of a second when they filled it.
+QThreadPool& workerPool();
+
+/// Runs `fn` on the program's worker pool and resumes the awaiting coroutine on its own thread
 /// (which needs a running event loop) with `fn`'s return value. An exception thrown by `fn` is
 /// rethrown at the `co_await` with its own type. `fn` must touch no UI state; it is moved to the
 /// worker, so capture what it needs by value.
@@ -61,7 +67,7 @@ template<typename Fn, typename R = std::invoke_result_t<Fn>> QCoro::Task<R> offl
     QFuture<void> done = running.future();
     {
         std::lock_guard submitting(detail::poolHandover());
-        QThreadPool::globalInstance()->start([outcome, work, running]() mutable {
+        workerPool().start([outcome, work, running]() mutable {
             {
                 std::lock_guard started(detail::poolHandover());
             }

@@ -11,7 +11,7 @@
 namespace corvane {
 
 ParseScheduler::ParseScheduler(QThreadPool* pool)
-    : m_pool(pool ? pool : QThreadPool::globalInstance())
+    : m_pool(pool ? pool : &workerPool())
 { }
 
 ParseScheduler::~ParseScheduler() = default;

@@ -29,7 +29,7 @@ public:
         Job job;
     };
 
-    /// `pool` runs the jobs (the global pool when null); it must outlive the scheduler's jobs.
+    /// `pool` runs the jobs (the program's worker pool when null); it must outlive the scheduler's jobs.
     explicit ParseScheduler(QThreadPool* pool = nullptr);
     ~ParseScheduler();
 

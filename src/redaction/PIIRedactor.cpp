@@ -708,26 +708,25 @@ void PIIRedactor::persist(const std::shared_ptr<Scope>& s)
         ++m_writes->pending;
     }
     std::lock_guard submitting(detail::poolHandover());
-    QThreadPool::globalInstance()->start(
-        [s, generation, snapshot = std::move(snapshot), files = m_services.files, writes = m_writes] {
-            {
-                std::lock_guard started(detail::poolHandover());
-            }
-            {
-                std::lock_guard fileLock(s->fileMutex);
-                if (!s->retired && generation > s->writtenGeneration) {
-                    if (auto saved = files.save(snapshot); !saved) {
-                        print(QStringLiteral("⚠️ Failed to persist entity map: ") + saved.error().message());
-                    } else {
-                        s->writtenGeneration = generation;
-                    }
+    workerPool().start([s, generation, snapshot = std::move(snapshot), files = m_services.files, writes = m_writes] {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
+        {
+            std::lock_guard fileLock(s->fileMutex);
+            if (!s->retired && generation > s->writtenGeneration) {
+                if (auto saved = files.save(snapshot); !saved) {
+                    print(QStringLiteral("⚠️ Failed to persist entity map: ") + saved.error().message());
+                } else {
+                    s->writtenGeneration = generation;
                 }
             }
-            std::lock_guard lock(writes->mutex);
-            if (--writes->pending == 0) {
-                writes->idle.notify_all();
-            }
-        });
+        }
+        std::lock_guard lock(writes->mutex);
+        if (--writes->pending == 0) {
+            writes->idle.notify_all();
+        }
+    });
 }
 
 void PIIRedactor::waitForPendingWrites()

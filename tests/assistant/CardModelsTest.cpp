@@ -267,7 +267,7 @@ TEST(AssistantLiveIndexingModelTest, AStaleCountNeverOverwritesANewerOne)
     ASSERT_TRUE(async_test::processEventsUntil([&] { return model.done.get() == 7; }));
     source->setCounts({ { FileLoadedType::Indexed, 1 }, { FileLoadedType::NotIndexed, 9 } });
     source->gate.release();
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(model.done.get(), 7);
 }
@@ -283,7 +283,7 @@ TEST(AssistantLiveIndexingModelTest, WithoutABrainOrForAGoneBrainNothingIsShown)
     source->exists = false;
     source->indexing = false;
     AssistantLiveIndexingModel gone(QStringLiteral("Renamed"), source, std::chrono::milliseconds(0));
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(gone.total.get());
     EXPECT_FALSE(gone.settled.get());
@@ -294,7 +294,7 @@ TEST(AssistantLiveIndexingModelTest, WithoutABrainOrForAGoneBrainNothingIsShown)
     auto shortLived = std::make_unique<AssistantLiveIndexingModel>(QStringLiteral("Work"), source);
     shortLived.reset();
     source->gate.release();
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

@@ -34,6 +34,7 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <type_traits>
 
 namespace corvane::brain_view_model_test {
 
@@ -47,7 +48,7 @@ void awaitDone(QCoro::Task<void> task)
 /// Lets every load handed to the worker pool finish and every continuation it queued run.
 void settleLoads()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -380,6 +381,64 @@ TEST_F(BrainViewModelTest, AFolderAddedAgainIsMergedIntoItsOwnRow)
     EXPECT_EQ(vm->lastReport.get()->indexed, 1);
     EXPECT_EQ(vm->lastReport.get()->skipped, 1);
     EXPECT_EQ(vm->lastReport.get()->removed, 1);
+}
+
+/// Every stored field of `row`, by name, as text (dates as instants).
+QStringList storedFields(const BrainFiles& row)
+{
+    const auto text = [](const auto& value) -> QString {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, QDateTime>) {
+            return QString::number(value.toMSecsSinceEpoch());
+        } else if constexpr (std::is_same_v<T, QByteArray>) {
+            return QString::fromLatin1(value.toHex());
+        } else if constexpr (std::is_same_v<T, QUuid>) {
+            return value.toString();
+        } else if constexpr (std::is_same_v<T, QString>) {
+            return value;
+        } else {
+            return QString::number(value);
+        }
+    };
+    QStringList fields { row.objectId.toString() };
+    BrainFiles::fields(row, [&](const char* name, const auto& value) {
+        QString shown;
+        if constexpr (requires { value.has_value(); }) {
+            shown = value ? text(*value) : QStringLiteral("-");
+        } else {
+            shown = text(value);
+        }
+        fields.append(QString::fromLatin1(name) + u'=' + shown);
+    });
+    return fields;
+}
+
+TEST_F(BrainViewModelTest, TheRowsShownAtARunsEndAreTheBrainsTopLevelRowsAsStored)
+{
+    const QString docs = dir.path() + QStringLiteral("/docs");
+    writeFile(docs + QStringLiteral("/plan.txt"), "Quarterly planning notes.\n\nThe roadmap covers search.\n");
+    writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
+    const QString loose = dir.path() + QStringLiteral("/loose.md");
+    writeFile(loose, "# Loose\n\nA note on its own.\n");
+    const QString empty = dir.path() + QStringLiteral("/empty.txt");
+    writeFile(empty, "");
+    const BrainItemNew brain = created(QStringLiteral("Research"));
+    ASSERT_EQ(awaitResult(vm->startIndexing({ docs })), IndexingStartOutcome::started(1));
+    // Rows kept from the first run, a folder chosen again, one file twice and one that fails.
+    ASSERT_EQ(awaitResult(vm->addFilesToBrain(brain.objectId, { loose, docs, loose, empty })).kind,
+        IndexingStartOutcome::Kind::Started);
+
+    Result<std::optional<QList<BrainFiles>>> stored
+        = main.viewContext().related<BrainFiles>(relationships::brainFiles, brain.objectId);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    QList<BrainFiles> expected = **stored;
+    expected.removeIf([](const BrainFiles& row) { return row.path.value_or(QString()) == brainfile::mainPath; });
+    const QList<BrainFiles>& shown = vm->brainFilesArray.get();
+    ASSERT_EQ(pathList(shown), pathList(expected));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(storedFields(shown[i]), storedFields(expected[i]));
+    }
+    EXPECT_GE(shown.size(), 3);
 }
 
 TEST_F(BrainViewModelTest, RefusedStartsSayWhyAndLeaveLoadingOff)
@@ -1149,7 +1208,7 @@ TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
     // brain still selected, and the case would not be the one meant here).
     // Shared with the holders: on a busy machine some of them start only after this test has ended.
     const auto go = std::make_shared<QSemaphore>();
-    const int held = QThreadPool::globalInstance()->maxThreadCount();
+    const int held = workerPool().maxThreadCount();
     for (int i = 0; i < held; ++i) {
         async_test::startOnPool([go] { go->acquire(); });
     }
@@ -1992,7 +2051,7 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     // second selection overtakes it (one that landed while its brain was still selected would
     // rightly show, and the case would not be the one meant here).
     const auto go = std::make_shared<QSemaphore>();
-    const int held = QThreadPool::globalInstance()->maxThreadCount();
+    const int held = workerPool().maxThreadCount();
     for (int i = 0; i < held; ++i) {
         async_test::startOnPool([go] { go->acquire(); });
     }

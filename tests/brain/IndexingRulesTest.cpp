@@ -225,6 +225,23 @@ TEST_F(ChangeDetectionTest, HashingStopsAtItsLimitsAndEveryFailureCountsAsAChang
     EXPECT_TRUE(isFileChangedSync(digest, std::nullopt, dir.filePath(QStringLiteral("missing"))));
 }
 
+TEST_F(ChangeDetectionTest, TheDigestIsOfTheWholeFileWhateverItsSizeAgainstTheBlock)
+{
+    // Small files are read in a block of about their own size, large ones block by block.
+    for (const qsizetype size : { 0, 1, 65'535, 65'536, 65'537, 1'048'576, 3'000'001 }) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) {
+            bytes[i] = char(i * 131 % 251);
+        }
+        const QString path = dir.filePath(QStringLiteral("sized-%1.bin").arg(size));
+        writeFile(path, bytes);
+        const Result<QByteArray> digest = computeMD5Sync(path, {});
+        ASSERT_TRUE(digest.ok());
+        EXPECT_EQ(*digest, QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
+    }
+}
+
 TEST_F(ChangeDetectionTest, SlowVolumesAndPageDates)
 {
     EXPECT_TRUE(isSlowFileSystem(QStringLiteral("/Users/a/Library/Mobile Documents/x.txt")));

@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace corvane {
 namespace tasks_test {
@@ -100,7 +101,7 @@ TEST(OffloadEachTest, ReturnsEveryResultInItsItemsOrderFromWorkers)
 // type.
 TEST(OffloadEachTest, EndsOnOneFreeWorkerAndRethrowsAnItemsException)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &workerPool();
     const int held = pool->maxThreadCount() - 1;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -138,6 +139,36 @@ TEST(OffloadEachTest, EndsOnOneFreeWorkerAndRethrowsAnItemsException)
     const auto failure = waitForOutcome(offloadEach(items, failing));
     ASSERT_TRUE(failure.failed());
     EXPECT_THROW(std::rethrow_exception(failure.exception), std::out_of_range);
+}
+
+// Qt's painting hands the pieces of a large fill to Qt's global pool and waits for them on the GUI
+// thread: the program's work, however much of it there is, must leave that pool free.
+TEST(OffloadTest, QtsGlobalPoolStaysFreeWhileEveryWorkerIsBusy)
+{
+    const int workers = workerPool().maxThreadCount();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    QSemaphore holding;
+    std::vector<QCoro::Task<void>> busy;
+    for (int i = 0; i < workers; ++i) {
+        busy.push_back(offload([released, &holding] {
+            holding.release();
+            released.wait();
+        }));
+    }
+    holding.acquire(workers);
+    QSemaphore ran;
+    QThreadPool::globalInstance()->start([&ran] { ran.release(); });
+    // Bounded only so that a fault fails instead of hanging.
+    const bool ranMeanwhile = ran.tryAcquire(1, 20000);
+    release.set_value();
+    for (QCoro::Task<void>& task : busy) {
+        QCoro::waitFor(std::move(task));
+    }
+    if (!ranMeanwhile) {
+        ran.acquire();
+    }
+    EXPECT_TRUE(ranMeanwhile) << "Qt's pool waited for the program's workers";
 }
 
 /// What one `runAlongside` of two halves that each wait for the other to start saw: they can only

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "store/BrainFileOperations.h"
@@ -373,7 +374,7 @@ TEST_F(BackfillTest, JobsWhoseStoreWentFirstEndQuietlyAndRecordNothing)
     ASSERT_TRUE(ctx().save());
 
     // One worker, held busy, so the jobs can only start once the store is gone.
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &workerPool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     QSemaphore release;

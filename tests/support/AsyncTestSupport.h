@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/AppError.h"
+#include "foundation/Tasks.h"
 #include "foundation/ThreadHandover.h"
 
 #include <QCoreApplication>
@@ -137,7 +138,7 @@ inline void startOnPool(std::function<void()> work)
 {
     auto shared = std::make_shared<std::function<void()>>(std::move(work));
     std::lock_guard submitting(detail::poolHandover());
-    QThreadPool::globalInstance()->start([shared] {
+    workerPool().start([shared] {
         {
             std::lock_guard started(detail::poolHandover());
         }
@@ -151,7 +152,7 @@ class HeldPool
 {
 public:
     HeldPool()
-        : m_workers(QThreadPool::globalInstance()->maxThreadCount())
+        : m_workers(workerPool().maxThreadCount())
     {
         for (int i = 0; i < m_workers; ++i) {
             async_test::startOnPool([this] {

@@ -5,6 +5,7 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "onboarding/DemoChat.h"
@@ -196,7 +197,7 @@ public:
     {
         // The device page measures the machine on a worker that counts its reads here: it must
         // be done before these counters go.
-        QThreadPool::globalInstance()->waitForDone();
+        workerPool().waitForDone();
         installUsageLog(nullptr);
     }
     OnboardingStores(const OnboardingStores&) = delete;

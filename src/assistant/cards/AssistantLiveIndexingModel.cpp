@@ -79,7 +79,7 @@ void AssistantLiveIndexingModel::refresh()
     QPointer<AssistantLiveIndexingModel> self(this);
     std::shared_ptr<bool> alive = m_alive;
     std::lock_guard submitting(detail::poolHandover());
-    QThreadPool::globalInstance()->start([self, alive, sequence, brain, source] {
+    workerPool().start([self, alive, sequence, brain, source] {
         {
             std::lock_guard started(detail::poolHandover());
         }

@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
+#include <algorithm>
+
 namespace corvane::indexing {
 
 namespace {
@@ -17,9 +22,38 @@ AppError md5Error(Md5Error code, const QString& message)
     return AppError(md5ErrorDomain, int(code), message);
 }
 
+/// Whether the folder is on a disk of this machine, by the kind of file system the kernel says it is.
+bool isOnLocalDisk(const QString& folder)
+{
+    struct statfs facts
+    {
+    };
+    if (statfs(QFile::encodeName(folder).constData(), &facts) != 0) {
+        return false;
+    }
+    switch (facts.f_type) {
+    case EXT4_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case RAMFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isNetworkFileSystem(const QString& path)
 {
-    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    // Every file hashed asks this. The mount table the storage lookup reads costs a quarter of a
+    // folder's indexing, where the kernel names the usual local disks in one call.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (isOnLocalDisk(folder)) {
+        return false;
+    }
+    const QStorageInfo storage(folder);
     if (!storage.isValid()) {
         return false;
     }
@@ -61,7 +95,10 @@ Result<QByteArray> computeMD5Sync(const QString& path, const HashLimits& limits)
     QCryptographicHash hash(QCryptographicHash::Md5);
     QElapsedTimer clock;
     clock.start();
-    QByteArray block(qsizetype(std::max<qint64>(1, limits.blockSize)), Qt::Uninitialized);
+    // A small file's block is small: a block of a megabyte for each of thousands of notes is
+    // mapped and unmapped each time.
+    const qint64 blockSize = std::min(limits.blockSize, std::max<qint64>(file.size() + 1, 65'536));
+    QByteArray block(qsizetype(std::max<qint64>(1, blockSize)), Qt::Uninitialized);
     qint64 total = 0;
     while (true) {
         const qint64 read = file.read(block.data(), block.size());

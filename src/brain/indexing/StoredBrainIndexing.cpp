@@ -5,6 +5,8 @@
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 
+#include <QSet>
+
 #include <utility>
 
 namespace corvane {
@@ -50,8 +52,23 @@ Result<void> saveIndexedRows(
     return {};
 }
 
+QList<BrainFiles> topLevelRows(const BrainFileGraph& graph, const QList<QUuid>& roots)
+{
+    QList<BrainFiles> rows;
+    rows.reserve(roots.size());
+    QSet<QUuid> listed;
+    for (const QUuid& key : roots) {
+        if (graph.contains(key) && !listed.contains(key)) {
+            listed.insert(key);
+            rows.append(graph.row(key));
+        }
+    }
+    return rows;
+}
+
 QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices services, IndexingRequest request,
-    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare, std::function<void()> prepared)
+    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare, std::function<void()> prepared,
+    SavedRows saved)
 {
     if (!store || !services.hub) {
         co_return storeClosed();
@@ -92,12 +109,16 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
     // The write's copies outlive it on the window's thread; the context is handed out of the
     // holder they share, so its connection closes on the worker that wrote the rows.
     auto writing = std::make_shared<std::shared_ptr<StoreContext>>(store->newBackgroundContext());
-    std::function<Result<void>()> writeRows = [writing, graph, brain, roots]() -> Result<void> {
+    std::function<Result<void>()> writeRows = [writing, graph, brain, roots, saved]() -> Result<void> {
         const std::shared_ptr<StoreContext> context = std::exchange(*writing, nullptr);
         if (!context) {
             return storeClosed();
         }
-        return saveIndexedRows(*context, *graph, brain, roots);
+        Result<void> written = saveIndexedRows(*context, *graph, brain, roots);
+        if (written && saved) {
+            saved(*graph, roots);
+        }
+        return written;
     };
     auto running = indexBrainUnderLease(services, request, graph, roots, lease, std::move(writeRows));
     co_return co_await std::move(running);

@@ -24,13 +24,22 @@ using PrepareRoots = std::function<QList<QUuid>(BrainFileGraph& graph, QList<QUu
 Result<void> saveIndexedRows(
     StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain, const QList<QUuid>& roots);
 
+/// Called on the saving worker once the rows are written, with the rows and the brain's top-level
+/// rows as saved: what a caller would otherwise read back from the store, row by row, to show them.
+using SavedRows = std::function<void(const BrainFileGraph& graph, const QList<QUuid>& roots)>;
+
+/// The brain's top-level rows as the store lists them after a save of `roots`: in their order, each
+/// once, the ones without a row left out.
+QList<BrainFiles> topLevelRows(const BrainFileGraph& graph, const QList<QUuid>& roots);
+
 /// The brain controller's entry: takes the lock for the brain, loads its rows in a worker's context
 /// of the store, runs over them (the collection, the triage and the save of the brain's three
 /// files), then, still under the lock, derives every folder's state and writes every row's new
 /// state and the brain's top-level rows in one save from a worker's context. A run refused or
 /// failed writes nothing. Started on the GUI thread (the store's); `prepared` runs there once
-/// `prepare` has, before the run goes on.
+/// `prepare` has, before the run goes on; `saved` is told of the rows once they are written.
 QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices services, IndexingRequest request,
-    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare = {}, std::function<void()> prepared = {});
+    QPointer<ObjectStore> store, BrainItemNew brain, PrepareRoots prepare = {}, std::function<void()> prepared = {},
+    SavedRows saved = {});
 
 } // namespace corvane

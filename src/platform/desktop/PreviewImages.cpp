@@ -57,7 +57,7 @@ void PreviewImageCache::getPreviewImage(QString path, Completion completion)
     // The worker holds the state, so a cache destroyed meanwhile leaves it nothing dangling.
     std::shared_ptr<State> state = m_state;
     std::lock_guard submitting(detail::poolHandover());
-    QThreadPool::globalInstance()->start([state, path, completion = std::move(completion)] {
+    workerPool().start([state, path, completion = std::move(completion)] {
         {
             std::lock_guard started(detail::poolHandover());
         }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -74,6 +75,23 @@ bool isOfficeDocument(const QString& path)
         QStringLiteral("rtf"), QStringLiteral("pptx"), QStringLiteral("ppt"), QStringLiteral("odp"),
         QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("ods") };
     return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool isImageSuffix(const QString& suffix)
+{
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains(suffix.toUtf8());
+}
+
+bool isTextByName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty() || suffix == u"pdf" || isImageSuffix(suffix) || isOfficeDocument(path)) {
+        return false;
+    }
+    static const QMimeDatabase types;
+    return types.mimeTypeForFile(QFileInfo(path).fileName(), QMimeDatabase::MatchExtension)
+        .inherits(QStringLiteral("text/plain"));
 }
 
 // One conversion at a time: each starts a whole office suite, and indexing a folder of documents
@@ -146,7 +164,10 @@ QImage ImageFileThumbnails::officeFirstPage(const QString& path, QSize box) cons
 
 QImage ImageFileThumbnails::thumbnail(const QString& path, QSize box)
 {
-    if (box.isEmpty()) {
+    // A note, a page of code or a table the name calls text has no picture. Asking every image
+    // format whether it can read the file opens and sniffs it once more, and in a folder of notes
+    // that was a sixth of the indexing's work.
+    if (box.isEmpty() || thumbnail_detail::isTextByName(path)) {
         return {};
     }
     QImageReader reader(path);

@@ -116,6 +116,45 @@ TEST_F(ImageFileThumbnailsTest, FilesWithoutAPictureGiveNothing)
         << "an empty box has no picture";
 }
 
+TEST_F(ImageFileThumbnailsTest, AFileNamedAsTextHasNoPictureWhateverItHoldsWhileOtherNamesAreStillRead)
+{
+    QByteArray png;
+    {
+        QFile picture(writeImage(QStringLiteral("source.png"), { 40, 20 }, "PNG"));
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        png = picture.readAll();
+    }
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                           R"(<rect width="40" height="20" fill="red"/></svg>)";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool pictured;
+    };
+    const Case cases[] = {
+        // What the indexing reads as text: notes, tables, pages, code. Their bytes are never sniffed.
+        { "diagram.md", png, false },
+        { "table.csv", png, false },
+        { "page.html", png, false },
+        { "snippet.cpp", png, false },
+        { "inline.txt", svg, false },
+        // An image under any other name is read by its contents, as before.
+        { "photo", png, true },
+        { "photo.jpg", png, true },
+        { "photo.bin", png, true },
+        { "drawing.svg", svg, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = thumbnails.thumbnail(writeBytes(QString::fromUtf8(c.name), c.bytes), previewBox);
+        EXPECT_EQ(!image.isNull(), c.pictured);
+        if (c.pictured && !image.isNull()) {
+            EXPECT_EQ(image.size(), QSize(40, 20));
+        }
+    }
+}
+
 /// An OpenDocument text of several pages of words.
 QString writeOpenDocumentText(const QString& path)
 {

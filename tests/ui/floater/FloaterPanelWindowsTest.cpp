@@ -276,9 +276,9 @@ TEST_F(FloaterPanelWindowsTest, TheHelpBubbleShowsOnceBesideTheFirstIcon)
 
 TEST_F(FloaterPanelWindowsTest, DiffPanelWaitsThenCountsAndListsTheWords)
 {
-    // The comparison runs on the global pool; its one worker is held until the waiting state has been
+    // The comparison runs on the worker pool; its one worker is held until the waiting state has been
     // read, or a fast worker (or a slow main thread) would finish it before the test looks.
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &workerPool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     auto release = std::make_shared<QSemaphore>();

@@ -617,13 +617,13 @@ TEST_F(ChatAddOnsRouteTest, ABrainWithoutFilesOrInstructionsIsStoppedByTheChatAn
     // GUI thread, so the pool drains even while the GUI thread waits on it.
     const std::shared_ptr<BrainFileChecker> files = banner()->checker();
     ASSERT_NE(files, nullptr);
-    const int count = 2 * QThreadPool::globalInstance()->maxThreadCount() + 1;
+    const int count = 2 * workerPool().maxThreadCount() + 1;
     auto answers = std::make_shared<QList<std::optional<QString>>>();
     std::vector<QCoro::Task<void>> checks;
     for (int i = 0; i < count; ++i) {
         checks.push_back(recheckInto(files, QStringLiteral("Blank"), answers));
     }
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000)) << "a check waits on the GUI thread";
+    EXPECT_TRUE(workerPool().waitForDone(20000)) << "a check waits on the GUI thread";
     ASSERT_TRUE(processEventsUntil([&] { return answers->size() == count; })) << answers->size() << " of " << count;
     for (const std::optional<QString>& answer : *answers) {
         EXPECT_EQ(answer, missing);
