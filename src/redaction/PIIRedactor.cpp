@@ -617,15 +617,18 @@ RedactionResult PIIRedactor::redact(
     if (!policy.enabled || !m_services.detector) {
         return unchanged;
     }
+    // A text the detector finds nothing in still goes through the map pass: a name the detector
+    // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
+    // otherwise leave in clear beside its own placeholder.
     QList<DetectedPIIEntity> entities = m_services.detector->detectAll(text);
-    if (entities.isEmpty()) {
-        return unchanged;
-    }
     // Placeholders are numbered from the end of the text backwards, as they always were.
     std::stable_sort(entities.begin(), entities.end(),
         [](const DetectedPIIEntity& a, const DetectedPIIEntity& b) { return a.start > b.start; });
 
     std::unique_lock lock(s->mutex);
+    if (entities.isEmpty() && s->map.entityCount() == 0) {
+        return unchanged;
+    }
     // Every replacement is chosen against the input first and the output is written once at the
     // end: replacing in place would move the rest of a long text at each value.
     detail::Replacements replacements;
@@ -679,6 +682,9 @@ RedactionResult PIIRedactor::redact(
             const auto [start, end] = lastTaken[std::size_t(index)];
             items.insert(mapping.placeholder, { text.mid(start, end - start), mapping.placeholder, mapping.type });
         }
+    }
+    if (count == 0 && entities.isEmpty()) {
+        return unchanged;
     }
     const QString result = replacements.applyTo(text);
 

@@ -436,5 +436,26 @@ TEST_F(ProgramTextRedactionTest, ToolListsAndDescriptionsLeaveAsWrittenBesideThe
     }
 }
 
+// The agent's final answer carries a file the user named beside their question. The detector may miss a name in the
+// file's sentence that it found in the question; the name is the conversation's all the same, and leaves as the one
+// placeholder the question gave it.
+TEST_F(ProgramTextRedactionTest, ANameTheQuestionGaveAPlaceholderLeavesAsItInTheFilesTheAgentRead)
+{
+    const QString question = QStringLiteral("What does Marta like to drink? /home/user/tea.txt");
+    for (const QString& file : { QStringLiteral("Tea notes: Marta likes oolong."),
+             QStringLiteral("Marta likes oolong."), QStringLiteral("TEA FOR MARTA\n\nOolong, no sugar.") }) {
+        SCOPED_TRACE(file.toStdString());
+        agent::ReActAgentStep read;
+        read.action = QStringLiteral("FileReader");
+        read.observation = QStringLiteral("Content from /home/user/tea.txt:\n\n") + file;
+        const QString prompt = agent::ReActPromptTemplates::finalAnswerPrompt(question, { read });
+        const auto [sentSystem, sentMessage] = sent(QStringLiteral("You are Corvane."), prompt);
+
+        EXPECT_FALSE(sentMessage.contains(u"Marta"_qs, Qt::CaseInsensitive)) << sentMessage.toStdString();
+        EXPECT_EQ(sentMessage.count(u"PERSON_1"_qs), 2) << sentMessage.toStdString();
+        EXPECT_FALSE(sentMessage.contains(u"PERSON_2"_qs)) << sentMessage.toStdString();
+    }
+}
+
 } // namespace program_text_redaction_test
 } // namespace corvane

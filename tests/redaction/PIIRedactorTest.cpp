@@ -257,6 +257,25 @@ TEST_F(PIIRedactorTest, NothingDetectedSkipsTheMapPassAndKeepsTheLastSummary)
     EXPECT_EQ(redactor().summary(u"Acme::t"_qs), before);
 }
 
+// A value the conversation already holds is replaced even where the detector finds nothing (here a heading in
+// capitals the tagger does not know); another conversation knows none of it.
+TEST_F(PIIRedactorTest, KnownValuesAreReplacedInATextTheDetectorFindsNothingIn)
+{
+    redactor().redact(u"Ask Bob"_qs, u"Acme"_qs, u"t"_qs);
+    const auto before = redactor().summary(u"Acme::t"_qs);
+
+    const auto known = redactor().redact(u"NOTES FOR BOB"_qs, u"Acme"_qs, u"t"_qs);
+    EXPECT_EQ(known.anonymizedText, u"NOTES FOR PERSON_1"_qs);
+    EXPECT_EQ(known.redactedCount, 1);
+    ASSERT_EQ(known.redactedItems.size(), 1);
+    EXPECT_EQ(known.redactedItems.front().original, u"BOB"_qs);
+    EXPECT_NE(redactor().summary(u"Acme::t"_qs), before);
+
+    const auto elsewhere = redactor().redact(u"NOTES FOR BOB"_qs, u"Acme"_qs, u"other"_qs);
+    EXPECT_EQ(elsewhere.anonymizedText, u"NOTES FOR BOB"_qs);
+    EXPECT_EQ(elsewhere.redactedCount, 0);
+}
+
 TEST_F(PIIRedactorTest, StatisticsGoToTheBrainByIdOrByName)
 {
     const QUuid id = QUuid::createUuid();
