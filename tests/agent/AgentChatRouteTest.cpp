@@ -2,6 +2,7 @@
 #include "agent/AgentTestSupport.h"
 #include "agent/AgentToolSet.h"
 #include "agent/tools/ChatContentExporter.h"
+#include "ai/ProgramRedaction.h"
 #include "brain/indexing/DocumentParsers.h"
 #include "foundation/HttpClient.h"
 #include "ingest/ParserDispatch.h"
@@ -59,6 +60,19 @@ protected:
         chat::AgentTurnReply reply = async_test::awaitResult(reading.processQueryWithHistory(std::move(request)));
         async_test::awaitResult(readAll(std::move(reply.stream)));
         return reply;
+    }
+    /// The user types `typed` and drops `dropped`, listed to the agent as `listed`; the model reads it with the file
+    /// reader and answers `answer`.
+    chat::AgentTurnReply answerAboutDroppedFile(
+        const QString& typed, const QString& dropped, const QString& listed, const QString& answer)
+    {
+        script({ selects("FileReader"), chatReply(u"{\"paths\": [\""_s + listed + u"\"]}"_s),
+            chatReply(u"{\"thought\": \"t\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s), chatReply(answer) });
+        chat::AgentTurnRequest request;
+        request.question = typed + u"\nAttached file paths: "_s + listed;
+        request.typedTexts = { typed };
+        request.droppedFiles = { dropped };
+        return answerReading(std::move(request));
     }
     static void writeFile(const QString& path, const QByteArray& bytes)
     {
@@ -245,18 +259,33 @@ TEST_F(AgentChatRouteTest, ADroppedFileWithSpacesAndAccentsIsReadAndAttached)
     writeFile(dropped, "Les ventes ont doublé en été.");
     // The agent's input lists the file percent-encoded, and the model asks for it that way.
     const QString encoded = QUrl::fromLocalFile(dropped).path(QUrl::FullyEncoded);
-    script({ selects("FileReader"), chatReply(u"{\"paths\": [\""_s + encoded + u"\"]}"_s),
-        chatReply(u"{\"thought\": \"t\", \"tool\": \"none\", \"needsFinalAnswer\": true}"_s),
-        chatReply(u"Sales doubled."_s) });
-    chat::AgentTurnRequest request;
-    request.question = u"Summarise this\nAttached file paths: "_s + encoded;
-    request.typedTexts = { u"Summarise this"_s };
-    request.droppedFiles = { dropped };
-    const chat::AgentTurnReply reply = answerReading(std::move(request));
+    const chat::AgentTurnReply reply
+        = answerAboutDroppedFile(u"Summarise this"_s, dropped, encoded, u"Sales doubled."_s);
 
     const QString sent = sentMessages().join(u"\n---\n"_s);
     EXPECT_TRUE(sent.contains(u"Les ventes ont doublé en été."_s)) << sent.toStdString();
     EXPECT_EQ(reply.fileArtifacts, QStringList { dropped });
+}
+
+// The question names Alice and the detector finds her there; the file the user dropped names her in a heading in
+// capitals, where it finds nothing. Every request of the run, the final answer's with the file's text included,
+// sends her as the one placeholder the question gave her.
+TEST_F(AgentChatRouteTest, ANameInADroppedFileLeavesAsThePlaceholderTheQuestionGaveIt)
+{
+    ProgramRedaction program(dir.path(), 256);
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor; });
+    QTemporaryDir home;
+    const QString dropped = home.filePath(u"tea.txt"_s);
+    writeFile(dropped, "TEA FOR ALICE\n\nOolong, no sugar.");
+    answerAboutDroppedFile(u"What does Alice drink?"_s, dropped, dropped, u"PERSON_1 drinks oolong."_s);
+
+    const QStringList sent = sentMessages();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.last().contains(u"TEA FOR PERSON_1\n\nOolong, no sugar."_s)) << sent.last().toStdString();
+    for (const QString& message : sent) {
+        EXPECT_FALSE(message.contains(u"Alice"_s, Qt::CaseInsensitive)) << message.toStdString();
+        EXPECT_FALSE(message.contains(u"PERSON_2"_s)) << message.toStdString();
+    }
 }
 
 TEST_F(AgentChatRouteTest, AnAddressTheUserTypedIsReadByTheParsersWebReaderAndReachesTheModel)
