@@ -3,7 +3,10 @@
 #include "foundation/AppError.h"
 #include "foundation/DebugLog.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <atomic>
 #include <sched.h>
 #include <thread>
 
@@ -11,9 +14,15 @@ namespace corvane {
 
 QThreadPool& workerPool()
 {
-    // As many threads as Qt's own pool; waits for its running work when the program ends, as that
-    // one does.
+    // As many threads as Qt's own pool. Its threads are ended with the application, as Qt ends its
+    // own pool's: a thread left to static destruction exits after the per-thread caches it filled
+    // (fonts, for one) were torn down, and what they hold is never freed.
     static QThreadPool pool;
+    static std::atomic<const QCoreApplication*> endsWith = nullptr;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && endsWith.exchange(application) != application) {
+        qAddPostRoutine([] { workerPool().waitForDone(); });
+    }
     return pool;
 }
 

@@ -400,6 +400,10 @@ TEST_F(QuickActionsRoute, TextSelectedInTheBarIsNotTakenForTheSelectionInFront)
     EXPECT_TRUE(processEventsUntil([&] { return keys->sent.contains(QStringLiteral("copy")); }))
         << keys->sent.join(u' ').toStdString();
     EXPECT_FALSE(asked(QStringLiteral("Input:\ngram"))) << lastAsked();
+    // The reading puts the clipboard back a second after its Copy; it is let finish here, so that it
+    // does not outlive the program the test built.
+    const QDeadlineTimer settled(1500);
+    EXPECT_TRUE(processEventsUntil([&] { return settled.hasExpired(); }));
 }
 
 // A grammar fix replaces the selection and then shows how many words it changed, for the three
