@@ -12,8 +12,10 @@
 #include "chat/ViewModel.h"
 #include "mainwindow/MainWindowModel.h"
 #include "platform/AlertService.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -21,12 +23,14 @@
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
+#include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +131,46 @@ TEST_F(BrainSheetRoute, AnInstructionSavedInTheSheetIsTheChatsNextInstruction)
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
     EXPECT_EQ(session().currentSystemMessage, instruction);
+}
+
+// The knowledge base's instruction card edits the brain's own instruction: what the user applies
+// there is kept on the brain, shown by the card, and what the brain's next chat starts with.
+TEST_F(BrainSheetRoute, AnInstructionAppliedOnTheKnowledgeBaseCardIsKeptOnTheBrain)
+{
+    std::optional<BrainItemNew> brain;
+    ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
+    QPointer<KnowledgeBaseSystemInstructionCard> card;
+    ASSERT_TRUE(processEventsUntil([&] { return (card = findVisibleAnywhere<KnowledgeBaseSystemInstructionCard>()); }));
+    QTest::mouseClick(card->editButton(), Qt::LeftButton);
+    ChatTextEditorView* editor = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        editor = card ? qobject_cast<ChatTextEditorView*>(card->editor()) : nullptr;
+        return editor && editor->isVisible() && editor->isEditFaceShown();
+    }));
+    const QString instruction = QStringLiteral("Answer like a harbour pilot, in one sentence.");
+    editor->textEdit()->selectAll();
+    QTest::keyClicks(editor->textEdit(), instruction);
+    QTest::mouseClick(editor->applyButton(), Qt::LeftButton);
+
+    const auto stored = [&]() -> QString {
+        Result<std::optional<BrainItemNew>> record
+            = shell.delegate().stores().main().viewContext().fetchObject<BrainItemNew>(brain->objectId);
+        return record && record->has_value() ? (*record)->systemHeadline.value_or(QString()) : QString();
+    };
+    EXPECT_TRUE(processEventsUntil([&] { return stored() == instruction; })) << stored().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return (card = findVisibleAnywhere<KnowledgeBaseSystemInstructionCard>()); }));
+    EXPECT_TRUE(processEventsUntil([&] { return card && card->previewText() == instruction; }))
+        << "the card shows the applied instruction";
+
+    // The brain's next chat, started from its row's menu, starts with it.
+    QMenu menu;
+    QAction* newChat = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("New Chat"));
+    ASSERT_NE(newChat, nullptr);
+    // The card's Apply already set the open chat's instruction; the new chat must read it again.
+    session().currentSystemMessage.clear();
+    newChat->trigger();
+    EXPECT_TRUE(processEventsUntil([&] { return session().currentSystemMessage == instruction; }))
+        << session().currentSystemMessage.toStdString();
 }
 
 TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)
