@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -86,6 +87,19 @@ protected:
         return sheet;
     }
 
+    /// Writes `instruction` in the brain's sheet and saves it with the sheet's primary button.
+    void saveInstructionInSheet(const QUuid& brainId, const QString& instruction)
+    {
+        QPointer<BrainSettingsLumenoView> sheet = openSettings(brainId);
+        ASSERT_TRUE(sheet);
+        sheet->controller()->setSystemMessage(instruction);
+        auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
@@ -121,15 +135,8 @@ TEST_F(BrainSheetRoute, AnInstructionSavedInTheSheetIsTheChatsNextInstruction)
     std::optional<BrainItemNew> brain;
     ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
 
-    QPointer<BrainSettingsLumenoView> sheet = openSettings(*brain->brainId);
-    ASSERT_TRUE(sheet);
     const QString instruction = QStringLiteral("Answer as the ship's navigator, in short sentences.");
-    sheet->controller()->setSystemMessage(instruction);
-    auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
-    ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
-    QTest::mouseClick(save, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(saveInstructionInSheet(*brain->brainId, instruction));
     EXPECT_EQ(session().currentSystemMessage, instruction);
 }
 
@@ -171,6 +178,44 @@ TEST_F(BrainSheetRoute, AnInstructionAppliedOnTheKnowledgeBaseCardIsKeptOnTheBra
     newChat->trigger();
     EXPECT_TRUE(processEventsUntil([&] { return session().currentSystemMessage == instruction; }))
         << session().currentSystemMessage.toStdString();
+}
+
+// "Sources" of a brain's row, asked from the general chat, opens the brain's knowledge base beside
+// the brain's own chat: its name over the thread list and its instruction on the card, rather than
+// the general chat's list with no panel or with the brain's panel beside it.
+TEST_F(BrainSheetRoute, TheSourcesOfABrainAskedFromTheGeneralChatComeWithTheBrainsChat)
+{
+    std::optional<BrainItemNew> brain;
+    ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
+    const QString instruction = QStringLiteral("Answer as the ship's navigator, in short sentences.");
+    ASSERT_NO_FATAL_FAILURE(saveInstructionInSheet(*brain->brainId, instruction));
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !session().selectedBrainId.has_value(); }));
+
+    QMenu menu;
+    main->sidebar()->fillBrainMenu(menu, *brain->brainId);
+    QAction* sources = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->text().startsWith(QStringLiteral("Sources"))) {
+            sources = action;
+        }
+    }
+    ASSERT_NE(sources, nullptr);
+    sources->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().isKnowledgeBaseVisible.get(); }));
+    EXPECT_EQ(session().selectedBrainId, brain->brainId);
+    QLabel* title = nullptr;
+    EXPECT_TRUE(processEventsUntil([&] {
+        ChatListLumenoView* list = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        title = list ? list->findChild<QLabel*>(QStringLiteral("headerTitle")) : nullptr;
+        return title && title->text() == QStringLiteral("Orion");
+    })) << (title ? title->text().toStdString() : std::string("no list"));
+    QPointer<KnowledgeBaseSystemInstructionCard> card;
+    EXPECT_TRUE(processEventsUntil([&] {
+        card = findVisibleAnywhere<KnowledgeBaseSystemInstructionCard>();
+        return card && card->previewText() == instruction;
+    })) << (card ? card->previewText().toStdString() : std::string("no card"));
 }
 
 TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)
