@@ -274,6 +274,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         if (fused.size() > counts.resultCap) {
             fused.resize(counts.resultCap);
         }
+        if (request.afterSearch) {
+            request.afterSearch(fused, chunks);
+        }
         return fused;
     });
     DocumentList found = co_await searching;
