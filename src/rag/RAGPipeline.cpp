@@ -133,23 +133,14 @@ DocumentList byExistingScores(DocumentList documents, int topK)
     return documents;
 }
 
-/// The ranked list after the boost for a file the question names.
-struct NamedFileBoost
-{
-    DocumentList documents;
-    /// How many files the name matched; -1 when the question names none.
-    qsizetype matchedFiles = -1;
-    bool singleMatch = false;
-};
-
-NamedFileBoost boostNamedFile(const DocumentList& ranked, const std::optional<QString>& reference, RankedBy rankedBy)
+/// The boost for a file the question names; nothing when it names none.
+std::optional<BoostOutcome> boostNamedFile(
+    const DocumentList& ranked, const std::optional<QString>& reference, RankedBy rankedBy)
 {
     if (!reference || reference->isEmpty()) {
-        return NamedFileBoost { ranked, -1, false };
+        return std::nullopt;
     }
-    BoostOutcome outcome = applyFileReferenceBoost(ranked, *reference, 0.5f, rankedBy);
-    const qsizetype matched = outcome.matchingPaths.size();
-    return NamedFileBoost { matched > 0 ? std::move(outcome.documents) : ranked, matched, outcome.isSingleMatch };
+    return applyFileReferenceBoost(ranked, *reference, 0.5f, rankedBy);
 }
 
 /// Segments are built and ordered by the score the list was ranked by.
@@ -168,7 +159,7 @@ struct StepsAfterSearch
     DocumentList deduplicated;
     DocumentList ranked;
     RankedBy rankedBy = RankedBy::absoluteScore;
-    NamedFileBoost boosted;
+    std::optional<BoostOutcome> boosted;
     /// The boosted list scored for the segments, and the segments made of it (possibly none).
     DocumentList scored;
     DocumentList widened;
@@ -190,7 +181,7 @@ struct StepsAfterSearch
         }
         times.ranking = lap(clock);
         boosted = boostNamedFile(ranked, reference, rankedBy);
-        scored = boosted.documents;
+        scored = boosted ? boosted->documents : ranked;
         if (!scored.isEmpty()) {
             scoreForSegments(scored, rankedBy);
             if (chunks->loadState() == DocumentManager::LoadState::Loaded) {
@@ -425,17 +416,17 @@ QCoro::Task<RAGResult> runPipeline(
         result.times.ranking = followedUp ? followUp->times.ranking : lap(stage);
 
         // ---- file reference, target count ----
-        const NamedFileBoost boosted
+        const std::optional<BoostOutcome> boosted
             = followedUp ? followUp->boosted : boostNamedFile(ranked, analysis.referencedFileName, rankedBy);
-        ranked = boosted.documents;
-        if (boosted.matchedFiles > 0) {
-            verboseLog(QStringLiteral("📎 File reference matched ") + QString::number(boosted.matchedFiles)
+        if (boosted && !boosted->matchingPaths.isEmpty()) {
+            ranked = boosted->documents;
+            verboseLog(QStringLiteral("📎 File reference matched ") + QString::number(boosted->matchingPaths.size())
                 + QStringLiteral(" file(s)"));
-        } else if (boosted.matchedFiles == 0) {
+        } else if (boosted) {
             verboseLog(QStringLiteral("📎 File reference did not match any files"));
         }
         const int target = effectiveTargetCount(analysis.targetChunks, request.filterFilePaths.size(),
-            analysis.queryType, analysis.isSingleDocumentQuery || boosted.singleMatch);
+            analysis.queryType, analysis.isSingleDocumentQuery || (boosted && boosted->isSingleMatch));
 
         // ---- segments ----
         if (segments && !ranked.isEmpty()) {
