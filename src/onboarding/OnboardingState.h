@@ -396,6 +396,8 @@ private:
     /// counted, so the total does not shrink under the user.
     bool m_sensitivityCounted = false;
     std::shared_ptr<BaseAIProvider> m_fileChat;
+    /// The model `m_fileChat` was made on.
+    ModelPreference m_fileChatModel;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -161,6 +161,28 @@ protected:
         return currentPage<Page>(shell);
     }
 
+    /// The see-in-action page after its first suggested question failed; the failed answer, or
+    /// null when the page or the failure did not come.
+    ChatBubble* firstDemoAnswerFailed(ApplicationShell& shell, BoardingSeeInActionNF*& demo)
+    {
+        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+        demo = reach<BoardingSeeInActionNF>(shell);
+        if (!demo || !processEventsUntil([&] {
+                return !demo->chat()->chips().isEmpty() && demo->chat()->chips().first()->isVisible()
+                    && !demo->chat()->chips().first()->rect().isEmpty();
+            })) {
+            return nullptr;
+        }
+        QAbstractButton* chip = demo->chat()->chips().first();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        ChatBubble* answer = nullptr;
+        processEventsUntil([&] {
+            answer = demo->chat()->bubbles().size() == 2 ? demo->chat()->bubbles()[1] : nullptr;
+            return answer && answer->setupButton()->isVisible();
+        });
+        return answer && answer->setupButton()->isVisible() ? answer : nullptr;
+    }
+
     template<typename Page> Page* currentPage(ApplicationShell& shell)
     {
         QWidget* window = onboardingWindow(shell);
@@ -387,17 +409,9 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     QWidget* window = onboardingWindow(shell);
-    started->currentPage.set(BoardingPageNFEnum::seeInActionPage);
-    auto* demo = reach<BoardingSeeInActionNF>(shell);
-    ASSERT_NE(demo, nullptr);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return !demo->chat()->chips().isEmpty() && demo->chat()->chips().first()->isVisible(); }));
-    clickOnboarding(demo->chat()->chips().first());
-    ChatBubble* answer = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        answer = demo->chat()->bubbles().size() == 2 ? demo->chat()->bubbles()[1] : nullptr;
-        return answer && answer->setupButton()->isVisible();
-    }));
+    BoardingSeeInActionNF* demo = nullptr;
+    ChatBubble* answer = firstDemoAnswerFailed(shell, demo);
+    ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->shownText(), corvane::onboarding::OnboardingDemoChat::apologyText);
     const QString reason = answer->shownFailure();
     EXPECT_FALSE(reason.isEmpty()) << "the provider's own words say why";
@@ -443,6 +457,41 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
         return sheet && sheet->isVisible();
     }));
     sheet->close();
+}
+
+TEST_F(OnboardingWindowTest, AProviderSetUpFromAFailedDemoAnswerAnswersTheNextQuestion)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment configured = environment();
+    ApplicationShell shell(*application, configured);
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    QWidget* window = onboardingWindow(shell);
+    BoardingSeeInActionNF* demo = nullptr;
+    ChatBubble* failed = firstDemoAnswerFailed(shell, demo);
+    ASSERT_NE(failed, nullptr);
+
+    // The user sets up their own server in the sheet the failed answer offers and takes its models
+    // for the chat, then asks again.
+    clickOnboarding(failed->setupButton());
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(processEventsUntil([&] {
+        sheet = window->findChild<QDialog*>(QStringLiteral("aiProvidersSheet"));
+        return sheet && sheet->isVisible();
+    }));
+    answerChats(configured);
+    clickOnboarding(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")));
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    ASSERT_TRUE(processEventsUntil([&] { return demo->chat()->chips().first()->isEnabled(); }));
+    clickOnboarding(demo->chat()->chips().first());
+    ChatBubble* answer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        answer = demo->chat()->bubbles().size() == 4 ? demo->chat()->bubbles()[3] : nullptr;
+        return answer && (answer->shownText() == answerText || answer->setupButton()->isVisible());
+    }));
+    EXPECT_EQ(answer->shownText(), answerText);
+    EXPECT_FALSE(answer->setupButton()->isVisible());
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size(), 1u);
 }
 
 TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
