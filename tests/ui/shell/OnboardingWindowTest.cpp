@@ -102,9 +102,8 @@ protected:
         return e;
     }
 
-    /// The user's own OpenAI-compatible server, saved as "Custom AI" and chosen for the chat: the
-    /// onboarding's chats stream their answers from the scripted server.
-    void answerChats(AppEnvironment& e)
+    /// The streamed answer of the user's server, in two pieces.
+    static std::vector<QByteArray> answerChunks()
     {
         std::vector<QByteArray> chunks;
         for (const char* piece : { "Every answer ", "cites its file." }) {
@@ -113,8 +112,18 @@ protected:
             chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
         }
         chunks.push_back("data: [DONE]\n\n");
-        server.on("POST", QStringLiteral("/v1/chat/completions"),
-            test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(20)));
+        return chunks;
+    }
+
+    /// The user's own OpenAI-compatible server, saved as "Custom AI" and chosen for the chat: the
+    /// onboarding's chats stream their answers from the scripted server (unless the test scripts
+    /// the answers itself).
+    void answerChats(AppEnvironment& e, bool scriptAnswers = true)
+    {
+        if (scriptAnswers) {
+            server.on("POST", QStringLiteral("/v1/chat/completions"),
+                test::ScriptedResponse::eventStream(answerChunks(), std::chrono::milliseconds(20)));
+        }
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
         EXPECT_TRUE(async_test::awaitResult(
             connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
@@ -159,6 +168,51 @@ protected:
                 onboardingWindow(shell), onboardingArtifact(screenshot + QStringLiteral(".png")));
         }
         return currentPage<Page>(shell);
+    }
+
+    /// Creates the onboarding brain from the first sample document, skips the file page, takes
+    /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
+    BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
+    {
+        using corvane::onboarding::BoardingPageNFEnum;
+        using corvane::onboarding::OnboardingPrivacyMode;
+        container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
+        auto* create = reach<BoardingcreateBrainView>(shell);
+        if (!create) {
+            return nullptr;
+        }
+        clickWhenReady(create->sampleChips().at(0));
+        clickWhenReady(create->addExamplesButton());
+        if (!processEventsUntil([&] {
+                return create->rowViews().size() == 1 && create->rowViews().first()->statusShown() == u"Indexed"_qs
+                    && create->createButton()->isEnabled();
+            })) {
+            return nullptr;
+        }
+        clickWhenReady(create->createButton());
+        auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+        if (!tryFile) {
+            return nullptr;
+        }
+        clickWhenReady(tryFile->skipButton());
+        auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+        if (!privacy) {
+            return nullptr;
+        }
+        clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
+        clickWhenReady(privacy->continueButton());
+        return reach<BoardingAskBrainNF>(shell);
+    }
+
+    /// Clicks `widget` once it is shown, enabled and laid out with a size.
+    static void clickWhenReady(QWidget* widget)
+    {
+        QPointer<QWidget> guarded(widget);
+        if (processEventsUntil([guarded] {
+                return guarded && guarded->isVisible() && guarded->isEnabled() && !guarded->rect().isEmpty();
+            })) {
+            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        }
     }
 
     /// The see-in-action page after its first suggested question failed; the failed answer, or
@@ -647,32 +701,13 @@ TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrain
 // setting: a brain set to "Always On" sends no address while the general setting is off.
 TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSetting)
 {
-    using corvane::onboarding::BoardingPageNFEnum;
-    using corvane::onboarding::OnboardingPrivacyMode;
     AppEnvironment configured = environment();
     answerChats(configured);
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
-    state.currentPage.set(BoardingPageNFEnum::createBrainPage);
-    auto* create = reach<BoardingcreateBrainView>(shell);
-    ASSERT_NE(create, nullptr);
-    clickOnboarding(create->sampleChips().at(0));
-    clickOnboarding(create->addExamplesButton());
-    ASSERT_TRUE(processEventsUntil([&] {
-        return create->rowViews().size() == 1 && create->rowViews().first()->statusShown() == u"Indexed"_qs
-            && create->createButton()->isEnabled();
-    }));
-    clickOnboarding(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    clickOnboarding(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickOnboarding(privacy->card(OnboardingPrivacyMode::hybrid));
-    clickOnboarding(privacy->continueButton());
-    auto* ask = reach<BoardingAskBrainNF>(shell);
+    auto* ask = askPageWithExampleBrain(shell);
     ASSERT_NE(ask, nullptr);
 
     // The general setting off, the onboarding brain "Always On", as its settings sheet saves it.
@@ -704,6 +739,50 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSet
         EXPECT_TRUE(request.body.contains("EMAIL_")) << request.body.toStdString();
     }
     EXPECT_EQ(answers, 1);
+}
+
+// The brain chat's first answer fails on a model the user's server no longer has; the user picks
+// another model for the chat and the next question is answered by it.
+TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQuestion)
+{
+    AppEnvironment configured = environment();
+    answerChats(configured, false);
+    const QString chatProvider = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    FeatureModelStorage models(*configured.synced, configured.defaults.get(), false);
+    models.saveSelection({ chatProvider, QStringLiteral("gone-model") }, DataSensitivityStore::chatFeature);
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        if (request.body.contains("gone-model")) {
+            return test::ScriptedResponse::json(R"({"error":{"message":"The model does not exist"}})", 404);
+        }
+        return test::ScriptedResponse::eventStream(answerChunks());
+    });
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* ask = askPageWithExampleBrain(shell);
+    ASSERT_NE(ask, nullptr);
+
+    const auto askAndWait = [&](const QString& question) -> ChatBubble* {
+        const qsizetype shown = ask->chat()->bubbles().size();
+        processEventsUntil([&] { return ask->chat()->field()->isEnabled(); });
+        ask->chat()->field()->setText(question);
+        clickOnboarding(ask->chat()->sendButton());
+        ChatBubble* answer = nullptr;
+        processEventsUntil([&] {
+            answer = ask->chat()->bubbles().size() == shown + 2 ? ask->chat()->bubbles().last() : nullptr;
+            return answer && (answer->shownText() == answerText || answer->setupButton()->isVisible());
+        });
+        return answer;
+    };
+    ChatBubble* failed = askAndWait(QStringLiteral("What is in the file?"));
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->setupButton()->isVisible());
+
+    FeatureModelStorage(*shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
+        .saveSelection({ chatProvider, QStringLiteral("local-model") }, DataSensitivityStore::chatFeature);
+    ChatBubble* answer = askAndWait(QStringLiteral("And now?"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->shownText(), answerText);
+    EXPECT_FALSE(answer->setupButton()->isVisible());
 }
 
 // Where the desktop has no status area (as on the offscreen display), the first launch shows the
