@@ -102,6 +102,23 @@ protected:
         return e;
     }
 
+    /// The program on a computer with the processor runtime plug-in installed, where the
+    /// onboarding starts in private mode.
+    AppEnvironment environmentWithRuntime()
+    {
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.offlinePluginPaths = { QStringLiteral(CORVANE_LLAMA_RUNTIME) };
+        machine.deviceFacts = [] {
+            return DeviceFacts { QStringLiteral("x86_64"),
+                QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
+                QStringLiteral("MemTotal:       16777216 kB\n"), QStringLiteral("6.1.0-test") };
+        };
+        AppEnvironment e = AppEnvironment::compose(std::move(machine));
+        e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+        e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
+        return e;
+    }
+
     /// The streamed answer of the user's server, in two pieces.
     static std::vector<QByteArray> answerChunks()
     {
@@ -513,11 +530,16 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     sheet->close();
 }
 
-TEST_F(OnboardingWindowTest, AProviderSetUpFromAFailedDemoAnswerAnswersTheNextQuestion)
+/// With the processor runtime or without it: with it the onboarding starts in private mode.
+class OnboardingDemoSetupTest : public OnboardingWindowTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(OnboardingDemoSetupTest, AProviderSetUpFromAFailedDemoAnswerAnswersTheNextQuestion)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    AppEnvironment configured = environment();
+    AppEnvironment configured = GetParam() ? environmentWithRuntime() : environment();
     ApplicationShell shell(*application, configured);
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     QWidget* window = onboardingWindow(shell);
@@ -547,6 +569,9 @@ TEST_F(OnboardingWindowTest, AProviderSetUpFromAFailedDemoAnswerAnswersTheNextQu
     EXPECT_FALSE(answer->setupButton()->isVisible());
     EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(RuntimeOrNot, OnboardingDemoSetupTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithRuntime" : "WithoutRuntime"; });
 
 TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
 {
@@ -581,16 +606,7 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
 {
     using corvane::onboarding::BoardingPageNFEnum;
     using corvane::onboarding::OnboardingPrivacyMode;
-    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-    machine.offlinePluginPaths = { QStringLiteral(CORVANE_LLAMA_RUNTIME) };
-    machine.deviceFacts = [] {
-        return DeviceFacts { QStringLiteral("x86_64"),
-            QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
-            QStringLiteral("MemTotal:       16777216 kB\n"), QStringLiteral("6.1.0-test") };
-    };
-    AppEnvironment e = AppEnvironment::compose(std::move(machine));
-    e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
-    e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
+    AppEnvironment e = environmentWithRuntime();
     OfflineRuntime& runtime = *e.offline;
     ASSERT_TRUE(runtime.runtime.isAvailable());
 
