@@ -93,9 +93,11 @@ ModelPreference OnboardingState::configuredChatPreference() const
 {
     FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
     const std::optional<ModelPreference> stored = storage.getSelection(DataSensitivityStore::chatFeature);
-    // A provider the user set up for the chat (from a failed answer's button, before the mode page)
-    // answers in place of the on-device model that private mode would prepare later.
-    const bool ownProvider = stored && !stored->model.isEmpty() && !modelPreference::isCorvaneOffline(*stored)
+    // Until the mode page is passed, private mode is only preselected: a provider the user set up
+    // for the chat (from a failed demo answer's button) answers in place of the on-device model
+    // that nobody has prepared yet. Once private mode is chosen, the on-device model answers.
+    const bool ownProvider = !m_privacyModeChosen && stored && !stored->model.isEmpty()
+        && !modelPreference::isCorvaneOffline(*stored)
         && *stored != modelMigrations::seededChoice(DataSensitivityStore::chatFeature, m_services.tovaloEdition);
     if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !ownProvider) {
         if (const std::optional<OfflineModel> model = selectedLocalModel()) {

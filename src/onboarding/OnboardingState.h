@@ -174,8 +174,8 @@ public:
     /// Chat and the command palette use the chosen on-device model from now on.
     void persistSelectedLocalModel();
     /// The model the onboarding's chats answer with: the chosen on-device model in private mode
-    /// (unless the user has set up a provider of their own for the chat), else the stored chat
-    /// model or the default.
+    /// (while private mode is only preselected, a provider the user set up for the chat takes its
+    /// place), else the stored chat model or the default.
     ModelPreference configuredChatPreference() const;
     /// Stores the choice, shows the download page and starts loading the model unless that model
     /// is already loading or loaded. Nothing without a chosen model.
