@@ -60,6 +60,8 @@ QCoro::Task<void> OnboardingDemoChat::initializeDemoContent(QString roleTitle, M
     const QString prompt
         = systemPrompt(demoBrainName.get(), demoFiles.get() + demoWebSources.get(), content.simulatedContext);
     QPointer<OnboardingDemoChat> self(this);
+    m_model = model;
+    m_prompt = prompt;
     auto creating = m_providers.createProvider(std::move(model), prompt, 0.5);
     Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(creating);
     if (!self) {
@@ -90,7 +92,8 @@ void OnboardingDemoChat::updateMessage(
     }
 }
 
-QCoro::Task<bool> OnboardingDemoChat::sendDemoMessage(QString message, bool isPreloadedQuestion)
+QCoro::Task<bool> OnboardingDemoChat::sendDemoMessage(
+    QString message, bool isPreloadedQuestion, std::optional<ModelPreference> model)
 {
     if (message.trimmed().isEmpty()) {
         co_return false;
@@ -124,12 +127,27 @@ QCoro::Task<bool> OnboardingDemoChat::sendDemoMessage(QString message, bool isPr
     currentInputText.set(QString());
     isLoadingResponse.set(true);
 
-    // The run holds its own provider and bubble: whatever is last by the time a piece arrives.
-    const std::shared_ptr<BaseAIProvider> provider = m_provider;
     QPointer<OnboardingDemoChat> self(this);
     QString reply;
     std::optional<AppError> failure;
+    std::shared_ptr<BaseAIProvider> provider;
     try {
+        // A provider set up from the failed answer's button answers the next question: the one
+        // made when the demo began would fail the same way again.
+        if (model && *model != m_model) {
+            auto creating = m_providers.createProvider(*model, m_prompt, 0.5);
+            Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(creating);
+            if (!self) {
+                co_return false;
+            }
+            if (!made) {
+                throw AppException(made.error());
+            }
+            self->m_provider = *made;
+            self->m_model = *model;
+        }
+        // The run holds its own provider and bubble: whatever is last by the time a piece arrives.
+        provider = self->m_provider;
         auto sending = provider->sendMessageStream(message);
         TextStream stream = co_await std::move(sending);
         auto it = co_await stream.begin();

@@ -60,8 +60,10 @@ public:
     QCoro::Task<void> initializeDemoContent(QString roleTitle, ModelPreference model);
     /// Sends one message and streams its answer into its own bubble. Refused (nothing added) when
     /// blank, before the provider is ready, or while another answer streams; returns whether it
-    /// was sent.
-    QCoro::Task<bool> sendDemoMessage(QString message, bool isPreloadedQuestion);
+    /// was sent. With `model` the answer comes from that model: a provider made on another one
+    /// (the user set one up after the demo began) is made anew, with a fresh history.
+    QCoro::Task<bool> sendDemoMessage(
+        QString message, bool isPreloadedQuestion, std::optional<ModelPreference> model = std::nullopt);
     /// Empties the bubbles; the provider's history stays.
     void clearDemoChat();
 
@@ -82,6 +84,9 @@ private:
     OnboardingChatProviders& m_providers;
     const OnboardingRoleContentLoader& m_content;
     std::shared_ptr<BaseAIProvider> m_provider;
+    /// What `m_provider` was made on and with.
+    ModelPreference m_model;
+    QString m_prompt;
     QRandomGenerator m_random { QRandomGenerator::securelySeeded() };
 };
 

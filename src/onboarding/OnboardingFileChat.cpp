@@ -243,6 +243,11 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
     // The provider's own words for a failure: the user reads them beside the apology.
     QString reason;
     try {
+        // A provider set up after the first question (from the failed answer's button) answers
+        // the next one: the conversation made on the model before would fail the same way again.
+        if (m_fileChat && m_fileChatModel != model) {
+            m_fileChat.reset();
+        }
         if (!m_fileChat) {
             QStringList names = onboardingSourceDisplayNames();
             if (names.isEmpty()) {
@@ -260,6 +265,7 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
             // leave under the brain's id.
             (*made)->setRedactionBrainId(redactionScopeOf(brain.name, brain.brainId));
             self->m_fileChat = *made;
+            self->m_fileChatModel = model;
         }
         const std::shared_ptr<BaseAIProvider> conversation = self->m_fileChat;
         const std::shared_ptr<BaseAIProvider> provider = conversation->copy();

@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingState.h"
 
+#include "ai/completions/OpenAIWrapper.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
@@ -90,13 +91,20 @@ void OnboardingState::persistSelectedLocalModel()
 
 ModelPreference OnboardingState::configuredChatPreference() const
 {
-    if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode) {
+    FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
+    const std::optional<ModelPreference> stored = storage.getSelection(DataSensitivityStore::chatFeature);
+    // Until the mode page is passed, private mode is only preselected: a provider the user set up
+    // for the chat (from a failed demo answer's button) answers in place of the on-device model
+    // that nobody has prepared yet. Once private mode is chosen, the on-device model answers.
+    const bool ownProvider = !m_privacyModeChosen && stored && !stored->model.isEmpty()
+        && !modelPreference::isCorvaneOffline(*stored)
+        && *stored != modelMigrations::seededChoice(DataSensitivityStore::chatFeature, m_services.tovaloEdition);
+    if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !ownProvider) {
         if (const std::optional<OfflineModel> model = selectedLocalModel()) {
             return offlinePreference(*model);
         }
     }
-    FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
-    return storage.getSelection(DataSensitivityStore::chatFeature).value_or(storage.getDefaultModelPreference());
+    return stored.value_or(storage.getDefaultModelPreference());
 }
 
 void OnboardingState::beginSelectedModelPreparation()

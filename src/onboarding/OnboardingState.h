@@ -173,8 +173,9 @@ public:
     std::optional<OfflineModel> selectedLocalModel() const;
     /// Chat and the command palette use the chosen on-device model from now on.
     void persistSelectedLocalModel();
-    /// The model the onboarding's chats answer with: the chosen on-device model in private mode,
-    /// else the stored chat model or the default.
+    /// The model the onboarding's chats answer with: the chosen on-device model in private mode
+    /// (while private mode is only preselected, a provider the user set up for the chat takes its
+    /// place), else the stored chat model or the default.
     ModelPreference configuredChatPreference() const;
     /// Stores the choice, shows the download page and starts loading the model unless that model
     /// is already loading or loaded. Nothing without a chosen model.
@@ -396,6 +397,8 @@ private:
     /// counted, so the total does not shrink under the user.
     bool m_sensitivityCounted = false;
     std::shared_ptr<BaseAIProvider> m_fileChat;
+    /// The model `m_fileChat` was made on.
+    ModelPreference m_fileChatModel;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

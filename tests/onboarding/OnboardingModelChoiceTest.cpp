@@ -122,16 +122,24 @@ TEST(OnboardingModelChoiceTest, LoadReportsCountOnlyForTheChosenModelAndOnlyAsNu
 TEST(OnboardingModelChoiceTest, OnboardingChatsAnswerWithTheLocalModelOnlyInPrivateMode)
 {
     OnboardingStores stores;
+    stores.host.privateModeSupported = true;
     auto state = stores.makeState(16);
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
+    const ModelPreference local { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
     state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
     EXPECT_EQ(state->configuredChatPreference(), storage.getDefaultModelPreference());
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    EXPECT_EQ(state->configuredChatPreference(), local) << "preselected private mode, no provider of the user's";
     const ModelPreference saved { u"OpenAI"_qs, u"gpt-4o"_qs };
     storage.saveSelection(saved, DataSensitivityStore::chatFeature);
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
     EXPECT_EQ(state->configuredChatPreference(), saved);
+    // Preselected only, private mode gives way to the provider the user set up.
     state->selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
-    EXPECT_EQ(state->configuredChatPreference(),
-        (ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs }));
+    EXPECT_EQ(state->configuredChatPreference(), saved);
+    // Chosen on the mode page, private mode answers on this computer whatever is stored.
+    state->continueAfterPrivacyChoice();
+    EXPECT_EQ(state->configuredChatPreference(), local);
     state->selectedLocalModelId.set(u"no-such-model"_qs);
     EXPECT_EQ(state->configuredChatPreference(), saved);
 }

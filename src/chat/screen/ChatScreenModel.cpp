@@ -152,6 +152,17 @@ ModelPreference ChatScreenModel::currentModel() const
     return m_services.session->session().currentModel;
 }
 
+ModelPreference ChatScreenModel::nextMessageModel() const
+{
+    const ModelPreference model = currentModel();
+    // The session sends a message that finds no model there to the chat's default one, so the
+    // settings name that one rather than saying none is set up.
+    if (model.provider.isEmpty() && model.model.isEmpty()) {
+        return m_services.session->getDefaultChatModel();
+    }
+    return model;
+}
+
 QString ChatScreenModel::currentTone() const
 {
     return m_services.session->session().currentTone;

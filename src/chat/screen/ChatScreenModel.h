@@ -109,6 +109,9 @@ public:
     bool isBrainChat() const;
     QString currentTitle() const;
     ModelPreference currentModel() const;
+    /// The model the next message goes to: the session's, else (no conversation has chosen one
+    /// yet) the model chosen for the chat in Model Settings.
+    ModelPreference nextMessageModel() const;
     QString currentTone() const;
     QString currentSystemMessage() const;
     int chatHistoryLimit() const;

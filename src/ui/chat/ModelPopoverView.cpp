@@ -93,7 +93,7 @@ ModelPopoverButtonView::ModelPopoverButtonView(chat::ChatScreenModel* model, QWi
 
 void ModelPopoverButtonView::refresh()
 {
-    const ModelPreference model = m_model ? m_model->currentModel() : ModelPreference {};
+    const ModelPreference model = m_model ? m_model->nextMessageModel() : ModelPreference {};
     const QString text = model.model.isEmpty() ? QString() : chat::modelRowText(model.model, model.provider);
     if (text != this->text()) {
         setText(text);

@@ -270,6 +270,34 @@ TEST_F(GeneralChatModelTest, ANewChatFromTheThreadListAnswersWithTheModelChosenS
     EXPECT_EQ((*stored)->modelPreference, std::optional<ModelPreference>(other));
 }
 
+// Before any conversation the thread list's settings name the model its composer's first message
+// goes to, never "No model set up" while a chat model is chosen.
+TEST_F(GeneralChatModelTest, TheThreadListsSettingsNameTheChatModelBeforeAnyConversation)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatListLumenoView* list = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (list = visibleIn<ChatListLumenoView>(main->window())); }));
+    ASSERT_NE(list->settingsToggle(), nullptr);
+    QTest::mouseClick(list->settingsToggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->settingsPanel() && list->settingsPanel()->isVisible(); }));
+    const QList<DropDownRow*> rows = list->settingsPanel()->rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first()->title(), QStringLiteral("Model"));
+    EXPECT_EQ(rows.first()->buttonText(), QStringLiteral("own-model (Custom AI)"));
+
+    // And the first message does go to that model.
+    send(QStringLiteral("Hello there"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    EXPECT_EQ(streamedModels(), QStringList { chatModel.model });
+}
+
 // In an open conversation the composer's gear opens the chat settings panel beside it, as the
 // header's gear does, and either closes what the other opened.
 TEST_F(GeneralChatModelTest, TheComposersGearOpensAndClosesTheOpenChatsSettingsPanel)

@@ -102,9 +102,25 @@ protected:
         return e;
     }
 
-    /// The user's own OpenAI-compatible server, saved as "Custom AI" and chosen for the chat: the
-    /// onboarding's chats stream their answers from the scripted server.
-    void answerChats(AppEnvironment& e)
+    /// The program on a computer with the processor runtime plug-in installed, where the
+    /// onboarding starts in private mode.
+    AppEnvironment environmentWithRuntime()
+    {
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.offlinePluginPaths = { QStringLiteral(CORVANE_LLAMA_RUNTIME) };
+        machine.deviceFacts = [] {
+            return DeviceFacts { QStringLiteral("x86_64"),
+                QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
+                QStringLiteral("MemTotal:       16777216 kB\n"), QStringLiteral("6.1.0-test") };
+        };
+        AppEnvironment e = AppEnvironment::compose(std::move(machine));
+        e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+        e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
+        return e;
+    }
+
+    /// The streamed answer of the user's server, in two pieces.
+    static std::vector<QByteArray> answerChunks()
     {
         std::vector<QByteArray> chunks;
         for (const char* piece : { "Every answer ", "cites its file." }) {
@@ -113,8 +129,18 @@ protected:
             chunks.push_back("data: " + QByteArray::fromStdString(delta.dump()) + "\n\n");
         }
         chunks.push_back("data: [DONE]\n\n");
-        server.on("POST", QStringLiteral("/v1/chat/completions"),
-            test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(20)));
+        return chunks;
+    }
+
+    /// The user's own OpenAI-compatible server, saved as "Custom AI" and chosen for the chat: the
+    /// onboarding's chats stream their answers from the scripted server (unless the test scripts
+    /// the answers itself).
+    void answerChats(AppEnvironment& e, bool scriptAnswers = true)
+    {
+        if (scriptAnswers) {
+            server.on("POST", QStringLiteral("/v1/chat/completions"),
+                test::ScriptedResponse::eventStream(answerChunks(), std::chrono::milliseconds(20)));
+        }
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
         EXPECT_TRUE(async_test::awaitResult(
             connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
@@ -159,6 +185,73 @@ protected:
                 onboardingWindow(shell), onboardingArtifact(screenshot + QStringLiteral(".png")));
         }
         return currentPage<Page>(shell);
+    }
+
+    /// Creates the onboarding brain from the first sample document, skips the file page, takes
+    /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
+    BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
+    {
+        using corvane::onboarding::BoardingPageNFEnum;
+        using corvane::onboarding::OnboardingPrivacyMode;
+        container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
+        auto* create = reach<BoardingcreateBrainView>(shell);
+        if (!create) {
+            return nullptr;
+        }
+        clickWhenReady(create->sampleChips().at(0));
+        clickWhenReady(create->addExamplesButton());
+        if (!processEventsUntil([&] {
+                return create->rowViews().size() == 1 && create->rowViews().first()->statusShown() == u"Indexed"_qs
+                    && create->createButton()->isEnabled();
+            })) {
+            return nullptr;
+        }
+        clickWhenReady(create->createButton());
+        auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+        if (!tryFile) {
+            return nullptr;
+        }
+        clickWhenReady(tryFile->skipButton());
+        auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+        if (!privacy) {
+            return nullptr;
+        }
+        clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
+        clickWhenReady(privacy->continueButton());
+        return reach<BoardingAskBrainNF>(shell);
+    }
+
+    /// Clicks `widget` once it is shown, enabled and laid out with a size.
+    static void clickWhenReady(QWidget* widget)
+    {
+        QPointer<QWidget> guarded(widget);
+        if (processEventsUntil([guarded] {
+                return guarded && guarded->isVisible() && guarded->isEnabled() && !guarded->rect().isEmpty();
+            })) {
+            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        }
+    }
+
+    /// The see-in-action page after its first suggested question failed; the failed answer, or
+    /// null when the page or the failure did not come.
+    ChatBubble* firstDemoAnswerFailed(ApplicationShell& shell, BoardingSeeInActionNF*& demo)
+    {
+        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+        demo = reach<BoardingSeeInActionNF>(shell);
+        if (!demo || !processEventsUntil([&] {
+                return !demo->chat()->chips().isEmpty() && demo->chat()->chips().first()->isVisible()
+                    && !demo->chat()->chips().first()->rect().isEmpty();
+            })) {
+            return nullptr;
+        }
+        QAbstractButton* chip = demo->chat()->chips().first();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        ChatBubble* answer = nullptr;
+        processEventsUntil([&] {
+            answer = demo->chat()->bubbles().size() == 2 ? demo->chat()->bubbles()[1] : nullptr;
+            return answer && answer->setupButton()->isVisible();
+        });
+        return answer && answer->setupButton()->isVisible() ? answer : nullptr;
     }
 
     template<typename Page> Page* currentPage(ApplicationShell& shell)
@@ -387,17 +480,9 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     QWidget* window = onboardingWindow(shell);
-    started->currentPage.set(BoardingPageNFEnum::seeInActionPage);
-    auto* demo = reach<BoardingSeeInActionNF>(shell);
-    ASSERT_NE(demo, nullptr);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return !demo->chat()->chips().isEmpty() && demo->chat()->chips().first()->isVisible(); }));
-    clickOnboarding(demo->chat()->chips().first());
-    ChatBubble* answer = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        answer = demo->chat()->bubbles().size() == 2 ? demo->chat()->bubbles()[1] : nullptr;
-        return answer && answer->setupButton()->isVisible();
-    }));
+    BoardingSeeInActionNF* demo = nullptr;
+    ChatBubble* answer = firstDemoAnswerFailed(shell, demo);
+    ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->shownText(), corvane::onboarding::OnboardingDemoChat::apologyText);
     const QString reason = answer->shownFailure();
     EXPECT_FALSE(reason.isEmpty()) << "the provider's own words say why";
@@ -445,6 +530,49 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     sheet->close();
 }
 
+/// With the processor runtime or without it: with it the onboarding starts in private mode.
+class OnboardingDemoSetupTest : public OnboardingWindowTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(OnboardingDemoSetupTest, AProviderSetUpFromAFailedDemoAnswerAnswersTheNextQuestion)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment configured = GetParam() ? environmentWithRuntime() : environment();
+    ApplicationShell shell(*application, configured);
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    QWidget* window = onboardingWindow(shell);
+    BoardingSeeInActionNF* demo = nullptr;
+    ChatBubble* failed = firstDemoAnswerFailed(shell, demo);
+    ASSERT_NE(failed, nullptr);
+
+    // The user sets up their own server in the sheet the failed answer offers and takes its models
+    // for the chat, then asks again.
+    clickOnboarding(failed->setupButton());
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(processEventsUntil([&] {
+        sheet = window->findChild<QDialog*>(QStringLiteral("aiProvidersSheet"));
+        return sheet && sheet->isVisible();
+    }));
+    answerChats(configured);
+    clickOnboarding(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")));
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    ASSERT_TRUE(processEventsUntil([&] { return demo->chat()->chips().first()->isEnabled(); }));
+    clickOnboarding(demo->chat()->chips().first());
+    ChatBubble* answer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        answer = demo->chat()->bubbles().size() == 4 ? demo->chat()->bubbles()[3] : nullptr;
+        return answer && (answer->shownText() == answerText || answer->setupButton()->isVisible());
+    }));
+    EXPECT_EQ(answer->shownText(), answerText);
+    EXPECT_FALSE(answer->setupButton()->isVisible());
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RuntimeOrNot, OnboardingDemoSetupTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithRuntime" : "WithoutRuntime"; });
+
 TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
 {
     using corvane::onboarding::BoardingPageNFEnum;
@@ -478,16 +606,7 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
 {
     using corvane::onboarding::BoardingPageNFEnum;
     using corvane::onboarding::OnboardingPrivacyMode;
-    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-    machine.offlinePluginPaths = { QStringLiteral(CORVANE_LLAMA_RUNTIME) };
-    machine.deviceFacts = [] {
-        return DeviceFacts { QStringLiteral("x86_64"),
-            QStringLiteral("model name\t: Test CPU 9000\nflags\t\t: fpu sse2 avx avx2 fma\n"),
-            QStringLiteral("MemTotal:       16777216 kB\n"), QStringLiteral("6.1.0-test") };
-    };
-    AppEnvironment e = AppEnvironment::compose(std::move(machine));
-    e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
-    e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
+    AppEnvironment e = environmentWithRuntime();
     OfflineRuntime& runtime = *e.offline;
     ASSERT_TRUE(runtime.runtime.isAvailable());
 
@@ -598,32 +717,13 @@ TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrain
 // setting: a brain set to "Always On" sends no address while the general setting is off.
 TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSetting)
 {
-    using corvane::onboarding::BoardingPageNFEnum;
-    using corvane::onboarding::OnboardingPrivacyMode;
     AppEnvironment configured = environment();
     answerChats(configured);
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
-    state.currentPage.set(BoardingPageNFEnum::createBrainPage);
-    auto* create = reach<BoardingcreateBrainView>(shell);
-    ASSERT_NE(create, nullptr);
-    clickOnboarding(create->sampleChips().at(0));
-    clickOnboarding(create->addExamplesButton());
-    ASSERT_TRUE(processEventsUntil([&] {
-        return create->rowViews().size() == 1 && create->rowViews().first()->statusShown() == u"Indexed"_qs
-            && create->createButton()->isEnabled();
-    }));
-    clickOnboarding(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    clickOnboarding(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickOnboarding(privacy->card(OnboardingPrivacyMode::hybrid));
-    clickOnboarding(privacy->continueButton());
-    auto* ask = reach<BoardingAskBrainNF>(shell);
+    auto* ask = askPageWithExampleBrain(shell);
     ASSERT_NE(ask, nullptr);
 
     // The general setting off, the onboarding brain "Always On", as its settings sheet saves it.
@@ -655,6 +755,50 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSet
         EXPECT_TRUE(request.body.contains("EMAIL_")) << request.body.toStdString();
     }
     EXPECT_EQ(answers, 1);
+}
+
+// The brain chat's first answer fails on a model the user's server no longer has; the user picks
+// another model for the chat and the next question is answered by it.
+TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQuestion)
+{
+    AppEnvironment configured = environment();
+    answerChats(configured, false);
+    const QString chatProvider = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    FeatureModelStorage models(*configured.synced, configured.defaults.get(), false);
+    models.saveSelection({ chatProvider, QStringLiteral("gone-model") }, DataSensitivityStore::chatFeature);
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        if (request.body.contains("gone-model")) {
+            return test::ScriptedResponse::json(R"({"error":{"message":"The model does not exist"}})", 404);
+        }
+        return test::ScriptedResponse::eventStream(answerChunks());
+    });
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* ask = askPageWithExampleBrain(shell);
+    ASSERT_NE(ask, nullptr);
+
+    const auto askAndWait = [&](const QString& question) -> ChatBubble* {
+        const qsizetype shown = ask->chat()->bubbles().size();
+        processEventsUntil([&] { return ask->chat()->field()->isEnabled(); });
+        ask->chat()->field()->setText(question);
+        clickOnboarding(ask->chat()->sendButton());
+        ChatBubble* answer = nullptr;
+        processEventsUntil([&] {
+            answer = ask->chat()->bubbles().size() == shown + 2 ? ask->chat()->bubbles().last() : nullptr;
+            return answer && (answer->shownText() == answerText || answer->setupButton()->isVisible());
+        });
+        return answer;
+    };
+    ChatBubble* failed = askAndWait(QStringLiteral("What is in the file?"));
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->setupButton()->isVisible());
+
+    FeatureModelStorage(*shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
+        .saveSelection({ chatProvider, QStringLiteral("local-model") }, DataSensitivityStore::chatFeature);
+    ChatBubble* answer = askAndWait(QStringLiteral("And now?"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->shownText(), answerText);
+    EXPECT_FALSE(answer->setupButton()->isVisible());
 }
 
 // Where the desktop has no status area (as on the offscreen display), the first launch shows the

@@ -86,7 +86,7 @@ QString DropDownRow::title() const
 QString DropDownRow::buttonText() const
 {
     if (m_setting == ChatSettingsEnum::model && m_model) {
-        const ModelPreference model = m_model->currentModel();
+        const ModelPreference model = m_model->nextMessageModel();
         return chat::modelRowText(model.model, model.provider);
     }
     return m_selected;
@@ -308,7 +308,7 @@ void ChatSettingsView::rebuildGeneral()
         return;
     }
     const QString tone = m_model->currentTone().isEmpty() ? QStringLiteral("Default") : m_model->currentTone();
-    const ModelPreference model = m_model->currentModel();
+    const ModelPreference model = m_model->nextMessageModel();
     m_rows << new DropDownRow(
         m_model, ChatSettingsEnum::model, {}, chat::modelRowText(model.model, model.provider), m_general);
     attachTip(m_rows.last(), chat::InAppTip::AIModelProviderViewTip);

@@ -398,7 +398,8 @@ public:
         }
         const qsizetype before = m_chat.chatMessages.get().size();
         // The send starts at once: whether it took the message is known before it first waits.
-        detach(m_chat.sendDemoMessage(text, preloaded), QStringLiteral("[Onboarding] Demo answer"));
+        detach(m_chat.sendDemoMessage(text, preloaded, m_state.configuredChatPreference()),
+            QStringLiteral("[Onboarding] Demo answer"));
         return m_chat.chatMessages.get().size() > before;
     }
     std::pair<QString, QString> emptyState() const override
