@@ -23,6 +23,7 @@
 #include "ui/chat/composer/TagSuggestions.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/render/ReplyStatusView.h"
 #include "ui/chat/render/ThinkingAIView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
@@ -347,6 +348,47 @@ TEST_F(GeneralChatModelTest, AgentResearchWhoseModelFailedSaysItFailed)
     ASSERT_NE(research, nullptr);
     EXPECT_EQ(research->titleText(), QStringLiteral("Research failed"));
     EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Error"))) << research->badgeText().toStdString();
+}
+
+// An answer stream with a garbled piece in it lost part of the answer: the reply says so beside the
+// words that arrived, and never reads as a complete answer.
+TEST_F(GeneralChatModelTest, AnAnswerWithAGarbledPieceSaysItIsIncomplete)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    // The helper steps keep their answers; the streamed answer breaks after its first words.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.value("stream", false)) {
+            return test::ScriptedResponse::chatCompletion("[]");
+        }
+        const nlohmann::json first = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", "Blue light " } } } } } } };
+        return test::ScriptedResponse::eventStream({ "data: " + QByteArray::fromStdString(first.dump()) + "\n\n",
+            "data: {\"id\": \"x\", \"choices\": [{\"delta\": {\"content\": \n\n", "data: [DONE]\n\n" });
+    });
+    send(QStringLiteral("Why is the sky blue?"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_EQ(reply.responseText.trimmed(), QStringLiteral("Blue light"));
+    ASSERT_TRUE(reply.responseError.has_value());
+    EXPECT_TRUE(reply.responseError->contains(QStringLiteral("incomplete"))) << reply.responseError->toStdString();
+    ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] {
+        for (const ReplyStatusView* status : host->findChildren<ReplyStatusView*>()) {
+            if (status->isVisible() && status->kind() == ReplyStatusView::Kind::Failed
+                && status->messageText() == *reply.responseError) {
+                return true;
+            }
+        }
+        return false;
+    }));
 }
 
 struct AccountErrorCase
