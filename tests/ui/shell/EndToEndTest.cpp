@@ -734,6 +734,42 @@ TEST_F(EndToEndTest, TheOfferForOllamaNamesItAsThePaneDoes)
         << offer.message.toStdString();
 }
 
+// An Azure OpenAI resource's models are its deployments: once it is connected the model pickers
+// offer them, and they still do after the program starts again.
+TEST_F(EndToEndTest, AConnectedAzureResourceOffersItsDeploymentsInThePickers)
+{
+    server.on("GET", QStringLiteral("/openai/deployments"),
+        test::ScriptedResponse::json(R"({"data":[{"id":"gpt-4o-deploy","model":"gpt-4o","status":"succeeded"}]})"));
+    const QString azure = aiProvider::rawValue(AIProviderEnum::openAIAzure);
+    for (const bool restarted : { false, true }) {
+        SCOPED_TRACE(restarted ? "after a restart" : "once connected");
+        const std::unique_ptr<ApplicationShell> program = launchFresh();
+        QWidget* window = nullptr;
+        PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
+        ASSERT_NE(preferences, nullptr);
+        if (!restarted) {
+            doubles.alerts->setNextAnswer(QStringLiteral("Not now"));
+            ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::openAIAzure, server.baseUrl().toString(),
+                QStringLiteral("azure-key")));
+        }
+        auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings);
+        ASSERT_NE(models, nullptr);
+        ModelFeatureRow* chat = nullptr;
+        for (ModelFeatureRow* candidate : models->rows()) {
+            chat = candidate->feature().title == u"Zazed Edod" ? candidate : chat;
+        }
+        ASSERT_NE(chat, nullptr);
+        QTest::mouseClick(chat->button(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return chat->popup() && chat->popup()->isVisible(); }));
+        QAbstractButton* group = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (group = chat->popup()->groupHeader(azure)) != nullptr; }));
+        QTest::mouseClick(group, Qt::LeftButton);
+        EXPECT_TRUE(
+            processEventsUntil([&] { return chat->popup()->modelRow(azure, QStringLiteral("gpt-4o-deploy")); }));
+        QTest::keyClick(chat->popup(), Qt::Key_Escape);
+    }
+}
+
 // "Not now" leaves every row as it was, and the offer is not made again when a provider that
 // could still serve those rows is saved later.
 TEST_F(EndToEndTest, NotNowKeepsTheSeededRowsAndTheOfferIsNotMadeAgain)
