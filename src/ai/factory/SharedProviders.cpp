@@ -245,9 +245,11 @@ std::shared_ptr<BaseAIProvider> SharedProviders::chatCopy(const ModelPreference&
         return nullptr;
     }
     std::shared_ptr<BaseAIProvider> copy = shared->copyWithFreshHistory();
-    // The program-wide adapter keeps the service's default model; the chat asks the one chosen.
+    // The program-wide adapter keeps the service's default model; the chat asks the one chosen,
+    // also where the adapter addresses it by its preference (an Azure deployment).
     if (!preference.model.isEmpty()) {
         copy->updateModel(preference.model);
+        copy->setModelPreference(preference);
     }
     return copy;
 }
