@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/SpeechSynthesis.h"
 #include "text/ModelReplyText.h"
+#include "text/ThinkingUpdate.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QCoro/QCoroAsyncGenerator>
@@ -1381,8 +1382,10 @@ void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError&
     const QString partial = partialReply(*run);
     run->row.responseText = partial;
     run->row.responseError = error.message();
-    // An error that points at the user's provider account is explained, with a way to switch.
-    if (partial.isEmpty() && m_services.assistantActions) {
+    // An error that points at the user's provider account is explained, with a way to switch. The
+    // research panel's own progress blocks are no answer: a run that failed while researching has
+    // received no words either.
+    if (removeAllThinkingBlocks(partial).trimmed().isEmpty() && m_services.assistantActions) {
         if (std::optional<AssistantActionReply> assist
             = m_services.assistantActions->providerErrorReply(error.message(), run->model.provider)) {
             run->row.responseText = assist->text;

@@ -556,9 +556,11 @@ QCoro::Task<bool> NewPreferencesVM::offerProviderModels(QString provider)
         ? QStringLiteral("1 feature still uses a provider that is not set up, so it cannot answer.")
         : QStringLiteral("%1 features still use a provider that is not set up, so they cannot answer.")
               .arg(models.size());
-    AlertQuestion question { QStringLiteral("Use %1 for your features?").arg(provider),
-        waiting
-            + QStringLiteral(" Use %1's models for them? Models you chose yourself stay as they are.").arg(provider),
+    // The question names the provider as the panes show it ("Ollama"), not by its stored name.
+    const std::optional<AIProviderEnum> kind = aiProvider::fromRaw(provider);
+    const QString shown = kind ? aiProvider::title(*kind) : provider;
+    AlertQuestion question { QStringLiteral("Use %1 for your features?").arg(shown),
+        waiting + QStringLiteral(" Use %1's models for them? Models you chose yourself stay as they are.").arg(shown),
         { QStringLiteral("Not now"), QStringLiteral("Yes") }, AlertStyle::Informational };
     auto asking = m_services.alerts.ask(std::move(question));
     const AlertAnswer answer = co_await std::move(asking);

@@ -84,6 +84,8 @@ TEST_F(ClaudeProviderTest, StreamsEndOnlyWithTheirEndEventAndFailOnErrorEvents)
             "Overloaded" },
         { "error event before any text", { overloaded }, {}, "Overloaded" },
         { "cut before the end event", { textDelta("Par") }, { "Par" }, "cut" },
+        { "garbled event", { textDelta("Par"), "data: {\"type\": \"content_block_delta\", \"del\n\n", messageStop() },
+            { "Par" }, "garbled" },
         // Only "data: " lines count; an empty delta adds nothing.
         { "other lines", { "data:{\"delta\":{\"text\":\"no\"}}\n\n", textDelta(""), textDelta("ok"), messageStop() },
             { "", "ok" }, "" },

@@ -74,6 +74,8 @@ TEST_F(GeminiProviderTest, StreamsEndWithAFinishReasonAndFailWhenTheServiceStops
         { "blocked prompt", { event(R"({"promptFeedback":{"blockReason":"PROHIBITED_CONTENT"}})") }, {},
             "PROHIBITED_CONTENT" },
         { "cut without a finish reason", { textEvent("a") }, { "a" }, "cut" },
+        { "garbled event", { textEvent("a"), "data: {\"candidates\": [{\"cont\r\n\r\n", textEvent("b", "STOP") },
+            { "a" }, "garbled" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -664,7 +664,9 @@ TEST_F(ProviderSend, ResponsesStreamLines)
         { "event: response.output_text.delta", std::nullopt, std::nullopt },
         { R"(data: {"type":"response.created"})", std::nullopt, std::nullopt },
         { R"(data: {"type":"response.output_text.delta"})", std::nullopt, std::nullopt },
-        { "data: not json", std::nullopt, std::nullopt },
+        // A garbled event lost a part of the answer; an event of a shape the reader does not know
+        // is the service's own and is skipped.
+        { "data: not json", std::nullopt, unreadablePieceError().message() },
         { R"(data: {"neither":"type nor error"})", std::nullopt, std::nullopt },
         { R"(data: {"error":{"message":"Rate limit reached"}})", std::nullopt, QStringLiteral("Rate limit reached") },
         { R"(data: {"type":"error","code":"server_error","message":"Overloaded"})", std::nullopt,

@@ -113,6 +113,10 @@ IncomingContent ClaudeAIProvider::getIncomingContent(const QByteArray& line) con
         return {};
     }
     Result<json> event = wire::parseJson(line.mid(6));
+    if (!event && isUnreadableEventData(line.mid(6))) {
+        print("⚠️ Claude stream event unreadable");
+        return IncomingContent { std::nullopt, unreadablePieceError() };
+    }
     if (!event || !event->is_object()) {
         return {};
     }

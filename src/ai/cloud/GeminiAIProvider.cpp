@@ -181,6 +181,10 @@ IncomingContent GeminiAIProvider::getIncomingContent(const QByteArray& line) con
         return {};
     }
     Result<json> event = wire::parseJson(line.mid(5).trimmed());
+    if (!event && isUnreadableEventData(line.mid(5))) {
+        print("⚠️ Gemini stream event unreadable");
+        return IncomingContent { std::nullopt, unreadablePieceError() };
+    }
     if (!event || !event->is_object()) {
         print("⚠️ Gemini stream event skipped: not a JSON object");
         return {};

@@ -90,6 +90,13 @@ QCoro::Task<bool> install(std::weak_ptr<SharedProviders::State> weak, AIProvider
     auto setting = adapter->setup(std::move(meta));
     const bool accepted = co_await std::move(setting);
     print(QStringLiteral("%1 setup: ").arg(aiProvider::rawValue(kind)), accepted);
+    // Azure's set-up checks only that a key and an address are there; its models are the
+    // resource's deployments, which only the service can list. Without them the model pickers
+    // would never offer the resource the user connected.
+    if (auto azure = std::dynamic_pointer_cast<AzureOpenAIProvider>(adapter); azure && accepted) {
+        auto listing = azure->fetchDeployments();
+        co_await std::move(listing);
+    }
     Q_EMIT notice->changed();
     co_return accepted;
 }
@@ -238,9 +245,11 @@ std::shared_ptr<BaseAIProvider> SharedProviders::chatCopy(const ModelPreference&
         return nullptr;
     }
     std::shared_ptr<BaseAIProvider> copy = shared->copyWithFreshHistory();
-    // The program-wide adapter keeps the service's default model; the chat asks the one chosen.
+    // The program-wide adapter keeps the service's default model; the chat asks the one chosen,
+    // also where the adapter addresses it by its preference (an Azure deployment).
     if (!preference.model.isEmpty()) {
         copy->updateModel(preference.model);
+        copy->setModelPreference(preference);
     }
     return copy;
 }

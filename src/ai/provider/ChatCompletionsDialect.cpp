@@ -3,7 +3,15 @@
 #include "ai/wire/ReplyRecords.h"
 #include "foundation/DebugLog.h"
 
+#include <nlohmann/json.hpp>
+
 namespace corvane {
+
+bool isUnreadableEventData(const QByteArray& data)
+{
+    const QByteArray trimmed = data.trimmed();
+    return !trimmed.isEmpty() && trimmed != "[DONE]" && !nlohmann::json::accept(trimmed.begin(), trimmed.end());
+}
 
 Result<QByteArray> ChatCompletionsDialect::encodeBody(const wire::Request& request) const
 {
@@ -29,6 +37,10 @@ IncomingContent ChatCompletionsDialect::decodeLine(const QByteArray& line) const
         Result<wire::ErrorRootResponse> error = wire::ErrorRootResponse::decode(payload);
         const QString message = error ? error->error.message : QString::fromUtf8(payload);
         return IncomingContent { std::nullopt, textError(message) };
+    }
+    if (!chunk && isUnreadableEventData(payload)) {
+        print("⚠️ Stream chunk unreadable:", chunk.error().message());
+        return IncomingContent { std::nullopt, unreadablePieceError() };
     }
     if (!chunk && payload != "[DONE]") {
         print("⚠️ Stream chunk skipped:", chunk.error().message());

@@ -17,6 +17,18 @@ inline AppError textError(const QString& text)
     return AppError(providerErrorDomain, 1, text);
 }
 
+/// A streamed reply's event whose data could not be read at all: a part of the answer was lost on
+/// the way, so what arrived must not pass for the whole answer.
+inline AppError unreadablePieceError()
+{
+    return textError(QStringLiteral("A part of the answer arrived garbled and could not be read, so the answer is "
+                                    "incomplete."));
+}
+
+/// True for an event's data that is not JSON at all (empty data and the "[DONE]" marker are read).
+/// Data that is JSON of another shape is not: services add events of their own, which are skipped.
+bool isUnreadableEventData(const QByteArray& data);
+
 /// What one event line of a streamed reply carries: a text piece, an error the service reported
 /// inside the stream, the service's word that the answer is complete, or nothing.
 struct IncomingContent

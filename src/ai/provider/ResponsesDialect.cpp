@@ -74,6 +74,10 @@ IncomingContent ResponsesDialect::decodeLine(const QByteArray& line) const
         print("[OpenAI Responses API] Error event received");
         return failure(object);
     }
+    if (object.is_discarded()) {
+        print("[OpenAI Responses API] Unreadable event");
+        return IncomingContent { std::nullopt, unreadablePieceError() };
+    }
     return {};
 }
 

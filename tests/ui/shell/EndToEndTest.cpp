@@ -47,6 +47,7 @@
 #include "ui/prefs/GeneralPanes.h"
 #include "ui/prefs/ModelPickerPanel.h"
 #include "ui/prefs/ModelSettingsPane.h"
+#include "ui/prefs/OfflineAIPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
 #include "vocabulary/ColorCode.h"
@@ -704,6 +705,69 @@ TEST_F(EndToEndTest, TheFirstProviderConnectedOffersItsModelsOnceAndKeepsPickedR
         window, preferences, AIProviderEnum::openAIAzure, server.baseUrl().toString(), QStringLiteral("azure-key")));
     EXPECT_EQ(doubles.alerts->questions().size(), 1);
     EXPECT_EQ(shownModels(window, preferences), adopted);
+}
+
+// Ollama, connected from the Offline AI pane, is offered under the name the pane shows.
+TEST_F(EndToEndTest, TheOfferForOllamaNamesItAsThePaneDoes)
+{
+    const std::unique_ptr<ApplicationShell> program = launchFresh();
+    QWidget* window = nullptr;
+    PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
+    ASSERT_NE(preferences, nullptr);
+    auto* offline = openPane<PreferenceLumenoOfflineAIView>(window, preferences, PreferenceLeftSideType::offLineAI);
+    ASSERT_NE(offline, nullptr);
+    AIProviderBlock* ollama = offline->ollamaBlock();
+    ASSERT_NE(ollama, nullptr);
+    QTest::mouseClick(ollama->gear(), Qt::LeftButton);
+    ProviderConnectionSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = ollama->sheet()) && sheet->isVisible(); }));
+    doubles.alerts->setNextAnswer(QStringLiteral("Yes"));
+    sheet->urlField()->clear();
+    QTest::keyClicks(sheet->urlField(), server.baseUrl().toString());
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet->model().checking.get() && !sheet->modelRows().isEmpty(); }));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return ollama->sheet() == nullptr; }));
+    ASSERT_EQ(doubles.alerts->questions().size(), 1);
+    const AlertQuestion offer = doubles.alerts->questions().first();
+    EXPECT_EQ(offer.title.toStdString(), "Use Ollama for your features?");
+    EXPECT_TRUE(offer.message.contains(QStringLiteral(" Use Ollama's models for them?")))
+        << offer.message.toStdString();
+}
+
+// An Azure OpenAI resource's models are its deployments: once it is connected the model pickers
+// offer them, and they still do after the program starts again.
+TEST_F(EndToEndTest, AConnectedAzureResourceOffersItsDeploymentsInThePickers)
+{
+    server.on("GET", QStringLiteral("/openai/deployments"),
+        test::ScriptedResponse::json(R"({"data":[{"id":"gpt-4o-deploy","model":"gpt-4o","status":"succeeded"}]})"));
+    const QString azure = aiProvider::rawValue(AIProviderEnum::openAIAzure);
+    for (const bool restarted : { false, true }) {
+        SCOPED_TRACE(restarted ? "after a restart" : "once connected");
+        const std::unique_ptr<ApplicationShell> program = launchFresh();
+        QWidget* window = nullptr;
+        PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
+        ASSERT_NE(preferences, nullptr);
+        if (!restarted) {
+            doubles.alerts->setNextAnswer(QStringLiteral("Not now"));
+            ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::openAIAzure, server.baseUrl().toString(),
+                QStringLiteral("azure-key")));
+        }
+        auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings);
+        ASSERT_NE(models, nullptr);
+        ModelFeatureRow* chat = nullptr;
+        for (ModelFeatureRow* candidate : models->rows()) {
+            chat = candidate->feature().title == u"Zazed Edod" ? candidate : chat;
+        }
+        ASSERT_NE(chat, nullptr);
+        QTest::mouseClick(chat->button(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return chat->popup() && chat->popup()->isVisible(); }));
+        QAbstractButton* group = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (group = chat->popup()->groupHeader(azure)) != nullptr; }));
+        QTest::mouseClick(group, Qt::LeftButton);
+        EXPECT_TRUE(
+            processEventsUntil([&] { return chat->popup()->modelRow(azure, QStringLiteral("gpt-4o-deploy")); }));
+        QTest::keyClick(chat->popup(), Qt::Key_Escape);
+    }
 }
 
 // "Not now" leaves every row as it was, and the offer is not made again when a provider that

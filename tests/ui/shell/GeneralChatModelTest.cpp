@@ -22,6 +22,8 @@
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TagSuggestions.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/render/ReplyStatusView.h"
 #include "ui/chat/render/ThinkingAIView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
@@ -115,6 +117,20 @@ protected:
     }
 
     void send(const QString& text) { main_window_steps::sendFromComposer(main, text); }
+
+    /// Greets as `greetInGeneralChat` does; every chat request after the answer fails with the
+    /// status and body: the next question's classification, its research and its answer.
+    void greetThenFail(int status, const QByteArray& body)
+    {
+        greetInGeneralChat();
+        if (HasFatalFailure()) {
+            return;
+        }
+        EXPECT_EQ(lastTurn().responseText, answer);
+        for (int i = 0; i < 12; ++i) {
+            server.on("POST", QStringLiteral("/v1/chat/completions"), test::ScriptedResponse::json(body, status));
+        }
+    }
 
     /// Waits for the session's last turn to end and returns it.
     chat::MessageRow lastTurn()
@@ -341,14 +357,9 @@ TEST_F(GeneralChatModelTest, TheComposersGearOpensAndClosesTheOpenChatsSettingsP
 // the error, never as a research the user stopped.
 TEST_F(GeneralChatModelTest, AgentResearchWhoseModelFailedSaysItFailed)
 {
-    greetInGeneralChat();
+    greetThenFail(503, R"({"error":{"message":"The model is overloaded"}})");
     if (HasFatalFailure()) {
         return;
-    }
-    EXPECT_EQ(lastTurn().responseText, answer);
-    for (int i = 0; i < 12; ++i) {
-        server.on("POST", QStringLiteral("/v1/chat/completions"),
-            test::ScriptedResponse::json(R"({"error":{"message":"The model is overloaded"}})", 503));
     }
     ChatInputView* composer = visibleIn<ChatInputView>(main->window());
     ASSERT_NE(composer, nullptr);
@@ -366,6 +377,149 @@ TEST_F(GeneralChatModelTest, AgentResearchWhoseModelFailedSaysItFailed)
     EXPECT_EQ(research->titleText(), QStringLiteral("Research failed"));
     EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Error"))) << research->badgeText().toStdString();
 }
+
+// An answer stream with a garbled piece in it lost part of the answer: the reply says so beside the
+// words that arrived, and never reads as a complete answer.
+TEST_F(GeneralChatModelTest, AnAnswerWithAGarbledPieceSaysItIsIncomplete)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    // The helper steps keep their answers; the streamed answer breaks after its first words.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.value("stream", false)) {
+            return test::ScriptedResponse::chatCompletion("[]");
+        }
+        const nlohmann::json first = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", "Blue light " } } } } } } };
+        return test::ScriptedResponse::eventStream({ "data: " + QByteArray::fromStdString(first.dump()) + "\n\n",
+            "data: {\"id\": \"x\", \"choices\": [{\"delta\": {\"content\": \n\n", "data: [DONE]\n\n" });
+    });
+    send(QStringLiteral("Why is the sky blue?"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_EQ(reply.responseText.trimmed(), QStringLiteral("Blue light"));
+    ASSERT_TRUE(reply.responseError.has_value());
+    EXPECT_TRUE(reply.responseError->contains(QStringLiteral("incomplete"))) << reply.responseError->toStdString();
+    ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] {
+        for (const ReplyStatusView* status : host->findChildren<ReplyStatusView*>()) {
+            if (status->isVisible() && status->kind() == ReplyStatusView::Kind::Failed
+                && status->messageText() == *reply.responseError) {
+                return true;
+            }
+        }
+        return false;
+    }));
+}
+
+// A chat on an Azure OpenAI deployment is answered by that deployment, the key sent to the
+// resource the user saved.
+TEST_F(GeneralChatModelTest, AChatOnAnAzureDeploymentIsAnsweredByIt)
+{
+    const QString deployment = QStringLiteral("/openai/deployments/gpt-4o-deploy/chat/completions");
+    server.on("GET", QStringLiteral("/openai/deployments"),
+        test::ScriptedResponse::json(R"({"data":[{"id":"gpt-4o-deploy","model":"gpt-4o"}]})"));
+    server.respond("POST", deployment, [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.value("stream", false)) {
+            return test::ScriptedResponse::chatCompletion("[]");
+        }
+        const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", "From Azure" } } } } } } };
+        return test::ScriptedResponse::eventStream(
+            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+    });
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+    e.defaults->setValue(QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+    const QString azure = aiProvider::rawValue(AIProviderEnum::openAIAzure);
+    ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(
+        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("azure-key") }, azure)));
+    FeatureModelStorage(*e.synced, e.defaults.get(), false)
+        .saveSelection(ModelPreference { azure, QStringLiteral("gpt-4o-deploy") }, QStringLiteral("accuracyZazedEdod"));
+    shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+    main_window_steps::openMainWindow(*shell, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    send(QStringLiteral("Hello there"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_FALSE(reply.responseError.has_value()) << reply.responseError.value_or(QString()).toStdString();
+    EXPECT_EQ(reply.responseText, QStringLiteral("From Azure"));
+    const std::vector<test::RecordedRequest> sent = server.requestsTo("POST", deployment);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().header("api-key"), "azure-key");
+}
+
+struct AccountErrorCase
+{
+    const char* name;
+    int status;
+    const char* body;
+    const char* headline;
+};
+
+class AccountErrorTest : public GeneralChatModelTest, public ::testing::WithParamInterface<AccountErrorCase>
+{
+};
+
+// A provider that refuses the user's account (a bad key, a rate limit, a refusal) is explained in
+// plain words, never left as a bare error; also when the question's classification failed with it
+// and the research that followed failed too.
+TEST_P(AccountErrorTest, IsExplainedInTheChatWithWhatTheProviderSaid)
+{
+    greetThenFail(GetParam().status, GetParam().body);
+    if (HasFatalFailure()) {
+        return;
+    }
+    send(QStringLiteral("What did we decide yesterday?"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_FALSE(reply.responseError.has_value()) << reply.responseError.value_or(QString()).toStdString();
+    const QString headline = QString::fromLatin1(GetParam().headline);
+    EXPECT_TRUE(reply.responseText.startsWith(headline + QStringLiteral(" Not a bug in Corvane")))
+        << reply.responseText.toStdString();
+    EXPECT_TRUE(reply.actionCard.has_value());
+
+    // The open chat shows the explanation, not the raw status line.
+    ChatMessageLumenoView* host = visibleIn<ChatMessageLumenoView>(main->window());
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] {
+        for (const AutoHeightTextView* text : host->findChildren<AutoHeightTextView*>()) {
+            if (text->isVisible() && text->toPlainText().contains(headline)) {
+                return true;
+            }
+        }
+        return false;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, AccountErrorTest,
+    ::testing::Values(
+        AccountErrorCase { "BadKey", 401,
+            R"({"error":{"message":"Incorrect API key provided: sk-wal***.","type":"invalid_request_error"}})",
+            "Your Custom AI API key looks invalid or expired." },
+        AccountErrorCase { "RateLimited", 429,
+            R"({"error":{"message":"Rate limit reached for requests","type":"requests"}})",
+            "Custom AI is rate-limiting requests right now." },
+        AccountErrorCase { "Refused", 403, R"({"error":{"message":"Your account is not active"}})",
+            "Custom AI refused the request (403). This can be credits, key permissions, or account status." }),
+    [](const ::testing::TestParamInfo<AccountErrorCase>& info) { return std::string(info.param.name); });
 
 // A model that answers the agent's question in prose instead of choosing a tool has answered: the
 // research reads as complete, not as one the user stopped.
