@@ -4,6 +4,7 @@
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -111,6 +112,24 @@ LumenoErrorView::LumenoErrorView(mainwindow::BannerStackModel& model, std::funct
     refresh();
 }
 
+LumenoErrorItemView* LumenoErrorView::makeCard(const LumenoErrorItem& item, bool contactSupport)
+{
+    auto* card = new LumenoErrorItemView(item, contactSupport, m_model.maxCardWidth(), this);
+    const QUuid id = item.id;
+    connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
+    const QString message = item.message;
+    connect(card, &LumenoErrorItemView::contactSupportRequested, this, [this, message] {
+        if (!m_mailContext || !m_openUrl) {
+            return;
+        }
+        const QUrl url = mainwindow::supportMailUrl(message, m_mailContext());
+        if (url.isValid()) {
+            m_openUrl(url);
+        }
+    });
+    return card;
+}
+
 void LumenoErrorView::refresh()
 {
     // The owner calls this at each change of its brains, which an indexing run makes many times a
@@ -120,28 +139,33 @@ void LumenoErrorView::refresh()
         return;
     }
     m_shown = items;
+    // A card whose banner is still there stays as it is: a banner added beside others (a run's
+    // success over a warning) builds and lays out its own card only.
+    QHash<QUuid, LumenoErrorItemView*> previous;
     for (LumenoErrorItemView* card : std::as_const(m_cards)) {
-        card->hide();
-        card->deleteLater();
+        m_column->removeWidget(card);
+        previous.insert(card->item().id, card);
     }
     m_cards.clear();
     for (const LumenoErrorItem& item : items) {
-        auto* card = new LumenoErrorItemView(item, m_model.offersContactSupport(item), m_model.maxCardWidth(), this);
-        const QUuid id = item.id;
-        connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
-        const QString message = item.message;
-        connect(card, &LumenoErrorItemView::contactSupportRequested, this, [this, message] {
-            if (!m_mailContext || !m_openUrl) {
-                return;
-            }
-            const QUrl url = mainwindow::supportMailUrl(message, m_mailContext());
-            if (url.isValid()) {
-                m_openUrl(url);
-            }
-        });
+        const bool support = m_model.offersContactSupport(item);
+        LumenoErrorItemView* card = previous.take(item.id);
+        if (card
+            && (card->item() != item || (card->contactSupportButton() != nullptr) != support
+                || card->maximumWidth() != m_model.maxCardWidth())) {
+            previous.insert(item.id, card);
+            card = nullptr;
+        }
+        if (!card) {
+            card = makeCard(item, support);
+        }
         m_column->addWidget(card);
         m_cards.append(card);
         m_model.scheduleAutoDismiss(item);
+    }
+    for (LumenoErrorItemView* card : std::as_const(previous)) {
+        card->hide();
+        card->deleteLater();
     }
     // Nothing to show: the stack takes no space and lets every click through.
     setVisible(!items.isEmpty());
