@@ -1141,12 +1141,18 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     getBrain();
     // The run's new top-level rows show, and the counts follow them. They were just read from the
     // store as the brain holds them, so there is nothing to write back.
-    if (top && target->brainId && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId) {
+    const bool shown = top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId;
+    if (shown) {
         showTopLevel(target->objectId, *top);
+    }
+    if (shown && target->brainId) {
         detach(recountAfterRun(*target), QStringLiteral("Brain counts after a run"));
     } else {
         if (target->brainId) {
             invalidateBrainFileCount(*target->brainId);
+        }
+        if (shown) {
+            detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
         }
         detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     }
