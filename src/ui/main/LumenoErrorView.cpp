@@ -14,6 +14,43 @@
 
 namespace corvane::ui {
 
+namespace {
+/// A banner's message: wrapped and selectable in a card of fixed width, so all a layout needs of it
+/// is its height at the width it is given. A selectable label lays its whole text out again for each
+/// size it is asked (its hints alone take six layouts), and showing one card asks several.
+class BannerMessage : public CorvaneText
+{
+public:
+    BannerMessage(const QString& text, int room, QWidget* parent)
+        : CorvaneText(text, TextStyleType::regularText, 12, AssetColor::activeTextLumeno(), 1.0, parent)
+        , m_room(room)
+    { }
+
+    QSize sizeHint() const override { return { m_room, heightForWidth(m_room) }; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    int heightForWidth(int width) const override
+    {
+        if (m_measured && m_measured->width == width && m_measured->text == text() && m_measured->font == font()) {
+            return m_measured->height;
+        }
+        const int height = CorvaneText::heightForWidth(width);
+        m_measured = Measured { width, text(), font(), height };
+        return height;
+    }
+
+private:
+    struct Measured
+    {
+        int width;
+        QString text;
+        QFont font;
+        int height;
+    };
+    int m_room;
+    mutable std::optional<Measured> m_measured;
+};
+} // namespace
+
 LumenoErrorItemView::LumenoErrorItemView(LumenoErrorItem item, bool contactSupport, int maxWidth, QWidget* parent)
     : QWidget(parent)
     , m_item(std::move(item))
@@ -24,8 +61,8 @@ LumenoErrorItemView::LumenoErrorItemView(LumenoErrorItem item, bool contactSuppo
     // The card is drawn 9 points in, under the close button that straddles its corner.
     const int vertical = contactSupport ? 20 : 25;
     layout->setContentsMargins(9 + 14, 9 + vertical / 2, 14, vertical / 2);
-    m_message
-        = new CorvaneText(m_item.message, TextStyleType::regularText, 12, AssetColor::activeTextLumeno(), 1.0, this);
+    const QMargins margins = layout->contentsMargins();
+    m_message = new BannerMessage(m_item.message, maxWidth - margins.left() - margins.right(), this);
     m_message->setObjectName(QStringLiteral("bannerMessage"));
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -15,6 +15,7 @@
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
+#include "ui/kit/CorvaneText.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 
@@ -23,6 +24,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,7 +202,7 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
         }
         return read;
     };
-    const QString warning = QStringLiteral("The pier's timetable could not be read.");
+    const QString warning = QStringLiteral("The pier's timetable could not be read, so the ferries are not listed.");
     LumenoErrorItem banner;
     banner.message = warning;
     banner.type = LumenoErrorType::warning;
@@ -218,6 +221,20 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
         << texts(shownCards()).join(u'|').toStdString();
     EXPECT_EQ(shownCards().first(), first.data()) << "the banner shown before the run was made again";
     EXPECT_GT(shownCards().last()->mapTo(window, QPoint()).y(), first->mapTo(window, QPoint()).y());
+    // Each message takes the card's width and the height its wrapped lines need there, as a label of
+    // its kind lays them out: the warning's two lines, the toast's own.
+    for (LumenoErrorItemView* card : shownCards()) {
+        SCOPED_TRACE(card->message()->text().toStdString());
+        QLabel* message = card->message();
+        CorvaneText reference(message->text(), TextStyleType::regularText, 12, AssetColor::activeTextLumeno());
+        reference.setWordWrap(true);
+        reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        EXPECT_GT(message->width(), card->width() / 2);
+        EXPECT_EQ(message->height(), reference.heightForWidth(message->width()));
+        EXPECT_LE(message->geometry().bottom(), card->height());
+    }
+    EXPECT_GE(first->message()->height(), 2 * QFontMetrics(first->message()->font()).lineSpacing())
+        << "the warning wraps onto a second line";
 
     QTest::mouseClick(first->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return texts(shownCards()) == QStringList { both.last() }; }))
