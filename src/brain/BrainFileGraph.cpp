@@ -167,6 +167,54 @@ Result<BrainFileGraph> BrainFileGraph::loadBrain(StoreContext& context, const Br
     return load(context, roots);
 }
 
+Result<bool> BrainFileGraph::brainHasAnyFile(StoreContext& context, const BrainItemNew& brain)
+{
+    auto members = context.relatedIds(relationships::brainFiles, brain.objectId);
+    if (!members) {
+        return members.error();
+    }
+    QSet<QUuid> seen;
+    QList<QUuid> level;
+    for (const QUuid& root : members->value_or(QList<QUuid>())) {
+        if (!seen.contains(root)) {
+            seen.insert(root);
+            level.append(root);
+        }
+    }
+    while (!level.isEmpty()) {
+        for (qsizetype first = 0; first < level.size(); first += StoreContext::idsPerStatement) {
+            QVariantList ids;
+            for (const QUuid& id : level.mid(first, StoreContext::idsPerStatement)) {
+                ids.append(QVariant::fromValue(id));
+            }
+            Result<int> files = context.count<BrainFiles>(Predicate::allOf(
+                { Predicate::in(QStringLiteral("objectId"), ids), Predicate::equals(QStringLiteral("isFile"), true) }));
+            if (!files) {
+                return files.error();
+            }
+            if (*files > 0) {
+                return true;
+            }
+        }
+        // Sets may name an ancestor: each row is asked about once.
+        auto sets = context.relatedIdsOfAll(relationships::folderFiles, level);
+        if (!sets) {
+            return sets.error();
+        }
+        QList<QUuid> next;
+        for (const QUuid& folder : std::as_const(level)) {
+            for (const QUuid& child : sets->value(folder)) {
+                if (!seen.contains(child)) {
+                    seen.insert(child);
+                    next.append(child);
+                }
+            }
+        }
+        level = std::move(next);
+    }
+    return false;
+}
+
 Result<void> BrainFileGraph::commit(StoreContext& context, const QList<QUuid>& roots)
 {
     QList<QUuid> pending = roots;

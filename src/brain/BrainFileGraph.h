@@ -67,6 +67,9 @@ public:
     static Result<BrainFileGraph> load(StoreContext& context, const QList<QUuid>& roots);
     /// The brain's file set loaded; `roots` receives its members (empty when it has none).
     static Result<BrainFileGraph> loadBrain(StoreContext& context, const BrainItemNew& brain, QList<QUuid>& roots);
+    /// Whether a file row is reachable from the brain's file set, asked of the store level by level
+    /// without reading the rows: the walk stops at the first level that holds a file.
+    static Result<bool> brainHasAnyFile(StoreContext& context, const BrainItemNew& brain);
 
     /// Queues in `context` every new or changed row and every replaced set that is reachable from
     /// `roots`; rows that ended up in no set (incoming rows absorbed by a merge, a walk that

@@ -197,7 +197,9 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     m_badgeRefreshWork->setSingleShot(true);
     m_badgeRefreshWork->setInterval(badgeRefreshDelay);
     connect(m_badgeRefreshWork, &QTimer::timeout, this, [this] {
-        const QList<QUuid> cached = cachedBrainFileCounts.get().keys();
+        QList<QUuid> cached = cachedBrainFileCounts.get().keys();
+        // A brain counted from a read made after the last save of any file already shows its figure.
+        cached.removeIf([this](const QUuid& id) { return m_countedAfterSave.value(id, ~quint64(0)) == m_fileSaves; });
         if (!cached.isEmpty()) {
             detach(refreshCachedBadgeCounts(cached), QStringLiteral("Brain badge counts"));
         }
@@ -244,6 +246,7 @@ void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
     }
     if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
         && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
+        ++m_fileSaves;
         scheduleBadgeCountRefresh();
     }
 }
@@ -1135,17 +1138,24 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
     announceIndexed(*target, report->indexed);
-    if (target->brainId) {
-        invalidateBrainFileCount(*target->brainId);
-    }
     getBrain();
-    // The run's new top-level rows show, and the counts by status follow them. They were just read
-    // from the store as the brain holds them, so there is nothing to write back.
-    if (top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId) {
+    // The run's new top-level rows show, and the counts follow them. They were just read from the
+    // store as the brain holds them, so there is nothing to write back.
+    const bool shown = top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId;
+    if (shown) {
         showTopLevel(target->objectId, *top);
-        detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
     }
-    detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    if (shown && target->brainId) {
+        detach(recountAfterRun(*target), QStringLiteral("Brain counts after a run"));
+    } else {
+        if (target->brainId) {
+            invalidateBrainFileCount(*target->brainId);
+        }
+        if (shown) {
+            detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
+        }
+        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    }
     askForSuggestedQuestions(*target);
     IndexingStartOutcome outcome = collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage));
     if (outcome.kind == IndexingStartOutcome::Kind::Started) {
@@ -1265,16 +1275,20 @@ QCoro::Task<void> BrainViewModel::refreshConnectedSources()
         return sources ? *sources : QList<ConnectedSource>();
     });
     QList<ConnectedSource> sources = co_await std::move(computing);
-    if (!self) {
-        co_return;
+    if (self) {
+        publishConnectedSources(brainId, std::move(sources));
     }
+}
+
+void BrainViewModel::publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources)
+{
     if (m_sourcesCounting == brainId) {
         m_sourcesCounting.reset();
     }
     // A count made for a brain that is no longer on screen would show another brain's figures. It
     // is not lost for good: a selection back on the brain counts again.
     if (!selectedBrain.get() || selectedBrain.get()->brainId != brainId) {
-        co_return;
+        return;
     }
     // Nothing counted (the brain unreadable for now) is no count: the next look at the brain asks again.
     m_sourcesBrain = sources.isEmpty() ? std::nullopt : std::optional(brainId);
@@ -1442,24 +1456,98 @@ QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<FileCountJob> job
         auto counting
             = offload([context, brainId] { return brain_view_model_detail::countBrainFiles(*context, brainId); });
         summary = co_await std::move(counting);
-        // Only the count the table still holds may write: a cancelled or invalidated one, or one a
-        // newer count replaced, would put back a figure the files no longer match.
-        if (self && m_brainFileCountTasks.value(brainId) == job) {
-            m_brainFileCountTasks.remove(brainId);
-            cachedBrainFileCounts.update(
-                [&](QHash<QUuid, int>& counts) { counts.insert(brainId, summary.totalFiles); });
-            boundedBrainFileCountIDs.update([&](QSet<QUuid>& ids) {
-                if (summary.hitTraversalLimit) {
-                    ids.insert(brainId);
-                } else {
-                    ids.remove(brainId);
-                }
-            });
-            loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+        if (self) {
+            finishFileCount(job, summary, std::nullopt);
+            co_return;
         }
     }
     job->promise->addResult(summary.totalFiles);
     job->promise->finish();
+}
+
+void BrainViewModel::finishFileCount(const std::shared_ptr<FileCountJob>& job,
+    const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave)
+{
+    const QUuid brainId = job->brainId;
+    // Only the count the table still holds may write: a cancelled or invalidated one, or one a
+    // newer count replaced, would put back a figure the files no longer match.
+    if (m_brainFileCountTasks.value(brainId) == job) {
+        m_brainFileCountTasks.remove(brainId);
+        if (readAfterSave) {
+            m_countedAfterSave.insert(brainId, *readAfterSave);
+        } else {
+            m_countedAfterSave.remove(brainId);
+        }
+        cachedBrainFileCounts.update([&](QHash<QUuid, int>& counts) { counts.insert(brainId, summary.totalFiles); });
+        boundedBrainFileCountIDs.update([&](QSet<QUuid>& ids) {
+            if (summary.hitTraversalLimit) {
+                ids.insert(brainId);
+            } else {
+                ids.remove(brainId);
+            }
+        });
+        loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+    }
+    job->promise->addResult(summary.totalFiles);
+    job->promise->finish();
+}
+
+QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
+{
+    if (!m_services.store || !brain.brainId) {
+        co_return;
+    }
+    const QUuid brainId = *brain.brainId;
+    const QUuid brainKey = brain.objectId;
+    // The badge's count is this read's too: it is in the table before the old figure goes, so the
+    // sidebar asking for it at once waits for this read rather than starting one of its own.
+    auto job = std::make_shared<FileCountJob>();
+    job->brainId = brainId;
+    job->promise->start();
+    m_brainFileCountTasks.insert(brainId, job);
+    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
+    cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
+    boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+    clearTotalFilesCountDic();
+    const quint64 generation = ++m_totalCountGeneration;
+    m_sourcesCounting = brainId;
+    const quint64 saves = m_fileSaves;
+    struct Counted
+    {
+        std::optional<CountResult> byStatus;
+        QList<ConnectedSource> sources;
+        BrainFileHub::CountTraversalSummary files;
+    };
+    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
+    QPointer<BrainViewModel> self(this);
+    // One read of the tree a run has just grown gives every figure the window shows of it: the
+    // counts by status, the sources and the badge, which read it a time each before.
+    auto counting = offload([context, brainId]() -> Counted {
+        Counted counted;
+        Result<std::optional<BrainItemNew>> record = brain_view_model_detail::brainWithId(*context, brainId);
+        if (!record || !record->has_value()) {
+            return counted;
+        }
+        Result<LoadedBrainTree> tree = loadBrainTree(*context, **record);
+        if (!tree) {
+            return counted;
+        }
+        counted.byStatus = countAllKeys(*tree);
+        counted.sources = connectedSourcesOf(tree->graph, tree->roots);
+        counted.files = BrainFileHub::countFilteredFiles(tree->graph, tree->roots, brainFileCountBound);
+        return counted;
+    });
+    Counted counted = co_await std::move(counting);
+    if (!self) {
+        job->promise->addResult(counted.files.totalFiles);
+        job->promise->finish();
+        co_return;
+    }
+    finishFileCount(job, counted.files, saves);
+    publishConnectedSources(brainId, std::move(counted.sources));
+    if (counted.byStatus) {
+        publishTotalFilesCount(generation, brainKey, std::move(*counted.byStatus));
+    }
 }
 
 void BrainViewModel::loadBrainFileCountIfNeeded(const QUuid& brainId)

@@ -675,6 +675,18 @@ private:
 
     struct FileCountJob;
     QCoro::Task<void> runFileCount(std::shared_ptr<FileCountJob> job);
+    /// Writes a finished count when the table still holds its job; `readAfterSave` is the number of
+    /// file saves seen when the count's read began, for a read known to follow them.
+    void finishFileCount(const std::shared_ptr<FileCountJob>& job, const BrainFileHub::CountTraversalSummary& summary,
+        std::optional<quint64> readAfterSave);
+    /// The counts by status, the sources and the badge count of a brain a run has just changed,
+    /// from one read of its tree off the GUI thread.
+    QCoro::Task<void> recountAfterRun(BrainItemNew brain);
+    void publishTotalFilesCount(quint64 generation, const QUuid& brainKey, CountResult counted);
+    void publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources);
+    /// Saves that touched file rows, and per brain the figure of them its badge count was read after.
+    quint64 m_fileSaves = 0;
+    QHash<QUuid, quint64> m_countedAfterSave;
 
     BrainViewModelServices m_services;
     QHash<QUuid, std::shared_ptr<FileCountJob>> m_brainFileCountTasks;

@@ -297,17 +297,23 @@ QCoro::Task<void> BrainViewModel::refreshTotalFilesCount()
         return countAllKeys(*tree);
     });
     std::optional<CountResult> counted = co_await std::move(counting);
-    if (!self || !counted || m_totalCountGeneration != generation || !selectedBrain.get()
-        || selectedBrain.get()->objectId != brainKey) {
-        co_return;
+    if (self && counted) {
+        publishTotalFilesCount(generation, brainKey, std::move(*counted));
+    }
+}
+
+void BrainViewModel::publishTotalFilesCount(quint64 generation, const QUuid& brainKey, CountResult counted)
+{
+    if (m_totalCountGeneration != generation || !selectedBrain.get() || selectedBrain.get()->objectId != brainKey) {
+        return;
     }
     QHash<QString, int> counts;
-    for (auto entry = counted->files.cbegin(); entry != counted->files.cend(); ++entry) {
+    for (auto entry = counted.files.cbegin(); entry != counted.files.cend(); ++entry) {
         counts.insert(entry.key(), int(entry->size()));
     }
     m_totalCountBrain = brainKey;
-    filteredBrainFilesArray = std::move(counted->files);
-    boundedTotalFilesCountKeys.set(std::move(counted->bounded));
+    filteredBrainFilesArray = std::move(counted.files);
+    boundedTotalFilesCountKeys.set(std::move(counted.bounded));
     totalFilesCount.set(std::move(counts));
 }
 

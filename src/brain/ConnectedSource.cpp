@@ -65,13 +65,18 @@ QString integrationTitle(indexing::IntegrationType type)
 
 Result<QList<ConnectedSource>> computeConnectedSourcesForBrain(StoreContext& context, const BrainItemNew& brain)
 {
-    using namespace connected_source_detail;
     QList<QUuid> roots;
     Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, brain, roots);
     if (!graph) {
         return graph.error();
     }
-    const QList<QUuid> tree = wholeTree(*graph, roots);
+    return connectedSourcesOf(*graph, roots);
+}
+
+QList<ConnectedSource> connectedSourcesOf(const BrainFileGraph& graph, const QList<QUuid>& roots)
+{
+    using namespace connected_source_detail;
+    const QList<QUuid> tree = wholeTree(graph, roots);
     const indexing::BrainFileType kinds[] = { indexing::BrainFileType::File, indexing::BrainFileType::WebURL,
         indexing::BrainFileType::Notes, indexing::BrainFileType::YouTube, indexing::BrainFileType::Integrations };
     QList<ConnectedSource> sources;
@@ -80,7 +85,7 @@ Result<QList<ConnectedSource>> computeConnectedSourcesForBrain(StoreContext& con
         source.id = QUuid::createUuid();
         source.brainFileType = kind;
         for (const QUuid& key : tree) {
-            const BrainFiles& row = graph->row(key);
+            const BrainFiles& row = graph.row(key);
             if (!ofKind(row, kind)) {
                 continue;
             }
@@ -92,10 +97,10 @@ Result<QList<ConnectedSource>> computeConnectedSourcesForBrain(StoreContext& con
         if (kind == indexing::BrainFileType::Integrations) {
             QSet<QString> names;
             for (const QUuid& key : roots) {
-                if (!graph->contains(key) || !ofKind(graph->row(key), kind)) {
+                if (!graph.contains(key) || !ofKind(graph.row(key), kind)) {
                     continue;
                 }
-                if (auto type = indexing::integrationTypeFromRaw(graph->integrationType(key))) {
+                if (auto type = indexing::integrationTypeFromRaw(graph.integrationType(key))) {
                     names.insert(integrationTitle(*type));
                 }
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brain/BrainFileGraph.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/Result.h"
 #include "store/Entities.h"
@@ -31,6 +32,8 @@ struct ConnectedSource
 /// One summary per kind, in the kinds' order, over the brain's whole file tree. A kind the brain
 /// has nothing of still has its summary, with zero counts.
 Result<QList<ConnectedSource>> computeConnectedSourcesForBrain(StoreContext& context, const BrainItemNew& brain);
+/// The same over a brain's tree already loaded.
+QList<ConnectedSource> connectedSourcesOf(const BrainFileGraph& graph, const QList<QUuid>& roots);
 
 /// The summary of `type` in `sources`, if any.
 const ConnectedSource* connectedSourceOf(const QList<ConnectedSource>& sources, indexing::BrainFileType type);

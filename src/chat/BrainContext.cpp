@@ -1,7 +1,6 @@
 #include "chat/BrainContext.h"
 
 #include "brain/BrainFileGraph.h"
-#include "brain/BrainFileQueries.h"
 #include "brain/StorageFolders.h"
 #include "foundation/DebugLog.h"
 
@@ -86,14 +85,11 @@ bool checkBrainHasFiles(const QString& brainName, StoreContext& mainContext)
         print(QStringLiteral("Shared be other users, always say file present"));
         return true;
     }
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(mainContext, **brain, roots);
-    if (!graph || roots.isEmpty()) {
-        return false;
-    }
-    const qsizetype files = BrainFileHub::getFilteredFilesPath(*graph, roots).size();
-    print(QStringLiteral("[InstructionOnlyBrain] brain has files:"), files);
-    return files > 0;
+    // Asked at every send to a brain and after every save of its rows: loading a tree of thousands
+    // of files to learn that one exists held the thread for a good part of a second.
+    const Result<bool> any = BrainFileGraph::brainHasAnyFile(mainContext, **brain);
+    print(QStringLiteral("[InstructionOnlyBrain] brain has files:"), any && *any);
+    return any && *any;
 }
 
 } // namespace corvane::chat

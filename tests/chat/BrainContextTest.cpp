@@ -1,9 +1,14 @@
 #include "ChatTestSupport.h"
 
+#include "brain/BrainFileGraph.h"
 #include "chat/BrainContext.h"
+#include "store/Relationships.h"
 #include "store/StoreSchemas.h"
 
 #include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace corvane;
 using namespace corvane::chat;
@@ -114,4 +119,67 @@ TEST(BrainContextTest, SharedBrainHasFilesWhateverItsRowsAndAnUnknownBrainHasNon
     EXPECT_TRUE(checkBrainHasFiles(QStringLiteral("Team Notes"), main.viewContext()));
     EXPECT_FALSE(checkBrainHasFiles(QStringLiteral("Empty"), main.viewContext()));
     EXPECT_FALSE(checkBrainHasFiles(QStringLiteral("Nobody"), main.viewContext()));
+}
+
+// Whether a brain holds a file is asked of its rows as stored: a file at any depth counts, folders
+// alone (nor the top level's placeholder) do not, and a set naming an ancestor ends the walk.
+TEST(BrainContextTest, ABrainHasFilesWhenAFileIsReachableAtAnyDepth)
+{
+    struct Case
+    {
+        const char* name;
+        int depth; // folders above the file; -1: no file
+        bool cycle;
+        bool hasFiles;
+    };
+    const QList<Case> cases {
+        { "a file at the top", 0, false, true },
+        { "a file four folders down", 4, false, true },
+        { "folders without a file", -1, false, false },
+        { "a folder naming its parent", -1, true, false },
+        { "a file below a folder naming its parent", 2, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ObjectStore main(mainStoreDefinition(), mainStoreProfile(), dir.path());
+        ASSERT_TRUE(main.isLoaded());
+        StoreContext& context = main.viewContext();
+        BrainItemNew brain;
+        brain.name = QStringLiteral("Notes");
+        brain.safeName = QStringLiteral("notes");
+        context.insert(brain);
+        BrainFileGraph graph;
+        const QUuid placeholder = BrainFileHub::selectEmptyBrainFile(graph);
+        QList<QUuid> folders;
+        for (int level = 0; level < std::max(c.depth, 3); ++level) {
+            BrainFiles folder;
+            folder.path = QStringLiteral("/notes/%1").arg(level);
+            folders.append(graph.add(folder, QList<QUuid>()));
+            if (level > 0) {
+                graph.setChildren(folders[level - 1], QList<QUuid> { folders[level] });
+            }
+        }
+        if (c.cycle) {
+            graph.setChildren(folders.last(), QList<QUuid> { folders.first() });
+        }
+        QList<QUuid> roots { placeholder, folders.first() };
+        if (c.depth >= 0) {
+            BrainFiles file;
+            file.isFile = true;
+            file.path = QStringLiteral("/notes/ferries.md");
+            const QUuid key = graph.add(file);
+            if (c.depth == 0) {
+                roots.append(key);
+            } else {
+                QList<QUuid> members = graph.children(folders[c.depth - 1]).value_or(QList<QUuid>());
+                members.append(key);
+                graph.setChildren(folders[c.depth - 1], members);
+            }
+        }
+        ASSERT_TRUE(graph.commit(context, roots).ok());
+        context.setRelated(relationships::brainFiles, brain.objectId, roots);
+        ASSERT_TRUE(context.save().ok());
+        EXPECT_EQ(checkBrainHasFiles(QStringLiteral("Notes"), context), c.hasFiles);
+    }
 }

@@ -4,6 +4,7 @@
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,43 @@
 #include <QVBoxLayout>
 
 namespace corvane::ui {
+
+namespace {
+/// A banner's message: wrapped and selectable in a card of fixed width, so all a layout needs of it
+/// is its height at the width it is given. A selectable label lays its whole text out again for each
+/// size it is asked (its hints alone take six layouts), and showing one card asks several.
+class BannerMessage : public CorvaneText
+{
+public:
+    BannerMessage(const QString& text, int room, QWidget* parent)
+        : CorvaneText(text, TextStyleType::regularText, 12, AssetColor::activeTextLumeno(), 1.0, parent)
+        , m_room(room)
+    { }
+
+    QSize sizeHint() const override { return { m_room, heightForWidth(m_room) }; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    int heightForWidth(int width) const override
+    {
+        if (m_measured && m_measured->width == width && m_measured->text == text() && m_measured->font == font()) {
+            return m_measured->height;
+        }
+        const int height = CorvaneText::heightForWidth(width);
+        m_measured = Measured { width, text(), font(), height };
+        return height;
+    }
+
+private:
+    struct Measured
+    {
+        int width;
+        QString text;
+        QFont font;
+        int height;
+    };
+    int m_room;
+    mutable std::optional<Measured> m_measured;
+};
+} // namespace
 
 LumenoErrorItemView::LumenoErrorItemView(LumenoErrorItem item, bool contactSupport, int maxWidth, QWidget* parent)
     : QWidget(parent)
@@ -23,8 +61,8 @@ LumenoErrorItemView::LumenoErrorItemView(LumenoErrorItem item, bool contactSuppo
     // The card is drawn 9 points in, under the close button that straddles its corner.
     const int vertical = contactSupport ? 20 : 25;
     layout->setContentsMargins(9 + 14, 9 + vertical / 2, 14, vertical / 2);
-    m_message
-        = new CorvaneText(m_item.message, TextStyleType::regularText, 12, AssetColor::activeTextLumeno(), 1.0, this);
+    const QMargins margins = layout->contentsMargins();
+    m_message = new BannerMessage(m_item.message, maxWidth - margins.left() - margins.right(), this);
     m_message->setObjectName(QStringLiteral("bannerMessage"));
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -111,6 +149,24 @@ LumenoErrorView::LumenoErrorView(mainwindow::BannerStackModel& model, std::funct
     refresh();
 }
 
+LumenoErrorItemView* LumenoErrorView::makeCard(const LumenoErrorItem& item, bool contactSupport)
+{
+    auto* card = new LumenoErrorItemView(item, contactSupport, m_model.maxCardWidth(), this);
+    const QUuid id = item.id;
+    connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
+    const QString message = item.message;
+    connect(card, &LumenoErrorItemView::contactSupportRequested, this, [this, message] {
+        if (!m_mailContext || !m_openUrl) {
+            return;
+        }
+        const QUrl url = mainwindow::supportMailUrl(message, m_mailContext());
+        if (url.isValid()) {
+            m_openUrl(url);
+        }
+    });
+    return card;
+}
+
 void LumenoErrorView::refresh()
 {
     // The owner calls this at each change of its brains, which an indexing run makes many times a
@@ -120,28 +176,33 @@ void LumenoErrorView::refresh()
         return;
     }
     m_shown = items;
+    // A card whose banner is still there stays as it is: a banner added beside others (a run's
+    // success over a warning) builds and lays out its own card only.
+    QHash<QUuid, LumenoErrorItemView*> previous;
     for (LumenoErrorItemView* card : std::as_const(m_cards)) {
-        card->hide();
-        card->deleteLater();
+        m_column->removeWidget(card);
+        previous.insert(card->item().id, card);
     }
     m_cards.clear();
     for (const LumenoErrorItem& item : items) {
-        auto* card = new LumenoErrorItemView(item, m_model.offersContactSupport(item), m_model.maxCardWidth(), this);
-        const QUuid id = item.id;
-        connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
-        const QString message = item.message;
-        connect(card, &LumenoErrorItemView::contactSupportRequested, this, [this, message] {
-            if (!m_mailContext || !m_openUrl) {
-                return;
-            }
-            const QUrl url = mainwindow::supportMailUrl(message, m_mailContext());
-            if (url.isValid()) {
-                m_openUrl(url);
-            }
-        });
+        const bool support = m_model.offersContactSupport(item);
+        LumenoErrorItemView* card = previous.take(item.id);
+        if (card
+            && (card->item() != item || (card->contactSupportButton() != nullptr) != support
+                || card->maximumWidth() != m_model.maxCardWidth())) {
+            previous.insert(item.id, card);
+            card = nullptr;
+        }
+        if (!card) {
+            card = makeCard(item, support);
+        }
         m_column->addWidget(card);
         m_cards.append(card);
         m_model.scheduleAutoDismiss(item);
+    }
+    for (LumenoErrorItemView* card : std::as_const(previous)) {
+        card->hide();
+        card->deleteLater();
     }
     // Nothing to show: the stack takes no space and lets every click through.
     setVisible(!items.isEmpty());

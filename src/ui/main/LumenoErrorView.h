@@ -64,6 +64,8 @@ public:
     void refresh();
 
 private:
+    LumenoErrorItemView* makeCard(const LumenoErrorItem& item, bool contactSupport);
+
     mainwindow::BannerStackModel& m_model;
     std::function<bool(const QUrl&)> m_openUrl;
     SupportMailSource m_mailContext;

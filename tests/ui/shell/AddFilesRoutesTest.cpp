@@ -490,6 +490,20 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
         return files && files->source().fileCount == 3;
     }));
     EXPECT_EQ(files->source().folderCount, 1);
+    // The sidebar's badge counts the run's files too, and follows a file taken out afterwards.
+    const auto badge = [this] {
+        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+        return rows.size() == 1 ? rows.first()->content().fileCount.value_or(QString()) : QString();
+    };
+    EXPECT_TRUE(processEventsUntil([&] { return badge() == QStringLiteral("3"); })) << badge().toStdString();
+    ASSERT_TRUE(brains
+                    ->removeFileFromBrain(
+                        { QDir(documents).filePath(QStringLiteral("budget.txt")) }, QStringLiteral("budget.txt"))
+                    .ok());
+    EXPECT_TRUE(processEventsUntil([&] {
+        files = shownSourceRow(QStringLiteral("Files & Folders"));
+        return badge() == QStringLiteral("2") && files && files->source().fileCount == 2;
+    })) << badge().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddFolderRoutesTest,

@@ -15,15 +15,23 @@
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
+#include "ui/kit/CorvaneText.h"
 #include "ui/main/LumenoErrorView.h"
+#include "ui/main/LumenoMainView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace corvane::ui::brain_notice_route_test {
 
@@ -163,6 +171,74 @@ TEST_F(BrainNoticeRoute, TheIndexedToastLeavesTheChatHeadersButtonsClickable)
     ASSERT_FALSE(corvane::test::view_checks::checkedShot(
         window, corvane::test::view_checks::artifactPath(QStringLiteral("indexed-toast-below-header.png")))
                      .isNull());
+}
+
+// A banner already on the window when a run ends stays as it was, its own card, and the run's
+// toast joins it below; each card reads its own text, and closing one leaves the other.
+TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCard)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Harbour")));
+    QWidget* window = main->window();
+    const auto shownCards = [window] {
+        QList<LumenoErrorItemView*> shown;
+        for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
+            if (card->isVisible() && card->height() > 0) {
+                shown.append(card);
+            }
+        }
+        std::sort(shown.begin(), shown.end(), [window](LumenoErrorItemView* a, LumenoErrorItemView* b) {
+            return a->mapTo(window, QPoint()).y() < b->mapTo(window, QPoint()).y();
+        });
+        return shown;
+    };
+    const auto texts = [](const QList<LumenoErrorItemView*>& cards) {
+        QStringList read;
+        for (LumenoErrorItemView* card : cards) {
+            read.append(card->message()->text());
+        }
+        return read;
+    };
+    const QString warning = QStringLiteral("The pier's timetable could not be read, so the ferries are not listed.");
+    LumenoErrorItem banner;
+    banner.message = warning;
+    banner.type = LumenoErrorType::warning;
+    brains->errorListView.update([&banner](QList<LumenoErrorItem>& items) { items.append(banner); });
+    ASSERT_TRUE(processEventsUntil([&] { return texts(shownCards()) == QStringList { warning }; }))
+        << texts(shownCards()).join(u'|').toStdString();
+    const QPointer<LumenoErrorItemView> first = shownCards().first();
+
+    const QString note
+        = writeNote(QStringLiteral("ferries.txt"), "The last ferry leaves the north pier at ten in the evening.");
+    ASSERT_FALSE(note.isEmpty());
+    const IndexingStartOutcome outcome = QCoro::waitFor(brains->startIndexing({ note }));
+    ASSERT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started) << outcome.reason.toStdString();
+    const QStringList both { warning, QStringLiteral("Successfully indexed 1 file in Harbour") };
+    ASSERT_TRUE(processEventsUntil([&] { return texts(shownCards()) == both; }))
+        << texts(shownCards()).join(u'|').toStdString();
+    EXPECT_EQ(shownCards().first(), first.data()) << "the banner shown before the run was made again";
+    EXPECT_GT(shownCards().last()->mapTo(window, QPoint()).y(), first->mapTo(window, QPoint()).y());
+    // Each message takes the card's width and the height its wrapped lines need there, as a label of
+    // its kind lays them out: the warning's two lines, the toast's own.
+    for (LumenoErrorItemView* card : shownCards()) {
+        SCOPED_TRACE(card->message()->text().toStdString());
+        QLabel* message = card->message();
+        CorvaneText reference(message->text(), TextStyleType::regularText, 12, AssetColor::activeTextLumeno());
+        reference.setWordWrap(true);
+        reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        EXPECT_GT(message->width(), card->width() / 2);
+        EXPECT_EQ(message->height(), reference.heightForWidth(message->width()));
+        EXPECT_LE(message->geometry().bottom(), card->height());
+    }
+    EXPECT_GE(first->message()->height(), 2 * QFontMetrics(first->message()->font()).lineSpacing())
+        << "the warning wraps onto a second line";
+
+    QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return texts(shownCards()) == QStringList { both.last() }; }))
+        << texts(shownCards()).join(u'|').toStdString();
 }
 
 } // namespace corvane::ui::brain_notice_route_test

@@ -356,6 +356,14 @@ void KnowledgeBaseSystemInstructionCard::resizeEvent(QResizeEvent* event)
 void KnowledgeBaseSystemInstructionCard::refreshPreviewText()
 {
     const int room = std::max(0, width() - 8);
+    // The panel refreshes the card at each change of the brain (a run's end brings several); cutting
+    // the same line to the same room again would shape it again for the same text.
+    if (room == m_cutRoom && m_fullPreview == m_cutFrom && m_preview->font() == m_cutFont) {
+        return;
+    }
+    m_cutRoom = room;
+    m_cutFrom = m_fullPreview;
+    m_cutFont = m_preview->font();
     m_preview->setText(QFontMetrics(m_preview->font()).elidedText(m_fullPreview, Qt::ElideRight, room));
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/kit/ActionButtons.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -149,6 +150,10 @@ private:
     QLabel* m_preview = nullptr;
     QPointer<QWidget> m_editor;
     QString m_fullPreview;
+    /// What the shown cut was made from, in which room and font.
+    QString m_cutFrom;
+    int m_cutRoom = -1;
+    QFont m_cutFont;
 };
 
 } // namespace corvane::ui

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -353,6 +354,31 @@ QColor SourceOptionRow::symbolColor(const QString& name)
         return QColor(Qt::red);
     }
     return CorvaneTheme::Primary::p500().current();
+}
+
+// The row has no pressed look, and its click mostly closes the sheet: the button's own press and
+// release each paint the row and the sheet behind it at once, for a picture that does not change.
+void SourceOptionRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    event->accept();
+}
+
+void SourceOptionRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    event->accept();
+    if (hitButton(event->position().toPoint())) {
+        click();
+    }
 }
 
 void SourceOptionRow::paintEvent(QPaintEvent*)

@@ -136,9 +136,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     SourceOption m_option;
+    bool m_pressed = false;
 };
 
 /// The modal sheet through which sources are added to the selected brain: the drop zone, the

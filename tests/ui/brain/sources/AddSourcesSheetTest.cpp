@@ -222,6 +222,29 @@ TEST_F(AddSourcesSheetTest, ChoicesLeadToTheChooserTheConnectionOrTheWebView)
     EXPECT_EQ(sheet->navigationState().fileType, BrainFileType::YouTube);
 }
 
+// A row acts on a left click that ends on it, as a button does; a press let go elsewhere, or another
+// button's click, leaves the sheet as it was.
+TEST_F(AddSourcesSheetTest, ARowActsOnAClickThatEndsOnIt)
+{
+    storedBrain(QStringLiteral("Research"));
+    open();
+    SourceOptionRow* files = nullptr;
+    for (SourceOptionRow* row : sheet->optionRows()) {
+        files = row->option().name == QStringLiteral("Files & Folders") ? row : files;
+    }
+    ASSERT_NE(files, nullptr);
+    const QPoint inside = files->rect().center();
+    QTest::mousePress(files, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(files, Qt::LeftButton, {}, QPoint(-40, -40));
+    QTest::mouseClick(files, Qt::RightButton, {}, inside);
+    EXPECT_EQ(chooserOpened, 0);
+    EXPECT_TRUE(sheet->isVisible());
+
+    QTest::mouseClick(files, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(chooserOpened, 1);
+    EXPECT_FALSE(sheet->isVisible()) << "the chooser outlives the sheet";
+}
+
 TEST_F(AddSourcesSheetTest, RefusalsComeAsOneWarningAndChangeNothing)
 {
     BrainItemNew brain
