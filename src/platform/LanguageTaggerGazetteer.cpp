@@ -1138,7 +1138,15 @@ private:
     bool isSuffix(const Word& w) const
     {
         if (w.suffix < 0) {
-            w.suffix = organizationSuffixes().contains(w.text) ? 1 : 0;
+            // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
+            // German borrows as nouns ("die Kosten für Catering").
+            static const WordSet trades
+                = wordSet(u"Practice Packaging Recruitment Security Cleaning Catering Printing Fabrication Flooring "
+                          u"Glazing Scaffolding Plastics Recycling Coaches Healthcare Veterinary");
+            w.suffix
+                = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text))
+                ? 1
+                : 0;
         }
         return w.suffix == 1;
     }
@@ -2027,6 +2035,9 @@ private:
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (afterTitle && m_profile == &profiles()[english] && commonWordsOnly(from, j)) {
+            // "Dr Pepper", "Mr Clean", "Lady Luck": after a title, an English word that no list knows as a surname
+            // names a drink, a product or a character; French and Spanish surnames are often words ("Mme Rivière").
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
         } else if (n >= 2 && (l.given.contains(key(first)) || first.initial || hyphenatedGiven(first)) && !isStop(last)
@@ -2101,9 +2112,15 @@ private:
             // people do. German nouns have capitals and say things too ("Wetterbericht sagt Regen an").
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && m_profile->capitalsMarkNames && !first.possessive
-            && (listedWithSomeone(from, true) || listedWithSomeone(from, false))) {
+            && (listedWithSomeone(from, true) || listedWithSomeone(from, false) || pairActs(from))) {
             // "Yannick et Aïcha sont en déplacement", "Nkechi and Chiara are presenting": a name no list knows,
             // listed beside someone's given name.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && unknownWords && !first.possessive && m_profile == &profiles()[english]
+            && subjectOfQuestion(from) && noWords(from, j) && !isAcronym(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first))) {
+            // "Where did Zaid leave the keys?", "Has Tendai sent it?": a question's subject, between its auxiliary and
+            // its verb, by a name no dictionary holds.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && m_profile == &profiles()[english] && from >= 2
             && lower(m_words[from - 1]) == u"by" && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
@@ -3070,9 +3087,16 @@ private:
             return std::any_of(
                 gap.begin(), gap.end(), [](QChar c) { return c == u',' || c == u'.' || c == u'!' || c == u'?'; });
         };
+        // A heading's lower-case words only join its capitalised ones; "Yevgenia left a note:" has a verb, and is a
+        // sentence whose colon brings in what the note says.
+        static const WordSet joiners = wordSet(u"a an the of and or for to in on at by with from vs via per nor into "
+                                               u"und der die das für mit von im am zum zur auf oder "
+                                               u"de du des la le les et pour en au aux à avec sur ou "
+                                               u"del el los las y e o para con por al");
         const auto shortOrCapital = [this](qsizetype k) {
             const Word& w = m_words[k];
-            return w.capitalised || w.text.size() <= 4 || (w.start > 0 && m_text[w.start - 1] == u'(');
+            return w.capitalised || (w.text.size() <= 4 && joiners.contains(key(w)))
+                || (w.start > 0 && m_text[w.start - 1] == u'(');
         };
         qsizetype begin = from;
         while (begin > 0 && !breaksLine(gapBefore(begin))) {
@@ -4487,7 +4511,7 @@ private:
                 return false;
             }
             const WordKey after = on.contains(then) ? lowerAt(k + 3) : WordKey {};
-            return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after));
+            return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after)) || outOfWork(k + 2);
         }
         if (m_profile->personFollowers.contains(next) || peoplesActs().contains(next)) {
             return true;
@@ -4517,7 +4541,8 @@ private:
         if (!being.contains(next) || then.text.isEmpty()) {
             return false;
         }
-        if (awayOrWhen.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs))) {
+        if (awayOrWhen.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs))
+            || outOfWork(k + 2)) {
             return true;
         }
         if (!in.contains(then)) {
@@ -4535,6 +4560,23 @@ private:
         const Word& spot = m_words[at];
         return spot.capitalised ? !isStop(spot) && !m_lexicon.neverNames.contains(key(spot))
                                 : spots.contains(key(spot));
+    }
+
+    /// "is out sick", "is out of office", "is out until Friday": word `k` says someone is not at work, where "is out
+    /// now" is a release and "is out of stock" a product.
+    bool outOfWork(qsizetype k) const
+    {
+        static const WordSet when = wordSet(u"sick ill today tomorrow until till this all");
+        if (k + 1 >= m_words.size() || m_words[k].capitalised || lower(m_words[k]) != u"out"
+            || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_words[k + 1].capitalised) {
+            return false;
+        }
+        const WordKey& next = key(m_words[k + 1]);
+        if (when.contains(next)) {
+            return true;
+        }
+        const qsizetype office = k + 2 < m_words.size() && lower(m_words[k + 2]) == u"the" ? k + 3 : k + 2;
+        return next.text == u"of" && office < m_words.size() && lower(m_words[office]) == u"office";
     }
 
     /// Whether a letter's sign-off of several words and its comma stand right before word `k`: "Bien à vous,", "Un
@@ -4575,6 +4617,71 @@ private:
             && (first + 3 >= m_words.size() || !m_words[first + 3].capitalised) && !departments().contains(key(w))
             && !m_lexicon.neverNames.contains(key(w)) && !hasAbstractEnding(w) && !pronouns().contains(key(w))
             && !isCodeIdentifier(w) && !isAcronym(w) && !(m_profile == &profiles()[english] && lower(w).endsWith(u's'));
+    }
+
+    /// Whether word `k` stands between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has Tendai
+    /// sent it?", with the auxiliary opening the sentence or after its question word, and a question mark closing it.
+    bool subjectOfQuestion(qsizetype k) const
+    {
+        static const WordSet auxiliaries = wordSet(u"did does do can could would will should has have is was");
+        static const WordSet questions = wordSet(u"where when why how what which who");
+        // What people do and programs do not: "Why does Zorblix crash?" asks about a program.
+        static const WordSet acts = wordSet(u"leave left go gone say said send sent book booked call called ask "
+                                            u"asked want sign signed park parked meet met bring brought drive come "
+                                            u"tell told think mean");
+        if (k < 1 || k + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            || !auxiliaries.contains(key(m_words[k - 1])) || !followedByVerbLike(k)
+            || !acts.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        const Word& auxiliary = m_words[k - 1];
+        const bool opens = auxiliary.sentenceStart
+            || (k >= 2 && m_words[k - 2].sentenceStart && questions.contains(key(m_words[k - 2])));
+        if (!opens) {
+            return false;
+        }
+        for (qsizetype at = k + 1; at < m_words.size() && at <= k + 12; ++at) {
+            const qsizetype end = m_words[at].writtenEnd;
+            if (end < m_text.size() && m_text[end] == u'?') {
+                return true;
+            }
+            if (closesClause(m_words[at]) && m_text[end] != u',') {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    /// Whether a verb of what people do comes right after word `k`, after the auxiliaries and adverbs that may stand
+    /// before it: "have both asked", "has already left", "will check".
+    bool personalVerbAfter(qsizetype k) const
+    {
+        static const WordSet helpers = wordSet(u"have has had will would is are was were both also just already all "
+                                               u"then still ont sont han están haben sind");
+        qsizetype at = k + 1;
+        while (at < m_words.size() && at <= k + 3 && !m_words[at].capitalised
+            && m_words[at].start - m_words[at - 1].writtenEnd == 1 && helpers.contains(key(m_words[at]))) {
+            ++at;
+        }
+        return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
+            && (peoplesActs().contains(key(m_words[at])) || m_profile->personFollowers.contains(key(m_words[at])));
+    }
+
+    /// "Jun-seo and Aroha have both asked", "Tendai et Wiremu sont partis": two names that no list knows and no
+    /// dictionary holds, opening a clause joined by a conjunction, and what they then do is what people do.
+    bool pairActs(qsizetype k) const
+    {
+        static const WordSet conjunctions = wordSet(u"and et y e und");
+        if (!startsClause(k) || k + 2 >= m_words.size() || m_words[k + 1].capitalised
+            || !conjunctions.contains(key(m_words[k + 1])) || !noWords(k, k + 1)) {
+            return false;
+        }
+        const Word& other = m_words[k + 2];
+        const bool someone = !m_lexicon.givenWords.contains(key(other))
+            && (m_lexicon.given.contains(key(other)) || (!isKnownWord(other) && noWords(k + 2, k + 3)));
+        return other.capitalised && !other.possessive && someone && !isAcronym(m_words[k]) && !isAcronym(other)
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1 && other.start - m_words[k + 1].writtenEnd == 1
+            && personalVerbAfter(k + 2);
     }
 
     /// Whether the words `from` to `to` stand alone on their line, right under a line that a sign-off ends ("Thanks!",

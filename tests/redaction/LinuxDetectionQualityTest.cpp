@@ -802,9 +802,10 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 }
 
 // Office text names its meeting rooms after rivers and towns, greets everyone with a pronoun after "à" or "a", gives a
-// role, a carrier's letters and a character its capitals, sets type in fonts, and names the shops people run by their
-// trade; a firm's program is what its licences, sets, passwords and files belong to. Beside each, the town, the person,
-// the firm and the shop of the same shape.
+// role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
+// trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
+// and files belong to, and a title before a plain English word names a drink or a character. Beside each, the town,
+// the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -841,6 +842,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rôtisserie Dumas ouvre lundi.", { u"organization:Rôtisserie Dumas"_qs } },
         { u"Die Glaserei Brandt kommt morgen.", { u"organization:Glaserei Brandt"_qs } },
         { u"Harbrook Lettings manages the flat.", { u"organization:Harbrook Lettings"_qs } },
+        { u"Thornleigh Packaging sent the samples; the quote from Brackwell Security is in.",
+            { u"organization:Thornleigh Packaging"_qs, u"organization:Brackwell Security"_qs } },
+        { u"Die Kosten für Catering trägt der Verein.", {} },
+        { u"Dr Pepper and Mr Clean are in the cupboard; Dr Okafor and Mrs Baker are in the clinic.",
+            { u"person:Okafor"_qs, u"person:Baker"_qs } },
+        { u"Mme Rivière a signé.", { u"person:Rivière"_qs } },
         { u"El fontanero de Saneamientos Quiroga viene; cenamos en el Asador Albadalejo.",
             { u"organization:Saneamientos Quiroga"_qs, u"organization:Asador Albadalejo"_qs } },
         { u"Eneko trabaja ahora en Ikusi Tech.", { u"person:Eneko"_qs, u"organization:Ikusi Tech"_qs } },
@@ -864,8 +871,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 }
 
 // People whom no list knows, or whose given name is also a word, found by where they stand: saying something,
-// listed after someone's given name, signing with a sign-off of several words, away or on leave. The nouns that say
-// things and the words that are only somewhere stay unnamed.
+// listed after someone's given name or beside another such name before what people do, asked about between a
+// question's auxiliary and its verb, signing with a sign-off of several words, away, out or on leave, or opening a
+// sentence whose colon is no heading's. The nouns that say things, the words that are only somewhere and the programs
+// that are out of stock or crash stay unnamed.
 TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
 {
     expectFound({
@@ -918,6 +927,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Minutes taken by Tobenna; the site is powered by Quorbix.", { u"person:Tobenna"_qs } },
         { u"Feliz cumpleaños, Covadonga! Happy Birthday to the whole team!", { u"person:Covadonga"_qs } },
         { u"Summer's end is near.", {} },
+        { u"Tsegaye left a note: the printer code has changed.", { u"person:Tsegaye"_qs } },
+        { u"Thandiwe is out until Thursday; Grace is out sick; Quorbix is out of stock.",
+            { u"person:Thandiwe"_qs, u"person:Grace"_qs } },
+        { u"Tsegaye and Mahlet have both signed the lease. Zorblix and Qantor are on the shelf.",
+            { u"person:Tsegaye"_qs, u"person:Mahlet"_qs } },
+        { u"Where did Tsegaye park the van? Why does Zorblix crash on start?", { u"person:Tsegaye"_qs } },
     });
 }
 
