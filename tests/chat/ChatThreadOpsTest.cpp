@@ -123,7 +123,8 @@ TEST_F(ChatThreadOpsTest, LateTitleGoesToItsThreadAfterASwitch)
     titles->delay = std::chrono::milliseconds(50);
     ops->updateTheard(turn(QStringLiteral("question for A")), a, gpt, false);
     ASSERT_TRUE(processEventsUntil([&] { return turnsOf(a) == 1; }));
-    ASSERT_EQ(titles->requests, 1);
+    // The title is asked for from a timer the stored turn starts, so on a busy machine it may not have gone yet.
+    ASSERT_TRUE(processEventsUntil([&] { return titles->requests == 1; }));
 
     const QUuid b = QUuid::createUuid();
     session.currentSystemMessage = QStringLiteral("B's system");
