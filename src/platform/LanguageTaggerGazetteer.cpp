@@ -1730,8 +1730,13 @@ private:
                 = wordSet(u"can could would should did does do has have had is are was were shall");
             const bool question = w.sentenceStart && m_profile == &profiles()[english] && auxiliaries.contains(key(w))
                 && l.given.contains(key(rest));
+            // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
+            static const WordSet wishing = wordSet(u"happy feliz joyeux");
+            static const WordSet birthdays = wordSet(u"birthday bday cumpleaños anniversaire geburtstag");
+            const bool wish = (wishing.contains(key(w)) && birthdays.contains(key(rest)))
+                || (from > i && birthdays.contains(key(w)) && wishing.contains(key(m_words[from - 1])));
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
-                || role || m_profile->determiners.contains(key(w)) || question
+                || wish || role || m_profile->determiners.contains(key(w)) || question
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
@@ -1972,6 +1977,11 @@ private:
             // "Name: Berenike Stolzenfels", "Contacto: Remedios Vallejo", "Assignee: Ngozi Adeyemi": a form's field
             // or a header's says a person follows.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 4 && inAttendanceList(from, j) && !isStop(first) && !l.organizations.contains(joined)
+            && !l.places.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            // "Présents : Bérénice Castagnol, Mamadou Sy, Gwendal ; excusée : …": every name of a list of who was
+            // there or sent apologies is someone's, however far from its label.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 3 && afterPostalCode(from) && !isStop(first) && !l.organizations.contains(joined)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
             && (m_profile->capitalsMarkNames || mayBeGermanTown(from))) {
@@ -1983,6 +1993,10 @@ private:
             && !departments().contains(key(first)) && !isAcronym(first)) {
             // "@Priyanka can you review the PR?": a chat's mention names someone.
             hypotheses = { { NameTag::personalName, 0.85 } };
+        } else if (n <= 2 && unknownWords && !first.possessive && birthdayWish(from, j) && noWords(from, j)
+            && !isAcronym(first)) {
+            // "Happy Birthday Tegwen!!", "Joyeux anniversaire Bertille !": a birthday is someone's.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -3967,6 +3981,68 @@ private:
         return named || listed || (label == 2 && to - from >= 2);
     }
 
+    /// Whether the words `from` to `to` are one of the names a list of who was there or sent apologies gives after its
+    /// label, each name of one to four words and apart from the next by a comma ("Anwesend: Friederike Kallmeyer, Ugur
+    /// Aksoy, Malte; entschuldigt: …"). Teams, products and code are no one.
+    bool inAttendanceList(qsizetype from, qsizetype to) const
+    {
+        static const WordSet labels = wordSet(u"present presents absent apologies attendees attending participants "
+                                              u"invitees anwesend abwesend entschuldigt teilnehmer teilnehmende "
+                                              u"présents présentes présent présente excusé excusée excusés excusées "
+                                              u"absents absentes presentes asistentes ausentes excusa excusan "
+                                              u"excusados participantes");
+        const auto endsItem = [this](qsizetype k) {
+            const qsizetype after = m_words[k].writtenEnd;
+            if (after >= m_text.size()) {
+                return true;
+            }
+            const QChar c = m_text[after];
+            return c == u',' || c == u';' || c == u'\n' || c == u'.'
+                || (c == u' ' && after + 1 < m_text.size()
+                    && (m_text[after + 1] == u';' || m_text[after + 1] == u'(' || m_text[after + 1] == u'\n'));
+        };
+        const auto gapBefore = [this](qsizetype k) {
+            return trim(
+                QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
+        };
+        if (from < 1 || !endsItem(to - 1) || namesATeam(from, to)) {
+            return false;
+        }
+        const auto nobody = [this](const Word& w) {
+            return m_lexicon.neverNames.contains(key(w)) || isCodeIdentifier(w) || pronouns().contains(key(w))
+                || addressNouns().contains(key(w)) || isAcronym(w) || w.possessive;
+        };
+        if (std::any_of(m_words.begin() + from, m_words.begin() + to, nobody)) {
+            return false;
+        }
+        qsizetype k = from;
+        for (int items = 0; items < 12 && k >= 1; ++items) {
+            const QStringView gap = gapBefore(k);
+            if (gap == u":") {
+                const Word& label = m_words[k - 1];
+                const QStringView before = k >= 2 ? gapBefore(k - 1) : QStringView();
+                return labels.contains(key(label))
+                    && (label.sentenceStart || k == 1 || before.contains(u';') || before.contains(u'\n'));
+            }
+            if (gap != u"," || !endsItem(k - 1)) {
+                return false;
+            }
+            // Back over the item before: its capitalised words and a surname's particles.
+            qsizetype start = k - 1;
+            while (start >= 1 && k - start < 4 && gapBefore(start) != u"," && gapBefore(start) != u":"
+                && gapBefore(start).isEmpty()
+                && (m_words[start - 1].capitalised || surnameParticleWords().contains(key(m_words[start - 1])))) {
+                --start;
+            }
+            // A team may send its apologies too ("apologies: Sales Team, …"), and the list goes on.
+            if (!m_words[start].capitalised) {
+                return false;
+            }
+            k = start;
+        }
+        return false;
+    }
+
     /// Whether word `from` follows, with its colon, a label that opens a line or a sentence and says a person
     /// follows ("Name:", "Ansprechpartner:", "Contacto :", "Assignee:"): 2 where the label asks for a name, 1 where
     /// it asks for someone, 0 where there is none.
@@ -4597,6 +4673,22 @@ private:
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+    }
+
+    /// Whether the words `from` to `to` follow a birthday's wish with no comma between and end their sentence:
+    /// "Happy Birthday Tegwen!!", "Feliz cumpleaños Aritz".
+    bool birthdayWish(qsizetype from, qsizetype to) const
+    {
+        static const WordSet birthdays = wordSet(u"birthday bday cumpleaños anniversaire geburtstag");
+        static const WordSet wishing = wordSet(u"happy feliz joyeux bon zum");
+        if (from < 2 || m_words[from].start - m_words[from - 1].writtenEnd != 1
+            || !birthdays.contains(key(m_words[from - 1])) || !wishing.contains(key(m_words[from - 2]))) {
+            return false;
+        }
+        const qsizetype after = m_words[to - 1].writtenEnd;
+        const QStringView rest = trim(
+            QStringView(m_text).sliced(after, (to < m_words.size() ? m_words[to].start : m_text.size()) - after));
+        return (to == m_words.size() && rest.isEmpty()) || rest.startsWith(u'!') || rest.startsWith(u'.');
     }
 
     /// "Yannick et Aïcha", "Nkechi and Chiara": whether word `k` and a given name that is no word stand on either side

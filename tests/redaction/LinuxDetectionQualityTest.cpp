@@ -320,6 +320,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement fourthOffice
         = measure(fourthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("fourth office development sentences", fourthOffice);
+    // A fifth, written apart from the detector too, with other people, firms, places and kinds of text still.
+    const QList<Sentence> fifthOfficeText = readCorpus(u"office-dev-5.txt"_qs);
+    ASSERT_GE(fifthOfficeText.size(), 250);
+    const Measurement fifthOffice
+        = measure(fifthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("fifth office development sentences", fifthOffice);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -685,10 +691,10 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
     });
 }
 
-// Office text names people by a given name alone, at a sentence's start as often as inside it, by names no list knows
-// where only a person can stand (a form's field for a name too), and small firms by their owners' names joined with "&"
-// or "e Hijos", or after the trade that opens them; a trade or a "Partner" after "und" closes a firm only where a name
-// stands before it, since German nouns have capitals.
+// Office text names people by a given name alone, at a sentence's start as often as inside it, from any language, by
+// names no list knows where only a person can stand (a form's field for a name too), and small firms by their owners'
+// names joined with "&" or "e Hijos", or after the trade that opens them; a trade or a "Partner" after "und" closes a
+// firm only where a name stands before it, since German nouns have capitals.
 TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
 {
     expectFound({
@@ -696,6 +702,12 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Friederike hat heute frei.", { u"person:Friederike"_qs } },
         { u"Thibault s'occupe du devis.", { u"person:Thibault"_qs } },
         { u"Horatio Quillfeather will join by phone.", { u"person:Horatio Quillfeather"_qs } },
+        // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
+        { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
+            { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
+        { u"Radosław hat gestern angerufen.", { u"person:Radosław"_qs } },
+        { u"Xabier trae el vino; pregunta a Amparo.", { u"person:Xabier"_qs, u"person:Amparo"_qs } },
+        { u"Ask Alun about it.", { u"person:Alun"_qs } },
         // A rarer name alone at the start is someone's where it acts or is somewhere; where it only stands before a
         // noun it is more often a project's.
         { u"Eudora is in Lisbon this week.", { u"person:Eudora"_qs, u"place:Lisbon"_qs } },
@@ -927,12 +939,19 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Minutes taken by Tobenna; the site is powered by Quorbix.", { u"person:Tobenna"_qs } },
         { u"Feliz cumpleaños, Covadonga! Happy Birthday to the whole team!", { u"person:Covadonga"_qs } },
         { u"Summer's end is near.", {} },
-        { u"Tsegaye left a note: the printer code has changed.", { u"person:Tsegaye"_qs } },
+        { u"Zenawit left a note: the printer code has changed.", { u"person:Zenawit"_qs } },
         { u"Thandiwe is out until Thursday; Grace is out sick; Quorbix is out of stock.",
             { u"person:Thandiwe"_qs, u"person:Grace"_qs } },
-        { u"Tsegaye and Mahlet have both signed the lease. Zorblix and Qantor are on the shelf.",
-            { u"person:Tsegaye"_qs, u"person:Mahlet"_qs } },
-        { u"Where did Tsegaye park the van? Why does Zorblix crash on start?", { u"person:Tsegaye"_qs } },
+        { u"Zenawit and Abrehet have both signed the lease. Zorblix and Qantor are on the shelf.",
+            { u"person:Zenawit"_qs, u"person:Abrehet"_qs } },
+        { u"Where did Yordanos park the van? Why does Zorblix crash on start?", { u"person:Yordanos"_qs } },
+        { u"Attendees: Tsegalem Bekele, Lachlan Innes, Marit; apologies: Sales Team, Mahlit Haile.",
+            { u"person:Tsegalem Bekele"_qs, u"person:Lachlan Innes"_qs, u"person:Marit"_qs,
+                u"person:Mahlit Haile"_qs } },
+        { u"Présents : Gwenaël Le Du, Zenawit ; excusés : Support, Hanneke.",
+            { u"person:Gwenaël Le Du"_qs, u"person:Zenawit"_qs, u"person:Hanneke"_qs } },
+        { u"Happy Birthday Abrehet!! Happy Birthday Team!", { u"person:Abrehet"_qs } },
+        { u"Joyeux anniversaire Yordanos !", { u"person:Yordanos"_qs } },
     });
 }
 
