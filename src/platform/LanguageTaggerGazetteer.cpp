@@ -2311,6 +2311,11 @@ private:
             && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
+        // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or
+        // someone is the dish.
+        if (!hypotheses.isEmpty() && !afterTitle && !afterGreeting && namesADish(from, j)) {
+            hypotheses.clear();
+        }
         // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
         // Anna" has its comma.
         static const WordSet wishes = wordSet(u"happy merry feliz felices joyeux joyeuse joyeuses frohe frohes froher");
@@ -4673,6 +4678,47 @@ private:
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+    }
+
+    /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
+    /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
+    /// Santiago", "Tarte Tatin").
+    bool namesADish(qsizetype from, qsizetype to) const
+    {
+        static const WordSet foods = wordSet(
+            u"pie pies tart tarts cake cakes pudding puddings hotpot stew pasty pasties sausage sausages ham cheese "
+            u"cheeses sponge bun buns scone scones biscuit biscuits fudge toffee sauce gravy crumble rarebit cream "
+            u"tea ale cider gin whisky whiskey rum relish mustard chutney pickle roll rolls bread loaf steak beef "
+            u"chicken pork lamb duck salmon eggs egg peach pears pear apple apples muffin muffins pancakes crêpe "
+            u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
+            u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
+            u"schnitzel brot");
+        const auto food = [this](qsizetype k) {
+            return k >= 0 && k < m_words.size() && foods.contains(key(m_words[k]));
+        };
+        const Word& last = m_words[to - 1];
+        // "Crêpe Suzette" on a menu, the food's word capitalised too.
+        if (to - from >= 2 && food(from) && !m_lexicon.given.contains(key(m_words[from]))) {
+            return true;
+        }
+        if (to < m_words.size() && !m_words[to].capitalised && !last.possessive
+            && m_words[to].start - last.writtenEnd == 1 && food(to)) {
+            return true;
+        }
+        if (from < 1) {
+            return false;
+        }
+        // "Tarta de Santiago": the dish's name with a particle between, capitalised as a name is; "la tarta de Lucía"
+        // is hers.
+        qsizetype before = from - 1;
+        if (!m_words[before].capitalised && before >= 1
+            && (lower(m_words[before]) == u"de" || lower(m_words[before]) == u"del")) {
+            --before;
+            if (!m_words[before].capitalised) {
+                return false;
+            }
+        }
+        return food(before) && m_words[before + 1].start - m_words[before].writtenEnd == 1;
     }
 
     /// Whether the words `from` to `to` follow a birthday's wish with no comma between and end their sentence:

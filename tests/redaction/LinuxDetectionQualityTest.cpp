@@ -816,7 +816,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // Office text names its meeting rooms after rivers and towns, greets everyone with a pronoun after "à" or "a", gives a
 // role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
 // trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
-// and files belong to, and a title before a plain English word names a drink or a character. Beside each, the town,
+// and files belong to, a title before a plain English word names a drink or a character, and a town or a name beside a
+// food's word names a dish. Beside each, the town,
 // the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
@@ -841,6 +842,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Mi hija quiere una tarta de Peppa Pig, y Lucía quiere la tarta de Lucía.",
             { u"person:Lucía"_qs, u"person:Lucía"_qs } },
         { u"Les enfants veulent un gâteau Bob l'éponge.", {} },
+        { u"On the menu: Chicken Kiev, a Lancashire hotpot and Tarta de Santiago; Crêpe Suzette follows.", {} },
+        { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
+            { u"person:Torquil"_qs, u"place:Cornwall"_qs } },
         { u"Set the headings in Roboto and the body text in Lato.", {} },
         { u"Oracle licences expire in June; Oracle engineers visited us.", { u"organization:Oracle"_qs } },
         { u"Lego sets are in the cupboard.", {} },
