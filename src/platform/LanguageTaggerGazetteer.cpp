@@ -1114,8 +1114,15 @@ private:
     QStringView written(const Word& w) const { return w.text; }
     bool isTitle(const Word& w) const
     {
+        // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
+        // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
+        // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
+        static const WordSet anyLanguage = wordSet(u"sr. sra. srta. dña. mme mme. mlle mlle. hr. dr. dra. prof. "
+                                                   u"mamie mémé papi papy pépé tatie tonton oma opa tante onkel "
+                                                   u"abuela abuelo yaya yayo tía tío auntie aunt uncle grandma "
+                                                   u"grandpa granny nana");
         if (w.title < 0) {
-            w.title = m_profile->titles.contains(key(w)) ? 1 : 0;
+            w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
         }
         return w.title == 1;
     }
@@ -1142,7 +1149,9 @@ private:
             // German borrows as nouns ("die Kosten für Catering").
             static const WordSet trades
                 = wordSet(u"Practice Packaging Recruitment Security Cleaning Catering Printing Fabrication Flooring "
-                          u"Glazing Scaffolding Plastics Recycling Coaches Healthcare Veterinary");
+                          u"Glazing Scaffolding Plastics Recycling Coaches Healthcare Veterinary Hardware Fitters "
+                          u"Fabrications Fibre Brewing Brewers Orthopaedics Physiotherapy Café Cafe Bistro Arms "
+                          u"Harriers Rovers Wanderers Athletic");
             w.suffix
                 = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text))
                 ? 1
@@ -1153,8 +1162,12 @@ private:
     /// `isOrganizationHead` of a word's lower case, remembered on the word.
     bool isHeadWord(const Word& w) const
     {
+        // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
+        // Quintanar", "US Morteau Rugby"): in lower case most are words.
+        static const WordSet clubs = wordSet(u"FC SV TSV VfB VfL TuS SpVgg SC US AS RC OGC CD CF UD SD RCD CA AFC");
         if (w.organizationHead < 0) {
-            w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) ? 1 : 0;
+            w.organizationHead
+                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) ? 1 : 0;
         }
         return w.organizationHead == 1;
     }
@@ -1596,7 +1609,8 @@ private:
             // or a title, a surname's particles join it too.
             const bool personStart = joins == 0 && extended - i <= 2
                 && ((l.given.contains(key(m_words[i])) && !l.givenWords.contains(key(m_words[i])))
-                    || (extended - i == 1 && isTitle(m_words[i])));
+                    || (extended - i == 1 && isTitle(m_words[i]))
+                    || (extended - i == 2 && isTitle(m_words[i]) && l.given.contains(key(m_words[i + 1]))));
             qsizetype connectors = 0;
             bool surnameParticles = personStart;
             while (k < m_words.size() && connectors < 2
@@ -1637,10 +1651,16 @@ private:
             const bool kinOnly = end - k == 1 && kin.contains(key(m_words[k]))
                 && std::all_of(m_words.begin() + i, m_words.begin() + extended,
                     [this](const Word& w) { return looksLikeCommonNoun(w); });
+            // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
+            const Word& letters = m_words[extended - 1];
+            const bool lettersOf = isAcronym(letters) && !isHeadWord(letters) && !l.organizations.contains(key(letters))
+                && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1,
+                    [this](const Word& w) { return isStop(w) || m_profile->determiners.contains(key(w)); });
             const bool organisation
                 = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended) && !goodsDescribed(i, extended))
-                || (!articlesOnly && !nounsJoined && !kinOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
-                    && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
+                || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && endsWithSuffix(i, end)
+                    && !looksLikePerson(i, extended) && !l.places.contains(before) && !l.organizations.contains(before)
+                    && !isKnownRun(k, end - 1)
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name

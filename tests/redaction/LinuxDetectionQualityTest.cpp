@@ -708,6 +708,18 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Radosław hat gestern angerufen.", { u"person:Radosław"_qs } },
         { u"Xabier trae el vino; pregunta a Amparo.", { u"person:Xabier"_qs, u"person:Amparo"_qs } },
         { u"Ask Alun about it.", { u"person:Alun"_qs } },
+        // An abbreviated title is one in a short letter read as another language, and family words stand before a
+        // relative's given name as titles do.
+        { u"Estimada Sra. Quintela-Brandão, le escribimos por su contrato.", { u"person:Quintela-Brandão"_qs } },
+        { u"Gast: Herr Emil von Stetten; Tante Hedwig kommt auch.",
+            { u"person:Emil von Stetten"_qs, u"person:Hedwig"_qs } },
+        { u"Grosses bises de Mamie Gisèle !", { u"person:Gisèle"_qs } },
+        // Sports clubs by the letters that open their names, and small firms by the trade or the service that closes
+        // them; a meeting's letters before "of" are no part of the club.
+        { u"La asamblea del club CD Atlético Villarejo es el lunes.", { u"organization:CD Atlético Villarejo"_qs } },
+        { u"The AGM of Pendleford Harriers is on Tuesday; the quote from Colne Hardware came.",
+            { u"organization:Pendleford Harriers"_qs, u"organization:Colne Hardware"_qs } },
+        { u"The US office and the US team.", {} },
         // A rarer name alone at the start is someone's where it acts or is somewhere; where it only stands before a
         // noun it is more often a project's.
         { u"Eudora is in Lisbon this week.", { u"person:Eudora"_qs, u"place:Lisbon"_qs } },
