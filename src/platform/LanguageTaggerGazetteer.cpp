@@ -1013,11 +1013,11 @@ Language guessLanguage(const QString& text, const WordList& all)
     static const std::array<WordSet, languageCount> marks = {
         wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
         wordSet(u"der die das und ist sind mit für sie wir ich nicht bitte auf den dem herr frau heute morgen "
-                u"wird hat"),
+                u"wird hat es im am zum zur vor um gibt bei von aus"),
         wordSet(u"le la les et est sont avec pour vous nous je ne pas au aux du des monsieur madame mme "
-                u"aujourd demain sera une qui"),
+                u"aujourd demain sera une qui dans chez mais très aussi cette il elle ils ont depuis"),
         wordSet(u"el la los las y es son con para usted nosotros yo no por del señor señora sr sra hoy mañana "
-                u"será una que"),
+                u"será una que desde hasta pero muy también está están hay al lo"),
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
@@ -4577,6 +4577,7 @@ private:
     {
         static const WordSet set = wordSet(
             u"asks asked wants wanted prefers preferred suggests suggested knows knew needs arrives arrived left "
+            u"likes liked loves loved hates hated enjoys enjoyed bought brought paid owns "
             u"leaves covers covered handles handled drafts drafted checks checked booked sent emailed rang "
             u"meint meinte fragt fragte kommt kam übernimmt übernahm möchte kümmert schreibt "
             u"s'occupe occupe demande pense veut voulait vient arrive propose préfère attend gère "

@@ -961,6 +961,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Zenawit and Abrehet have both signed the lease. Zorblix and Qantor are on the shelf.",
             { u"person:Zenawit"_qs, u"person:Abrehet"_qs } },
         { u"Where did Yordanos park the van? Why does Zorblix crash on start?", { u"person:Yordanos"_qs } },
+        { u"Abrehet likes oolong, Yordanos bought the cake.", { u"person:Abrehet"_qs, u"person:Yordanos"_qs } },
+        // A short text the identifier cannot tell is read by its own words.
+        { u"Iker vuelve en tren desde Villablino.", { u"person:Iker"_qs, u"place:Villablino"_qs } },
+        { u"In Dornhausen gibt es einen Markt.", { u"place:Dornhausen"_qs } },
         { u"Attendees: Tsegalem Bekele, Lachlan Innes, Marit; apologies: Sales Team, Mahlit Haile.",
             { u"person:Tsegalem Bekele"_qs, u"person:Lachlan Innes"_qs, u"person:Marit"_qs,
                 u"person:Mahlit Haile"_qs } },
