@@ -2331,6 +2331,12 @@ private:
             && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
+        // "the Tesla needs charging", "die Miele läuft", "mi Ibiza no arranca": a car or a machine named after its
+        // maker or a town, which runs, starts and is parked as people and towns are not.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !afterTitle
+            && runsAsAMachine(from)) {
+            hypotheses.clear();
+        }
         // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or
         // someone is the dish.
         if (!hypotheses.isEmpty() && !afterTitle && !afterGreeting && namesADish(from, j)) {
@@ -4699,6 +4705,27 @@ private:
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+    }
+
+    /// Whether the lone name at word `k`, after an article or a possessive, is what a machine does: parked, charging,
+    /// leaking, running or not starting.
+    bool runsAsAMachine(qsizetype k) const
+    {
+        static const WordSet owners = wordSet(u"the my our your his her their die der das meine mein unsere unser "
+                                              u"el mi su nuestro la le ma mon notre");
+        static const WordSet running = wordSet(u"parked needs leaking leaks läuft lief springt arranca arrancaba "
+                                               u"funciona démarre marche");
+        static const WordSet negations = wordSet(u"not no nicht ne n'");
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
+            || !owners.contains(key(m_words[k - 1])) || m_words[k].possessive) {
+            return false;
+        }
+        qsizetype at = k + 1;
+        if (at < m_words.size() && !m_words[at].capitalised && negations.contains(key(m_words[at]))) {
+            ++at;
+        }
+        return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
+            && running.contains(key(m_words[at]));
     }
 
     /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",

@@ -828,9 +828,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // Office text names its meeting rooms after rivers and towns, greets everyone with a pronoun after "à" or "a", gives a
 // role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
 // trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
-// and files belong to, a title before a plain English word names a drink or a character, and a town or a name beside a
-// food's word names a dish. Beside each, the town,
-// the person, the firm and the shop of the same shape.
+// and files belong to, a title before a plain English word names a drink or a character, a town or a name beside a
+// food's word names a dish, and a maker or a town that is parked, runs or will not start names a car or a machine.
+// Beside each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -857,6 +857,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"On the menu: Chicken Kiev, a Lancashire hotpot and Tarta de Santiago; Crêpe Suzette follows.", {} },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
             { u"person:Torquil"_qs, u"place:Cornwall"_qs } },
+        { u"The Tesla needs charging, die Miele läuft nicht, mi Ibiza no arranca.", {} },
+        { u"Tesla hired engineers in Ibiza.", { u"organization:Tesla"_qs, u"place:Ibiza"_qs } },
         { u"Set the headings in Roboto and the body text in Lato.", {} },
         { u"Oracle licences expire in June; Oracle engineers visited us.", { u"organization:Oracle"_qs } },
         { u"Lego sets are in the cupboard.", {} },
