@@ -498,7 +498,11 @@ const WordSet& organizationHeads()
         u"instalaciones gráficas limpiezas excavaciones reformas climatización hermanos brauhaus saneamientos "
         u"pinturas aluminios persianas toldos mudanzas asador taberna mesón "
         // French shops named after their owner ("Optique Lebrun", "Traiteur Morel").
-        u"optique coiffure traiteur fleuriste serrurerie pressing vignobles");
+        u"optique coiffure traiteur fleuriste serrurerie pressing vignobles "
+        // Practices of the health trades and agencies that open a firm's name ("Kinésithérapie des Capucins",
+        // "Podología Santa Engracia", "Physiotherapie am Markt", "Autocares Monleón").
+        u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
+        u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares");
     return set;
 }
 
@@ -996,14 +1000,18 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
         return false;
     }
     bool blank = false;
+    bool other = false;
     for (qsizetype k = from; k < to; ++k) {
         if (text[k] == u' ') {
             blank = true;
         } else if (text[k] != u'&' && text[k] != u'-') {
             return false;
+        } else {
+            other = true;
         }
     }
-    return blank || to - from == 1;
+    // "Mrs Ezeagwu   Head teacher: …": blanks alone wider than one set a form's fields apart.
+    return (blank && (other || to - from == 1)) || to - from == 1;
 }
 
 /// The language the text is most likely written in when the identifier could not tell: the one whose

@@ -720,6 +720,12 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"The AGM of Pendleford Harriers is on Tuesday; the quote from Colne Hardware came.",
             { u"organization:Pendleford Harriers"_qs, u"organization:Colne Hardware"_qs } },
         { u"The US office and the US team.", {} },
+        { u"Kinésithérapie des Lilas a déplacé la séance.", { u"organization:Kinésithérapie des Lilas"_qs } },
+        { u"Podología Arrabal ha cambiado la cita; trabajé en Autocares Quiñones.",
+            { u"organization:Podología Arrabal"_qs, u"organization:Autocares Quiñones"_qs } },
+        { u"La fisioterapia es buena. Die Physiotherapie hilft.", {} },
+        // Blanks wider than one set a form's fields apart, which no name runs across.
+        { u"Form tutor: Mrs Obiageli   Head of year: Mr D. Pask", { u"person:Obiageli"_qs, u"person:D. Pask"_qs } },
         // A rarer name alone at the start is someone's where it acts or is somewhere; where it only stands before a
         // noun it is more often a project's.
         { u"Eudora is in Lisbon this week.", { u"person:Eudora"_qs, u"place:Lisbon"_qs } },
