@@ -1010,8 +1010,8 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
             other = true;
         }
     }
-    // "Mrs Ezeagwu   Head teacher: …": blanks alone wider than one set a form's fields apart.
-    return (blank && (other || to - from == 1)) || to - from == 1;
+    // "Mrs Ezeagwu   Head teacher: …": three blanks set a form's fields apart, where two are a slip ("Bad  Wildungen").
+    return (blank && (other || to - from <= 2)) || to - from == 1;
 }
 
 /// The language the text is most likely written in when the identifier could not tell: the one whose

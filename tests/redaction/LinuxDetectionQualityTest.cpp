@@ -724,7 +724,7 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Podología Arrabal ha cambiado la cita; trabajé en Autocares Quiñones.",
             { u"organization:Podología Arrabal"_qs, u"organization:Autocares Quiñones"_qs } },
         { u"La fisioterapia es buena. Die Physiotherapie hilft.", {} },
-        // Blanks wider than one set a form's fields apart, which no name runs across.
+        // Three blanks set a form's fields apart, which no name runs across.
         { u"Form tutor: Mrs Obiageli   Head of year: Mr D. Pask", { u"person:Obiageli"_qs, u"person:D. Pask"_qs } },
         // A rarer name alone at the start is someone's where it acts or is somewhere; where it only stands before a
         // noun it is more often a project's.
