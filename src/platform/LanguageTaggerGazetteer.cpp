@@ -2158,6 +2158,18 @@ private:
             // "Yannick et Aïcha sont en déplacement", "Nkechi and Chiara are presenting": a name no list knows,
             // listed beside someone's given name.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && !first.possessive && m_profile->capitalsMarkNames && !isAcronym(first)
+            && (l.family.contains(key(first)) || (unknownWords && noWords(from, j))) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first)) && clauseLikeThePersonsBefore(from, out)) {
+            // "Harriet opened the meeting, Obi presented the figures, Lucan took notes": clauses listed side by side,
+            // each opened by who did what, the first by someone found.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && startsClause(from) && !first.possessive && m_profile == &profiles()[english]
+            && (l.family.contains(key(first)) || (unknownWords && noWords(from, j))) && !isAcronym(first)
+            && !l.places.contains(key(first)) && !l.organizations.contains(key(first)) && fromAFirm(from)) {
+            // "Fraser from Ellwood Brandt Recruitment called": someone from a firm, by a surname or a name that is
+            // no word.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && unknownWords && !first.possessive && m_profile == &profiles()[english]
             && subjectOfQuestion(from) && noWords(from, j) && !isAcronym(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first))) {
@@ -5073,6 +5085,52 @@ private:
     {
         return k + 2 < m_words.size() && !m_words[k + 1].capitalised && fromWords().contains(key(m_words[k + 1]))
             && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1 && departments().contains(key(m_words[k + 2]));
+    }
+
+    /// Whether word `k` opens a clause after a comma, before a verb, in a list of clauses whose one before it was
+    /// opened by the person found last, also before a verb: "Harriet opened the meeting, Obi presented the figures".
+    bool clauseLikeThePersonsBefore(qsizetype k, const QList<NameToken>& out) const
+    {
+        if (k < 3 || out.isEmpty() || out.last().hypotheses.isEmpty()
+            || out.last().hypotheses.first().tag != NameTag::personalName || !commaBefore(k)
+            || !followedByVerbLike(k)) {
+            return false;
+        }
+        // Back to the person: the words of the clause before are lower case, at most six of them.
+        qsizetype at = k - 1;
+        while (at > 0 && k - at <= 6 && !m_words[at].capitalised) {
+            --at;
+        }
+        const Word& someone = m_words[at];
+        if (someone.end != out.last().end || !followedByVerbLike(at) || k - at < 3) {
+            return false;
+        }
+        // The person opens the clause before: a sentence, a line, a colon or another comma stands before it.
+        if (someone.sentenceStart || at == 0) {
+            return true;
+        }
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, someone.start - m_words[at - 1].writtenEnd);
+        return gap.contains(u':') || gap.contains(u',') || gap.contains(u'\n');
+    }
+
+    /// "Fraser from Ellwood Brandt Recruitment", "Yaw from Skylark Fibre": whether a firm's name follows word `k` and
+    /// "from", ending in a word that closes firms' names.
+    bool fromAFirm(qsizetype k) const
+    {
+        if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+            || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
+            return false;
+        }
+        for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5 && m_words[at].capitalised; ++at) {
+            if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+                return false;
+            }
+            if (at > k + 2 && isSuffix(m_words[at])) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// The words that say where someone is from: "from accounts", "aus dem Vertrieb", "de Contabilidad".
