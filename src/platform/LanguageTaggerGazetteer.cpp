@@ -2357,6 +2357,18 @@ private:
             && runsAsAMachine(from)) {
             hypotheses.clear();
         }
+        // "Ivy Cottage", "Mill Farm": a house's name, which the address it opens carries; "Anna Lodge" is someone.
+        static const WordSet houses = wordSet(u"cottage cottages farm farmhouse lodge barn manor grange bungalow");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && houses.contains(key(last)) && !(l.given.contains(key(first)) && !l.givenWords.contains(key(first)))) {
+            hypotheses.clear();
+        }
+        // "Jack Daniel's and Johnnie Walker", "Ben & Jerry's for the team": a full name in the possessive that owns
+        // nothing after it names the drink or the shop.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && last.possessive && ownsNothing(j - 1)) {
+            hypotheses.clear();
+        }
         // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or
         // someone is the dish.
         if (!hypotheses.isEmpty() && !afterTitle && !afterGreeting && namesADish(from, j)) {
@@ -4725,6 +4737,18 @@ private:
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+    }
+
+    /// Whether no noun follows the possessive word `k`: a conjunction or a preposition comes next.
+    bool ownsNothing(qsizetype k) const
+    {
+        // "It's Anna Schmidt's.", "Tom Jones's is here": what someone owns may be named before.
+        static const WordSet next = wordSet(u"and or for on at in with to from but");
+        const qsizetype after = m_words[k].writtenEnd;
+        if (after >= m_text.size() || m_text[after] != u' ' || k + 1 >= m_words.size()) {
+            return false;
+        }
+        return !m_words[k + 1].capitalised && m_words[k + 1].start == after + 1 && next.contains(key(m_words[k + 1]));
     }
 
     /// Whether the lone name at word `k`, after an article or a possessive, is what a machine does: parked, charging,

@@ -835,7 +835,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
 // trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
 // and files belong to, a title before a plain English word names a drink or a character, a town or a name beside a
-// food's word names a dish, and a maker or a town that is parked, runs or will not start names a car or a machine.
+// food's word names a dish, a maker or a town that is parked, runs or will not start names a car or a machine, a full
+// name in the possessive that owns nothing after it names a drink or a shop, and a cottage or a farm names a house.
 // Beside each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
@@ -865,6 +866,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Torquil"_qs, u"place:Cornwall"_qs } },
         { u"The Tesla needs charging, die Miele läuft nicht, mi Ibiza no arranca.", {} },
         { u"Tesla hired engineers in Ibiza.", { u"organization:Tesla"_qs, u"place:Ibiza"_qs } },
+        { u"Mum brought Ben & Jerry's for the kids and Jack Daniel's for the grown-ups.", {} },
+        { u"That laptop? It's Anna Schmidt's, and Tom Jones's is here.",
+            { u"person:Anna Schmidt"_qs, u"person:Tom Jones"_qs } },
+        { u"Viewing at Ivy Cottage, then Mill Farm; Anna Lodge will show us round.", { u"person:Anna Lodge"_qs } },
         { u"Set the headings in Roboto and the body text in Lato.", {} },
         { u"Oracle licences expire in June; Oracle engineers visited us.", { u"organization:Oracle"_qs } },
         { u"Lego sets are in the cupboard.", {} },
