@@ -1561,13 +1561,23 @@ private:
     bool addressedByComma(qsizetype k) const
     {
         const Word& w = m_words[k];
-        if (k + 1 >= m_words.size() || w.writtenEnd + 1 >= m_text.size() || m_text[w.writtenEnd] != u',') {
+        if (k + 1 >= m_words.size() || w.writtenEnd + 1 >= m_text.size()) {
             return false;
         }
         const Word& next = m_words[k + 1];
-        const QStringView gap = QStringView(m_text).sliced(w.writtenEnd + 1, next.start - w.writtenEnd - 1);
+        // "Suze — ring me", "Ruaridh - can you…": a dash addresses someone as a comma does.
+        const QStringView between = QStringView(m_text).sliced(w.writtenEnd, next.start - w.writtenEnd);
+        const bool dash = between == u" — " || between == u" – " || between == u" - ";
+        if (m_text[w.writtenEnd] != u',' && !dash) {
+            return false;
+        }
+        const QStringView gap = dash ? QStringView() : between.sliced(1);
         if (gap.size() > 3 || gap.contains(u'\n')) {
             return false;
+        }
+        static const WordSet orders = wordSet(u"ring call send bring check grab give let tell ask text email book");
+        if (dash && orders.contains(key(next))) {
+            return true;
         }
         static const WordSet openers = wordSet(
             u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
@@ -4646,6 +4656,15 @@ private:
             static const WordSet leave
                 = wordSet(u"urlaub vacances congé vacaciones baja permiso leave holiday holidays");
             static const WordSet on = wordSet(u"on in im en de");
+            // "Moira and Callum McAuley own it": listed with someone's full name.
+            static const WordSet conjunctions = wordSet(u"and und et y e");
+            if (conjunctions.contains(next) && k + 3 < m_words.size() && m_words[k + 2].capitalised
+                && m_words[k + 3].capitalised && m_lexicon.given.contains(key(m_words[k + 2]))
+                && !m_lexicon.givenWords.contains(key(m_words[k + 2]))
+                && joinable(m_text, m_words[k + 2].writtenEnd, m_words[k + 3].start) && !isSuffix(m_words[k + 3])
+                && !isHeadWord(m_words[k + 3])) {
+                return true;
+            }
             const WordKey then = lowerAt(k + 2);
             if (!being.contains(next) || then.text.isEmpty()) {
                 return false;
