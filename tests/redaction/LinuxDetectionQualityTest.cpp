@@ -331,26 +331,33 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"iban"_qs).recall(), 1.0);
     EXPECT_GE(eval.overall().f2(), 0.97);
-    EXPECT_GE(dev.overall().f2(), 0.98);
+    EXPECT_GE(dev.overall().f2(), 0.985);
     EXPECT_LE(eval.lookalikeRate(), 0.05);
-    EXPECT_LE(dev.lookalikeRate(), 0.045);
-    EXPECT_GE(office.overall().f2(), 0.99);
-    EXPECT_LE(office.lookalikeRate(), 0.03);
-    EXPECT_LE(office.lookalikeRateBesideMoney(), 0.015);
-    EXPECT_GE(secondOffice.overall().f2(), 0.985);
-    EXPECT_LE(secondOffice.lookalikeRate(), 0.025);
-    EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.02);
-    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, and at F2 0.892
-    // with the same look-alikes once the dictionaries told names no list knows from common words.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.875);
+    EXPECT_LE(dev.lookalikeRate(), 0.041);
+    EXPECT_GE(office.overall().f2(), 0.995);
+    EXPECT_LE(office.lookalikeRate(), 0.025);
+    EXPECT_LE(office.lookalikeRateBesideMoney(), 0.01);
+    EXPECT_GE(secondOffice.overall().f2(), 0.99);
+    EXPECT_LE(secondOffice.lookalikeRate(), 0.02);
+    EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.015);
+    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, at F2 0.892
+    // with the same look-alikes once the dictionaries told names no list knows from common words, and at F2 0.899
+    // once more languages' given names, lists of who was present, abbreviated titles and clubs were read.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.89);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
-    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, and at F2 0.881
-    // with 8.8% once the dictionaries were read.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.865);
-    EXPECT_LE(fourthOffice.lookalikeRate(), 0.092);
-    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.092);
+    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
+    // with 8.8% once the dictionaries were read, and at F2 0.948 with 8.0% once names were read by more of what stands
+    // around them and more languages' given names were known.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.94);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.085);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.085);
+    // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
+    // F2 0.939 with 5.6% once it was tuned on beside the others.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.93);
+    EXPECT_LE(fifthOffice.lookalikeRate(), 0.062);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.062);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
