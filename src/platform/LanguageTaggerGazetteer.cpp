@@ -2361,6 +2361,13 @@ private:
             && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
+        // "au Monoprix", "el Mercadona", "la Roomba": French and Spanish give a shop, a brand's thing or a room an
+        // article, which people and towns go without; the countries and regions that take one are the lists' places,
+        // and an institution has its kind in its name ("el Hospital Comarcal").
+        if (!hypotheses.isEmpty() && n == 1 && !afterTitle && articleBeforeName(from) && !l.places.contains(joined)
+            && !isHeadWord(first) && !isAcronym(first)) {
+            hypotheses.clear();
+        }
         // "the Tesla needs charging", "die Miele läuft", "mi Ibiza no arranca": a car or a machine named after its
         // maker or a town, which runs, starts and is parked as people and towns are not.
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !afterTitle
@@ -4756,6 +4763,20 @@ private:
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+    }
+
+    /// Whether a French or Spanish definite article, or a preposition joined to one, stands right before word `k`.
+    bool articleBeforeName(qsizetype k) const
+    {
+        if ((m_profile != &profiles()[french] && m_profile != &profiles()[spanish]) || k < 1) {
+            return false;
+        }
+        static const WordSet articles = wordSet(u"le la les el los las al au aux del du");
+        const Word& before = m_words[k - 1];
+        if (before.capitalised && !before.sentenceStart) {
+            return false;
+        }
+        return m_words[k].start - before.writtenEnd == 1 && articles.contains(key(before));
     }
 
     /// Whether no noun follows the possessive word `k`: a conjunction or a preposition comes next.

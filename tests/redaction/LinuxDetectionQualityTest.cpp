@@ -843,7 +843,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
 // and files belong to, a title before a plain English word names a drink or a character, a town or a name beside a
 // food's word names a dish, a maker or a town that is parked, runs or will not start names a car or a machine, a full
-// name in the possessive that owns nothing after it names a drink or a shop, and a cottage or a farm names a house.
+// name in the possessive that owns nothing after it names a drink or a shop, a cottage or a farm names a house, and a
+// lone name after a French or Spanish article a shop or a thing, where countries and institutions keep theirs.
 // Beside each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
@@ -877,6 +878,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"That laptop? It's Anna Schmidt's, and Tom Jones's is here.",
             { u"person:Anna Schmidt"_qs, u"person:Tom Jones"_qs } },
         { u"Viewing at Ivy Cottage, then Mill Farm; Anna Lodge will show us round.", { u"person:Anna Lodge"_qs } },
+        { u"Elle a oublié son badge au Franprix ; on se voit au Canada, chez Renault.",
+            { u"place:Canada"_qs, u"organization:Renault"_qs } },
+        { u"Se dejó la mochila en el Alcampo; trabaja en el Hospital Comarcal de Zumárraga.",
+            { u"organization:Hospital Comarcal de Zumárraga"_qs } },
+        { u"La réunion avec la SNCF est à Lyon.", { u"organization:SNCF"_qs, u"place:Lyon"_qs } },
         { u"Set the headings in Roboto and the body text in Lato.", {} },
         { u"Oracle licences expire in June; Oracle engineers visited us.", { u"organization:Oracle"_qs } },
         { u"Lego sets are in the cupboard.", {} },
