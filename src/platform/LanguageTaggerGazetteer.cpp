@@ -2368,6 +2368,12 @@ private:
             && !isHeadWord(first) && !isAcronym(first)) {
             hypotheses.clear();
         }
+        // "Bei Lidl gibt es Gartenstühle", "En Primark hay rebajas", "At Tesco there are deals": a firm where something
+        // is to be had is its shop; "In Dornstetten gibt es…" stays the town.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && !afterTitle
+            && shopWithGoods(from)) {
+            hypotheses.clear();
+        }
         // "the Tesla needs charging", "die Miele läuft", "mi Ibiza no arranca": a car or a machine named after its
         // maker or a town, which runs, starts and is parked as people and towns are not.
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !afterTitle
@@ -4763,6 +4769,24 @@ private:
         return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
             || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+    }
+
+    /// Whether word `k` follows the preposition that opens its sentence and is followed by what says goods are to be
+    /// had there: "Bei Lidl gibt es…", "En Primark hay…", "Chez Picard, il y a…", "At Tesco there are…".
+    bool shopWithGoods(qsizetype k) const
+    {
+        static const WordSet openers = wordSet(u"bei beim chez en at in dans");
+        if (k < 1 || !m_words[k - 1].sentenceStart || !openers.contains(key(m_words[k - 1]))
+            || k + 2 >= m_words.size()) {
+            return false;
+        }
+        const auto lowerAt = [this](qsizetype at, QStringView word) {
+            return at < m_words.size() && !m_words[at].capitalised && lower(m_words[at]) == word;
+        };
+        const qsizetype at = k + 1;
+        return (lowerAt(at, u"gibt") && lowerAt(at + 1, u"es")) || lowerAt(at, u"hay")
+            || (lowerAt(at, u"il") && lowerAt(at + 1, u"y"))
+            || (lowerAt(at, u"there") && (lowerAt(at + 1, u"are") || lowerAt(at + 1, u"is")));
     }
 
     /// Whether a French or Spanish definite article, or a preposition joined to one, stands right before word `k`.

@@ -844,7 +844,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // and files belong to, a title before a plain English word names a drink or a character, a town or a name beside a
 // food's word names a dish, a maker or a town that is parked, runs or will not start names a car or a machine, a full
 // name in the possessive that owns nothing after it names a drink or a shop, a cottage or a farm names a house, and a
-// lone name after a French or Spanish article a shop or a thing, where countries and institutions keep theirs.
+// lone name after a French or Spanish article a shop or a thing, where countries and institutions keep theirs, as a
+// firm is its shop where goods are to be had.
 // Beside each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
@@ -883,6 +884,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Se dejó la mochila en el Alcampo; trabaja en el Hospital Comarcal de Zumárraga.",
             { u"organization:Hospital Comarcal de Zumárraga"_qs } },
         { u"La réunion avec la SNCF est à Lyon.", { u"organization:SNCF"_qs, u"place:Lyon"_qs } },
+        { u"Bei Aldi gibt es heute Spargel; bei Siemens arbeiten 300 Leute.", { u"organization:Siemens"_qs } },
+        { u"At Tesco there are deals on coffee. In Leeds there are two offices.", { u"place:Leeds"_qs } },
         { u"Set the headings in Roboto and the body text in Lato.", {} },
         { u"Oracle licences expire in June; Oracle engineers visited us.", { u"organization:Oracle"_qs } },
         { u"Lego sets are in the cupboard.", {} },
