@@ -2368,6 +2368,14 @@ private:
             && !isHeadWord(first) && !isAcronym(first)) {
             hypotheses.clear();
         }
+        // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
+        // Leeds office" is the town's.
+        static const WordSet online = wordSet(u"app apps website login portal");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && from > 0
+            && m_profile->determiners.contains(key(m_words[from - 1])) && j < m_words.size() && !m_words[j].capitalised
+            && m_words[j].start - last.writtenEnd == 1 && online.contains(key(m_words[j]))) {
+            hypotheses.clear();
+        }
         // "Bei Lidl gibt es Gartenstühle", "En Primark hay rebajas", "At Tesco there are deals": a firm where something
         // is to be had is its shop; "In Dornstetten gibt es…" stays the town.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && !afterTitle
@@ -2599,9 +2607,15 @@ private:
                                              u"dishwasher kettle mattress shoes trainers boots jacket bag");
         // "Oracle licences are up for renewal", "Lego sets for the raffle": the same at a sentence's start, where
         // no article stands; "Oracle engineers visited" are the firm's.
+        // "Tesco vouchers": the plural of a part or a good.
+        const auto singular = [this](qsizetype k) {
+            const QStringView word = lower(m_words[k]);
+            return word.size() > 3 && word.endsWith(u's') ? wordKey(word.chopped(1)) : wordKey(QStringView());
+        };
         if (firm.sentenceStart && m_profile == &profiles()[english] && lowerWordAt(at + 1)
             && m_words[at + 1].start - firm.writtenEnd == 1
-            && (parts.contains(key(m_words[at + 1])) || goods.contains(key(m_words[at + 1])))) {
+            && (parts.contains(key(m_words[at + 1])) || goods.contains(key(m_words[at + 1]))
+                || parts.contains(singular(at + 1)) || goods.contains(singular(at + 1)))) {
             return true;
         }
         // "le colis Amazon", "mon téléphone Samsung": French names the thing before the firm; "la lista de
