@@ -2461,6 +2461,17 @@ private:
                     }
                 }
             }
+            if (hypotheses.first().tag == NameTag::personalName && n == 1 && l.given.contains(key(first))) {
+                // "Gareth "Gaz" Treharne": a nickname in quotes between the given name and the surname is part of
+                // the name.
+                static const QRegularExpression nicknamed(
+                    QStringLiteral(R"(\G ["“‘']\p{Lu}[\p{L}'’\-]{1,20}["”’'] \p{Lu}[\p{L}'’\-]{1,30})"));
+                if (last.writtenEnd + 3 < m_text.size() && m_text[last.writtenEnd + 1] != u' ') {
+                    if (const auto m = matchAt(nicknamed, last.writtenEnd); m.hasMatch()) {
+                        end = m.capturedEnd();
+                    }
+                }
+            }
             out.append({ first.start, end, hypotheses });
             // The bracket's words are the name's now, not a name of their own ("Halle (Saale)").
             while (j < m_words.size() && m_words[j].start < end) {

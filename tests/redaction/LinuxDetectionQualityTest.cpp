@@ -933,10 +933,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 
 // People whom no list knows, or whose given name is also a word, found by where they stand: saying something,
 // listed after someone's given name or beside another such name before what people do or beside someone's full name,
-// addressed before a dash, opening a clause listed after one someone opened, from a firm, asked about between a
-// question's auxiliary and its verb, signing with a sign-off of several words, away, out or on leave, or opening a
-// sentence whose colon is no heading's. The nouns that say things, the words that are only somewhere and the programs
-// that are out of stock or crash stay unnamed.
+// addressed before a dash, called by a nickname in quotes, opening a clause listed after one someone opened, from a
+// firm, asked about between a question's auxiliary and its verb, signing with a sign-off of several words, away, out or
+// on leave, or opening a sentence whose colon is no heading's. The nouns that say things, the words that are only
+// somewhere and the programs that are out of stock or crash stay unnamed.
 TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
 {
     expectFound({
@@ -1001,6 +1001,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Harriet opened the ticket, Finance approved it.", { u"person:Harriet"_qs } },
         { u"Ottilie — ring me when you're free. Release 4 — check the notes.", { u"person:Ottilie"_qs } },
         { u"Amber and Callum Fraser run the shop.", { u"person:Amber"_qs, u"person:Callum Fraser"_qs } },
+        { u"Ask Robert “Bobby” Kaczmarek about the van; I told Anna \"Yes\" and left.",
+            { u"person:Robert “Bobby” Kaczmarek"_qs, u"person:Anna"_qs } },
         { u"Morwood from Pennick Glass Ltd phoned; Finance from Quorbix Ltd did not.",
             { u"person:Morwood"_qs, u"organization:Pennick Glass Ltd"_qs, u"organization:Quorbix Ltd"_qs } },
         // A short text the identifier cannot tell is read by its own words.
