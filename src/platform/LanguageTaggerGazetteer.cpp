@@ -2263,6 +2263,15 @@ private:
             // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
         }
+        if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
+            && !isAcronym(first) && !first.possessive && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !commonWordsOnly(from, j) && !out.isEmpty()
+            && !out.last().hypotheses.isEmpty() && out.last().hypotheses.first().tag == NameTag::organizationName
+            && (townAfterFirm(from, out) || (commaBefore(from) && m_words[from].writtenEnd == m_text.size()))) {
+            // "Collection point: Pennine Garden Centre, Holmfirth.", "Glenmorangie Lodge Hotel, Tain, two nights": a
+            // firm's town after its name and a comma.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
             && mayBeGermanTown(from) && !isKnownWord(first) && townAfterFirm(from, out)) {
             // "die Rechnung der Brandt GmbH, Wesselsdorf, ist da": a firm's or a person's town after a comma.

@@ -731,6 +731,9 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Podología Arrabal ha cambiado la cita; trabajé en Autocares Quiñones.",
             { u"organization:Podología Arrabal"_qs, u"organization:Autocares Quiñones"_qs } },
         { u"La fisioterapia es buena. Die Physiotherapie hilft.", {} },
+        // A firm's town after its name and a comma, where a department listed after it stays a department.
+        { u"Booked: Loch Fyne Lodge Hotel, Inveraray, two nights. Thanks to Quorbix Ltd, Finance and Support.",
+            { u"organization:Loch Fyne Lodge Hotel"_qs, u"place:Inveraray"_qs, u"organization:Quorbix Ltd"_qs } },
         // Three blanks set a form's fields apart, which no name runs across.
         { u"Form tutor: Mrs Obiageli   Head of year: Mr D. Pask", { u"person:Obiageli"_qs, u"person:D. Pask"_qs } },
         // A rarer name alone at the start is someone's where it acts or is somewhere; where it only stands before a
