@@ -2377,6 +2377,13 @@ private:
             && !isHeadWord(first) && !isAcronym(first)) {
             hypotheses.clear();
         }
+        // "arriving from St Just", "moved to St Agnes": a saint's name after a place's preposition is the town named
+        // after the saint.
+        static const WordSet saints = wordSet(u"st st. ste ste.");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
+            && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
         // Leeds office" is the town's.
         static const WordSet online = wordSet(u"app apps website login portal");

@@ -731,6 +731,7 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Podología Arrabal ha cambiado la cita; trabajé en Autocares Quiñones.",
             { u"organization:Podología Arrabal"_qs, u"organization:Autocares Quiñones"_qs } },
         { u"La fisioterapia es buena. Die Physiotherapie hilft.", {} },
+        { u"She moved to St Breward last spring.", { u"place:St Breward"_qs } },
         // A firm's town after its name and a comma, where a department listed after it stays a department.
         { u"Booked: Loch Fyne Lodge Hotel, Inveraray, two nights. Thanks to Quorbix Ltd, Finance and Support.",
             { u"organization:Loch Fyne Lodge Hotel"_qs, u"place:Inveraray"_qs, u"organization:Quorbix Ltd"_qs } },
