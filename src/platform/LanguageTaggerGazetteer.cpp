@@ -2377,6 +2377,10 @@ private:
             && !isHeadWord(first) && !isAcronym(first)) {
             hypotheses.clear();
         }
+        // "cierra el Día de Reyes", "am Tag der Arbeit": the name is the end of a feast's.
+        if (!hypotheses.isEmpty() && from >= 2 && !m_words[from - 1].capitalised && listed(holidays(), from - 2, j)) {
+            hypotheses.clear();
+        }
         // "arriving from St Just", "moved to St Agnes": a saint's name after a place's preposition is the town named
         // after the saint.
         static const WordSet saints = wordSet(u"st st. ste ste.");

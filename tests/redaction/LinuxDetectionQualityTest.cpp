@@ -566,6 +566,7 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Las fiestas de San Fermín empiezan el sábado; ella vive en San Sebastián.", { u"San Sebastián"_qs } },
         { u"On fête la Saint-Sylvestre au bureau, puis la fête de la Saint-Jean à Lyon.", { u"Lyon"_qs } },
         { u"Le bureau ferme pour Noël.", {} },
+        { u"La oficina cierra el Día de Reyes; Reyes Ortega abre el lunes.", { u"Reyes Ortega"_qs } },
         { u"Noël Coward wrote the play.", { u"Noël Coward"_qs } },
         { u"Storm Eunice closed the port; Sturmtief Sabine and la borrasca Filomena followed.", {} },
         { u"The storm kept Katrina Lowe at the airport.", { u"Katrina Lowe"_qs } },
