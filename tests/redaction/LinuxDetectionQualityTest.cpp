@@ -333,7 +333,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(eval.overall().f2(), 0.97);
     EXPECT_GE(dev.overall().f2(), 0.985);
     EXPECT_LE(eval.lookalikeRate(), 0.05);
-    EXPECT_LE(dev.lookalikeRate(), 0.041);
+    EXPECT_LE(dev.lookalikeRate(), 0.04);
     EXPECT_GE(office.overall().f2(), 0.995);
     EXPECT_LE(office.lookalikeRate(), 0.025);
     EXPECT_LE(office.lookalikeRateBesideMoney(), 0.01);
@@ -348,16 +348,17 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
     // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
-    // with 8.8% once the dictionaries were read, and at F2 0.948 with 8.0% once names were read by more of what stands
-    // around them and more languages' given names were known.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.94);
-    EXPECT_LE(fourthOffice.lookalikeRate(), 0.085);
-    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.085);
+    // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
+    // around them, more languages' given names were known and shops, dishes and machines were told from firms and
+    // towns.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.945);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.06);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
-    // F2 0.939 with 5.6% once it was tuned on beside the others.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.93);
-    EXPECT_LE(fifthOffice.lookalikeRate(), 0.062);
-    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.062);
+    // F2 0.949 with 5.2% once it was tuned on beside the others.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.94);
+    EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
