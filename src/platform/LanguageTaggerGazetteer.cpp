@@ -1107,6 +1107,9 @@ public:
         qsizetype i = 0;
         while (i < m_words.size()) {
             if (!m_words[i].capitalised) {
+                if (lowerCaseName(i)) {
+                    out.append({ m_words[i].start, m_words[i].end, { { NameTag::personalName, 0.76 } } });
+                }
                 ++i;
                 continue;
             }
@@ -4956,6 +4959,29 @@ private:
             && (first + 3 >= m_words.size() || !m_words[first + 3].capitalised) && !departments().contains(key(w))
             && !m_lexicon.neverNames.contains(key(w)) && !hasAbstractEnding(w) && !pronouns().contains(key(w))
             && !isCodeIdentifier(w) && !isAcronym(w) && !(m_profile == &profiles()[english] && lower(w).endsWith(u's'));
+    }
+
+    /// "ok thanks rory", "jess said she'd look": chat leaves names in lower case; a given name that is no word of any
+    /// of the four languages is someone's after a greeting or thanks, or before what people say.
+    bool lowerCaseName(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (!m_profile->capitalsMarkNames || w.text.size() < 3 || !w.text[0].isLower()) {
+            return false;
+        }
+        static const WordSet greetings = wordSet(u"hi hey hiya thanks thx cheers ta morning");
+        static const WordSet saying = wordSet(u"said says asked wants thinks");
+        const bool greeted
+            = k >= 1 && greetings.contains(key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
+        const bool says = k + 1 < m_words.size() && saying.contains(key(m_words[k + 1]))
+            && m_words[k + 1].start - w.writtenEnd == 1 && (k == 0 || closesClause(m_words[k - 1]) || w.sentenceStart);
+        if (!greeted && !says) {
+            return false;
+        }
+        return m_lexicon.commonGiven.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
+            && (WordDictionary::shipped().spellings(key(w).hash)
+                   & (englishWord | germanWord | frenchWord | spanishWord))
+            == 0;
     }
 
     /// Whether word `k` stands between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has Tendai

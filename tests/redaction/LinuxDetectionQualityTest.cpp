@@ -1007,6 +1007,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Harriet opened the ticket, Finance approved it.", { u"person:Harriet"_qs } },
         { u"Ottilie — ring me when you're free. Release 4 — check the notes.", { u"person:Ottilie"_qs } },
         { u"Amber and Callum Fraser run the shop.", { u"person:Amber"_qs, u"person:Callum Fraser"_qs } },
+        // Chat leaves names in lower case: a given name that is no word, thanked or saying something.
+        { u"ok thanks callum, see you at the pub\npriya said she'd look at it after lunch",
+            { u"person:callum"_qs, u"person:priya"_qs } },
+        { u"thanks mark, and hi grace; the boss said no.", {} },
         { u"Ask Robert “Bobby” Kaczmarek about the van; I told Anna \"Yes\" and left.",
             { u"person:Robert “Bobby” Kaczmarek"_qs, u"person:Anna"_qs } },
         { u"Morwood from Pennick Glass Ltd phoned; Finance from Quorbix Ltd did not.",
