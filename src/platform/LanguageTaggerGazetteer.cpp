@@ -4139,7 +4139,12 @@ private:
             return trim(
                 QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
         };
-        if (from < 1 || !endsItem(to - 1) || namesATeam(from, to)) {
+        // Asked of most runs, and nearly none follows a colon or a comma.
+        if (from < 1) {
+            return false;
+        }
+        const QStringView opening = gapBefore(from);
+        if ((opening != u":" && opening != u",") || !endsItem(to - 1) || namesATeam(from, to)) {
             return false;
         }
         const auto nobody = [this](const Word& w) {
