@@ -290,10 +290,10 @@ void MainWindowModel::showSources(const QUuid& brainId)
         return;
     }
     isKnowledgeBaseVisible.set(true);
-    const std::optional<BrainItemNew> brain = brains().selectedBrain();
-    const QString name = brain && brain->name && !brain->name->isEmpty() ? *brain->name : chat::defaultBrainName;
     brains().refreshTotalFilesCount();
-    chat().setSelectedBrain(name, brain ? brain->brainId : std::nullopt);
+    // The chat beside the sources is the brain's own: its threads, its title, its instruction and
+    // its model, as a click on the brain gives, not another chat's under the brain's name.
+    updateChartViewModel();
     route.set(SegmentIcon::chat);
 }
 

@@ -53,7 +53,7 @@ void BrainInstructionEditor::editorHidden()
     }
 }
 
-void BrainInstructionEditor::apply()
+void BrainInstructionEditor::apply(std::function<void(const QString& text)> storeOnBrain)
 {
     // The text is taken now: every writer below gets this text, whatever the editor shows by the
     // time it runs.
@@ -64,6 +64,9 @@ void BrainInstructionEditor::apply()
         m_targets.setCurrentSystemMessage(text);
     }
     InstructionTargets targets = m_targets;
+    if (storeOnBrain) {
+        targets.storeOnBrain = std::move(storeOnBrain);
+    }
     QTimer::singleShot(0, this, [targets, text, changed] {
         const QUuid thread
             = (targets.currentThread ? targets.currentThread() : std::nullopt).value_or(QUuid::createUuid());

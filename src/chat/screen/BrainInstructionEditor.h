@@ -56,8 +56,9 @@ public:
     void cancel();
     /// Ends editing and applies the draft to the session, then (on the next turn of the event
     /// loop) to the thread, the provider, the brain and the saved list. An empty draft clears the
-    /// instruction.
-    void apply();
+    /// instruction. `storeOnBrain`, when given, is the brain writer of this Apply: the knowledge-base
+    /// card's editor hands its own, while the chat settings' editor, sharing this state, writes no brain.
+    void apply(std::function<void(const QString& text)> storeOnBrain = {});
     /// The editor left the screen while editing: editing ends as with Cancel, so no hidden editor
     /// keeps the composer from sending.
     void editorHidden();

@@ -571,8 +571,24 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
                 state->instructionEditor().beginEditing();
             }
         };
-        hooks.instruction.editor = [state](QWidget* parent) -> QWidget* {
-            return state ? new ChatTextEditorView(&state->instructionEditor(), 160, parent) : nullptr;
+        hooks.instruction.editor = [state, brains](QWidget* parent) -> QWidget* {
+            if (!state) {
+                return nullptr;
+            }
+            auto* editor = new ChatTextEditorView(&state->instructionEditor(), 160, parent);
+            // The card edits the brain's own instruction: Apply keeps it on the brain, so the
+            // brain's next chat, and the card when it is built again, read the applied text.
+            editor->setBrainWriter([brains](const QString& text) {
+                std::optional<BrainItemNew> brain = brains ? brains->selectedBrain.get() : std::nullopt;
+                if (!brain || brain->objectId.isNull()) {
+                    return;
+                }
+                brain->systemHeadline = text;
+                if (const Result<void> saved = brains->saveBrain(*brain); !saved) {
+                    print(QStringLiteral("The brain's instruction was not saved: "), saved.error());
+                }
+            });
+            return editor;
         };
     }
     hooks.sources.onSourceSelected = [delegate, openAudioModelWindow, owner, window](const ConnectedSource& source) {

@@ -12,8 +12,10 @@
 #include "chat/ViewModel.h"
 #include "mainwindow/MainWindowModel.h"
 #include "platform/AlertService.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -21,12 +23,15 @@
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
+#include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +87,19 @@ protected:
         return sheet;
     }
 
+    /// Writes `instruction` in the brain's sheet and saves it with the sheet's primary button.
+    void saveInstructionInSheet(const QUuid& brainId, const QString& instruction)
+    {
+        QPointer<BrainSettingsLumenoView> sheet = openSettings(brainId);
+        ASSERT_TRUE(sheet);
+        sheet->controller()->setSystemMessage(instruction);
+        auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
@@ -117,16 +135,87 @@ TEST_F(BrainSheetRoute, AnInstructionSavedInTheSheetIsTheChatsNextInstruction)
     std::optional<BrainItemNew> brain;
     ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
 
-    QPointer<BrainSettingsLumenoView> sheet = openSettings(*brain->brainId);
-    ASSERT_TRUE(sheet);
     const QString instruction = QStringLiteral("Answer as the ship's navigator, in short sentences.");
-    sheet->controller()->setSystemMessage(instruction);
-    auto* save = sheet->findChild<QAbstractButton*>(QStringLiteral("primaryButton"));
-    ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
-    QTest::mouseClick(save, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(saveInstructionInSheet(*brain->brainId, instruction));
     EXPECT_EQ(session().currentSystemMessage, instruction);
+}
+
+// The knowledge base's instruction card edits the brain's own instruction: what the user applies
+// there is kept on the brain, shown by the card, and what the brain's next chat starts with.
+TEST_F(BrainSheetRoute, AnInstructionAppliedOnTheKnowledgeBaseCardIsKeptOnTheBrain)
+{
+    std::optional<BrainItemNew> brain;
+    ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
+    QPointer<KnowledgeBaseSystemInstructionCard> card;
+    ASSERT_TRUE(processEventsUntil([&] { return (card = findVisibleAnywhere<KnowledgeBaseSystemInstructionCard>()); }));
+    QTest::mouseClick(card->editButton(), Qt::LeftButton);
+    ChatTextEditorView* editor = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        editor = card ? qobject_cast<ChatTextEditorView*>(card->editor()) : nullptr;
+        return editor && editor->isVisible() && editor->isEditFaceShown();
+    }));
+    const QString instruction = QStringLiteral("Answer like a harbour pilot, in one sentence.");
+    editor->textEdit()->selectAll();
+    QTest::keyClicks(editor->textEdit(), instruction);
+    QTest::mouseClick(editor->applyButton(), Qt::LeftButton);
+
+    const auto stored = [&]() -> QString {
+        Result<std::optional<BrainItemNew>> record
+            = shell.delegate().stores().main().viewContext().fetchObject<BrainItemNew>(brain->objectId);
+        return record && record->has_value() ? (*record)->systemHeadline.value_or(QString()) : QString();
+    };
+    EXPECT_TRUE(processEventsUntil([&] { return stored() == instruction; })) << stored().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return (card = findVisibleAnywhere<KnowledgeBaseSystemInstructionCard>()); }));
+    EXPECT_TRUE(processEventsUntil([&] { return card && card->previewText() == instruction; }))
+        << "the card shows the applied instruction";
+
+    // The brain's next chat, started from its row's menu, starts with it.
+    QMenu menu;
+    QAction* newChat = main_window_steps::brainMenuEntry(main, menu, *brain->brainId, QStringLiteral("New Chat"));
+    ASSERT_NE(newChat, nullptr);
+    // The card's Apply already set the open chat's instruction; the new chat must read it again.
+    session().currentSystemMessage.clear();
+    newChat->trigger();
+    EXPECT_TRUE(processEventsUntil([&] { return session().currentSystemMessage == instruction; }))
+        << session().currentSystemMessage.toStdString();
+}
+
+// "Sources" of a brain's row, asked from the general chat, opens the brain's knowledge base beside
+// the brain's own chat: its name over the thread list and its instruction on the card, rather than
+// the general chat's list with no panel or with the brain's panel beside it.
+TEST_F(BrainSheetRoute, TheSourcesOfABrainAskedFromTheGeneralChatComeWithTheBrainsChat)
+{
+    std::optional<BrainItemNew> brain;
+    ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
+    const QString instruction = QStringLiteral("Answer as the ship's navigator, in short sentences.");
+    ASSERT_NO_FATAL_FAILURE(saveInstructionInSheet(*brain->brainId, instruction));
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !session().selectedBrainId.has_value(); }));
+
+    QMenu menu;
+    main->sidebar()->fillBrainMenu(menu, *brain->brainId);
+    QAction* sources = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->text().startsWith(QStringLiteral("Sources"))) {
+            sources = action;
+        }
+    }
+    ASSERT_NE(sources, nullptr);
+    sources->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().isKnowledgeBaseVisible.get(); }));
+    EXPECT_EQ(session().selectedBrainId, brain->brainId);
+    QLabel* title = nullptr;
+    EXPECT_TRUE(processEventsUntil([&] {
+        ChatListLumenoView* list = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        title = list ? list->findChild<QLabel*>(QStringLiteral("headerTitle")) : nullptr;
+        return title && title->text() == QStringLiteral("Orion");
+    })) << (title ? title->text().toStdString() : std::string("no list"));
+    QPointer<KnowledgeBaseSystemInstructionCard> card;
+    EXPECT_TRUE(processEventsUntil([&] {
+        card = findVisibleAnywhere<KnowledgeBaseSystemInstructionCard>();
+        return card && card->previewText() == instruction;
+    })) << (card ? card->previewText().toStdString() : std::string("no card"));
 }
 
 TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)

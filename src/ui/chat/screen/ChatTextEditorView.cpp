@@ -160,7 +160,7 @@ ChatTextEditorView::ChatTextEditorView(chat::BrainInstructionEditor* editor, int
     };
     auto applyAction = [this] {
         if (m_editor) {
-            m_editor->apply();
+            m_editor->apply(m_brainWriter);
         }
     };
     connect(escape, &QShortcut::activated, this, cancelAction);

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -36,6 +38,9 @@ public:
     QAbstractButton* applyButton() const;
     /// The saved instructions offered by the picker button (the system-message picker).
     void setSavedMessages(std::function<QStringList()> saved) { m_saved = std::move(saved); }
+    /// Where this editor's Apply also writes the instruction: the selected brain, for the editor
+    /// of the knowledge-base card. Without it Apply writes the chat's instruction only.
+    void setBrainWriter(std::function<void(const QString& text)> write) { m_brainWriter = std::move(write); }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -46,6 +51,7 @@ private:
 
     QPointer<chat::BrainInstructionEditor> m_editor;
     std::function<QStringList()> m_saved;
+    std::function<void(const QString& text)> m_brainWriter;
     QWidget* m_readPage = nullptr;
     QAbstractButton* m_read = nullptr;
     QLabel* m_readLabel = nullptr;
