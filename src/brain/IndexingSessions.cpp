@@ -390,7 +390,7 @@ bool IndexingSessions::needsRebuild(const QString& folderName, const ModelPrefer
     return broken;
 }
 
-int IndexingSessions::brainDimension(const QString& folderName, const ModelPreference& preference)
+std::optional<int> IndexingSessions::knownBrainDimension(const QString& folderName, const ModelPreference& preference)
 {
     if (const int fixed = embeddingRoute::embedModelDimension(preference); fixed > 0) {
         return fixed;
@@ -402,23 +402,34 @@ int IndexingSessions::brainDimension(const QString& folderName, const ModelPrefe
             return dimension;
         }
     }
-    const QString indexPath = brainFolder(folderName) + u'/' + VectorStore::indexFileName;
     // A width is remembered only while its file is there: a brain deleted and made again under the
     // same name starts with its new model's width, not the old brain's.
-    const bool indexed = QFileInfo::exists(indexPath);
-    {
-        std::shared_lock lock(m_mutex);
-        if (indexed && m_dimensions.contains(folderName)) {
-            return m_dimensions.value(folderName);
-        }
+    if (!QFileInfo::exists(brainFolder(folderName) + u'/' + VectorStore::indexFileName)) {
+        std::unique_lock lock(m_mutex);
+        m_dimensions.remove(folderName);
+        return -1;
+    }
+    std::shared_lock lock(m_mutex);
+    const auto remembered = m_dimensions.constFind(folderName);
+    if (remembered != m_dimensions.cend() && remembered->model == VectorStore::stampModel(preference)) {
+        return remembered->width;
+    }
+    return std::nullopt;
+}
+
+int IndexingSessions::brainDimension(const QString& folderName, const ModelPreference& preference)
+{
+    if (const std::optional<int> known = knownBrainDimension(folderName, preference)) {
+        return *known;
     }
     int dimension = -1;
-    if (std::optional<IndexFileInfo> info = indexed ? ReadIndex::inspect(indexPath) : std::nullopt) {
+    if (std::optional<IndexFileInfo> info
+        = ReadIndex::inspect(brainFolder(folderName) + u'/' + VectorStore::indexFileName)) {
         dimension = info->dimension;
     }
     std::unique_lock lock(m_mutex);
     if (dimension > 0) {
-        m_dimensions.insert(folderName, dimension);
+        m_dimensions.insert(folderName, RememberedWidth { VectorStore::stampModel(preference), dimension });
     } else {
         m_dimensions.remove(folderName);
     }

@@ -124,6 +124,9 @@ public:
     /// session's, else the file's, cached per brain. Opens and closes no store, so a run's open
     /// store keeps its unsaved vectors. Any thread.
     int brainDimension(const QString& folderName, const ModelPreference& preference) override;
+    /// The same answer while it needs no read of the index file: a fixed width, a session's, or
+    /// the width remembered for the brain under this very model. Any thread.
+    std::optional<int> knownBrainDimension(const QString& folderName, const ModelPreference& preference) override;
 
     /// Lets a test reach the flush without indexing 50,000 chunks.
     void setFlushThreshold(qsizetype threshold) { m_flushThreshold = threshold; }
@@ -148,7 +151,14 @@ private:
     std::shared_ptr<EmbeddingRateLimiterManager> m_pacer;
     mutable std::shared_mutex m_mutex;
     QHash<QString, std::shared_ptr<Session>> m_sessions;
-    QHash<QString, int> m_dimensions;
+    /// A brain's stored width as read from its index, with the model (`VectorStore::stampModel`) it
+    /// was read for: a brain given another model is read again, whatever its folder held before.
+    struct RememberedWidth
+    {
+        QString model;
+        int width = -1;
+    };
+    QHash<QString, RememberedWidth> m_dimensions;
     /// Per brain, the models (`VectorStore::stampModel`) its store was found to need a rebuild for,
     /// until its index is dropped.
     QHash<QString, QSet<QString>> m_broken;

@@ -3,6 +3,7 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
+#include "index/segments/RelevantSegmentExtractor.h"
 #include "rag/QueryTypes.h"
 #include "rag/ReRankService.h"
 #include "rag/ResultRefinement.h"
@@ -121,6 +122,78 @@ qint64 lap(QElapsedTimer& timer)
     return timer.restart();
 }
 
+/// The ranking by the retrieval's scores alone: the first `topK`, best first, ties in their order.
+DocumentList byExistingScores(DocumentList documents, int topK)
+{
+    std::stable_sort(documents.begin(), documents.end(),
+        [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
+    if (documents.size() > topK) {
+        documents.resize(topK);
+    }
+    return documents;
+}
+
+/// The boost for a file the question names; nothing when it names none.
+std::optional<BoostOutcome> boostNamedFile(
+    const DocumentList& ranked, const std::optional<QString>& reference, RankedBy rankedBy)
+{
+    if (!reference || reference->isEmpty()) {
+        return std::nullopt;
+    }
+    return applyFileReferenceBoost(ranked, *reference, 0.5f, rankedBy);
+}
+
+/// Segments are built and ordered by the score the list was ranked by.
+void scoreForSegments(DocumentList& ranked, RankedBy rankedBy)
+{
+    for (Document& document : ranked) {
+        document.absoluteScore = rankScore(document, rankedBy);
+    }
+}
+
+/// The steps from deduplication to the segments for a search ranked by its scores alone, done on
+/// the search's worker; each step's result is kept for the run's progress report.
+struct StepsAfterSearch
+{
+    bool ran = false;
+    DocumentList deduplicated;
+    DocumentList ranked;
+    RankedBy rankedBy = RankedBy::absoluteScore;
+    std::optional<BoostOutcome> boosted;
+    /// The boosted list scored for the segments, and the segments made of it (possibly none).
+    DocumentList scored;
+    DocumentList widened;
+    RAGStageTimes times;
+
+    void run(const DocumentList& found, const std::shared_ptr<const DocumentManager>& chunks, bool throughReranker,
+        int topK, const std::optional<QString>& reference, const QStringList& filterFilePaths, qint64 allowedTokens)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        deduplicated = deduplicateDocuments(found);
+        times.deduplication = lap(clock);
+        if (throughReranker) {
+            // What the reranker answers when it asks no service.
+            ranked = ReRankService::retrievalOrderInRerankRange(deduplicated, topK);
+            rankedBy = RankedBy::relevanceScore;
+        } else {
+            ranked = byExistingScores(deduplicated, topK);
+        }
+        times.ranking = lap(clock);
+        boosted = boostNamedFile(ranked, reference, rankedBy);
+        scored = boosted ? boosted->documents : ranked;
+        if (!scored.isEmpty()) {
+            scoreForSegments(scored, rankedBy);
+            if (chunks->loadState() == DocumentManager::LoadState::Loaded) {
+                RelevantSegmentExtractor extractor(chunks, allowedTokens);
+                widened = extractor.extractRelevantSegments(scored, 0.6f, filterFilePaths);
+            }
+        }
+        times.segments = lap(clock);
+        ran = true;
+    }
+};
+
 QCoro::Task<RAGResult> runPipeline(
     RAGConfig config, RAGPipelineServices services, RAGRunRequest request, CancelToken token)
 {
@@ -227,9 +300,18 @@ QCoro::Task<RAGResult> runPipeline(
         result.times.analysis = lap(stage);
 
         // ---- one search per query, one after another ----
+        const int doubleTarget = 2 * analysis.targetChunks;
+        const bool throughReranker = reranking && services.reranker;
+        const qsizetype queryCount = analysis.expandedQueries.size();
+        // A single search ranked by its scores alone needs no service between it and the segments:
+        // the steps up to them run on the search's own worker, with the chunk store it read, so the
+        // question goes to a worker and back once.
+        std::shared_ptr<StepsAfterSearch> followUp;
+        if (segments && queryCount == 1 && (!throughReranker || services.reranker->ranksByRetrievalScore(chat))) {
+            followUp = std::make_shared<StepsAfterSearch>();
+        }
         progress.started(RAGStepType::hybridSearch);
         DocumentList candidates;
-        const qsizetype queryCount = analysis.expandedQueries.size();
         for (qsizetype i = 0; i < queryCount; ++i) {
             verboseLog(
                 QStringLiteral("🔍 Searching (") + QString::number(i + 1) + u'/' + QString::number(queryCount) + u')');
@@ -250,114 +332,129 @@ QCoro::Task<RAGResult> runPipeline(
             search.skipEntityDetection = request.skipEntityDetection;
             // The segment stage below merges hits once, after ranking.
             search.extractSegments = false;
+            if (followUp) {
+                search.afterSearch
+                    = [followUp, throughReranker, doubleTarget, reference = analysis.referencedFileName,
+                          filter = request.filterFilePaths, budget = request.allowedTokens](
+                          const DocumentList& found, const std::shared_ptr<const DocumentManager>& chunks) {
+                          followUp->run(found, chunks, throughReranker, doubleTarget, reference, filter, budget);
+                      };
+            }
             auto searching = services.search->searchWithQuery(std::move(search), token);
             auto bounded = guarded(std::move(searching), services.searchLimit, token);
             candidates += co_await std::move(bounded);
         }
+        // Filled by the search's worker, which ended before its search returned.
+        const bool followedUp = followUp && followUp->ran;
         verboseLog(QStringLiteral("📦 Total documents from all queries: ") + QString::number(candidates.size()));
         progress.completed(RAGStepType::hybridSearch,
             RAGStepDetails::hybridSearch(int(candidates.size()), int(queryCount), previewsOf(candidates, 10)));
         result.times.search = lap(stage);
+        if (followedUp) {
+            result.times.search -= followUp->times.deduplication + followUp->times.ranking + followUp->times.segments;
+        }
 
         // ---- deduplication ----
         progress.started(RAGStepType::deduplication);
-        const DocumentList deduplicated = deduplicateDocuments(candidates);
+        const DocumentList deduplicated = followedUp ? followUp->deduplicated : deduplicateDocuments(candidates);
         verboseLog(QStringLiteral("📦 After deduplication: ") + QString::number(deduplicated.size())
             + QStringLiteral(" chunks"));
         progress.completed(RAGStepType::deduplication,
             RAGStepDetails::deduplication(int(candidates.size()), int(deduplicated.size())));
-        result.times.deduplication = lap(stage);
+        result.times.deduplication = followedUp ? followUp->times.deduplication : lap(stage);
 
         // ---- ranking ----
         DocumentList ranked;
         RankedBy rankedBy = RankedBy::absoluteScore;
-        const int doubleTarget = 2 * analysis.targetChunks;
-        if (reranking && services.reranker) {
+        if (throughReranker) {
             print("Reranking in rag pipeline");
             progress.started(RAGStepType::reranking);
             const QList<RAGDocumentPreview> before = previewsOf(deduplicated, 5);
-            RerankQuery query;
-            query.request.query = request.question;
-            query.request.chunks = deduplicated;
-            query.request.modelPreference = brainModel;
-            query.request.chatModelPref = chat;
-            query.request.brainDescription = request.brainDescription;
-            query.request.brainName = request.uniqueName;
-            query.request.topK = doubleTarget;
-            query.queryType = analysis.queryType;
-            try {
-                auto ranking = services.reranker->rerankWithOutcome(std::move(query), token);
-                auto bounded = guarded(std::move(ranking), services.modelLimit + std::chrono::seconds(5), token);
-                RerankOutcome outcome = co_await std::move(bounded);
-                ranked = std::move(outcome.documents);
-                // The list keeps the order of the score it was ranked by, so a later boost cannot undo it.
-                rankedBy = outcome.path == RerankPath::fellBack ? RankedBy::absoluteScore : RankedBy::relevanceScore;
-                verboseLog(QStringLiteral("✨ Reranked: ") + QString::number(deduplicated.size()) + QStringLiteral(" → ")
-                    + QString::number(ranked.size()) + QStringLiteral(" chunks"));
+            if (followedUp) {
+                ranked = followUp->ranked;
+                rankedBy = followUp->rankedBy;
                 progress.completed(RAGStepType::reranking,
                     RAGStepDetails::reranking(before, previewsOf(ranked, 5), ReRankService::modelName));
-            } catch (const AppException& e) {
-                if (isRagError(e.error(), RagError::Cancelled)) {
-                    throw;
+            } else {
+                RerankQuery query;
+                query.request.query = request.question;
+                query.request.chunks = deduplicated;
+                query.request.modelPreference = brainModel;
+                query.request.chatModelPref = chat;
+                query.request.brainDescription = request.brainDescription;
+                query.request.brainName = request.uniqueName;
+                query.request.topK = doubleTarget;
+                query.queryType = analysis.queryType;
+                try {
+                    auto ranking = services.reranker->rerankWithOutcome(std::move(query), token);
+                    auto bounded = guarded(std::move(ranking), services.modelLimit + std::chrono::seconds(5), token);
+                    RerankOutcome outcome = co_await std::move(bounded);
+                    ranked = std::move(outcome.documents);
+                    // The list keeps the order of the score it was ranked by, so a later boost cannot undo it.
+                    rankedBy
+                        = outcome.path == RerankPath::fellBack ? RankedBy::absoluteScore : RankedBy::relevanceScore;
+                    progress.completed(RAGStepType::reranking,
+                        RAGStepDetails::reranking(before, previewsOf(ranked, 5), ReRankService::modelName));
+                } catch (const AppException& e) {
+                    if (isRagError(e.error(), RagError::Cancelled)) {
+                        throw;
+                    }
+                    print(QStringLiteral("⚠️ Reranking failed: ") + e.error().describe()
+                        + QStringLiteral(". Using original ranking."));
+                    ranked = deduplicated;
+                    progress.completed(RAGStepType::reranking);
                 }
-                print(QStringLiteral("⚠️ Reranking failed: ") + e.error().describe()
-                    + QStringLiteral(". Using original ranking."));
-                ranked = deduplicated;
-                progress.completed(RAGStepType::reranking);
             }
+            verboseLog(QStringLiteral("✨ Reranked: ") + QString::number(deduplicated.size()) + QStringLiteral(" → ")
+                + QString::number(ranked.size()) + QStringLiteral(" chunks"));
         } else {
             print("Sort by existing scores");
-            ranked = deduplicated;
-            std::stable_sort(ranked.begin(), ranked.end(),
-                [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
-            if (ranked.size() > doubleTarget) {
-                ranked.resize(doubleTarget);
-            }
+            ranked = followedUp ? followUp->ranked : byExistingScores(deduplicated, doubleTarget);
             progress.skipped(RAGStepType::reranking,
                 offline ? QStringLiteral("Offline mode") : QStringLiteral("Not beneficial for query type"));
         }
-        result.times.ranking = lap(stage);
+        result.times.ranking = followedUp ? followUp->times.ranking : lap(stage);
 
         // ---- file reference, target count ----
-        bool singleMatch = false;
-        if (analysis.referencedFileName && !analysis.referencedFileName->isEmpty()) {
-            BoostOutcome boosted = applyFileReferenceBoost(ranked, *analysis.referencedFileName, 0.5f, rankedBy);
-            if (!boosted.matchingPaths.isEmpty()) {
-                ranked = std::move(boosted.documents);
-                verboseLog(QStringLiteral("📎 File reference matched ") + QString::number(boosted.matchingPaths.size())
-                    + QStringLiteral(" file(s)"));
-            } else {
-                verboseLog(QStringLiteral("📎 File reference did not match any files"));
-            }
-            singleMatch = boosted.isSingleMatch;
+        const std::optional<BoostOutcome> boosted
+            = followedUp ? followUp->boosted : boostNamedFile(ranked, analysis.referencedFileName, rankedBy);
+        if (boosted && !boosted->matchingPaths.isEmpty()) {
+            ranked = boosted->documents;
+            verboseLog(QStringLiteral("📎 File reference matched ") + QString::number(boosted->matchingPaths.size())
+                + QStringLiteral(" file(s)"));
+        } else if (boosted) {
+            verboseLog(QStringLiteral("📎 File reference did not match any files"));
         }
         const int target = effectiveTargetCount(analysis.targetChunks, request.filterFilePaths.size(),
-            analysis.queryType, analysis.isSingleDocumentQuery || singleMatch);
+            analysis.queryType, analysis.isSingleDocumentQuery || (boosted && boosted->isSingleMatch));
 
         // ---- segments ----
         if (segments && !ranked.isEmpty()) {
             print("RSE running");
             progress.started(RAGStepType::rse);
-            // Segments are built and ordered by the score the list was ranked by.
-            for (Document& document : ranked) {
-                document.absoluteScore = rankScore(document, rankedBy);
-            }
-            auto widening = services.search->applyRSE(
-                request.indexFolder, ranked, request.filterFilePaths, request.allowedTokens);
-            const DocumentList widened = co_await std::move(widening);
-            if (token.isCancelled()) {
-                throw AppException(ragError(RagError::Cancelled));
+            DocumentList widened;
+            if (followedUp) {
+                ranked = followUp->scored;
+                widened = followUp->widened;
+            } else {
+                scoreForSegments(ranked, rankedBy);
+                auto widening = services.search->applyRSE(
+                    request.indexFolder, ranked, request.filterFilePaths, request.allowedTokens);
+                widened = co_await std::move(widening);
+                if (token.isCancelled()) {
+                    throw AppException(ragError(RagError::Cancelled));
+                }
             }
             verboseLog(QStringLiteral("📄 RSE processed: ") + QString::number(ranked.size()) + QStringLiteral(" → ")
                 + QString::number(widened.size()) + QStringLiteral(" chunks"));
             if (!widened.isEmpty()) {
-                ranked = widened;
+                ranked = std::move(widened);
             }
             progress.completed(RAGStepType::rse, RAGStepDetails::finalSelection(int(ranked.size())));
         } else {
             progress.skipped(RAGStepType::rse, offline ? QStringLiteral("Offline mode") : QStringLiteral("Disabled"));
         }
-        result.times.segments = lap(stage);
+        result.times.segments = followedUp ? followUp->times.segments : lap(stage);
 
         // ---- final cut ----
         print(QStringLiteral("effectiveTargetCount"), target);

@@ -147,6 +147,12 @@ std::optional<QList<std::pair<qsizetype, float>>> readRerankReply(const QByteArr
 
 } // namespace
 
+bool ReRankService::ranksByRetrievalScore(const ModelPreference& chatModelPref) const
+{
+    return m_services.tovaloEdition || modelPreference::isOfflineAI(chatModelPref)
+        || modelPreference::isCorvaneOffline(chatModelPref) || !isSmartSearchRankingEnabled(chatModelPref);
+}
+
 QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, CancelToken token)
 {
     const RerankRequest& request = query.request;

@@ -82,6 +82,10 @@ public:
 
     /// Whether the gateway may see the chunks of a run with this chat model.
     bool isSmartSearchRankingEnabled(const ModelPreference& chatModelPref) const;
+    /// Whether a ranking for this chat model never asks the service, whatever the chunks:
+    /// `rerankWithOutcome` then answers `retrievalOrderInRerankRange` of them, skipped, so a caller
+    /// may rank them so itself wherever it is.
+    bool ranksByRetrievalScore(const ModelPreference& chatModelPref) const;
     static QString buildEnhancedQuery(const QString& query, const std::optional<QString>& brainDescription,
         const std::optional<QString>& brainName, std::optional<AnalyzedQueryType> queryType,
         const std::optional<QString>& contextHint);

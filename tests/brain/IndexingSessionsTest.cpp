@@ -1,5 +1,6 @@
 #include "brain/IndexingSessions.h"
 #include "index/document/DocumentManager.h"
+#include "index/vector/HybridRetrieval.h"
 #include "ingest/ParserDispatch.h"
 #include "support/AsyncTestSupport.h"
 
@@ -19,7 +20,8 @@ namespace corvane::indexing_sessions_test {
 
 using async_test::awaitResult;
 
-/// Four-component vectors derived from each text; counts the texts it was asked for.
+/// Vectors of `width` components (four unless set) derived from each text; counts the texts it
+/// was asked for.
 class HashEmbedder : public Embedder
 {
 public:
@@ -29,13 +31,28 @@ public:
         EmbeddingResponse response { QStringLiteral("list"), {}, QStringLiteral("m"), { std::nullopt, texts.size() } };
         for (qsizetype i = 0; i < texts.size(); ++i) {
             const QByteArray hash = QCryptographicHash::hash(texts[i].toUtf8(), QCryptographicHash::Md5);
-            response.data.append({ QStringLiteral("embedding"), i,
-                { double(quint8(hash[0])), double(quint8(hash[1])), double(quint8(hash[2])),
-                    double(quint8(hash[3])) } });
+            QList<double> vector;
+            for (int c = 0; c < width; ++c) {
+                vector.append(double(quint8(hash[c])));
+            }
+            response.data.append({ QStringLiteral("embedding"), i, vector });
         }
         co_return response;
     }
     int embedded = 0;
+    int width = 4;
+};
+
+/// A question's embedding: records the width it was asked at.
+class WidthRecorder : public QueryEmbedder
+{
+public:
+    QCoro::Task<Result<EmbeddingResponse>> embedQuery(QString, ModelPreference, int dimension) override
+    {
+        asked.append(dimension);
+        co_return AppError(QStringLiteral("API"), 1, QStringLiteral("only the width is wanted"));
+    }
+    QList<int> asked;
 };
 
 class IndexingSessionsTest : public ::testing::Test
@@ -297,6 +314,58 @@ TEST_F(IndexingSessionsTest, AStoredWidthIsReadFromManyThreadsAndForgottenWithIt
     // The brain is deleted and made again under the same name with another model.
     ASSERT_TRUE(QDir(sessions.brainFolder(QStringLiteral("saved"))).removeRecursively());
     EXPECT_EQ(sessions.brainDimension(QStringLiteral("saved"), model), -1) << "no width of a brain that is gone";
+}
+
+// The width a question is embedded at is remembered per brain and model, so the question reads
+// no index file on its way; a brain given another model is embedded at its new vectors' width.
+TEST_F(IndexingSessionsTest, ARememberedWidthServesQuestionsUntilTheBrainsModelChanges)
+{
+    const auto build = [this](const ModelPreference& preference, int width) {
+        embedder->width = width;
+        ASSERT_TRUE(sessions.startSession(QStringLiteral("b"), preference).ok());
+        index(QStringLiteral("b"), { { QStringLiteral("/a.txt"), QStringLiteral("some text") } }, preference);
+        ASSERT_TRUE(sessions.endSession(QStringLiteral("b"), preference).ok());
+    };
+    auto recorder = std::make_shared<WidthRecorder>();
+    HybridRetrieval retrieval(
+        recorder, std::shared_ptr<BrainDimensions>(&sessions, [](BrainDimensions*) {}), [](const AppError&) {});
+    const auto askedWidth = [&](const ModelPreference& preference) {
+        RetrievalRequest request;
+        request.folder = sessions.brainFolder(QStringLiteral("b"));
+        request.question = QStringLiteral("which text?");
+        request.modelPreference = preference;
+        request.suppressErrorAlert = true;
+        awaitResult(retrieval.askQuestion(request));
+        return recorder->asked.isEmpty() ? -1 : recorder->asked.takeLast();
+    };
+    build(model, 4);
+    EXPECT_EQ(sessions.knownBrainDimension(QStringLiteral("b"), model), std::nullopt) << "not read yet";
+    EXPECT_EQ(askedWidth(model), 4);
+    EXPECT_EQ(sessions.knownBrainDimension(QStringLiteral("b"), model), 4) << "remembered by the first question";
+
+    // Re-indexed with another model, as the brain's settings do it: the old index goes first.
+    const ModelPreference other { QStringLiteral("Custom AI"), QStringLiteral("wider-embedder") };
+    ASSERT_TRUE(sessions.dropIndex(QStringLiteral("b")).ok());
+    build(other, 6);
+    EXPECT_EQ(askedWidth(other), 6);
+
+    // The brain's files replaced by another instance (another window, a restored copy) under a
+    // third model: the width remembered for the second model does not stand for it.
+    const ModelPreference third { QStringLiteral("Custom AI"), QStringLiteral("narrow-embedder") };
+    {
+        IndexingSessions elsewhere(
+            dir.path(), [this](const ModelPreference&) { return embedder; },
+            std::make_shared<EmbeddingRateLimiterManager>(
+                EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+        ASSERT_TRUE(elsewhere.dropIndex(QStringLiteral("b")).ok());
+        embedder->width = 3;
+        ASSERT_TRUE(elsewhere.startSession(QStringLiteral("b"), third).ok());
+        awaitResult(elsewhere.indexBatch(
+            QStringLiteral("b"), third, { { QStringLiteral("/a.txt"), QStringLiteral("some text") } }));
+        ASSERT_TRUE(elsewhere.endSession(QStringLiteral("b"), third).ok());
+    }
+    EXPECT_EQ(sessions.knownBrainDimension(QStringLiteral("b"), third), std::nullopt);
+    EXPECT_EQ(askedWidth(third), 3);
 }
 
 } // namespace corvane::indexing_sessions_test

@@ -100,4 +100,17 @@ TEST(RankFusion, ReciprocalRanksAddUpAndTheVectorCopyWins)
     EXPECT_TRUE(rankFusion({}, {}, 100).isEmpty());
 }
 
+// A chunk the full-text side gives twice is fused once: ranked at the last place it holds in its
+// sorted list, and its first copy as given is the one kept.
+TEST(RankFusion, AChunkTwiceInOneListIsRankedByItsLastPlaceAndKeptAsFirstGiven)
+{
+    const DocumentList semantic { withScores(QStringLiteral("A"), 0.2f), withScores(QStringLiteral("B"), 0.4f) };
+    const DocumentList textual { withScores(QStringLiteral("C"), 0, 0.3f), withScores(QStringLiteral("B"), 0, 0.5f),
+        withScores(QStringLiteral("C"), 0, 0.9f) };
+    const DocumentList fused = rankFusion(semantic, textual, 100);
+    EXPECT_EQ(test::ids(fused), (QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
+    EXPECT_EQ(absolute(fused), (QList<float> { 1.0f, 1.0f, 1.0f / 3.0f }));
+    EXPECT_FLOAT_EQ(fused[2].relevanceScore, 0.3f) << "the copy given first";
+}
+
 } // namespace corvane::rank_fusion_test

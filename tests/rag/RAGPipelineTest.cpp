@@ -253,6 +253,108 @@ TEST_F(RAGPipelineTest, AFailedOrUnusableRerankKeepsTheRetrievalOrder)
     }
 }
 
+/// The brain's own search, counting the segment stage's trips of its own; `along` false: the steps
+/// after the search are always taken on the GUI thread, as every run took them before a single
+/// score-ranked search took them along on its worker.
+class CountedSegmentTrips : public BrainSearchBackend
+{
+public:
+    CountedSegmentTrips(std::shared_ptr<BrainSearchBackend> search, bool along)
+        : m_search(std::move(search))
+        , m_along(along)
+    { }
+    QCoro::Task<DocumentList> searchWithQuery(RetrievalRequest request, CancelToken token) override
+    {
+        if (!m_along) {
+            request.afterSearch = nullptr;
+        }
+        return m_search->searchWithQuery(std::move(request), std::move(token));
+    }
+    QCoro::Task<DocumentList> applyRSE(
+        QString indexFolder, DocumentList documents, QStringList filterFilePaths, qint64 allowedTokens) override
+    {
+        ++trips;
+        return m_search->applyRSE(
+            std::move(indexFolder), std::move(documents), std::move(filterFilePaths), allowedTokens);
+    }
+    int trips = 0;
+
+private:
+    std::shared_ptr<BrainSearchBackend> m_search;
+    bool m_along;
+};
+
+// A question ranked by its scores alone has its segments made on its search's worker: the answer
+// holds the same passages, in the same order, with the same scores and segments, and the progress
+// panel hears the same steps with the same details as when the segments took a trip of their own.
+TEST_F(RAGPipelineTest, SegmentsMadeOnTheSearchsWorkerGiveTheAnswerOfASeparateTrip)
+{
+    struct Case
+    {
+        const char* name;
+        bool reranking;
+        const char* question;
+        QStringList filter;
+        /// The file the question names, as the analysis finds it; none: no analysis asked.
+        const char* namedFile = nullptr;
+    };
+    const Case cases[] = {
+        { "ranked as the reranker does without its service", true,
+            "what did the meeting notes say about the kitchen rota and the budget", {} },
+        { "sorted by the retrieval's scores", false, "which plants need watering in the garden", {} },
+        { "one file of the brain", true, "the budget for next quarter", { QStringLiteral("/docs/meeting-notes.md") } },
+        { "a file the question names", true, "what does the q3 report say about the budget and revenue", {},
+            "q3 report" },
+    };
+    bool merged = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RAGConfig config;
+        config.enableSmartChunking = c.namedFile != nullptr;
+        config.enableQueryExpansion = false;
+        config.enableReranking = c.reranking;
+        if (c.namedFile) {
+            server.on("POST", completions, ScriptedResponse::json(chatReply(analysis("factual", {}, c.namedFile))));
+        }
+        RAGRunRequest request = runRequest(QString::fromUtf8(c.question));
+        // Another provider's chat model, smart ranking never turned on: no ranking service is asked.
+        request.chatModelPref = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o-mini") };
+        request.filterFilePaths = c.filter;
+
+        struct Run
+        {
+            RAGResult result;
+            QStringList calls;
+            QMap<QString, std::optional<RAGStepDetails>> details;
+            int trips = 0;
+        };
+        const auto ask = [&](bool along) {
+            auto counted = std::make_shared<CountedSegmentTrips>(search, along);
+            RAGPipelineServices services = pipelineServices();
+            services.search = counted;
+            progress->calls.clear();
+            progress->details.clear();
+            RAGPipeline pipeline(config, services);
+            auto outcome = waitForOutcome(pipeline.executeWithMetadata(request, CancelToken()));
+            EXPECT_FALSE(outcome.failed());
+            return Run { outcome.value.value_or(RAGResult()), progress->calls, progress->details, counted->trips };
+        };
+        const Run along = ask(true);
+        const Run apart = ask(false);
+        EXPECT_EQ(along.trips, 0) << "the segments were made on the search's worker";
+        EXPECT_EQ(apart.trips, 1);
+        ASSERT_FALSE(along.result.documents.isEmpty());
+        EXPECT_EQ(along.result.documents, apart.result.documents);
+        EXPECT_EQ(along.calls, apart.calls);
+        EXPECT_EQ(along.details, apart.details);
+        EXPECT_TRUE(server.requestsTo("POST", rerankPath).empty());
+        for (const Document& d : along.result.documents) {
+            merged = merged || d.isPartOfSegment;
+        }
+    }
+    EXPECT_TRUE(merged) << "some answer holds a passage merged from neighbouring chunks";
+}
+
 TEST_F(RAGPipelineTest, CancellingMidRunStopsItWithAnErrorAndEndsTheProgress)
 {
     ScriptedResponse slow = ScriptedResponse::json(chatReply(analysis("factual", {})));

@@ -198,17 +198,22 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         dimension = VectorStore::defaultDimension;
     }
     // A model of a fixed width is embedded at that width whatever the brain stored, which is what
-    // the brain's lookup answers first: only other models wait for a worker to ask it, a hand-over
-    // and a wake-up of this thread per question.
+    // the brain's lookup answers first. Other models ask the lookup here while it can answer from
+    // what it remembers; only a brain whose width must be read from its index file waits for a
+    // worker, a hand-over and a wake-up of this thread.
     const int fixedWidth = embeddingRoute::embedModelDimension(request.modelPreference);
     int brainDimension = fixedWidth > 0 ? fixedWidth : -1;
     if (fixedWidth <= 0) {
-        // Read off this thread: the first question to a brain reads its index file's header.
+        const QString folderName = hybridretrieval_detail::brainFolderName(request);
         std::shared_ptr<BrainDimensions> dimensions = m_dimensions;
-        auto sizing = offload(
-            [dimensions, folderName = hybridretrieval_detail::brainFolderName(request),
-                preference = request.modelPreference] { return dimensions->brainDimension(folderName, preference); });
-        brainDimension = co_await std::move(sizing);
+        if (const std::optional<int> known = dimensions->knownBrainDimension(folderName, request.modelPreference)) {
+            brainDimension = *known;
+        } else {
+            auto sizing = offload([dimensions, folderName, preference = request.modelPreference] {
+                return dimensions->brainDimension(folderName, preference);
+            });
+            brainDimension = co_await std::move(sizing);
+        }
     }
     if (brainDimension != -1) {
         if (brainDimension != dimension) {
@@ -268,6 +273,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         }
         if (fused.size() > counts.resultCap) {
             fused.resize(counts.resultCap);
+        }
+        if (request.afterSearch) {
+            request.afterSearch(fused, chunks);
         }
         return fused;
     });

@@ -63,6 +63,10 @@ struct RetrievalRequest
     /// Merges nearby hits into passages (cloud models' brains only). A caller with a segment stage
     /// of its own turns it off, so hits are never merged twice.
     bool extractSegments = true;
+    /// Run on the search's worker with the chunks found and the chunk store they were read from,
+    /// before the search returns: a caller whose next step needs that store takes one trip to a
+    /// worker for both. Not run when the search ends before it reads the store.
+    std::function<void(const DocumentList& found, const std::shared_ptr<const DocumentManager>& chunks)> afterSearch;
 };
 
 /// What answers a question in a brain that keeps no vectors.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace corvane {
 
@@ -57,47 +59,62 @@ DocumentList simpleScoreAveraging(DocumentList documents)
 
 DocumentList rankFusion(const DocumentList& semanticDocs, const DocumentList& textualDocs, int maxResults)
 {
-    DocumentList semantic = semanticDocs;
-    DocumentList textual = textualDocs;
-    std::stable_sort(semantic.begin(), semantic.end(),
-        [](const Document& a, const Document& b) { return a.similarityScore < b.similarityScore; });
-    std::stable_sort(textual.begin(), textual.end(),
-        [](const Document& a, const Document& b) { return a.relevanceScore > b.relevanceScore; });
+    // The lists are ranked through their indexes, so a chunk is copied once, into the answer.
+    const auto sortedIndexes = [](const DocumentList& list, auto before) {
+        std::vector<qsizetype> order(size_t(list.size()));
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(
+            order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(list[a], list[b]); });
+        return order;
+    };
+    const std::vector<qsizetype> semantic = sortedIndexes(
+        semanticDocs, [](const Document& a, const Document& b) { return a.similarityScore < b.similarityScore; });
+    const std::vector<qsizetype> textual = sortedIndexes(
+        textualDocs, [](const Document& a, const Document& b) { return a.relevanceScore > b.relevanceScore; });
 
-    QHash<QString, qsizetype> semanticRank;
-    QHash<QString, qsizetype> textualRank;
+    /// Per chunk id: its rank in each sorted list (the last place it holds there) and its first
+    /// copy in each given list; -1 where it is not in that list.
+    struct Entry
+    {
+        qsizetype semanticRank = -1;
+        qsizetype textualRank = -1;
+        qsizetype semanticFirst = -1;
+        qsizetype textualFirst = -1;
+    };
+    QHash<QString, Entry> entries;
+    entries.reserve(semanticDocs.size() + textualDocs.size());
     QStringList order;
-    QHash<QString, bool> seen;
-    auto visit = [&](const DocumentList& sorted, QHash<QString, qsizetype>& ranks) {
-        for (qsizetype i = 0; i < sorted.size(); ++i) {
-            ranks.insert(sorted[i].id, i);
-            if (!seen.contains(sorted[i].id)) {
-                seen.insert(sorted[i].id, true);
-                order.append(sorted[i].id);
+    const auto rank = [&](const DocumentList& list, const std::vector<qsizetype>& sorted, qsizetype Entry::*place) {
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            const QString& id = list[sorted[i]].id;
+            const qsizetype known = entries.size();
+            Entry& entry = entries[id];
+            if (entries.size() != known) {
+                order.append(id);
+            }
+            entry.*place = qsizetype(i);
+        }
+    };
+    const auto firstCopies = [&](const DocumentList& list, qsizetype Entry::*first) {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            Entry& entry = entries[list[i].id];
+            if (entry.*first < 0) {
+                entry.*first = i;
             }
         }
     };
-    visit(semantic, semanticRank);
-    visit(textual, textualRank);
-
-    auto firstIndexes = [](const DocumentList& list) {
-        QHash<QString, qsizetype> first;
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            first.insert(list[i].id, first.value(list[i].id, i));
-        }
-        return first;
-    };
-    const QHash<QString, qsizetype> semanticFirst = firstIndexes(semanticDocs);
-    const QHash<QString, qsizetype> textualFirst = firstIndexes(textualDocs);
+    rank(semanticDocs, semantic, &Entry::semanticRank);
+    rank(textualDocs, textual, &Entry::textualRank);
+    firstCopies(semanticDocs, &Entry::semanticFirst);
+    firstCopies(textualDocs, &Entry::textualFirst);
     DocumentList fused;
     fused.reserve(order.size());
     for (const QString& id : order) {
-        const float semanticPart = semanticRank.contains(id) ? 1.0f / float(semanticRank.value(id) + 1) : 0.0f;
-        const float textualPart = textualRank.contains(id) ? 1.0f / float(textualRank.value(id) + 1) : 0.0f;
-        Document document
-            = semanticFirst.contains(id) ? semanticDocs[semanticFirst.value(id)] : textualDocs[textualFirst.value(id)];
-        document.absoluteScore = textualPart + semanticPart;
-        fused.append(std::move(document));
+        const Entry entry = entries.value(id);
+        const float semanticPart = entry.semanticRank >= 0 ? 1.0f / float(entry.semanticRank + 1) : 0.0f;
+        const float textualPart = entry.textualRank >= 0 ? 1.0f / float(entry.textualRank + 1) : 0.0f;
+        fused.append(entry.semanticFirst >= 0 ? semanticDocs[entry.semanticFirst] : textualDocs[entry.textualFirst]);
+        fused.back().absoluteScore = textualPart + semanticPart;
     }
     std::stable_sort(fused.begin(), fused.end(),
         [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
