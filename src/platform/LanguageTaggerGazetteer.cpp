@@ -498,7 +498,11 @@ const WordSet& organizationHeads()
         u"instalaciones gráficas limpiezas excavaciones reformas climatización hermanos brauhaus saneamientos "
         u"pinturas aluminios persianas toldos mudanzas asador taberna mesón "
         // French shops named after their owner ("Optique Lebrun", "Traiteur Morel").
-        u"optique coiffure traiteur fleuriste serrurerie pressing vignobles");
+        u"optique coiffure traiteur fleuriste serrurerie pressing vignobles "
+        // Practices of the health trades and agencies that open a firm's name ("Kinésithérapie des Capucins",
+        // "Podología Santa Engracia", "Physiotherapie am Markt", "Autocares Monleón").
+        u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
+        u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares");
     return set;
 }
 
@@ -996,14 +1000,18 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
         return false;
     }
     bool blank = false;
+    bool other = false;
     for (qsizetype k = from; k < to; ++k) {
         if (text[k] == u' ') {
             blank = true;
         } else if (text[k] != u'&' && text[k] != u'-') {
             return false;
+        } else {
+            other = true;
         }
     }
-    return blank || to - from == 1;
+    // "Mrs Ezeagwu   Head teacher: …": three blanks set a form's fields apart, where two are a slip ("Bad  Wildungen").
+    return (blank && (other || to - from <= 2)) || to - from == 1;
 }
 
 /// The language the text is most likely written in when the identifier could not tell: the one whose
@@ -1013,11 +1021,11 @@ Language guessLanguage(const QString& text, const WordList& all)
     static const std::array<WordSet, languageCount> marks = {
         wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
         wordSet(u"der die das und ist sind mit für sie wir ich nicht bitte auf den dem herr frau heute morgen "
-                u"wird hat"),
+                u"wird hat es im am zum zur vor um gibt bei von aus"),
         wordSet(u"le la les et est sont avec pour vous nous je ne pas au aux du des monsieur madame mme "
-                u"aujourd demain sera une qui"),
+                u"aujourd demain sera une qui dans chez mais très aussi cette il elle ils ont depuis"),
         wordSet(u"el la los las y es son con para usted nosotros yo no por del señor señora sr sra hoy mañana "
-                u"será una que"),
+                u"será una que desde hasta pero muy también está están hay al lo"),
     };
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
@@ -1099,6 +1107,9 @@ public:
         qsizetype i = 0;
         while (i < m_words.size()) {
             if (!m_words[i].capitalised) {
+                if (lowerCaseName(i)) {
+                    out.append({ m_words[i].start, m_words[i].end, { { NameTag::personalName, 0.76 } } });
+                }
                 ++i;
                 continue;
             }
@@ -1114,8 +1125,15 @@ private:
     QStringView written(const Word& w) const { return w.text; }
     bool isTitle(const Word& w) const
     {
+        // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
+        // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
+        // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
+        static const WordSet anyLanguage = wordSet(u"sr. sra. srta. dña. mme mme. mlle mlle. hr. dr. dra. prof. "
+                                                   u"mamie mémé papi papy pépé tatie tonton oma opa tante onkel "
+                                                   u"abuela abuelo yaya yayo tía tío auntie aunt uncle grandma "
+                                                   u"grandpa granny nana");
         if (w.title < 0) {
-            w.title = m_profile->titles.contains(key(w)) ? 1 : 0;
+            w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
         }
         return w.title == 1;
     }
@@ -1138,15 +1156,29 @@ private:
     bool isSuffix(const Word& w) const
     {
         if (w.suffix < 0) {
-            w.suffix = organizationSuffixes().contains(w.text) ? 1 : 0;
+            // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
+            // German borrows as nouns ("die Kosten für Catering").
+            static const WordSet trades
+                = wordSet(u"Practice Packaging Recruitment Security Cleaning Catering Printing Fabrication Flooring "
+                          u"Glazing Scaffolding Plastics Recycling Coaches Healthcare Veterinary Hardware Fitters "
+                          u"Fabrications Fibre Brewing Brewers Orthopaedics Physiotherapy Café Cafe Bistro Arms "
+                          u"Harriers Rovers Wanderers Athletic");
+            w.suffix
+                = organizationSuffixes().contains(w.text) || (m_profile->capitalsMarkNames && trades.contains(w.text))
+                ? 1
+                : 0;
         }
         return w.suffix == 1;
     }
     /// `isOrganizationHead` of a word's lower case, remembered on the word.
     bool isHeadWord(const Word& w) const
     {
+        // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
+        // Quintanar", "US Morteau Rugby"): in lower case most are words.
+        static const WordSet clubs = wordSet(u"FC SV TSV VfB VfL TuS SpVgg SC US AS RC OGC CD CF UD SD RCD CA AFC");
         if (w.organizationHead < 0) {
-            w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) ? 1 : 0;
+            w.organizationHead
+                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) ? 1 : 0;
         }
         return w.organizationHead == 1;
     }
@@ -1532,13 +1564,23 @@ private:
     bool addressedByComma(qsizetype k) const
     {
         const Word& w = m_words[k];
-        if (k + 1 >= m_words.size() || w.writtenEnd + 1 >= m_text.size() || m_text[w.writtenEnd] != u',') {
+        if (k + 1 >= m_words.size() || w.writtenEnd + 1 >= m_text.size()) {
             return false;
         }
         const Word& next = m_words[k + 1];
-        const QStringView gap = QStringView(m_text).sliced(w.writtenEnd + 1, next.start - w.writtenEnd - 1);
+        // "Suze — ring me", "Ruaridh - can you…": a dash addresses someone as a comma does.
+        const QStringView between = QStringView(m_text).sliced(w.writtenEnd, next.start - w.writtenEnd);
+        const bool dash = between == u" — " || between == u" – " || between == u" - ";
+        if (m_text[w.writtenEnd] != u',' && !dash) {
+            return false;
+        }
+        const QStringView gap = dash ? QStringView() : between.sliced(1);
         if (gap.size() > 3 || gap.contains(u'\n')) {
             return false;
+        }
+        static const WordSet orders = wordSet(u"ring call send bring check grab give let tell ask text email book");
+        if (dash && orders.contains(key(next))) {
+            return true;
         }
         static const WordSet openers = wordSet(
             u"i i'm i've i'll i'd can could would will please you you're you've we we're let just do did are have "
@@ -1588,7 +1630,8 @@ private:
             // or a title, a surname's particles join it too.
             const bool personStart = joins == 0 && extended - i <= 2
                 && ((l.given.contains(key(m_words[i])) && !l.givenWords.contains(key(m_words[i])))
-                    || (extended - i == 1 && isTitle(m_words[i])));
+                    || (extended - i == 1 && isTitle(m_words[i]))
+                    || (extended - i == 2 && isTitle(m_words[i]) && l.given.contains(key(m_words[i + 1]))));
             qsizetype connectors = 0;
             bool surnameParticles = personStart;
             while (k < m_words.size() && connectors < 2
@@ -1629,10 +1672,16 @@ private:
             const bool kinOnly = end - k == 1 && kin.contains(key(m_words[k]))
                 && std::all_of(m_words.begin() + i, m_words.begin() + extended,
                     [this](const Word& w) { return looksLikeCommonNoun(w); });
+            // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
+            const Word& letters = m_words[extended - 1];
+            const bool lettersOf = isAcronym(letters) && !isHeadWord(letters) && !l.organizations.contains(key(letters))
+                && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1,
+                    [this](const Word& w) { return isStop(w) || m_profile->determiners.contains(key(w)); });
             const bool organisation
                 = (hasOrganizationHead(i, extended) && !looksLikePerson(i, extended) && !goodsDescribed(i, extended))
-                || (!articlesOnly && !nounsJoined && !kinOnly && endsWithSuffix(i, end) && !looksLikePerson(i, extended)
-                    && !l.places.contains(before) && !l.organizations.contains(before) && !isKnownRun(k, end - 1)
+                || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && endsWithSuffix(i, end)
+                    && !looksLikePerson(i, extended) && !l.places.contains(before) && !l.organizations.contains(before)
+                    && !isKnownRun(k, end - 1)
                     && !(phrase(k, end - 1).text.endsWith(u's') && isKnown(phrase(k, end - 1).text.chopped(1))));
             // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
             // particle that is no conjunction and one more word make one town, unless a given name
@@ -1722,8 +1771,13 @@ private:
                 = wordSet(u"can could would should did does do has have had is are was were shall");
             const bool question = w.sentenceStart && m_profile == &profiles()[english] && auxiliaries.contains(key(w))
                 && l.given.contains(key(rest));
+            // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
+            static const WordSet wishing = wordSet(u"happy feliz joyeux");
+            static const WordSet birthdays = wordSet(u"birthday bday cumpleaños anniversaire geburtstag");
+            const bool wish = (wishing.contains(key(w)) && birthdays.contains(key(rest)))
+                || (from > i && birthdays.contains(key(w)) && wishing.contains(key(m_words[from - 1])));
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
-                || role || m_profile->determiners.contains(key(w)) || question
+                || wish || role || m_profile->determiners.contains(key(w)) || question
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
@@ -1964,6 +2018,11 @@ private:
             // "Name: Berenike Stolzenfels", "Contacto: Remedios Vallejo", "Assignee: Ngozi Adeyemi": a form's field
             // or a header's says a person follows.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 4 && inAttendanceList(from, j) && !isStop(first) && !l.organizations.contains(joined)
+            && !l.places.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            // "Présents : Bérénice Castagnol, Mamadou Sy, Gwendal ; excusée : …": every name of a list of who was
+            // there or sent apologies is someone's, however far from its label.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 3 && afterPostalCode(from) && !isStop(first) && !l.organizations.contains(joined)
             && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
             && (m_profile->capitalsMarkNames || mayBeGermanTown(from))) {
@@ -1975,6 +2034,10 @@ private:
             && !departments().contains(key(first)) && !isAcronym(first)) {
             // "@Priyanka can you review the PR?": a chat's mention names someone.
             hypotheses = { { NameTag::personalName, 0.85 } };
+        } else if (n <= 2 && unknownWords && !first.possessive && birthdayWish(from, j) && noWords(from, j)
+            && !isAcronym(first)) {
+            // "Happy Birthday Tegwen!!", "Joyeux anniversaire Bertille !": a birthday is someone's.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -2027,6 +2090,9 @@ private:
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (afterTitle && m_profile == &profiles()[english] && commonWordsOnly(from, j)) {
+            // "Dr Pepper", "Mr Clean", "Lady Luck": after a title, an English word that no list knows as a surname
+            // names a drink, a product or a character; French and Spanish surnames are often words ("Mme Rivière").
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
         } else if (n >= 2 && (l.given.contains(key(first)) || first.initial || hyphenatedGiven(first)) && !isStop(last)
@@ -2101,9 +2167,27 @@ private:
             // people do. German nouns have capitals and say things too ("Wetterbericht sagt Regen an").
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && m_profile->capitalsMarkNames && !first.possessive
-            && (listedWithSomeone(from, true) || listedWithSomeone(from, false))) {
+            && (listedWithSomeone(from, true) || listedWithSomeone(from, false) || pairActs(from))) {
             // "Yannick et Aïcha sont en déplacement", "Nkechi and Chiara are presenting": a name no list knows,
             // listed beside someone's given name.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && !first.possessive && m_profile->capitalsMarkNames && !isAcronym(first)
+            && (l.family.contains(key(first)) || (unknownWords && noWords(from, j))) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first)) && clauseLikeThePersonsBefore(from, out)) {
+            // "Harriet opened the meeting, Obi presented the figures, Lucan took notes": clauses listed side by side,
+            // each opened by who did what, the first by someone found.
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n == 1 && startsClause(from) && !first.possessive && m_profile == &profiles()[english]
+            && (l.family.contains(key(first)) || (unknownWords && noWords(from, j))) && !isAcronym(first)
+            && !l.places.contains(key(first)) && !l.organizations.contains(key(first)) && fromAFirm(from)) {
+            // "Fraser from Ellwood Brandt Recruitment called": someone from a firm, by a surname or a name that is
+            // no word.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && unknownWords && !first.possessive && m_profile == &profiles()[english]
+            && subjectOfQuestion(from) && noWords(from, j) && !isAcronym(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first))) {
+            // "Where did Zaid leave the keys?", "Has Tendai sent it?": a question's subject, between its auxiliary and
+            // its verb, by a name no dictionary holds.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && m_profile == &profiles()[english] && from >= 2
             && lower(m_words[from - 1]) == u"by" && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
@@ -2181,6 +2265,15 @@ private:
             // An unknown capitalised word after "in", "à", "en": most often a place; "in Preferences", "to
             // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
+        }
+        if (hypotheses.isEmpty() && m_profile->capitalsMarkNames && n == 1 && unknownWords && !isStop(first)
+            && !isAcronym(first) && !first.possessive && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !commonWordsOnly(from, j) && !out.isEmpty()
+            && !out.last().hypotheses.isEmpty() && out.last().hypotheses.first().tag == NameTag::organizationName
+            && (townAfterFirm(from, out) || (commaBefore(from) && m_words[from].writtenEnd == m_text.size()))) {
+            // "Collection point: Pennine Garden Centre, Holmfirth.", "Glenmorangie Lodge Hotel, Tain, two nights": a
+            // firm's town after its name and a comma.
+            hypotheses = { { NameTag::placeName, 0.8 } };
         }
         if (hypotheses.isEmpty() && !m_profile->capitalsMarkNames && n == 1 && looksLikeGermanPlace(first)
             && mayBeGermanTown(from) && !isKnownWord(first) && townAfterFirm(from, out)) {
@@ -2280,6 +2373,61 @@ private:
             && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
+        // "au Monoprix", "el Mercadona", "la Roomba": French and Spanish give a shop, a brand's thing or a room an
+        // article, which people and towns go without; the countries and regions that take one are the lists' places,
+        // and an institution has its kind in its name ("el Hospital Comarcal").
+        if (!hypotheses.isEmpty() && n == 1 && !afterTitle && articleBeforeName(from) && !l.places.contains(joined)
+            && !isHeadWord(first) && !isAcronym(first)) {
+            hypotheses.clear();
+        }
+        // "cierra el Día de Reyes", "am Tag der Arbeit": the name is the end of a feast's.
+        if (!hypotheses.isEmpty() && from >= 2 && !m_words[from - 1].capitalised && listed(holidays(), from - 2, j)) {
+            hypotheses.clear();
+        }
+        // "arriving from St Just", "moved to St Agnes": a saint's name after a place's preposition is the town named
+        // after the saint.
+        static const WordSet saints = wordSet(u"st st. ste ste.");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
+            && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
+        // Leeds office" is the town's.
+        static const WordSet online = wordSet(u"app apps website login portal");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && from > 0
+            && m_profile->determiners.contains(key(m_words[from - 1])) && j < m_words.size() && !m_words[j].capitalised
+            && m_words[j].start - last.writtenEnd == 1 && online.contains(key(m_words[j]))) {
+            hypotheses.clear();
+        }
+        // "Bei Lidl gibt es Gartenstühle", "En Primark hay rebajas", "At Tesco there are deals": a firm where something
+        // is to be had is its shop; "In Dornstetten gibt es…" stays the town.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && !afterTitle
+            && shopWithGoods(from)) {
+            hypotheses.clear();
+        }
+        // "the Tesla needs charging", "die Miele läuft", "mi Ibiza no arranca": a car or a machine named after its
+        // maker or a town, which runs, starts and is parked as people and towns are not.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::personalName && n == 1 && !afterTitle
+            && runsAsAMachine(from)) {
+            hypotheses.clear();
+        }
+        // "Ivy Cottage", "Mill Farm": a house's name, which the address it opens carries; "Anna Lodge" is someone.
+        static const WordSet houses = wordSet(u"cottage cottages farm farmhouse lodge barn manor grange bungalow");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && houses.contains(key(last)) && !(l.given.contains(key(first)) && !l.givenWords.contains(key(first)))) {
+            hypotheses.clear();
+        }
+        // "Jack Daniel's and Johnnie Walker", "Ben & Jerry's for the team": a full name in the possessive that owns
+        // nothing after it names the drink or the shop.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && last.possessive && ownsNothing(j - 1)) {
+            hypotheses.clear();
+        }
+        // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or
+        // someone is the dish.
+        if (!hypotheses.isEmpty() && !afterTitle && !afterGreeting && namesADish(from, j)) {
+            hypotheses.clear();
+        }
         // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
         // Anna" has its comma.
         static const WordSet wishes = wordSet(u"happy merry feliz felices joyeux joyeuse joyeuses frohe frohes froher");
@@ -2332,6 +2480,17 @@ private:
                 const qsizetype after = last.writtenEnd;
                 if (after + 2 < m_text.size() && m_text[after + 1] == u'(') {
                     if (const auto m = matchAt(bracketed, after); m.hasMatch()) {
+                        end = m.capturedEnd();
+                    }
+                }
+            }
+            if (hypotheses.first().tag == NameTag::personalName && n == 1 && l.given.contains(key(first))) {
+                // "Gareth "Gaz" Treharne": a nickname in quotes between the given name and the surname is part of
+                // the name.
+                static const QRegularExpression nicknamed(
+                    QStringLiteral(R"(\G ["“‘']\p{Lu}[\p{L}'’\-]{1,20}["”’'] \p{Lu}[\p{L}'’\-]{1,30})"));
+                if (last.writtenEnd + 3 < m_text.size() && m_text[last.writtenEnd + 1] != u' ') {
+                    if (const auto m = matchAt(nicknamed, last.writtenEnd); m.hasMatch()) {
                         end = m.capturedEnd();
                     }
                 }
@@ -2482,9 +2641,15 @@ private:
                                              u"dishwasher kettle mattress shoes trainers boots jacket bag");
         // "Oracle licences are up for renewal", "Lego sets for the raffle": the same at a sentence's start, where
         // no article stands; "Oracle engineers visited" are the firm's.
+        // "Tesco vouchers": the plural of a part or a good.
+        const auto singular = [this](qsizetype k) {
+            const QStringView word = lower(m_words[k]);
+            return word.size() > 3 && word.endsWith(u's') ? wordKey(word.chopped(1)) : wordKey(QStringView());
+        };
         if (firm.sentenceStart && m_profile == &profiles()[english] && lowerWordAt(at + 1)
             && m_words[at + 1].start - firm.writtenEnd == 1
-            && (parts.contains(key(m_words[at + 1])) || goods.contains(key(m_words[at + 1])))) {
+            && (parts.contains(key(m_words[at + 1])) || goods.contains(key(m_words[at + 1]))
+                || parts.contains(singular(at + 1)) || goods.contains(singular(at + 1)))) {
             return true;
         }
         // "le colis Amazon", "mon téléphone Samsung": French names the thing before the firm; "la lista de
@@ -3070,9 +3235,16 @@ private:
             return std::any_of(
                 gap.begin(), gap.end(), [](QChar c) { return c == u',' || c == u'.' || c == u'!' || c == u'?'; });
         };
+        // A heading's lower-case words only join its capitalised ones; "Yevgenia left a note:" has a verb, and is a
+        // sentence whose colon brings in what the note says.
+        static const WordSet joiners = wordSet(u"a an the of and or for to in on at by with from vs via per nor into "
+                                               u"und der die das für mit von im am zum zur auf oder "
+                                               u"de du des la le les et pour en au aux à avec sur ou "
+                                               u"del el los las y e o para con por al");
         const auto shortOrCapital = [this](qsizetype k) {
             const Word& w = m_words[k];
-            return w.capitalised || w.text.size() <= 4 || (w.start > 0 && m_text[w.start - 1] == u'(');
+            return w.capitalised || (w.text.size() <= 4 && joiners.contains(key(w)))
+                || (w.start > 0 && m_text[w.start - 1] == u'(');
         };
         qsizetype begin = from;
         while (begin > 0 && !breaksLine(gapBefore(begin))) {
@@ -3943,6 +4115,73 @@ private:
         return named || listed || (label == 2 && to - from >= 2);
     }
 
+    /// Whether the words `from` to `to` are one of the names a list of who was there or sent apologies gives after its
+    /// label, each name of one to four words and apart from the next by a comma ("Anwesend: Friederike Kallmeyer, Ugur
+    /// Aksoy, Malte; entschuldigt: …"). Teams, products and code are no one.
+    bool inAttendanceList(qsizetype from, qsizetype to) const
+    {
+        static const WordSet labels = wordSet(u"present presents absent apologies attendees attending participants "
+                                              u"invitees anwesend abwesend entschuldigt teilnehmer teilnehmende "
+                                              u"présents présentes présent présente excusé excusée excusés excusées "
+                                              u"absents absentes presentes asistentes ausentes excusa excusan "
+                                              u"excusados participantes");
+        const auto endsItem = [this](qsizetype k) {
+            const qsizetype after = m_words[k].writtenEnd;
+            if (after >= m_text.size()) {
+                return true;
+            }
+            const QChar c = m_text[after];
+            return c == u',' || c == u';' || c == u'\n' || c == u'.'
+                || (c == u' ' && after + 1 < m_text.size()
+                    && (m_text[after + 1] == u';' || m_text[after + 1] == u'(' || m_text[after + 1] == u'\n'));
+        };
+        const auto gapBefore = [this](qsizetype k) {
+            return trim(
+                QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
+        };
+        // Asked of most runs, and nearly none follows a colon or a comma.
+        if (from < 1) {
+            return false;
+        }
+        const QStringView opening = gapBefore(from);
+        if ((opening != u":" && opening != u",") || !endsItem(to - 1) || namesATeam(from, to)) {
+            return false;
+        }
+        const auto nobody = [this](const Word& w) {
+            return m_lexicon.neverNames.contains(key(w)) || isCodeIdentifier(w) || pronouns().contains(key(w))
+                || addressNouns().contains(key(w)) || isAcronym(w) || w.possessive;
+        };
+        if (std::any_of(m_words.begin() + from, m_words.begin() + to, nobody)) {
+            return false;
+        }
+        qsizetype k = from;
+        for (int items = 0; items < 12 && k >= 1; ++items) {
+            const QStringView gap = gapBefore(k);
+            if (gap == u":") {
+                const Word& label = m_words[k - 1];
+                const QStringView before = k >= 2 ? gapBefore(k - 1) : QStringView();
+                return labels.contains(key(label))
+                    && (label.sentenceStart || k == 1 || before.contains(u';') || before.contains(u'\n'));
+            }
+            if (gap != u"," || !endsItem(k - 1)) {
+                return false;
+            }
+            // Back over the item before: its capitalised words and a surname's particles.
+            qsizetype start = k - 1;
+            while (start >= 1 && k - start < 4 && gapBefore(start) != u"," && gapBefore(start) != u":"
+                && gapBefore(start).isEmpty()
+                && (m_words[start - 1].capitalised || surnameParticleWords().contains(key(m_words[start - 1])))) {
+                --start;
+            }
+            // A team may send its apologies too ("apologies: Sales Team, …"), and the list goes on.
+            if (!m_words[start].capitalised) {
+                return false;
+            }
+            k = start;
+        }
+        return false;
+    }
+
     /// Whether word `from` follows, with its colon, a label that opens a line or a sentence and says a person
     /// follows ("Name:", "Ansprechpartner:", "Contacto :", "Assignee:"): 2 where the label asks for a name, 1 where
     /// it asks for someone, 0 where there is none.
@@ -4452,6 +4691,7 @@ private:
     {
         static const WordSet set = wordSet(
             u"asks asked wants wanted prefers preferred suggests suggested knows knew needs arrives arrived left "
+            u"likes liked loves loved hates hated enjoys enjoyed bought brought paid owns "
             u"leaves covers covered handles handled drafts drafted checks checked booked sent emailed rang "
             u"meint meinte fragt fragte kommt kam übernimmt übernahm möchte kümmert schreibt "
             u"s'occupe occupe demande pense veut voulait vient arrive propose préfère attend gère "
@@ -4482,12 +4722,21 @@ private:
             static const WordSet leave
                 = wordSet(u"urlaub vacances congé vacaciones baja permiso leave holiday holidays");
             static const WordSet on = wordSet(u"on in im en de");
+            // "Moira and Callum McAuley own it": listed with someone's full name.
+            static const WordSet conjunctions = wordSet(u"and und et y e");
+            if (conjunctions.contains(next) && k + 3 < m_words.size() && m_words[k + 2].capitalised
+                && m_words[k + 3].capitalised && m_lexicon.given.contains(key(m_words[k + 2]))
+                && !m_lexicon.givenWords.contains(key(m_words[k + 2]))
+                && joinable(m_text, m_words[k + 2].writtenEnd, m_words[k + 3].start) && !isSuffix(m_words[k + 3])
+                && !isHeadWord(m_words[k + 3])) {
+                return true;
+            }
             const WordKey then = lowerAt(k + 2);
             if (!being.contains(next) || then.text.isEmpty()) {
                 return false;
             }
             const WordKey after = on.contains(then) ? lowerAt(k + 3) : WordKey {};
-            return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after));
+            return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after)) || outOfWork(k + 2);
         }
         if (m_profile->personFollowers.contains(next) || peoplesActs().contains(next)) {
             return true;
@@ -4517,7 +4766,8 @@ private:
         if (!being.contains(next) || then.text.isEmpty()) {
             return false;
         }
-        if (awayOrWhen.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs))) {
+        if (awayOrWhen.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs))
+            || outOfWork(k + 2)) {
             return true;
         }
         if (!in.contains(then)) {
@@ -4535,6 +4785,23 @@ private:
         const Word& spot = m_words[at];
         return spot.capitalised ? !isStop(spot) && !m_lexicon.neverNames.contains(key(spot))
                                 : spots.contains(key(spot));
+    }
+
+    /// "is out sick", "is out of office", "is out until Friday": word `k` says someone is not at work, where "is out
+    /// now" is a release and "is out of stock" a product.
+    bool outOfWork(qsizetype k) const
+    {
+        static const WordSet when = wordSet(u"sick ill today tomorrow until till this all");
+        if (k + 1 >= m_words.size() || m_words[k].capitalised || lower(m_words[k]) != u"out"
+            || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_words[k + 1].capitalised) {
+            return false;
+        }
+        const WordKey& next = key(m_words[k + 1]);
+        if (when.contains(next)) {
+            return true;
+        }
+        const qsizetype office = k + 2 < m_words.size() && lower(m_words[k + 2]) == u"the" ? k + 3 : k + 2;
+        return next.text == u"of" && office < m_words.size() && lower(m_words[office]) == u"office";
     }
 
     /// Whether a letter's sign-off of several words and its comma stand right before word `k`: "Bien à vous,", "Un
@@ -4557,6 +4824,128 @@ private:
             || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
     }
 
+    /// Whether word `k` follows the preposition that opens its sentence and is followed by what says goods are to be
+    /// had there: "Bei Lidl gibt es…", "En Primark hay…", "Chez Picard, il y a…", "At Tesco there are…".
+    bool shopWithGoods(qsizetype k) const
+    {
+        static const WordSet openers = wordSet(u"bei beim chez en at in dans");
+        if (k < 1 || !m_words[k - 1].sentenceStart || !openers.contains(key(m_words[k - 1]))
+            || k + 2 >= m_words.size()) {
+            return false;
+        }
+        const auto lowerAt = [this](qsizetype at, QStringView word) {
+            return at < m_words.size() && !m_words[at].capitalised && lower(m_words[at]) == word;
+        };
+        const qsizetype at = k + 1;
+        return (lowerAt(at, u"gibt") && lowerAt(at + 1, u"es")) || lowerAt(at, u"hay")
+            || (lowerAt(at, u"il") && lowerAt(at + 1, u"y"))
+            || (lowerAt(at, u"there") && (lowerAt(at + 1, u"are") || lowerAt(at + 1, u"is")));
+    }
+
+    /// Whether a French or Spanish definite article, or a preposition joined to one, stands right before word `k`.
+    bool articleBeforeName(qsizetype k) const
+    {
+        if ((m_profile != &profiles()[french] && m_profile != &profiles()[spanish]) || k < 1) {
+            return false;
+        }
+        static const WordSet articles = wordSet(u"le la les el los las al au aux del du");
+        const Word& before = m_words[k - 1];
+        if (before.capitalised && !before.sentenceStart) {
+            return false;
+        }
+        return m_words[k].start - before.writtenEnd == 1 && articles.contains(key(before));
+    }
+
+    /// Whether no noun follows the possessive word `k`: a conjunction or a preposition comes next.
+    bool ownsNothing(qsizetype k) const
+    {
+        // "It's Anna Schmidt's.", "Tom Jones's is here": what someone owns may be named before.
+        static const WordSet next = wordSet(u"and or for on at in with to from but");
+        const qsizetype after = m_words[k].writtenEnd;
+        if (after >= m_text.size() || m_text[after] != u' ' || k + 1 >= m_words.size()) {
+            return false;
+        }
+        return !m_words[k + 1].capitalised && m_words[k + 1].start == after + 1 && next.contains(key(m_words[k + 1]));
+    }
+
+    /// Whether the lone name at word `k`, after an article or a possessive, is what a machine does: parked, charging,
+    /// leaking, running or not starting.
+    bool runsAsAMachine(qsizetype k) const
+    {
+        static const WordSet owners = wordSet(u"the my our your his her their die der das meine mein unsere unser "
+                                              u"el mi su nuestro la le ma mon notre");
+        static const WordSet running = wordSet(u"parked needs leaking leaks läuft lief springt arranca arrancaba "
+                                               u"funciona démarre marche");
+        static const WordSet negations = wordSet(u"not no nicht ne n'");
+        if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
+            || !owners.contains(key(m_words[k - 1])) || m_words[k].possessive) {
+            return false;
+        }
+        qsizetype at = k + 1;
+        if (at < m_words.size() && !m_words[at].capitalised && negations.contains(key(m_words[at]))) {
+            ++at;
+        }
+        return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
+            && running.contains(key(m_words[at]));
+    }
+
+    /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
+    /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
+    /// Santiago", "Tarte Tatin").
+    bool namesADish(qsizetype from, qsizetype to) const
+    {
+        static const WordSet foods = wordSet(
+            u"pie pies tart tarts cake cakes pudding puddings hotpot stew pasty pasties sausage sausages ham cheese "
+            u"cheeses sponge bun buns scone scones biscuit biscuits fudge toffee sauce gravy crumble rarebit cream "
+            u"tea ale cider gin whisky whiskey rum relish mustard chutney pickle roll rolls bread loaf steak beef "
+            u"chicken pork lamb duck salmon eggs egg peach pears pear apple apples muffin muffins pancakes crêpe "
+            u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
+            u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
+            u"schnitzel brot");
+        const auto food = [this](qsizetype k) {
+            return k >= 0 && k < m_words.size() && foods.contains(key(m_words[k]));
+        };
+        const Word& last = m_words[to - 1];
+        // "Crêpe Suzette" on a menu, the food's word capitalised too.
+        if (to - from >= 2 && food(from) && !m_lexicon.given.contains(key(m_words[from]))) {
+            return true;
+        }
+        if (to < m_words.size() && !m_words[to].capitalised && !last.possessive
+            && m_words[to].start - last.writtenEnd == 1 && food(to)) {
+            return true;
+        }
+        if (from < 1) {
+            return false;
+        }
+        // "Tarta de Santiago": the dish's name with a particle between, capitalised as a name is; "la tarta de Lucía"
+        // is hers.
+        qsizetype before = from - 1;
+        if (!m_words[before].capitalised && before >= 1
+            && (lower(m_words[before]) == u"de" || lower(m_words[before]) == u"del")) {
+            --before;
+            if (!m_words[before].capitalised) {
+                return false;
+            }
+        }
+        return food(before) && m_words[before + 1].start - m_words[before].writtenEnd == 1;
+    }
+
+    /// Whether the words `from` to `to` follow a birthday's wish with no comma between and end their sentence:
+    /// "Happy Birthday Tegwen!!", "Feliz cumpleaños Aritz".
+    bool birthdayWish(qsizetype from, qsizetype to) const
+    {
+        static const WordSet birthdays = wordSet(u"birthday bday cumpleaños anniversaire geburtstag");
+        static const WordSet wishing = wordSet(u"happy feliz joyeux bon zum");
+        if (from < 2 || m_words[from].start - m_words[from - 1].writtenEnd != 1
+            || !birthdays.contains(key(m_words[from - 1])) || !wishing.contains(key(m_words[from - 2]))) {
+            return false;
+        }
+        const qsizetype after = m_words[to - 1].writtenEnd;
+        const QStringView rest = trim(
+            QStringView(m_text).sliced(after, (to < m_words.size() ? m_words[to].start : m_text.size()) - after));
+        return (to == m_words.size() && rest.isEmpty()) || rest.startsWith(u'!') || rest.startsWith(u'.');
+    }
+
     /// "Yannick et Aïcha", "Nkechi and Chiara": whether word `k` and a given name that is no word stand on either side
     /// of a conjunction (`after`: the given name comes first), with nothing capitalised after the pair.
     bool listedWithSomeone(qsizetype k, bool after) const
@@ -4575,6 +4964,94 @@ private:
             && (first + 3 >= m_words.size() || !m_words[first + 3].capitalised) && !departments().contains(key(w))
             && !m_lexicon.neverNames.contains(key(w)) && !hasAbstractEnding(w) && !pronouns().contains(key(w))
             && !isCodeIdentifier(w) && !isAcronym(w) && !(m_profile == &profiles()[english] && lower(w).endsWith(u's'));
+    }
+
+    /// "ok thanks rory", "jess said she'd look": chat leaves names in lower case; a given name that is no word of any
+    /// of the four languages is someone's after a greeting or thanks, or before what people say.
+    bool lowerCaseName(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (!m_profile->capitalsMarkNames || w.text.size() < 3 || !w.text[0].isLower()) {
+            return false;
+        }
+        static const WordSet greetings = wordSet(u"hi hey hiya thanks thx cheers ta morning");
+        static const WordSet saying = wordSet(u"said says asked wants thinks");
+        const bool greeted
+            = k >= 1 && greetings.contains(key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
+        const bool says = k + 1 < m_words.size() && saying.contains(key(m_words[k + 1]))
+            && m_words[k + 1].start - w.writtenEnd == 1 && (k == 0 || closesClause(m_words[k - 1]) || w.sentenceStart);
+        if (!greeted && !says) {
+            return false;
+        }
+        return m_lexicon.commonGiven.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
+            && (WordDictionary::shipped().spellings(key(w).hash)
+                   & (englishWord | germanWord | frenchWord | spanishWord))
+            == 0;
+    }
+
+    /// Whether word `k` stands between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has Tendai
+    /// sent it?", with the auxiliary opening the sentence or after its question word, and a question mark closing it.
+    bool subjectOfQuestion(qsizetype k) const
+    {
+        static const WordSet auxiliaries = wordSet(u"did does do can could would will should has have is was");
+        static const WordSet questions = wordSet(u"where when why how what which who");
+        // What people do and programs do not: "Why does Zorblix crash?" asks about a program.
+        static const WordSet acts = wordSet(u"leave left go gone say said send sent book booked call called ask "
+                                            u"asked want sign signed park parked meet met bring brought drive come "
+                                            u"tell told think mean");
+        if (k < 1 || k + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            || !auxiliaries.contains(key(m_words[k - 1])) || !followedByVerbLike(k)
+            || !acts.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        const Word& auxiliary = m_words[k - 1];
+        const bool opens = auxiliary.sentenceStart
+            || (k >= 2 && m_words[k - 2].sentenceStart && questions.contains(key(m_words[k - 2])));
+        if (!opens) {
+            return false;
+        }
+        for (qsizetype at = k + 1; at < m_words.size() && at <= k + 12; ++at) {
+            const qsizetype end = m_words[at].writtenEnd;
+            if (end < m_text.size() && m_text[end] == u'?') {
+                return true;
+            }
+            if (closesClause(m_words[at]) && m_text[end] != u',') {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    /// Whether a verb of what people do comes right after word `k`, after the auxiliaries and adverbs that may stand
+    /// before it: "have both asked", "has already left", "will check".
+    bool personalVerbAfter(qsizetype k) const
+    {
+        static const WordSet helpers = wordSet(u"have has had will would is are was were both also just already all "
+                                               u"then still ont sont han están haben sind");
+        qsizetype at = k + 1;
+        while (at < m_words.size() && at <= k + 3 && !m_words[at].capitalised
+            && m_words[at].start - m_words[at - 1].writtenEnd == 1 && helpers.contains(key(m_words[at]))) {
+            ++at;
+        }
+        return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
+            && (peoplesActs().contains(key(m_words[at])) || m_profile->personFollowers.contains(key(m_words[at])));
+    }
+
+    /// "Jun-seo and Aroha have both asked", "Tendai et Wiremu sont partis": two names that no list knows and no
+    /// dictionary holds, opening a clause joined by a conjunction, and what they then do is what people do.
+    bool pairActs(qsizetype k) const
+    {
+        static const WordSet conjunctions = wordSet(u"and et y e und");
+        if (!startsClause(k) || k + 2 >= m_words.size() || m_words[k + 1].capitalised
+            || !conjunctions.contains(key(m_words[k + 1])) || !noWords(k, k + 1)) {
+            return false;
+        }
+        const Word& other = m_words[k + 2];
+        const bool someone = !m_lexicon.givenWords.contains(key(other))
+            && (m_lexicon.given.contains(key(other)) || (!isKnownWord(other) && noWords(k + 2, k + 3)));
+        return other.capitalised && !other.possessive && someone && !isAcronym(m_words[k]) && !isAcronym(other)
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1 && other.start - m_words[k + 1].writtenEnd == 1
+            && personalVerbAfter(k + 2);
     }
 
     /// Whether the words `from` to `to` stand alone on their line, right under a line that a sign-off ends ("Thanks!",
@@ -4772,6 +5249,52 @@ private:
     {
         return k + 2 < m_words.size() && !m_words[k + 1].capitalised && fromWords().contains(key(m_words[k + 1]))
             && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1 && departments().contains(key(m_words[k + 2]));
+    }
+
+    /// Whether word `k` opens a clause after a comma, before a verb, in a list of clauses whose one before it was
+    /// opened by the person found last, also before a verb: "Harriet opened the meeting, Obi presented the figures".
+    bool clauseLikeThePersonsBefore(qsizetype k, const QList<NameToken>& out) const
+    {
+        if (k < 3 || out.isEmpty() || out.last().hypotheses.isEmpty()
+            || out.last().hypotheses.first().tag != NameTag::personalName || !commaBefore(k)
+            || !followedByVerbLike(k)) {
+            return false;
+        }
+        // Back to the person: the words of the clause before are lower case, at most six of them.
+        qsizetype at = k - 1;
+        while (at > 0 && k - at <= 6 && !m_words[at].capitalised) {
+            --at;
+        }
+        const Word& someone = m_words[at];
+        if (someone.end != out.last().end || !followedByVerbLike(at) || k - at < 3) {
+            return false;
+        }
+        // The person opens the clause before: a sentence, a line, a colon or another comma stands before it.
+        if (someone.sentenceStart || at == 0) {
+            return true;
+        }
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, someone.start - m_words[at - 1].writtenEnd);
+        return gap.contains(u':') || gap.contains(u',') || gap.contains(u'\n');
+    }
+
+    /// "Fraser from Ellwood Brandt Recruitment", "Yaw from Skylark Fibre": whether a firm's name follows word `k` and
+    /// "from", ending in a word that closes firms' names.
+    bool fromAFirm(qsizetype k) const
+    {
+        if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+            || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
+            return false;
+        }
+        for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5 && m_words[at].capitalised; ++at) {
+            if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+                return false;
+            }
+            if (at > k + 2 && isSuffix(m_words[at])) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// The words that say where someone is from: "from accounts", "aus dem Vertrieb", "de Contabilidad".

@@ -320,31 +320,45 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement fourthOffice
         = measure(fourthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("fourth office development sentences", fourthOffice);
+    // A fifth, written apart from the detector too, with other people, firms, places and kinds of text still.
+    const QList<Sentence> fifthOfficeText = readCorpus(u"office-dev-5.txt"_qs);
+    ASSERT_GE(fifthOfficeText.size(), 250);
+    const Measurement fifthOffice
+        = measure(fifthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("fifth office development sentences", fifthOffice);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"iban"_qs).recall(), 1.0);
     EXPECT_GE(eval.overall().f2(), 0.97);
-    EXPECT_GE(dev.overall().f2(), 0.98);
+    EXPECT_GE(dev.overall().f2(), 0.985);
     EXPECT_LE(eval.lookalikeRate(), 0.05);
-    EXPECT_LE(dev.lookalikeRate(), 0.045);
-    EXPECT_GE(office.overall().f2(), 0.99);
-    EXPECT_LE(office.lookalikeRate(), 0.03);
-    EXPECT_LE(office.lookalikeRateBesideMoney(), 0.015);
-    EXPECT_GE(secondOffice.overall().f2(), 0.985);
-    EXPECT_LE(secondOffice.lookalikeRate(), 0.025);
-    EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.02);
-    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, and at F2 0.892
-    // with the same look-alikes once the dictionaries told names no list knows from common words.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.875);
+    EXPECT_LE(dev.lookalikeRate(), 0.04);
+    EXPECT_GE(office.overall().f2(), 0.995);
+    EXPECT_LE(office.lookalikeRate(), 0.025);
+    EXPECT_LE(office.lookalikeRateBesideMoney(), 0.01);
+    EXPECT_GE(secondOffice.overall().f2(), 0.99);
+    EXPECT_LE(secondOffice.lookalikeRate(), 0.02);
+    EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.015);
+    // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, at F2 0.892
+    // with the same look-alikes once the dictionaries told names no list knows from common words, and at F2 0.899
+    // once more languages' given names, lists of who was present, abbreviated titles and clubs were read.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.89);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
-    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, and at F2 0.881
-    // with 8.8% once the dictionaries were read.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.865);
-    EXPECT_LE(fourthOffice.lookalikeRate(), 0.092);
-    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.092);
+    // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
+    // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
+    // around them, more languages' given names were known and shops, dishes and machines were told from firms and
+    // towns.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.945);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.06);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.06);
+    // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
+    // F2 0.949 with 5.2% once it was tuned on beside the others.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.94);
+    EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -553,6 +567,7 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"Las fiestas de San Fermín empiezan el sábado; ella vive en San Sebastián.", { u"San Sebastián"_qs } },
         { u"On fête la Saint-Sylvestre au bureau, puis la fête de la Saint-Jean à Lyon.", { u"Lyon"_qs } },
         { u"Le bureau ferme pour Noël.", {} },
+        { u"La oficina cierra el Día de Reyes; Reyes Ortega abre el lunes.", { u"Reyes Ortega"_qs } },
         { u"Noël Coward wrote the play.", { u"Noël Coward"_qs } },
         { u"Storm Eunice closed the port; Sturmtief Sabine and la borrasca Filomena followed.", {} },
         { u"The storm kept Katrina Lowe at the airport.", { u"Katrina Lowe"_qs } },
@@ -685,10 +700,10 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
     });
 }
 
-// Office text names people by a given name alone, at a sentence's start as often as inside it, by names no list knows
-// where only a person can stand (a form's field for a name too), and small firms by their owners' names joined with "&"
-// or "e Hijos", or after the trade that opens them; a trade or a "Partner" after "und" closes a firm only where a name
-// stands before it, since German nouns have capitals.
+// Office text names people by a given name alone, at a sentence's start as often as inside it, from any language, by
+// names no list knows where only a person can stand (a form's field for a name too), and small firms by their owners'
+// names joined with "&" or "e Hijos", or after the trade that opens them; a trade or a "Partner" after "und" closes a
+// firm only where a name stands before it, since German nouns have capitals.
 TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
 {
     expectFound({
@@ -696,6 +711,34 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
         { u"Friederike hat heute frei.", { u"person:Friederike"_qs } },
         { u"Thibault s'occupe du devis.", { u"person:Thibault"_qs } },
         { u"Horatio Quillfeather will join by phone.", { u"person:Horatio Quillfeather"_qs } },
+        // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
+        { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
+            { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
+        { u"Radosław hat gestern angerufen.", { u"person:Radosław"_qs } },
+        { u"Xabier trae el vino; pregunta a Amparo.", { u"person:Xabier"_qs, u"person:Amparo"_qs } },
+        { u"Ask Alun about it.", { u"person:Alun"_qs } },
+        // An abbreviated title is one in a short letter read as another language, and family words stand before a
+        // relative's given name as titles do.
+        { u"Estimada Sra. Quintela-Brandão, le escribimos por su contrato.", { u"person:Quintela-Brandão"_qs } },
+        { u"Gast: Herr Emil von Stetten; Tante Hedwig kommt auch.",
+            { u"person:Emil von Stetten"_qs, u"person:Hedwig"_qs } },
+        { u"Grosses bises de Mamie Gisèle !", { u"person:Gisèle"_qs } },
+        // Sports clubs by the letters that open their names, and small firms by the trade or the service that closes
+        // them; a meeting's letters before "of" are no part of the club.
+        { u"La asamblea del club CD Atlético Villarejo es el lunes.", { u"organization:CD Atlético Villarejo"_qs } },
+        { u"The AGM of Pendleford Harriers is on Tuesday; the quote from Colne Hardware came.",
+            { u"organization:Pendleford Harriers"_qs, u"organization:Colne Hardware"_qs } },
+        { u"The US office and the US team.", {} },
+        { u"Kinésithérapie des Lilas a déplacé la séance.", { u"organization:Kinésithérapie des Lilas"_qs } },
+        { u"Podología Arrabal ha cambiado la cita; trabajé en Autocares Quiñones.",
+            { u"organization:Podología Arrabal"_qs, u"organization:Autocares Quiñones"_qs } },
+        { u"La fisioterapia es buena. Die Physiotherapie hilft.", {} },
+        { u"She moved to St Breward last spring.", { u"place:St Breward"_qs } },
+        // A firm's town after its name and a comma, where a department listed after it stays a department.
+        { u"Booked: Loch Fyne Lodge Hotel, Inveraray, two nights. Thanks to Quorbix Ltd, Finance and Support.",
+            { u"organization:Loch Fyne Lodge Hotel"_qs, u"place:Inveraray"_qs, u"organization:Quorbix Ltd"_qs } },
+        // Three blanks set a form's fields apart, which no name runs across.
+        { u"Form tutor: Mrs Obiageli   Head of year: Mr D. Pask", { u"person:Obiageli"_qs, u"person:D. Pask"_qs } },
         // A rarer name alone at the start is someone's where it acts or is somewhere; where it only stands before a
         // noun it is more often a project's.
         { u"Eudora is in Lisbon this week.", { u"person:Eudora"_qs, u"place:Lisbon"_qs } },
@@ -802,9 +845,14 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 }
 
 // Office text names its meeting rooms after rivers and towns, greets everyone with a pronoun after "à" or "a", gives a
-// role, a carrier's letters and a character its capitals, sets type in fonts, and names the shops people run by their
-// trade; a firm's program is what its licences, sets, passwords and files belong to. Beside each, the town, the person,
-// the firm and the shop of the same shape.
+// role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
+// trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
+// and files belong to, a title before a plain English word names a drink or a character, a town or a name beside a
+// food's word names a dish, a maker or a town that is parked, runs or will not start names a car or a machine, a full
+// name in the possessive that owns nothing after it names a drink or a shop, a cottage or a farm names a house, and a
+// lone name after a French or Spanish article a shop or a thing, where countries and institutions keep theirs, as a
+// firm is its shop where goods are to be had.
+// Beside each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -828,6 +876,26 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Mi hija quiere una tarta de Peppa Pig, y Lucía quiere la tarta de Lucía.",
             { u"person:Lucía"_qs, u"person:Lucía"_qs } },
         { u"Les enfants veulent un gâteau Bob l'éponge.", {} },
+        { u"On the menu: Chicken Kiev, a Lancashire hotpot and Tarta de Santiago; Crêpe Suzette follows.", {} },
+        { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
+            { u"person:Torquil"_qs, u"place:Cornwall"_qs } },
+        { u"The Tesla needs charging, die Miele läuft nicht, mi Ibiza no arranca.", {} },
+        { u"Tesla hired engineers in Ibiza.", { u"organization:Tesla"_qs, u"place:Ibiza"_qs } },
+        { u"Mum brought Ben & Jerry's for the kids and Jack Daniel's for the grown-ups.", {} },
+        { u"That laptop? It's Anna Schmidt's, and Tom Jones's is here.",
+            { u"person:Anna Schmidt"_qs, u"person:Tom Jones"_qs } },
+        { u"Viewing at Ivy Cottage, then Mill Farm; Anna Lodge will show us round.", { u"person:Anna Lodge"_qs } },
+        { u"Elle a oublié son badge au Franprix ; on se voit au Canada, chez Renault.",
+            { u"place:Canada"_qs, u"organization:Renault"_qs } },
+        { u"Se dejó la mochila en el Alcampo; trabaja en el Hospital Comarcal de Zumárraga.",
+            { u"organization:Hospital Comarcal de Zumárraga"_qs } },
+        { u"La réunion avec la SNCF est à Lyon.", { u"organization:SNCF"_qs, u"place:Lyon"_qs } },
+        { u"Bei Aldi gibt es heute Spargel; bei Siemens arbeiten 300 Leute.", { u"organization:Siemens"_qs } },
+        { u"At Tesco there are deals on coffee. In Leeds there are two offices.", { u"place:Leeds"_qs } },
+        { u"Tesco vouchers are in the drawer; the Halifax app logged me out; send it to the Leeds office.",
+            { u"place:Leeds"_qs } },
+        { u"Tesco engineers visited, and the Halifax branch closed.",
+            { u"organization:Tesco"_qs, u"place:Halifax"_qs } },
         { u"Set the headings in Roboto and the body text in Lato.", {} },
         { u"Oracle licences expire in June; Oracle engineers visited us.", { u"organization:Oracle"_qs } },
         { u"Lego sets are in the cupboard.", {} },
@@ -841,6 +909,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Rôtisserie Dumas ouvre lundi.", { u"organization:Rôtisserie Dumas"_qs } },
         { u"Die Glaserei Brandt kommt morgen.", { u"organization:Glaserei Brandt"_qs } },
         { u"Harbrook Lettings manages the flat.", { u"organization:Harbrook Lettings"_qs } },
+        { u"Thornleigh Packaging sent the samples; the quote from Brackwell Security is in.",
+            { u"organization:Thornleigh Packaging"_qs, u"organization:Brackwell Security"_qs } },
+        { u"Die Kosten für Catering trägt der Verein.", {} },
+        { u"Dr Pepper and Mr Clean are in the cupboard; Dr Okafor and Mrs Baker are in the clinic.",
+            { u"person:Okafor"_qs, u"person:Baker"_qs } },
+        { u"Mme Rivière a signé.", { u"person:Rivière"_qs } },
         { u"El fontanero de Saneamientos Quiroga viene; cenamos en el Asador Albadalejo.",
             { u"organization:Saneamientos Quiroga"_qs, u"organization:Asador Albadalejo"_qs } },
         { u"Eneko trabaja ahora en Ikusi Tech.", { u"person:Eneko"_qs, u"organization:Ikusi Tech"_qs } },
@@ -864,8 +938,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 }
 
 // People whom no list knows, or whose given name is also a word, found by where they stand: saying something,
-// listed after someone's given name, signing with a sign-off of several words, away or on leave. The nouns that say
-// things and the words that are only somewhere stay unnamed.
+// listed after someone's given name or beside another such name before what people do or beside someone's full name,
+// addressed before a dash, called by a nickname in quotes, opening a clause listed after one someone opened, from a
+// firm, asked about between a question's auxiliary and its verb, signing with a sign-off of several words, away, out or
+// on leave, or opening a sentence whose colon is no heading's. The nouns that say things, the words that are only
+// somewhere and the programs that are out of stock or crash stay unnamed.
 TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
 {
     expectFound({
@@ -918,6 +995,36 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Minutes taken by Tobenna; the site is powered by Quorbix.", { u"person:Tobenna"_qs } },
         { u"Feliz cumpleaños, Covadonga! Happy Birthday to the whole team!", { u"person:Covadonga"_qs } },
         { u"Summer's end is near.", {} },
+        { u"Zenawit left a note: the printer code has changed.", { u"person:Zenawit"_qs } },
+        { u"Thandiwe is out until Thursday; Grace is out sick; Quorbix is out of stock.",
+            { u"person:Thandiwe"_qs, u"person:Grace"_qs } },
+        { u"Zenawit and Abrehet have both signed the lease. Zorblix and Qantor are on the shelf.",
+            { u"person:Zenawit"_qs, u"person:Abrehet"_qs } },
+        { u"Where did Yordanos park the van? Why does Zorblix crash on start?", { u"person:Yordanos"_qs } },
+        { u"Abrehet likes oolong, Yordanos bought the cake.", { u"person:Abrehet"_qs, u"person:Yordanos"_qs } },
+        { u"Notes: Harriet chaired the call, Tsegalem shared the figures, Mahlit took notes.",
+            { u"person:Harriet"_qs, u"person:Tsegalem"_qs, u"person:Mahlit"_qs } },
+        { u"Harriet opened the ticket, Finance approved it.", { u"person:Harriet"_qs } },
+        { u"Ottilie — ring me when you're free. Release 4 — check the notes.", { u"person:Ottilie"_qs } },
+        { u"Amber and Callum Fraser run the shop.", { u"person:Amber"_qs, u"person:Callum Fraser"_qs } },
+        // Chat leaves names in lower case: a given name that is no word, thanked or saying something.
+        { u"ok thanks callum, see you at the pub\npriya said she'd look at it after lunch",
+            { u"person:callum"_qs, u"person:priya"_qs } },
+        { u"thanks mark, and hi grace; the boss said no.", {} },
+        { u"Ask Robert “Bobby” Kaczmarek about the van; I told Anna \"Yes\" and left.",
+            { u"person:Robert “Bobby” Kaczmarek"_qs, u"person:Anna"_qs } },
+        { u"Morwood from Pennick Glass Ltd phoned; Finance from Quorbix Ltd did not.",
+            { u"person:Morwood"_qs, u"organization:Pennick Glass Ltd"_qs, u"organization:Quorbix Ltd"_qs } },
+        // A short text the identifier cannot tell is read by its own words.
+        { u"Iker vuelve en tren desde Villablino.", { u"person:Iker"_qs, u"place:Villablino"_qs } },
+        { u"In Dornhausen gibt es einen Markt.", { u"place:Dornhausen"_qs } },
+        { u"Attendees: Tsegalem Bekele, Lachlan Innes, Marit; apologies: Sales Team, Mahlit Haile.",
+            { u"person:Tsegalem Bekele"_qs, u"person:Lachlan Innes"_qs, u"person:Marit"_qs,
+                u"person:Mahlit Haile"_qs } },
+        { u"Présents : Gwenaël Le Du, Zenawit ; excusés : Support, Hanneke.",
+            { u"person:Gwenaël Le Du"_qs, u"person:Zenawit"_qs, u"person:Hanneke"_qs } },
+        { u"Happy Birthday Abrehet!! Happy Birthday Team!", { u"person:Abrehet"_qs } },
+        { u"Joyeux anniversaire Yordanos !", { u"person:Yordanos"_qs } },
     });
 }
 
