@@ -4,7 +4,9 @@
 // temporary home, the first launch's welcome closed, a brain created in its settings sheet and opened, "Browse" clicked
 // in its sources and the notes chosen; timed until the run's report. The brain is a full-text one, or (second argument
 // 1) an "Indexed" one whose vectors come from the user's "Custom AI" server, here a scripted one on 127.0.0.1 that
-// answers at once; each is weighed against the same folder indexed into a brain of its kind without the window.
+// answers at once; each is weighed against the same folder indexed into a brain of its kind without the window. The
+// third argument is the global redaction switch (on, as a first launch leaves it; 0: off, the texts leave as written),
+// so the cost of redacting what the embedding requests carry shows beside the same run without it.
 // Reported: the wall time per file, the GUI thread's busy share (its processor time over the wall time) and its longest
 // stall (the longest gap of a 5 ms timer on it) during the run and in the second after its report, beside that timer's
 // longest gap and the GUI thread's busy share on the idle window in the second before the click (what the machine's
@@ -18,6 +20,7 @@
 #include "brain/BrainViewModel.h"
 #include "platform/FileChooser.h"
 #include "platform/desktop/PlatformServices.h"
+#include "redaction/RedactionSettings.h"
 #include "support/ScriptedServer.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
@@ -275,6 +278,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
         if (indexed) {
             chooseCustomEmbeddings(environment, server);
         }
+        environment.redactionSettings->setEnabled(state.range(2) == 1);
         ApplicationShell shell(*application, std::move(environment));
         BrainViewModel* brains = nullptr;
         sources::AddSourcesSheet* offer = openNewBrain(shell, brains, indexed);
@@ -427,9 +431,10 @@ BENCHMARK(IndexTheFolderHeadless)->Apply(folderSizes);
 BENCHMARK(IndexTheFolderHeadlessFullText)->Apply(folderSizes);
 
 BENCHMARK(AddAFolderThroughTheBrainWindow)
-    ->ArgNames({ "files", "embeddings" })
-    ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 } })
-    ->Args({ 10000, 0 })
+    ->ArgNames({ "files", "embeddings", "redaction" })
+    ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 }, { 1 } })
+    ->Args({ 1000, 1, 0 })
+    ->Args({ 10000, 0, 1 })
     ->Apply(oneRunEach);
 
 /// With "--large_folders": the folders whose cost per file, set beside the 1,000-file run's, shows

@@ -386,6 +386,13 @@ void AppEnvironment::composeRetrieval(std::shared_ptr<QueryEmbedder> embedder,
                 return shared->embedModelDimension(preference, catalogue.lock());
             });
     }
+    // A question leaves redacted as the brain's chunks did, in the same map, so their vectors meet.
+    retrieval->setSentQuestion([held = std::weak_ptr<ProviderRedactor>(redactor)](const RetrievalRequest& request) {
+        const QString scope
+            = request.redactionScope ? *request.redactionScope : redactionScopeOf(request.brainName, request.brainId);
+        Result<QStringList> sent = embeddingTextsToSend(held, { request.question }, scope, request.modelPreference);
+        return sent ? Result<QString>(sent->value(0)) : Result<QString>(sent.error());
+    });
     std::shared_ptr<UserDefaults> settings = defaults;
     ReRankService::Services rerank;
     rerank.http = http;

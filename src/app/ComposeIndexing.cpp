@@ -3,6 +3,7 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
+#include "ai/provider/ProviderRedactor.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
@@ -112,6 +113,12 @@ void AppEnvironment::composeIndexing()
     std::shared_ptr<Embedder> embedder = savedConnectionEmbedder();
     auto sessions = std::make_shared<IndexingSessions>(
         brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; }, embeddingPacer);
+    // A brain's chunks leave under its redaction setting, as its chat requests do; the chunk
+    // store keeps them as written.
+    sessions->setSentTexts(
+        [held = std::weak_ptr<ProviderRedactor>(redactor)](QStringList texts, QString scope, ModelPreference model) {
+            return embeddingTextsToSend(held, std::move(texts), scope, model);
+        });
     indexing = std::make_shared<IndexingRunServices>();
     if (!indexingProgress) {
         indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();

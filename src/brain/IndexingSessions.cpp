@@ -137,7 +137,8 @@ QString IndexingSessions::sessionKey(const QString& folderName, const ModelPrefe
     return folderName + u'_' + preference.provider + u'_' + preference.model;
 }
 
-VectorStore::Options IndexingSessions::optionsFor(const QString& folderName, const ModelPreference& preference)
+VectorStore::Options IndexingSessions::optionsFor(
+    const QString& folderName, const ModelPreference& preference, const QString& redactionScope)
 {
     VectorStore::Options options;
     options.preference = preference;
@@ -145,6 +146,12 @@ VectorStore::Options IndexingSessions::optionsFor(const QString& folderName, con
     options.existingDimension = modelPreference::isBM25Only(preference) ? -1 : brainDimension(folderName, preference);
     options.skipFAISS = modelPreference::isBM25Only(preference);
     options.pacer = m_pacer;
+    if (m_sentTexts) {
+        options.sentTexts = [sentTexts = m_sentTexts, scope = redactionScope.isEmpty() ? folderName : redactionScope,
+                                preference](QStringList texts) {
+            return sentTexts(std::move(texts), scope, preference);
+        };
+    }
     return options;
 }
 
@@ -165,10 +172,10 @@ qsizetype IndexingSessions::sessionChunkCount(const QString& folderName, const M
     return current ? current->store->chunkCount() : -1;
 }
 
-std::optional<AppError> IndexingSessions::openChecked(
-    const QString& folderName, const ModelPreference& preference, std::shared_ptr<VectorStore>& store)
+std::optional<AppError> IndexingSessions::openChecked(const QString& folderName, const ModelPreference& preference,
+    std::shared_ptr<VectorStore>& store, const QString& redactionScope)
 {
-    store = VectorStore::open(brainFolder(folderName), optionsFor(folderName, preference));
+    store = VectorStore::open(brainFolder(folderName), optionsFor(folderName, preference, redactionScope));
     std::optional<AppError> broken = store->needsReindex();
     // Two models of one width would otherwise mix their vectors in one index without a complaint.
     if (const std::optional<BrainStamp> stamp = store->stamp(); !broken && stamp && stamp->vectors > 0
@@ -184,10 +191,11 @@ std::optional<AppError> IndexingSessions::openChecked(
     return broken;
 }
 
-Result<void> IndexingSessions::startSession(const QString& folderName, const ModelPreference& preference)
+Result<void> IndexingSessions::startSession(
+    const QString& folderName, const ModelPreference& preference, const QString& redactionScope)
 {
     auto fresh = std::make_shared<Session>();
-    if (std::optional<AppError> broken = openChecked(folderName, preference, fresh->store)) {
+    if (std::optional<AppError> broken = openChecked(folderName, preference, fresh->store, redactionScope)) {
         return *broken;
     }
     std::unique_lock lock(m_mutex);

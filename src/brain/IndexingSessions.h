@@ -69,10 +69,18 @@ public:
     /// "<folder name>_<provider>_<model>".
     static QString sessionKey(const QString& folderName, const ModelPreference& preference);
 
+    /// What an embedding request of a brain carries for its chunks' texts: the texts as they may
+    /// leave under the redaction setting `scope` keys (`redactionScopeOf`). Called on a worker; set
+    /// before the first session. Absent: the texts as they are.
+    using SentTexts = std::function<Result<QStringList>(QStringList texts, QString scope, ModelPreference model)>;
+    void setSentTexts(SentTexts sentTexts) { m_sentTexts = std::move(sentTexts); }
+
     /// Opens the brain's store for indexing (reloading it from disk). Fails when the brain's files
     /// disagree, or hold vectors of a model other than `preference`, and it must be indexed again
-    /// from scratch.
-    Result<void> startSession(const QString& folderName, const ModelPreference& preference);
+    /// from scratch. The chunks' texts leave under the redaction setting `redactionScope` keys (empty:
+    /// the folder name's).
+    Result<void> startSession(
+        const QString& folderName, const ModelPreference& preference, const QString& redactionScope = QString());
     /// Saves everything the session added and releases its store.
     Result<void> endSession(const QString& folderName, const ModelPreference& preference);
     bool hasSession(const QString& folderName, const ModelPreference& preference) const;
@@ -142,12 +150,14 @@ private:
     };
     std::shared_ptr<Session> session(const QString& key) const;
     /// Opens the brain's store into `store`; why it cannot be indexed into, if it cannot.
-    std::optional<AppError> openChecked(
-        const QString& folderName, const ModelPreference& preference, std::shared_ptr<VectorStore>& store);
-    VectorStore::Options optionsFor(const QString& folderName, const ModelPreference& preference);
+    std::optional<AppError> openChecked(const QString& folderName, const ModelPreference& preference,
+        std::shared_ptr<VectorStore>& store, const QString& redactionScope = QString());
+    VectorStore::Options optionsFor(
+        const QString& folderName, const ModelPreference& preference, const QString& redactionScope);
 
     QString m_brainsDirectory;
     EmbedderFactory m_embedders;
+    SentTexts m_sentTexts;
     std::shared_ptr<EmbeddingRateLimiterManager> m_pacer;
     mutable std::shared_mutex m_mutex;
     QHash<QString, std::shared_ptr<Session>> m_sessions;

@@ -186,7 +186,7 @@ Result<void> LocalServerProvider::keyMayTravel() const
 
 bool LocalServerProvider::isLocalService() const
 {
-    return BaseAIProvider::isLocalService() && isLoopbackHost(rootAddress(m_rootUrl).host());
+    return staysOnThisComputer(kind(), rootAddress(m_rootUrl));
 }
 
 QStringList LocalServerProvider::availableModels() const

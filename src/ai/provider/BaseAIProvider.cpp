@@ -431,7 +431,7 @@ quint64 BaseAIProvider::historyGeneration() const
 
 bool BaseAIProvider::isLocalService() const
 {
-    return kind() == AIProviderEnum::offlineAI || kind() == AIProviderEnum::corvaneOffline;
+    return staysOnThisComputer(kind());
 }
 
 std::optional<QString> BaseAIProvider::redactionSkipReason() const

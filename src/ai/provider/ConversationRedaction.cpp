@@ -2,6 +2,7 @@
 
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
+#include "foundation/NetworkAddress.h"
 #include "redaction/ProgramText.h"
 
 #include <QMap>
@@ -241,6 +242,39 @@ bool ConversationRedaction::hasPlaceholderInstruction(const QString& systemText)
 QString ConversationRedaction::withPlaceholderInstruction(const QString& systemText)
 {
     return systemText + QStringLiteral("\n\n") + placeholderInstruction;
+}
+
+bool staysOnThisComputer(AIProviderEnum kind, const std::optional<QUrl>& root)
+{
+    const bool localKind = kind == AIProviderEnum::offlineAI || kind == AIProviderEnum::corvaneOffline;
+    return localKind && (!root || isLoopbackHost(root->host()));
+}
+
+Result<QStringList> embeddingTextsToSend(const std::weak_ptr<ProviderRedactor>& redactor, QStringList texts,
+    const QString& scope, const ModelPreference& model)
+{
+    // The chat's own decision, so a brain's text leaves the same way on both roads; a model of no
+    // known service is taken for one elsewhere.
+    ConversationRedaction redaction(redactor);
+    redaction.setBrainId(scope);
+    const std::optional<AIProviderEnum> kind = model.providerKind();
+    try {
+        if (redaction.skipReason(kind && staysOnThisComputer(*kind))) {
+            return texts;
+        }
+    } catch (const AppException& gone) {
+        return gone.error();
+    }
+    const std::shared_ptr<ProviderRedactor> held = redactor.lock();
+    if (!held) {
+        return programQuittingError();
+    }
+    // No conversation: the brain's own map, the one its questions are redacted in too.
+    const QString brain = redaction.currentBrainId();
+    for (QString& text : texts) {
+        text = redactUserParts(*held, text, brain, QString()).anonymizedText;
+    }
+    return texts;
 }
 
 } // namespace corvane

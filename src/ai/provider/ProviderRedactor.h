@@ -1,10 +1,15 @@
 #pragma once
 
+#include "foundation/Result.h"
 #include "redaction/PIIEntityType.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
+#include "vocabulary/AIProviderEnum.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -30,5 +35,19 @@ public:
     /// Every placeholder of the scope's map put back; the text unchanged when there are none.
     virtual QString deAnonymize(const QString& response, const QString& scopeId) const = 0;
 };
+
+/// Whether what a service of this kind is sent stays on this computer: the on-device runtime and the
+/// Ollama-style server. A service reached at an address the user chose (`root`) also needs that
+/// address to be this computer.
+bool staysOnThisComputer(AIProviderEnum kind, const std::optional<QUrl>& root = std::nullopt);
+
+/// The texts of an embedding request as they may leave this computer: redacted as a chat request of
+/// the same brain would be (the setting `scope` keys, see `redactionScopeOf`), in that brain's own
+/// map, so a value gets one placeholder in the brain's chunks and in a later question and their
+/// vectors still meet. Unchanged for a model that runs on this computer or with the setting off.
+/// Fails with "The program is quitting." once the redactor went, so nothing leaves in clear.
+/// Any thread; the detector's work is the caller's thread's.
+Result<QStringList> embeddingTextsToSend(const std::weak_ptr<ProviderRedactor>& redactor, QStringList texts,
+    const QString& scope, const ModelPreference& model);
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/TaskThread.h"
 #include "foundation/Tasks.h"
+#include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 
 #include <QCoreApplication>
@@ -182,6 +183,13 @@ AppError busyError()
         QStringLiteral("Brain is currently updating, please wait for it to complete."));
 }
 
+/// The key the brain's chunks leave under, the one its questions are redacted under too.
+QString redactionScopeOfLease(const IndexingLease& lease)
+{
+    const QUuid id = QUuid::fromString(lease.brainId());
+    return redactionScopeOf(lease.safeName(), id.isNull() ? std::nullopt : std::optional<QUuid>(id));
+}
+
 } // namespace indexinghub_detail
 
 using indexinghub_detail::LockState;
@@ -348,7 +356,9 @@ Result<IndexingLease> IndexingHub::acquireLock(
     if (!lease || !m_services.sessions) {
         return lease;
     }
-    if (Result<void> opened = m_services.sessions->startSession(lease->safeName(), lease->preference()); !opened) {
+    if (Result<void> opened = m_services.sessions->startSession(
+            lease->safeName(), lease->preference(), indexinghub_detail::redactionScopeOfLease(*lease));
+        !opened) {
         // Nothing was added to the brain: the release only frees the lock.
         static_cast<void>(lease->release());
         return opened.error();
@@ -364,11 +374,12 @@ QCoro::Task<Result<IndexingLease>> IndexingHub::acquireLockOffThread(
         co_return lease;
     }
     std::shared_ptr<SyncedKeyValueStore> synced = m_services.synced;
-    auto opening = offload([state = m_state, token = lease->m_token, brainId, sessions = m_services.sessions,
-                               safeName = lease->safeName(), preference = lease->preference()] {
-        state->markBeingIndexed(token, brainId);
-        return sessions ? sessions->startSession(safeName, preference) : Result<void>();
-    });
+    auto opening = offload(
+        [state = m_state, token = lease->m_token, brainId, sessions = m_services.sessions, safeName = lease->safeName(),
+            preference = lease->preference(), scope = indexinghub_detail::redactionScopeOfLease(*lease)] {
+            state->markBeingIndexed(token, brainId);
+            return sessions ? sessions->startSession(safeName, preference, scope) : Result<void>();
+        });
     Result<void> opened = co_await std::move(opening);
     if (synced) {
         synced->synchronize();

@@ -221,8 +221,18 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         }
         dimension = brainDimension;
     }
+    QString question = request.question;
+    if (m_sentQuestion) {
+        auto redacting = offload([sent = m_sentQuestion, request] { return sent(request); });
+        Result<QString> sent = co_await std::move(redacting);
+        if (!sent) {
+            print("The question could not be made ready to send: ", sent.error());
+            co_return DocumentList {};
+        }
+        question = std::move(*sent);
+    }
     std::shared_ptr<QueryEmbedder> embedder = m_embedder;
-    auto embedding = embedder->embedQuery(request.question, request.modelPreference, dimension);
+    auto embedding = embedder->embedQuery(std::move(question), request.modelPreference, dimension);
     Result<EmbeddingResponse> response = co_await embedding;
     if (!response) {
         print("embedding error: ", response.error());

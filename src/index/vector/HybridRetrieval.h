@@ -122,6 +122,12 @@ public:
     using ModelDimensions = std::function<std::optional<int>(const ModelPreference&)>;
     void setModelDimensions(ModelDimensions dimensions) { m_modelDimensions = std::move(dimensions); }
 
+    /// The question as its embedding request may carry it (the brain's redaction, in the program),
+    /// made on a worker; the full-text search keeps the question as typed. A failure finds nothing,
+    /// as a failed embedding does. Absent: the question as typed.
+    using SentQuestion = std::function<Result<QString>(const RetrievalRequest& request)>;
+    void setSentQuestion(SentQuestion sent) { m_sentQuestion = std::move(sent); }
+
     QCoro::Task<DocumentList> askQuestion(RetrievalRequest request);
 
     /// The vector step alone: rows of the brain near `query`, filtered, thresholded, as chunks with
@@ -135,6 +141,7 @@ private:
     std::function<void(const AppError&)> m_notifyFailure;
     FullTextOnlySearch m_fullTextOnly;
     ModelDimensions m_modelDimensions;
+    SentQuestion m_sentQuestion;
 };
 
 } // namespace corvane

@@ -599,12 +599,19 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, Doc
         });
         co_return co_await std::move(adding);
     }
-    auto planning = offload([this, documentsBySource, embeds]() {
+    auto planning = offload([this, documentsBySource, embeds]() -> Result<BatchPlan> {
         Result<BatchPlan> plan = planBatch(documentsBySource);
         if (plan && embeds) {
             plan->freshTexts.reserve(plan->fresh.size());
             for (const Document& chunk : std::as_const(plan->fresh)) {
                 plan->freshTexts.append(embeddingTextFor(chunk));
+            }
+            if (m_options.sentTexts && !plan->freshTexts.isEmpty()) {
+                Result<QStringList> sent = m_options.sentTexts(std::move(plan->freshTexts));
+                if (!sent) {
+                    return sent.error();
+                }
+                plan->freshTexts = std::move(*sent);
             }
         }
         return plan;

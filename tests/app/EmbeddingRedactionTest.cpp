@@ -1,0 +1,218 @@
+// What a brain's embedding requests carry, in the program as main() composes it: a brain indexed and
+// asked through the brain window's and the chat's own roads, every embedding request read back at
+// the scripted server. Under the brain's redaction setting the chunks and the question leave with
+// placeholders, one placeholder for one person in both (so their vectors still meet); off for the
+// brain, or with a model on this computer, they leave as written. The brain's own stores keep the
+// text as written in every case.
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
+
+#include "ai/provider/ProviderMetaManager.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/BrainPaths.h"
+#include "index/vector/VectorStore.h"
+#include "platform/desktop/PlatformServices.h"
+#include "rag/BrainContext.h"
+#include "redaction/BrainDirectory.h"
+#include "redaction/RedactionSettings.h"
+#include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
+#include "support/ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+namespace corvane::embedding_redaction_test {
+
+using async_test::awaitResult;
+using async_test::processEventsUntil;
+
+const QString note = QStringLiteral("Margaret Holloway asked to renew the allotment lease before May. Write to "
+                                    "margaret.holloway@example.org or call (415) 555-0134 about the lease.");
+const QString question = QStringLiteral("When does Margaret Holloway want the lease renewed?");
+
+/// The values of the user's own that must never leave in clear under redaction.
+const char* const personalValues[] = { "Margaret", "Holloway", "margaret.holloway@example.org", "555-0134" };
+
+/// The texts of one embedding request, whether sent as a list or as one string.
+QStringList inputsOf(const test::RecordedRequest& request)
+{
+    QStringList texts;
+    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+    if (!body.is_object() || !body.contains("input")) {
+        return texts;
+    }
+    const nlohmann::json& input = body["input"];
+    if (input.is_string()) {
+        texts.append(QString::fromStdString(input.get<std::string>()));
+    }
+    if (input.is_array()) {
+        for (const nlohmann::json& text : input) {
+            texts.append(QString::fromStdString(text.get<std::string>()));
+        }
+    }
+    return texts;
+}
+
+/// Every embedding request answered with one unit vector per text, as wide as asked (eight unasked);
+/// every chat request with a plain answer.
+void serve(test::ScriptedServer& server)
+{
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        const int width = body.is_object() && body.contains("dimensions") ? body["dimensions"].get<int>() : 8;
+        nlohmann::json vector = nlohmann::json::array();
+        for (int i = 0; i < width; ++i) {
+            vector.push_back(i == 0 ? 1.0 : 0.0);
+        }
+        nlohmann::json data = nlohmann::json::array();
+        for (qsizetype i = 0; i < inputsOf(request).size(); ++i) {
+            data.push_back({ { "object", "embedding" }, { "index", i }, { "embedding", vector } });
+        }
+        const nlohmann::json reply { { "object", "list" }, { "model", body.value("model", std::string()) },
+            { "data", data }, { "usage", { { "prompt_tokens", 2 }, { "total_tokens", 2 } } } };
+        return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+    });
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
+        return test::ScriptedResponse::chatCompletion(R"({"queryType":"factual","expandedQueries":[]})");
+    });
+}
+
+struct Case
+{
+    const char* name;
+    BrainSmartRedactionMode mode;
+    bool globalRedaction;
+    AIProviderEnum provider;
+    const char* model;
+    bool redacted;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EmbeddingRedactionTest : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(EmbeddingRedactionTest, ABrainsChunksAndQuestionLeaveUnderItsRedactionSetting)
+{
+    const Case& c = GetParam();
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    serve(server);
+    AppEnvironment::Machine machine
+        = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
+    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+    environment.defaults->setValue(
+        QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+    environment.redactionSettings->setEnabled(c.globalRedaction);
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(
+        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+    // The Ollama-style server the user runs on this computer.
+    ASSERT_TRUE(awaitResult(connections.saveSelection(
+        ProviderMeta { server.baseUrl().toString(), QString() }, aiProvider::rawValue(AIProviderEnum::offlineAI))));
+    const std::shared_ptr<FilePathHub> paths = environment.brainPaths;
+
+    AppDelegate delegate(std::move(environment));
+    QSignalSpy launched(&delegate, &AppDelegate::launchJobsFinished);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+
+    const QString notes = home.filePath(QStringLiteral("Allotment"));
+    ASSERT_TRUE(QDir().mkpath(notes));
+    QFile file(notes + QStringLiteral("/lease.md"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(note.toUtf8());
+    file.close();
+    BrainViewModel* brains = delegate.brains();
+    ASSERT_NE(brains, nullptr);
+    brains->addNewBrain();
+    BrainItemNew brain = *brains->selectedBrain.get();
+    brain.name = QStringLiteral("Allotment");
+    brain.provider = aiProvider::rawValue(c.provider);
+    brain.model = QString::fromUtf8(c.model);
+    brain.smartRedactionModeRaw = qint16(c.mode);
+    ASSERT_TRUE(brains->saveBrain(brain).ok());
+    const size_t beforeIndexing = server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size();
+    const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ notes }));
+    ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
+    ASSERT_TRUE(brains->lastReport.get().has_value());
+    ASSERT_EQ(brains->lastReport.get()->indexed, 1);
+    brain = *brains->selectedBrain.get();
+    const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
+    QStringList chunkTexts;
+    for (auto request = indexed.begin() + qsizetype(beforeIndexing); request != indexed.end(); ++request) {
+        chunkTexts += inputsOf(*request);
+    }
+    ASSERT_FALSE(chunkTexts.isEmpty()) << "the brain's chunks were embedded";
+
+    BrainContextRequest asking;
+    asking.brainName = *brain.name;
+    asking.textSelected = question;
+    asking.modelPref = { aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") };
+    asking.brainItem = brain;
+    const BrainContextResult found
+        = awaitResult(delegate.environment().brainContext->getBrainContextEnhancedWithMetadata(asking));
+    ASSERT_FALSE(found.error.has_value()) << found.error->describe().toStdString();
+    const auto all = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
+    ASSERT_GT(all.size(), indexed.size()) << "the question was embedded";
+    QStringList questionTexts;
+    for (auto request = all.begin() + qsizetype(indexed.size()); request != all.end(); ++request) {
+        questionTexts += inputsOf(*request);
+    }
+    ASSERT_EQ(questionTexts.size(), 1);
+    const QString chunks = chunkTexts.join(u'\n');
+    const QString asked = questionTexts.front();
+
+    if (c.redacted) {
+        for (const char* value : personalValues) {
+            EXPECT_FALSE(chunks.contains(QString::fromUtf8(value)))
+                << value << " left in a chunk: " << chunks.toStdString();
+            EXPECT_FALSE(asked.contains(QString::fromUtf8(value))) << value << " left in the question";
+        }
+        const QRegularExpressionMatch person = QRegularExpression(QStringLiteral("PERSON_\\d+")).match(asked);
+        ASSERT_TRUE(person.hasMatch()) << asked.toStdString();
+        EXPECT_TRUE(chunks.contains(person.captured())) << "one placeholder for one person: " << chunks.toStdString();
+        EXPECT_TRUE(chunks.contains(QStringLiteral("EMAIL_"))) << chunks.toStdString();
+    } else {
+        EXPECT_TRUE(chunks.contains(QStringLiteral("Margaret Holloway"))) << chunks.toStdString();
+        EXPECT_TRUE(chunks.contains(QStringLiteral("margaret.holloway@example.org"))) << chunks.toStdString();
+        EXPECT_EQ(asked, question);
+    }
+
+    // Only what leaves changes: the brain's chunk store and the chunks found keep the text as written.
+    VectorStore::Options options;
+    options.preference = { *brain.provider, *brain.model };
+    const auto store = VectorStore::open(paths->getFaissIndexCorvanePath(*brain.safeName), options);
+    ASSERT_FALSE(store->documents().isEmpty());
+    EXPECT_TRUE(store->documents().first().text().contains(QStringLiteral("margaret.holloway@example.org")));
+    store->close();
+    ASSERT_FALSE(found.documents.isEmpty()) << "the question finds the brain's chunk";
+    EXPECT_TRUE(found.documents.first().text().contains(QStringLiteral("Margaret Holloway")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EmbeddingRedactionTest,
+    ::testing::Values(Case { "UseGlobalWithRedactionOn", BrainSmartRedactionMode::useGlobal, true,
+                          AIProviderEnum::openAI, "text-embedding-3-small", true },
+        Case { "AlwaysOnWithRedactionOffGlobally", BrainSmartRedactionMode::alwaysEnable, false, AIProviderEnum::openAI,
+            "text-embedding-3-small", true },
+        Case { "OffForThisBrain", BrainSmartRedactionMode::disableForBrain, true, AIProviderEnum::openAI,
+            "text-embedding-3-small", false },
+        Case { "OllamaOnThisComputer", BrainSmartRedactionMode::useGlobal, true, AIProviderEnum::offlineAI,
+            "nomic-embed-text", false }),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace corvane::embedding_redaction_test
