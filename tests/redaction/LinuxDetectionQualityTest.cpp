@@ -449,8 +449,8 @@ TEST(LinuxDetectionQuality, HeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 150);
 
     // This text is still short of the aims the first set meets (F2 0.97, at most 3% of the look-alikes flagged):
-    // measured at F2 0.949 and 4.9%, it is held a little under that, so that a regression shows.
-    EXPECT_GE(m.overall().f2(), 0.94);
+    // measured at F2 0.955 and 4.9%, it is held a little under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.945);
     EXPECT_LE(m.lookalikeRate(), 0.055);
     for (const auto& [kind, byLanguage] : m.scores) {
         for (const auto& [language, score] : byLanguage) {
@@ -472,9 +472,25 @@ TEST(LinuxDetectionQuality, SecondHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 250);
 
     // The aims are F2 0.97 and at most 2% of the look-alikes flagged as anything but an amount of money; this text
-    // is far short of them: measured at F2 0.864 and 11.9%, it is held just under that, so that a regression shows.
-    EXPECT_GE(m.overall().f2(), 0.855);
+    // is far short of them: measured at F2 0.878 and 11.9%, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.87);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.125);
+}
+
+// A third held-out set of office text, by a writer who never saw the detector, frozen before its first measurement:
+// other people, firms and products again (tickets, referrals, invoices, recipes, club notices, reviews), names of many
+// origins and with particles, given names alone at a sentence's start, and cakes, rooms and objects named like people.
+TEST(LinuxDetectionQuality, ThirdHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(
+        measureHeldOut(u"heldout-office-3.txt"_qs, 400, "third held-out office text", "third held-out office text", m));
+    ASSERT_GE(m.lookalikes, 350);
+
+    // Far short of the aims as well: measured once, at F2 0.829 and 7.1%, it is held just under that, so that a
+    // regression shows.
+    EXPECT_GE(m.overall().f2(), 0.82);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.075);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
