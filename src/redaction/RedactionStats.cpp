@@ -1,11 +1,13 @@
 #include "redaction/RedactionStats.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/MainThread.h"
 #include "foundation/Sqlite.h"
 #include "foundation/StrictJson.h"
 #include "foundation/Tasks.h"
 #include "platform/Clock.h"
 
+#include <QThread>
 #include <QTimer>
 
 namespace corvane {
@@ -303,9 +305,13 @@ void RedactionStatsManager::increment(const QUuid& brainId, const QHash<PIIEntit
 
 void RedactionStatsManager::scheduleCheck(std::chrono::milliseconds delay)
 {
-    // Queued to this object from other threads: dropped, not run, if the manager is gone by then.
-    QMetaObject::invokeMethod(
-        this, [this, delay] { m_timer->start(delay); }, Qt::AutoConnection);
+    if (thread() == QThread::currentThread()) {
+        m_timer->start(delay);
+        return;
+    }
+    // Queued to this object from other threads (a redaction made on a worker): dropped, not run, if
+    // the manager is gone by then, and handed over through the lock the sanitizer can see.
+    postToThreadOf(this, [this, delay] { m_timer->start(delay); });
 }
 
 bool RedactionStatsManager::hasPending() const
