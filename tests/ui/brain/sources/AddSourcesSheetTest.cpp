@@ -181,8 +181,8 @@ TEST_F(AddSourcesSheetTest, RowsShowTheirBadgeAndSymbolColour)
     };
     EXPECT_LE(corvane::test::view_checks::distinctColors(notes, badgeArea(notes)), 2);
     EXPECT_GT(corvane::test::view_checks::distinctColors(notion, badgeArea(notion)), 2);
-    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 7);
-    EXPECT_EQ(badges.mid(9), texts({ "Add", "Add" }));
+    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 6);
+    EXPECT_EQ(badges.mid(8), texts({ "Add", "Add" }));
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("Files & Folders")), CorvaneTheme::Primary::p500().current());
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("YouTube Video")), QColor(Qt::red));
 }
