@@ -59,6 +59,36 @@ TEST(GraphemesTest, TheFirstCharactersNeverSplitOne)
     }
 }
 
+TEST(GraphemesTest, ACutTextEndsInAnEllipsisWithinTheCount)
+{
+    const QString ellipsis(QChar(0x2026));
+    struct Case
+    {
+        const char* name;
+        QString text;
+        qsizetype count;
+        QString kept;
+    };
+    const Case cases[] = {
+        // A thread's title holds 60 characters.
+        { "one over", QString(61, u'a'), 60, QString(59, u'a') + ellipsis },
+        { "exactly the count", QString(60, u'b'), 60, QString(60, u'b') },
+        { "shorter", QStringLiteral("Orion launch"), 60, QStringLiteral("Orion launch") },
+        { "a space before the cut is dropped", QStringLiteral("abcd efgh"), 6, QStringLiteral("abcd") + ellipsis },
+        { "combining accents stay whole", accented.repeated(8), 5, accented.repeated(4) + ellipsis },
+        { "emoji sequences stay whole", family.repeated(4), 3, family.repeated(2) + ellipsis },
+        { "room for the ellipsis only", QStringLiteral("abc"), 1, ellipsis },
+        { "zero", QStringLiteral("abc"), 0, QString() },
+        { "empty", QString(), 5, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cut = cutWithEllipsis(c.text, c.count);
+        EXPECT_EQ(cut, c.kept);
+        EXPECT_LE(graphemeCount(cut), std::max<qsizetype>(c.count, 0));
+    }
+}
+
 TEST(GraphemesTest, CharactersAndChunksKeepClustersWhole)
 {
     EXPECT_EQ(graphemes(QString()), QStringList());
