@@ -129,6 +129,22 @@ protected:
 
     void send(const QString& text) { main_window_steps::sendFromComposer(main, text); }
 
+    /// Opens the general chat's thread list from the sidebar and its settings panel; null when
+    /// either does not show.
+    ChatListLumenoView* openThreadListSettings()
+    {
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        ChatListLumenoView* list = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] { return (list = visibleIn<ChatListLumenoView>(main->window())); }));
+        if (!list || !list->settingsToggle()) {
+            return nullptr;
+        }
+        QTest::mouseClick(list->settingsToggle(), Qt::LeftButton);
+        const bool shown
+            = processEventsUntil([&] { return list->settingsPanel() && list->settingsPanel()->isVisible(); });
+        return shown ? list : nullptr;
+    }
+
     /// Greets as `greetInGeneralChat` does; every chat request after the answer fails with the
     /// status and body: the next question's classification, its research and its answer.
     void greetThenFail(int status, const QByteArray& body)
@@ -305,12 +321,8 @@ TEST_F(GeneralChatModelTest, TheThreadListsSettingsNameTheChatModelBeforeAnyConv
     if (HasFatalFailure()) {
         return;
     }
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ChatListLumenoView* list = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (list = visibleIn<ChatListLumenoView>(main->window())); }));
-    ASSERT_NE(list->settingsToggle(), nullptr);
-    QTest::mouseClick(list->settingsToggle(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return list->settingsPanel() && list->settingsPanel()->isVisible(); }));
+    ChatListLumenoView* list = openThreadListSettings();
+    ASSERT_NE(list, nullptr) << "the thread list's settings do not open";
     const QList<DropDownRow*> rows = list->settingsPanel()->rows();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first()->title(), QStringLiteral("Model"));
@@ -649,11 +661,8 @@ TEST_F(GeneralChatModelTest, AModelPickedInTheThreadListsPanelAnswersTheNextNewC
     if (HasFatalFailure()) {
         return;
     }
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ChatListLumenoView* list = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (list = visibleIn<ChatListLumenoView>(main->window())); }));
-    QTest::mouseClick(list->settingsToggle(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return list->settingsPanel() && list->settingsPanel()->isVisible(); }));
+    ChatListLumenoView* list = openThreadListSettings();
+    ASSERT_NE(list, nullptr) << "the thread list's settings do not open";
     DropDownRow* modelRow = list->settingsPanel()->row(ChatSettingsEnum::model);
     ASSERT_NE(modelRow, nullptr);
     ASSERT_TRUE(processEventsUntil([&] {
@@ -667,6 +676,11 @@ TEST_F(GeneralChatModelTest, AModelPickedInTheThreadListsPanelAnswersTheNextNewC
         return picker && picker->isVisible() && picker->groupTitles().contains(own);
     })) << "the model row opens no picker with the user's server";
     if (!picker->modelRow(own, QStringLiteral("other-model"))) {
+        // Listed is not yet clickable: the header has its place once the picker is laid out.
+        ASSERT_TRUE(processEventsUntil([&] {
+            QWidget* header = picker ? picker->groupHeader(own) : nullptr;
+            return header && corvane::test::view_checks::isShown(header) && !header->rect().isEmpty();
+        }));
         ASSERT_TRUE(corvane::test::view_checks::click(picker->groupHeader(own)));
     }
     ASSERT_TRUE(processEventsUntil([&] { return picker && picker->modelRow(own, QStringLiteral("other-model")); }));
@@ -735,11 +749,8 @@ TEST_F(GeneralChatModelTest, TheHistoryRowNamesTheLimitTheChatGoesOnWith)
     EXPECT_EQ((*stored)->chatHistoryLimit, 20);
     QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
 
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ChatListLumenoView* list = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (list = visibleIn<ChatListLumenoView>(main->window())); }));
-    QTest::mouseClick(list->settingsToggle(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return list->settingsPanel() && list->settingsPanel()->isVisible(); }));
+    ChatListLumenoView* list = openThreadListSettings();
+    ASSERT_NE(list, nullptr) << "the thread list's settings do not open";
     DropDownRow* fresh = list->settingsPanel()->row(ChatSettingsEnum::historyInclusion);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->buttonText(), QStringLiteral("Default"));
