@@ -344,16 +344,8 @@ std::optional<BrainItemNew> BrainViewModel::storedBrain(const QUuid& objectId) c
     if (!m_services.store || objectId.isNull()) {
         return std::nullopt;
     }
-    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
-    if (!all) {
-        return std::nullopt;
-    }
-    for (const BrainItemNew& record : *all) {
-        if (record.objectId == objectId) {
-            return record;
-        }
-    }
-    return std::nullopt;
+    Result<std::optional<BrainItemNew>> found = m_services.store->viewContext().fetchObject<BrainItemNew>(objectId);
+    return found ? *found : std::nullopt;
 }
 
 std::optional<BrainItemNew> BrainViewModel::storedBrainWithId(const QUuid& brainId) const
