@@ -14,6 +14,8 @@
 #include "chat/MessageRow.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
+#include "platform/SpeechTranscription.h"
+#include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -628,6 +630,144 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
         return lastText().contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
     })) << lastText().toStdString();
     EXPECT_TRUE(streamedModels().isEmpty()) << "the assistant took the message";
+}
+
+// With redaction on, the assistant's own sentence that it indexes into a brain named like a town
+// reaches the model asked for the next steps with the brain's name as the assistant wrote it; the
+// names the file holds never leave with it.
+TEST_F(GeneralChatModelTest, TheNextStepsAfterAddingFilesAreAskedWithTheBrainNamedAsTheAssistantSaidIt)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Penzance"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString path = home.filePath(QStringLiteral("crew-notes.md"));
+    QFile note(path);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("# Crew\n\nMargaret Holloway keeps the lamp of the northern light.\n");
+    note.close();
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
+            && visibleIn<ChatInputView>(main->window()) != nullptr;
+    }));
+    shell->delegate().composerState().droppedFiles.set({ path });
+    send(QStringLiteral("add these to Penzance"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    ASSERT_TRUE(reply.responseText.contains(QStringLiteral("**Penzance**"))) << reply.responseText.toStdString();
+    QByteArray asked;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            if (request.body.contains("The assistant just replied")) {
+                asked = request.body;
+            }
+        }
+        return !asked.isEmpty();
+    })) << "the next steps are asked of the chat model";
+    EXPECT_TRUE(asked.contains("into **Penzance**")) << asked.toStdString();
+    EXPECT_FALSE(asked.contains("Margaret Holloway")) << asked.toStdString();
+    for (const test::RecordedRequest& request : server.requests()) {
+        EXPECT_FALSE(request.body.contains(home.path().toUtf8()))
+            << "no local path leaves: " << request.body.toStdString();
+    }
+}
+
+// A question naming a person beside a placeholder-shaped word of the user's own: the person leaves
+// under a number the word does not hold, and the answer gives both back as the user wrote them.
+TEST_F(GeneralChatModelTest, APlaceholderShapedWordTheUserWroteStaysTheirsBesideTheNameRedacted)
+{
+    // The model repeats the question it was sent.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.value("stream", false)) {
+            return test::ScriptedResponse::chatCompletion("[]");
+        }
+        std::string asked;
+        const nlohmann::json& content = body.at("messages").back().at("content");
+        if (content.is_string()) {
+            asked = content.get<std::string>();
+        } else {
+            for (const nlohmann::json& part : content) {
+                asked += part.value("text", std::string());
+            }
+        }
+        nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", "You asked: " + asked } } } } } } };
+        return test::ScriptedResponse::eventStream(
+            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+    });
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    send(QStringLiteral("What should I tell Margaret Holloway about the PERSON_1 label on the form?"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_TRUE(reply.responseText.contains(
+        QStringLiteral("What should I tell Margaret Holloway about the PERSON_1 label on the form?")))
+        << reply.responseText.toStdString();
+    bool answered = false;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        EXPECT_FALSE(request.body.contains("Margaret Holloway")) << request.body.toStdString();
+        answered = answered || request.body.contains("about the PERSON_1 label");
+    }
+    EXPECT_TRUE(answered) << "the user's own word leaves as they wrote it";
+}
+
+// Nobody chose a speech model on a fresh home: a recording added to a brain is transcribed by the
+// model installed with the program, which the speech settings show as chosen.
+TEST_F(GeneralChatModelTest, ARecordingAddedOnAFreshHomeIsTranscribedByTheModelInstalledWithTheProgram)
+{
+    auto transcriber = std::make_shared<ScriptedSpeechTranscriber>([](const QString&) {
+        return Transcript { QStringLiteral("The ferry leaves the northern pier at noon."), {} };
+    });
+    doubles.services.speech = transcriber;
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString recording = home.filePath(QStringLiteral("standup.wav"));
+    QFile wave(recording);
+    ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+    wave.write(QByteArray(64, '\0'));
+    wave.close();
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
+            && visibleIn<ChatInputView>(main->window()) != nullptr;
+    }));
+    shell->delegate().composerState().droppedFiles.set({ recording });
+    send(QStringLiteral("add these to Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const auto lastText = [&]() -> QString {
+        const auto& messages = shell->delegate().chatSession().messages();
+        return messages.isEmpty() ? QString() : messages.last().responseText;
+    };
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
+    EXPECT_EQ(transcriber->calls(), 1) << "the recording was heard";
 }
 
 } // namespace corvane::ui::general_chat_model_test
