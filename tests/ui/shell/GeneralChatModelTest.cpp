@@ -18,6 +18,7 @@
 #include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
@@ -768,6 +769,102 @@ TEST_F(GeneralChatModelTest, ARecordingAddedOnAFreshHomeIsTranscribedByTheModelI
     })) << lastText().toStdString();
     EXPECT_TRUE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
     EXPECT_EQ(transcriber->calls(), 1) << "the recording was heard";
+}
+
+// The agent searches a brain whose file lies in the user's home and chooses its next step: what
+// it tells the model of the files the search read names each by its file name, never by the
+// folders of this computer.
+TEST_F(GeneralChatModelTest, TheAgentsNextStepNamesTheFilesItSearchedByTheirNamesOnly)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false)) {
+            nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", "The ferry leaves at noon." } } } } } } };
+            return test::ScriptedResponse::eventStream(
+                { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+        }
+        const std::string last = body.is_object() ? body.at("messages").back().dump() : std::string();
+        std::string content = "[]";
+        if (request.body.contains("needsAgenticMode")) {
+            content = R"({"needsAgenticMode": true, "reasoning": "the brain's files"})";
+        } else if (request.body.contains("You are a parameter generator")) {
+            content = R"({"query": "ferry pier noon"})";
+        } else if (request.body.contains("Select the most appropriate tool")) {
+            content = last.find("Previous actions") == std::string::npos
+                ? R"({"thought": "search", "tool": "BrainSearch", "needsFinalAnswer": false})"
+                : R"({"thought": "enough", "tool": "none", "needsFinalAnswer": true})";
+        }
+        return test::ScriptedResponse::chatCompletion(content);
+    });
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::openNewBrain(main, shell->delegate().brains(), QStringLiteral("Harbour")));
+    const QString folder = home.filePath(QStringLiteral("Documents/Harbour notes"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/ferries.md");
+    QFile note(path);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("# Ferries\n\nThe ferry leaves the northern pier at noon every day.\n");
+    note.close();
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
+            && visibleIn<ChatInputView>(main->window()) != nullptr;
+    }));
+    shell->delegate().composerState().droppedFiles.set({ path });
+    send(QStringLiteral("add these to Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const auto lastText = [&]() -> QString {
+        const auto& messages = shell->delegate().chatSession().messages();
+        return messages.isEmpty() ? QString() : messages.last().responseText;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return lastText().contains(QStringLiteral("all 1 files indexed")); }))
+        << lastText().toStdString();
+
+    // The brain's own chat, with the agent on.
+    SidebarItemView* row = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
+        row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
+        return row != nullptr;
+    }));
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return shell->delegate().chatSession().session().selectedBrainId.has_value(); }));
+    // A new chat of the brain's, as its header's button opens it.
+    QAbstractButton* newChat = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
+        return newChat && newChat->isVisible();
+    }));
+    QTest::mouseClick(newChat, Qt::LeftButton);
+    test::view_checks::letTheLoopRun(300);
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(main->window())); }));
+    if (!composer->model().agenticChatMode.get()) {
+        QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return composer->model().agenticChatMode.get(); }));
+    const std::size_t before = server.requests().size();
+    send(QStringLiteral("When does the ferry leave?"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_TRUE(reply.isAgenticMode);
+    bool told = false;
+    const std::vector<test::RecordedRequest> requests = server.requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        EXPECT_FALSE(requests[i].body.contains(folder.toUtf8())) << requests[i].body.toStdString();
+        told = told || (requests[i].body.contains("Previous actions") && requests[i].body.contains("ferries.md"));
+    }
+    EXPECT_TRUE(told) << "the next step is chosen knowing the file the search read";
 }
 
 } // namespace corvane::ui::general_chat_model_test
