@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +134,37 @@ protected:
         for (int i = 0; i < 12; ++i) {
             server.on("POST", QStringLiteral("/v1/chat/completions"), test::ScriptedResponse::json(body, status));
         }
+    }
+
+    /// Writes `bytes` to `name` in the home, its folders made; the file's path.
+    QString writeHomeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = home.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    /// Opens the general chat from the sidebar, hands it `paths` as the user attaches them to the
+    /// composer and asks it to add them to `brain`.
+    void addFromGeneralChat(const QStringList& paths, const QString& brain)
+    {
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return !shell->delegate().chatSession().session().selectedBrainId.has_value()
+                && visibleIn<ChatInputView>(main->window()) != nullptr;
+        }));
+        shell->delegate().composerState().droppedFiles.set(paths);
+        send(QStringLiteral("add these to ") + brain);
+    }
+
+    /// The text of the session's last reply, as it stands.
+    QString lastText() const
+    {
+        const auto& messages = shell->delegate().chatSession().messages();
+        return messages.isEmpty() ? QString() : messages.last().responseText;
     }
 
     /// Waits for the session's last turn to end and returns it.
@@ -601,21 +633,11 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
     if (HasFatalFailure()) {
         return;
     }
-    const QString folder = home.filePath(QStringLiteral("Notes"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile note(folder + QStringLiteral("/launch.md"));
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write("# Launch\n\nThe Orion launch is on March 3.\n");
-    note.close();
-
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
-            && visibleIn<ChatInputView>(main->window()) != nullptr;
-    }));
+    const QString folder
+        = QFileInfo(writeHomeFile(QStringLiteral("Notes/launch.md"), "# Launch\n\nThe Orion launch is on March 3.\n"))
+              .path();
     // The folder is handed over as the user hands it: attached to the composer.
-    shell->delegate().composerState().droppedFiles.set({ folder });
-    send(QStringLiteral("add these to Orion"));
+    addFromGeneralChat({ folder }, QStringLiteral("Orion"));
     if (HasFatalFailure()) {
         return;
     }
@@ -623,10 +645,6 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
     EXPECT_FALSE(reply.responseText.contains(QStringLiteral("couldn't"))) << reply.responseText.toStdString();
     // The turn says the run started, then (the folder is small) that it ended with the file in.
     // The shown list may be empty for a turn while the chat takes up its new thread.
-    const auto lastText = [&]() -> QString {
-        const auto& messages = shell->delegate().chatSession().messages();
-        return messages.isEmpty() ? QString() : messages.last().responseText;
-    };
     ASSERT_TRUE(processEventsUntil([&] {
         return lastText().contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
     })) << lastText().toStdString();
@@ -647,19 +665,9 @@ TEST_F(GeneralChatModelTest, TheNextStepsAfterAddingFilesAreAskedWithTheBrainNam
     if (HasFatalFailure()) {
         return;
     }
-    const QString path = home.filePath(QStringLiteral("crew-notes.md"));
-    QFile note(path);
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write("# Crew\n\nMargaret Holloway keeps the lamp of the northern light.\n");
-    note.close();
-
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
-            && visibleIn<ChatInputView>(main->window()) != nullptr;
-    }));
-    shell->delegate().composerState().droppedFiles.set({ path });
-    send(QStringLiteral("add these to Penzance"));
+    const QString path = writeHomeFile(
+        QStringLiteral("crew-notes.md"), "# Crew\n\nMargaret Holloway keeps the lamp of the northern light.\n");
+    addFromGeneralChat({ path }, QStringLiteral("Penzance"));
     if (HasFatalFailure()) {
         return;
     }
@@ -744,26 +752,11 @@ TEST_F(GeneralChatModelTest, ARecordingAddedOnAFreshHomeIsTranscribedByTheModelI
     if (HasFatalFailure()) {
         return;
     }
-    const QString recording = home.filePath(QStringLiteral("standup.wav"));
-    QFile wave(recording);
-    ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
-    wave.write(QByteArray(64, '\0'));
-    wave.close();
-
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
-            && visibleIn<ChatInputView>(main->window()) != nullptr;
-    }));
-    shell->delegate().composerState().droppedFiles.set({ recording });
-    send(QStringLiteral("add these to Harbour"));
+    addFromGeneralChat(
+        { writeHomeFile(QStringLiteral("standup.wav"), QByteArray(64, '\0')) }, QStringLiteral("Harbour"));
     if (HasFatalFailure()) {
         return;
     }
-    const auto lastText = [&]() -> QString {
-        const auto& messages = shell->delegate().chatSession().messages();
-        return messages.isEmpty() ? QString() : messages.last().responseText;
-    };
     ASSERT_TRUE(processEventsUntil([&] {
         return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
     })) << lastText().toStdString();
@@ -803,38 +796,18 @@ TEST_F(GeneralChatModelTest, TheAgentsNextStepNamesTheFilesItSearchedByTheirName
     }
     ASSERT_NO_FATAL_FAILURE(
         main_window_steps::openNewBrain(main, shell->delegate().brains(), QStringLiteral("Harbour")));
-    const QString folder = home.filePath(QStringLiteral("Documents/Harbour notes"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/ferries.md");
-    QFile note(path);
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write("# Ferries\n\nThe ferry leaves the northern pier at noon every day.\n");
-    note.close();
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
-            && visibleIn<ChatInputView>(main->window()) != nullptr;
-    }));
-    shell->delegate().composerState().droppedFiles.set({ path });
-    send(QStringLiteral("add these to Harbour"));
+    const QString path = writeHomeFile(QStringLiteral("Documents/Harbour notes/ferries.md"),
+        "# Ferries\n\nThe ferry leaves the northern pier at noon every day.\n");
+    const QString folder = QFileInfo(path).path();
+    addFromGeneralChat({ path }, QStringLiteral("Harbour"));
     if (HasFatalFailure()) {
         return;
     }
-    const auto lastText = [&]() -> QString {
-        const auto& messages = shell->delegate().chatSession().messages();
-        return messages.isEmpty() ? QString() : messages.last().responseText;
-    };
     ASSERT_TRUE(processEventsUntil([&] { return lastText().contains(QStringLiteral("all 1 files indexed")); }))
         << lastText().toStdString();
 
     // The brain's own chat, with the agent on.
-    SidebarItemView* row = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
-        row = rows.size() == 1 && rows.first()->isVisible() ? rows.first() : nullptr;
-        return row != nullptr;
-    }));
-    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::clickOnlyBrainRow(main));
     ASSERT_TRUE(
         processEventsUntil([&] { return shell->delegate().chatSession().session().selectedBrainId.has_value(); }));
     // A new chat of the brain's, as its header's button opens it.
