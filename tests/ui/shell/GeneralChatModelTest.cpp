@@ -10,12 +10,15 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "brain/BrainFileGraph.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "platform/SpeechTranscription.h"
 #include "redaction/RedactionSettings.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
@@ -41,8 +44,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -762,6 +767,77 @@ TEST_F(GeneralChatModelTest, ARecordingAddedOnAFreshHomeIsTranscribedByTheModelI
     })) << lastText().toStdString();
     EXPECT_TRUE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
     EXPECT_EQ(transcriber->calls(), 1) << "the recording was heard";
+}
+
+/// Half a second of a quiet tone as a WAVE file: mono, 16 kHz, 16-bit samples.
+QByteArray shortRecording()
+{
+    const quint32 samples = 8000;
+    QByteArray wave;
+    const auto put32 = [&wave](quint32 value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            wave.append(char((value >> shift) & 0xff));
+        }
+    };
+    const auto put16 = [&wave](quint16 value) {
+        wave.append(char(value & 0xff));
+        wave.append(char(value >> 8));
+    };
+    wave.append("RIFF");
+    put32(36 + samples * 2);
+    wave.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(16000);
+    put32(32000);
+    put16(2);
+    put16(16);
+    wave.append("data");
+    put32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i) {
+        put16(quint16(qint16(1000 * std::sin(double(i) * 0.2))));
+    }
+    return wave;
+}
+
+// The user chose German for audio in the speech settings, a language speech recognition here does
+// not understand: a recording added to a brain is refused in its words, not indexed as the English
+// words it would otherwise be heard as.
+TEST_F(GeneralChatModelTest, ARecordingInAChosenLanguageRecognitionLacksIsRefusedInsteadOfIndexed)
+{
+    auto recognizer
+        = std::make_shared<ScriptedSpeechRecognizer>([](std::span<const float>, const QString&) -> Result<QString> {
+              return QStringLiteral("oh to talk for that reason the cosmic is on the site");
+          });
+    doubles.services.speech = std::make_shared<RecognizingTranscriber>(doubles.services.audioDecoder, recognizer);
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell->delegate().environment().defaults->setValue(
+        QStringLiteral("previousSelectedAudioLanguage"), QStringLiteral("German"));
+    main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    addFromGeneralChat({ writeHomeFile(QStringLiteral("wetter.wav"), shortRecording()) }, QStringLiteral("Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_FALSE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
+    EXPECT_EQ(recognizer->languagesAsked(), QStringList { QStringLiteral("de") });
+    const Result<QList<BrainFiles>> rows = shell->delegate().stores().main().viewContext().fetch<BrainFiles>();
+    ASSERT_TRUE(rows);
+    const auto recording = std::find_if(rows->begin(), rows->end(),
+        [](const BrainFiles& row) { return row.path.value_or(QString()).endsWith(QStringLiteral("/wetter.wav")); });
+    ASSERT_NE(recording, rows->end());
+    EXPECT_NE(recording->isLoaded, brainfile::indexed);
+    EXPECT_EQ(recording->error.value_or(QString()),
+        QStringLiteral("Speech recognition here understands en only; the language \"de\" is not available."));
 }
 
 // The agent searches a brain whose file lies in the user's home and chooses its next step: what
