@@ -247,7 +247,7 @@ QString summarizeObservation(const QString& observation, int maxLength)
         if (const auto match = numbered.match(observation); match.hasMatch()) {
             out += u"Found "_s + match.captured(1) + u" results. "_s;
         }
-        const QStringList sources = brainSearchSourceNames(observation);
+        const QStringList sources = sourceFileNames(observation);
         if (!sources.isEmpty()) {
             out += u"Sources: "_s + sources.mid(0, 3).join(u", "_s);
             if (sources.size() >= 4) {
@@ -292,7 +292,7 @@ QString stepObservationSummary(const ReActAgentStep& step)
             return summarizeObservation(observation, 150);
         }
         const qsizetype chunks = observation.count(u"Result "_s);
-        const QStringList sources = brainSearchSourceNames(observation);
+        const QStringList sources = sourceFileNames(observation);
         if (sources.size() >= 4) {
             return u"✅ Retrieved "_s + QString::number(chunks) + u" document chunk(s) from "_s
                 + QString::number(sources.size()) + u" source file(s). Those chunks are available for final answer."_s;

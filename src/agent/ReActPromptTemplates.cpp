@@ -4,6 +4,7 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/Graphemes.h"
 #include "redaction/ProgramText.h"
+#include "text/FileUtilities.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -311,6 +312,15 @@ QStringList brainSearchSourceNames(const QString& observation)
     return names;
 }
 
+QStringList sourceFileNames(const QString& observation)
+{
+    QStringList names;
+    for (const QString& source : brainSearchSourceNames(observation)) {
+        names << withoutLocalPaths(source);
+    }
+    return names;
+}
+
 QString ReActPromptTemplates::summarizeStepObservation(const QString& observation, int maxLength)
 {
     if (graphemeCount(observation) <= maxLength) {
@@ -320,7 +330,7 @@ QString ReActPromptTemplates::summarizeStepObservation(const QString& observatio
     const bool reader = observation.contains(u"Brain File Reader Results"_s);
     const bool web = observation.contains(u"Web Search Results"_s);
     if (brain) {
-        const QStringList sources = brainSearchSourceNames(observation);
+        const QStringList sources = sourceFileNames(observation);
         const QString head = u"Found "_s + QString::number(occurrences(observation, u"Result "_s))
             + u" result(s) from "_s + QString::number(sources.size()) + u" file(s)"_s;
         if (sources.size() < 4) {

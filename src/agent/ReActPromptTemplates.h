@@ -56,5 +56,8 @@ public:
 /// The distinct names after every "Source: " of a brain-search observation (first non-empty line
 /// of each piece), in order of first appearance.
 QStringList brainSearchSourceNames(const QString& observation);
+/// The same sources as a model may read them: a file on this computer by its name alone, without
+/// the folders that name the user; web addresses as they are.
+QStringList sourceFileNames(const QString& observation);
 
 } // namespace corvane::agent

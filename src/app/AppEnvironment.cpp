@@ -43,6 +43,7 @@
 #include "platform/SyntheticKeys.h"
 #include "platform/desktop/AccessibilityAtspi.h"
 #include "platform/desktop/GlobalInputX11.h"
+#include "prefs/GeneralPreferences.h"
 #include "rag/BrainContext.h"
 #include "rag/BrainStoreSearch.h"
 #include "rag/QueryClassifier.h"
@@ -56,6 +57,7 @@
 #include "store/PListManager.h"
 #include "store/StoreStacks.h"
 #include "store/StoreValue.h"
+#include "vocabulary/UserDefaultsKey.h"
 #include "workflow/WorkflowSchema.h"
 
 #include "brain/StorageFolders.h"
@@ -518,8 +520,14 @@ AppEnvironment AppEnvironment::compose(Machine machine)
     environment.fileModifications = std::move(machine.fileModifications);
     environment.initialDataLoadDelay = machine.initialDataLoadDelay;
     environment.launchWindowDelay = machine.launchWindowDelay;
-    environment.parsers = makeParsers(
-        environment.platform, environment.defaults.get(), machine.pdfPageReader, std::move(machine.pages));
+    // The audio language the user chose in the speech settings applies to a brain's recordings too.
+    environment.parsers = makeParsers(environment.platform, environment.defaults.get(), machine.pdfPageReader,
+        std::move(machine.pages), [settings = std::weak_ptr<UserDefaults>(environment.defaults)] {
+            const std::shared_ptr<UserDefaults> held = settings.lock();
+            return held
+                ? languageCode(storedLanguage(*held, userDefaultsKey::rawValue(UserDefaultsKey::selectedAudioLanguage)))
+                : QStringLiteral("auto");
+        });
     environment.syntheticKeys = std::move(machine.syntheticKeys);
     environment.accessibility = std::move(machine.accessibility);
     environment.windowSystem = std::move(machine.windowSystem);
@@ -603,9 +611,11 @@ void AppEnvironment::composeSpeech(QString modelFolder)
 }
 
 std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServices& platform,
-    const UserDefaults* defaults, QString pdfPageReader, std::shared_ptr<HeadlessPageFetcher> pages)
+    const UserDefaults* defaults, QString pdfPageReader, std::shared_ptr<HeadlessPageFetcher> pages,
+    std::function<QString()> speechLanguage)
 {
     ParserServices services;
+    services.speechLanguage = std::move(speechLanguage);
     services.recognizer = platform.textRecognizer;
     services.speech = platform.speech;
     services.alerts = platform.alerts.get();

@@ -119,8 +119,11 @@ struct AppEnvironment
     /// the help of `pdfPageReader` when it is given.
     /// Web pages are read through `pages` first (the direct fetch stays their fallback); none:
     /// directly only.
+    /// Recordings are transcribed in the language `speechLanguage` names (see
+    /// `ParserServices::speechLanguage`); none: the engine judges.
     static std::shared_ptr<ParserDispatch> makeParsers(const PlatformServices& platform, const UserDefaults* defaults,
-        QString pdfPageReader = QString(), std::shared_ptr<HeadlessPageFetcher> pages = nullptr);
+        QString pdfPageReader = QString(), std::shared_ptr<HeadlessPageFetcher> pages = nullptr,
+        std::function<QString()> speechLanguage = {});
 
     /// Paces every embedding request of the program, so brains indexed together share the
     /// services' rate limits.

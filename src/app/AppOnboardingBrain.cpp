@@ -41,7 +41,11 @@ QList<OnboardingProgressEntry> AppOnboardingBrain::progressEntries() const
 std::unique_ptr<onboarding::OnboardingBrainBackend> AppDelegate::makeOnboardingBrain()
 {
     onboarding::StoreOnboardingBrainServices services;
-    services.controller = std::make_shared<BrainViewModel>(brainControllerServices());
+    // The onboarding makes its brain's suggested questions itself, and only once the user chose on
+    // the privacy-mode page that they may be made by the cloud: its indexing runs ask for none.
+    BrainViewModelServices controllerServices = brainControllerServices();
+    controllerServices.questions.reset();
+    services.controller = std::make_shared<BrainViewModel>(std::move(controllerServices));
     services.store = &m_environment.stores->main();
     services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
     services.dataFolder = m_environment.brainPaths->getAppDirectory();

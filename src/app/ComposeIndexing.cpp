@@ -4,6 +4,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "ai/provider/ProviderRedactor.h"
+#include "audio/SpeechModelCatalogue.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
@@ -177,8 +178,11 @@ void AppEnvironment::composeIndexing()
     indexing->previewImage = [thumbnails](const QString& path) {
         return previewPng(*thumbnails, path);
     };
+    // Where the user never chose a speech model the one installed with the program transcribes, as
+    // the speech settings show it chosen; an empty choice would leave every recording untranscribed.
     indexing->speechModel = [settings] {
-        return settings ? settings->stringValue(QStringLiteral("WhisperAudioModel")) : QString();
+        const QString chosen = settings ? settings->stringValue(speechModelKey) : QString();
+        return chosen.isEmpty() ? builtInSpeechModelName : chosen;
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"
+#include "redaction/ProgramText.h"
 
 using namespace Qt::StringLiterals;
 
@@ -213,8 +214,11 @@ bool AssistantChatRoute::chatModelIsLocal() const
 QCoro::Task<QList<HappyChip>> AssistantChatRoute::suggestedChips(std::shared_ptr<AssistantChatBridge> bridge,
     std::shared_ptr<ModelSender> sender, QString promptFile, AssistantChatBridge::Reply reply)
 {
-    auto suggesting
-        = FollowUpSuggester::suggest(u"The assistant just replied: "_s + reply.text.left(400), sender, promptFile);
+    // The reply is the assistant's own sentence: the brain it names there is the program's word, as
+    // it is when the reply goes back to the model in the conversation.
+    auto suggesting = FollowUpSuggester::suggest(programText::ours(u"The assistant just replied: "_s)
+            + programText::oursWherever(reply.text.left(400), reply.programWords),
+        sender, promptFile);
     const std::optional<QStringList> suggestions = co_await std::move(suggesting);
     QStringList existing;
     if (reply.card) {

@@ -333,7 +333,8 @@ ParseOutcome ParserDispatch::parseAudio(const QString& path) const
     if (!m_services.speech || !m_services.speech->isAvailable()) {
         return ParseOutcome::failed(QStringLiteral("Speech recognition is unavailable."));
     }
-    const Transcript transcript = m_services.speech->transcribe(path);
+    const Transcript transcript = m_services.speech->transcribe(
+        path, m_services.speechLanguage ? m_services.speechLanguage() : QStringLiteral("auto"));
     if (!transcript.ok()) {
         return ParseOutcome::failed(transcript.error);
     }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace corvane {
@@ -71,6 +72,9 @@ struct ParserServices
     std::shared_ptr<SpeechTranscriber> speech;
     /// Asks for PDF passwords and reports locked documents; none leaves locked documents failed.
     QPointer<AlertService> alerts;
+    /// The code of the language the user chose for audio ("auto" when none or without it): a
+    /// recording is transcribed in it, or refused where speech recognition does not understand it.
+    std::function<QString()> speechLanguage;
     /// The converter for old Word documents and its time limit; it gets the file's path as its
     /// one argument and writes the text to its standard output. No shell is involved.
     QString docConverter = QStringLiteral("antiword");

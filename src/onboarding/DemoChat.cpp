@@ -175,10 +175,10 @@ QCoro::Task<bool> OnboardingDemoChat::sendDemoMessage(
         self->isLoadingResponse.set(false);
         co_return true;
     }
+    // The provider's stream keeps the exchange in its history as it sent it; a second record here
+    // would send every earlier turn twice.
     if (reply.isEmpty()) {
         self->updateMessage(answerId, noAnswerText, false);
-    } else {
-        provider->appendToHistoryList(message, reply);
     }
     self->isLoadingResponse.set(false);
     co_return true;

@@ -86,7 +86,7 @@ bool RecognizingTranscriber::isAvailable() const
     return m_recognizer && m_recognizer->isAvailable();
 }
 
-Transcript RecognizingTranscriber::transcribe(const QString& path)
+Transcript RecognizingTranscriber::transcribe(const QString& path, const QString& language)
 {
     if (!isAvailable()) {
         return { {}, QStringLiteral("Speech recognition is unavailable.") };
@@ -96,7 +96,7 @@ Transcript RecognizingTranscriber::transcribe(const QString& path)
     if (!samples) {
         return { {}, samples.error().message() };
     }
-    auto text = m_recognizer->recognize(samples.value(), QStringLiteral("auto"), never);
+    auto text = m_recognizer->recognize(samples.value(), language, never);
     if (!text) {
         return { {}, text.error().message() };
     }
@@ -135,7 +135,7 @@ QStringList ScriptedSpeechRecognizer::languagesAsked() const
     return m_asked;
 }
 
-Transcript UnavailableSpeechTranscriber::transcribe(const QString&)
+Transcript UnavailableSpeechTranscriber::transcribe(const QString&, const QString&)
 {
     return { {}, QStringLiteral("Speech recognition is unavailable.") };
 }
@@ -145,7 +145,7 @@ ScriptedSpeechTranscriber::ScriptedSpeechTranscriber(Answer answer, bool availab
     , m_available(available)
 { }
 
-Transcript ScriptedSpeechTranscriber::transcribe(const QString& path)
+Transcript ScriptedSpeechTranscriber::transcribe(const QString& path, const QString&)
 {
     const CallProbe::Call call(m_probe);
     return m_answer(path);

@@ -35,7 +35,9 @@ public:
     virtual ~SpeechTranscriber();
     /// Whether a speech model is there to use; when false `transcribe` is not worth calling.
     virtual bool isAvailable() const = 0;
-    virtual Transcript transcribe(const QString& path) = 0;
+    /// `language` is the code the user chose for audio ("de"), "auto" to let the engine judge; a
+    /// language the engine does not understand is refused with the engine's words.
+    virtual Transcript transcribe(const QString& path, const QString& language = QStringLiteral("auto")) = 0;
 };
 
 /// Linux has no speech engine installed with the program yet: every answer says so.
@@ -43,7 +45,7 @@ class UnavailableSpeechTranscriber final : public SpeechTranscriber
 {
 public:
     bool isAvailable() const override { return false; }
-    Transcript transcribe(const QString& path) override;
+    Transcript transcribe(const QString& path, const QString& language = QStringLiteral("auto")) override;
 };
 
 /// Errors of speech recognition (domain "speech").
@@ -85,7 +87,7 @@ class RecognizingTranscriber final : public SpeechTranscriber
 public:
     RecognizingTranscriber(std::shared_ptr<AudioDecoder> decoder, std::shared_ptr<SpeechRecognizer> recognizer);
     bool isAvailable() const override;
-    Transcript transcribe(const QString& path) override;
+    Transcript transcribe(const QString& path, const QString& language = QStringLiteral("auto")) override;
 
 private:
     std::shared_ptr<AudioDecoder> m_decoder;
@@ -152,7 +154,7 @@ public:
     using Answer = std::function<Transcript(const QString&)>;
     explicit ScriptedSpeechTranscriber(Answer answer, bool available = true);
     bool isAvailable() const override { return m_available; }
-    Transcript transcribe(const QString& path) override;
+    Transcript transcribe(const QString& path, const QString& language = QStringLiteral("auto")) override;
 
     int calls() const { return m_probe.calls(); }
     int mostAtOnce() const { return m_probe.mostAtOnce(); }

@@ -41,15 +41,47 @@ QString EntityMap::normalize(const QString& text)
 
 QString EntityMap::getOrCreatePlaceholder(const QString& text, PIIEntityType type, const QDateTime& now)
 {
+    return getOrCreatePlaceholder(text, type, QStringView(), now);
+}
+
+namespace {
+
+bool isPlaceholderWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+/// Whether `source` holds `token` with no letter, digit or underscore right before or after it.
+bool holdsPlaceholderWord(QStringView source, const QString& token)
+{
+    for (qsizetype at = source.indexOf(token); at >= 0; at = source.indexOf(token, at + 1)) {
+        const qsizetype after = at + token.size();
+        if ((at == 0 || !isPlaceholderWordCharacter(source[at - 1]))
+            && (after >= source.size() || !isPlaceholderWordCharacter(source[after]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString EntityMap::getOrCreatePlaceholder(
+    const QString& text, PIIEntityType type, QStringView source, const QDateTime& now)
+{
     const QString key = normalize(text);
     auto existing = m_mappings.find(key);
     if (existing != m_mappings.end()) {
         existing->occurrences += 1;
         return existing->placeholder;
     }
-    const int number = m_counters.value(type, 0) + 1;
+    int number = m_counters.value(type, 0);
+    QString placeholder;
+    do {
+        ++number;
+        placeholder = placeholderPrefix(type) + u'_' + QString::number(number);
+    } while (holdsPlaceholderWord(source, placeholder));
     m_counters.insert(type, number);
-    const QString placeholder = placeholderPrefix(type) + u'_' + QString::number(number);
     m_mappings.insert(key, EntityMapping { text, placeholder, type, now, 1 });
     m_reverseMap.insert(placeholder, text);
     return placeholder;

@@ -45,6 +45,11 @@ public:
     /// more occurrence.
     QString getOrCreatePlaceholder(
         const QString& text, PIIEntityType type, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    /// The same for a value found in `source`: a new value skips each number whose placeholder
+    /// `source` already holds as a word of its own (the user wrote "PERSON_1" there), so the answer's
+    /// restoring never turns the user's own word into the value.
+    QString getOrCreatePlaceholder(const QString& text, PIIEntityType type, QStringView source,
+        const QDateTime& now = QDateTime::currentDateTimeUtc());
     std::optional<QString> resolve(const QString& placeholder) const;
     int entityCount() const { return int(m_mappings.size()); }
     /// Forgets every value; numbering starts again at 1. The file changes only with the next save.

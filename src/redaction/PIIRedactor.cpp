@@ -635,7 +635,7 @@ RedactionResult PIIRedactor::redact(
     int count = 0;
     QMap<QString, RedactedPIIItem> items;
     for (const DetectedPIIEntity& entity : entities) {
-        const QString placeholder = s->map.getOrCreatePlaceholder(entity.text, entity.type);
+        const QString placeholder = s->map.getOrCreatePlaceholder(entity.text, entity.type, text);
         if (entity.start < 0 || entity.end > text.size()
             || QStringView(text).mid(entity.start, entity.length()) != entity.text
             || !replacements.take(entity.start, entity.end, placeholder)) {

@@ -4,6 +4,7 @@
 #include "assistant/AssistantIndexingNotifier.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UsageLog.h"
+#include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"
 
@@ -117,7 +118,7 @@ TEST_F(AssistantChatRouteFallbackTest, ModelSuggestedChipsAreAskedOnlyAfterTheRe
     ASSERT_EQ(chips.size(), 1);
     EXPECT_EQ(chips.first().label, u"What did the court decide?"_s);
     ASSERT_EQ(cheap->messages.size(), 1);
-    EXPECT_TRUE(cheap->messages.first().startsWith(u"The assistant just replied: "_s));
+    EXPECT_TRUE(programText::unmarked(cheap->messages.first()).startsWith(u"The assistant just replied: "_s));
     EXPECT_TRUE(chat->messages.isEmpty());
     EXPECT_TRUE(events.contains(u"Assistant.Happy.ChipsShown"_s));
 

@@ -281,6 +281,7 @@ QCoro::Task<ActionOutcome> PickFileAction::execute(
                                      : QStringLiteral("Got"))
         + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" item") + plural
         + QStringLiteral(" - indexing now. Check progress anytime with \"status of ") + name + QStringLiteral("\".") };
+    outcome.programWords = { name };
     ActionCardPayload card = cardOf(ActionCardPayload::Kind::result,
         QStringLiteral("Indexing ") + QString::number(n) + QStringLiteral(" item") + plural + QStringLiteral(" into ")
             + name);

@@ -10,10 +10,15 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
+#include "brain/BrainFileGraph.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
+#include "platform/SpeechTranscription.h"
+#include "redaction/RedactionSettings.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
@@ -43,11 +48,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -157,6 +164,37 @@ protected:
         for (int i = 0; i < 12; ++i) {
             server.on("POST", QStringLiteral("/v1/chat/completions"), test::ScriptedResponse::json(body, status));
         }
+    }
+
+    /// Writes `bytes` to `name` in the home, its folders made; the file's path.
+    QString writeHomeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = home.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    /// Opens the general chat from the sidebar, hands it `paths` as the user attaches them to the
+    /// composer and asks it to add them to `brain`.
+    void addFromGeneralChat(const QStringList& paths, const QString& brain)
+    {
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return !shell->delegate().chatSession().session().selectedBrainId.has_value()
+                && visibleIn<ChatInputView>(main->window()) != nullptr;
+        }));
+        shell->delegate().composerState().droppedFiles.set(paths);
+        send(QStringLiteral("add these to ") + brain);
+    }
+
+    /// The text of the session's last reply, as it stands.
+    QString lastText() const
+    {
+        const auto& messages = shell->delegate().chatSession().messages();
+        return messages.isEmpty() ? QString() : messages.last().responseText;
     }
 
     /// Waits for the session's last turn to end and returns it.
@@ -621,21 +659,11 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
     if (HasFatalFailure()) {
         return;
     }
-    const QString folder = home.filePath(QStringLiteral("Notes"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile note(folder + QStringLiteral("/launch.md"));
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write("# Launch\n\nThe Orion launch is on March 3.\n");
-    note.close();
-
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return !shell->delegate().chatSession().session().selectedBrainId.has_value()
-            && visibleIn<ChatInputView>(main->window()) != nullptr;
-    }));
+    const QString folder
+        = QFileInfo(writeHomeFile(QStringLiteral("Notes/launch.md"), "# Launch\n\nThe Orion launch is on March 3.\n"))
+              .path();
     // The folder is handed over as the user hands it: attached to the composer.
-    shell->delegate().composerState().droppedFiles.set({ folder });
-    send(QStringLiteral("add these to Orion"));
+    addFromGeneralChat({ folder }, QStringLiteral("Orion"));
     if (HasFatalFailure()) {
         return;
     }
@@ -643,10 +671,6 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
     EXPECT_FALSE(reply.responseText.contains(QStringLiteral("couldn't"))) << reply.responseText.toStdString();
     // The turn says the run started, then (the folder is small) that it ended with the file in.
     // The shown list may be empty for a turn while the chat takes up its new thread.
-    const auto lastText = [&]() -> QString {
-        const auto& messages = shell->delegate().chatSession().messages();
-        return messages.isEmpty() ? QString() : messages.last().responseText;
-    };
     ASSERT_TRUE(processEventsUntil([&] {
         return lastText().contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
     })) << lastText().toStdString();
@@ -905,6 +929,266 @@ TEST_F(GeneralChatModelTest, ALongThreadTitleEndsInAnEllipsisOnItsCard)
         corvane::test::view_checks::checkedShot(main->window(),
             corvane::test::view_checks::artifactPath(QStringLiteral("thread-card-long-title-%1.png").arg(width)));
     }
+}
+
+// With redaction on, the assistant's own sentence that it indexes into a brain named like a town
+// reaches the model asked for the next steps with the brain's name as the assistant wrote it; the
+// names the file holds never leave with it.
+TEST_F(GeneralChatModelTest, TheNextStepsAfterAddingFilesAreAskedWithTheBrainNamedAsTheAssistantSaidIt)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Penzance"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString path = writeHomeFile(
+        QStringLiteral("crew-notes.md"), "# Crew\n\nMargaret Holloway keeps the lamp of the northern light.\n");
+    addFromGeneralChat({ path }, QStringLiteral("Penzance"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    ASSERT_TRUE(reply.responseText.contains(QStringLiteral("**Penzance**"))) << reply.responseText.toStdString();
+    QByteArray asked;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            if (request.body.contains("The assistant just replied")) {
+                asked = request.body;
+            }
+        }
+        return !asked.isEmpty();
+    })) << "the next steps are asked of the chat model";
+    EXPECT_TRUE(asked.contains("into **Penzance**")) << asked.toStdString();
+    EXPECT_FALSE(asked.contains("Margaret Holloway")) << asked.toStdString();
+    for (const test::RecordedRequest& request : server.requests()) {
+        EXPECT_FALSE(request.body.contains(home.path().toUtf8()))
+            << "no local path leaves: " << request.body.toStdString();
+    }
+}
+
+// A question naming a person beside a placeholder-shaped word of the user's own: the person leaves
+// under a number the word does not hold, and the answer gives both back as the user wrote them.
+TEST_F(GeneralChatModelTest, APlaceholderShapedWordTheUserWroteStaysTheirsBesideTheNameRedacted)
+{
+    // The model repeats the question it was sent.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.value("stream", false)) {
+            return test::ScriptedResponse::chatCompletion("[]");
+        }
+        std::string asked;
+        const nlohmann::json& content = body.at("messages").back().at("content");
+        if (content.is_string()) {
+            asked = content.get<std::string>();
+        } else {
+            for (const nlohmann::json& part : content) {
+                asked += part.value("text", std::string());
+            }
+        }
+        nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", "You asked: " + asked } } } } } } };
+        return test::ScriptedResponse::eventStream(
+            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+    });
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    send(QStringLiteral("What should I tell Margaret Holloway about the PERSON_1 label on the form?"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_TRUE(reply.responseText.contains(
+        QStringLiteral("What should I tell Margaret Holloway about the PERSON_1 label on the form?")))
+        << reply.responseText.toStdString();
+    bool answered = false;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        EXPECT_FALSE(request.body.contains("Margaret Holloway")) << request.body.toStdString();
+        answered = answered || request.body.contains("about the PERSON_1 label");
+    }
+    EXPECT_TRUE(answered) << "the user's own word leaves as they wrote it";
+}
+
+// Nobody chose a speech model on a fresh home: a recording added to a brain is transcribed by the
+// model installed with the program, which the speech settings show as chosen.
+TEST_F(GeneralChatModelTest, ARecordingAddedOnAFreshHomeIsTranscribedByTheModelInstalledWithTheProgram)
+{
+    auto transcriber = std::make_shared<ScriptedSpeechTranscriber>([](const QString&) {
+        return Transcript { QStringLiteral("The ferry leaves the northern pier at noon."), {} };
+    });
+    doubles.services.speech = transcriber;
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    addFromGeneralChat(
+        { writeHomeFile(QStringLiteral("standup.wav"), QByteArray(64, '\0')) }, QStringLiteral("Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
+    EXPECT_EQ(transcriber->calls(), 1) << "the recording was heard";
+}
+
+/// Half a second of a quiet tone as a WAVE file: mono, 16 kHz, 16-bit samples.
+QByteArray shortRecording()
+{
+    const quint32 samples = 8000;
+    QByteArray wave;
+    const auto put32 = [&wave](quint32 value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            wave.append(char((value >> shift) & 0xff));
+        }
+    };
+    const auto put16 = [&wave](quint16 value) {
+        wave.append(char(value & 0xff));
+        wave.append(char(value >> 8));
+    };
+    wave.append("RIFF");
+    put32(36 + samples * 2);
+    wave.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(16000);
+    put32(32000);
+    put16(2);
+    put16(16);
+    wave.append("data");
+    put32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i) {
+        put16(quint16(qint16(1000 * std::sin(double(i) * 0.2))));
+    }
+    return wave;
+}
+
+// The user chose German for audio in the speech settings, a language speech recognition here does
+// not understand: a recording added to a brain is refused in its words, not indexed as the English
+// words it would otherwise be heard as.
+TEST_F(GeneralChatModelTest, ARecordingInAChosenLanguageRecognitionLacksIsRefusedInsteadOfIndexed)
+{
+    auto recognizer
+        = std::make_shared<ScriptedSpeechRecognizer>([](std::span<const float>, const QString&) -> Result<QString> {
+              return QStringLiteral("oh to talk for that reason the cosmic is on the site");
+          });
+    doubles.services.speech = std::make_shared<RecognizingTranscriber>(doubles.services.audioDecoder, recognizer);
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell->delegate().environment().defaults->setValue(
+        QStringLiteral("previousSelectedAudioLanguage"), QStringLiteral("German"));
+    main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    addFromGeneralChat({ writeHomeFile(QStringLiteral("wetter.wav"), shortRecording()) }, QStringLiteral("Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_FALSE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
+    EXPECT_EQ(recognizer->languagesAsked(), QStringList { QStringLiteral("de") });
+    const Result<QList<BrainFiles>> rows = shell->delegate().stores().main().viewContext().fetch<BrainFiles>();
+    ASSERT_TRUE(rows);
+    const auto recording = std::find_if(rows->begin(), rows->end(),
+        [](const BrainFiles& row) { return row.path.value_or(QString()).endsWith(QStringLiteral("/wetter.wav")); });
+    ASSERT_NE(recording, rows->end());
+    EXPECT_NE(recording->isLoaded, brainfile::indexed);
+    EXPECT_EQ(recording->error.value_or(QString()),
+        QStringLiteral("Speech recognition here understands en only; the language \"de\" is not available."));
+}
+
+// The agent searches a brain whose file lies in the user's home and chooses its next step: what
+// it tells the model of the files the search read names each by its file name, never by the
+// folders of this computer.
+TEST_F(GeneralChatModelTest, TheAgentsNextStepNamesTheFilesItSearchedByTheirNamesOnly)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (body.is_object() && body.value("stream", false)) {
+            nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", "The ferry leaves at noon." } } } } } } };
+            return test::ScriptedResponse::eventStream(
+                { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+        }
+        const std::string last = body.is_object() ? body.at("messages").back().dump() : std::string();
+        std::string content = "[]";
+        if (request.body.contains("needsAgenticMode")) {
+            content = R"({"needsAgenticMode": true, "reasoning": "the brain's files"})";
+        } else if (request.body.contains("You are a parameter generator")) {
+            content = R"({"query": "ferry pier noon"})";
+        } else if (request.body.contains("Select the most appropriate tool")) {
+            content = last.find("Previous actions") == std::string::npos
+                ? R"({"thought": "search", "tool": "BrainSearch", "needsFinalAnswer": false})"
+                : R"({"thought": "enough", "tool": "none", "needsFinalAnswer": true})";
+        }
+        return test::ScriptedResponse::chatCompletion(content);
+    });
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::openNewBrain(main, shell->delegate().brains(), QStringLiteral("Harbour")));
+    const QString path = writeHomeFile(QStringLiteral("Documents/Harbour notes/ferries.md"),
+        "# Ferries\n\nThe ferry leaves the northern pier at noon every day.\n");
+    const QString folder = QFileInfo(path).path();
+    addFromGeneralChat({ path }, QStringLiteral("Harbour"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return lastText().contains(QStringLiteral("all 1 files indexed")); }))
+        << lastText().toStdString();
+
+    // The brain's own chat, with the agent on.
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::clickOnlyBrainRow(main));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return shell->delegate().chatSession().session().selectedBrainId.has_value(); }));
+    // A new chat of the brain's, as its header's button opens it.
+    QAbstractButton* newChat = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
+        return newChat && newChat->isVisible();
+    }));
+    QTest::mouseClick(newChat, Qt::LeftButton);
+    test::view_checks::letTheLoopRun(300);
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(main->window())); }));
+    if (!composer->model().agenticChatMode.get()) {
+        QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return composer->model().agenticChatMode.get(); }));
+    const std::size_t before = server.requests().size();
+    send(QStringLiteral("When does the ferry leave?"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_TRUE(reply.isAgenticMode);
+    bool told = false;
+    const std::vector<test::RecordedRequest> requests = server.requests();
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        EXPECT_FALSE(requests[i].body.contains(folder.toUtf8())) << requests[i].body.toStdString();
+        told = told || (requests[i].body.contains("Previous actions") && requests[i].body.contains("ferries.md"));
+    }
+    EXPECT_TRUE(told) << "the next step is chosen knowing the file the search read";
 }
 
 } // namespace corvane::ui::general_chat_model_test

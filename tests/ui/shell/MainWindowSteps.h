@@ -112,13 +112,10 @@ inline QAction* brainMenuEntry(LumenoMainView* main, QMenu& menu, const QUuid& b
     return nullptr;
 }
 
-/// Ends the first brain's guided tour and clicks the sidebar's only brain row.
-inline void openOnlyBrain(LumenoMainView* main)
+/// Clicks the sidebar's only brain row once it shows.
+inline void clickOnlyBrainRow(LumenoMainView* main)
 {
     using async_test::processEventsUntil;
-    ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
-    QTest::keyClick(main->window(), Qt::Key_Escape);
-    ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
     SidebarItemView* row = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         const QList<SidebarItemView*> rows = main->sidebar()->brainRows();
@@ -126,6 +123,16 @@ inline void openOnlyBrain(LumenoMainView* main)
         return row != nullptr;
     }));
     QTest::mouseClick(row, Qt::LeftButton);
+}
+
+/// Ends the first brain's guided tour and clicks the sidebar's only brain row.
+inline void openOnlyBrain(LumenoMainView* main)
+{
+    using async_test::processEventsUntil;
+    ASSERT_TRUE(processEventsUntil([&] { return !main->model().currentTourAnchor().isEmpty(); }));
+    QTest::keyClick(main->window(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(clickOnlyBrainRow(main));
 }
 
 /// Connects the user's own OpenAI-style server (as a local server with a key) and chooses its

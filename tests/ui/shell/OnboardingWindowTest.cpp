@@ -757,6 +757,78 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSet
     EXPECT_EQ(answers, 1);
 }
 
+// The demo's conversation over three questions naming two people: each question carries the
+// earlier turns once, as they were asked and answered, with the people as the same placeholders.
+TEST_F(OnboardingWindowTest, TheDemoChatSendsEachEarlierTurnOnceWithItsPlaceholders)
+{
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+    auto* demo = reach<BoardingSeeInActionNF>(shell);
+    ASSERT_NE(demo, nullptr);
+    const QStringList questions { u"Who is Margaret Holloway?"_qs, u"And who is Daniel Okafor?"_qs,
+        u"Does Margaret Holloway know Daniel Okafor?"_qs };
+    for (const QString& question : questions) {
+        const qsizetype shown = demo->chat()->bubbles().size();
+        ASSERT_TRUE(processEventsUntil([&] { return demo->chat()->field()->isEnabled(); }));
+        demo->chat()->field()->setText(question);
+        clickOnboarding(demo->chat()->sendButton());
+        ASSERT_TRUE(processEventsUntil([&] {
+            return demo->chat()->bubbles().size() == shown + 2
+                && demo->chat()->bubbles().last()->shownText() == answerText;
+        })) << question.toStdString();
+    }
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(sent.size(), 3u);
+    const nlohmann::json last = nlohmann::json::parse(sent.back().body.toStdString());
+    QStringList turns;
+    for (const nlohmann::json& message : last.at("messages")) {
+        if (message.at("role") != "system") {
+            turns << QString::fromStdString(
+                message.at("role").get<std::string>() + ": " + message.at("content").get<std::string>());
+        }
+    }
+    EXPECT_EQ(turns,
+        (QStringList { u"user: Who is PERSON_1?"_qs, u"assistant: "_qs + answerText, u"user: And who is PERSON_2?"_qs,
+            u"assistant: "_qs + answerText, u"user: Does PERSON_1 know PERSON_2?"_qs }));
+}
+
+// A provider set up before the brain is built: the brain's files leave for no suggested questions
+// while the user has not yet chosen on the privacy-mode page that answers may come from the cloud.
+TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivacyChoice)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    state->currentPage.set(BoardingPageNFEnum::createBrainPage);
+    auto* create = reach<BoardingcreateBrainView>(shell);
+    ASSERT_NE(create, nullptr);
+    clickWhenReady(create->sampleChips().at(0));
+    clickWhenReady(create->addExamplesButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return create->rowViews().size() == 1 && create->rowViews().first()->statusShown() == u"Indexed"_qs
+            && create->createButton()->isEnabled();
+    }));
+    clickWhenReady(create->createButton());
+    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !state->generatedQuestions.get().isEmpty(); }));
+    clickWhenReady(tryFile->skipButton());
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+    ASSERT_NE(privacy, nullptr);
+    test::view_checks::letTheLoopRun(300);
+    for (const test::RecordedRequest& request : server.requests()) {
+        EXPECT_FALSE(request.method == "POST" && request.path.startsWith(u"/v1/"_qs))
+            << "before the privacy choice: " << request.path.toStdString() << " "
+            << request.body.left(400).toStdString();
+    }
+}
+
 // The brain chat's first answer fails on a model the user's server no longer has; the user picks
 // another model for the chat and the next question is answered by it.
 TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQuestion)
