@@ -65,6 +65,10 @@ struct HeadlessIndexing
     QString key = QStringLiteral("not-needed");
     /// Files handed to the triage at a time; the brain controller's batch when not given.
     int batchSize = IndexingRequest().batchSize;
+    /// What the embedding requests carry for the chunks' texts, and what is made ready as a session
+    /// opens (the program's redaction); the texts as they are when not given.
+    IndexingSessions::SentTexts sentTexts;
+    IndexingSessions::PrepareSending prepareSending;
 };
 
 struct HeadlessRun
@@ -156,6 +160,9 @@ inline QCoro::Task<Result<HeadlessRun>> indexFolderHeadless(HeadlessIndexing opt
         std::make_shared<ClientEmbedder>(std::make_shared<OpenAIAPI>(http, preference, endpoints)), waits);
     auto sessions = std::make_shared<IndexingSessions>(
         options.brainDir + QStringLiteral("/brains"), [embedder](const ModelPreference&) { return embedder; }, pacer);
+    if (options.sentTexts) {
+        sessions->setSentTexts(options.sentTexts, options.prepareSending);
+    }
 
     IndexingRunServices services = pipelineServices(sessions);
     services.timings = std::make_shared<IndexingTimings>();

@@ -17,6 +17,7 @@
 #include "HeadlessIndexing.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "ai/provider/ProviderRedactor.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "platform/FileChooser.h"
@@ -370,8 +371,10 @@ QCoro::Task<std::optional<IndexingReport>> headlessReport(bench::HeadlessIndexin
 
 /// The same folder into a brain of the same kind by the same pipeline without the window (for an embedding brain,
 /// against the same server): what the window's run is weighed against. A full-text brain goes in by the batches the
-/// brain controller gives such brains.
-void indexHeadless(benchmark::State& state, bool indexed)
+/// brain controller gives such brains. `redacted`: the embedding texts leave redacted as the program's brain window
+/// sends them with redaction on, by the program's own redaction (composed as main() composes it, over a home of the
+/// bench's), so the two runs do the same work.
+void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false)
 {
     const int files = int(state.range(0));
     double wallSeconds = 0;
@@ -388,6 +391,17 @@ void indexHeadless(benchmark::State& state, bool indexed)
             asked.model = modelPreference::bm25ModelId;
             asked.provider = aiProvider::rawValue(AIProviderEnum::corvane);
             asked.batchSize = 25;
+        }
+        std::optional<AppEnvironment> program;
+        TestPlatformServices doubles = makeTestPlatformServices();
+        if (redacted) {
+            program.emplace(test::composeOffline(test::machineOverHome(home, doubles.services, server.baseUrl())));
+            program->redactionSettings->setEnabled(true);
+            asked.sentTexts = program->sentEmbeddingTexts();
+            asked.prepareSending = [held = std::weak_ptr<ProviderRedactor>(program->redactor)](
+                                       const QString& scope, const ModelPreference& model) {
+                prepareEmbeddingTexts(held, scope, model);
+            };
         }
         state.ResumeTiming();
         QElapsedTimer clock;
@@ -416,6 +430,12 @@ void IndexTheFolderHeadless(benchmark::State& state)
     indexHeadless(state, true);
 }
 
+/// With the embedding texts redacted as the window's run with redaction on sends them.
+void IndexTheFolderHeadlessRedacted(benchmark::State& state)
+{
+    indexHeadless(state, true, true);
+}
+
 void IndexTheFolderHeadlessFullText(benchmark::State& state)
 {
     indexHeadless(state, false);
@@ -433,6 +453,14 @@ void folderSizes(benchmark::internal::Benchmark* sizes)
 
 BENCHMARK(IndexTheFolderHeadless)->Apply(folderSizes);
 BENCHMARK(IndexTheFolderHeadlessFullText)->Apply(folderSizes);
+// Beside the window's runs with redaction on: the same pipeline redacting the same texts.
+BENCHMARK(IndexTheFolderHeadlessRedacted)
+    ->Name("IndexTheFolderHeadless")
+    ->ArgNames({ "files", "redaction" })
+    ->Args({ 250, 1 })
+    ->Args({ 1000, 1 })
+    ->Args({ 2000, 1 })
+    ->Apply(oneRunEach);
 
 BENCHMARK(AddAFolderThroughTheBrainWindow)
     ->ArgNames({ "files", "embeddings", "redaction" })

@@ -104,6 +104,15 @@ void AppEnvironment::composeRedaction()
 
 namespace app_environment_detail {
 
+QCoro::Task<Result<QString>> firstOf(QCoro::Task<Result<QStringList>> making)
+{
+    Result<QStringList> made = co_await std::move(making);
+    if (!made) {
+        co_return made.error();
+    }
+    co_return made->value(0);
+}
+
 QCoro::Task<void> showStoreAlert(QPointer<AlertService> alerts, QString message, QString informative)
 {
     if (!alerts) {
@@ -389,11 +398,10 @@ void AppEnvironment::composeRetrieval(std::shared_ptr<QueryEmbedder> embedder,
             });
     }
     // A question leaves redacted as the brain's chunks did, in the same map, so their vectors meet.
-    retrieval->setSentQuestion([held = std::weak_ptr<ProviderRedactor>(redactor)](const RetrievalRequest& request) {
+    retrieval->setSentQuestion([texts = sentEmbeddingTexts()](const RetrievalRequest& request) {
         const QString scope
             = request.redactionScope ? *request.redactionScope : redactionScopeOf(request.brainName, request.brainId);
-        Result<QStringList> sent = embeddingTextsToSend(held, { request.question }, scope, request.modelPreference);
-        return sent ? Result<QString>(sent->value(0)) : Result<QString>(sent.error());
+        return app_environment_detail::firstOf(texts({ request.question }, scope, request.modelPreference));
     });
     std::shared_ptr<UserDefaults> settings = defaults;
     ReRankService::Services rerank;

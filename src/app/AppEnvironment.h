@@ -2,6 +2,7 @@
 
 #include "ai/offline/DeviceInfo.h"
 #include "ai/provider/ProviderHealth.h"
+#include "brain/IndexingSessions.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -166,6 +167,10 @@ struct AppEnvironment
     /// Chunk and question vectors, from the service each brain's model names with the connection
     /// the user saved for it. Made on first use over `http`, the secrets and the synced store.
     std::shared_ptr<SavedConnectionEmbedder> savedConnectionEmbedder();
+    /// A brain's embedding texts as they may leave this computer: redacted under the brain's setting
+    /// by the program's redactor, the user's own server judged by the address the saved connections
+    /// give it (see `embeddingTextsToSend`).
+    IndexingSessions::SentTexts sentEmbeddingTexts();
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;

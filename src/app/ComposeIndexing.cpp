@@ -80,6 +80,23 @@ std::shared_ptr<SavedConnectionEmbedder> AppEnvironment::savedConnectionEmbedder
 
 namespace indexing_compose_detail {
 
+QCoro::Task<Result<QStringList>> textsAsSent(std::weak_ptr<ProviderRedactor> redactor,
+    std::weak_ptr<SavedConnectionEmbedder> embedder, QStringList texts, QString scope, ModelPreference model)
+{
+    std::optional<QUrl> root;
+    if (const std::shared_ptr<SavedConnectionEmbedder> held = embedder.lock()) {
+        auto resolving = held->userServerRoot(model);
+        Result<std::optional<QUrl>> resolved = co_await std::move(resolving);
+        if (!resolved) {
+            co_return resolved.error();
+        }
+        root = std::move(*resolved);
+    }
+    auto sending = embeddingTextsToSend(
+        std::move(redactor), std::move(texts), std::move(scope), std::move(model), std::move(root));
+    co_return co_await std::move(sending);
+}
+
 mainwindow::FileIndexing::Status menuStatus(FileIndexingStage stage)
 {
     switch (stage) {
@@ -94,6 +111,16 @@ mainwindow::FileIndexing::Status menuStatus(FileIndexingStage stage)
 }
 
 } // namespace indexing_compose_detail
+
+IndexingSessions::SentTexts AppEnvironment::sentEmbeddingTexts()
+{
+    return [held = std::weak_ptr<ProviderRedactor>(redactor),
+               embedder = std::weak_ptr<SavedConnectionEmbedder>(savedConnectionEmbedder())](
+               QStringList texts, QString scope, ModelPreference model) {
+        return indexing_compose_detail::textsAsSent(
+            held, embedder, std::move(texts), std::move(scope), std::move(model));
+    };
+}
 
 void AppEnvironment::composeIndexing()
 {
@@ -116,10 +143,9 @@ void AppEnvironment::composeIndexing()
         brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; }, embeddingPacer);
     // A brain's chunks leave under its redaction setting, as its chat requests do; the chunk
     // store keeps them as written.
-    sessions->setSentTexts(
-        [held = std::weak_ptr<ProviderRedactor>(redactor)](QStringList texts, QString scope, ModelPreference model) {
-            return embeddingTextsToSend(held, std::move(texts), scope, model);
-        });
+    sessions->setSentTexts(sentEmbeddingTexts(),
+        [held = std::weak_ptr<ProviderRedactor>(redactor)](
+            const QString& scope, const ModelPreference& model) { prepareEmbeddingTexts(held, scope, model); });
     indexing = std::make_shared<IndexingRunServices>();
     if (!indexingProgress) {
         indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();

@@ -194,6 +194,9 @@ std::optional<AppError> IndexingSessions::openChecked(const QString& folderName,
 Result<void> IndexingSessions::startSession(
     const QString& folderName, const ModelPreference& preference, const QString& redactionScope)
 {
+    if (m_sentTexts && m_prepareSending && !modelPreference::isBM25Only(preference)) {
+        m_prepareSending(redactionScope.isEmpty() ? folderName : redactionScope, preference);
+    }
     auto fresh = std::make_shared<Session>();
     if (std::optional<AppError> broken = openChecked(folderName, preference, fresh->store, redactionScope)) {
         return *broken;

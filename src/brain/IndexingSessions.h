@@ -70,10 +70,18 @@ public:
     static QString sessionKey(const QString& folderName, const ModelPreference& preference);
 
     /// What an embedding request of a brain carries for its chunks' texts: the texts as they may
-    /// leave under the redaction setting `scope` keys (`redactionScopeOf`). Called on a worker; set
-    /// before the first session. Absent: the texts as they are.
-    using SentTexts = std::function<Result<QStringList>(QStringList texts, QString scope, ModelPreference model)>;
-    void setSentTexts(SentTexts sentTexts) { m_sentTexts = std::move(sentTexts); }
+    /// leave under the redaction setting `scope` keys (`redactionScopeOf`). Set before the first
+    /// session. Absent: the texts as they are. `prepare` is told of every session of a brain with
+    /// vectors as it opens (on the opening's thread, and must return at once), so whatever making the
+    /// texts first waits for can be made while the run reads its first files.
+    using SentTexts
+        = std::function<QCoro::Task<Result<QStringList>>(QStringList texts, QString scope, ModelPreference model)>;
+    using PrepareSending = std::function<void(const QString& scope, const ModelPreference& model)>;
+    void setSentTexts(SentTexts sentTexts, PrepareSending prepare = {})
+    {
+        m_sentTexts = std::move(sentTexts);
+        m_prepareSending = std::move(prepare);
+    }
 
     /// Opens the brain's store for indexing (reloading it from disk). Fails when the brain's files
     /// disagree, or hold vectors of a model other than `preference`, and it must be indexed again
@@ -158,6 +166,7 @@ private:
     QString m_brainsDirectory;
     EmbedderFactory m_embedders;
     SentTexts m_sentTexts;
+    PrepareSending m_prepareSending;
     std::shared_ptr<EmbeddingRateLimiterManager> m_pacer;
     mutable std::shared_mutex m_mutex;
     QHash<QString, std::shared_ptr<Session>> m_sessions;

@@ -2,13 +2,17 @@
 
 #include "foundation/NumberLabels.h"
 #include "foundation/Regex.h"
+#include "foundation/Tasks.h"
 #include "foundation/WordTrie.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace corvane {
@@ -36,9 +40,9 @@ enum class Anchor
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
 /// `before` characters in front of the anchor and `after` characters behind it (every repetition is
 /// bounded), so searching around the anchors that have a digit nearby finds all a row can find.
-struct Row
+template<typename Pattern> struct RowOf
 {
-    Regex pattern;
+    Pattern pattern;
     DataDetector::ResultType type;
     Anchor anchor;
     qsizetype before;
@@ -54,6 +58,9 @@ struct Row
     /// The row's match ends in a UK postcode: stretches without one are not searched.
     bool endsInUkPostcode = false;
 };
+using Row = RowOf<Regex>;
+/// A row before its pattern is compiled.
+using RowSpec = RowOf<QString>;
 
 Regex compileRow(const QString& pattern)
 {
@@ -64,10 +71,43 @@ Regex compileRow(const QString& pattern)
     return compiled.value();
 }
 
+/// The address rows take ICU some ten milliseconds each to compile, ignoring case over the letter
+/// classes: compiled side by side, the first text a detector is given waits for the longest of them
+/// rather than for their sum. Threads of their own, not the worker pool: the text that waits for the
+/// table may itself hold a place of that pool.
+std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
+{
+    std::vector<std::optional<Regex>> compiled(specs.size());
+    const std::size_t threads = std::size_t(std::clamp(usableCores(), 1, 8));
+    std::atomic<std::size_t> next { 0 };
+    const auto compileNext = [&] {
+        for (std::size_t i = next++; i < specs.size(); i = next++) {
+            compiled[i] = compileRow(specs[i].pattern);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min(threads, specs.size()); ++t) {
+        helpers.emplace_back(compileNext);
+    }
+    compileNext();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    std::vector<Row> rows;
+    rows.reserve(specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const RowSpec& spec = specs[i];
+        rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
+            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode });
+    }
+    return rows;
+}
+
 const std::vector<Row>& rows()
 {
     using T = DataDetector::ResultType;
     static const std::vector<Row> table = [] {
+        // The rows as written, compiled below.
         const QString months = QStringLiteral(
             "(?:jan(?:uary|uar|vier|v)?|jänner|jän|feb(?:ruary|ruar)?|févr(?:ier)?|märz|mar(?:ch|s)?|apr(?:il)?|avr(?:"
             "il)?|may|mai|"
@@ -129,7 +169,7 @@ const std::vector<Row>& rows()
         const QString frenchDayName = QStringLiteral(
             "\\d{1,2}(?:er)?\\s{1,3}(?-i:Janvier|Février|Mars|Avril|Mai|Juin|Juillet|Août|Septembre|Octobre|Novembre|"
             "Décembre)(?:\\s{1,3}\\d{4})?\\b");
-        std::vector<Row> r;
+        std::vector<RowSpec> r;
         // Longer shapes first: an address that contains a number must not lose it to a phone row.
         const QString englishStreetType = QStringLiteral(
             // An abbreviation keeps its full stop where the town follows ("St., London").
@@ -162,11 +202,11 @@ const std::vector<Row>& rows()
         // row, tried only around their words, keeps the plain row starting at its digits.
         const QString houseName = QStringLiteral("(?:") + streetWord
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Hall),\\s{1,3}");
-        r.push_back({ compileRow(QStringLiteral("(?:\\b(?:flat|unit|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber
-                          + QStringLiteral(",?\\s{1,3}(?:") + houseName + QStringLiteral(")?|") + houseName
-                          + QStringLiteral(")") + englishStreetAddress),
+        r.push_back({ QStringLiteral("(?:\\b(?:flat|unit|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber
+                + QStringLiteral(",?\\s{1,3}(?:") + houseName + QStringLiteral(")?|") + houseName + QStringLiteral(")")
+                + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
-        r.push_back({ compileRow(englishStreetAddress), T::address, Anchor::englishStreet, 130, 150 });
+        r.push_back({ englishStreetAddress, T::address, Anchor::englishStreet, 130, 150 });
         // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
         // Snoring, Fakenham NR21 0JE"): its street is an address only where the places after it end in a UK
         // postcode, and its name only where it is a house's ("The …", "… Cottage").
@@ -176,118 +216,111 @@ const std::vector<Row>& rows()
                              "Vicarage|Hall)),\\s{1,3}");
         const QString placeName = QStringLiteral("(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}") + streetWord;
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3".
-        r.push_back({ compileRow(QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
-                                                "Obere|Untere|Große|Kleine)\\s)?"
-                                                "[\\p{L}-]{0,40}"
-                                                "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
-                                                "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                                                "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
-                          + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
-                          + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country),
+        r.push_back({ QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
+                                     "Obere|Untere|Große|Kleine)\\s)?"
+                                     "[\\p{L}-]{0,40}"
+                                     "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
+                                     "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
+                                     "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
+                + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
+                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
             T::address, Anchor::germanStreet, 80, 80, true });
         // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
-        r.push_back({ compileRow(QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
-                                                "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
-                                                "(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
-                          + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
-                          + town + QStringLiteral(")?") + country),
+        r.push_back({ QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
+                                     "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
+                                     "(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
+                + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
+                + QStringLiteral(")?") + country,
             T::address, Anchor::germanStreet, 2, 120 });
+        r.push_back({ QStringLiteral(
+                          "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
+                          "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
+                          "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
+                + frenchDayName + QStringLiteral("|") + streetWord
+                + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
+                + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
+                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
+            T::address, Anchor::frenchStreet, 20, 260 });
         r.push_back(
-            { compileRow(
-                  QStringLiteral(
-                      "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
-                      "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
-                      "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
-                  + frenchDayName + QStringLiteral("|") + streetWord
-                  + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
-                  + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
-                  + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country),
-                T::address, Anchor::frenchStreet, 20, 260 });
-        r.push_back(
-            { compileRow(
-                  QStringLiteral(
-                      // "Gran Vía" is a street's whole name.
-                      "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
-                      "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
-                      "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
-                      "bulevar|cuesta|travessera|"
-                      "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
-                      "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
-                  + spanishDayName + QStringLiteral("|") + streetWord
-                  + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
-                  + streetWord
-                  + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
-                                   "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|\\s{"
-                                   "1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
-                  + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("\\d{5}\\s{1,3}") + town
-                  + QStringLiteral(")?") + country),
+            { QStringLiteral(
+                  // "Gran Vía" is a street's whole name.
+                  "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
+                  "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
+                  "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
+                  "bulevar|cuesta|travessera|"
+                  "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
+                  "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
+                    + spanishDayName + QStringLiteral("|") + streetWord
+                    + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
+                    + streetWord
+                    + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
+                                     "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|\\s{"
+                                     "1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
+                    + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("\\d{5}\\s{1,3}") + town
+                    + QStringLiteral(")?") + country,
                 T::address, Anchor::spanishStreet, 6, 230 });
         // A post box stands for the street: "PO Box 1234, Springfield, IL 62704", "Postfach 10 12 34, 80001 München",
         // "Apartado de Correos 123, 28080 Madrid", and "BP 1234, 75001 Paris Cedex" only with its postcode, since a
         // firm is called BP.
-        r.push_back(
-            { compileRow(QStringLiteral("\\b(?:(?:P\\.?\\s?O\\.?\\s{0,2}Box|Post\\s{1,3}Office\\s{1,3}Box|Postfach|"
-                                        "Bo[îi]te\\s{1,3}postale|Apartado\\s{1,3}de\\s{1,3}Correos|"
-                                        "Apdo\\.\\s{0,3}de\\s{1,3}Correos)\\s{1,3}\\d{1,6}(?:\\s\\d{2,3}){0,3}(?:")
-                  + beforePostcode + QStringLiteral("(?:") + postcode + QStringLiteral("\\s{1,3})?") + town
-                  + QStringLiteral("(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?|\\s{1,3}[A-Z]{1,2}\\d[A-Z\\d]?"
-                                   "\\s{0,3}\\d[A-Z]{2})?)?|BP\\s{1,3}\\d{1,5}")
-                  + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country),
-                T::address, Anchor::postBox, 20, 150 });
+        r.push_back({ QStringLiteral("\\b(?:(?:P\\.?\\s?O\\.?\\s{0,2}Box|Post\\s{1,3}Office\\s{1,3}Box|Postfach|"
+                                     "Bo[îi]te\\s{1,3}postale|Apartado\\s{1,3}de\\s{1,3}Correos|"
+                                     "Apdo\\.\\s{0,3}de\\s{1,3}Correos)\\s{1,3}\\d{1,6}(?:\\s\\d{2,3}){0,3}(?:")
+                + beforePostcode + QStringLiteral("(?:") + postcode + QStringLiteral("\\s{1,3})?") + town
+                + QStringLiteral("(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?|\\s{1,3}[A-Z]{1,2}\\d[A-Z\\d]?"
+                                 "\\s{0,3}\\d[A-Z]{2})?)?|BP\\s{1,3}\\d{1,5}")
+                + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country,
+            T::address, Anchor::postBox, 20, 150 });
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
-        r.push_back(
-            { compileRow(QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite)\\b)(?:\\b(?:flat|unit|"
-                                        "apartment|apt\\.?|suite)\\s{1,3}")
-                  + flatNumber + QStringLiteral(",?\\s{1,3})?(?:") + namedHouse + QStringLiteral(")?\\b(?:")
-                  + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:") + englishStreetType
-                  + QStringLiteral("|(?:estate|park)\\b)(?:,\\s{0,3}") + placeName
-                  + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country),
-                T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
-        r.push_back(
-            { compileRow(QStringLiteral("\\b(?:") + weekday
-                  + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)")),
-                T::date, Anchor::digits, 40, 2 });
-        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
-                          + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b(?![./-]\\d)")),
+        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite)\\b)(?:\\b(?:flat|unit|"
+                                     "apartment|apt\\.?|suite)\\s{1,3}")
+                + flatNumber + QStringLiteral(",?\\s{1,3})?(?:") + namedHouse + QStringLiteral(")?\\b(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,3}(?:") + englishStreetType
+                + QStringLiteral("|(?:estate|park)\\b)(?:,\\s{0,3}") + placeName
+                + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
+            T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
+        r.push_back({ QStringLiteral("\\b(?:") + weekday
+                + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
+            T::date, Anchor::digits, 40, 2 });
+        r.push_back({ QStringLiteral("\\b(?:") + weekday
+                + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
         // A day and a month without the year, German style ("am 24.12."), only after the word that makes it a day:
         // alone it may be a section or a price.
         r.push_back(
-            { compileRow(QStringLiteral(
+            { QStringLiteral(
                   // The day and month are looked for first: the look back over the words is dear at every digit.
                   "(?=\\d{1,2}\\.\\d{1,2}\\.)"
                   "(?<=\\b(?:am|vom|bis|zum|ab|seit|den|dem|on|by|until|from|le|du|au|el|del|al|hasta|desde)\\s)"
-                  "(?:0?[1-9]|[12]\\d|3[01])\\.(?:0?[1-9]|1[0-2])\\.(?![\\d.])")),
+                  "(?:0?[1-9]|[12]\\d|3[01])\\.(?:0?[1-9]|1[0-2])\\.(?![\\d.])"),
                 T::date, Anchor::digits, 0, 2, false, true });
         // Day, month and a four-digit year joined by hyphens ("7-11-2025"); two-digit years stay
         // phone-like and ambiguous.
-        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday
-                          + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}-\\d{1,2}-\\d{4}\\b(?![./-]\\d)")),
+        r.push_back({ QStringLiteral("\\b(?:") + weekday
+                + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}-\\d{1,2}-\\d{4}\\b(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
         // The year may follow a comma ("14 March, 2025") or "del" ("3 de enero del 2025"), and a form's date may
         // be hyphenated throughout ("3-Mar-2025").
-        r.push_back(
-            { compileRow(QStringLiteral("\\b(?:") + weekday
-                  + QStringLiteral(")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
-                                   "january|february|march|april|may|june|july|august|"
-                                   "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
-                                   "\\.?-\\d{4}\\b))")
-                  + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b")),
-                T::date, Anchor::month, 50, 40 });
-        r.push_back({ compileRow(QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
-                          + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s{1,3}\\d{4})?\\b")),
+        r.push_back({ QStringLiteral("\\b(?:") + weekday
+                + QStringLiteral(")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
+                                 "january|february|march|april|may|june|july|august|"
+                                 "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
+                                 "\\.?-\\d{4}\\b))")
+                + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b"),
+            T::date, Anchor::month, 50, 40 });
+        r.push_back({ QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
+                + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s{1,3}\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
         r.push_back(
             // The country may be dialled as "00 33" or put in brackets, "(+34) 912 345 678", and a German area code
             // parted by a slash ("030 / 123 456 78"). North America's 1 comes before a bracketed area code without
             // its plus ("1 (800) 555-0199").
-            { compileRow(QStringLiteral(
+            { QStringLiteral(
                   "(?<![\\w+\\-./"
                   "])(?:(?:\\+|00)\\d{1,3}[\\s.-]?|1[\\s.-]?(?=\\(\\d{3}\\)))?(?:\\(\\+?\\d{1,5}\\)[\\s.-]?)?\\d{1,5}"
-                  "(?:\\s?/\\s?|[\\s.-])\\d{2,6}(?:[\\s.-]\\d{2,6}){0,3}(?!\\w)")),
+                  "(?:\\s?/\\s?|[\\s.-])\\d{2,6}(?:[\\s.-]\\d{2,6}){0,3}(?!\\w)"),
                 T::phoneNumber, Anchor::digits, 2, 2 });
-        return r;
+        return compiledRows(r);
     }();
     return table;
 }

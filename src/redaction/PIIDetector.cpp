@@ -595,6 +595,17 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     return mergeOverlapping(std::move(all));
 }
 
+void PIIDetector::prepare() const
+{
+    // A text that reaches every pass's tables: a titled name, a firm, a street address with its
+    // postcode and town, a date, a phone number, an e-mail address, a link and a labelled code.
+    static const QString reachesEveryTable = QStringLiteral(
+        "Dr. Anna Berg of Acme Holdings Ltd wrote from 12 Kingsley Road, Harrogate HG1 5JT on Monday, 3 March "
+        "2025: call +44 20 7946 0958 or write to anna.berg@example.org, see www.example.org, IBAN DE89 3704 "
+        "0044 0532 0130 00, Lindenstraße 14, 10969 Berlin.");
+    static_cast<void>(detectAll(reachesEveryTable));
+}
+
 QList<QList<std::pair<qsizetype, qsizetype>>> PIIDetector::patternRowMatches(const QString& text, PatternScope scope)
 {
     const DetectionPrescan prescan(text, detail::piiLabelWords());

@@ -35,6 +35,9 @@ public:
     /// IBAN that fails its check are dropped, and so are phone numbers and IP addresses labelled as
     /// order, invoice, tracking, serial or version numbers.
     QList<DetectedPIIEntity> detectAll(const QString& text) const;
+    /// Builds what the passes otherwise build on their first text (the data detector's patterns, the
+    /// name lists, the dictionary), once per process: for a caller with a moment before its texts come.
+    void prepare() const;
 
     /// Keeps, of overlapping detections, the longer text; of equally long ones the more confident;
     /// of equally confident ones the one detected first.

@@ -609,22 +609,54 @@ std::shared_ptr<PIIRedactor::Scope> PIIRedactor::scope(const QString& scopeId)
 RedactionResult PIIRedactor::redact(
     const QString& text, const QString& brainId, const std::optional<QString>& contextId)
 {
+    return redactWith(text, std::nullopt, brainId, contextId);
+}
+
+RedactionResult PIIRedactor::redactFound(const QString& text, QList<DetectedPIIEntity> found, const QString& brainId,
+    const std::optional<QString>& contextId)
+{
+    return redactWith(text, std::move(found), brainId, contextId);
+}
+
+RedactionResult PIIRedactor::redactWith(const QString& text, std::optional<QList<DetectedPIIEntity>> found,
+    const QString& brainId, const std::optional<QString>& contextId)
+{
     const QString scopeId = scopeIdentifier(brainId, contextId);
     const EffectiveRedactionPolicy policy
         = m_services.settings ? m_services.settings->effectivePolicy(brainId) : EffectiveRedactionPolicy { true, {} };
     const std::shared_ptr<Scope> s = scope(scopeId);
-    RedactionResult unchanged { text, 0, {}, scopeId, s };
     if (!policy.enabled || !m_services.detector) {
-        return unchanged;
+        return { text, 0, {}, scopeId, s };
     }
-    // A text the detector finds nothing in still goes through the map pass: a name the detector
-    // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
-    // otherwise leave in clear beside its own placeholder.
+    return replaceFound(text, found ? std::move(*found) : find(text), brainId, scopeId, s, !contextId);
+}
+
+QList<DetectedPIIEntity> PIIRedactor::find(const QString& text) const
+{
+    if (!m_services.detector) {
+        return {};
+    }
     QList<DetectedPIIEntity> entities = m_services.detector->detectAll(text);
     // Placeholders are numbered from the end of the text backwards, as they always were.
     std::stable_sort(entities.begin(), entities.end(),
         [](const DetectedPIIEntity& a, const DetectedPIIEntity& b) { return a.start > b.start; });
+    return entities;
+}
 
+void PIIRedactor::prepare() const
+{
+    if (m_services.detector) {
+        m_services.detector->prepare();
+    }
+}
+
+RedactionResult PIIRedactor::replaceFound(const QString& text, QList<DetectedPIIEntity> entities,
+    const QString& brainId, const QString& scopeId, const std::shared_ptr<Scope>& s, bool persistMap)
+{
+    RedactionResult unchanged { text, 0, {}, scopeId, s };
+    // A text the detector finds nothing in still goes through the map pass: a name the detector
+    // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
+    // otherwise leave in clear beside its own placeholder.
     std::unique_lock lock(s->mutex);
     if (entities.isEmpty() && s->map.entityCount() == 0) {
         return unchanged;
@@ -688,7 +720,7 @@ RedactionResult PIIRedactor::redact(
     }
     const QString result = replacements.applyTo(text);
 
-    if (!contextId && m_services.settings && m_services.settings->shouldPersistMaps()) {
+    if (persistMap && m_services.settings && m_services.settings->shouldPersistMaps()) {
         persist(s);
     }
     lock.unlock();

@@ -103,6 +103,17 @@ public:
     /// Never fails: with redaction off for the brain, or nothing found, the text comes back unchanged.
     RedactionResult redact(const QString& text, const QString& brainId, const std::optional<QString>& contextId);
 
+    /// What the detector finds in `text`, looked for apart from any scope's map: many texts can be looked
+    /// at side by side, then given their placeholders one after another by `redactFound`, exactly as
+    /// `redact` would one after another.
+    QList<DetectedPIIEntity> find(const QString& text) const;
+    /// `redact` with what `find` found in `text`.
+    RedactionResult redactFound(const QString& text, QList<DetectedPIIEntity> found, const QString& brainId,
+        const std::optional<QString>& contextId);
+    /// Builds the detector's tables, which are otherwise built by the first text redacted: for a
+    /// caller that knows texts are coming and has a moment before they do.
+    void prepare() const;
+
     /// Puts the scope's real values back in place of its placeholders, exactly as issued (a placeholder
     /// the model changed in case or form stays as written).
     QString deAnonymize(const QString& response, const QString& scopeId);
@@ -134,6 +145,14 @@ public:
 private:
     struct Scope;
     std::shared_ptr<Scope> scope(const QString& scopeId);
+    /// What the text was found to hold, or nothing: looked for here, once the brain's policy says
+    /// the text is redacted at all.
+    RedactionResult redactWith(const QString& text, std::optional<QList<DetectedPIIEntity>> found,
+        const QString& brainId, const std::optional<QString>& contextId);
+    /// Gives the found values their placeholders in the scope's map and replaces them, with the values
+    /// the map knows from earlier texts.
+    RedactionResult replaceFound(const QString& text, QList<DetectedPIIEntity> entities, const QString& brainId,
+        const QString& scopeId, const std::shared_ptr<Scope>& s, bool persistMap);
     void persist(const std::shared_ptr<Scope>& scope);
     void recordStatistics(const QString& brainId, const QList<RedactedPIIItem>& items);
 

@@ -723,3 +723,40 @@ TEST_F(ProviderSend, ReplayedLinesMergeIntoTheLastAnswer)
     EXPECT_EQ(stopped.pieces, QStringList { QStringLiteral("A") });
     EXPECT_EQ(provider->history()[1].content, QStringLiteral("Start.\n more text\nA"));
 }
+
+namespace {
+
+TEST(ThisComputer, OnlyTheOnDeviceRuntimeAndAnOllamaStyleServerAtALoopbackAddressKeepTextAsWritten)
+{
+    struct Case
+    {
+        AIProviderEnum kind;
+        const char* root;
+        bool stays;
+    };
+    // The root the user chose is judged by the rule the HTTP client's key check uses: a localhost
+    // name or a loopback address is this computer; any other name or address, even this machine's
+    // own network address, is another.
+    const Case cases[] = {
+        { AIProviderEnum::corvaneOffline, nullptr, true },
+        { AIProviderEnum::offlineAI, nullptr, true },
+        { AIProviderEnum::offlineAI, "http://localhost:11434", true },
+        { AIProviderEnum::offlineAI, "http://127.0.0.1:11434", true },
+        { AIProviderEnum::offlineAI, "http://[::1]:11434", true },
+        { AIProviderEnum::offlineAI, "http://192.168.1.20:11434", false },
+        { AIProviderEnum::offlineAI, "http://0.0.0.0:11434", false },
+        { AIProviderEnum::offlineAI, "http://ollama.lan:11434", false },
+        { AIProviderEnum::offlineAI, "https://ollama.example.com", false },
+        // The user's own OpenAI-compatible server and the cloud services are never this computer.
+        { AIProviderEnum::lmStudio, nullptr, false },
+        { AIProviderEnum::lmStudio, "http://127.0.0.1:1234", false },
+        { AIProviderEnum::openAI, nullptr, false },
+    };
+    for (const Case& c : cases) {
+        const std::optional<QUrl> root = c.root ? std::optional<QUrl>(QUrl(QString::fromLatin1(c.root))) : std::nullopt;
+        EXPECT_EQ(staysOnThisComputer(c.kind, root), c.stays)
+            << aiProvider::rawValue(c.kind).toStdString() << " at " << (c.root ? c.root : "its own address");
+    }
+}
+
+} // namespace

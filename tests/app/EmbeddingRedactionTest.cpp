@@ -2,8 +2,9 @@
 // asked through the brain window's and the chat's own roads, every embedding request read back at
 // the scripted server. Under the brain's redaction setting the chunks and the question leave with
 // placeholders, one placeholder for one person in both (so their vectors still meet); off for the
-// brain, or with a model on this computer, they leave as written. The brain's own stores keep the
-// text as written in every case.
+// brain, or with a model on this computer, they leave as written; an Ollama-style server at another
+// computer's address is no model on this computer. The brain's own stores keep the text as written in
+// every case.
 #include "app/AppDelegate.h"
 #include "app/AppEnvironment.h"
 
@@ -14,6 +15,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "rag/BrainContext.h"
 #include "redaction/BrainDirectory.h"
+#include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
@@ -23,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -93,68 +96,118 @@ struct Case
     AIProviderEnum provider;
     const char* model;
     bool redacted;
+    /// The server is reached at this machine's own network address, which the program takes for
+    /// another computer's, rather than at 127.0.0.1.
+    bool atAnotherAddress = false;
 };
+
+/// An address of this machine's own other than its loopback one; empty on a machine without one.
+QString thisMachinesNetworkAddress()
+{
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
+            return address.toString();
+        }
+    }
+    return QString();
+}
 
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class EmbeddingRedactionTest : public ::testing::TestWithParam<Case>
+/// The program as main() composes it over a temporary home, its services at a scripted server: an
+/// OpenAI key and the Ollama-style server's address saved, launched, and a brain indexed.
+class ProgramWithABrain
+{
+protected:
+    void launch(const test::ScriptedServer& server, bool globalRedaction)
+    {
+        AppEnvironment::Machine machine
+            = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
+        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+        environment.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        environment.redactionSettings->setEnabled(globalRedaction);
+        ProviderMetaManager connections(
+            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+        ASSERT_TRUE(awaitResult(connections.saveSelection(
+            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+        // The Ollama-style server the user runs on this computer (or, at another address, elsewhere).
+        ASSERT_TRUE(awaitResult(connections.saveSelection(
+            ProviderMeta { server.baseUrl().toString(), QString() }, aiProvider::rawValue(AIProviderEnum::offlineAI))));
+        paths = environment.brainPaths;
+        delegate = std::make_unique<AppDelegate>(std::move(environment));
+        QSignalSpy launched(delegate.get(), &AppDelegate::launchJobsFinished);
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+    }
+
+    /// A brain "Allotment" of the model, indexed over a folder of the notes (by file name); `brain` as
+    /// saved after, `sentBefore` the embedding requests the server had before the run.
+    void indexNotes(const test::ScriptedServer& server, const QMap<QString, QString>& notes, AIProviderEnum provider,
+        const char* model, BrainSmartRedactionMode mode, BrainItemNew& brain)
+    {
+        const QString folder = home.filePath(QStringLiteral("Allotment"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (auto it = notes.cbegin(); it != notes.cend(); ++it) {
+            QFile file(folder + u'/' + it.key());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(it.value().toUtf8());
+        }
+        BrainViewModel* brains = delegate->brains();
+        ASSERT_NE(brains, nullptr);
+        brains->addNewBrain();
+        brain = *brains->selectedBrain.get();
+        brain.name = QStringLiteral("Allotment");
+        brain.provider = aiProvider::rawValue(provider);
+        brain.model = QString::fromUtf8(model);
+        brain.smartRedactionModeRaw = qint16(mode);
+        ASSERT_TRUE(brains->saveBrain(brain).ok());
+        sentBefore = server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size();
+        const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ folder }));
+        ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
+        ASSERT_TRUE(brains->lastReport.get().has_value());
+        ASSERT_EQ(brains->lastReport.get()->indexed, notes.size());
+        brain = *brains->selectedBrain.get();
+    }
+
+    /// The brain's chunk store as its files hold it now.
+    std::shared_ptr<VectorStore> storeOf(const BrainItemNew& brain) const
+    {
+        VectorStore::Options options;
+        options.preference = { *brain.provider, *brain.model };
+        return VectorStore::open(paths->getFaissIndexCorvanePath(*brain.safeName), options);
+    }
+
+    QTemporaryDir home;
+    std::shared_ptr<FilePathHub> paths;
+    std::unique_ptr<AppDelegate> delegate;
+    size_t sentBefore = 0;
+};
+
+class EmbeddingRedactionTest : public ::testing::TestWithParam<Case>, protected ProgramWithABrain
 {
 };
 
 TEST_P(EmbeddingRedactionTest, ABrainsChunksAndQuestionLeaveUnderItsRedactionSetting)
 {
     const Case& c = GetParam();
-    QTemporaryDir home;
-    test::ScriptedServer server;
+    const QString address = c.atAnotherAddress ? thisMachinesNetworkAddress() : QStringLiteral("127.0.0.1");
+    if (address.isEmpty()) {
+        GTEST_SKIP() << "this machine has no network address besides 127.0.0.1";
+    }
+    test::ScriptedServer server(address);
     serve(server);
-    AppEnvironment::Machine machine
-        = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
-    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
-    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
-    environment.defaults->setValue(
-        QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-    environment.redactionSettings->setEnabled(c.globalRedaction);
-    ProviderMetaManager connections(
-        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-    ASSERT_TRUE(awaitResult(
-        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
-    // The Ollama-style server the user runs on this computer.
-    ASSERT_TRUE(awaitResult(connections.saveSelection(
-        ProviderMeta { server.baseUrl().toString(), QString() }, aiProvider::rawValue(AIProviderEnum::offlineAI))));
-    const std::shared_ptr<FilePathHub> paths = environment.brainPaths;
-
-    AppDelegate delegate(std::move(environment));
-    QSignalSpy launched(&delegate, &AppDelegate::launchJobsFinished);
-    delegate.applicationDidFinishLaunching();
-    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-
-    const QString notes = home.filePath(QStringLiteral("Allotment"));
-    ASSERT_TRUE(QDir().mkpath(notes));
-    QFile file(notes + QStringLiteral("/lease.md"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(note.toUtf8());
-    file.close();
-    BrainViewModel* brains = delegate.brains();
-    ASSERT_NE(brains, nullptr);
-    brains->addNewBrain();
-    BrainItemNew brain = *brains->selectedBrain.get();
-    brain.name = QStringLiteral("Allotment");
-    brain.provider = aiProvider::rawValue(c.provider);
-    brain.model = QString::fromUtf8(c.model);
-    brain.smartRedactionModeRaw = qint16(c.mode);
-    ASSERT_TRUE(brains->saveBrain(brain).ok());
-    const size_t beforeIndexing = server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size();
-    const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ notes }));
-    ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
-    ASSERT_TRUE(brains->lastReport.get().has_value());
-    ASSERT_EQ(brains->lastReport.get()->indexed, 1);
-    brain = *brains->selectedBrain.get();
+    ASSERT_NO_FATAL_FAILURE(launch(server, c.globalRedaction));
+    BrainItemNew brain;
+    ASSERT_NO_FATAL_FAILURE(
+        indexNotes(server, { { QStringLiteral("lease.md"), note } }, c.provider, c.model, c.mode, brain));
     const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
     QStringList chunkTexts;
-    for (auto request = indexed.begin() + qsizetype(beforeIndexing); request != indexed.end(); ++request) {
+    for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
         chunkTexts += inputsOf(*request);
     }
     ASSERT_FALSE(chunkTexts.isEmpty()) << "the brain's chunks were embedded";
@@ -165,7 +218,7 @@ TEST_P(EmbeddingRedactionTest, ABrainsChunksAndQuestionLeaveUnderItsRedactionSet
     asking.modelPref = { aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") };
     asking.brainItem = brain;
     const BrainContextResult found
-        = awaitResult(delegate.environment().brainContext->getBrainContextEnhancedWithMetadata(asking));
+        = awaitResult(delegate->environment().brainContext->getBrainContextEnhancedWithMetadata(asking));
     ASSERT_FALSE(found.error.has_value()) << found.error->describe().toStdString();
     const auto all = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
     ASSERT_GT(all.size(), indexed.size()) << "the question was embedded";
@@ -194,9 +247,7 @@ TEST_P(EmbeddingRedactionTest, ABrainsChunksAndQuestionLeaveUnderItsRedactionSet
     }
 
     // Only what leaves changes: the brain's chunk store and the chunks found keep the text as written.
-    VectorStore::Options options;
-    options.preference = { *brain.provider, *brain.model };
-    const auto store = VectorStore::open(paths->getFaissIndexCorvanePath(*brain.safeName), options);
+    const auto store = storeOf(brain);
     ASSERT_FALSE(store->documents().isEmpty());
     EXPECT_TRUE(store->documents().first().text().contains(QStringLiteral("margaret.holloway@example.org")));
     store->close();
@@ -212,7 +263,65 @@ INSTANTIATE_TEST_SUITE_P(Settings, EmbeddingRedactionTest,
         Case { "OffForThisBrain", BrainSmartRedactionMode::disableForBrain, true, AIProviderEnum::openAI,
             "text-embedding-3-small", false },
         Case { "OllamaOnThisComputer", BrainSmartRedactionMode::useGlobal, true, AIProviderEnum::offlineAI,
-            "nomic-embed-text", false }),
+            "nomic-embed-text", false },
+        Case { "OllamaOnAnotherComputer", BrainSmartRedactionMode::useGlobal, true, AIProviderEnum::offlineAI,
+            "nomic-embed-text", true, true }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+class EmbeddingRedactionAcrossBatchesTest : public ::testing::Test, protected ProgramWithABrain
+{
+};
+
+TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBatchOfABrain)
+{
+    // Enough notes for several batches sent side by side, each batch's texts looked at side by side,
+    // the same people in many of them.
+    const QStringList people = { QStringLiteral("Margaret Holloway"), QStringLiteral("Desmond Achterberg"),
+        QStringLiteral("Priya Raghunathan"), QStringLiteral("Tobias Lindqvist") };
+    QMap<QString, QString> notes;
+    for (int i = 0; i < 36; ++i) {
+        const QString first = people[i % people.size()];
+        const QString second = people[(i / people.size() + i + 1) % people.size()];
+        notes.insert(QStringLiteral("plot%1.md").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("%1 handed plot %2 to %3 on the allotment. Write to %4@example.org about it.")
+                .arg(first)
+                .arg(i)
+                .arg(second)
+                .arg(first.section(u' ', 0, 0).toLower()));
+    }
+    test::ScriptedServer server;
+    serve(server);
+    ASSERT_NO_FATAL_FAILURE(launch(server, true));
+    BrainItemNew brain;
+    ASSERT_NO_FATAL_FAILURE(indexNotes(
+        server, notes, AIProviderEnum::openAI, "text-embedding-3-small", BrainSmartRedactionMode::useGlobal, brain));
+    const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
+    ASSERT_GT(indexed.size() - sentBefore, 1u) << "the chunks went in more than one request";
+    QStringList sent;
+    for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
+        sent += inputsOf(*request);
+    }
+    const auto store = storeOf(brain);
+    const DocumentList chunks = store->documents();
+    ASSERT_EQ(sent.size(), chunks.size());
+    for (const QString& person : people) {
+        EXPECT_FALSE(sent.join(u'\n').contains(person.section(u' ', 1))) << person.toStdString();
+    }
+    // Every text sent is the chunk's own with its values swapped for placeholders of the brain's one
+    // map: put back from that map, the texts are the chunks' texts exactly, whichever batch each went in.
+    const QString scope = redactionScopeOf(*brain.name, brain.brainId);
+    QStringList restored;
+    for (const QString& text : sent) {
+        restored.append(delegate->environment().piiRedactor->restoreScope(text, scope));
+    }
+    QStringList written;
+    for (const Document& chunk : chunks) {
+        written.append(embeddingTextFor(chunk));
+    }
+    store->close();
+    restored.sort();
+    written.sort();
+    EXPECT_EQ(restored, written);
+}
 
 } // namespace corvane::embedding_redaction_test

@@ -19,6 +19,7 @@ struct ScriptedServer::State
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    QString address;
 
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
@@ -180,6 +181,10 @@ ScriptedResponse ScriptedResponse::eventStream(std::vector<QByteArray> chunks, s
 }
 
 ScriptedServer::ScriptedServer()
+    : ScriptedServer(QStringLiteral("127.0.0.1"))
+{ }
+
+ScriptedServer::ScriptedServer(const QString& address)
     : m_state(std::make_shared<State>())
 {
     State* state = m_state.get();
@@ -196,9 +201,10 @@ ScriptedServer::ScriptedServer()
     // One request per connection: a connection kept alive for the client would hold stop() for the
     // server's whole keep-alive time-out, seconds per test.
     state->server.set_keep_alive_max_count(1);
-    state->port = state->server.bind_to_any_port("127.0.0.1");
+    state->address = address;
+    state->port = state->server.bind_to_any_port(address.toStdString());
     if (state->port <= 0) {
-        throw std::runtime_error("the scripted server could not bind a port on 127.0.0.1");
+        throw std::runtime_error("the scripted server could not bind a port on " + address.toStdString());
     }
     state->thread = std::thread([state] { state->server.listen_after_bind(); });
     // stop() only reaches a server whose accept loop has started; wait for it so that a test that
@@ -223,7 +229,7 @@ ScriptedServer::~ScriptedServer()
 
 QUrl ScriptedServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_state->port));
+    return QUrl(QStringLiteral("http://%1:%2").arg(m_state->address).arg(m_state->port));
 }
 
 QUrl ScriptedServer::url(const QString& path) const

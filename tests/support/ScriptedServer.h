@@ -75,11 +75,14 @@ class ScriptedServer
 {
 public:
     ScriptedServer();
+    /// Listens on `address`, one of this machine's own ("192.0.2.2"), instead of 127.0.0.1: a server
+    /// the program takes for one on another computer, though nothing leaves the machine.
+    explicit ScriptedServer(const QString& address);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-    /// "http://127.0.0.1:<port>" without a trailing slash.
+    /// "http://127.0.0.1:<port>" (or the address listened on) without a trailing slash.
     QUrl baseUrl() const;
     /// `baseUrl()` with the given path ("/v1/models").
     QUrl url(const QString& path) const;

@@ -235,6 +235,29 @@ QCoro::Task<Result<EmbeddingResponse>> SavedConnectionEmbedder::embedBatchWith(Q
     co_return co_await std::move(running);
 }
 
+QCoro::Task<Result<std::optional<QUrl>>> SavedConnectionEmbedder::userServerRoot(ModelPreference preference)
+{
+    // Only the Ollama-style server's address decides whether a request stays on this computer.
+    if (!modelPreference::isOfflineAI(preference)) {
+        co_return std::optional<QUrl>();
+    }
+    std::optional<EmbeddingEndpoints> endpoints = m_remembered->find(preference);
+    if (!endpoints) {
+        const std::shared_ptr<const Services> services = m_services;
+        const std::shared_ptr<Remembered> remembered = m_remembered;
+        QObject* home = m_changes.get();
+        const bool elsewhere = home->thread() != QThread::currentThread();
+        auto resolving = runOnThreadOf(elsewhere ? home : nullptr,
+            [preference, services, remembered] { return rememberedEndpoints(preference, services, remembered); });
+        Result<EmbeddingEndpoints> read = co_await std::move(resolving);
+        if (!read) {
+            co_return read.error();
+        }
+        endpoints = std::move(*read);
+    }
+    co_return std::optional<QUrl>(QUrl(endpoints->offlineRoot));
+}
+
 QCoro::Task<Result<EmbeddingResponse>> SavedConnectionEmbedder::embedQuery(
     QString question, ModelPreference preference, int dimension)
 {

@@ -46,6 +46,11 @@ public:
     QCoro::Task<Result<EmbeddingResponse>> embedQuery(
         QString question, ModelPreference preference, int dimension) override;
 
+    /// The address of the user's own server a request for this model goes to, as a batch sent now
+    /// would find it (the Ollama-style server's saved root, or its default one); nothing for a service
+    /// reached at the program's own address for it. From any thread, as `embedBatch`.
+    QCoro::Task<Result<std::optional<QUrl>>> userServerRoot(ModelPreference preference);
+
     /// The addresses and keys for one model: only the key of the service the model names is
     /// filled in, so no other service's key can travel with the request.
     static QCoro::Task<Result<EmbeddingEndpoints>> endpointsFor(ModelPreference preference, Services services);

@@ -3,9 +3,12 @@
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "foundation/NetworkAddress.h"
+#include "foundation/TaskLanes.h"
+#include "foundation/Tasks.h"
 #include "redaction/ProgramText.h"
 
 #include <QMap>
+#include <QThreadPool>
 #include <QUuid>
 
 namespace corvane {
@@ -250,31 +253,86 @@ bool staysOnThisComputer(AIProviderEnum kind, const std::optional<QUrl>& root)
     return localKind && (!root || isLoopbackHost(root->host()));
 }
 
-Result<QStringList> embeddingTextsToSend(const std::weak_ptr<ProviderRedactor>& redactor, QStringList texts,
-    const QString& scope, const ModelPreference& model)
+namespace conversation_redaction_detail {
+
+/// Why the brain's embedding texts leave as written, if they do; throws as `skipReason` does.
+std::optional<QString> embeddingSkipReason(const std::weak_ptr<ProviderRedactor>& redactor, const QString& scope,
+    const ModelPreference& model, const std::optional<QUrl>& root)
 {
     // The chat's own decision, so a brain's text leaves the same way on both roads; a model of no
     // known service is taken for one elsewhere.
     ConversationRedaction redaction(redactor);
     redaction.setBrainId(scope);
     const std::optional<AIProviderEnum> kind = model.providerKind();
-    try {
-        if (redaction.skipReason(kind && staysOnThisComputer(*kind))) {
-            return texts;
-        }
-    } catch (const AppException& gone) {
-        return gone.error();
-    }
+    return redaction.skipReason(kind && staysOnThisComputer(*kind, root));
+}
+
+/// What the detector finds in a text; nothing for a text with words of the program's own among the
+/// user's, which is looked at part by part as it is redacted.
+using Findings = std::optional<QList<DetectedPIIEntity>>;
+
+/// The texts redacted in their order in the brain's own map (no conversation), with what was found.
+Result<QStringList> replaceInOrder(
+    const std::weak_ptr<ProviderRedactor>& redactor, QStringList texts, QList<Findings> found, const QString& brain)
+{
     const std::shared_ptr<ProviderRedactor> held = redactor.lock();
     if (!held) {
         return programQuittingError();
     }
-    // No conversation: the brain's own map, the one its questions are redacted in too.
-    const QString brain = redaction.currentBrainId();
-    for (QString& text : texts) {
-        text = redactUserParts(*held, text, brain, QString()).anonymizedText;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        Findings& entities = found[i];
+        texts[i] = entities ? held->redactFound(texts[i], std::move(*entities), brain, QString()).anonymizedText
+                            : redactUserParts(*held, texts[i], brain, QString()).anonymizedText;
     }
     return texts;
+}
+
+} // namespace conversation_redaction_detail
+
+QCoro::Task<Result<QStringList>> embeddingTextsToSend(std::weak_ptr<ProviderRedactor> redactor, QStringList texts,
+    QString scope, ModelPreference model, std::optional<QUrl> root)
+{
+    try {
+        if (embeddingSkipReason(redactor, scope, model, root)) {
+            co_return texts;
+        }
+    } catch (const AppException& gone) {
+        co_return gone.error();
+    }
+    ConversationRedaction named(redactor);
+    named.setBrainId(scope);
+    const QString brain = named.currentBrainId();
+    // Finding the values is the dear part and needs no map: the texts are looked at side by side.
+    // Handing out placeholders follows, in the texts' order, as one text after another would.
+    auto finding = offloadEach(texts, [redactor](const QString& text) -> Findings {
+        const std::shared_ptr<ProviderRedactor> held = redactor.lock();
+        return held && !programText::isMarked(text) ? held->findIn(text) : std::nullopt;
+    });
+    QList<Findings> found = co_await std::move(finding);
+    auto replacing = offload([redactor, texts = std::move(texts), found = std::move(found), brain]() mutable {
+        return replaceInOrder(redactor, std::move(texts), std::move(found), brain);
+    });
+    co_return co_await std::move(replacing);
+}
+
+void prepareEmbeddingTexts(std::weak_ptr<ProviderRedactor> redactor, const QString& scope, const ModelPreference& model)
+{
+    try {
+        if (embeddingSkipReason(redactor, scope, model, std::nullopt)) {
+            return;
+        }
+    } catch (const AppException&) {
+        return;
+    }
+    std::lock_guard submitting(detail::poolHandover());
+    workerPool().start([redactor = std::move(redactor)] {
+        {
+            std::lock_guard started(detail::poolHandover());
+        }
+        if (const std::shared_ptr<ProviderRedactor> held = redactor.lock()) {
+            held->prepare();
+        }
+    });
 }
 
 } // namespace corvane

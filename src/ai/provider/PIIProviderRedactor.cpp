@@ -18,6 +18,23 @@ RedactionOutcome PIIProviderRedactor::redact(const QString& text, const QString&
     return m_redactor->redact(text, brainId, contextId.isEmpty() ? std::nullopt : std::optional<QString>(contextId));
 }
 
+std::optional<QList<DetectedPIIEntity>> PIIProviderRedactor::findIn(const QString& text) const
+{
+    return m_redactor->find(text);
+}
+
+RedactionOutcome PIIProviderRedactor::redactFound(
+    const QString& text, QList<DetectedPIIEntity> found, const QString& brainId, const QString& contextId)
+{
+    return m_redactor->redactFound(
+        text, std::move(found), brainId, contextId.isEmpty() ? std::nullopt : std::optional<QString>(contextId));
+}
+
+void PIIProviderRedactor::prepare() const
+{
+    m_redactor->prepare();
+}
+
 QString PIIProviderRedactor::deAnonymize(const QString& response, const QString& scopeId) const
 {
     // Providers restore only scopes their request was redacted in, so the answer comes back whole

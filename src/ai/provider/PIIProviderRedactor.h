@@ -15,6 +15,10 @@ public:
     RedactionPolicy effectivePolicy(const std::optional<QString>& brainId) const override;
     RedactionOutcome redact(const QString& text, const QString& brainId, const QString& contextId) override;
     QString deAnonymize(const QString& response, const QString& scopeId) const override;
+    std::optional<QList<DetectedPIIEntity>> findIn(const QString& text) const override;
+    RedactionOutcome redactFound(
+        const QString& text, QList<DetectedPIIEntity> found, const QString& brainId, const QString& contextId) override;
+    void prepare() const override;
 
 private:
     std::shared_ptr<PIIRedactor> m_redactor;

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +36,19 @@ public:
     virtual RedactionOutcome redact(const QString& text, const QString& brainId, const QString& contextId) = 0;
     /// Every placeholder of the scope's map put back; the text unchanged when there are none.
     virtual QString deAnonymize(const QString& response, const QString& scopeId) const = 0;
+
+    /// What `redact` would find in `text`, looked for apart from any scope, so that many texts can be
+    /// looked at side by side and then redacted one after another by `redactFound` as `redact` would;
+    /// nothing from a redactor that finds only as it redacts.
+    virtual std::optional<QList<DetectedPIIEntity>> findIn(const QString&) const { return std::nullopt; }
+    virtual RedactionOutcome redactFound(
+        const QString& text, QList<DetectedPIIEntity> found, const QString& brainId, const QString& contextId)
+    {
+        static_cast<void>(found);
+        return redact(text, brainId, contextId);
+    }
+    /// Builds ahead what the first text redacted would wait for; any thread, blocking it meanwhile.
+    virtual void prepare() const { }
 };
 
 /// Whether what a service of this kind is sent stays on this computer: the on-device runtime and the
@@ -44,10 +59,18 @@ bool staysOnThisComputer(AIProviderEnum kind, const std::optional<QUrl>& root = 
 /// The texts of an embedding request as they may leave this computer: redacted as a chat request of
 /// the same brain would be (the setting `scope` keys, see `redactionScopeOf`), in that brain's own
 /// map, so a value gets one placeholder in the brain's chunks and in a later question and their
-/// vectors still meet. Unchanged for a model that runs on this computer or with the setting off.
+/// vectors still meet. Unchanged for a model that runs on this computer or with the setting off;
+/// `root` is the address of the user's own server the request goes to, when it goes to one.
 /// Fails with "The program is quitting." once the redactor went, so nothing leaves in clear.
-/// Any thread; the detector's work is the caller's thread's.
-Result<QStringList> embeddingTextsToSend(const std::weak_ptr<ProviderRedactor>& redactor, QStringList texts,
-    const QString& scope, const ModelPreference& model);
+/// The detector looks at the texts side by side on the program's workers and the placeholders are
+/// handed out in the texts' order: the texts are what redacting them one after another makes.
+QCoro::Task<Result<QStringList>> embeddingTextsToSend(std::weak_ptr<ProviderRedactor> redactor, QStringList texts,
+    QString scope, ModelPreference model, std::optional<QUrl> root = std::nullopt);
+
+/// Starts building on a worker what redacting a brain's embedding texts first waits for, when they
+/// are to be redacted (see `embeddingTextsToSend`): for an indexing run about to send them, which
+/// reads and splits its first files meanwhile. Returns at once.
+void prepareEmbeddingTexts(
+    std::weak_ptr<ProviderRedactor> redactor, const QString& scope, const ModelPreference& model);
 
 } // namespace corvane

@@ -223,7 +223,7 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     }
     QString question = request.question;
     if (m_sentQuestion) {
-        auto redacting = offload([sent = m_sentQuestion, request] { return sent(request); });
+        auto redacting = m_sentQuestion(request);
         Result<QString> sent = co_await std::move(redacting);
         if (!sent) {
             print("The question could not be made ready to send: ", sent.error());

@@ -122,10 +122,10 @@ public:
     using ModelDimensions = std::function<std::optional<int>(const ModelPreference&)>;
     void setModelDimensions(ModelDimensions dimensions) { m_modelDimensions = std::move(dimensions); }
 
-    /// The question as its embedding request may carry it (the brain's redaction, in the program),
-    /// made on a worker; the full-text search keeps the question as typed. A failure finds nothing,
-    /// as a failed embedding does. Absent: the question as typed.
-    using SentQuestion = std::function<Result<QString>(const RetrievalRequest& request)>;
+    /// The question as its embedding request may carry it (the brain's redaction, in the program);
+    /// the full-text search keeps the question as typed. A failure finds nothing, as a failed
+    /// embedding does. Absent: the question as typed.
+    using SentQuestion = std::function<QCoro::Task<Result<QString>>(const RetrievalRequest& request)>;
     void setSentQuestion(SentQuestion sent) { m_sentQuestion = std::move(sent); }
 
     QCoro::Task<DocumentList> askQuestion(RetrievalRequest request);

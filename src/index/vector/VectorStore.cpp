@@ -606,19 +606,20 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, Doc
             for (const Document& chunk : std::as_const(plan->fresh)) {
                 plan->freshTexts.append(embeddingTextFor(chunk));
             }
-            if (m_options.sentTexts && !plan->freshTexts.isEmpty()) {
-                Result<QStringList> sent = m_options.sentTexts(std::move(plan->freshTexts));
-                if (!sent) {
-                    return sent.error();
-                }
-                plan->freshTexts = std::move(*sent);
-            }
         }
         return plan;
     });
     Result<BatchPlan> plan = co_await std::move(planning);
     if (!plan) {
         co_return plan.error();
+    }
+    if (m_options.sentTexts && !plan->freshTexts.isEmpty()) {
+        auto making = m_options.sentTexts(std::move(plan->freshTexts));
+        Result<QStringList> sent = co_await std::move(making);
+        if (!sent) {
+            co_return sent.error();
+        }
+        plan->freshTexts = std::move(*sent);
     }
     auto embedding = embedPlanned(plan->fresh, plan->freshTexts, std::move(embedder), skipEmbeddings);
     Result<EmbeddedPass> embedded = co_await std::move(embedding);

@@ -120,9 +120,9 @@ public:
         /// The brains folder is the cloud one (the storage-full message names it).
         bool cloudStorage = false;
         /// What the embedding requests carry for the fresh chunks' texts (the brain's redaction, in
-        /// the program), made on a worker with the plan; the stored chunks keep their own text. A
+        /// the program), made once the batch is planned; the stored chunks keep their own text. A
         /// failure fails the call with nothing sent. Absent: the texts as they are.
-        std::function<Result<QStringList>(QStringList texts)> sentTexts;
+        std::function<QCoro::Task<Result<QStringList>>(QStringList texts)> sentTexts;
     };
 
     /// Opens the folder's stores. Never fails: a folder whose files disagree (row counts differ,
