@@ -547,7 +547,19 @@ struct Lexicon
     /// Every given name, those that are also words and the less common ones included.
     WordSet given = WordSet(commonGiven).unite(givenWords).unite(rareGiven);
     WordSet family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
-    WordSet places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+    /// The towns of the general gazetteer, whose single words are a weaker sign than the lists above: many are
+    /// also someone's name or a firm's, so they are read as towns only where nothing else a run says names it.
+    WordSet worldPlaces = readList(u"places-world.txt"_qs);
+    WordSet places = [this] {
+        WordSet all = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+        // A name of several words ("Miranda de Ebro") is matched only whole, which no other reading shares.
+        for (const QString& place : worldPlaces) {
+            if (place.contains(u' ')) {
+                all.insert(place);
+            }
+        }
+        return all;
+    }();
     /// Towns whose names are also words: places only right after a place preposition.
     WordSet placeWords = readList(u"places-words.txt"_qs);
     WordSet organizations = readList(u"organizations.txt"_qs);
@@ -2294,6 +2306,12 @@ private:
             && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        if (hypotheses.isEmpty() && n == 1 && !afterTitle && !afterDeterminer && !isStop(first) && !first.possessive
+            && !sentenceStart && l.worldPlaces.contains(key(first))) {
+            // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
+            // or a firm stood.
+            hypotheses = { { NameTag::placeName, 0.78 } };
         }
         // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
         // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
