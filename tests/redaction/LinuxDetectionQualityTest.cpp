@@ -326,6 +326,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement fifthOffice
         = measure(fifthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("fifth office development sentences", fifthOffice);
+    // A sixth, by a writer who never saw the detector, with other people, firms, places and kinds of text again.
+    const QList<Sentence> sixthOfficeText = readCorpus(u"office-dev-6.txt"_qs);
+    ASSERT_GE(sixthOfficeText.size(), 250);
+    const Measurement sixthOffice
+        = measure(sixthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("sixth office development sentences", sixthOffice);
+    // Text of the same writer and kind that is only ever measured: its mistakes are never listed, so that it tells
+    // whether what was tuned on the sets above carries to text nobody read for it.
+    const QList<Sentence> validationText = readCorpus(u"office-val-6.txt"_qs);
+    ASSERT_GE(validationText.size(), 250);
+    const Measurement validation = measure(validationText);
+    print("office validation sentences", validation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
