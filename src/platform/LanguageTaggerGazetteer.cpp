@@ -537,7 +537,9 @@ struct Lexicon
     /// common, whatever other list also has it.
     WordSet rareGiven = [this] {
         WordSet rare;
-        for (const QString& name : readList(u"given-names-more.txt"_qs)) {
+        WordSet listed = readList(u"given-names-more.txt"_qs);
+        listed.unite(readList(u"given-names-world.txt"_qs));
+        for (const QString& name : listed) {
             if (!commonGiven.contains(name)) {
                 rare.insert(name);
             }
