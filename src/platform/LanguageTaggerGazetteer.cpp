@@ -1642,8 +1642,16 @@ private:
             }
             // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
             // or a title, a surname's particles join it too.
+            // "Amparo de la Fuente", "Clothilde von der Heyde": a given name that is also a word joins a surname only
+            // after two particles, which no phrase of common words puts between a word and a capital.
+            const auto twoParticlesAhead = [&] {
+                return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
+                    && surnameParticleWords().contains(key(m_words[k]))
+                    && surnameParticleWords().contains(key(m_words[k + 1])) && m_words[k + 2].capitalised;
+            };
             const bool personStart = joins == 0 && extended - i <= 2
-                && ((l.given.contains(key(m_words[i])) && !l.givenWords.contains(key(m_words[i])))
+                && ((l.given.contains(key(m_words[i]))
+                        && (!l.givenWords.contains(key(m_words[i])) || twoParticlesAhead()))
                     || (extended - i == 1 && isTitle(m_words[i]))
                     || (extended - i == 2 && isTitle(m_words[i]) && l.given.contains(key(m_words[i + 1]))));
             qsizetype connectors = 0;

@@ -354,23 +354,35 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.015);
     // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, at F2 0.892
     // with the same look-alikes once the dictionaries told names no list knows from common words, and at F2 0.899
-    // once more languages' given names, lists of who was present, abbreviated titles and clubs were read.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.89);
+    // once more languages' given names, lists of who was present, abbreviated titles and clubs were read, and at F2
+    // 0.912 with the same look-alikes once a general gazetteer's towns and public birth records' given names were
+    // known.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.905);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
     // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
     // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
     // around them, more languages' given names were known and shops, dishes and machines were told from firms and
-    // towns.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.945);
+    // towns, and at F2 0.962 with the same look-alikes once a general gazetteer's towns were known.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.955);
     EXPECT_LE(fourthOffice.lookalikeRate(), 0.06);
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
-    // F2 0.949 with 5.2% once it was tuned on beside the others.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.94);
+    // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
+    // towns were known.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.945);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
+    // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
+    // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.819 with the same look-alikes once a general
+    // gazetteer's towns and public birth records' given names were known.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.81);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.105);
+    // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
+    // F2 0.804 with the same look-alikes once the general gazetteer's towns and given names were known.
+    EXPECT_GE(validation.overall().f2(), 0.795);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -868,6 +880,14 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Austin hosts the conference in March.", { u"place:Austin"_qs } },
         { u"We flew to Austin and Sydney.", { u"place:Austin"_qs, u"place:Sydney"_qs } },
         { u"Saisissez vos heures dans Lucca avant de partir à Lucca.", { u"place:Lucca"_qs } },
+        // The general gazetteer's towns are towns where nothing says more: after "de", whole with their particles, in a
+        // list; someone named like one still takes notes, and a verb opening a sentence spelt like one stays a verb.
+        { u"Le car part de Bourganeuf à huit heures.", { u"place:Bourganeuf"_qs } },
+        { u"El autobús sale de Villanueva de la Serena a las nueve.", { u"place:Villanueva de la Serena"_qs } },
+        { u"Parcels for Thame, Tregaron and Llandovery leave on Monday.",
+            { u"place:Thame"_qs, u"place:Tregaron"_qs, u"place:Llandovery"_qs } },
+        { u"Harriet opened the meeting, Lucan took notes.", { u"person:Harriet"_qs, u"person:Lucan"_qs } },
+        { u"Recuerda que mañana cerramos a las tres.", {} },
         { u"On a distribué des flyers dans Lyon avant la fête.", { u"place:Lyon"_qs } },
     });
 }
@@ -988,6 +1008,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Liesbeth van der Berg"_qs, u"person:Tomás de la Fuente"_qs } },
         { u"CC: Saoirse O'Donnell; Rhys ap Quillon", { u"person:Saoirse O'Donnell"_qs, u"person:Rhys ap Quillon"_qs } },
         { u"Sra. de la Calle firmará el contrato.", { u"person:de la Calle"_qs } },
+        { u"Rosa de la Villarreja firmará el acta.", { u"person:Rosa de la Villarreja"_qs } },
         { u"Sven-Ole Hinrichsen übernimmt das Projekt, wir fahren nach Baden-Baden.",
             { u"person:Sven-Ole Hinrichsen"_qs, u"place:Baden-Baden"_qs } },
         { u"Emma Wilson de Siemens AG y Tomás de Madrid llegan hoy; pregunta a Lucía de Contabilidad.",
@@ -1052,6 +1073,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Présents : Gwenaël Le Du, Zenawit ; excusés : Support, Hanneke.",
             { u"person:Gwenaël Le Du"_qs, u"person:Zenawit"_qs, u"person:Hanneke"_qs } },
         { u"Happy Birthday Abrehet!! Happy Birthday Team!", { u"person:Abrehet"_qs } },
+        // Given names of every origin that parents choose, which the lists of the four languages lack.
+        { u"Kaito is covering reception, and Anastasiya ordered the toner.",
+            { u"person:Kaito"_qs, u"person:Anastasiya"_qs } },
+        { u"Merci à Fatoumata pour le gâteau, et bon courage à Eulalio.",
+            { u"person:Fatoumata"_qs, u"person:Eulalio"_qs } },
         { u"Joyeux anniversaire Yordanos !", { u"person:Yordanos"_qs } },
     });
 }
