@@ -2073,6 +2073,12 @@ private:
             && !l.family.contains(key(last))) {
             // "Victoria Falls", "Death Valley", "Bondi Beach": a name before a landform's word is the place's.
             hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (m_profile == &profiles()[english] && n == 2 && !afterTitle && !afterDeterminer
+            && villagePrefixes().contains(key(first)) && !last.possessive && noWords(from + 1, j)
+            && !l.given.contains(key(last)) && !l.family.contains(key(last)) && !l.organizations.contains(key(last))) {
+            // "Little Wittenham", "Great Dunmow", "East Grinstead": an English village told from its neighbour by the
+            // word before its name, where no word follows it ("Little Mix", "West Ham").
+            hypotheses = { { NameTag::placeName, 0.82 } };
         } else if (n == 1 && l.places.contains(joined) && l.given.contains(joined) && !first.possessive
             && ((startsClause(from) && (followedBySayingVerb(from) || followedByAct(from) || fromATeam(from)))
                 || (from > 0 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
@@ -4096,6 +4102,13 @@ private:
         // "Im Winter" opens its sentence with the preposition.
         return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
             && set.contains(key(m_words[k - 1]));
+    }
+
+    /// The words that open the names of English villages told from their neighbours ("Little Wittenham").
+    static const WordSet& villagePrefixes()
+    {
+        static const WordSet set = wordSet(u"little long great upper lower nether east west north south");
+        return set;
     }
 
     /// Words that open the names of German towns.

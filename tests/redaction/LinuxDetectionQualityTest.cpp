@@ -888,6 +888,10 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
             { u"place:Thame"_qs, u"place:Tregaron"_qs, u"place:Llandovery"_qs } },
         { u"Harriet opened the meeting, Lucan took notes.", { u"person:Harriet"_qs, u"person:Lucan"_qs } },
         { u"Recuerda que mañana cerramos a las tres.", {} },
+        // An English village told from its neighbour by the word before it; that word before a plain word names none.
+        { u"The 42 bus runs from Nether Quarrowby to Upper Wenlockley on Sundays.",
+            { u"place:Nether Quarrowby"_qs, u"place:Upper Wenlockley"_qs } },
+        { u"Little Mix played and West Ham lost; the upper deck was shut.", {} },
         { u"On a distribué des flyers dans Lyon avant la fête.", { u"place:Lyon"_qs } },
     });
 }
