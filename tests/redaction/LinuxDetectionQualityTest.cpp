@@ -375,13 +375,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
-    // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.819 with the same look-alikes once a general
-    // gazetteer's towns and public birth records' given names were known.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.81);
+    // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
+    // gazetteer's towns, public birth records' given names and English villages by the word before their name were
+    // known.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.82);
     EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.105);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
-    // F2 0.804 with the same look-alikes once the general gazetteer's towns and given names were known.
-    EXPECT_GE(validation.overall().f2(), 0.795);
+    // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known.
+    EXPECT_GE(validation.overall().f2(), 0.8);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
