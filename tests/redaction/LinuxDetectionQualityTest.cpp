@@ -364,8 +364,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
     // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
     // around them, more languages' given names were known and shops, dishes and machines were told from firms and
-    // towns, and at F2 0.962 with the same look-alikes once a general gazetteer's towns were known.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.955);
+    // towns, and at F2 0.967 with the same look-alikes once a general gazetteer's towns were known.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.96);
     EXPECT_LE(fourthOffice.lookalikeRate(), 0.06);
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
@@ -884,6 +884,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // The general gazetteer's towns are towns where nothing says more: after "de", whole with their particles, in a
         // list; someone named like one still takes notes, and a verb opening a sentence spelt like one stays a verb.
         { u"Le car part de Bourganeuf à huit heures.", { u"place:Bourganeuf"_qs } },
+        { u"Le client de Ziguinchor a payé ; nous partons au camping de Saint-Hilaire-de-Riez.",
+            { u"place:Ziguinchor"_qs, u"place:Saint-Hilaire-de-Riez"_qs } },
         { u"El autobús sale de Villanueva de la Serena a las nueve.", { u"place:Villanueva de la Serena"_qs } },
         { u"Parcels for Thame, Tregaron and Llandovery leave on Monday.",
             { u"place:Thame"_qs, u"place:Tregaron"_qs, u"place:Llandovery"_qs } },
