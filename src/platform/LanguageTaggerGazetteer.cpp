@@ -2459,7 +2459,9 @@ private:
         }
         // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or
         // someone is the dish.
-        if (!hypotheses.isEmpty() && !afterTitle && !afterGreeting && namesADish(from, j)) {
+        // "Mr Kipling cakes", "Lord Nelson pie": after a title too, a name right before a food's word is the maker's
+        // or the dish's.
+        if (!hypotheses.isEmpty() && !afterGreeting && (afterTitle ? foodFollows(j) : namesADish(from, j))) {
             hypotheses.clear();
         }
         // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
@@ -4930,12 +4932,10 @@ private:
             && running.contains(key(m_words[at]));
     }
 
-    /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
-    /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
-    /// Santiago", "Tarte Tatin").
-    bool namesADish(qsizetype from, qsizetype to) const
+    /// The words of food and drink that follow a dish's or a maker's name ("hotpot", "cakes", "tarta").
+    static const WordSet& foods()
     {
-        static const WordSet foods = wordSet(
+        static const WordSet set = wordSet(
             u"pie pies tart tarts cake cakes pudding puddings hotpot stew pasty pasties sausage sausages ham cheese "
             u"cheeses sponge bun buns scone scones biscuit biscuits fudge toffee sauce gravy crumble rarebit cream "
             u"tea ale cider gin whisky whiskey rum relish mustard chutney pickle roll rolls bread loaf steak beef "
@@ -4943,16 +4943,30 @@ private:
             u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
             u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
             u"schnitzel brot");
-        const auto food = [this](qsizetype k) {
-            return k >= 0 && k < m_words.size() && foods.contains(key(m_words[k]));
-        };
+        return set;
+    }
+
+    /// Whether a food's word in lower case follows word `to - 1` with only a blank between: "Lancashire hotpot".
+    bool foodFollows(qsizetype to) const
+    {
         const Word& last = m_words[to - 1];
+        return to < m_words.size() && !m_words[to].capitalised && !last.possessive
+            && m_words[to].start - last.writtenEnd == 1 && foods().contains(key(m_words[to]));
+    }
+
+    /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
+    /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
+    /// Santiago", "Tarte Tatin").
+    bool namesADish(qsizetype from, qsizetype to) const
+    {
+        const auto food = [this](qsizetype k) {
+            return k >= 0 && k < m_words.size() && foods().contains(key(m_words[k]));
+        };
         // "Crêpe Suzette" on a menu, the food's word capitalised too.
         if (to - from >= 2 && food(from) && !m_lexicon.given.contains(key(m_words[from]))) {
             return true;
         }
-        if (to < m_words.size() && !m_words[to].capitalised && !last.possessive
-            && m_words[to].start - last.writtenEnd == 1 && food(to)) {
+        if (foodFollows(to)) {
             return true;
         }
         if (from < 1) {

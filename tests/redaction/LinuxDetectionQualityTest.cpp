@@ -377,9 +377,9 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
     // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
     // gazetteer's towns, public birth records' given names and English villages by the word before their name were
-    // known.
+    // known, and at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker.
     EXPECT_GE(sixthOffice.overall().f2(), 0.82);
-    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.105);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.095);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known.
     EXPECT_GE(validation.overall().f2(), 0.8);
@@ -902,12 +902,12 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // Office text names its meeting rooms after rivers and towns, greets everyone with a pronoun after "à" or "a", gives a
 // role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
 // trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
-// and files belong to, a title before a plain English word names a drink or a character, a town or a name beside a
-// food's word names a dish, a maker or a town that is parked, runs or will not start names a car or a machine, a full
-// name in the possessive that owns nothing after it names a drink or a shop, a cottage or a farm names a house, and a
-// lone name after a French or Spanish article a shop or a thing, where countries and institutions keep theirs, as a
-// firm is its shop where goods are to be had.
-// Beside each, the town, the person, the firm and the shop of the same shape.
+// and files belong to, a title before a plain English word names a drink or a character (and a name after one before a
+// food's word its maker), a town or a name beside a food's word names a dish, a maker or a town that is parked, runs or
+// will not start names a car or a machine, a full name in the possessive that owns nothing after it names a drink or a
+// shop, a cottage or a farm names a house, and a lone name after a French or Spanish article a shop or a thing, where
+// countries and institutions keep theirs, as a firm is its shop where goods are to be had. Beside each, the town, the
+// person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -932,6 +932,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Lucía"_qs, u"person:Lucía"_qs } },
         { u"Les enfants veulent un gâteau Bob l'éponge.", {} },
         { u"On the menu: Chicken Kiev, a Lancashire hotpot and Tarta de Santiago; Crêpe Suzette follows.", {} },
+        { u"Mrs Pettigrew cakes and Lord Ashcombe pie for the fête; Mrs Pettigrew baked them herself.",
+            { u"person:Pettigrew"_qs } },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
             { u"person:Torquil"_qs, u"place:Cornwall"_qs } },
         { u"The Tesla needs charging, die Miele läuft nicht, mi Ibiza no arranca.", {} },
