@@ -1619,6 +1619,17 @@ private:
         while (j < m_words.size() && continues(j)) {
             ++j;
         }
+        // "Hadrian's Wall", "Bishop's Castle", "Robin Hood's Bay": a name in the possessive before the capitalised word
+        // of a kind of place is the place, in English.
+        static const WordSet possessedPlaces
+            = wordSet(u"wall castle bay cross end point hill wood island isle abbey bridge");
+        if (m_profile == &profiles()[english] && j < m_words.size() && m_words[j - 1].possessive
+            && m_words[j].capitalised && m_words[j].start - m_words[j - 1].writtenEnd == 1
+            && m_text[m_words[j - 1].writtenEnd] == u' ' && possessedPlaces.contains(key(m_words[j]))
+            && !m_lexicon.neverNames.contains(key(m_words[i]))) {
+            out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
+            return j + 1;
+        }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
         if (j < m_words.size() && !m_words[j].capitalised && isSuffix(m_words[j])
             && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {

@@ -370,15 +370,16 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
-    // towns were known.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.945);
+    // towns were known, and at F2 0.960 once a name in the possessive before a kind of place was read as the place.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.95);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
     // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
     // gazetteer's towns, public birth records' given names and English villages by the word before their name were
-    // known, and at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.82);
+    // known, at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker, and at F2
+    // 0.833 once a name in the possessive before a kind of place was read as the place.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.825);
     EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.095);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known.
@@ -865,7 +866,9 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
 
 // A name shared by a firm and its program, a town and a person, or a town and a program is read by what it does and
 // where it stands: a program shows and keeps what is put in it, a person drafts and asks, and French enters data
-// "dans" a program where it goes "à" a town; beside each, the firm, the town and the person of the same shape.
+// "dans" a program where it goes "à" a town; beside each, the firm, the town and the person of the same shape. Towns
+// no narrow list knows are read by their shape too: the general gazetteer's, a village after "Little" or "Upper", and a
+// name in the possessive before a kind of place.
 TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 {
     expectFound({
@@ -895,6 +898,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"The 42 bus runs from Nether Quarrowby to Upper Wenlockley on Sundays.",
             { u"place:Nether Quarrowby"_qs, u"place:Upper Wenlockley"_qs } },
         { u"Little Mix played and West Ham lost; the upper deck was shut.", {} },
+        // A name in the possessive before the word of a kind of place is the place; before anything else, the owner.
+        { u"The walk ends at Quarrington's Point, and Torquil's laptop stays at Pellow's Castle.",
+            { u"place:Quarrington's Point"_qs, u"person:Torquil"_qs, u"place:Pellow's Castle"_qs } },
         { u"On a distribué des flyers dans Lyon avant la fête.", { u"place:Lyon"_qs } },
     });
 }
