@@ -2071,6 +2071,11 @@ private:
             && !isAcronym(first)) {
             // "Happy Birthday Tegwen!!", "Joyeux anniversaire Bertille !": a birthday is someone's.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
+            && (l.given.contains(key(first)) || noWords(from, from + 1)) && noWords(from + 1, j) && !namesATeam(from, j)
+            && !isAcronym(first) && signsAfterDash(from, j)) {
+            // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.": a line or a review signed after its dash.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -5135,6 +5140,31 @@ private:
             && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
             && !pronouns().contains(key(m_words[from])) && !addressNouns().contains(key(m_words[from]))
             && !namesATeam(from, to) && !isAcronym(m_words[from]);
+    }
+
+    /// "— Ottavio Bianchi-Raines, Head of Sales", "… me la cambiaron. — Maite S.": whether the words `from` to `to`
+    /// sign a line or a quotation after a dash that opens the line or follows a sentence's end, and a comma or the
+    /// line's end follows them.
+    bool signsAfterDash(qsizetype from, qsizetype to) const
+    {
+        const qsizetype start = m_words[from].start;
+        qsizetype k = start - 1;
+        while (k >= 0 && m_text[k] == u' ') {
+            --k;
+        }
+        if (k < 0 || (m_text[k] != u'\u2014' && m_text[k] != u'\u2013')) {
+            return false;
+        }
+        qsizetype b = k - 1;
+        while (b >= 0 && m_text[b] == u' ') {
+            --b;
+        }
+        if (b >= 0 && m_text[b] != u'\n' && m_text[b] != u'.' && m_text[b] != u'!' && m_text[b] != u'?') {
+            return false;
+        }
+        const qsizetype after = m_words[to - 1].writtenEnd;
+        return after >= m_text.size() || m_text[after] == u',' || m_text[after] == u'\n'
+            || (m_text[after] == u'.' && after + 1 >= m_text.size());
     }
 
     /// Whether just ", " stands between word `k` and the word before it; asked of every run, so the one character

@@ -1003,9 +1003,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 // People whom no list knows, or whose given name is also a word, found by where they stand: saying something,
 // listed after someone's given name or beside another such name before what people do or beside someone's full name,
 // addressed before a dash, called by a nickname in quotes, opening a clause listed after one someone opened, from a
-// firm, asked about between a question's auxiliary and its verb, signing with a sign-off of several words, away, out or
-// on leave, or opening a sentence whose colon is no heading's. The nouns that say things, the words that are only
-// somewhere and the programs that are out of stock or crash stay unnamed.
+// firm, asked about between a question's auxiliary and its verb, signing with a sign-off of several words or after a
+// dash, away, out or on leave, or opening a sentence whose colon is no heading's. The nouns that say things, the words
+// that are only somewhere and the programs that are out of stock or crash stay unnamed.
 TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
 {
     expectFound({
@@ -1070,6 +1070,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Harriet"_qs, u"person:Tsegalem"_qs, u"person:Mahlit"_qs } },
         { u"Harriet opened the ticket, Finance approved it.", { u"person:Harriet"_qs } },
         { u"Ottilie — ring me when you're free. Release 4 — check the notes.", { u"person:Ottilie"_qs } },
+        { u"Thanks for the quick refund. — Quenby Ashworth-Pryce, Head of Finance\n— Release Notes, Spring Edition",
+            { u"person:Quenby Ashworth-Pryce"_qs } },
         { u"Amber and Callum Fraser run the shop.", { u"person:Amber"_qs, u"person:Callum Fraser"_qs } },
         // Chat leaves names in lower case: a given name that is no word, thanked or saying something.
         { u"ok thanks callum, see you at the pub\npriya said she'd look at it after lunch",
