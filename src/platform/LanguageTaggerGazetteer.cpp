@@ -2071,6 +2071,12 @@ private:
             && !isAcronym(first)) {
             // "Happy Birthday Tegwen!!", "Joyeux anniversaire Bertille !": a birthday is someone's.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && !first.possessive && !last.possessive && !isStop(first) && !isAcronym(first)
+            && !l.organizations.contains(joined) && !l.neverNames.contains(key(first))
+            && !departments().contains(key(first)) && !namesATeam(from, j) && !hasOrganizationHead(from, j)
+            && !endsWithSuffix(from, j) && messageFrom(from, j)) {
+            // "Message from Caspian: could I swap…", "Respuesta de Paco: cambia la batería": whose message it is.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
             && (l.given.contains(key(first)) || noWords(from, from + 1)) && noWords(from + 1, j) && !namesATeam(from, j)
             && !isAcronym(first) && signsAfterDash(from, j)) {
@@ -5140,6 +5146,23 @@ private:
             && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
             && !pronouns().contains(key(m_words[from])) && !addressNouns().contains(key(m_words[from]))
             && !namesATeam(from, to) && !isAcronym(m_words[from]);
+    }
+
+    /// "Message from Caspian:", "Respuesta de Paco:", "Nachricht von Ole:": whether the words `from` to `to` say whose
+    /// message the line opening with its noun quotes, with a colon after them.
+    bool messageFrom(qsizetype from, qsizetype to) const
+    {
+        static const WordSet messages = wordSet(u"message reply answer response note comment email update "
+                                                u"mensaje respuesta nota comentario correo réponse mot commentaire "
+                                                u"nachricht antwort notiz kommentar");
+        static const WordSet fromWords = wordSet(u"from de von");
+        if (from < 2 || !fromWords.contains(key(m_words[from - 1])) || !messages.contains(key(m_words[from - 2]))
+            || !(m_words[from - 2].sentenceStart || opensLine(from - 2))) {
+            return false;
+        }
+        const qsizetype after = m_words[to - 1].writtenEnd;
+        const QStringView rest = QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after));
+        return !rest.isEmpty() && trim(rest).startsWith(u':');
     }
 
     /// "— Ottavio Bianchi-Raines, Head of Sales", "… me la cambiaron. — Maite S.": whether the words `from` to `to`
