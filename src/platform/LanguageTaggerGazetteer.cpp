@@ -2074,8 +2074,11 @@ private:
         } else if (n <= 2 && !first.possessive && !last.possessive && !isStop(first) && !isAcronym(first)
             && !l.organizations.contains(joined) && !l.neverNames.contains(key(first))
             && !departments().contains(key(first)) && !namesATeam(from, j) && !hasOrganizationHead(from, j)
-            && !endsWithSuffix(from, j) && messageFrom(from, j)) {
-            // "Message from Caspian: could I swap…", "Respuesta de Paco: cambia la batería": whose message it is.
+            && !endsWithSuffix(from, j)
+            && (messageFrom(from, j)
+                || (ownsAnAction(from, j) && !commonWordsOnly(from, j) && !pronouns().contains(key(first))))) {
+            // "Message from Caspian: could I swap…", "Respuesta de Paco: cambia la batería": whose message it is; and
+            // "Action: Tendai to chase…", who is to do a minutes' action.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
             && (l.given.contains(key(first)) || noWords(from, from + 1)) && noWords(from + 1, j) && !namesATeam(from, j)
@@ -5146,6 +5149,20 @@ private:
             && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
             && !pronouns().contains(key(m_words[from])) && !addressNouns().contains(key(m_words[from]))
             && !namesATeam(from, to) && !isAcronym(m_words[from]);
+    }
+
+    /// "Action: Tendai to chase the joiners": whether the words `from` to `to` follow the label of a minutes' action
+    /// and come before the "to" of what they are to do.
+    bool ownsAnAction(qsizetype from, qsizetype to) const
+    {
+        static const WordSet labels = wordSet(u"action actions");
+        if (from < 1 || to + 1 >= m_words.size() || !labels.contains(key(m_words[from - 1])) || !opensLine(from)
+            || lower(m_words[to]) != u"to" || m_words[to + 1].capitalised) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(
+            m_words[to - 1].writtenEnd, m_words[to + 1].start - m_words[to - 1].writtenEnd);
+        return !gap.contains(u',') && !gap.contains(u'\n');
     }
 
     /// "Message from Caspian:", "Respuesta de Paco:", "Nachricht von Ole:": whether the words `from` to `to` say whose

@@ -1004,9 +1004,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 // listed after someone's given name or beside another such name before what people do or beside someone's full name,
 // addressed before a dash, called by a nickname in quotes, opening a clause listed after one someone opened, from a
 // firm, asked about between a question's auxiliary and its verb, signing with a sign-off of several words or after a
-// dash, whose message a line quotes, away, out or on leave, or opening a sentence whose colon is no heading's. The
-// nouns that say things, the words that are only somewhere and the programs that are out of stock or crash stay
-// unnamed.
+// dash, whose message a line quotes, who is to do a minutes' action, away, out or on leave, or opening a sentence whose
+// colon is no heading's. The nouns that say things, the words that are only somewhere and the programs that are out of
+// stock or crash stay unnamed.
 TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
 {
     expectFound({
@@ -1075,6 +1075,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Quenby Ashworth-Pryce"_qs } },
         { u"Message from Tegwyn: can someone cover Friday?\nReply from Finance: no.\nNote from HR: see below.",
             { u"person:Tegwyn"_qs } },
+        { u"Action: Oyelaran to book the venue.\nAction: Finance to pay the deposit.\nAction: Review the budget.",
+            { u"person:Oyelaran"_qs } },
         { u"Amber and Callum Fraser run the shop.", { u"person:Amber"_qs, u"person:Callum Fraser"_qs } },
         // Chat leaves names in lower case: a given name that is no word, thanked or saying something.
         { u"ok thanks callum, see you at the pub\npriya said she'd look at it after lunch",
