@@ -5312,8 +5312,18 @@ private:
     /// after the "a" that marks a person ("llama a Txema", "avisad a Itziar").
     bool askedByName(qsizetype k) const
     {
-        if (k < 1 || m_words[k - 1].capitalised) {
+        // "Contact Loveday at…": the verb may open the sentence, as long as what it names does not go on to be
+        // something ("Ask Jeeves was a search engine").
+        static const WordSet being = wordSet(u"is was has had are were will would");
+        if (k < 1 || (m_words[k - 1].capitalised && (!m_words[k - 1].sentenceStart || being.contains(lowerAfter(k))))) {
             return false;
+        }
+        if (m_profile == &profiles()[french]) {
+            // "merci de contacter Kévin à l'accueil", "prévenez Gwenola": one calls firms too, so only the verbs of
+            // reaching someone.
+            static const WordSet calling
+                = wordSet(u"contacter contactez contacte prévenir prévenez remercier remerciez");
+            return calling.contains(key(m_words[k - 1]));
         }
         if (m_profile == &profiles()[spanish]) {
             static const WordSet calling
@@ -5335,6 +5345,7 @@ private:
     static const WordSet& askingVerbs()
     {
         static const WordSet set = wordSet(u"ask asked tell told thank thanks cc ping pinged remind reminded email "
+                                           u"contact contacted "
                                            u"emailed welcome welcomed congratulate fragt frag frage demande demandez "
                                            u"pregunta pregúntale");
         return set;

@@ -356,8 +356,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // with the same look-alikes once the dictionaries told names no list knows from common words, and at F2 0.899
     // once more languages' given names, lists of who was present, abbreviated titles and clubs were read, and at F2
     // 0.912 with the same look-alikes once a general gazetteer's towns and public birth records' given names were
-    // known.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.905);
+    // known, and at F2 0.916 once someone contacted was read as someone.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.91);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
@@ -378,12 +378,15 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
     // gazetteer's towns, public birth records' given names and English villages by the word before their name were
     // known, at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker, and at F2
-    // 0.833 once a name in the possessive before a kind of place was read as the place.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.825);
+    // 0.833 once a name in the possessive before a kind of place was read as the place, and at F2 0.847 once a
+    // signature after a dash, whose message a line quotes, who is to do an action and whom one contacts were read as
+    // people.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.84);
     EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.095);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
-    // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known.
-    EXPECT_GE(validation.overall().f2(), 0.8);
+    // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
+    // at F2 0.813 once someone contacted was read as someone.
+    EXPECT_GE(validation.overall().f2(), 0.805);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
@@ -1044,6 +1047,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"I've asked Dwayne at Harrow Glass to quote; ask Finance and tell Quorbix support.",
             { u"person:Dwayne"_qs, u"organization:Harrow Glass"_qs } },
         { u"Llama a Txema al móvil y luego ve a Toledo.", { u"person:Txema"_qs, u"place:Toledo"_qs } },
+        { u"Contact Morwetha at the front desk, or contact Facilities.", { u"person:Morwetha"_qs } },
+        { u"Merci de contacter Ysoltane à l'accueil, puis d'appeler Quorbix.", { u"person:Ysoltane"_qs } },
+        { u"Ask Quorbix was the first of them.", {} },
         { u"Thanks to Leeds for hosting us. Send the parcel to Kettlewick.",
             { u"place:Leeds"_qs, u"place:Kettlewick"_qs } },
         { u"Soledad nos mandó el presupuesto ayer.", { u"person:Soledad"_qs } },
