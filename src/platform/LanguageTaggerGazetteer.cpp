@@ -1653,8 +1653,9 @@ private:
             }
             // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
             // or a title, a surname's particles join it too.
-            // "Amparo de la Fuente", "Clothilde von der Heyde": a given name that is also a word joins a surname only
-            // after two particles, which no phrase of common words puts between a word and a capital.
+            // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
+            // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
+            // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
             const auto twoParticlesAhead = [&] {
                 return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
                     && surnameParticleWords().contains(key(m_words[k]))
@@ -1664,7 +1665,8 @@ private:
                 && ((l.given.contains(key(m_words[i]))
                         && (!l.givenWords.contains(key(m_words[i])) || twoParticlesAhead()))
                     || (extended - i == 1 && isTitle(m_words[i]))
-                    || (extended - i == 2 && isTitle(m_words[i]) && l.given.contains(key(m_words[i + 1]))));
+                    || (extended - i == 2 && isTitle(m_words[i])
+                        && (l.given.contains(key(m_words[i + 1])) || (noWords(i + 1, i + 2) && twoParticlesAhead()))));
             qsizetype connectors = 0;
             bool surnameParticles = personStart;
             while (k < m_words.size() && connectors < 2

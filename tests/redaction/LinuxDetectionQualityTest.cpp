@@ -1028,6 +1028,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"CC: Saoirse O'Donnell; Rhys ap Quillon", { u"person:Saoirse O'Donnell"_qs, u"person:Rhys ap Quillon"_qs } },
         { u"Sra. de la Calle firmará el contrato.", { u"person:de la Calle"_qs } },
         { u"Rosa de la Villarreja firmará el acta.", { u"person:Rosa de la Villarreja"_qs } },
+        { u"Gast: Herr Quirinus von der Wehlau", { u"person:Quirinus von der Wehlau"_qs } },
         { u"Sven-Ole Hinrichsen übernimmt das Projekt, wir fahren nach Baden-Baden.",
             { u"person:Sven-Ole Hinrichsen"_qs, u"place:Baden-Baden"_qs } },
         { u"Emma Wilson de Siemens AG y Tomás de Madrid llegan hoy; pregunta a Lucía de Contabilidad.",
