@@ -2073,18 +2073,18 @@ private:
             && !isAcronym(first)) {
             // "Happy Birthday Tegwen!!", "Joyeux anniversaire Bertille !": a birthday is someone's.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n <= 2 && !first.possessive && !last.possessive && !isStop(first) && !isAcronym(first)
-            && !l.organizations.contains(joined) && !l.neverNames.contains(key(first))
-            && !departments().contains(key(first)) && !namesATeam(from, j) && !hasOrganizationHead(from, j)
-            && !endsWithSuffix(from, j)
+        } else if (n <= 2 && !first.possessive && !last.possessive
             && (messageFrom(from, j)
-                || (ownsAnAction(from, j) && !commonWordsOnly(from, j) && !pronouns().contains(key(first))))) {
+                || (ownsAnAction(from, j) && !commonWordsOnly(from, j) && !pronouns().contains(key(first))))
+            && !isStop(first) && !isAcronym(first) && !l.organizations.contains(joined)
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !namesATeam(from, j)
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
             // "Message from Caspian: could I swap…", "Respuesta de Paco: cambia la batería": whose message it is; and
             // "Action: Tendai to chase…", who is to do a minutes' action.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
-            && (l.given.contains(key(first)) || noWords(from, from + 1)) && noWords(from + 1, j) && !namesATeam(from, j)
-            && !isAcronym(first) && signsAfterDash(from, j)) {
+            && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
+            && noWords(from + 1, j) && !namesATeam(from, j) && !isAcronym(first)) {
             // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.": a line or a review signed after its dash.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
@@ -2350,8 +2350,10 @@ private:
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
-        if (hypotheses.isEmpty() && n == 1 && !afterTitle && !afterDeterminer && !isStop(first) && !first.possessive
-            && !sentenceStart && l.worldPlaces.contains(key(first))) {
+        // German capitalises every noun, and its towns have rules of their own above: the general gazetteer is asked
+        // only where capitals mark names.
+        if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !afterTitle && !afterDeterminer
+            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))) {
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
