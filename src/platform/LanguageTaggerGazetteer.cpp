@@ -537,7 +537,9 @@ struct Lexicon
     /// common, whatever other list also has it.
     WordSet rareGiven = [this] {
         WordSet rare;
-        for (const QString& name : readList(u"given-names-more.txt"_qs)) {
+        WordSet listed = readList(u"given-names-more.txt"_qs);
+        listed.unite(readList(u"given-names-world.txt"_qs));
+        for (const QString& name : listed) {
             if (!commonGiven.contains(name)) {
                 rare.insert(name);
             }
@@ -547,7 +549,19 @@ struct Lexicon
     /// Every given name, those that are also words and the less common ones included.
     WordSet given = WordSet(commonGiven).unite(givenWords).unite(rareGiven);
     WordSet family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
-    WordSet places = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+    /// The towns of the general gazetteer, whose single words are a weaker sign than the lists above: many are
+    /// also someone's name or a firm's, so they are read as towns only where nothing else a run says names it.
+    WordSet worldPlaces = readList(u"places-world.txt"_qs);
+    WordSet places = [this] {
+        WordSet all = readList(u"places.txt"_qs).unite(readList(u"places-more.txt"_qs));
+        // A name of several words ("Miranda de Ebro") is matched only whole, which no other reading shares.
+        for (const QString& place : worldPlaces) {
+            if (place.contains(u' ')) {
+                all.insert(place);
+            }
+        }
+        return all;
+    }();
     /// Towns whose names are also words: places only right after a place preposition.
     WordSet placeWords = readList(u"places-words.txt"_qs);
     WordSet organizations = readList(u"organizations.txt"_qs);
@@ -1605,6 +1619,17 @@ private:
         while (j < m_words.size() && continues(j)) {
             ++j;
         }
+        // "Hadrian's Wall", "Bishop's Castle", "Robin Hood's Bay": a name in the possessive before the capitalised word
+        // of a kind of place is the place, in English.
+        static const WordSet possessedPlaces
+            = wordSet(u"wall castle bay cross end point hill wood island isle abbey bridge");
+        if (m_profile == &profiles()[english] && j < m_words.size() && m_words[j - 1].possessive
+            && m_words[j].capitalised && m_words[j].start - m_words[j - 1].writtenEnd == 1
+            && m_text[m_words[j - 1].writtenEnd] == u' ' && possessedPlaces.contains(key(m_words[j]))
+            && !m_lexicon.neverNames.contains(key(m_words[i]))) {
+            out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
+            return j + 1;
+        }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
         if (j < m_words.size() && !m_words[j].capitalised && isSuffix(m_words[j])
             && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
@@ -1628,10 +1653,20 @@ private:
             }
             // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
             // or a title, a surname's particles join it too.
+            // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
+            // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
+            // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
+            const auto twoParticlesAhead = [&] {
+                return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
+                    && surnameParticleWords().contains(key(m_words[k]))
+                    && surnameParticleWords().contains(key(m_words[k + 1])) && m_words[k + 2].capitalised;
+            };
             const bool personStart = joins == 0 && extended - i <= 2
-                && ((l.given.contains(key(m_words[i])) && !l.givenWords.contains(key(m_words[i])))
+                && ((l.given.contains(key(m_words[i]))
+                        && (!l.givenWords.contains(key(m_words[i])) || twoParticlesAhead()))
                     || (extended - i == 1 && isTitle(m_words[i]))
-                    || (extended - i == 2 && isTitle(m_words[i]) && l.given.contains(key(m_words[i + 1]))));
+                    || (extended - i == 2 && isTitle(m_words[i])
+                        && (l.given.contains(key(m_words[i + 1])) || (noWords(i + 1, i + 2) && twoParticlesAhead()))));
             qsizetype connectors = 0;
             bool surnameParticles = personStart;
             while (k < m_words.size() && connectors < 2
@@ -2038,6 +2073,20 @@ private:
             && !isAcronym(first)) {
             // "Happy Birthday Tegwen!!", "Joyeux anniversaire Bertille !": a birthday is someone's.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && !first.possessive && !last.possessive
+            && (messageFrom(from, j)
+                || (ownsAnAction(from, j) && !commonWordsOnly(from, j) && !pronouns().contains(key(first))))
+            && !isStop(first) && !isAcronym(first) && !l.organizations.contains(joined)
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !namesATeam(from, j)
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
+            // "Message from Caspian: could I swap…", "Respuesta de Paco: cambia la batería": whose message it is; and
+            // "Action: Tendai to chase…", who is to do a minutes' action.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
+            && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
+            && noWords(from + 1, j) && !namesATeam(from, j) && !isAcronym(first)) {
+            // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.": a line or a review signed after its dash.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
@@ -2051,6 +2100,12 @@ private:
             && !l.family.contains(key(last))) {
             // "Victoria Falls", "Death Valley", "Bondi Beach": a name before a landform's word is the place's.
             hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (m_profile == &profiles()[english] && n == 2 && !afterTitle && !afterDeterminer
+            && villagePrefixes().contains(key(first)) && !last.possessive && noWords(from + 1, j)
+            && !l.given.contains(key(last)) && !l.family.contains(key(last)) && !l.organizations.contains(key(last))) {
+            // "Little Wittenham", "Great Dunmow", "East Grinstead": an English village told from its neighbour by the
+            // word before its name, where no word follows it ("Little Mix", "West Ham").
+            hypotheses = { { NameTag::placeName, 0.82 } };
         } else if (n == 1 && l.places.contains(joined) && l.given.contains(joined) && !first.possessive
             && ((startsClause(from) && (followedBySayingVerb(from) || followedByAct(from) || fromATeam(from)))
                 || (from > 0 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
@@ -2295,6 +2350,14 @@ private:
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        // German capitalises every noun, and its towns have rules of their own above: the general gazetteer is asked
+        // only where capitals mark names.
+        if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !afterTitle && !afterDeterminer
+            && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))) {
+            // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
+            // or a firm stood.
+            hypotheses = { { NameTag::placeName, 0.78 } };
+        }
         // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
         // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
         // firm.
@@ -2425,7 +2488,9 @@ private:
         }
         // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or
         // someone is the dish.
-        if (!hypotheses.isEmpty() && !afterTitle && !afterGreeting && namesADish(from, j)) {
+        // "Mr Kipling cakes", "Lord Nelson pie": after a title too, a name right before a food's word is the maker's
+        // or the dish's.
+        if (!hypotheses.isEmpty() && !afterGreeting && (afterTitle ? foodFollows(j) : namesADish(from, j))) {
             hypotheses.clear();
         }
         // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
@@ -4070,6 +4135,13 @@ private:
             && set.contains(key(m_words[k - 1]));
     }
 
+    /// The words that open the names of English villages told from their neighbours ("Little Wittenham").
+    static const WordSet& villagePrefixes()
+    {
+        static const WordSet set = wordSet(u"little long great upper lower nether east west north south");
+        return set;
+    }
+
     /// Words that open the names of German towns.
     static const WordSet& germanPlacePrefixes()
     {
@@ -4889,12 +4961,10 @@ private:
             && running.contains(key(m_words[at]));
     }
 
-    /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
-    /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
-    /// Santiago", "Tarte Tatin").
-    bool namesADish(qsizetype from, qsizetype to) const
+    /// The words of food and drink that follow a dish's or a maker's name ("hotpot", "cakes", "tarta").
+    static const WordSet& foods()
     {
-        static const WordSet foods = wordSet(
+        static const WordSet set = wordSet(
             u"pie pies tart tarts cake cakes pudding puddings hotpot stew pasty pasties sausage sausages ham cheese "
             u"cheeses sponge bun buns scone scones biscuit biscuits fudge toffee sauce gravy crumble rarebit cream "
             u"tea ale cider gin whisky whiskey rum relish mustard chutney pickle roll rolls bread loaf steak beef "
@@ -4902,16 +4972,30 @@ private:
             u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
             u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
             u"schnitzel brot");
-        const auto food = [this](qsizetype k) {
-            return k >= 0 && k < m_words.size() && foods.contains(key(m_words[k]));
-        };
+        return set;
+    }
+
+    /// Whether a food's word in lower case follows word `to - 1` with only a blank between: "Lancashire hotpot".
+    bool foodFollows(qsizetype to) const
+    {
         const Word& last = m_words[to - 1];
+        return to < m_words.size() && !m_words[to].capitalised && !last.possessive
+            && m_words[to].start - last.writtenEnd == 1 && foods().contains(key(m_words[to]));
+    }
+
+    /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
+    /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
+    /// Santiago", "Tarte Tatin").
+    bool namesADish(qsizetype from, qsizetype to) const
+    {
+        const auto food = [this](qsizetype k) {
+            return k >= 0 && k < m_words.size() && foods().contains(key(m_words[k]));
+        };
         // "Crêpe Suzette" on a menu, the food's word capitalised too.
         if (to - from >= 2 && food(from) && !m_lexicon.given.contains(key(m_words[from]))) {
             return true;
         }
-        if (to < m_words.size() && !m_words[to].capitalised && !last.possessive
-            && m_words[to].start - last.writtenEnd == 1 && food(to)) {
+        if (foodFollows(to)) {
             return true;
         }
         if (from < 1) {
@@ -5071,6 +5155,62 @@ private:
             && !namesATeam(from, to) && !isAcronym(m_words[from]);
     }
 
+    /// "Action: Tendai to chase the joiners": whether the words `from` to `to` follow the label of a minutes' action
+    /// and come before the "to" of what they are to do.
+    bool ownsAnAction(qsizetype from, qsizetype to) const
+    {
+        static const WordSet labels = wordSet(u"action actions");
+        if (from < 1 || to + 1 >= m_words.size() || !labels.contains(key(m_words[from - 1])) || !opensLine(from)
+            || lower(m_words[to]) != u"to" || m_words[to + 1].capitalised) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(
+            m_words[to - 1].writtenEnd, m_words[to + 1].start - m_words[to - 1].writtenEnd);
+        return !gap.contains(u',') && !gap.contains(u'\n');
+    }
+
+    /// "Message from Caspian:", "Respuesta de Paco:", "Nachricht von Ole:": whether the words `from` to `to` say whose
+    /// message the line opening with its noun quotes, with a colon after them.
+    bool messageFrom(qsizetype from, qsizetype to) const
+    {
+        static const WordSet messages = wordSet(u"message reply answer response note comment email update "
+                                                u"mensaje respuesta nota comentario correo réponse mot commentaire "
+                                                u"nachricht antwort notiz kommentar");
+        static const WordSet fromWords = wordSet(u"from de von");
+        if (from < 2 || !fromWords.contains(key(m_words[from - 1])) || !messages.contains(key(m_words[from - 2]))
+            || !(m_words[from - 2].sentenceStart || opensLine(from - 2))) {
+            return false;
+        }
+        const qsizetype after = m_words[to - 1].writtenEnd;
+        const QStringView rest = QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after));
+        return !rest.isEmpty() && trim(rest).startsWith(u':');
+    }
+
+    /// "— Ottavio Bianchi-Raines, Head of Sales", "… me la cambiaron. — Maite S.": whether the words `from` to `to`
+    /// sign a line or a quotation after a dash that opens the line or follows a sentence's end, and a comma or the
+    /// line's end follows them.
+    bool signsAfterDash(qsizetype from, qsizetype to) const
+    {
+        const qsizetype start = m_words[from].start;
+        qsizetype k = start - 1;
+        while (k >= 0 && m_text[k] == u' ') {
+            --k;
+        }
+        if (k < 0 || (m_text[k] != u'\u2014' && m_text[k] != u'\u2013')) {
+            return false;
+        }
+        qsizetype b = k - 1;
+        while (b >= 0 && m_text[b] == u' ') {
+            --b;
+        }
+        if (b >= 0 && m_text[b] != u'\n' && m_text[b] != u'.' && m_text[b] != u'!' && m_text[b] != u'?') {
+            return false;
+        }
+        const qsizetype after = m_words[to - 1].writtenEnd;
+        return after >= m_text.size() || m_text[after] == u',' || m_text[after] == u'\n'
+            || (m_text[after] == u'.' && after + 1 >= m_text.size());
+    }
+
     /// Whether just ", " stands between word `k` and the word before it; asked of every run, so the one character
     /// that most gaps lack first.
     bool commaBefore(qsizetype k) const
@@ -5176,8 +5316,18 @@ private:
     /// after the "a" that marks a person ("llama a Txema", "avisad a Itziar").
     bool askedByName(qsizetype k) const
     {
-        if (k < 1 || m_words[k - 1].capitalised) {
+        // "Contact Loveday at…": the verb may open the sentence, as long as what it names does not go on to be
+        // something ("Ask Jeeves was a search engine").
+        static const WordSet being = wordSet(u"is was has had are were will would");
+        if (k < 1 || (m_words[k - 1].capitalised && (!m_words[k - 1].sentenceStart || being.contains(lowerAfter(k))))) {
             return false;
+        }
+        if (m_profile == &profiles()[french]) {
+            // "merci de contacter Kévin à l'accueil", "prévenez Gwenola": one calls firms too, so only the verbs of
+            // reaching someone.
+            static const WordSet calling
+                = wordSet(u"contacter contactez contacte prévenir prévenez remercier remerciez");
+            return calling.contains(key(m_words[k - 1]));
         }
         if (m_profile == &profiles()[spanish]) {
             static const WordSet calling
@@ -5199,6 +5349,7 @@ private:
     static const WordSet& askingVerbs()
     {
         static const WordSet set = wordSet(u"ask asked tell told thank thanks cc ping pinged remind reminded email "
+                                           u"contact contacted "
                                            u"emailed welcome welcomed congratulate fragt frag frage demande demandez "
                                            u"pregunta pregúntale");
         return set;

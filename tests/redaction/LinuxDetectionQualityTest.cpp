@@ -326,6 +326,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     const Measurement fifthOffice
         = measure(fifthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("fifth office development sentences", fifthOffice);
+    // A sixth, by a writer who never saw the detector, with other people, firms, places and kinds of text again.
+    const QList<Sentence> sixthOfficeText = readCorpus(u"office-dev-6.txt"_qs);
+    ASSERT_GE(sixthOfficeText.size(), 250);
+    const Measurement sixthOffice
+        = measure(sixthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("sixth office development sentences", sixthOffice);
+    // Text of the same writer and kind that is only ever measured: its mistakes are never listed, so that it tells
+    // whether what was tuned on the sets above carries to text nobody read for it.
+    const QList<Sentence> validationText = readCorpus(u"office-val-6.txt"_qs);
+    ASSERT_GE(validationText.size(), 250);
+    const Measurement validation = measure(validationText);
+    print("office validation sentences", validation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -342,23 +354,40 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.015);
     // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, at F2 0.892
     // with the same look-alikes once the dictionaries told names no list knows from common words, and at F2 0.899
-    // once more languages' given names, lists of who was present, abbreviated titles and clubs were read.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.89);
+    // once more languages' given names, lists of who was present, abbreviated titles and clubs were read, and at F2
+    // 0.912 with the same look-alikes once a general gazetteer's towns and public birth records' given names were
+    // known, and at F2 0.916 once someone contacted was read as someone.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.91);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
     // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
     // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
     // around them, more languages' given names were known and shops, dishes and machines were told from firms and
-    // towns.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.945);
+    // towns, and at F2 0.967 with the same look-alikes once a general gazetteer's towns were known.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.96);
     EXPECT_LE(fourthOffice.lookalikeRate(), 0.06);
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
-    // F2 0.949 with 5.2% once it was tuned on beside the others.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.94);
+    // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
+    // towns were known, and at F2 0.960 once a name in the possessive before a kind of place was read as the place.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.95);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
+    // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
+    // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
+    // gazetteer's towns, public birth records' given names and English villages by the word before their name were
+    // known, at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker, and at F2
+    // 0.833 once a name in the possessive before a kind of place was read as the place, and at F2 0.847 once a
+    // signature after a dash, whose message a line quotes, who is to do an action and whom one contacts were read as
+    // people.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.84);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.095);
+    // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
+    // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
+    // at F2 0.813 once someone contacted was read as someone.
+    EXPECT_GE(validation.overall().f2(), 0.805);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -840,7 +869,9 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
 
 // A name shared by a firm and its program, a town and a person, or a town and a program is read by what it does and
 // where it stands: a program shows and keeps what is put in it, a person drafts and asks, and French enters data
-// "dans" a program where it goes "à" a town; beside each, the firm, the town and the person of the same shape.
+// "dans" a program where it goes "à" a town; beside each, the firm, the town and the person of the same shape. Towns
+// no narrow list knows are read by their shape too: the general gazetteer's, a village after "Little" or "Upper", and a
+// name in the possessive before a kind of place.
 TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 {
     expectFound({
@@ -856,6 +887,23 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Austin hosts the conference in March.", { u"place:Austin"_qs } },
         { u"We flew to Austin and Sydney.", { u"place:Austin"_qs, u"place:Sydney"_qs } },
         { u"Saisissez vos heures dans Lucca avant de partir à Lucca.", { u"place:Lucca"_qs } },
+        // The general gazetteer's towns are towns where nothing says more: after "de", whole with their particles, in a
+        // list; someone named like one still takes notes, and a verb opening a sentence spelt like one stays a verb.
+        { u"Le car part de Bourganeuf à huit heures.", { u"place:Bourganeuf"_qs } },
+        { u"Le client de Ziguinchor a payé ; nous partons au camping de Saint-Hilaire-de-Riez.",
+            { u"place:Ziguinchor"_qs, u"place:Saint-Hilaire-de-Riez"_qs } },
+        { u"El autobús sale de Villanueva de la Serena a las nueve.", { u"place:Villanueva de la Serena"_qs } },
+        { u"Parcels for Thame, Tregaron and Llandovery leave on Monday.",
+            { u"place:Thame"_qs, u"place:Tregaron"_qs, u"place:Llandovery"_qs } },
+        { u"Harriet opened the meeting, Lucan took notes.", { u"person:Harriet"_qs, u"person:Lucan"_qs } },
+        { u"Recuerda que mañana cerramos a las tres.", {} },
+        // An English village told from its neighbour by the word before it; that word before a plain word names none.
+        { u"The 42 bus runs from Nether Quarrowby to Upper Wenlockley on Sundays.",
+            { u"place:Nether Quarrowby"_qs, u"place:Upper Wenlockley"_qs } },
+        { u"Little Mix played and West Ham lost; the upper deck was shut.", {} },
+        // A name in the possessive before the word of a kind of place is the place; before anything else, the owner.
+        { u"The walk ends at Quarrington's Point, and Torquil's laptop stays at Pellow's Castle.",
+            { u"place:Quarrington's Point"_qs, u"person:Torquil"_qs, u"place:Pellow's Castle"_qs } },
         { u"On a distribué des flyers dans Lyon avant la fête.", { u"place:Lyon"_qs } },
     });
 }
@@ -863,12 +911,12 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // Office text names its meeting rooms after rivers and towns, greets everyone with a pronoun after "à" or "a", gives a
 // role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
 // trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
-// and files belong to, a title before a plain English word names a drink or a character, a town or a name beside a
-// food's word names a dish, a maker or a town that is parked, runs or will not start names a car or a machine, a full
-// name in the possessive that owns nothing after it names a drink or a shop, a cottage or a farm names a house, and a
-// lone name after a French or Spanish article a shop or a thing, where countries and institutions keep theirs, as a
-// firm is its shop where goods are to be had.
-// Beside each, the town, the person, the firm and the shop of the same shape.
+// and files belong to, a title before a plain English word names a drink or a character (and a name after one before a
+// food's word its maker), a town or a name beside a food's word names a dish, a maker or a town that is parked, runs or
+// will not start names a car or a machine, a full name in the possessive that owns nothing after it names a drink or a
+// shop, a cottage or a farm names a house, and a lone name after a French or Spanish article a shop or a thing, where
+// countries and institutions keep theirs, as a firm is its shop where goods are to be had. Beside each, the town, the
+// person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -893,6 +941,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Lucía"_qs, u"person:Lucía"_qs } },
         { u"Les enfants veulent un gâteau Bob l'éponge.", {} },
         { u"On the menu: Chicken Kiev, a Lancashire hotpot and Tarta de Santiago; Crêpe Suzette follows.", {} },
+        { u"Mrs Pettigrew cakes and Lord Ashcombe pie for the fête; Mrs Pettigrew baked them herself.",
+            { u"person:Pettigrew"_qs } },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
             { u"person:Torquil"_qs, u"place:Cornwall"_qs } },
         { u"The Tesla needs charging, die Miele läuft nicht, mi Ibiza no arranca.", {} },
@@ -956,9 +1006,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 // People whom no list knows, or whose given name is also a word, found by where they stand: saying something,
 // listed after someone's given name or beside another such name before what people do or beside someone's full name,
 // addressed before a dash, called by a nickname in quotes, opening a clause listed after one someone opened, from a
-// firm, asked about between a question's auxiliary and its verb, signing with a sign-off of several words, away, out or
-// on leave, or opening a sentence whose colon is no heading's. The nouns that say things, the words that are only
-// somewhere and the programs that are out of stock or crash stay unnamed.
+// firm, asked about between a question's auxiliary and its verb, signing with a sign-off of several words or after a
+// dash, whose message a line quotes, who is to do a minutes' action, away, out or on leave, or opening a sentence whose
+// colon is no heading's. The nouns that say things, the words that are only somewhere and the programs that are out of
+// stock or crash stay unnamed.
 TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
 {
     expectFound({
@@ -976,6 +1027,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Liesbeth van der Berg"_qs, u"person:Tomás de la Fuente"_qs } },
         { u"CC: Saoirse O'Donnell; Rhys ap Quillon", { u"person:Saoirse O'Donnell"_qs, u"person:Rhys ap Quillon"_qs } },
         { u"Sra. de la Calle firmará el contrato.", { u"person:de la Calle"_qs } },
+        { u"Rosa de la Villarreja firmará el acta.", { u"person:Rosa de la Villarreja"_qs } },
+        { u"Gast: Herr Quirinus von der Wehlau", { u"person:Quirinus von der Wehlau"_qs } },
         { u"Sven-Ole Hinrichsen übernimmt das Projekt, wir fahren nach Baden-Baden.",
             { u"person:Sven-Ole Hinrichsen"_qs, u"place:Baden-Baden"_qs } },
         { u"Emma Wilson de Siemens AG y Tomás de Madrid llegan hoy; pregunta a Lucía de Contabilidad.",
@@ -995,6 +1048,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"I've asked Dwayne at Harrow Glass to quote; ask Finance and tell Quorbix support.",
             { u"person:Dwayne"_qs, u"organization:Harrow Glass"_qs } },
         { u"Llama a Txema al móvil y luego ve a Toledo.", { u"person:Txema"_qs, u"place:Toledo"_qs } },
+        { u"Contact Morwetha at the front desk, or contact Facilities.", { u"person:Morwetha"_qs } },
+        { u"Merci de contacter Ysoltane à l'accueil, puis d'appeler Quorbix.", { u"person:Ysoltane"_qs } },
+        { u"Ask Quorbix was the first of them.", {} },
         { u"Thanks to Leeds for hosting us. Send the parcel to Kettlewick.",
             { u"place:Leeds"_qs, u"place:Kettlewick"_qs } },
         { u"Soledad nos mandó el presupuesto ayer.", { u"person:Soledad"_qs } },
@@ -1022,6 +1078,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Harriet"_qs, u"person:Tsegalem"_qs, u"person:Mahlit"_qs } },
         { u"Harriet opened the ticket, Finance approved it.", { u"person:Harriet"_qs } },
         { u"Ottilie — ring me when you're free. Release 4 — check the notes.", { u"person:Ottilie"_qs } },
+        { u"Thanks for the quick refund. — Quenby Ashworth-Pryce, Head of Finance\n— Release Notes, Spring Edition",
+            { u"person:Quenby Ashworth-Pryce"_qs } },
+        { u"Message from Tegwyn: can someone cover Friday?\nReply from Finance: no.\nNote from HR: see below.",
+            { u"person:Tegwyn"_qs } },
+        { u"Action: Oyelaran to book the venue.\nAction: Finance to pay the deposit.\nAction: Review the budget.",
+            { u"person:Oyelaran"_qs } },
         { u"Amber and Callum Fraser run the shop.", { u"person:Amber"_qs, u"person:Callum Fraser"_qs } },
         // Chat leaves names in lower case: a given name that is no word, thanked or saying something.
         { u"ok thanks callum, see you at the pub\npriya said she'd look at it after lunch",
@@ -1040,6 +1102,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Présents : Gwenaël Le Du, Zenawit ; excusés : Support, Hanneke.",
             { u"person:Gwenaël Le Du"_qs, u"person:Zenawit"_qs, u"person:Hanneke"_qs } },
         { u"Happy Birthday Abrehet!! Happy Birthday Team!", { u"person:Abrehet"_qs } },
+        // Given names of every origin that parents choose, which the lists of the four languages lack.
+        { u"Kaito is covering reception, and Anastasiya ordered the toner.",
+            { u"person:Kaito"_qs, u"person:Anastasiya"_qs } },
+        { u"Merci à Fatoumata pour le gâteau, et bon courage à Eulalio.",
+            { u"person:Fatoumata"_qs, u"person:Eulalio"_qs } },
         { u"Joyeux anniversaire Yordanos !", { u"person:Yordanos"_qs } },
     });
 }
