@@ -265,6 +265,17 @@ protected:
         return pane;
     }
 
+    /// The chat's row ("Zazed Edod") of the Model Settings pane, opened; null when either is missing.
+    ModelFeatureRow* chatModelRow(QWidget* window, PreferenceLumenoView* preferences)
+    {
+        auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings);
+        ModelFeatureRow* chat = nullptr;
+        for (ModelFeatureRow* candidate : models ? models->rows() : QList<ModelFeatureRow*>()) {
+            chat = candidate->feature().title == u"Zazed Edod" ? candidate : chat;
+        }
+        return chat;
+    }
+
     /// What each Model Settings row shows, by feature title, read from a freshly opened pane.
     std::map<QString, QString> shownModels(QWidget* window, PreferenceLumenoView* preferences)
     {
@@ -757,12 +768,7 @@ TEST_F(EndToEndTest, AConnectedAzureResourceOffersItsDeploymentsInThePickers)
             ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::openAIAzure, server.baseUrl().toString(),
                 QStringLiteral("azure-key")));
         }
-        auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings);
-        ASSERT_NE(models, nullptr);
-        ModelFeatureRow* chat = nullptr;
-        for (ModelFeatureRow* candidate : models->rows()) {
-            chat = candidate->feature().title == u"Zazed Edod" ? candidate : chat;
-        }
+        ModelFeatureRow* chat = chatModelRow(window, preferences);
         ASSERT_NE(chat, nullptr);
         QTest::mouseClick(chat->button(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return chat->popup() && chat->popup()->isVisible(); }));
@@ -818,12 +824,7 @@ TEST_F(EndToEndTest, DeploymentsListedAfterThePickerOpenedJoinIt)
     QWidget* window = nullptr;
     PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
     ASSERT_NE(preferences, nullptr);
-    auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings);
-    ASSERT_NE(models, nullptr);
-    ModelFeatureRow* chat = nullptr;
-    for (ModelFeatureRow* candidate : models->rows()) {
-        chat = candidate->feature().title == u"Zazed Edod" ? candidate : chat;
-    }
+    ModelFeatureRow* chat = chatModelRow(window, preferences);
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(processEventsUntil([&] {
         return server.requestsTo("GET", QStringLiteral("/openai/deployments")).size() > askedBefore;
