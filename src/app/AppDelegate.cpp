@@ -974,6 +974,12 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
     services.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
         return shared->chatCopy(preference);
     };
+    services.providerArrival
+        = [weak = std::weak_ptr<SharedProviders>(shared)](const ModelPreference& preference) -> QCoro::Task<void> {
+        const std::shared_ptr<SharedProviders> providers = weak.lock();
+        const std::optional<AIProviderEnum> kind = preference.providerKind();
+        return providers && kind ? providers->adapterArrival(*kind) : app_delegate_detail::nothingToDo();
+    };
     services.brainContext = brainContext;
     services.brainRecord = [stores](const QString& brainName) -> std::optional<BrainItemNew> {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, stores->main().viewContext());

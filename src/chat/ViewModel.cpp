@@ -607,6 +607,16 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     QPointer<ViewModel> self(this);
     ChatSessionState& state = session();
     ensureSendingProvider();
+    if (!m_api && m_services.providerArrival) {
+        // Sent in the first moments after launch, the message would be told no model is set up
+        // while the saved connection of the chosen one is still being read.
+        auto arriving = m_services.providerArrival(state.currentModel);
+        co_await std::move(arriving);
+        if (!self) {
+            co_return;
+        }
+        ensureSendingProvider();
+    }
     const ModelPreference model = state.currentModel;
 
     if (isThreadStreaming(state.currentUUID)) {

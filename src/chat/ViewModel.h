@@ -66,6 +66,9 @@ struct ViewModelServices
     ChatThreads* threads = nullptr;
     /// The session's provider for a model, when the session has none yet (made at the first send).
     std::function<std::shared_ptr<BaseAIProvider>(const ModelPreference&)> providerFor;
+    /// Ends once the services still being set up at launch have made the model's provider, or
+    /// have found it has none to make; absent: `providerFor`'s answer is final at once.
+    std::function<QCoro::Task<void>(const ModelPreference&)> providerArrival;
     /// The brains' context service (the brain route); absent: a question to a brain with files fails.
     std::shared_ptr<BrainContextSource> brainContext;
     /// The record of the brain a chat names, as stored now; absent or none: the service is asked

@@ -58,6 +58,10 @@ QCoro::Task<std::optional<AppError>> InMemorySecretStore::settle(QString service
     m_pending.append(account);
     auto turn = QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await std::move(turn);
+    while (self && self->m_held.contains(account)) {
+        auto later = QCoro::sleepFor(std::chrono::milliseconds(5));
+        co_await std::move(later);
+    }
     if (self) {
         self->m_pending.removeOne(account);
     }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 namespace corvane {
@@ -32,6 +33,9 @@ public:
     /// What the store holds for the entry, read without going through an operation.
     std::optional<SecretString> storedValue(const QString& service, const QString& account) const;
     int entryCount() const { return int(m_entries.size()); }
+    /// Operations on `account` wait, from now until `answer`, as a keychain slow to unlock does.
+    void holdAnswersFor(const QString& account) { m_held.insert(account); }
+    void answer() { m_held.clear(); }
     /// Operations started so far, failed ones included.
     int operationCount() const { return m_operations; }
     /// The accounts of the operations started and not answered yet, oldest first.
@@ -47,6 +51,7 @@ private:
     QHash<QString, SecretString> m_entries;
     QList<AppError> m_nextFailures;
     QStringList m_pending;
+    QSet<QString> m_held;
     std::optional<AppError> m_failure;
     SecretPersistence m_persistence;
     int m_operations = 0;

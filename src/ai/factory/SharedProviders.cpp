@@ -1,11 +1,14 @@
 #include "ai/factory/SharedProviders.h"
 
+#include <QCoro/QCoroSignal>
+
 #include "ai/cloud/AzureOpenAIProvider.h"
 #include "ai/cloud/VoyageAIProvider.h"
 #include "ai/local/LocalServerProvider.h"
 #include "ai/offline/CorvaneOfflineProvider.h"
 #include "foundation/DebugLog.h"
 
+#include <QCoro/QCoroSignal>
 #include <QSet>
 
 #include <array>
@@ -23,6 +26,8 @@ struct SharedProviders::State
     /// models only then.
     bool openAIKeyKnown = false;
     std::shared_ptr<ModelListsNotice> notice = std::make_shared<ModelListsNotice>();
+    /// The services whose adapter a running boot has yet to make, with how many boots owe it.
+    std::map<AIProviderEnum, int> arriving;
 };
 
 namespace {
@@ -43,11 +48,25 @@ bool runsWithoutConnection(AIProviderEnum kind)
         || kind == AIProviderEnum::tovalo;
 }
 
+/// One boot owes the service's adapter no more.
+void adapterSettled(SharedProviders::State& state, AIProviderEnum kind)
+{
+    const auto owed = state.arriving.find(kind);
+    if (owed == state.arriving.end()) {
+        return;
+    }
+    if (--owed->second <= 0) {
+        state.arriving.erase(owed);
+    }
+    Q_EMIT state.notice->adapterSettled();
+}
+
 /// Makes the service's adapter for the connection, installs it as the shared one and runs its
 /// set-up (the key check, which also fills its model lists). The state is held only between
 /// waits: a set-up still running when the program goes ends at its next step, and keeps neither
 /// the keychain nor the client (with its connection thread) alive after the program.
-QCoro::Task<bool> install(std::weak_ptr<SharedProviders::State> weak, AIProviderEnum kind, ProviderMeta meta)
+QCoro::Task<bool> install(
+    std::weak_ptr<SharedProviders::State> weak, AIProviderEnum kind, ProviderMeta meta, bool booting = false)
 {
     std::shared_ptr<SharedProviders::State> state = weak.lock();
     if (!state) {
@@ -61,6 +80,9 @@ QCoro::Task<bool> install(std::weak_ptr<SharedProviders::State> weak, AIProvider
         co_return false;
     }
     if (!made) {
+        if (booting) {
+            adapterSettled(*state, kind);
+        }
         print(QStringLiteral("%1 setup: ").arg(aiProvider::rawValue(kind)), false);
         co_return false;
     }
@@ -75,6 +97,9 @@ QCoro::Task<bool> install(std::weak_ptr<SharedProviders::State> weak, AIProvider
         }
     }
     state->adapters[kind] = adapter;
+    if (booting) {
+        adapterSettled(*state, kind);
+    }
     if (kind == AIProviderEnum::openAI) {
         state->openAIKeyKnown = !meta.apiKey.trimmed().isEmpty();
     }
@@ -104,6 +129,11 @@ QCoro::Task<bool> install(std::weak_ptr<SharedProviders::State> weak, AIProvider
 QCoro::Task<void> bootAll(std::weak_ptr<SharedProviders::State> weak)
 {
     std::vector<QCoro::Task<bool>> running;
+    if (const std::shared_ptr<SharedProviders::State> state = weak.lock()) {
+        for (AIProviderEnum kind : bootOrder) {
+            ++state->arriving[kind];
+        }
+    }
     for (AIProviderEnum kind : bootOrder) {
         // Held only until the next wait, as in `install`: a program that went ends the boot here.
         std::shared_ptr<SharedProviders::State> state = weak.lock();
@@ -112,11 +142,14 @@ QCoro::Task<void> bootAll(std::weak_ptr<SharedProviders::State> weak)
         }
         if (kind == AIProviderEnum::tovalo && !state->tovaloEdition) {
             // Its proxy serves only the store edition; elsewhere a set-up would only fail.
+            adapterSettled(*state, kind);
             continue;
         }
         if (kind == AIProviderEnum::corvaneOffline) {
             if (state->factory->isOfflineCorvaneAllowed()) {
-                running.push_back(install(weak, kind, ProviderMeta {}));
+                running.push_back(install(weak, kind, ProviderMeta {}, true));
+            } else {
+                adapterSettled(*state, kind);
             }
             continue;
         }
@@ -124,9 +157,11 @@ QCoro::Task<void> bootAll(std::weak_ptr<SharedProviders::State> weak)
         state.reset();
         std::optional<ProviderMeta> saved = co_await std::move(reading);
         if (saved) {
-            running.push_back(install(weak, kind, std::move(*saved)));
+            running.push_back(install(weak, kind, std::move(*saved), true));
         } else if (runsWithoutConnection(kind)) {
-            running.push_back(install(weak, kind, ProviderMeta {}));
+            running.push_back(install(weak, kind, ProviderMeta {}, true));
+        } else if (const std::shared_ptr<SharedProviders::State> reread = weak.lock()) {
+            adapterSettled(*reread, kind);
         }
     }
     for (QCoro::Task<bool>& task : running) {
@@ -215,6 +250,21 @@ SharedProviders::SharedProviders(std::shared_ptr<const AIProviderFactory> factor
 QCoro::Task<void> SharedProviders::boot() const
 {
     return bootAll(m_state);
+}
+
+QCoro::Task<void> SharedProviders::adapterArrival(AIProviderEnum kind) const
+{
+    const std::weak_ptr<State> weak = m_state;
+    for (;;) {
+        std::shared_ptr<ModelListsNotice> notice;
+        if (const std::shared_ptr<State> state = weak.lock(); state && state->arriving.contains(kind)) {
+            notice = state->notice;
+        } else {
+            co_return;
+        }
+        auto settling = qCoro(notice.get(), &ModelListsNotice::adapterSettled);
+        co_await std::move(settling);
+    }
 }
 
 QCoro::Task<bool> SharedProviders::addUpdateProviders(AIProviderEnum type, ProviderMeta meta) const

@@ -24,6 +24,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// A boot has made (or given up making) the adapter of one service it was to set up.
+    void adapterSettled();
 };
 
 /// The program-wide adapter of each service, kept in step with the saved connections: set up from
@@ -47,6 +49,9 @@ public:
     /// object goes stops at its next step and keeps none of `stores` alive: launch work must not
     /// hold the keychain or the client past the program.
     QCoro::Task<void> boot() const;
+    /// Ends once no boot still running has yet to make the adapter of `kind` (at once when none
+    /// has): what is asked of the service meanwhile finds the adapter its saved connection makes.
+    QCoro::Task<void> adapterArrival(AIProviderEnum kind) const;
     /// Saves a connection and sets up its service's adapter with it; true when the service accepted
     /// it. The connection is saved even when the check fails (the user may be offline). The maker
     /// services have no connection to save and answer false.

@@ -295,6 +295,12 @@ ModelSettingsPopoverView::ModelSettingsPopoverView(PickerTable myModels, bool to
     rebuild();
 }
 
+void ModelSettingsPopoverView::setModels(PickerTable myModels)
+{
+    m_models = std::move(myModels);
+    rebuild();
+}
+
 QList<PickerGroup> ModelSettingsPopoverView::groups(const QString& query) const
 {
     return settingsPickerGroups(filterSettingsModels(m_models, query), tovaloEdition());

@@ -73,6 +73,8 @@ class ModelSettingsPopoverView : public ModelPickerPanel
     Q_OBJECT
 public:
     ModelSettingsPopoverView(PickerTable myModels, bool tovaloEdition, QWidget* anchor);
+    /// Offers `myModels` from now on, keeping the search and the open groups.
+    void setModels(PickerTable myModels);
 
 Q_SIGNALS:
     void chosen(const QString& provider, const QString& model);

@@ -1,5 +1,6 @@
 #include "ui/prefs/ModelSettingsPane.h"
 
+#include "ai/factory/SharedProviders.h"
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "prefs/NewPreferencesVM.h"
@@ -11,6 +12,7 @@
 #include "ui/theme/NamedColors.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,12 +66,25 @@ void ModelFeatureRow::openList()
         return;
     }
     // The lists are read afresh: providers set up a moment ago show their models.
-    PickerTable offer;
-    for (const auto& [provider, models] : m_preferences->modelList(m_feature.type, false)) {
-        offer.append({ provider, models });
-    }
-    auto* popup = new ModelSettingsPopoverView(std::move(offer), isTovalo(), m_button);
+    const auto offer = [this] {
+        PickerTable table;
+        for (const auto& [provider, models] : m_preferences->modelList(m_feature.type, false)) {
+            table.append({ provider, models });
+        }
+        return table;
+    };
+    auto* popup = new ModelSettingsPopoverView(offer(), isTovalo(), m_button);
     m_popup = popup;
+    // A set-up that ends while the list is open (a resource listing its deployments late, or the
+    // services set up again after a new model catalogue) changes what the list must offer.
+    if (const std::shared_ptr<ModelListsNotice> notice = m_preferences->services().providers.modelListsNotice()) {
+        QPointer<ModelFeatureRow> self(this);
+        connect(notice.get(), &ModelListsNotice::changed, popup, [popup, self, offer] {
+            if (self) {
+                popup->setModels(offer());
+            }
+        });
+    }
     m_button->setIcon(symbolIcon(QStringLiteral("chevron.up"), KitColor::primary4().current(), 12));
     connect(popup, &ModelSettingsPopoverView::chosen, this, [this](const QString& provider, const QString& model) {
         m_preferences->saveEngineForFeature(m_feature.key, provider, model);

@@ -53,7 +53,12 @@ protected:
         : doubles(makeTestPlatformServices())
         , shell(*qobject_cast<QApplication*>(QCoreApplication::instance()),
               program_over_home::environment(home, doubles.services, server.baseUrl()))
-    { }
+    {
+        // The brain tour starts by itself 0.35 s after a user's first brain is chosen and closes the
+        // knowledge base to point at its button: these tests are of a user who has had it, or what
+        // they read of the panel would depend on how quickly the machine runs their steps.
+        shell.delegate().environment().defaults->setValue(mainwindow::keys::tourSeen, true);
+    }
 
     chat::ChatSessionState& session() { return shell.delegate().chatSession().session(); }
     BrainViewModel* brains() { return shell.delegate().brains(); }

@@ -70,6 +70,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <future>
+#include <memory>
+#include <mutex>
+
 namespace corvane::ui {
 namespace ui_shell_end_to_end_test {
 
@@ -292,6 +297,17 @@ protected:
             return nullptr;
         }
         return sheet;
+    }
+
+    /// The chat's row ("Zazed Edod") of the Model Settings pane, opened; null when either is missing.
+    ModelFeatureRow* chatModelRow(QWidget* window, PreferenceLumenoView* preferences)
+    {
+        auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings);
+        ModelFeatureRow* chat = nullptr;
+        for (ModelFeatureRow* candidate : models ? models->rows() : QList<ModelFeatureRow*>()) {
+            chat = candidate->feature().title == u"Zazed Edod" ? candidate : chat;
+        }
+        return chat;
     }
 
     /// What each Model Settings row shows, by feature title, read from a freshly opened pane.
@@ -863,12 +879,7 @@ TEST_F(EndToEndTest, AConnectedAzureResourceOffersItsDeploymentsInThePickers)
             ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::openAIAzure, server.baseUrl().toString(),
                 QStringLiteral("azure-key")));
         }
-        auto* models = openPane<ModelSettingsPane>(window, preferences, PreferenceLeftSideType::modelSettings);
-        ASSERT_NE(models, nullptr);
-        ModelFeatureRow* chat = nullptr;
-        for (ModelFeatureRow* candidate : models->rows()) {
-            chat = candidate->feature().title == u"Zazed Edod" ? candidate : chat;
-        }
+        ModelFeatureRow* chat = chatModelRow(window, preferences);
         ASSERT_NE(chat, nullptr);
         QTest::mouseClick(chat->button(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return chat->popup() && chat->popup()->isVisible(); }));
@@ -879,6 +890,72 @@ TEST_F(EndToEndTest, AConnectedAzureResourceOffersItsDeploymentsInThePickers)
             processEventsUntil([&] { return chat->popup()->modelRow(azure, QStringLiteral("gpt-4o-deploy")); }));
         QTest::keyClick(chat->popup(), Qt::Key_Escape);
     }
+}
+
+// Deployments the resource lists only after the picker opened (a slow service, or the set-up that
+// a fresh model catalogue starts again) join the open picker instead of leaving it without them.
+TEST_F(EndToEndTest, DeploymentsListedAfterThePickerOpenedJoinIt)
+{
+    // The service's answer waits, once held, until the test lets it go.
+    struct Gate
+    {
+        std::promise<void> opening;
+        std::shared_future<void> opened = opening.get_future().share();
+        std::atomic<bool> held { false };
+        std::once_flag once;
+        void release()
+        {
+            std::call_once(once, [this] { opening.set_value(); });
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    // The server's threads must not be left waiting when the test ends early.
+    const std::unique_ptr<Gate, void (*)(Gate*)> releaseAtEnd(gate.get(), [](Gate* held) { held->release(); });
+    server.respond("GET", QStringLiteral("/openai/deployments"), [gate](const test::RecordedRequest&) {
+        if (gate->held) {
+            gate->opened.wait();
+        }
+        return test::ScriptedResponse::json(
+            R"({"data":[{"id":"gpt-4o-deploy","model":"gpt-4o","status":"succeeded"}]})");
+    });
+    const QString azure = aiProvider::rawValue(AIProviderEnum::openAIAzure);
+    {
+        const std::unique_ptr<ApplicationShell> first = launchFresh();
+        QWidget* window = nullptr;
+        PreferenceLumenoView* preferences = preferencesOfNewWindow(*first, window);
+        ASSERT_NE(preferences, nullptr);
+        doubles.alerts->setNextAnswer(QStringLiteral("Not now"));
+        ASSERT_TRUE(connectProvider(window, preferences, AIProviderEnum::openAIAzure, server.baseUrl().toString(),
+            QStringLiteral("azure-key")));
+    }
+
+    gate->held = true;
+    const std::size_t askedBefore = server.requestsTo("GET", QStringLiteral("/openai/deployments")).size();
+    const std::unique_ptr<ApplicationShell> program = launchFresh();
+    QWidget* window = nullptr;
+    PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
+    ASSERT_NE(preferences, nullptr);
+    ModelFeatureRow* chat = chatModelRow(window, preferences);
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return server.requestsTo("GET", QStringLiteral("/openai/deployments")).size() > askedBefore;
+    })) << "the restarted program asks the resource for its deployments";
+    QTest::mouseClick(chat->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return chat->popup() && chat->popup()->isVisible(); }));
+    // Its group opens on what the resource offers so far: not the deployment it has yet to list.
+    QAbstractButton* group = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (group = chat->popup()->groupHeader(azure)) != nullptr; }))
+        << chat->popup()->groupTitles().join(u", ").toStdString();
+    QTest::mouseClick(group, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        QAbstractButton* now = chat->popup()->groupHeader(azure);
+        return now && now != group;
+    }));
+    EXPECT_EQ(chat->popup()->modelRow(azure, QStringLiteral("gpt-4o-deploy")), nullptr);
+
+    gate->release();
+    EXPECT_TRUE(processEventsUntil([&] { return chat->popup()->modelRow(azure, QStringLiteral("gpt-4o-deploy")); }))
+        << chat->popup()->visibleRows().join(u", ").toStdString();
 }
 
 // "Not now" leaves every row as it was, and the offer is not made again when a provider that

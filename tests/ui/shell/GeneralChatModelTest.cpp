@@ -480,49 +480,80 @@ TEST_F(GeneralChatModelTest, AnAnswerWithAGarbledPieceSaysItIsIncomplete)
     }));
 }
 
+const QString azureDeploymentPath = QStringLiteral("/openai/deployments/gpt-4o-deploy/chat/completions");
+
+/// The program with an Azure OpenAI resource saved and its deployment chosen for the chat; the
+/// resource answers "From Azure". `beforeStart` runs on the environment before the program starts.
+class AzureChatTest : public GeneralChatModelTest
+{
+protected:
+    void launchOnAzure(const std::function<void()>& beforeStart = {})
+    {
+        server.on("GET", QStringLiteral("/openai/deployments"),
+            test::ScriptedResponse::json(R"({"data":[{"id":"gpt-4o-deploy","model":"gpt-4o"}]})"));
+        server.respond("POST", azureDeploymentPath, [](const test::RecordedRequest& request) {
+            const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+            if (!body.is_object() || !body.value("stream", false)) {
+                return test::ScriptedResponse::chatCompletion("[]");
+            }
+            const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", "From Azure" } } } } } } };
+            return test::ScriptedResponse::eventStream(
+                { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+        });
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        e.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
+        ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
+            ProviderMeta { server.baseUrl().toString(), QStringLiteral("azure-key") }, azure)));
+        FeatureModelStorage(*e.synced, e.defaults.get(), false)
+            .saveSelection(
+                ModelPreference { azure, QStringLiteral("gpt-4o-deploy") }, QStringLiteral("accuracyZazedEdod"));
+        if (beforeStart) {
+            beforeStart();
+        }
+        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    }
+
+    /// The last turn was answered by the deployment, with the key the user saved for the resource.
+    void expectAnsweredByTheDeployment()
+    {
+        const chat::MessageRow reply = lastTurn();
+        EXPECT_FALSE(reply.responseError.has_value()) << reply.responseError.value_or(QString()).toStdString();
+        EXPECT_EQ(reply.responseText, QStringLiteral("From Azure"));
+        const std::vector<test::RecordedRequest> sent = server.requestsTo("POST", azureDeploymentPath);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().header("api-key"), "azure-key");
+    }
+
+    const QString azure = aiProvider::rawValue(AIProviderEnum::openAIAzure);
+};
+
 // A chat on an Azure OpenAI deployment is answered by that deployment, the key sent to the
 // resource the user saved.
-TEST_F(GeneralChatModelTest, AChatOnAnAzureDeploymentIsAnsweredByIt)
+TEST_F(AzureChatTest, AChatOnAnAzureDeploymentIsAnsweredByIt)
 {
-    const QString deployment = QStringLiteral("/openai/deployments/gpt-4o-deploy/chat/completions");
-    server.on("GET", QStringLiteral("/openai/deployments"),
-        test::ScriptedResponse::json(R"({"data":[{"id":"gpt-4o-deploy","model":"gpt-4o"}]})"));
-    server.respond("POST", deployment, [](const test::RecordedRequest& request) {
-        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-        if (!body.is_object() || !body.value("stream", false)) {
-            return test::ScriptedResponse::chatCompletion("[]");
-        }
-        const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
-            { "choices", { { { "index", 0 }, { "delta", { { "content", "From Azure" } } } } } } };
-        return test::ScriptedResponse::eventStream(
-            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
-    });
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
-    e.defaults->setValue(QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-    const QString azure = aiProvider::rawValue(AIProviderEnum::openAIAzure);
-    ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
-    ASSERT_TRUE(async_test::awaitResult(
-        connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("azure-key") }, azure)));
-    FeatureModelStorage(*e.synced, e.defaults.get(), false)
-        .saveSelection(ModelPreference { azure, QStringLiteral("gpt-4o-deploy") }, QStringLiteral("accuracyZazedEdod"));
-    shell = std::make_unique<ApplicationShell>(*application, std::move(e));
-    main_window_steps::openMainWindow(*shell, main);
-    if (HasFatalFailure()) {
-        return;
-    }
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    send(QStringLiteral("Hello there"));
-    if (HasFatalFailure()) {
-        return;
-    }
-    const chat::MessageRow reply = lastTurn();
-    EXPECT_FALSE(reply.responseError.has_value()) << reply.responseError.value_or(QString()).toStdString();
-    EXPECT_EQ(reply.responseText, QStringLiteral("From Azure"));
-    const std::vector<test::RecordedRequest> sent = server.requestsTo("POST", deployment);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().header("api-key"), "azure-key");
+    ASSERT_NO_FATAL_FAILURE(launchOnAzure());
+    ASSERT_NO_FATAL_FAILURE(send(QStringLiteral("Hello there")));
+    expectAnsweredByTheDeployment();
+}
+
+// A message sent while the program, just started, is still reading the resource's saved connection
+// waits for it, instead of being told that no model is set up.
+TEST_F(AzureChatTest, AMessageSentWhileTheConnectionIsStillReadWaitsForIt)
+{
+    const QString account = ProviderMetaManager::defaultKey + u'_' + azure;
+    ASSERT_NO_FATAL_FAILURE(launchOnAzure([&] { doubles.secrets->holdAnswersFor(account); }));
+    ASSERT_TRUE(processEventsUntil([&] { return doubles.secrets->pendingAccounts().contains(account); }));
+    // The message is sent while the boot still waits for the resource's connection.
+    ASSERT_NO_FATAL_FAILURE(send(QStringLiteral("Hello there")));
+    doubles.secrets->answer();
+    expectAnsweredByTheDeployment();
 }
 
 struct AccountErrorCase
