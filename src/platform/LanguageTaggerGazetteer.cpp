@@ -1295,7 +1295,46 @@ private:
         return false;
     }
 
-    bool endsWithSuffix(qsizetype from, qsizetype to) const { return to - from >= 2 && isSuffix(m_words[to - 1]); }
+    bool endsWithSuffix(qsizetype from, qsizetype to) const
+    {
+        return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
+    }
+
+    /// "Greenlow Vets", "Tamar Valley Cardiology", "Holloway Tennis Club", "Dunmore Seafoods": the kinds of small
+    /// firm, practice, school, club and charity office text names by a place or an owner before what they do. The
+    /// same words close what a department or a heading is called ("Customer Care", "Upcoming Events", "the Tennis
+    /// Club"), so a common word of the language alone before them names nobody's firm.
+    bool closesSmallFirm(qsizetype from, qsizetype to) const
+    {
+        static const WordSet kinds = wordSet(
+            // Practices of the health and care trades.
+            u"Care Cardiology Dermatology Orthodontics Podiatry Chiropody Chiropractic Osteopathy Physio Audiology "
+            u"Optometrists Chemists Dentistry Dentists Surgery Hospice Vets Nursery Nurseries Preschool Pre-School "
+            u"Counselling Therapies Wellbeing Fitness Gym Yoga Pilates "
+            // Schools, clubs, choirs, theatres and charities.
+            u"Primary Tutors Tuition Club Choir Chorus Chorale Singers Orchestra Players Theatre Rescue Sanctuary "
+            u"Foodbank Housing United "
+            // Shops, trades and services.
+            u"Lets Letting Rentals Realty Freight Couriers Deliveries Storage Bakehouse Bakers Butchers Fishmongers "
+            u"Greengrocers Grocers Seafoods Seafood Provisions Deli Delicatessen Patisserie Creamery Dairy Roasters "
+            u"Tearoom Tearooms Kitchen Kitchens Grill Diner Pizzeria Takeaway Inn Tavern Brasserie Insights Hire "
+            u"Autos Garage Tyres Taxis Cars Travel Tours Holidays Events Agents Florists Jewellers Tailors Barbers "
+            u"Salon Spa Gallery Bookshop Stores Wholesale Wholesalers Electrics Plumbers Decorators Carpentry "
+            u"Fencing Paving Drainage Groundworks Landscapes Kennels Cattery Grooming Consultants Consultancy "
+            u"Advisors Advisers Accountancy Bookkeeping Mortgages Wealth Investments Brokers Lending Cleaners "
+            u"Laundry Electronics Computers Printers Glass Solar Renewables Developments Property Apparel Clothing "
+            u"Textiles Furniture Carpets Windows Bathrooms Timber Steel Metals Vineyard Distillers Collective");
+        if (!m_profile->capitalsMarkNames || to - from < 2 || !kinds.contains(m_words[to - 1].text)) {
+            return false;
+        }
+        // "Anna Care", "Tom Cars": a given name before one such word is someone's name and the surname it also is.
+        const Lexicon& l = m_lexicon;
+        const WordKey& first = key(m_words[from]);
+        if (to - from == 2 && l.given.contains(first) && !l.givenWords.contains(first)) {
+            return false;
+        }
+        return !commonWordsOnly(from, to - 1);
+    }
 
     /// "Frutas Frescas", "Autos Usados", "Estudio Preliminar": a Spanish trade before an adjective names the goods or
     /// the work, where "Autos Medina" names the owner.
