@@ -337,7 +337,11 @@ const std::array<Profile, languageCount>& profiles()
                     u"north south east west central"),
             true,
             wordSet(u"company firm corporation employer supplier vendor subsidiary startup start-up brand label "
-                    u"agency consultancy bakery"),
+                    u"agency consultancy bakery "
+                    // The kinds of small firm, club and charity a name follows ("our wholesaler, Dunmore Seafoods",
+                    // "the choir Ashby Harmonics").
+                    u"wholesaler distributor manufacturer retailer stockist reseller caterers insurer lender charity "
+                    u"choir club pub restaurant venue"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
             wordSet(u"city town village county suburb region borough municipality"),
@@ -362,7 +366,8 @@ const std::array<Profile, languageCount>& profiles()
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
                 u"vergangenen kommenden diesen jeden"),
             false,
-            wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke"),
+            wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke verein chor "
+                    u"kita kindergarten großhändler versicherer"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
                     u"lebt lebte rief ruft meinte meint bestätigte erklärte hat hatte"),
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
@@ -390,7 +395,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"numéro dossier"),
             true,
             wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne maison "
-                    u"start-up startup association"),
+                    u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
+                    u"grossiste"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -411,7 +417,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"empresa reunión cita haga envíe llámeme español inglés francés alemán calle número"),
             true,
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
-                    u"distribuidora constructora aseguradora"),
+                    u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
+                    u"mayorista"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -502,7 +509,9 @@ const WordSet& organizationHeads()
         // Practices of the health trades and agencies that open a firm's name ("Kinésithérapie des Capucins",
         // "Podología Santa Engracia", "Physiotherapie am Markt", "Autocares Monleón").
         u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
-        u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares");
+        u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares "
+        // Nurseries, and the trades Spanish names its shops by before their owner ("Electrodomésticos Lorca").
+        u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos");
     return set;
 }
 
@@ -524,7 +533,9 @@ bool isOrganizationHead(const WordKey& lower, bool german)
         u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs,
         // Trades German joins to what they work on ("Gebäudereinigung Kowalski", "Haustechnik Brandt").
         u"reinigung"_qs, u"technik"_qs, u"service"_qs, u"logistik"_qs, u"transporte"_qs, u"werkstatt"_qs, u"ería"_qs,
-        u"erie"_qs, u"erei"_qs };
+        u"erie"_qs, u"erei"_qs,
+        // Shops German names by what they sell ("Fahrradladen Kettenblatt", "Hofladen Wiesengrund").
+        u"laden"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
@@ -1177,8 +1188,13 @@ private:
         // Quintanar", "US Morteau Rugby"): in lower case most are words.
         static const WordSet clubs = wordSet(u"FC SV TSV VfB VfL TuS SpVgg SC US AS RC OGC CD CF UD SD RCD CA AFC");
         if (w.organizationHead < 0) {
+            // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
+            // after ("Holloway Tennis Club").
+            const bool clubFirst
+                = w.text == u"Club" && (m_profile == &profiles()[french] || m_profile == &profiles()[spanish]);
             w.organizationHead
-                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) ? 1 : 0;
+                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) || clubFirst ? 1
+                                                                                                                   : 0;
         }
         return w.organizationHead == 1;
     }
@@ -1298,6 +1314,50 @@ private:
     bool endsWithSuffix(qsizetype from, qsizetype to) const
     {
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
+    }
+
+    /// "l'association Les Amis du Vieux Lavoir", "chez Les Délices de Margaux", "la peña Los Amigos del Vino": after
+    /// the kind of a firm or club, or "chez", a French or Spanish article with its capital opens the name, which
+    /// keeps it.
+    bool articleOpensFirm(qsizetype k) const
+    {
+        if ((m_profile != &profiles()[french] && m_profile != &profiles()[spanish]) || k < 1
+            || k + 1 >= m_words.size()) {
+            return false;
+        }
+        static const WordSet openers = wordSet(u"les la le los las el");
+        const Word& article = m_words[k];
+        const Word& cue = m_words[k - 1];
+        return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
+            && (m_profile->organizationCues.contains(key(cue))
+                || m_profile->organizationPrepositions.contains(key(cue)))
+            && m_words[k + 1].capitalised && !isStop(m_words[k + 1]);
+    }
+
+    /// "Our wholesaler, Dunmore Seafoods, …", "our choir, the Ashby Harmonics", "unser Chor, der Liederkranz
+    /// Oberweier": the kind of firm or club one has, then its name after a comma, an article between them or not.
+    /// A given name there is a person's ("our caterer, Janet"), and a run of common words a description.
+    bool namedAfterItsKind(qsizetype from, qsizetype to) const
+    {
+        static const WordSet possessives = wordSet(u"our my your their his her unser unsere unseren unserem mein "
+                                                   u"meine ihr ihre notre nos votre mon ma nuestro nuestra mi su");
+        const Lexicon& l = m_lexicon;
+        qsizetype k = from - 1;
+        if (k >= 0 && !m_words[k].capitalised && articles().contains(key(m_words[k]))) {
+            --k;
+        }
+        if (k < 1 || to - from > 4 || !commaBefore(k + 1) || m_words[from].sentenceStart) {
+            return false;
+        }
+        const Word& kind = m_words[k];
+        const Word& owner = m_words[k - 1];
+        if ((kind.capitalised && m_profile->capitalsMarkNames) || !m_profile->organizationCues.contains(key(kind))
+            || !possessives.contains(key(owner))) {
+            return false;
+        }
+        const WordKey& first = key(m_words[from]);
+        return !(l.given.contains(first) && !l.givenWords.contains(first)) && !looksLikePerson(from, to)
+            && !commonWordsOnly(from, to) && !l.places.contains(phrase(from, to));
     }
 
     /// "Greenlow Vets", "Tamar Valley Cardiology", "Holloway Tennis Club", "Dunmore Seafoods": the kinds of small
@@ -1770,6 +1830,9 @@ private:
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
         while (from < j - 1) {
+            if (from == i && articleOpensFirm(i)) {
+                break;
+            }
             const Word& w = m_words[from];
             const Word& rest = m_words[from + 1];
             const bool restIsName = m_lexicon.given.contains(key(rest)) || m_lexicon.places.contains(key(rest))
@@ -1961,6 +2024,22 @@ private:
                 || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
                     && m_profile->placeCues.contains(key(m_words[from - 2])));
         }
+        // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
+        // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
+        const bool articleFirm = from == i && articleOpensFirm(i);
+        for (int joins = 0; articleFirm && joins < 2 && j + 1 < m_words.size(); ++joins) {
+            const Word& particle = m_words[j];
+            const Word& next = m_words[j + 1];
+            if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
+                || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
+                || !joinable(m_text, particle.writtenEnd, next.start)) {
+                break;
+            }
+            j += 2;
+            while (j < m_words.size() && continues(j)) {
+                ++j;
+            }
+        }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
@@ -2035,11 +2114,12 @@ private:
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
         // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
-        const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-            && m_profile->organizationCues.contains(key(m_words[from - 1])) && !looksLikePerson(from, j)
-            && !m_words[from].sentenceStart;
+        const bool afterOrganizationCue = (from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
+                                              && m_profile->organizationCues.contains(key(m_words[from - 1]))
+                                              && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
+            || namedAfterItsKind(from, j) || articleFirm;
         QList<NameTagHypothesis> hypotheses;
-        if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
+        if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
             hypotheses = { { NameTag::organizationName, 0.88 } };
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
