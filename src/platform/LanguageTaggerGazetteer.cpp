@@ -1316,22 +1316,23 @@ private:
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
     }
 
-    /// "l'association Les Amis du Vieux Lavoir", "chez Les Délices de Margaux", "la peña Los Amigos del Vino": after
-    /// the kind of a firm or club, or "chez", a French or Spanish article with its capital opens the name, which
-    /// keeps it.
+    /// "l'association Les Amis du Vieux Lavoir", "chez Les Délices de Margaux", "la peña Los Amigos del Vino", "at The
+    /// Wheatsheaf": after the kind of a firm or club, or the preposition a firm follows, an article with its capital
+    /// opens the name, which keeps it; a heading gives every article its capital.
     bool articleOpensFirm(qsizetype k) const
     {
-        if ((m_profile != &profiles()[french] && m_profile != &profiles()[spanish]) || k < 1
-            || k + 1 >= m_words.size()) {
+        if (k < 1 || k + 1 >= m_words.size() || !m_profile->capitalsMarkNames) {
             return false;
         }
-        static const WordSet openers = wordSet(u"les la le los las el");
+        // "the social is at The Wheatsheaf", "the gig at The Boat Shed": English gives a pub or a venue its article
+        // with a capital.
+        static const WordSet openers = wordSet(u"les la le los las el the");
         const Word& article = m_words[k];
         const Word& cue = m_words[k - 1];
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
             && (m_profile->organizationCues.contains(key(cue))
                 || m_profile->organizationPrepositions.contains(key(cue)))
-            && m_words[k + 1].capitalised && !isStop(m_words[k + 1]);
+            && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
     }
 
     /// "Our wholesaler, Dunmore Seafoods, …", "our choir, the Ashby Harmonics", "unser Chor, der Liederkranz
@@ -1383,7 +1384,9 @@ private:
             u"Fencing Paving Drainage Groundworks Landscapes Kennels Cattery Grooming Consultants Consultancy "
             u"Advisors Advisers Accountancy Bookkeeping Mortgages Wealth Investments Brokers Lending Cleaners "
             u"Laundry Electronics Computers Printers Glass Solar Renewables Developments Property Apparel Clothing "
-            u"Textiles Furniture Carpets Windows Bathrooms Timber Steel Metals Vineyard Distillers Collective");
+            u"Textiles Furniture Carpets Windows Bathrooms Timber Steel Metals Vineyard Distillers Collective "
+            // The sport a club plays ("Rezé Handball", "Morteau Rugby").
+            u"Handball Basket Rugby Football Volley Hockey Cricket Netball");
         if (!m_profile->capitalsMarkNames || to - from < 2 || !kinds.contains(m_words[to - 1].text)) {
             return false;
         }
@@ -1741,7 +1744,12 @@ private:
                 ++k;
                 ++connectors;
             }
-            if (connectors == 0 || k >= m_words.size() || !m_words[k].capitalised
+            // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
+            // names, where "Lefebvre Frères et Fils" is one.
+            static const WordSet joiningConjunctions = wordSet(u"and und et y e");
+            const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(key(m_words[extended]))
+                && articles().contains(key(m_words[extended + 1]));
+            if (connectors == 0 || twoNamesJoined || k >= m_words.size() || !m_words[k].capitalised
                 || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
                 break;
             }
@@ -2510,6 +2518,15 @@ private:
             && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        // "My daughter goes to St Aldhelm's and loves it": a saint's name in the possessive that owns nothing after it
+        // is the school, the church or the hospital named after the saint, and the possessive is its name's.
+        const bool saintsInstitution = !hypotheses.isEmpty() && m_profile == &profiles()[english] && n == 2
+            && !afterTitle && saints.contains(key(first)) && last.possessive && !l.places.contains(joined)
+            && (ownsNothing(j - 1) || last.writtenEnd == m_text.size()
+                || QStringView(u".,;:!?)").contains(m_text[last.writtenEnd]));
+        if (saintsInstitution) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
         // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
         // Leeds office" is the town's.
         static const WordSet online = wordSet(u"app apps website login portal");
@@ -2592,7 +2609,7 @@ private:
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty()) {
-            qsizetype end = last.end;
+            qsizetype end = saintsInstitution ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {
                 // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
                 static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));
