@@ -2453,6 +2453,14 @@ private:
             && firmUsedAsProduct(from)) {
             hypotheses.clear();
         }
+        // "mit DHL verschickt", "shipped via UPS", "enviado con SEUR": the carrier a parcel goes with is the service
+        // it is sent by, as the post is; "sent by Siemens" is who sent it.
+        static const WordSet carriedWith = wordSet(u"via with mit per con por par avec");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from >= 1
+            && carriedWith.contains(key(m_words[from - 1])) && (l.organizations.contains(joined) || isAcronym(first))
+            && shippedBy(from)) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle
             && !afterGreeting && namesAThing(from, j)) {
             hypotheses.clear();
