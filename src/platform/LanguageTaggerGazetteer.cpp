@@ -1316,6 +1316,47 @@ private:
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
     }
 
+    /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
+    /// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
+    /// no list knows.
+    bool actsAsAFirm(qsizetype from, qsizetype to) const
+    {
+        const Word& last = m_words[to - 1];
+        const auto next = [this](qsizetype k) -> const Word* {
+            return k + 1 < m_words.size() && !m_words[k + 1].capitalised
+                    && m_words[k + 1].start - m_words[k].writtenEnd == 1
+                ? &m_words[k + 1]
+                : nullptr;
+        };
+        if (startsClause(from) && !last.possessive && !m_profile->determiners.contains(key(m_words[from]))) {
+            static const std::array<WordSet, languageCount> billings = { wordSet(u"invoiced invoices billed "
+                                                                                 u"overcharged undercharged refunded"),
+                wordSet(u"rechnete"), wordSet(u"facture facturé"), wordSet(u"facturó factura") };
+            const WordSet& billing = billings[std::size_t(m_profile - profiles().data())];
+            static const WordSet clitics = wordSet(u"us me nos me nous m'a nous uns mir");
+            const Word* verb = next(to - 1);
+            if (verb && clitics.contains(key(*verb))) {
+                verb = next(to);
+            }
+            if (verb && billing.contains(key(*verb))) {
+                return true;
+            }
+            // "Atlassian raised its prices": a firm's own prices, fees and staff.
+            static const WordSet firmsOwn = wordSet(u"prices price fees rates tariffs staff workforce headquarters "
+                                                    u"offices profits shares");
+            const Word* its = verb ? next(to) : nullptr;
+            const Word* owned = its && lower(*its) == u"its" ? next(to + 1) : nullptr;
+            if (m_profile == &profiles()[english] && owned && firmsOwn.contains(key(*owned))) {
+                return true;
+            }
+        }
+        // "She joined Brackwell in 2021", "he joins Ironbridge next month": one joins a firm; "joined Sarah for lunch"
+        // is someone's name, which the lists know.
+        static const WordSet joining = wordSet(u"joined joins joining");
+        return m_profile == &profiles()[english] && from >= 1 && !m_words[from - 1].capitalised
+            && joining.contains(key(m_words[from - 1])) && !last.possessive && noWords(from, to);
+    }
+
     /// "l'association Les Amis du Vieux Lavoir", "chez Les Délices de Margaux", "la peña Los Amigos del Vino", "at The
     /// Wheatsheaf": after the kind of a firm or club, or the preposition a firm follows, an article with its capital
     /// opens the name, which keeps it; a heading gives every article its capital.
@@ -1385,6 +1426,7 @@ private:
             u"Advisors Advisers Accountancy Bookkeeping Mortgages Wealth Investments Brokers Lending Cleaners "
             u"Laundry Electronics Computers Printers Glass Solar Renewables Developments Property Apparel Clothing "
             u"Textiles Furniture Carpets Windows Bathrooms Timber Steel Metals Vineyard Distillers Collective "
+            u"Outdoor Outdoors "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball");
         if (!m_profile->capitalsMarkNames || to - from < 2 || !kinds.contains(m_words[to - 1].text)) {
@@ -2271,6 +2313,9 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
+        } else if (n <= 3 && unknownWords && m_profile->capitalsMarkNames && !isAcronym(first) && !isStop(first)
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && actsAsAFirm(from, j)) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
