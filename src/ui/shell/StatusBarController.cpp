@@ -441,6 +441,7 @@ void StatusBarController::rebuildRewrite()
 void StatusBarController::setIconOpacity(qreal opacity)
 {
     m_iconOpacity = opacity;
+    Q_EMIT iconOpacityChanged(opacity);
     if (!m_tray) {
         return;
     }

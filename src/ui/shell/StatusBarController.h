@@ -78,6 +78,8 @@ Q_SIGNALS:
     void menuAction(const QString& action, const QString& title);
     /// The desktop has no status area: the program is reached through its windows only.
     void trayUnavailable();
+    /// The icon's opacity moved (a pulse's every step, its end included).
+    void iconOpacityChanged(qreal opacity);
 
 private:
     void createStatusItem();

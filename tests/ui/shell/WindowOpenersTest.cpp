@@ -420,32 +420,37 @@ TEST(MenubarPulseTest, APulseEndsAtFullOpacityAfterTheLoadingCompletes)
     AppState state;
     StatusBarController controller(UserDefaults::createTemporary(), state);
     controller.setPulsePhase(60);
-    // Samples the opacity until it is back at full after having gone down `dips` times.
-    auto dipsUntilFull = [&controller](int dips, int timeout) {
-        int seen = 0;
-        bool low = false;
-        // The count of dips tells what happened, whether or not the wait ran out.
-        (void)QTest::qWaitFor(
-            [&] {
-                const qreal opacity = controller.iconOpacity();
-                if (opacity < 0.5 && !low) {
-                    ++seen;
-                }
-                low = opacity < 0.5;
-                return seen >= dips && opacity == 1.0;
-            },
-            timeout);
-        return seen;
+    // Counts the dips from every step the icon takes, not from samples: a loaded machine can run a
+    // whole fade between two samples.
+    int seen = 0;
+    int wanted = 0;
+    int seenWhenFull = -1;
+    bool low = false;
+    QObject::connect(&controller, &StatusBarController::iconOpacityChanged, [&](qreal opacity) {
+        if (opacity < 0.5 && !low) {
+            ++seen;
+        }
+        low = opacity < 0.5;
+        if (opacity == 1.0 && seen >= wanted && seenWhenFull < 0) {
+            seenWhenFull = seen;
+        }
+    });
+    auto dipsUntilFull = [&](int dips) {
+        seen = 0;
+        wanted = dips;
+        seenWhenFull = -1;
+        (void)QTest::qWaitFor([&] { return seenWhenFull >= 0; }, 20000);
+        return seenWhenFull;
     };
     controller.setLoadingCompleted(true);
     controller.animateMenubarIcon();
-    EXPECT_EQ(dipsUntilFull(1, 2000), 1);
+    EXPECT_EQ(dipsUntilFull(1), 1);
     QTest::qWait(300);
     EXPECT_EQ(controller.iconOpacity(), 1.0) << "one fade out and back, then it stops";
 
     controller.setLoadingCompleted(false);
     controller.animateMenubarIcon();
-    EXPECT_EQ(dipsUntilFull(3, 3000), 3) << "it keeps pulsing while loading";
+    EXPECT_EQ(dipsUntilFull(3), 3) << "it keeps pulsing while loading";
     controller.setLoadingCompleted(true);
     QTest::qWait(300);
     EXPECT_EQ(controller.iconOpacity(), 1.0);
