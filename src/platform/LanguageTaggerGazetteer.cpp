@@ -1376,6 +1376,20 @@ private:
             && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
     }
 
+    /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a
+    /// sentence's start, so a word the dictionary holds only in lower case, inflected, before a word that closes firms'
+    /// names describes the service; "Müller Beratung" is a firm.
+    bool kindDescribed(qsizetype from, qsizetype to) const
+    {
+        if (m_profile != &profiles()[german] || to - from != 2) {
+            return false;
+        }
+        const Word& w = m_words[from];
+        static const Endings inflected { u"e"_qs, u"er"_qs, u"es"_qs, u"en"_qs, u"em"_qs };
+        const quint8 spellings = WordDictionary::shipped().spellings(key(w).hash);
+        return !isKnownWord(w) && (spellings & germanWord) && !(spellings & germanNoun) && inflected.any(lower(w));
+    }
+
     /// "Our wholesaler, Dunmore Seafoods, …", "our choir, the Ashby Harmonics", "unser Chor, der Liederkranz
     /// Oberweier": the kind of firm or club one has, then its name after a comma, an article between them or not.
     /// A given name there is a person's ("our caterer, Janet"), and a run of common words a description.
@@ -2212,7 +2226,8 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
-        } else if (l.organizations.contains(joined) || (endsWithSuffix(from, j) && !commonNounsJoined(from, j))
+        } else if (l.organizations.contains(joined)
+            || (endsWithSuffix(from, j) && !commonNounsJoined(from, j) && !kindDescribed(from, j))
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle && !goodsDescribed(from, j))
             || joinedByAmpersand(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
@@ -5065,6 +5080,16 @@ private:
                                               u"el mi su nuestro la le ma mon notre");
         static const WordSet running = wordSet(u"parked needs leaking leaks läuft lief springt arranca arrancaba "
                                                u"funciona démarre marche");
+        // "Der Audi von Hartmut", "la Renault de Pierre", "el Seat de Marta": the car someone owns, by their given
+        // name.
+        static const WordSet ofSomeone = wordSet(u"von de of");
+        if (k >= 1 && k + 2 < m_words.size() && articles().contains(key(m_words[k - 1])) && !m_words[k].possessive
+            && !m_words[k + 1].capitalised && ofSomeone.contains(key(m_words[k + 1])) && m_words[k + 2].capitalised
+            && m_lexicon.given.contains(key(m_words[k + 2])) && !m_lexicon.givenWords.contains(key(m_words[k + 2]))
+            && (k + 3 >= m_words.size() || !m_words[k + 3].capitalised)
+            && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)) {
+            return true;
+        }
         static const WordSet negations = wordSet(u"not no nicht ne n'");
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
             || !owners.contains(key(m_words[k - 1])) || m_words[k].possessive) {
