@@ -1942,6 +1942,17 @@ private:
             static const WordSet birthdays = wordSet(u"birthday bday cumpleaños anniversaire geburtstag");
             const bool wish = (wishing.contains(key(w)) && birthdays.contains(key(rest)))
                 || (from > i && birthdays.contains(key(w)) && wishing.contains(key(m_words[from - 1])));
+            // "der Verein TSV Eintracht Wolfhagen", "die Praxis Dr. Bachmaier & Kollegen": German gives the kind of a
+            // club or a practice its capital, and the name after it stands on its own; "die Praxis Dr. Ruhland" is
+            // named by the kind and the doctor both.
+            static const WordSet kinds = wordSet(u"verein praxis");
+            if (!m_profile->capitalsMarkNames && kinds.contains(key(w))
+                && ((isTitle(rest) && endsWithSuffix(from + 1, j)) || (isHeadWord(rest) && isAcronym(rest)))) {
+                ++from;
+                sentenceStart = false;
+                afterDeterminer = false;
+                break;
+            }
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
                 || wish || role || m_profile->determiners.contains(key(w)) || question
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
@@ -3020,6 +3031,7 @@ private:
     bool breaksDown(qsizetype at) const
     {
         static const WordSet failing = wordSet(u"crashed crashes crashing froze freezes freezing hangs lags lagging "
+                                               u"skipping skips "
                                                u"buffering glitching spinnt hängt stürzt plante plantent rame bugue "
                                                u"cuelga colgó falla");
         static const WordSet down = wordSet(u"down offline full voll plein pleine lleno llena");
