@@ -342,21 +342,23 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(secondOffice.lookalikeRateBesideMoney(), 0.015);
     // Measured at F2 0.860 with 7.3% of its look-alikes flagged (6.8% beside money) when it was added, at F2 0.892
     // with the same look-alikes once the dictionaries told names no list knows from common words, and at F2 0.899
-    // once more languages' given names, lists of who was present, abbreviated titles and clubs were read.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.89);
+    // once more languages' given names, lists of who was present, abbreviated titles and clubs were read, and at F2
+    // 0.906 once small firms, clubs and practices were found by how they are named.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.9);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
     // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
     // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
     // around them, more languages' given names were known and shops, dishes and machines were told from firms and
-    // towns.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.945);
+    // towns, and at F2 0.958 once small firms, clubs and practices were found by how they are named.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.95);
     EXPECT_LE(fourthOffice.lookalikeRate(), 0.06);
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
-    // F2 0.949 with 5.2% once it was tuned on beside the others.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.94);
+    // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.957 once small firms, clubs and practices
+    // were found by how they are named.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.95);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
@@ -821,6 +823,53 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"Die Passwörter liegen in Bitwarden.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
         { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
+    });
+}
+
+// Firms, practices, clubs and schools no list knows, found by how office text names them: by a name before what they
+// do or play, after the kind one has and a comma, with the article a French or Spanish kind, "chez" or an English
+// "at" leaves them, behind the kind French, Spanish and German put first, by a saint in the possessive, or by what
+// only a firm does (bills, has prices, is joined). Beside each, what stays no firm: a department or a heading of common
+// words, someone's name, a town, a carrier a parcel goes with, a German adjective before a service, a car someone
+// owns, a program that keeps skipping, and two names a conjunction and an article join.
+TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
+{
+    expectFound({
+        { u"We've moved the dog to Pellworth Vets, and the referral went to Trenace Valley Cardiology.",
+            { u"organization:Pellworth Vets"_qs, u"organization:Trenace Valley Cardiology"_qs } },
+        { u"Brindmoor Tennis Club opens at seven; Caddow Seafoods delivers on Fridays.",
+            { u"organization:Brindmoor Tennis Club"_qs, u"organization:Caddow Seafoods"_qs } },
+        { u"Le club a battu Nantour Handball dimanche.", { u"organization:Nantour Handball"_qs } },
+        { u"Please call Customer Care, and see Upcoming Events or the Tennis Club page.", {} },
+        { u"Anna Care signed the form.", { u"person:Anna Care"_qs } },
+        { u"Our wholesaler, Quillmoor, is late again; our choir, the Tarnby Harmonics, needs tenors.",
+            { u"organization:Quillmoor"_qs, u"organization:Tarnby Harmonics"_qs } },
+        { u"Our caterer, Janet, is late.", { u"person:Janet"_qs } },
+        { u"Unser Chor, der Liederkranz Obernau, sucht Stimmen.", { u"organization:Liederkranz Obernau"_qs } },
+        { u"Elle est adhérente à la mutuelle Entraide Vernay.", { u"organization:Entraide Vernay"_qs } },
+        { u"L'association Les Amis du Vieux Four organise une brocante.",
+            { u"organization:Les Amis du Vieux Four"_qs } },
+        { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        { u"The leaving do is at The Ploughshare in Thame, not at The Hague.",
+            { u"organization:The Ploughshare"_qs, u"place:Thame"_qs, u"place:The Hague"_qs } },
+        { u"Rechnung für Kita Sonnenhof; wir kaufen im Hofladen Wiesengrund.",
+            { u"organization:Kita Sonnenhof"_qs, u"organization:Hofladen Wiesengrund"_qs } },
+        { u"En Electrodomésticos Vidal me cambiaron la batidora.", { u"organization:Electrodomésticos Vidal"_qs } },
+        { u"Crónica: el Club Balonmano Tordesillas ganó el sábado.",
+            { u"organization:Club Balonmano Tordesillas"_qs } },
+        { u"My son goes to St Aldric's and loves it; we drove to St Ives.",
+            { u"organization:St Aldric's"_qs, u"place:St Ives"_qs } },
+        { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
+            { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
+        { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
+        { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
+            { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
+        { u"Die Praxis Dr. Ruhwald ist im Urlaub.", { u"organization:Praxis Dr. Ruhwald"_qs } },
+        { u"Le Service Client et la Logistique déménagent au 2e étage.", {} },
+        { u"Das Paket wurde mit DHL verschickt; the samples were sent by Siemens.", { u"organization:Siemens"_qs } },
+        { u"Tolle Beratung und schnelle Lieferung bei Müller Beratung.", { u"organization:Müller Beratung"_qs } },
+        { u"Der Audi von Hartmut steht in der Werkstatt.", { u"person:Hartmut"_qs } },
+        { u"The app keeps crashing and Spotify keeps skipping.", {} },
     });
 }
 
