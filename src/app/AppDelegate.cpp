@@ -1046,6 +1046,11 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
     services.brainInstructions = makeBrainInstructionsReader(stores);
     // Replies are read aloud when the desktop has a speech program.
     services.synthesizer = EspeakSpeechSynthesizer::find();
+    if (offline && offline->loadingAlert) {
+        services.newMessageAsksAgain = [offline] {
+            offline->loadingAlert->forgetAnswers();
+        };
+    }
     services.offlineReadiness = std::make_shared<OfflineModelReadiness>(
         offlineReadinessServices(std::move(offline), alerts.get()), OfflineReadinessTexts::chat());
     services.defaultChatModel = [synced, defaults] {

@@ -2,6 +2,7 @@
 
 #include "assistant/AssistantChatRoute.h"
 #include "assistant/ChoiceAskFeed.h"
+#include "brain/BrainViewModel.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ChatInputModel.h"
@@ -15,10 +16,14 @@ namespace corvane {
 namespace app_composer_detail {
 
 /// The thread list's composer opens a new conversation of the session's brain for its message;
-/// starting it drops the previous chat's attachments, as it drops its file filter.
-QCoro::Task<void> startComposerChat(chat::ChatThreads* threads, chat::ComposerSessionState* shared)
+/// starting it drops the previous chat's attachments, as it drops its file filter. The session
+/// chooses the model first, as for any move to a brain: a model the user picked in the list's
+/// panel answers the message.
+QCoro::Task<void> startComposerChat(chat::ViewModel* session, std::optional<BrainItemNew> brain,
+    chat::ChatThreads* threads, chat::ComposerSessionState* shared)
 {
-    if (Result<BrainMessages> created = threads->ops().startNewChat(); !created) {
+    session->updateChatViewModel(brain);
+    if (Result<BrainMessages> created = threads->ops().startNewChat(threads->session().currentModel); !created) {
         print(QStringLiteral("New chat failed"), created.error().message());
     }
     shared->droppedFiles.set({});
@@ -55,8 +60,11 @@ chat::ChatInputServices AppDelegate::composerServices(chat::ChatInputMode mode)
     if (mode == chat::ChatInputMode::chatListNewConversation) {
         chat::ChatThreads* threads = &chatThreads();
         chat::ComposerSessionState* shared = &composerState();
-        services.startNewChat = [threads, shared] {
-            return app_composer_detail::startComposerChat(threads, shared);
+        chat::ViewModel* session = &chatSession();
+        BrainViewModel* brains = m_brains.get();
+        services.startNewChat = [session, brains, threads, shared] {
+            std::optional<BrainItemNew> brain = brains ? brains->selectedBrain.get() : std::nullopt;
+            return app_composer_detail::startComposerChat(session, std::move(brain), threads, shared);
         };
     }
     return services;

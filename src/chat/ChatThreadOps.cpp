@@ -260,7 +260,7 @@ QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPref
         print(QStringLiteral("Title generation failed"), title.error().describe());
         co_return;
     }
-    self->applyGeneratedTitle(thread, title->trimmed().left(titleMaxLength), modelPref);
+    self->applyGeneratedTitle(thread, cutWithEllipsis(title->trimmed(), titleMaxLength), modelPref);
 }
 
 void ChatThreadOps::applyGeneratedTitle(QUuid threadId, QString title, ModelPreference modelPref)
@@ -564,22 +564,26 @@ void ChatThreadOps::updateSystemMessage()
     Q_EMIT sessionChanged();
 }
 
-Result<BrainMessages> ChatThreadOps::startNewChat()
+Result<BrainMessages> ChatThreadOps::startNewChat(std::optional<ModelPreference> model)
 {
     print(QStringLiteral("Add new"));
     if (m_session.selectedBrain.startsWith(automaticBrainPrefix)) {
         m_session.selectedBrain = defaultBrainName;
         m_session.selectedBrainId.reset();
     }
-    if (m_services.defaultChatModel) {
-        if (std::optional<ModelPreference> model = m_services.defaultChatModel()) {
-            // The provider goes with the model: the chat that names the new model answers from it,
-            // not from the provider the thread before left in hand.
-            if (m_services.applyModel) {
-                m_services.applyModel(*model);
-            }
-            m_session.currentModel = *model;
+    if (model && model->provider.isEmpty()) {
+        model.reset();
+    }
+    if (!model && m_services.defaultChatModel) {
+        model = m_services.defaultChatModel();
+    }
+    if (model) {
+        // The provider goes with the model: the chat that names the new model answers from it,
+        // not from the provider the thread before left in hand.
+        if (m_services.applyModel) {
+            m_services.applyModel(*model);
         }
+        m_session.currentModel = *model;
     }
     ConversationProvider* api = provider();
     if (api) {

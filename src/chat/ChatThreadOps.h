@@ -27,7 +27,7 @@ struct ChatSessionState
     /// The id of the selected brain; none for the chat without a brain.
     std::optional<QUuid> selectedBrainId;
     int tokenSize = 0;
-    int chatHistoryLimit = 0;
+    int chatHistoryLimit = 20;
     QStringList fileFilterSeleced;
     QList<MessageRow> messages;
     /// The row whose reply is still arriving, per thread.
@@ -156,8 +156,9 @@ public:
     Result<int> deleteAllTheards();
 
     /// Starts a new thread of the session's brain ("default" for a hidden automatic brain) with
-    /// the default chat model, the tone reset and no file filter, and opens it.
-    Result<BrainMessages> startNewChat();
+    /// `model`, or the default chat model when none is given, the tone reset and no file filter,
+    /// and opens it.
+    Result<BrainMessages> startNewChat(std::optional<ModelPreference> model = std::nullopt);
     /// Moves the chat to another brain (none for the general chat): its threads are listed and no
     /// thread is open.
     void switchBrain(const QString& brain, const std::optional<QUuid>& brainId = std::nullopt);

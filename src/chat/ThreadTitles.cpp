@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "text/ModelReplyText.h"
 
 namespace corvane::chat {
@@ -58,7 +59,8 @@ QCoro::Task<Result<QString>> ProviderTitleGenerator::generateThreadTitleInScope(
         co_return AppError(QStringLiteral("ThreadTitle"), 2, QStringLiteral("The model gave no title"));
     }
     print(QStringLiteral("Thread title of length"), title.size());
-    co_return title.left(maxLength);
+    // A title cut short ends in an ellipsis: the list never shows a word cut off without a sign.
+    co_return cutWithEllipsis(title, maxLength);
 }
 
 } // namespace corvane::chat

@@ -616,6 +616,10 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
         co_return;
     }
 
+    if (m_services.newMessageAsksAgain) {
+        m_services.newMessageAsksAgain();
+    }
+
     // Whether the thread exists is the store's answer: the loaded list holds only a page of one
     // brain's threads, and creating a stored thread again would replace it.
     bool stored = false;

@@ -110,6 +110,9 @@ struct ViewModelServices
     std::function<ModelPreference()> defaultChatModel;
     /// Checks the on-device models the chat moves to; absent: nothing is checked.
     std::shared_ptr<OfflineModelReadiness> offlineReadiness;
+    /// Called as the user sends a message: an on-device model the last message was refused
+    /// loading is asked for again, once, by this one.
+    std::function<void()> newMessageAsksAgain;
     /// The system message of a chat without brain instructions, and the one that replaces the
     /// former default brain headline.
     QString defaultSystemMessage;

@@ -47,6 +47,22 @@ QString firstGraphemes(const QString& text, qsizetype count)
     return text.left(finder.position());
 }
 
+QString cutWithEllipsis(const QString& text, qsizetype count)
+{
+    if (count <= 0) {
+        return QString();
+    }
+    const QString kept = firstGraphemes(text, count);
+    if (kept.size() == text.size()) {
+        return text;
+    }
+    QString cut = firstGraphemes(text, count - 1);
+    while (!cut.isEmpty() && cut.back().isSpace()) {
+        cut.chop(1);
+    }
+    return cut + QChar(0x2026);
+}
+
 QStringList graphemes(const QString& text)
 {
     QStringList clusters;

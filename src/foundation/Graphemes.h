@@ -13,6 +13,10 @@ qsizetype graphemeCount(const QString& text);
 /// count of 0 or less. A cut never splits an accent from its letter or a surrogate pair.
 QString firstGraphemes(const QString& text, qsizetype count);
 
+/// The text when it has at most `count` user-perceived characters; otherwise its first
+/// `count` - 1, trailing spaces dropped, and "…", so that a cut text shows it was cut.
+QString cutWithEllipsis(const QString& text, qsizetype count);
+
 /// The text's user-perceived characters, in order.
 QStringList graphemes(const QString& text);
 

@@ -240,7 +240,8 @@ void ChatSessionPort::resetToDefaultChat()
 void ChatSessionPort::startNewChat(const std::optional<BrainItemNew>& brain)
 {
     updateChatViewModel(brain);
-    Result<BrainMessages> created = m_threads.ops().startNewChat();
+    // The model the session chose for the brain (or the one the user picked for the next chat).
+    Result<BrainMessages> created = m_threads.ops().startNewChat(m_threads.session().currentModel);
     if (!created) {
         print(QStringLiteral("A new chat could not be started: ") + created.error().message());
     }

@@ -147,9 +147,11 @@ QCoro::Task<void> ProviderConnectionModel::load()
         apiKey.set(saved ? saved->apiKey : QString());
     }
     if (m_provider == AIProviderEnum::offlineAI && urlKey.get().isEmpty()) {
-        urlKey.set(QStringLiteral("http://localhost:11434"));
+        urlKey.set(factory->defaultOfflineAiRoot());
     }
-    if (m_provider == AIProviderEnum::offlineAI && saved) {
+    // The address filled in counts as typed, the default one too: the sheet says at once whether
+    // an Ollama server answers there. An address the user typed meanwhile has its own check.
+    if (m_provider == AIProviderEnum::offlineAI && !m_urlEdited) {
         auto checking = runCheck();
         co_await std::move(checking);
     }

@@ -59,8 +59,8 @@ public:
     /// The error line under the form ("" for the maker's own service).
     QString errorText() const;
 
-    /// Reads the saved connection into the fields (stores nothing). Ollama with a saved connection
-    /// is checked at once.
+    /// Reads the saved connection into the fields (stores nothing). Ollama, which then shows its
+    /// saved address or the default one, is checked at once.
     QCoro::Task<void> load();
     /// What the user typed; starts a check a moment later.
     void editKey(const QString& text);

@@ -2,6 +2,7 @@
 // reach, the agent is handed the articles of the help list that ships with the program.
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "ai/provider/ProviderTimeouts.h"
 #include "app/AppDelegate.h"
 #include "app/AppEnvironment.h"
 #include "assistant/AssistantTraceLog.h"
@@ -78,10 +79,15 @@ class SupportAgentProgram : public ::testing::Test
 protected:
     /// Saves `connection` for `model`'s service, which answers at the server's chat address when
     /// `service` is given, makes it the chat's and the utility model, and launches the program.
-    void launch(const ModelPreference& model, ProviderMeta connection, std::optional<AIProviderEnum> service = {})
+    /// `settings` are written before the program is composed, as an earlier run would have left them.
+    void launch(const ModelPreference& model, ProviderMeta connection, std::optional<AIProviderEnum> service = {},
+        const std::function<void(UserDefaults&)>& settings = {})
     {
         AppEnvironment::Machine machine
             = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
+        if (settings) {
+            settings(*machine.defaults);
+        }
         if (service) {
             machine.chatEndpoints = { { *service, server.url(QStringLiteral("/v1/chat/completions")) } };
         }
@@ -288,6 +294,46 @@ TEST_F(AgentSupportRedactionTest, ASupportAnswerGoesBackToTheModelWithTheProgram
     EXPECT_TRUE(later.contains(QStringLiteral("https://support.corvane.app/articles/command-palette")))
         << later.right(3000).toStdString();
     EXPECT_FALSE(later.contains(QStringLiteral("URL_"))) << "the program's addresses are not the user's";
+}
+
+/// A chat service that sends its headers and then nothing more, for far longer than any limit here.
+class SilentServiceTest : public SupportAgentProgram
+{
+protected:
+    void SetUp() override
+    {
+        server.on("GET", QStringLiteral("/v1/models"),
+            test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+        test::ScriptedResponse silent;
+        silent.headers = { { "Content-Type", "application/json" }, { "Content-Length", "500" } };
+        silent.chunks = { { " ", std::chrono::milliseconds(0) }, { "{}", std::chrono::seconds(120) } };
+        server.on("POST", QStringLiteral("/v1/chat/completions"), silent);
+        launch(ModelPreference { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") },
+            ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") }, std::nullopt,
+            [](UserDefaults& settings) {
+                settings.setValue(ProviderTimeouts::requestKey, 1);
+                settings.setValue(ProviderTimeouts::generationKey, 2);
+            });
+    }
+};
+
+// The question's classification and the agent's step are whole sends of a long generation: the
+// silent classification falls back to the agent, whose step waits the generation limit the settings
+// give (not the shorter request limit), and the chat's answer then ends as failed, naming the
+// silence, instead of waiting on or showing nothing.
+TEST_F(SilentServiceTest, TheChatsSendsBeforeTheAnswerWaitTheGenerationLimitAndTheAnswerFails)
+{
+    chat::ViewModel& session = delegate->chatSession();
+    QCoro::waitFor(session.send(QStringLiteral("What is the capital of France?"), {}, {}, false, false, {}));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && session.messages().last().responseError.has_value();
+    }));
+    EXPECT_EQ(session.messages().last().responseError, QStringLiteral("The server sent nothing for 2 s."));
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].body.contains("query complexity analyzer")) << "the classification asks first";
+    EXPECT_FALSE(sent[1].body.contains("\"stream\":true")) << "the agent's step is a whole send";
 }
 
 } // namespace corvane::agent_support_offline_test

@@ -19,8 +19,8 @@ protected:
 };
 } // namespace
 
-// The first turn is stored at once; the title comes later, cut to 60 characters, and the thread's
-// last activity is on disk (not only in memory) afterwards.
+// The first turn is stored at once; the title comes later, cut to 60 characters ending in an
+// ellipsis, and the thread's last activity is on disk (not only in memory) afterwards.
 TEST_F(ChatThreadOpsTest, FirstTurnIsStoredThenTitledAndItsDateSurvivesReopening)
 {
     session.tokenSize = 4000;
@@ -36,9 +36,10 @@ TEST_F(ChatThreadOpsTest, FirstTurnIsStoredThenTitledAndItsDateSurvivesReopening
     ASSERT_TRUE(processEventsUntil([&] { return turnsOf(id) == 1; }));
     EXPECT_EQ(stored(id)->title, untitledThreadTitle);
     ASSERT_TRUE(processEventsUntil([&] { return stored(id)->title != untitledThreadTitle; }));
-    EXPECT_EQ(stored(id)->title, QString(60, u'T'));
+    const QString cut = QString(59, u'T') + QChar(0x2026);
+    EXPECT_EQ(stored(id)->title, cut);
     EXPECT_EQ(titles->lastText, QStringLiteral("Plan my week"));
-    EXPECT_EQ(session.currentTitle, QString(60, u'T'));
+    EXPECT_EQ(session.currentTitle, cut);
     const QDateTime lastActivity = clock;
 
     open();

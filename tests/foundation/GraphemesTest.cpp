@@ -32,16 +32,18 @@ TEST(GraphemesTest, CountsWhatTheReaderSees)
     }
 }
 
+/// A text cut to `count` characters, and what is kept of it.
+struct CutCase
+{
+    const char* name;
+    QString text;
+    qsizetype count;
+    QString kept;
+};
+
 TEST(GraphemesTest, TheFirstCharactersNeverSplitOne)
 {
-    struct Case
-    {
-        const char* name;
-        QString text;
-        qsizetype count;
-        QString kept;
-    };
-    const Case cases[] = {
+    const CutCase cases[] = {
         // A brain's name is cut to 30 characters.
         { "ascii", QString(31, u'a'), 30, QString(30, u'a') },
         { "exactly the count", QString(30, u'b'), 30, QString(30, u'b') },
@@ -53,9 +55,32 @@ TEST(GraphemesTest, TheFirstCharactersNeverSplitOne)
         { "empty", QString(), 5, QString() },
         { "cut after a skin tone", thumb + thumb, 1, thumb },
     };
-    for (const Case& c : cases) {
+    for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(firstGraphemes(c.text, c.count), c.kept);
+    }
+}
+
+TEST(GraphemesTest, ACutTextEndsInAnEllipsisWithinTheCount)
+{
+    const QString ellipsis(QChar(0x2026));
+    const CutCase cases[] = {
+        // A thread's title holds 60 characters.
+        { "one over", QString(61, u'a'), 60, QString(59, u'a') + ellipsis },
+        { "exactly the count", QString(60, u'b'), 60, QString(60, u'b') },
+        { "shorter", QStringLiteral("Orion launch"), 60, QStringLiteral("Orion launch") },
+        { "a space before the cut is dropped", QStringLiteral("abcd efgh"), 6, QStringLiteral("abcd") + ellipsis },
+        { "combining accents stay whole", accented.repeated(8), 5, accented.repeated(4) + ellipsis },
+        { "emoji sequences stay whole", family.repeated(4), 3, family.repeated(2) + ellipsis },
+        { "room for the ellipsis only", QStringLiteral("abc"), 1, ellipsis },
+        { "zero", QStringLiteral("abc"), 0, QString() },
+        { "empty", QString(), 5, QString() },
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cut = cutWithEllipsis(c.text, c.count);
+        EXPECT_EQ(cut, c.kept);
+        EXPECT_LE(graphemeCount(cut), std::max<qsizetype>(c.count, 0));
     }
 }
 

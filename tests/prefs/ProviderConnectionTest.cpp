@@ -215,8 +215,8 @@ TEST_F(ProviderConnectionTest, ErrorTextsFollowTheProvider)
         model.apiKey.set(row.key);
         EXPECT_EQ(model.errorText(), row.expected);
     }
-    // Ollama without a saved connection offers the usual local address.
-    EXPECT_EQ(form(AIProviderEnum::offlineAI)->urlKey.get(), QStringLiteral("http://localhost:11434"));
+    // Ollama without a saved connection, nor another address configured, is asked on this computer.
+    EXPECT_EQ(factory->defaultOfflineAiRoot(), QStringLiteral("http://localhost:11434"));
     EXPECT_TRUE(ProviderConnectionModel(*vm, AIProviderEnum::corvaneOffline).runtimeMissing.get());
 }
 

@@ -4,6 +4,7 @@
 #include "ai/cloud/CloudProviderMakers.h"
 #include "ai/factory/CompatibleChatProvider.h"
 #include "ai/local/LocalServerMakers.h"
+#include "ai/local/OfflineAiProvider.h"
 #include "ai/provider/ProviderHealth.h"
 #include "foundation/DebugLog.h"
 #include "platform/AccessKeys.h"
@@ -382,6 +383,19 @@ std::optional<QUrl> AIProviderFactory::publicChatEndpoint(AIProviderEnum kind)
 QUrl AIProviderFactory::defaultCustomServerRoot()
 {
     return QUrl(QStringLiteral("http://localhost:1234"));
+}
+
+QString AIProviderFactory::defaultOfflineAiRoot() const
+{
+    const auto& endpoints = m_state->services.endpoints;
+    if (auto configured = endpoints.find(AIProviderEnum::offlineAI); configured != endpoints.end()) {
+        QString root = configured->second.toString();
+        while (root.endsWith(u'/')) {
+            root.chop(1);
+        }
+        return root;
+    }
+    return OfflineAiProvider::defaultRoot;
 }
 
 namespace providerFactory {

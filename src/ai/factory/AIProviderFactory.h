@@ -140,6 +140,9 @@ public:
     static std::optional<QUrl> publicChatEndpoint(AIProviderEnum kind);
     /// Where the user's OpenAI-compatible local server listens when nothing else is saved.
     static QUrl defaultCustomServerRoot();
+    /// Where the Ollama-style server is asked when nothing is saved for it: the address this
+    /// factory's services name for it, else port 11434 of this computer. What its maker uses.
+    QString defaultOfflineAiRoot() const;
 
     struct State;
 

@@ -28,10 +28,28 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
     if (m_states->getState(modelId) == OfflineModelState::loaded) {
         co_return true;
     }
+    // The classifier, the answer and the title of one message each reach the model: the user
+    // answers once for all of them.
+    if (m_refused.contains(modelId) || m_asking.contains(modelId)) {
+        co_return false;
+    }
+    m_asking.insert(modelId);
+    auto asking = askAndLoad(*model);
+    const bool loaded = co_await std::move(asking);
+    m_asking.remove(modelId);
+    if (!loaded) {
+        m_refused.insert(modelId);
+    }
+    co_return loaded;
+}
+
+QCoro::Task<bool> OfflineModelLoadingAlert::askAndLoad(OfflineModel model)
+{
+    const QString modelId = model.id;
     QPointer<OfflineModelStateManager> states(m_states);
     QPointer<AlertService> alerts(m_alerts);
     AlertQuestion question { QStringLiteral("Chat Model Not Loaded"),
-        QStringLiteral("To chat with your Duzev Arizi, you need '") + model->name
+        QStringLiteral("To chat with your Duzev Arizi, you need '") + model.name
             + QStringLiteral("' running. Would you like to load it now?"),
         { QStringLiteral("Load Model"), QStringLiteral("Cancel") }, AlertStyle::Warning };
     auto asking = m_alerts->ask(question);
@@ -41,7 +59,7 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
     }
     // The load is awaited itself rather than polled, so a load already under way elsewhere is
     // recognised at once by its state instead of after a long wait.
-    auto loading = states->loadModel(*model);
+    auto loading = states->loadModel(model);
     co_await std::move(loading);
     if (!states) {
         co_return false;
@@ -55,7 +73,7 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
     const auto error = states->lastLoadErrorByModel().find(modelId);
     const QString reason = error != states->lastLoadErrorByModel().end()
         ? error->second
-        : QStringLiteral("The model '") + model->name + QStringLiteral("' could not be loaded.");
+        : QStringLiteral("The model '") + model.name + QStringLiteral("' could not be loaded.");
     if (!m_crashGuard || !m_recovery || !m_crashGuard->isQuarantined(modelId)) {
         alerts->showBanner(Banner { BannerKind::Error, QStringLiteral("Failed to Load Model"), reason });
         co_return false;
@@ -68,7 +86,7 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
         co_return false;
     }
     m_recovery->resetOfflineAI();
-    auto again = states->loadModel(*model);
+    auto again = states->loadModel(model);
     co_await std::move(again);
     co_return states && states->getState(modelId) == OfflineModelState::loaded;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ai/offline/OfflineModelCatalogue.h"
+
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -8,7 +11,6 @@ namespace corvane {
 
 class AlertService;
 class OfflineCrashGuard;
-class OfflineModelCatalogue;
 class OfflineRecoveryCoordinator;
 class OfflineModelStateManager;
 
@@ -16,6 +18,10 @@ class OfflineModelStateManager;
 /// Model", and says whether it ended up loaded. A failed load is shown with its reason; a model
 /// refused because it crashed the last run is offered the reset of offline AI and loaded again
 /// after it.
+///
+/// One message asks once: a model the user declined (or that failed to load) is not asked for
+/// again until `forgetAnswers`, which the chat calls as the user sends the next message, and a
+/// question already on screen for a model is not stacked by a second one.
 class OfflineModelLoadingAlert
 {
 public:
@@ -27,13 +33,19 @@ public:
 
     /// False at once for a model outside the catalogue, without asking.
     QCoro::Task<bool> showModelNotLoadedAlert(QString modelId);
+    /// The next message asks again for the models this one was refused.
+    void forgetAnswers() { m_refused.clear(); }
 
 private:
+    QCoro::Task<bool> askAndLoad(OfflineModel model);
+
     const OfflineModelCatalogue* m_catalogue;
     OfflineModelStateManager* m_states;
     AlertService* m_alerts;
     const OfflineCrashGuard* m_crashGuard;
     OfflineRecoveryCoordinator* m_recovery;
+    QSet<QString> m_refused;
+    QSet<QString> m_asking;
 };
 
 } // namespace corvane

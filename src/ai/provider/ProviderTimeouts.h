@@ -8,9 +8,11 @@ namespace corvane {
 
 class KeyValueStore;
 
-/// The program's one time-out policy for AI services, a setting in the user defaults: an ordinary
-/// request (lists, classifications, agent steps) may take `request`, a long generation (an
-/// answer, a summary, a legacy completion) `generation`.
+/// The program's one time-out policy for AI services, a setting in the user defaults: how long a
+/// reply may stay silent. `generation` serves every whole or streamed send of a provider (a chat
+/// answer, and the one-shot sends the chat makes before it: the question's classification and
+/// the agent's steps), a summary and a legacy completion; `request` serves the workflow agent's
+/// stream, which keeps the shorter limit of a freshly prepared request.
 struct ProviderTimeouts
 {
     static inline const QString requestKey = QStringLiteral("aiRequestTimeoutSeconds");

@@ -209,11 +209,19 @@ AssistantActionCardView::AssistantActionCardView(
     case CardForm::successBanner:
         column->addWidget(successBanner());
         break;
-    case CardForm::bordered:
-        // No alignment: the card takes the column's width up to its maximum, so its wrapped lines
-        // get their height for that width; it stays at the leading edge.
-        column->addWidget(borderedCard());
+    case CardForm::bordered: {
+        // A vertical box measures an item's height for the box's whole width, past the card's
+        // maximum, and the card's wrapped lines then get fewer lines' height than they are drawn
+        // in. A row of its own hands the card the width it is laid out at, kept at the leading
+        // edge, and measures it there.
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        line->addWidget(borderedCard(), 1);
+        line->addStretch(0);
+        column->addLayout(line);
         break;
+    }
     }
     if (m_card.toast) {
         column->addWidget(toastBar(*m_card.toast));

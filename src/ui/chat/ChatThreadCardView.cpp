@@ -75,7 +75,8 @@ ChatThreadCardView::ChatThreadCardView(Inputs inputs, AlertService* alerts, QWid
     auto* texts = new QVBoxLayout();
     texts->setSpacing(8);
     const QColor active = AssetColor::activeTextLumeno().current();
-    auto* title = plainLabel(
+    // One line: a title wider than the card ends in an ellipsis.
+    auto* title = new OneLineLabel(
         m_inputs.chatData.title.value_or(chat::untitledThreadTitle), systemFont(15, QFont::DemiBold), active, this);
     title->setObjectName(QStringLiteral("title"));
     texts->addWidget(title);

@@ -5,6 +5,7 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include <QPointer>
+#include <QResizeEvent>
 
 namespace corvane::ui::chatviews {
 
@@ -48,6 +49,32 @@ QLabel* plainLabel(const QString& text, const QFont& font, AdaptiveColor color, 
     return label;
 }
 
+OneLineLabel::OneLineLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+    : QLabel(parent)
+    , m_full(QString(text).replace(u'\n', u' '))
+{
+    setTextFormat(Qt::PlainText);
+    setFont(font);
+    QPalette shades = palette();
+    shades.setColor(QPalette::WindowText, color);
+    setPalette(shades);
+    setAccessibleName(m_full);
+    // The card, not the title, decides the width.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setText(m_full);
+}
+
+QSize OneLineLabel::minimumSizeHint() const
+{
+    return { 0, QLabel::minimumSizeHint().height() };
+}
+
+void OneLineLabel::resizeEvent(QResizeEvent* event)
+{
+    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width()));
+    QLabel::resizeEvent(event);
+}
+
 namespace {
 QCoro::Task<void> askThenRun(
     QPointer<AlertService> alerts, AlertQuestion question, QPointer<QObject> guard, std::function<void()> onFirst)
@@ -75,3 +102,5 @@ QString conversationsText(qsizetype count)
 }
 
 } // namespace corvane::ui::chatviews
+
+#include "moc_ChatViewsCommon.cpp"

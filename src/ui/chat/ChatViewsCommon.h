@@ -23,6 +23,24 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, 
 /// The same, its text in the token `color` of the appearance of the moment, whenever it changes.
 QLabel* plainLabel(const QString& text, const QFont& font, AdaptiveColor color, QWidget* parent = nullptr);
 
+/// A label of one line: narrower than its text, it shows the text cut at the end with an
+/// ellipsis; a screen reader still reads the whole text.
+class OneLineLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    OneLineLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+    const QString& fullText() const { return m_full; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_full;
+};
+
 /// Asks `question`; runs `onFirst` when its first button was chosen and `guard` still exists.
 /// `what` names the question in the debug log, never user text.
 void confirmThen(

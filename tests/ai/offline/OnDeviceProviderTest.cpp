@@ -97,7 +97,19 @@ TEST_F(OnDevice, AModelThatIsNotLoadedIsOfferedForLoadingAndRefusalsAreClear)
     EXPECT_EQ(refused.error->code(), -5);
     ASSERT_EQ(alerts.questions().size(), 1);
     EXPECT_EQ(alerts.questions()[0].title, QStringLiteral("Chat Model Not Loaded"));
+    // The rest of the same message (its answer after its sorting, its title) is refused without
+    // asking again.
+    const Sent sameMessage = awaitResult(attempt(chat->sendMessage(QStringLiteral("hi"))));
+    ASSERT_TRUE(sameMessage.error);
+    EXPECT_EQ(sameMessage.error->code(), -5);
+    const Drained streamedRefusal
+        = QCoro::waitFor(drain(QCoro::waitFor(chat->sendMessageStream(QStringLiteral("hi")))));
+    ASSERT_TRUE(streamedRefusal.error);
+    EXPECT_EQ(streamedRefusal.error->code(), -6);
+    EXPECT_EQ(alerts.questions().size(), 1);
 
+    // The next message asks again.
+    runtime.loadingAlert->forgetAnswers();
     alerts.setNextAnswer(QStringLiteral("Load Model"));
     const Sent loaded = awaitResult(attempt(chat->sendMessage(QStringLiteral("hi"))));
     ASSERT_FALSE(loaded.error) << loaded.error->describe().toStdString();
@@ -130,7 +142,8 @@ TEST_F(OnDevice, ALoadThatFailsAfterTheQuestionShowsWhyAndPointsToTheReset)
     EXPECT_TRUE(alerts.questions()[1].message.contains(u"Reset Offline AI"));
     EXPECT_TRUE(settings->contains(OfflineCrashGuard::quarantineKey));
 
-    // Taken: the quarantine goes and the model loads.
+    // Taken, at the next message: the quarantine goes and the model loads.
+    alert.forgetAnswers();
     alerts.setNextAnswer(QStringLiteral("Load Model"));
     alerts.setNextAnswer(OfflineModelLoadingAlert::resetButton);
     EXPECT_TRUE(awaitResult(alert.showModelNotLoadedAlert(QStringLiteral("qwen3:4b"))));

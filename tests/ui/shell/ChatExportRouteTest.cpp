@@ -6,6 +6,7 @@
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
+#include "doubles/FileOpener.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
@@ -42,7 +43,6 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -111,17 +111,7 @@ void serve(test::ScriptedServer& server)
     });
 }
 
-/// Records the files the program asks the desktop to open instead of opening them.
-class FileOpener : public QObject
-{
-    Q_OBJECT
-public:
-    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
-};
+using test_doubles::FileOpener;
 
 TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFolder)
 {
@@ -437,5 +427,3 @@ TEST(ChatExportRouteTest, ARewriteOnExportIsRedactedUnderTheChatsBrainSetting)
 }
 
 } // namespace corvane::ui::chat_export_route_test
-
-#include "ChatExportRouteTest.moc"

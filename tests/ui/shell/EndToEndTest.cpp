@@ -5,6 +5,7 @@
 #include "ui/templates/ShortFormViews.h"
 
 #include "ProgramOverHome.h"
+#include "doubles/FileOpener.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
@@ -93,6 +94,8 @@ void writeText(const QString& path, const QByteArray& text)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
 }
+
+using test_doubles::FileOpener;
 
 /// A local OpenAI-compatible server standing in for the user's "Custom AI": streamed answers for
 /// the chat, one-shot answers for the program's helper requests, vectors for embeddings.
@@ -260,6 +263,37 @@ protected:
         return pane;
     }
 
+    /// The Ollama sheet of the main window a first launch opens, from its gear in the Offline AI
+    /// pane; null when it did not open.
+    ProviderConnectionSheet* openOllamaSheet(ApplicationShell& shell, AIProviderBlock*& ollama)
+    {
+        QWidget* window = nullptr;
+        PreferenceLumenoView* preferences = preferencesOfNewWindow(shell, window);
+        if (!preferences) {
+            ADD_FAILURE() << "no preferences";
+            return nullptr;
+        }
+        auto* offline = openPane<PreferenceLumenoOfflineAIView>(window, preferences, PreferenceLeftSideType::offLineAI);
+        ollama = offline ? offline->ollamaBlock() : nullptr;
+        if (!ollama) {
+            ADD_FAILURE() << "no Ollama block";
+            return nullptr;
+        }
+        return openSheetOf(*ollama);
+    }
+
+    /// The connection sheet of a provider's block, from its gear; null when it did not open.
+    ProviderConnectionSheet* openSheetOf(AIProviderBlock& block)
+    {
+        QTest::mouseClick(block.gear(), Qt::LeftButton);
+        ProviderConnectionSheet* sheet = nullptr;
+        if (!processEventsUntil([&] { return (sheet = block.sheet()) && sheet->isVisible(); })) {
+            ADD_FAILURE() << "the sheet did not open";
+            return nullptr;
+        }
+        return sheet;
+    }
+
     /// What each Model Settings row shows, by feature title, read from a freshly opened pane.
     std::map<QString, QString> shownModels(QWidget* window, PreferenceLumenoView* preferences)
     {
@@ -285,10 +319,8 @@ protected:
             ADD_FAILURE() << "no block for " << aiProvider::rawValue(provider).toStdString();
             return false;
         }
-        QTest::mouseClick(block->gear(), Qt::LeftButton);
-        ProviderConnectionSheet* sheet = nullptr;
-        if (!processEventsUntil([&] { return (sheet = block->sheet()) && sheet->isVisible(); })) {
-            ADD_FAILURE() << "the sheet did not open";
+        ProviderConnectionSheet* sheet = openSheetOf(*block);
+        if (!sheet) {
             return false;
         }
         sheet->urlField()->clear();
@@ -323,6 +355,38 @@ protected:
         QTest::mouseClick(*writer, Qt::LeftButton);
         QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    }
+
+    /// "Open" on the reference of the plan opens the plan itself with its application; where no
+    /// application opens it, the user is told so and where the file is.
+    void openThePlanFromItsReference(RightSideBarContexts& drawer)
+    {
+        const QString plan = QDir(documents).filePath(QStringLiteral("launch-plan.md"));
+        QWidget* open = nullptr;
+        for (QWidget* card : drawer.findChildren<QWidget*>(QStringLiteral("referenceCard"))) {
+            auto* name = card->findChild<QLabel*>(QStringLiteral("referenceName"));
+            if (name && name->text() == u"launch-plan.md") {
+                open = card->findChild<QAbstractButton*>(QStringLiteral("referenceOpen"));
+            }
+        }
+        ASSERT_NE(open, nullptr);
+        doubles.alerts->clearRecords();
+        {
+            FileOpener opener;
+            ASSERT_TRUE(corvane::test::view_checks::click(open));
+            EXPECT_EQ(opener.opened, QStringList { plan });
+        }
+        EXPECT_TRUE(doubles.alerts->banners().isEmpty());
+        // This desktop has no application for it.
+        ASSERT_TRUE(corvane::test::view_checks::click(open));
+        ASSERT_EQ(doubles.alerts->banners().size(), 1);
+        const Banner said = doubles.alerts->banners().first();
+        EXPECT_EQ(said.kind, BannerKind::Info);
+        EXPECT_EQ(said.title, QStringLiteral("The file could not be opened"));
+        EXPECT_EQ(said.message,
+            QStringLiteral("No application on this computer opens it. It is at ") + QDir::toNativeSeparators(plan)
+                + u'.');
+        doubles.alerts->clearRecords();
     }
 
     /// Creates the brain "Orion" from the sidebar, indexes the project folder into it and asks it two
@@ -502,6 +566,9 @@ protected:
             const QRect row(cards->mapTo(window, QPoint()), cards->size());
             EXPECT_LE(row.right(), drawn.left()) << "the sources run under the references";
             EXPECT_GE(cards->viewport()->height(), cards->widget()->height()) << "the sources are cut below";
+            if (size == QSize(1280, 720)) {
+                ASSERT_NO_FATAL_FAILURE(openThePlanFromItsReference(*drawer));
+            }
             // The indexing note may still stand over the drawer's header: the user closes it first.
             auto* close = drawer->findChild<QAbstractButton*>(QStringLiteral("referencesClose"));
             ASSERT_NE(close, nullptr);
@@ -711,16 +778,9 @@ TEST_F(EndToEndTest, TheFirstProviderConnectedOffersItsModelsOnceAndKeepsPickedR
 TEST_F(EndToEndTest, TheOfferForOllamaNamesItAsThePaneDoes)
 {
     const std::unique_ptr<ApplicationShell> program = launchFresh();
-    QWidget* window = nullptr;
-    PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
-    ASSERT_NE(preferences, nullptr);
-    auto* offline = openPane<PreferenceLumenoOfflineAIView>(window, preferences, PreferenceLeftSideType::offLineAI);
-    ASSERT_NE(offline, nullptr);
-    AIProviderBlock* ollama = offline->ollamaBlock();
-    ASSERT_NE(ollama, nullptr);
-    QTest::mouseClick(ollama->gear(), Qt::LeftButton);
-    ProviderConnectionSheet* sheet = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (sheet = ollama->sheet()) && sheet->isVisible(); }));
+    AIProviderBlock* ollama = nullptr;
+    ProviderConnectionSheet* sheet = openOllamaSheet(*program, ollama);
+    ASSERT_NE(sheet, nullptr);
     doubles.alerts->setNextAnswer(QStringLiteral("Yes"));
     sheet->urlField()->clear();
     QTest::keyClicks(sheet->urlField(), server.baseUrl().toString());
@@ -732,6 +792,57 @@ TEST_F(EndToEndTest, TheOfferForOllamaNamesItAsThePaneDoes)
     EXPECT_EQ(offer.title.toStdString(), "Use Ollama for your features?");
     EXPECT_TRUE(offer.message.contains(QStringLiteral(" Use Ollama's models for them?")))
         << offer.message.toStdString();
+}
+
+// The Ollama sheet opens on the address the program asks Ollama at, the default one when nothing is
+// saved, and says at once whether a server answers there, before the user types anything.
+TEST_F(EndToEndTest, TheOllamaSheetChecksTheAddressItOpensOn)
+{
+    struct Case
+    {
+        const char* name;
+        QUrl root;
+        bool answers;
+    };
+    const std::vector<Case> cases {
+        { "a server answers", server.baseUrl(), true },
+        { "nothing listens there", QUrl(QStringLiteral("http://127.0.0.1:9")), false },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.chatEndpoints[AIProviderEnum::offlineAI] = row.root;
+        AppEnvironment e = AppEnvironment::compose(std::move(machine));
+        e.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        const std::unique_ptr<ApplicationShell> program = launch(std::move(e));
+        // The launch lists the models of the server there already; the sheet's own check comes after.
+        const std::size_t listsBefore = server.requestsTo("GET", QStringLiteral("/v1/models")).size();
+        AIProviderBlock* ollama = nullptr;
+        ProviderConnectionSheet* sheet = openOllamaSheet(*program, ollama);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(processEventsUntil([&] { return !sheet->urlField()->text().isEmpty(); }));
+        EXPECT_EQ(sheet->urlField()->text(), row.root.toString());
+        // Nothing was typed: the address the sheet opened on is asked by itself.
+        ASSERT_TRUE(processEventsUntil([&] {
+            return !sheet->model().checking.get()
+                && (row.answers ? !sheet->modelRows().isEmpty() : sheet->model().showErrorMessage.get());
+        }));
+        if (row.answers) {
+            EXPECT_GT(server.requestsTo("GET", QStringLiteral("/v1/models")).size(), listsBefore);
+            ASSERT_EQ(sheet->modelRows().size(), 1);
+            EXPECT_EQ(sheet->modelRows().first()->text(), localModel);
+            EXPECT_TRUE(sheet->shownError().isEmpty()) << sheet->shownError().toStdString();
+        } else {
+            EXPECT_EQ(sheet->shownError(), QStringLiteral("Server not connected"));
+            EXPECT_TRUE(sheet->modelRows().isEmpty());
+        }
+        shoot(sheet,
+            QStringLiteral("ollama-opened-") + QString::fromLatin1(row.answers ? "answering" : "silent")
+                + QStringLiteral(".png"));
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return ollama->sheet() == nullptr || !ollama->sheet()->isVisible(); }));
+    }
 }
 
 // An Azure OpenAI resource's models are its deployments: once it is connected the model pickers

@@ -16,12 +16,18 @@
 #include "chat/composer/MentionEditorModel.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
+#include "ui/assistant/AssistantActionCardView.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ChatThreadCardView.h"
+#include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TagSuggestions.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/MessageListView.h"
+#include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/render/ReplyStatusView.h"
 #include "ui/chat/render/ThinkingAIView.h"
@@ -37,6 +43,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,32 +63,34 @@ const QString generatedTitle = QStringLiteral("A friendly greeting");
 /// The user's own OpenAI-style server: streamed answers for the chat, the title for the title
 /// request and an empty list for the program's helper steps. With `proseChoice`, a model asked to
 /// choose the agent's tool answers the question in prose instead, as small models often do.
-void serveOwnServer(test::ScriptedServer& server, std::optional<std::string> proseChoice = std::nullopt)
+void serveOwnServer(test::ScriptedServer& server, std::optional<std::string> proseChoice = std::nullopt,
+    std::string titleReply = generatedTitle.toStdString())
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(
             R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [proseChoice](const test::RecordedRequest& request) {
-        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-        const bool streamed = body.is_object() && body.value("stream", false);
-        if (proseChoice && !streamed && request.body.contains("Available tools:")) {
-            return test::ScriptedResponse::chatCompletion(*proseChoice);
-        }
-        const bool title = request.body.contains("You write short titles");
-        const std::string text = title ? generatedTitle.toStdString() : answer.toStdString();
-        if (!streamed) {
-            nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
-                { "choices",
-                    { { { "index", 0 }, { "finish_reason", "stop" },
-                        { "message", { { "role", "assistant" }, { "content", title ? text : "[]" } } } } } } };
-            return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
-        }
-        nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
-            { "choices", { { { "index", 0 }, { "delta", { { "content", text } } } } } } };
-        return test::ScriptedResponse::eventStream(
-            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" },
-            std::chrono::milliseconds(10));
-    });
+    server.respond("POST", QStringLiteral("/v1/chat/completions"),
+        [proseChoice, titleReply](const test::RecordedRequest& request) {
+            const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+            const bool streamed = body.is_object() && body.value("stream", false);
+            if (proseChoice && !streamed && request.body.contains("Available tools:")) {
+                return test::ScriptedResponse::chatCompletion(*proseChoice);
+            }
+            const bool title = request.body.contains("You write short titles");
+            const std::string text = title ? titleReply : answer.toStdString();
+            if (!streamed) {
+                nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
+                    { "choices",
+                        { { { "index", 0 }, { "finish_reason", "stop" },
+                            { "message", { { "role", "assistant" }, { "content", title ? text : "[]" } } } } } } };
+                return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+            }
+            nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+                { "choices", { { { "index", 0 }, { "delta", { { "content", text } } } } } } };
+            return test::ScriptedResponse::eventStream(
+                { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" },
+                std::chrono::milliseconds(10));
+        });
 }
 
 class GeneralChatModelTest : public ::testing::Test
@@ -117,6 +128,22 @@ protected:
     }
 
     void send(const QString& text) { main_window_steps::sendFromComposer(main, text); }
+
+    /// Opens the general chat's thread list from the sidebar and its settings panel; null when
+    /// either does not show.
+    ChatListLumenoView* openThreadListSettings()
+    {
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        ChatListLumenoView* list = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] { return (list = visibleIn<ChatListLumenoView>(main->window())); }));
+        if (!list || !list->settingsToggle()) {
+            return nullptr;
+        }
+        QTest::mouseClick(list->settingsToggle(), Qt::LeftButton);
+        const bool shown
+            = processEventsUntil([&] { return list->settingsPanel() && list->settingsPanel()->isVisible(); });
+        return shown ? list : nullptr;
+    }
 
     /// Greets as `greetInGeneralChat` does; every chat request after the answer fails with the
     /// status and body: the next question's classification, its research and its answer.
@@ -294,12 +321,8 @@ TEST_F(GeneralChatModelTest, TheThreadListsSettingsNameTheChatModelBeforeAnyConv
     if (HasFatalFailure()) {
         return;
     }
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    ChatListLumenoView* list = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (list = visibleIn<ChatListLumenoView>(main->window())); }));
-    ASSERT_NE(list->settingsToggle(), nullptr);
-    QTest::mouseClick(list->settingsToggle(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return list->settingsPanel() && list->settingsPanel()->isVisible(); }));
+    ChatListLumenoView* list = openThreadListSettings();
+    ASSERT_NE(list, nullptr) << "the thread list's settings do not open";
     const QList<DropDownRow*> rows = list->settingsPanel()->rows();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first()->title(), QStringLiteral("Model"));
@@ -628,6 +651,260 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
         return lastText().contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
     })) << lastText().toStdString();
     EXPECT_TRUE(streamedModels().isEmpty()) << "the assistant took the message";
+}
+
+// A model picked in the thread list's settings before any conversation is open answers the
+// conversation the list's composer starts next, and that thread is stored with it.
+TEST_F(GeneralChatModelTest, AModelPickedInTheThreadListsPanelAnswersTheNextNewChat)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ChatListLumenoView* list = openThreadListSettings();
+    ASSERT_NE(list, nullptr) << "the thread list's settings do not open";
+    DropDownRow* modelRow = list->settingsPanel()->row(ChatSettingsEnum::model);
+    ASSERT_NE(modelRow, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return corvane::test::view_checks::isShown(modelRow->button()) && !modelRow->button()->rect().isEmpty();
+    })) << "the model row's button is not shown";
+    ASSERT_TRUE(corvane::test::view_checks::click(modelRow->button()));
+    const QString own = chatModel.provider;
+    QPointer<ModelPopoverView> picker;
+    ASSERT_TRUE(processEventsUntil([&] {
+        picker = qobject_cast<ModelPopoverView*>(modelRow->popup());
+        return picker && picker->isVisible() && picker->groupTitles().contains(own);
+    })) << "the model row opens no picker with the user's server";
+    if (!picker->modelRow(own, QStringLiteral("other-model"))) {
+        // Listed is not yet clickable: the header has its place once the picker is laid out.
+        ASSERT_TRUE(processEventsUntil([&] {
+            QWidget* header = picker ? picker->groupHeader(own) : nullptr;
+            return header && corvane::test::view_checks::isShown(header) && !header->rect().isEmpty();
+        }));
+        ASSERT_TRUE(corvane::test::view_checks::click(picker->groupHeader(own)));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return picker && picker->modelRow(own, QStringLiteral("other-model")); }));
+    ASSERT_TRUE(corvane::test::view_checks::click(picker->modelRow(own, QStringLiteral("other-model"))));
+    ASSERT_TRUE(processEventsUntil([&] { return !picker; })) << "a choice closes the picker";
+    ASSERT_TRUE(processEventsUntil([&] {
+        DropDownRow* row = list->settingsPanel()->row(ChatSettingsEnum::model);
+        return row && row->buttonText() == QStringLiteral("other-model (Custom AI)");
+    })) << "the panel does not name the model picked";
+
+    send(QStringLiteral("A new question"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow reply = lastTurn();
+    EXPECT_EQ(reply.responseError.value_or(QString()), QString());
+    EXPECT_EQ(reply.responseText, answer);
+    const ModelPreference other { own, QStringLiteral("other-model") };
+    EXPECT_EQ(streamedModels(), QStringList { other.model });
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    EXPECT_EQ(state.currentModel, other);
+    ASSERT_TRUE(state.currentUUID.has_value());
+    Result<std::optional<BrainMessages>> stored
+        = shell->delegate().chatThreads().store().threadById(*state.currentUUID);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->modelPreference, std::optional<ModelPreference>(other));
+
+    // The pick held for that one new chat: the next one the list starts has the chat model again.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatListLumenoView>(main->window()) != nullptr; }));
+    send(QStringLiteral("And another"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    EXPECT_EQ(streamedModels(), (QStringList { other.model, chatModel.model }));
+}
+
+// The history row of the chat settings names the limit the chat goes on with: a chat started
+// from the keyboard right after launch has the initial 20 earlier messages, kept with its thread,
+// and the thread list of the general chat, a fresh chat, says "Default".
+TEST_F(GeneralChatModelTest, TheHistoryRowNamesTheLimitTheChatGoesOnWith)
+{
+    launch();
+    if (HasFatalFailure()) {
+        return;
+    }
+    main->window()->activateWindow();
+    QTest::keyClick(main->window(), Qt::Key_N, Qt::ControlModifier);
+    ChatMessageLumenoView* host = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (host = visibleIn<ChatMessageLumenoView>(main->window())); }))
+        << "Ctrl+N opens no new chat";
+    UnifiedChatHeaderView* header = visibleIn<UnifiedChatHeaderView>(host);
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return host->settingsPanel()->isVisible(); }));
+    DropDownRow* history = host->settingsPanel()->row(ChatSettingsEnum::historyInclusion);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->title(), QStringLiteral("History Inclusion"));
+    EXPECT_EQ(history->buttonText(), QStringLiteral("20"));
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    ASSERT_TRUE(state.currentUUID.has_value());
+    Result<std::optional<BrainMessages>> stored
+        = shell->delegate().chatThreads().store().threadById(*state.currentUUID);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->chatHistoryLimit, 20);
+    QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
+
+    ChatListLumenoView* list = openThreadListSettings();
+    ASSERT_NE(list, nullptr) << "the thread list's settings do not open";
+    DropDownRow* fresh = list->settingsPanel()->row(ChatSettingsEnum::historyInclusion);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->buttonText(), QStringLiteral("Default"));
+}
+
+// An error of the provider's account is explained under the reply with a card whose lines are
+// all on screen, at the card's own width: its title above the provider's words, neither cut nor
+// overlapping, whatever the error.
+TEST_F(GeneralChatModelTest, TheAccountErrorCardShowsItsTitleAndTheProvidersWordsWhole)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    main->window()->resize(1280, 900);
+    struct Case
+    {
+        int status;
+        const char* message;
+        const char* title;
+    };
+    const Case cases[] = {
+        { 401, "Incorrect API key provided: sk-test-1234. You can find your API key in your account settings.",
+            "Your Custom AI API key looks invalid or expired." },
+        { 429, "Rate limit reached for own-model in organization org-1 on requests per min. Limit: 3 / min.",
+            "Custom AI is rate-limiting requests right now." },
+        { 402, "Insufficient credits: add more credits to your account to go on using this model.",
+            "Your Custom AI credits or quota look used up." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const QByteArray body
+            = QByteArray::fromStdString(nlohmann::json { { "error", { { "message", c.message } } } }.dump());
+        server.respond(
+            "POST", QStringLiteral("/v1/chat/completions"), [body, status = c.status](const test::RecordedRequest&) {
+                return test::ScriptedResponse::json(body, status);
+            });
+        send(QStringLiteral("What changed in the plan? (%1)").arg(c.status));
+        if (HasFatalFailure()) {
+            return;
+        }
+        const chat::MessageRow turn = lastTurn();
+        ASSERT_TRUE(turn.actionCard.has_value()) << turn.responseError.value_or(turn.responseText).toStdString();
+
+        MessageListView* turns = visibleIn<MessageListView>(main->window());
+        ASSERT_NE(turns, nullptr);
+        QWidget* card = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            const QList<MessageRowView*> rows = turns->rows();
+            card = rows.isEmpty() ? nullptr : rows.last()->findChild<QWidget*>(QStringLiteral("assistantActionCard"));
+            return card && card->isVisible();
+        })) << "the last reply shows no card";
+        turns->verticalScrollBar()->setValue(turns->verticalScrollBar()->maximum());
+        corvane::test::view_checks::letTheLoopRun(50);
+        auto* surface = card->findChild<QWidget*>(QStringLiteral("borderedCard"));
+        ASSERT_NE(surface, nullptr);
+        // As wide as the card may be, at the reply's leading edge.
+        EXPECT_EQ(surface->width(), std::min(420, card->width()));
+        EXPECT_EQ(surface->mapTo(card, QPoint()).x(), 0);
+        QList<QLabel*> lines;
+        for (QLabel* label : surface->findChildren<QLabel*>()) {
+            if (label->wordWrap() && label->isVisible()) {
+                lines.append(label);
+            }
+        }
+        ASSERT_EQ(lines.size(), 2);
+        QLabel* title = lines.at(0);
+        QLabel* words = lines.at(1);
+        EXPECT_EQ(title->text(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(words->text().startsWith(QStringLiteral("Provider said: "))) << words->text().toStdString();
+        const QRect titleBox(title->mapTo(surface, QPoint()), title->size());
+        const QRect wordsBox(words->mapTo(surface, QPoint()), words->size());
+        for (QLabel* line : lines) {
+            EXPECT_GE(line->height(), line->heightForWidth(line->width()))
+                << line->text().toStdString() << " loses lines at " << line->width() << " px";
+        }
+        EXPECT_LE(titleBox.bottom(), wordsBox.top()) << "the title overlaps the provider's words";
+        EXPECT_TRUE(surface->rect().contains(titleBox)) << "the title is cut by the card";
+        EXPECT_TRUE(surface->rect().contains(wordsBox)) << "the provider's words are cut by the card";
+        // The card's options stand under it, not over its lines.
+        auto* options = card->findChild<QWidget*>(QStringLiteral("cardOptions"));
+        if (options && options->isVisible()) {
+            EXPECT_GE(options->mapTo(card, QPoint()).y(), surface->mapTo(card, QPoint(0, surface->height())).y());
+        }
+        const QString name = QStringLiteral("account-error-card-%1").arg(c.status);
+        corvane::test::view_checks::checkedShot(
+            main->window(), corvane::test::view_checks::artifactPath(name + QStringLiteral(".png")));
+        EXPECT_TRUE(card->grab().save(corvane::test::view_checks::artifactPath(name + QStringLiteral("-card.png"))));
+    }
+}
+
+// A generated title longer than a title may be is stored cut with an ellipsis, and the thread
+// list's card shows it on one line, ending in an ellipsis wherever the card is too narrow.
+TEST_F(GeneralChatModelTest, ALongThreadTitleEndsInAnEllipsisOnItsCard)
+{
+    const std::string longTitle = "Plan the quarterly budget review with the northern region sales team and finance";
+    serveOwnServer(server, std::nullopt, longTitle);
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    ASSERT_TRUE(state.currentUUID.has_value());
+    const QUuid thread = *state.currentUUID;
+    const QString expected = QStringLiteral("Plan the quarterly budget review with the northern region s…");
+    ASSERT_EQ(expected.size(), 60);
+    QString storedTitle;
+    ASSERT_TRUE(processEventsUntil([&] {
+        Result<std::optional<BrainMessages>> stored = shell->delegate().chatThreads().store().threadById(thread);
+        storedTitle = stored.ok() && stored->has_value() ? (*stored)->title.value_or(QString()) : QString();
+        return storedTitle != chat::untitledThreadTitle && !storedTitle.isEmpty();
+    }));
+    EXPECT_EQ(storedTitle, expected);
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatListLumenoView* list = nullptr;
+    ChatThreadCardView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        list = visibleIn<ChatListLumenoView>(main->window());
+        card = nullptr;
+        for (ChatThreadCardView* shown : list ? list->cards() : QList<ChatThreadCardView*>()) {
+            card = shown->chatData().origID == thread && shown->isVisible() ? shown : card;
+        }
+        return card != nullptr;
+    })) << "the list shows no card for the thread";
+    const int widths[] = { 1280, 760 };
+    for (const int width : widths) {
+        SCOPED_TRACE(width);
+        main->window()->resize(width, 800);
+        corvane::test::view_checks::letTheLoopRun(100);
+        ASSERT_TRUE(processEventsUntil([&] {
+            card = nullptr;
+            for (ChatThreadCardView* shown : list->cards()) {
+                card = shown->chatData().origID == thread && shown->isVisible() ? shown : card;
+            }
+            return card != nullptr;
+        }));
+        auto* title = card->findChild<QLabel*>(QStringLiteral("title"));
+        ASSERT_NE(title, nullptr);
+        const QString shown = title->text();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_LE(title->fontMetrics().horizontalAdvance(shown), title->contentsRect().width()) << shown.toStdString();
+        EXPECT_LE(title->mapTo(card, QPoint(title->width(), 0)).x(), card->width());
+        EXPECT_EQ(title->accessibleName(), expected) << "a screen reader reads the whole title";
+        if (width < 1000) {
+            EXPECT_LT(shown.size(), expected.size()) << "the narrow card shows the whole title";
+        } else {
+            EXPECT_EQ(shown, expected);
+        }
+        corvane::test::view_checks::checkedShot(main->window(),
+            corvane::test::view_checks::artifactPath(QStringLiteral("thread-card-long-title-%1.png").arg(width)));
+    }
 }
 
 } // namespace corvane::ui::general_chat_model_test

@@ -156,6 +156,18 @@ struct Program
         ASSERT_TRUE(found) << name.toStdString();
     }
 
+    /// Google Drive has no row of the sheet: the window's opener names it, and the sheet opens on
+    /// its page in place of the offer.
+    void openOnDrive()
+    {
+        ASSERT_NE(offer->doneButton(), nullptr);
+        QTest::mouseClick(offer->doneButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !findVisibleAnywhere<sources::AddSourcesSheet>(); }));
+        main->model().initialSourceIntegration.set(indexing::IntegrationType::GoogleDrive);
+        main->model().shouldShowAddSourcesSheet.set(true);
+        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    }
+
     void screenshot(QWidget* widget, const QString& name)
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
@@ -180,6 +192,42 @@ void writeFile(const QString& path, const QByteArray& text)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
+}
+
+// The sheet a new brain offers lists its ten sources in their fixed order, one under the other in a
+// list at most 300 high, 6 apart and 20 in from either side; Google Drive is none of them.
+TEST(IntegrationsShellTest, TheAddSourcesSheetListsItsTenSourcesInOrder)
+{
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    sources::AddSourcesSheet* sheet = program.offer;
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->isVisible() && !sheet->optionRows().isEmpty(); }));
+    const QList<sources::SourceOptionRow*> rows = sheet->optionRows();
+    QStringList names;
+    for (sources::SourceOptionRow* row : rows) {
+        names << row->option().name;
+    }
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("Files & Folders"), QStringLiteral("Apple Notes"), QStringLiteral("Notion"),
+            QStringLiteral("Obsidian"), QStringLiteral("Roam"), QStringLiteral("Loqseq"), QStringLiteral("Devonthink"),
+            QStringLiteral("Zoom"), QStringLiteral("Web Page"), QStringLiteral("YouTube Video") }));
+
+    auto* list = sheet->findChild<QScrollArea*>(QStringLiteral("sourceOptions"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->viewport()->height(), 300);
+    const QWidget* host = list->widget();
+    ASSERT_EQ(rows.size(), 10);
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(names.value(i).toStdString());
+        const QRect at = rows[i]->geometry();
+        EXPECT_EQ(rows[i]->parentWidget(), host);
+        EXPECT_EQ(at.left(), 20);
+        EXPECT_EQ(host->width() - (at.left() + at.width()), 20);
+        EXPECT_EQ(at.top(), i == 0 ? 6 : rows[i - 1]->geometry().top() + rows[i - 1]->height() + 6);
+    }
+    // The list is taller than its window, so the last sources are reached by scrolling.
+    EXPECT_GT(host->height(), list->viewport()->height());
+    program.screenshot(sheet, QStringLiteral("integrations-add-sources-ten.png"));
 }
 
 TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTheBrain)
@@ -714,7 +762,7 @@ TEST(IntegrationsShellTest, DriveSaysItIsNotConfiguredWithoutAClientId)
 {
     Program program;
     ASSERT_NO_FATAL_FAILURE(program.start());
-    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Google Drive")));
+    ASSERT_NO_FATAL_FAILURE(program.openOnDrive());
     DriveConnectionView* drive = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (drive = findVisibleAnywhere<DriveConnectionView>()); }));
     QTest::mouseClick(drive->connectPanel()->connectButton(), Qt::LeftButton);
@@ -737,7 +785,7 @@ TEST(IntegrationsShellTest, DriveSignsInThroughTheBrowserAndTheChosenFolderIsInd
         answerConsent(browser, consent);
         return true;
     });
-    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Google Drive")));
+    ASSERT_NO_FATAL_FAILURE(program.openOnDrive());
     DriveConnectionView* drive = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (drive = findVisibleAnywhere<DriveConnectionView>()); }));
     EXPECT_FALSE(drive->isConnected()) << "nothing is signed in yet";
@@ -795,7 +843,7 @@ TEST(IntegrationsShellTest, ASecondConnectClickShowsTheSameSignInAndTheClientSec
         answerConsent(browser, consent);
         return true;
     });
-    ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Google Drive")));
+    ASSERT_NO_FATAL_FAILURE(program.openOnDrive());
     DriveConnectionView* drive = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (drive = findVisibleAnywhere<DriveConnectionView>()); }));
     QTest::mouseClick(drive->connectPanel()->connectButton(), Qt::LeftButton);

@@ -5,9 +5,12 @@
 #include "ProgramOverHome.h"
 #include "ai/offline/TinyGgufModel.h"
 
+#include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/OfflineRuntime.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
+#include "chat/ChatThreads.h"
+#include "chat/MessageRow.h"
 #include "chat/ViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/CrashReporter.h"
@@ -102,6 +105,62 @@ protected:
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
         main->window()->resize(1280, 900);
+    }
+
+    /// The program over the test's runtime with an on-device model chosen for the chat, on its
+    /// main window past the role sheet.
+    void openMainWindowChattingOnDevice(const QString& model)
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.deviceFacts = &capableMachine;
+        machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
+        AppEnvironment e = AppEnvironment::compose(std::move(machine));
+        FeatureModelStorage(*e.synced, e.defaults.get(), false)
+            .saveSelection(ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), model },
+                u"accuracyZazedEdod"_s);
+        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        main = main_window_launch::openPastRoleSheet(*shell);
+        ASSERT_NE(main, nullptr);
+        main->window()->resize(1280, 900);
+    }
+
+    /// The on-device model fetched and started once, then stopped: on this computer, not running.
+    void fetchThenStop(const QString& modelId)
+    {
+        OfflineRuntime& runtime = *shell->delegate().environment().offline;
+        const std::optional<OfflineModel> model = runtime.catalogue.model(modelId);
+        ASSERT_TRUE(model.has_value());
+        auto loading = runtime.states->loadModel(*model);
+        ASSERT_TRUE(async_test::awaitResult(std::move(loading)));
+        runtime.states->unloadModel(modelId);
+        ASSERT_TRUE(processEventsUntil([&] {
+            return runtime.states->getState(modelId) == OfflineModelState::downloaded;
+        })) << offlineModelState::caseName(runtime.states->getState(modelId)).toStdString();
+    }
+
+    /// How many times the user was asked to load the chat model.
+    qsizetype loadQuestions() const
+    {
+        qsizetype asked = 0;
+        for (const AlertQuestion& question : doubles.alerts->questions()) {
+            asked += question.title == u"Chat Model Not Loaded"_s ? 1 : 0;
+        }
+        return asked;
+    }
+
+    /// Sends `text` from the composer the window shows and waits for its turn to end.
+    chat::MessageRow sendAndWait(const QString& text)
+    {
+        chat::ViewModel& session = shell->delegate().chatSession();
+        const qsizetype before = session.messages().size();
+        main_window_steps::sendFromComposer(main, text);
+        EXPECT_TRUE(processEventsUntil([&] {
+            return session.messages().size() > before && !session.hasActiveStreaming()
+                && !session.messages().last().isInteractingWithChatGPT;
+        }));
+        return session.messages().isEmpty() ? chat::MessageRow() : session.messages().last();
     }
 
     ~OfflineModelsRoute() override
@@ -538,6 +597,56 @@ TEST_F(OfflineModelsRoute, TheChatStartsAModelItFetchedOnlyOnceItsFilesAreHere)
     EXPECT_NE(runtime.states->getState(u"missing"_s), OfflineModelState::loaded);
     EXPECT_FALSE(runtime.catalogue.isDownloaded(*runtime.catalogue.model(u"missing"_s)));
     EXPECT_TRUE(processEventsUntil([&] { return chat->bannerTexts().isEmpty(); }));
+}
+
+// A message to an on-device chat model that is not started asks the user once whether to start
+// it, whatever in the message needs the model (the sorting of the question, the answer, the
+// title): "Cancel" ends the message with the reason, and the next message asks again.
+TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelAsksOnceAndCancelEndsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainWindowChattingOnDevice(u"qwen2.5:1.5b"_s));
+    ASSERT_NO_FATAL_FAILURE(fetchThenStop(u"qwen2.5:1.5b"_s));
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    for (int i = 0; i < 12; ++i) {
+        doubles.alerts->setNextAnswer(u"Cancel"_s);
+    }
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    const chat::MessageRow first = sendAndWait(u"Hello there"_s);
+    EXPECT_TRUE(first.responseError.value_or(first.responseText).contains(u"Loading was cancelled or failed."_s))
+        << first.responseError.value_or(first.responseText).toStdString();
+    // The thread's title is asked for once the turn is stored: it asks nothing either.
+    QDeadlineTimer settle(3000);
+    while (!settle.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(loadQuestions(), 1);
+    EXPECT_NE(runtime.states->getState(u"qwen2.5:1.5b"_s), OfflineModelState::loaded) << "Cancel started the model";
+
+    const chat::MessageRow second = sendAndWait(u"Are you there?"_s);
+    EXPECT_TRUE(second.responseError.value_or(second.responseText).contains(u"Loading was cancelled or failed."_s))
+        << second.responseError.value_or(second.responseText).toStdString();
+    EXPECT_EQ(loadQuestions(), 2) << "the next message asks again, once";
+}
+
+// "Load Model" starts the model for the whole message: the answer comes from it and nothing in
+// that message asks again.
+TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelIsAnsweredOnceLoadModelStartsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainWindowChattingOnDevice(u"qwen2.5:1.5b"_s));
+    ASSERT_NO_FATAL_FAILURE(fetchThenStop(u"qwen2.5:1.5b"_s));
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    doubles.alerts->clearRecords();
+    doubles.alerts->setNextAnswer(u"Load Model"_s);
+    const chat::MessageRow reply = sendAndWait(u"Hello there"_s);
+    EXPECT_EQ(reply.responseError.value_or(QString()).toStdString(), "");
+    EXPECT_TRUE(reply.responseText.contains(u"reply to: "_s)) << reply.responseText.toStdString();
+    EXPECT_EQ(runtime.states->getState(u"qwen2.5:1.5b"_s), OfflineModelState::loaded);
+    QDeadlineTimer settle(3000);
+    while (!settle.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(loadQuestions(), 1);
 }
 
 // An on-device chat model chosen for a new brain and accepted with "Download & Start" is started,

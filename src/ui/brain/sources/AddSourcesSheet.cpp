@@ -75,8 +75,6 @@ QList<SourceOption> SourceOption::table()
         appleNotes,
         option(QStringLiteral("Notion"), QStringLiteral("Import pages from your workspace"),
             QStringLiteral("notionIntegrationIcon"), SourceCategory::apps, Action::connect, IntegrationType::Notion),
-        option(QStringLiteral("Google Drive"), QStringLiteral("Index folders from your Drive"),
-            QStringLiteral("GoogleDrive"), SourceCategory::apps, Action::connect, IntegrationType::GoogleDrive),
         option(QStringLiteral("Obsidian"), QStringLiteral("Connect your vault"), QStringLiteral("ObsidianLogo"),
             SourceCategory::apps, Action::connect, IntegrationType::Obsidian),
         option(QStringLiteral("Roam"), QStringLiteral("Sync your knowledge graph"), QStringLiteral("RoamResearch"),

@@ -41,8 +41,12 @@ std::optional<SourceOption> optionOf(IntegrationType type)
 QString kindTitle(const std::optional<QString>& stored)
 {
     const std::optional<IntegrationType> type = indexing::integrationTypeFromRaw(stored.value_or(QString()));
-    const std::optional<SourceOption> option = type ? optionOf(*type) : std::nullopt;
-    return option ? option->name : QStringLiteral("Unknown");
+    if (!type) {
+        return QStringLiteral("Unknown");
+    }
+    // Google Drive has no row of its own in the add-sources sheet, yet a brain may hold one.
+    const std::optional<SourceOption> option = optionOf(*type);
+    return option ? option->name : indexing::displayName(*type);
 }
 
 QFont rowFont(int size, QFont::Weight weight)

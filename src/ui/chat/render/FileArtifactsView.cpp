@@ -25,13 +25,10 @@ namespace corvane::ui {
 bool mayOpenArtifact(const QString& path, const QStringList& allowedFolders)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile() || info.isExecutable()) {
+    if (!info.exists() || !info.isFile() || isRunnableFile(path)) {
         return false;
     }
     const QString canonical = info.canonicalFilePath();
-    if (canonical.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive)) {
-        return false;
-    }
     for (const QString& folder : allowedFolders) {
         const QString root = QFileInfo(folder).canonicalFilePath();
         if (!root.isEmpty() && canonical.startsWith(root + u'/')) {

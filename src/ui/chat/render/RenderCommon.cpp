@@ -43,6 +43,13 @@ RenderServices desktopRenderServices(Clipboard* clipboard, AlertService* alerts,
     return services;
 }
 
+bool isRunnableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isExecutable() || info.canonicalFilePath().endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive)
+        || path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive);
+}
+
 QFont pixelFont(int pixelSize, QFont::Weight weight, const QString& family)
 {
     QFont font(family);

@@ -75,6 +75,10 @@ struct RenderServices
 /// The desktop's own implementations.
 RenderServices desktopRenderServices(Clipboard* clipboard, AlertService* alerts, QStringList artifactFolders);
 
+/// Whether opening `path` with its default application could run it: a program (any execute bit)
+/// or a desktop launcher, following links. Such files are shown in their folder, never opened.
+bool isRunnableFile(const QString& path);
+
 /// A label for outside text: never interpreted as rich text.
 QLabel* plainLabel(const QString& text, int pixelSize, const QColor& color, QFont::Weight weight = QFont::Normal,
     QWidget* parent = nullptr);

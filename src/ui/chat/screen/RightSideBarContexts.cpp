@@ -1,11 +1,13 @@
 #include "ui/chat/screen/RightSideBarContexts.h"
 
 #include "chat/render/ChatRenderModel.h"
+#include "platform/AlertService.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -253,8 +255,7 @@ void RightSideBarContexts::openSource(int position)
         return;
     }
     // The source came with retrieved text, which documents and shared brains write: a web source
-    // opens only as a web address, and a local one only when it is a file of a brain, shown in the
-    // file manager and never run.
+    // opens only as a web address, and a local one only when it is a file of a brain.
     const QString& path = card->fileNameFullPath;
     const QUrl address(path, QUrl::StrictMode);
     if (address.scheme() == u"http" || address.scheme() == u"https") {
@@ -266,8 +267,31 @@ void RightSideBarContexts::openSource(int position)
     if (!QFileInfo(path).isAbsolute() || path.contains(QStringLiteral("://"))) {
         return;
     }
-    if (m_render.isBrainSource && m_render.revealFile && m_render.isBrainSource(m_source.selectedBrain(), path)) {
-        m_render.revealFile(path);
+    if (!m_render.isBrainSource || !m_render.isBrainSource(m_source.selectedBrain(), path)) {
+        return;
+    }
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        showOpenFailure(QStringLiteral("It is no longer at ") + QDir::toNativeSeparators(path) + u'.');
+        return;
+    }
+    // A document opens with its default application; a program or a launcher is only shown in its
+    // folder, so that "Open" never runs what a brain holds.
+    const bool runnable = isRunnableFile(path);
+    const bool opened
+        = runnable ? m_render.revealFile && m_render.revealFile(path) : m_render.openFile && m_render.openFile(path);
+    if (!opened) {
+        // Without an application for it (or a file manager) the click would seem to do nothing.
+        showOpenFailure((runnable ? QStringLiteral("No file manager on this computer shows it. It is at ")
+                                  : QStringLiteral("No application on this computer opens it. It is at "))
+            + QDir::toNativeSeparators(path) + u'.');
+    }
+}
+
+void RightSideBarContexts::showOpenFailure(const QString& message)
+{
+    if (m_render.alerts) {
+        m_render.alerts->showInfo(QStringLiteral("The file could not be opened"), message);
     }
 }
 

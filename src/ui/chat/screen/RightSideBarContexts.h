@@ -34,7 +34,9 @@ public:
     int topVisiblePosition() const;
     /// Closes the panel (the close image and Escape).
     void close();
-    /// Opens the source of the card at this position.
+    /// Opens the source of the card at this position: a web page in the browser, a brain's file
+    /// with its default application (a runnable one only shown in its folder); a file that cannot
+    /// be opened is said so, with where it is. Any other source opens nothing.
     void openSource(int position);
 
 Q_SIGNALS:
@@ -48,6 +50,7 @@ private:
     void addCards(int upTo);
     void scrollToPicked();
     void growIfAtEnd();
+    void showOpenFailure(const QString& message);
 
     chat::ChatRenderModel& m_source;
     RenderServices m_render;

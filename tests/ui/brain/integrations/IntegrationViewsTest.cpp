@@ -105,7 +105,8 @@ protected:
     void SetUp() override { applyCorvaneTheme(*qApp, false); }
     void TearDown() override { applyCorvaneTheme(*qApp, false); }
 
-    std::unique_ptr<sources::AddSourcesSheet> openSheetOnApp(const QString& optionName)
+    /// The add-sources sheet over the brains, opened on `app` as an opener that names one does.
+    std::unique_ptr<sources::AddSourcesSheet> openSheet(std::optional<IntegrationType> app = std::nullopt)
     {
         sources::AddSourcesServices services;
         services.brains = brains.get();
@@ -113,10 +114,16 @@ protected:
             return false;
         };
         services.childView = connectionChildViews(brains.get(), sources);
-        auto sheet = std::make_unique<sources::AddSourcesSheet>(
-            std::move(services), sources::SourceCategory::apps, std::nullopt);
+        auto sheet
+            = std::make_unique<sources::AddSourcesSheet>(std::move(services), sources::SourceCategory::apps, app);
         sheet->show();
         settle();
+        return sheet;
+    }
+
+    std::unique_ptr<sources::AddSourcesSheet> openSheetOnApp(const QString& optionName)
+    {
+        auto sheet = openSheet();
         for (sources::SourceOptionRow* row : sheet->optionRows()) {
             if (row->option().name == optionName) {
                 QTest::mouseClick(row, Qt::LeftButton);
@@ -526,9 +533,9 @@ TEST_F(IntegrationViewsTest, DriveOpensOnTheFoldersOfAKeptSignInAndAFolderThatFa
         return ScriptedResponse::json(writeJson(Json { { "files", files } }));
     });
 
-    auto sheet = openSheetOnApp(QStringLiteral("Google Drive"));
+    auto sheet = openSheet(IntegrationType::GoogleDrive);
     auto* drive = sheet->findChild<DriveConnectionView*>();
-    ASSERT_NE(drive, nullptr) << "choosing Google Drive shows its sheet inside the add-sources sheet";
+    ASSERT_NE(drive, nullptr) << "the add-sources sheet opened on Google Drive shows its sheet";
     ASSERT_TRUE(async_test::processEventsUntil([&] { return drive->folderTree()->shownState() == u"tree"; }));
     EXPECT_TRUE(drive->isConnected());
     EXPECT_FALSE(drive->connectPanel()->isVisible());
@@ -565,7 +572,7 @@ TEST_F(IntegrationViewsTest, DriveOpensOnTheFoldersOfAKeptSignInAndAFolderThatFa
     {
         // The add-sources sheet takes its colours when it opens, so the dark look opens a sheet of its own.
         applyCorvaneTheme(*qApp, true);
-        auto dark = openSheetOnApp(QStringLiteral("Google Drive"));
+        auto dark = openSheet(IntegrationType::GoogleDrive);
         auto* darkDrive = dark->findChild<DriveConnectionView*>();
         ASSERT_NE(darkDrive, nullptr);
         ASSERT_TRUE(async_test::processEventsUntil([&] { return darkDrive->folderTree()->shownState() == u"tree"; }));
@@ -607,7 +614,7 @@ TEST_F(IntegrationViewsTest, KeptDriveTokensThatDriveRefusesLeaveTheConnectPanel
     server.on("GET", QStringLiteral("/drive/v3/files"), ScriptedResponse::json(R"({"error":"revoked"})", 401));
     server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"error":"invalid_grant"})", 400));
 
-    auto sheet = openSheetOnApp(QStringLiteral("Google Drive"));
+    auto sheet = openSheet(IntegrationType::GoogleDrive);
     auto* drive = sheet->findChild<DriveConnectionView*>();
     ASSERT_NE(drive, nullptr);
     // The listing has ended once the tree leaves its loading look after the refused refresh.

@@ -119,7 +119,9 @@ TEST_F(AddSourcesSheetTest, TabsNarrowTheOptionsAndTheStoreEditionHasNoApps)
     storedBrain(QStringLiteral("Research"));
     open();
     EXPECT_EQ(tabTitles(), texts({ "All", "Local", "Apps", "Web" }));
-    EXPECT_EQ(optionNames().size(), 11);
+    EXPECT_EQ(optionNames(),
+        texts({ "Files & Folders", "Apple Notes", "Notion", "Obsidian", "Roam", "Loqseq", "Devonthink", "Zoom",
+            "Web Page", "YouTube Video" }));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(sheet.get(), folder + QStringLiteral("/add-sources-sheet.png"));
@@ -133,7 +135,7 @@ TEST_F(AddSourcesSheetTest, TabsNarrowTheOptionsAndTheStoreEditionHasNoApps)
         { SourceCategory::local, texts({ "Files & Folders" }) },
         { SourceCategory::web, texts({ "Web Page", "YouTube Video" }) },
         { SourceCategory::apps,
-            texts({ "Apple Notes", "Notion", "Google Drive", "Obsidian", "Roam", "Loqseq", "Devonthink", "Zoom" }) },
+            texts({ "Apple Notes", "Notion", "Obsidian", "Roam", "Loqseq", "Devonthink", "Zoom" }) },
     };
     for (const Case& c : cases) {
         QTest::mouseClick(
@@ -179,8 +181,8 @@ TEST_F(AddSourcesSheetTest, RowsShowTheirBadgeAndSymbolColour)
     };
     EXPECT_LE(corvane::test::view_checks::distinctColors(notes, badgeArea(notes)), 2);
     EXPECT_GT(corvane::test::view_checks::distinctColors(notion, badgeArea(notion)), 2);
-    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 7);
-    EXPECT_EQ(badges.mid(9), texts({ "Add", "Add" }));
+    EXPECT_EQ(badges.count(QStringLiteral("Connect")), 6);
+    EXPECT_EQ(badges.mid(8), texts({ "Add", "Add" }));
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("Files & Folders")), CorvaneTheme::Primary::p500().current());
     EXPECT_EQ(SourceOptionRow::symbolColor(QStringLiteral("YouTube Video")), QColor(Qt::red));
 }

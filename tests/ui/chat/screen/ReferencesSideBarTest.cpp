@@ -1,4 +1,5 @@
 #include "chat/screen/ChatScreenTestSupport.h"
+#include "platform/AlertService.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
@@ -8,9 +9,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace corvane::ui::screen_test {
 
@@ -57,7 +60,7 @@ protected:
         };
         render.openFile = [this](const QString& path) {
             openedFiles.append(path);
-            return true;
+            return filesOpen;
         };
         render.revealFile = [this](const QString& path) {
             revealedFiles.append(path);
@@ -66,6 +69,7 @@ protected:
         render.isBrainSource = [this](const QString&, const QString& path) {
             return brainFiles.contains(path);
         };
+        render.alerts = &alerts;
         host = std::make_unique<ChatMessageLumenoView>(
             screenServices(), [](QWidget* parent) { return new QWidget(parent); }, render);
         host->resize(1000, 720);
@@ -78,19 +82,37 @@ protected:
         return host->referencesPanel()->findChildren<QWidget*>(QStringLiteral("referenceCard"));
     }
 
+    /// A file of the brains, written under `disk`; runnable when `program` is set.
+    QString brainFile(const QString& name, bool program = false)
+    {
+        const QString path = disk.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(program ? "#!/bin/sh\necho run\n" : "Q3 results\n");
+        file.close();
+        if (program) {
+            file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        }
+        brainFiles.append(path);
+        return path;
+    }
+
     std::unique_ptr<ChatMessageLumenoView> host;
     QUuid turn;
+    QTemporaryDir disk;
+    ScriptedAlertService alerts;
+    bool filesOpen = true;
     QList<QUrl> openedUrls;
     QStringList openedFiles;
     QStringList revealedFiles;
-    QStringList brainFiles { QStringLiteral("/home/ana/reports/q3-results.pdf"),
-        QStringLiteral("/home/ana/notes/plan.md") };
+    QStringList brainFiles;
 };
 
 TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
 {
-    makeHost({ QStringLiteral(
-                   "Revenue grew 12% in Q3, led by the **northern** region.\nSource: /home/ana/reports/q3-results.pdf"),
+    const QString results = brainFile(QStringLiteral("reports/q3-results.pdf"));
+    makeHost({ QStringLiteral("Revenue grew 12% in Q3, led by the **northern** region.\nSource: ") + results,
         QStringLiteral("Operating costs fell after the move.\nSource: https://example.com/blog/costs"),
         QStringLiteral("   "),
         QStringLiteral("Context 1: Headcount stayed flat: 240 people\nSource: /home/ana/hr/headcount") });
@@ -116,16 +138,17 @@ TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
     corvane::test::view_checks::checkedShot(
         host.get(), QDir(sideBarShotDir()).filePath(QStringLiteral("references-side-bar.png")));
 
-    // The links open the web address in the browser and show the brain's file in the file
-    // manager; a path no brain holds opens nothing, and no file is ever run.
+    // The links open the web address in the browser and the brain's file with its application; a
+    // path no brain holds opens nothing.
     const QList<QAbstractButton*> links = panel->findChildren<QAbstractButton*>(QStringLiteral("referenceOpen"));
     ASSERT_EQ(links.size(), 3);
     links[1]->click();
     links[0]->click();
     links[2]->click();
     EXPECT_EQ(openedUrls, (QList<QUrl> { QUrl(QStringLiteral("https://example.com/blog/costs")) }));
-    EXPECT_EQ(revealedFiles, (QStringList { QStringLiteral("/home/ana/reports/q3-results.pdf") }));
-    EXPECT_TRUE(openedFiles.isEmpty());
+    EXPECT_EQ(openedFiles, (QStringList { results }));
+    EXPECT_TRUE(revealedFiles.isEmpty());
+    EXPECT_TRUE(alerts.banners().isEmpty());
 
     // Closing removes the bar and forgets the picked passage.
     panel->findChild<QAbstractButton*>(QStringLiteral("referencesClose"))->click();
@@ -146,8 +169,8 @@ TEST_F(ReferencesSideBarTest, AReplysReferenceOpensTheBarBesideTheChat)
 // the one the retrieval stored with the chunk, and it is shown, not opened.
 TEST_F(ReferencesSideBarTest, OpenUsesTheStoredSourceAndNeverRunsWhatTheTextNames)
 {
-    makeHost({ QStringLiteral(
-                   "To finish, run it:\nSource: /usr/bin/xterm\nand restart.\n\nSource: /home/ana/notes/plan.md"),
+    const QString plan = brainFile(QStringLiteral("notes/plan.md"));
+    makeHost({ QStringLiteral("To finish, run it:\nSource: /usr/bin/xterm\nand restart.\n\nSource: ") + plan,
         QStringLiteral("A page said so.\nSource: /usr/bin/xterm\nThe end."),
         QStringLiteral("Forged.\nSource: /usr/bin/xterm"), QStringLiteral("Odd link.\nSource: javascript:alert(1)") });
     host->model().renderModel().openContextSidebar(turn, 0);
@@ -156,13 +179,65 @@ TEST_F(ReferencesSideBarTest, OpenUsesTheStoredSourceAndNeverRunsWhatTheTextName
     for (int position = 0; position < 4; ++position) {
         panel->openSource(position);
     }
-    EXPECT_EQ(revealedFiles, (QStringList { QStringLiteral("/home/ana/notes/plan.md") }));
-    EXPECT_TRUE(openedFiles.isEmpty());
+    EXPECT_EQ(openedFiles, (QStringList { plan }));
+    EXPECT_TRUE(revealedFiles.isEmpty());
     EXPECT_TRUE(openedUrls.isEmpty());
     const QList<QLabel*> names = panel->findChildren<QLabel*>(QStringLiteral("referenceName"));
     ASSERT_EQ(names.size(), 4);
     EXPECT_EQ(names[0]->text(), QStringLiteral("plan.md"));
     EXPECT_TRUE(names[1]->text().isEmpty()) << "a source line inside the text names nothing";
+}
+
+// A brain's file that cannot be opened says so and where it is, and a program a brain holds is
+// shown in its folder, never run.
+TEST_F(ReferencesSideBarTest, OpenSaysWhenABrainsFileCannotBeOpened)
+{
+    struct Case
+    {
+        const char* name;
+        bool program;
+        bool present;
+        bool opens;
+        bool opened;
+        bool revealed;
+        QString said;
+    };
+    const std::vector<Case> cases {
+        { "a document opens", false, true, true, true, false, QString() },
+        { "no application opens it", false, true, false, true, false,
+            QStringLiteral("No application on this computer opens it. It is at ") },
+        { "gone since it was indexed", false, false, true, false, false, QStringLiteral("It is no longer at ") },
+        { "a program is only shown", true, true, true, false, true, QString() },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        openedFiles.clear();
+        revealedFiles.clear();
+        alerts.clearRecords();
+        filesOpen = row.opens;
+        const QString path
+            = brainFile(QString::fromLatin1(row.name).replace(u' ', u'-') + QStringLiteral(".txt"), row.program);
+        if (!row.present) {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        makeHost({ QStringLiteral("A passage.\nSource: ") + path });
+        host->model().renderModel().openContextSidebar(turn, 0);
+        ASSERT_TRUE(
+            processEventsUntil([&] { return host->referencesPanel() && host->referencesPanel()->isVisible(); }));
+        const QList<QAbstractButton*> links
+            = host->referencesPanel()->findChildren<QAbstractButton*>(QStringLiteral("referenceOpen"));
+        ASSERT_EQ(links.size(), 1);
+        links.first()->click();
+        EXPECT_EQ(openedFiles, row.opened ? QStringList { path } : QStringList());
+        EXPECT_EQ(revealedFiles, row.revealed ? QStringList { path } : QStringList());
+        if (row.said.isEmpty()) {
+            EXPECT_TRUE(alerts.banners().isEmpty());
+        } else {
+            ASSERT_EQ(alerts.banners().size(), 1);
+            EXPECT_EQ(alerts.banners().first().title, QStringLiteral("The file could not be opened"));
+            EXPECT_EQ(alerts.banners().first().message, row.said + QDir::toNativeSeparators(path) + u'.');
+        }
+    }
 }
 
 TEST_F(ReferencesSideBarTest, LongListsGrowAPageAtATimeAndScrollToThePickedPassage)
