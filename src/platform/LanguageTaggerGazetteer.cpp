@@ -1390,6 +1390,24 @@ private:
         return !isKnownWord(w) && (spellings & germanWord) && !(spellings & germanNoun) && inflected.any(lower(w));
     }
 
+    /// Whether word `from` follows "on" and a verb of hosting or running a few words before it.
+    bool hostedOn(qsizetype from) const
+    {
+        if (m_profile != &profiles()[english] || from < 2 || m_words[from - 1].capitalised
+            || lower(m_words[from - 1]) != u"on") {
+            return false;
+        }
+        static const WordSet hosting
+            = wordSet(u"host hosts hosted hosting run runs running ran deploy deploys deployed "
+                      u"deploying live lives built build store stores stored");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 4 && !m_words[k].capitalised; --k) {
+            if (hosting.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// "Our wholesaler, Dunmore Seafoods, …", "our choir, the Ashby Harmonics", "unser Chor, der Liederkranz
     /// Oberweier": the kind of firm or club one has, then its name after a comma, an article between them or not.
     /// A given name there is a person's ("our caterer, Janet"), and a run of common words a description.
@@ -2522,6 +2540,11 @@ private:
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1
             && firmUsedAsProduct(from)) {
+            hypotheses.clear();
+        }
+        // "We host everything on Amazon Web Services", "the site runs on Quorbix Cloud": what runs or is hosted on a
+        // firm's name runs on its platform.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && hostedOn(from)) {
             hypotheses.clear();
         }
         // "mit DHL verschickt", "shipped via UPS", "enviado con SEUR": the carrier a parcel goes with is the service
