@@ -5076,9 +5076,26 @@ private:
             return at < m_words.size() && !m_words[at].capitalised && lower(m_words[at]) == word;
         };
         const qsizetype at = k + 1;
-        return (lowerAt(at, u"gibt") && lowerAt(at + 1, u"es")) || lowerAt(at, u"hay")
+        if ((lowerAt(at, u"gibt") && lowerAt(at + 1, u"es")) || lowerAt(at, u"hay")
             || (lowerAt(at, u"il") && lowerAt(at + 1, u"y"))
-            || (lowerAt(at, u"there") && (lowerAt(at + 1, u"are") || lowerAt(at + 1, u"is")));
+            || (lowerAt(at, u"there") && (lowerAt(at + 1, u"are") || lowerAt(at + 1, u"is")))) {
+            return true;
+        }
+        // "Chez Picard, les glaces sont en promotion", "At Tesco, coffee is on offer": what is on offer there.
+        static const WordSet offers = wordSet(u"promotion promo soldes offer sale discount discounted angebot "
+                                              u"reduziert rabatt oferta ofertas rebajas descuento");
+        for (qsizetype w = at; w < m_words.size() && w <= at + 8; ++w) {
+            if (m_words[w].capitalised && w > at) {
+                return false;
+            }
+            if (offers.contains(key(m_words[w]))) {
+                return true;
+            }
+            if (closesClause(m_words[w]) && w > at) {
+                return false;
+            }
+        }
+        return false;
     }
 
     /// Whether a French or Spanish definite article, or a preposition joined to one, stands right before word `k`.

@@ -831,7 +831,8 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
 // "at" leaves them, behind the kind French, Spanish and German put first, by a saint in the possessive, or by what
 // only a firm does (bills, has prices, is joined). Beside each, what stays no firm: a department or a heading of common
 // words, someone's name, a town, a carrier a parcel goes with, a German adjective before a service, a car someone
-// owns, a program that keeps skipping, a platform a shop is hosted on, and two names a conjunction and an article join.
+// owns, a program that keeps skipping, a platform a shop is hosted on, a shop where goods are on offer, and two names a
+// conjunction and an article join.
 TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
 {
     expectFound({
@@ -872,6 +873,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"The app keeps crashing and Spotify keeps skipping.", {} },
         { u"We host the shop on Quorbix Cloud Services and buy the boxes from Quorbix Services.",
             { u"organization:Quorbix Services"_qs } },
+        { u"Chez Vertbois, les fraises sont en promotion cette semaine.", {} },
+        { u"Chez Vertbois, on a signé le contrat hier.", { u"organization:Vertbois"_qs } },
     });
 }
 
