@@ -5151,8 +5151,25 @@ private:
         if (at < m_words.size() && !m_words[at].capitalised && negations.contains(key(m_words[at]))) {
             ++at;
         }
-        return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
-            && running.contains(key(m_words[at]));
+        if (at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
+            && running.contains(key(m_words[at]))) {
+            return true;
+        }
+        // "The Tesla in the car park has been charging since Monday": where the car stands, then what it does.
+        static const WordSet standing = wordSet(u"in at on outside");
+        static const WordSet charging = wordSet(u"charging charged parked leaking");
+        if (m_profile != &profiles()[english] || at >= m_words.size() || !standing.contains(key(m_words[at]))) {
+            return false;
+        }
+        for (qsizetype w = at + 1; w < m_words.size() && w <= at + 7; ++w) {
+            if (m_words[w].capitalised || closesClause(m_words[w - 1])) {
+                return false;
+            }
+            if (charging.contains(key(m_words[w]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",

@@ -826,13 +826,13 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
     });
 }
 
-// Firms, practices, clubs and schools no list knows, found by how office text names them: by a name before what they
-// do or play, after the kind one has and a comma, with the article a French or Spanish kind, "chez" or an English
-// "at" leaves them, behind the kind French, Spanish and German put first, by a saint in the possessive, or by what
-// only a firm does (bills, has prices, is joined). Beside each, what stays no firm: a department or a heading of common
-// words, someone's name, a town, a carrier a parcel goes with, a German adjective before a service, a car someone
-// owns, a program that keeps skipping, a platform a shop is hosted on, a shop where goods are on offer, and two names a
-// conjunction and an article join.
+// Firms, practices, clubs and schools no list knows, found by how office text names them: by a name before what they do
+// or play, after the kind one has and a comma, with the article a French or Spanish kind, "chez" or an English "at"
+// leaves them, behind the kind French, Spanish and German put first, by a saint in the possessive, or by what only a
+// firm does (bills, has prices, is joined). Beside each, what stays no firm: a department or a heading of common words,
+// someone's name, a town, a carrier a parcel goes with, a German adjective before a service, a car someone owns or that
+// is charging where it stands, a program that keeps skipping, a platform a shop is hosted on, a shop where goods are on
+// offer, and two names a conjunction and an article join.
 TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
 {
     expectFound({
@@ -875,6 +875,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Quorbix Services"_qs } },
         { u"Chez Vertbois, les fraises sont en promotion cette semaine.", {} },
         { u"Chez Vertbois, on a signé le contrat hier.", { u"organization:Vertbois"_qs } },
+        { u"The Tesla outside reception has been charging all day. Tesla hired two engineers.",
+            { u"organization:Tesla"_qs } },
     });
 }
 
