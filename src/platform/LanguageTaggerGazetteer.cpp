@@ -1416,11 +1416,18 @@ private:
         static const WordSet possessives = wordSet(u"our my your their his her unser unsere unseren unserem mein "
                                                    u"meine ihr ihre notre nos votre mon ma nuestro nuestra mi su");
         const Lexicon& l = m_lexicon;
+        // Asked of every run of capitals, nearly none of which follows a comma or an article after one.
+        if (from < 2 || to - from > 4 || m_words[from].sentenceStart) {
+            return false;
+        }
         qsizetype k = from - 1;
-        if (k >= 0 && !m_words[k].capitalised && articles().contains(key(m_words[k]))) {
+        if (!commaBefore(from)) {
+            if (!commaBefore(k) || m_words[k].capitalised || !articles().contains(key(m_words[k]))) {
+                return false;
+            }
             --k;
         }
-        if (k < 1 || to - from > 4 || !commaBefore(k + 1) || m_words[from].sentenceStart) {
+        if (k < 1) {
             return false;
         }
         const Word& kind = m_words[k];
@@ -1964,7 +1971,7 @@ private:
             // club or a practice its capital, and the name after it stands on its own; "die Praxis Dr. Ruhland" is
             // named by the kind and the doctor both.
             static const WordSet kinds = wordSet(u"verein praxis");
-            if (!m_profile->capitalsMarkNames && kinds.contains(key(w))
+            if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(key(w))
                 && ((isTitle(rest) && endsWithSuffix(from + 1, j)) || (isHeadWord(rest) && isAcronym(rest)))) {
                 ++from;
                 sentenceStart = false;
