@@ -7,7 +7,8 @@
 // answers at once; each is weighed against the same folder indexed into a brain of its kind without the window. The
 // third argument is the global redaction switch (on, as a first launch leaves it; 0: off, the texts leave as written),
 // so the cost of redacting what the embedding requests carry shows beside the same run without it.
-// Reported: the wall time per file, the GUI thread's busy share (its processor time over the wall time) and its longest
+// Reported: the wall time per file, the GUI thread's busy share (its processor time over the wall time; that time
+// alone, which a loaded machine stretches less than the wall time, beside it) and its longest
 // stall (the longest gap of a 5 ms timer on it) during the run and in the second after its report, beside that timer's
 // longest gap and the GUI thread's busy share on the idle window in the second before the click (what the machine's
 // load and the window's own animations cost without a run). Run with QT_QPA_PLATFORM=offscreen; "--large_folders" adds
@@ -260,6 +261,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     double wallSeconds = 0;
     double busyShare = 0;
+    double busyMs = 0;
     double longestStallMs = 0;
     double idleStallMs = 0;
     double idleBusyShare = 0;
@@ -334,6 +336,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
         }
         wallSeconds += wall;
         busyShare += cpu / wall;
+        busyMs += cpu * 1e3;
         longestStallMs = std::max(longestStallMs, beat.longestGapMs);
         {
             // What the window does once the report is in (the lists and counts of a brain that
@@ -352,6 +355,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     state.counters["wall_s"] = wallSeconds / n;
     state.counters["ms_per_file"] = wallSeconds / n / files * 1e3;
     state.counters["gui_busy_share"] = busyShare / n;
+    state.counters["gui_cpu_ms"] = busyMs / n;
     state.counters["gui_longest_stall_ms"] = longestStallMs;
     state.counters["after_longest_stall_ms"] = settledStallMs;
     state.counters["idle_longest_gap_ms"] = idleStallMs;

@@ -58,8 +58,13 @@ Result<QList<BrainItemNew>> getBrainItems(StoreContext& context)
     if (!all) {
         return all.error();
     }
+    return listedBrains(*all);
+}
+
+QList<BrainItemNew> listedBrains(const QList<BrainItemNew>& all)
+{
     QHash<QString, BrainItemNew> latest;
-    for (const BrainItemNew& brain : *all) {
+    for (const BrainItemNew& brain : all) {
         if (hiddenName(brain.name)) {
             continue;
         }

@@ -29,6 +29,8 @@ QString folderKey(const BrainItemNew& brain);
 /// one brain per case-insensitive name (the latest update wins); sorted by name in code-point
 /// order of the NFC form. A store that cannot be read is an error, not an empty list.
 Result<QList<BrainItemNew>> getBrainItems(StoreContext& context);
+/// The same list drawn from every stored brain, already read.
+QList<BrainItemNew> listedBrains(const QList<BrainItemNew>& all);
 /// The brain whose id, as upper-case UUID text, is `brainId`.
 Result<std::optional<BrainItemNew>> getBrainItem(StoreContext& context, const QString& brainId);
 

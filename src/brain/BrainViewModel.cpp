@@ -301,16 +301,14 @@ bool BrainViewModel::reloadBrainList()
     if (!m_services.store || !m_services.store->isLoaded()) {
         return false;
     }
-    StoreContext& context = m_services.store->viewContext();
-    Result<QList<BrainItemNew>> visible = BrainItemHub::getBrainItems(context);
-    if (!visible) {
-        print("Brains could not be listed: ", visible.error());
+    // One read serves the list and the redaction settings, which also name the hidden brains.
+    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
+    if (!all) {
+        print("Brains could not be listed: ", all.error());
         return false;
     }
-    updateBrainInUI(*visible);
-    if (Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>()) {
-        refreshRedactionBrains(*all);
-    }
+    updateBrainInUI(BrainItemHub::listedBrains(*all));
+    refreshRedactionBrains(*all);
     return true;
 }
 
@@ -344,16 +342,8 @@ std::optional<BrainItemNew> BrainViewModel::storedBrain(const QUuid& objectId) c
     if (!m_services.store || objectId.isNull()) {
         return std::nullopt;
     }
-    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
-    if (!all) {
-        return std::nullopt;
-    }
-    for (const BrainItemNew& record : *all) {
-        if (record.objectId == objectId) {
-            return record;
-        }
-    }
-    return std::nullopt;
+    Result<std::optional<BrainItemNew>> found = m_services.store->viewContext().fetchObject<BrainItemNew>(objectId);
+    return found ? *found : std::nullopt;
 }
 
 std::optional<BrainItemNew> BrainViewModel::storedBrainWithId(const QUuid& brainId) const

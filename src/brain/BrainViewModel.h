@@ -689,6 +689,17 @@ private:
     QHash<QUuid, quint64> m_countedAfterSave;
 
     BrainViewModelServices m_services;
+    /// The last brain's integrations as read, with the store's count of integration saves then:
+    /// the sidebar asks at every change of the brains while a run goes on, and rereads only
+    /// once a save changed them.
+    struct IntegrationsRead
+    {
+        const ObjectStore* store = nullptr;
+        QUuid brain;
+        quint64 changes = 0;
+        QList<ExternalIntegration> rows;
+    };
+    mutable std::optional<IntegrationsRead> m_integrationsRead;
     QHash<QUuid, std::shared_ptr<FileCountJob>> m_brainFileCountTasks;
     /// Banner per model id of the downloads under way, for every controller.
     static QHash<QString, QUuid> s_downloadingToastIds;

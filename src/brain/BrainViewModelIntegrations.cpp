@@ -131,14 +131,23 @@ QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainReco
     if (!m_services.store || !m_services.store->isLoaded() || brainRecord.isNull()) {
         return {};
     }
+    const ObjectStore* store = m_services.store.data();
+    // Counted before the read: a save that lands during it makes the next ask read again.
+    const quint64 changes = store->changeCount(QString::fromLatin1(ExternalIntegration::entityName));
+    if (m_integrationsRead && m_integrationsRead->store == store && m_integrationsRead->brain == brainRecord
+        && m_integrationsRead->changes == changes) {
+        return m_integrationsRead->rows;
+    }
     FetchRequest request;
     request.predicate = Predicate::equals(QStringLiteral("brainItemNew"), brainRecord);
     request.sort = { SortOrder { QStringLiteral("createdDate"), true } };
     Result<QList<ExternalIntegration>> found = m_services.store->viewContext().fetch<ExternalIntegration>(request);
     if (!found) {
+        m_integrationsRead.reset();
         print("Could not read the brain's integrations: ", found.error());
         return {};
     }
+    m_integrationsRead = IntegrationsRead { store, brainRecord, changes, *found };
     return *found;
 }
 

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace corvane {
 
 namespace key_value_detail {
@@ -77,9 +79,30 @@ void KeyValueStore::writeForGuards()
     }
 }
 
+std::optional<KeyValueStore::FileStamp> KeyValueStore::stampOfFile() const
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FileStamp { quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+        qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+        qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec };
+}
+
+bool KeyValueStore::fileAsLastSeen() const
+{
+    std::lock_guard lock(m_mutex);
+    const std::optional<FileStamp> now = stampOfFile();
+    return now && now == m_lastSeen;
+}
+
 void KeyValueStore::load()
 {
     std::lock_guard lock(m_mutex);
+    const std::optional<FileStamp> before = stampOfFile();
     auto bytes = readFile(m_path, key_value_detail::maxFileSize);
     if (!bytes) {
         if (bytes.error().code() != static_cast<int>(FileError::NotFound)) {
@@ -94,6 +117,8 @@ void KeyValueStore::load()
     }
     m_values = std::move(*values);
     m_lastWritten = std::move(*bytes);
+    // A file changed while it was read may hold more than what was read: it is read again next time.
+    m_lastSeen = before && before == stampOfFile() ? before : std::nullopt;
 }
 
 void KeyValueStore::moveAsideLocked(const QString& reason)
@@ -105,6 +130,7 @@ void KeyValueStore::moveAsideLocked(const QString& reason)
     for (int n = 2; QFile::exists(aside); ++n) {
         aside = m_path + QStringLiteral(".corrupt-") + stamp + u'-' + QString::number(n);
     }
+    m_lastSeen.reset();
     const bool moved = QFile::rename(m_path, aside);
     print("Settings file unreadable, starting empty", reason, moved ? "kept aside" : "could not be moved aside");
 }
@@ -238,6 +264,10 @@ Result<void> KeyValueStore::saveLocked()
     QByteArray bytes = encodeSettings(m_values);
     Result<void> saved = writeFileAtomically(m_path, bytes, privateFilePermissions);
     if (saved) {
+        // Another process replacing the file between our rename and this look would pass for us
+        // only with the very same size; such a race loses one of the two writes either way.
+        const std::optional<FileStamp> written = stampOfFile();
+        m_lastSeen = written && written->size == bytes.size() ? written : std::nullopt;
         m_lastWritten = std::move(bytes);
     } else {
         print("Settings not saved", saved.error());
@@ -248,10 +278,18 @@ Result<void> KeyValueStore::saveLocked()
 QStringList KeyValueStore::reloadChangedKeys()
 {
     std::lock_guard lock(m_mutex);
+    // Asked at each step of a run and after each of our own writes: a file nobody touched since is
+    // not read again.
+    const std::optional<FileStamp> before = stampOfFile();
+    if (before && before == m_lastSeen) {
+        return {};
+    }
     auto bytes = readFile(m_path, key_value_detail::maxFileSize);
+    const std::optional<FileStamp> read = before && before == stampOfFile() ? before : std::nullopt;
     QVariantMap incoming;
     if (bytes) {
         if (*bytes == m_lastWritten) {
+            m_lastSeen = read;
             return {};
         }
         auto values = decodeSettings(*bytes);
@@ -278,6 +316,7 @@ QStringList KeyValueStore::reloadChangedKeys()
     const QStringList keys = key_value_detail::differingKeys(m_values, incoming);
     m_values = std::move(incoming);
     m_lastWritten = bytes ? *bytes : QByteArray();
+    m_lastSeen = bytes ? read : std::nullopt;
     return keys;
 }
 

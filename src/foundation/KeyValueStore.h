@@ -105,14 +105,30 @@ protected:
     void setDefaults(const QVariantMap& defaults);
 
     /// Reads the file again and adopts what another process wrote; returns the keys whose values
-    /// differ from what was held. Our own last write is recognised and ignored.
+    /// differ from what was held. Our own last write is recognised and ignored; a file still as
+    /// this store last read or wrote it is not read at all.
     QStringList reloadChangedKeys();
+    /// Whether the file is, by its identity, size and times, the one this store last read or
+    /// wrote; a missing file, or one never seen, is not.
+    bool fileAsLastSeen() const;
 
     /// Lets the writer thread finish what guards asked of it and end. A store whose file's folder
     /// goes with it calls this before the folder goes.
     void finishWrites();
 
 private:
+    /// What tells one version of the file from another without reading it: a replace gives a new
+    /// inode, an edit in place new times or a new size.
+    struct FileStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    std::optional<FileStamp> stampOfFile() const;
     Result<void> saveLocked();
     /// Saves the change of `key` now, unless the calling thread holds a `SaveTogether`.
     void saveOrDeferLocked(const QString& key);
@@ -123,6 +139,8 @@ private:
     QVariantMap m_values;
     QVariantMap m_defaults;
     QByteArray m_lastWritten;
+    /// The file as it was when its content was `m_lastWritten`; none when that is not known.
+    std::optional<FileStamp> m_lastSeen;
     Result<void> m_lastSave;
     std::thread::id m_deferringThread;
     int m_deferDepth = 0;

@@ -45,6 +45,11 @@ void SyncedKeyValueStore::watch()
 
 void SyncedKeyValueStore::adoptOutsideChanges()
 {
+    // Our own writes wake the watcher too, and a run asks at each step: a file as we last saw it,
+    // still watched, has nothing to adopt.
+    if (fileAsLastSeen() && m_watcher->files().contains(path())) {
+        return;
+    }
     watch();
     const QStringList keys = reloadChangedKeys();
     if (keys.isEmpty()) {

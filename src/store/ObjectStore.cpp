@@ -123,9 +123,24 @@ void StoreCore::setOwner(ObjectStore* store)
     m_owner = store;
 }
 
+quint64 StoreCore::changeCount(const QString& entity) const
+{
+    std::lock_guard lock(m_countLock);
+    return m_changeCounts.value(entity) + m_reopenings.load();
+}
+
+void StoreCore::countChanges(const QSet<QString>& entities)
+{
+    std::lock_guard lock(m_countLock);
+    for (const QString& entity : entities) {
+        ++m_changeCounts[entity];
+    }
+}
+
 void StoreCore::announce(StoreChanges changes)
 {
     changes.storeName = storeName;
+    countChanges(changes.entities);
     std::unique_lock lock(m_ownerLock);
     ObjectStore* store = m_owner;
     if (!store) {
@@ -183,6 +198,12 @@ bool ObjectStore::isLoaded() const
 void ObjectStore::setState(State state)
 {
     m_core->state = state;
+    m_core->countReopening();
+}
+
+quint64 ObjectStore::changeCount(const QString& entity) const
+{
+    return m_core->changeCount(entity);
 }
 
 QString ObjectStore::filePath() const

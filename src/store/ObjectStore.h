@@ -58,6 +58,9 @@ public:
 
     /// The context of the GUI thread.
     StoreContext& viewContext() { return *m_viewContext; }
+    /// How many saves from any context have changed the entity (its `entityName`), plus the
+    /// store's reopenings; a reader may keep rows it read while this stays the same.
+    quint64 changeCount(const QString& entity) const;
     /// A context for one worker thread; it opens its own connection on first use. It may be made
     /// on one thread and handed to another, and may outlive the store: it then only fails.
     std::unique_ptr<StoreContext> newBackgroundContext();

@@ -4,6 +4,8 @@
 #include "foundation/Sqlite.h"
 #include "store/ObjectStore.h"
 
+#include <QHash>
+
 #include <atomic>
 #include <mutex>
 
@@ -29,11 +31,22 @@ struct StoreCore
     /// store is gone.
     void announce(StoreChanges changes);
 
+    /// How many saves, from any context, have changed `entity` since the store was made, plus
+    /// its reopenings: equal counts mean rows read before are still what the store holds.
+    quint64 changeCount(const QString& entity) const;
+    /// Counted at each announced save, before its announcement goes out.
+    void countChanges(const QSet<QString>& entities);
+    /// A reopened or rebuilt file may hold anything.
+    void countReopening() { m_reopenings.fetch_add(1); }
+
     /// Set by the store while it lives; the store clears it under the lock before it goes, so a
     /// worker that holds the lock can still post to it.
     void setOwner(ObjectStore* store);
 
 private:
+    mutable std::mutex m_countLock;
+    QHash<QString, quint64> m_changeCounts;
+    std::atomic<quint64> m_reopenings { 0 };
     std::mutex m_ownerLock;
     ObjectStore* m_owner = nullptr;
 };

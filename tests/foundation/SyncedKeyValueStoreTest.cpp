@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -101,6 +103,64 @@ TEST_F(SyncedKeyValueStoreTest, ChangesHeldBackForOneWriteAndAnOutsideWriteMeanw
     EXPECT_EQ(reopened.intValue(QStringLiteral("shared")), 2);
     EXPECT_FALSE(reopened.contains(QStringLiteral("dropped")));
     EXPECT_TRUE(reopened.boolValue(QStringLiteral("theirs")));
+}
+
+// The file is read again only once it differs from what the store last wrote or read: each way
+// another process may change it, even keeping its size, still differs.
+TEST_F(SyncedKeyValueStoreTest, EveryWayAnotherProcessChangesTheFileIsAdoptedAfterOurOwnWrite)
+{
+    enum class Way
+    {
+        ReplacedKeepingItsSize,
+        RewrittenInPlace,
+        RewrittenInPlaceKeepingItsSize,
+    };
+    struct Case
+    {
+        const char* name;
+        Way way;
+    };
+    for (const Case& change : { Case { "replaced, same size", Way::ReplacedKeepingItsSize },
+             Case { "rewritten in place", Way::RewrittenInPlace },
+             Case { "rewritten in place, same size", Way::RewrittenInPlaceKeepingItsSize } }) {
+        SCOPED_TRACE(change.name);
+        QFile::remove(storePath());
+        SyncedKeyValueStore store(storePath());
+        ASSERT_TRUE(store.setValue(QStringLiteral("level"), QStringLiteral("general")));
+        // Nothing changed yet: nothing is announced, as before and after a look at the file.
+        QSignalSpy external(&store, &SyncedKeyValueStore::externalChange);
+        EXPECT_TRUE(store.synchronize());
+        EXPECT_EQ(external.count(), 0);
+
+        const QString theirs
+            = change.way == Way::RewrittenInPlace ? QStringLiteral("professional") : QStringLiteral("generax");
+        const QByteArray bytes = encodeSettings({ { QStringLiteral("level"), theirs } });
+        if (change.way == Way::ReplacedKeepingItsSize) {
+            ASSERT_TRUE(writeFileAtomically(storePath(), bytes).ok());
+        } else {
+            const QDateTime before = QFileInfo(storePath()).lastModified();
+            QFile file(storePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+            // A clock whose ticks are coarser than the two writes would leave the times as they
+            // were; an editor that keeps a file's time does the same.
+            ASSERT_TRUE(file.setFileTime(before.addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        EXPECT_TRUE(store.synchronize());
+        EXPECT_EQ(announced(external), QStringList { QStringLiteral("level") });
+        EXPECT_EQ(store.stringValue(QStringLiteral("level")), theirs);
+
+        // Read once: the watcher's later report, and the next look, find nothing new.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(store.synchronize());
+        EXPECT_EQ(external.count(), 1);
+
+        // Our next write goes over theirs, and is not taken for another change.
+        ASSERT_TRUE(store.setValue(QStringLiteral("level"), QStringLiteral("personal")));
+        EXPECT_TRUE(store.synchronize());
+        EXPECT_EQ(external.count(), 1);
+        EXPECT_EQ(SyncedKeyValueStore(storePath()).stringValue(QStringLiteral("level")), QStringLiteral("personal"));
+    }
 }
 
 TEST_F(SyncedKeyValueStoreTest, FileRemovedOutsideRemovesEveryKey)

@@ -238,21 +238,41 @@ void BrainSidebarLumenoView::rebuild()
     const QList<mainwindow::BrainSidebarItem> items = m_model.sidebarItems();
     // Asking for counts changes the controller, which announces again: only a change of what the
     // sidebar shows is worth a rebuild, or the two would keep each other busy.
-    QStringList state { QString::number(int(route)), QString::number(expanded),
+    QStringList placed { QString::number(int(route)), QString::number(expanded),
         QString::number(m_model.sidebarWidth.get()), selected ? selected->toString() : QString(),
         QString::number(m_programMenu != nullptr) };
+    QStringList badges;
     for (const mainwindow::BrainSidebarItem& item : items) {
-        state << item.id.toString() << item.name << item.systemIconBrain.value_or(QString())
-              << m_model.fileCountBadge(item.id).value_or(QString())
-              // An empty brain and one whose count was let go show the same badge, but only the
-              // second needs its count asked for again.
-              << QString::number(m_model.brains().cachedFileCount(item.id).has_value());
+        placed << item.id.toString() << item.name << item.systemIconBrain.value_or(QString());
+        badges << m_model.fileCountBadge(item.id).value_or(QString())
+               // An empty brain and one whose count was let go show the same badge, but only the
+               // second needs its count asked for again.
+               << QString::number(m_model.brains().cachedFileCount(item.id).has_value());
     }
-    const QString shown = state.join(QChar(0x1f));
+    const QString laidOut = placed.join(QChar(0x1f));
+    const QString shown = laidOut + QChar(0x1e) + badges.join(QChar(0x1f));
     if (shown == m_shownState) {
         return;
     }
     m_shownState = shown;
+    if (laidOut == m_laidOutState) {
+        // Only counts changed, as they do when a run ends: the rows whose badge did take it, and
+        // nothing else is laid out or drawn again.
+        for (const mainwindow::BrainSidebarItem& item : items) {
+            SidebarItemView* row = m_rows.value(item.id);
+            if (!row) {
+                continue;
+            }
+            SidebarItemView::Content content = row->content();
+            content.fileCount = m_model.fileCountBadge(item.id);
+            if (!(content == row->content())) {
+                row->setContent(content);
+            }
+            followCount(item.id);
+        }
+        return;
+    }
+    m_laidOutState = laidOut;
 
     setFixedWidth(int(m_model.sidebarWidth.get()) + (expanded ? 16 : 20));
     m_inner->setContentsMargins(expanded ? 8 : 12, expanded ? 16 : 12, 8, 8);
@@ -311,17 +331,7 @@ void BrainSidebarLumenoView::rebuild()
         }
         kept.insert(id, row);
         order.append(id);
-        // A count that was known and is gone was let go by a change to the brain (an indexing run
-        // that added files): it is asked for again, once, or the row would lose its badge.
-        const bool counted = m_model.brains().cachedFileCount(id).has_value();
-        if (counted) {
-            m_countsKnown.insert(id);
-        }
-        const bool dropped = !counted && !m_model.brains().isFileCountLoading(id) && m_countsKnown.remove(id);
-        if (!m_countsAsked.contains(id) || dropped) {
-            m_countsAsked.insert(id);
-            m_model.brains().loadFileCountIfNeeded(id);
-        }
+        followCount(id);
     }
     for (SidebarItemView* gone : std::as_const(m_rows)) {
         gone->deleteLater();
@@ -377,6 +387,21 @@ void BrainSidebarLumenoView::rebuild()
     m_settings->setChecked(route == SegmentIcon::preference);
     m_support->setChecked(route == SegmentIcon::support);
     update();
+}
+
+void BrainSidebarLumenoView::followCount(const QUuid& brainId)
+{
+    // A count that was known and is gone was let go by a change to the brain (an indexing run
+    // that added files): it is asked for again, once, or the row would lose its badge.
+    const bool counted = m_model.brains().cachedFileCount(brainId).has_value();
+    if (counted) {
+        m_countsKnown.insert(brainId);
+    }
+    const bool dropped = !counted && !m_model.brains().isFileCountLoading(brainId) && m_countsKnown.remove(brainId);
+    if (!m_countsAsked.contains(brainId) || dropped) {
+        m_countsAsked.insert(brainId);
+        m_model.brains().loadFileCountIfNeeded(brainId);
+    }
 }
 
 void BrainSidebarLumenoView::paintEvent(QPaintEvent*)

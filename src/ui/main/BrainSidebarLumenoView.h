@@ -83,7 +83,11 @@ private:
     QSet<QUuid> m_countsKnown;
     /// What the widgets show now, to skip rebuilding when nothing they show has changed.
     QString m_shownState;
+    /// The part of it that places the widgets: the rest is the rows' badges.
+    QString m_laidOutState;
     bool m_rebuildPending = false;
+    /// Asks for the brain's count once as its row appears, and again once a change let it go.
+    void followCount(const QUuid& brainId);
     bool m_appeared = false;
 };
 

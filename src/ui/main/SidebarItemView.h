@@ -32,6 +32,7 @@ public:
         bool isExpanded = true;
         std::optional<QString> fileCount;
         bool showMoreButton = false;
+        bool operator==(const Content&) const = default;
     };
 
     explicit SidebarItemView(Content content, QWidget* parent = nullptr);

@@ -11,8 +11,11 @@
 #include "brain/indexing/IndexedMarkRepair.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ViewModel.h"
+#include "foundation/SettingsValue.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
+#include "redaction/DataSensitivity.h"
 #include "store/StoreStacks.h"
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
@@ -45,6 +48,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -504,6 +508,30 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
         files = shownSourceRow(QStringLiteral("Files & Folders"));
         return badge() == QStringLiteral("2") && files && files->source().fileCount == 2;
     })) << badge().toStdString();
+
+    // The run wrote the synced file as it took and freed its lock; a level another copy of the
+    // program writes into the same file afterwards, in place and keeping the file's time, is still
+    // taken over.
+    SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
+    DataSensitivityStore& sensitivity = shell.delegate().dataSensitivity();
+    const DataSensitivityLevel other = sensitivity.current() == DataSensitivityLevel::professional
+        ? DataSensitivityLevel::general
+        : DataSensitivityLevel::professional;
+    QVariantMap elsewhere;
+    for (const QString& key : synced.keys()) {
+        elsewhere.insert(key, *synced.value(key));
+    }
+    elsewhere.insert(DataSensitivityStore::levelKey, rawValue(other));
+    elsewhere.insert(DataSensitivityStore::explicitKey, true);
+    {
+        const QDateTime kept = QFileInfo(synced.path()).lastModified();
+        QFile file(synced.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        file.write(encodeSettings(elsewhere));
+        ASSERT_TRUE(file.setFileTime(kept, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return sensitivity.current() == other; }))
+        << rawValue(sensitivity.current()).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddFolderRoutesTest,

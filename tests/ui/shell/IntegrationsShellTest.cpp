@@ -58,7 +58,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
 #include <QUrlQuery>
+#include <thread>
 
 namespace corvane::ui::integrations_shell_test {
 
@@ -448,6 +450,78 @@ TEST(IntegrationsShellTest, AnObsidianVaultPickedFromItsSheetIsIndexedThroughThe
     }));
     EXPECT_EQ(connected->text(), QStringLiteral("Obsidian"));
     EXPECT_TRUE(connected->drawsIcon()) << "the row shows its kind's symbol";
+}
+
+// What a worker saves of the brain's integrations (one connected, then removed) shows in the
+// panel's integrations section once the brains change next, here as a folder is added.
+TEST(IntegrationsShellTest, AnIntegrationAWorkerConnectsOrRemovesShowsInThePanelsSection)
+{
+    Program program;
+    const QString folder = program.home.filePath(QStringLiteral("Notes"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(folder + QStringLiteral("/Launch.md"), "# Orion launch\n\nMarch 3.\n"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(folder + QStringLiteral("/Review.md"), "# Orion review\n\nFebruary 24.\n"));
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    SideBarIntegrationsSectionView* section = nullptr;
+    const auto titles = [&] {
+        auto* panel = main_window_steps::visibleIn<KnowledgeBaseLumenoView>(program.window);
+        section = panel ? qobject_cast<SideBarIntegrationsSectionView*>(panel->integrationsSection()) : nullptr;
+        QStringList shown;
+        for (IntegrationButtonRow* row : section ? section->rows() : QList<IntegrationButtonRow*>()) {
+            shown << (section->recordOf(row) ? QStringLiteral("connected ") : QString()) + row->text();
+        }
+        return shown;
+    };
+    const QStringList defaults { QStringLiteral("Apple Notes"), QStringLiteral("Notion") };
+    ASSERT_TRUE(processEventsUntil([&] { return titles() == defaults; })) << titles().join(u',').toStdString();
+
+    const QUuid brain = program.brains->selectedBrain.get()->objectId;
+    ObjectStore& store = program.shell->delegate().environment().stores->main();
+    // Saved as an integration's own sync saves it: on a worker, through a context of its own.
+    const auto onWorker = [&store, brain](const std::function<void(StoreContext&, ExternalIntegration&)>& change) {
+        std::thread worker([&] {
+            std::unique_ptr<StoreContext> context = store.newBackgroundContext();
+            FetchRequest obsidian;
+            obsidian.predicate = Predicate::equals(QStringLiteral("brainItemNew"), brain)
+                && Predicate::equals(
+                    QStringLiteral("integrationType"), indexing::rawValue(indexing::IntegrationType::Obsidian));
+            Result<QList<ExternalIntegration>> found = context->fetch<ExternalIntegration>(obsidian);
+            ASSERT_TRUE(found && found->size() == 1);
+            change(*context, found->first());
+            ASSERT_TRUE(context->save());
+        });
+        worker.join();
+    };
+    const auto addTheFolder = [&] {
+        program.brains->lastReport.set(std::nullopt);
+        program.doubles.fileChooser->setNextChoice({ folder });
+        if (!findVisibleAnywhere<sources::AddSourcesSheet>()) {
+            program.main->model().shouldShowAddSourcesSheet.set(true);
+            ASSERT_TRUE(
+                processEventsUntil([&] { return (program.offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+        }
+        sources::SourceOptionRow* browse = nullptr;
+        for (sources::SourceOptionRow* option : program.offer->optionRows()) {
+            browse = option->badgeText() == QStringLiteral("Browse") ? option : browse;
+        }
+        ASSERT_NE(browse, nullptr);
+        QTest::mouseClick(browse, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return program.brains->lastReport.get().has_value(); }));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(onWorker([](StoreContext& context, ExternalIntegration& record) {
+        record.isActive = true;
+        record.title = QStringLiteral("Orion Vault");
+        context.update(record);
+    }));
+    ASSERT_NO_FATAL_FAILURE(addTheFolder());
+    EXPECT_TRUE(processEventsUntil([&] {
+        return titles() == QStringList { QStringLiteral("connected Orion Vault") } + defaults;
+    })) << titles().join(u',').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(
+        onWorker([](StoreContext& context, ExternalIntegration& record) { context.remove(record); }));
+    ASSERT_NO_FATAL_FAILURE(addTheFolder());
+    EXPECT_TRUE(processEventsUntil([&] { return titles() == defaults; })) << titles().join(u',').toStdString();
 }
 
 // The panel's Integrations source opens its detail sheet on the brain's integrations: a connected

@@ -177,8 +177,9 @@ void KnowledgeBaseLumenoView::refresh()
     const bool shared = brain && brain->sharedByOther;
     m_add->setEnabled(!downloading && !shared);
     // The shared-brain reason wins: waiting for the download would not help there.
+    // Enabling or disabling repaints the button itself; a brain change that leaves it as it was
+    // (a run's end, many times) draws nothing.
     m_add->setToolTip(shared ? sharedBrainTooltip : downloading ? modelDownloadingTooltip : QString());
-    m_add->update();
     m_instruction->refresh();
 
     // The menu follows the runs itself: a run that starts after this refresh must still show.

@@ -256,6 +256,42 @@ TEST_F(KnowledgeBasePanelTest, TheAddButtonWaitsForTheModelAndRefusesSharedBrain
     }
 }
 
+// The button the screen shows dims when the panel turns to a brain it cannot add to, and comes
+// back with one it can: the window repaints it, not only a fresh drawing of it.
+TEST_F(KnowledgeBasePanelTest, TheAddButtonOnScreenDimsAndComesBackWithTheBrainShown)
+{
+    BrainItemNew own
+        = storedBrain(QStringLiteral("Own"), QStringLiteral("tiny-embed"), QStringLiteral("Corvane Offline"));
+    brains->cachedConnectedSources.set({ source(BrainFileType::File, 1) });
+    show();
+    QWidget* button = panel->addButton();
+    const auto onScreen = [&] {
+        settle();
+        const QRect area(button->mapTo(panel.get(), QPoint(0, 0)), button->size());
+        return panel->screen()
+            ->grabWindow(panel->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto freshPaint = [&] {
+        return button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage usable = onScreen();
+    ASSERT_EQ(usable, freshPaint());
+
+    BrainItemNew shared = own;
+    shared.sharedByOther = true;
+    brains->selectedBrain.set(shared);
+    ASSERT_FALSE(button->isEnabled());
+    const QImage dimmed = onScreen();
+    EXPECT_NE(dimmed, usable) << "the refused brain's button looks as the usable one did";
+    EXPECT_EQ(dimmed, freshPaint());
+
+    brains->selectedBrain.set(own);
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_EQ(onScreen(), usable);
+}
+
 TEST_F(KnowledgeBasePanelTest, DropsGoToTheBrainOrToTheGeneralChat)
 {
     filledBrain();
