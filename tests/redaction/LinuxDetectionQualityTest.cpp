@@ -875,7 +875,7 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Quorbix Services"_qs } },
         { u"Chez Vertbois, les fraises sont en promotion cette semaine.", {} },
         { u"Chez Vertbois, on a signé le contrat hier.", { u"organization:Vertbois"_qs } },
-        { u"The Tesla outside reception has been charging all day. Tesla hired two engineers.",
+        { u"The Tesla in the visitor bay has been charging since noon. Tesla hired two engineers.",
             { u"organization:Tesla"_qs } },
     });
 }
