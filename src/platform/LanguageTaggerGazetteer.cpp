@@ -337,7 +337,11 @@ const std::array<Profile, languageCount>& profiles()
                     u"north south east west central"),
             true,
             wordSet(u"company firm corporation employer supplier vendor subsidiary startup start-up brand label "
-                    u"agency consultancy bakery"),
+                    u"agency consultancy bakery "
+                    // The kinds of small firm, club and charity a name follows ("our wholesaler, Dunmore Seafoods",
+                    // "the choir Ashby Harmonics").
+                    u"wholesaler distributor manufacturer retailer stockist reseller caterers insurer lender charity "
+                    u"choir club pub restaurant venue"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
             wordSet(u"city town village county suburb region borough municipality"),
@@ -362,7 +366,8 @@ const std::array<Profile, languageCount>& profiles()
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
                 u"vergangenen kommenden diesen jeden"),
             false,
-            wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke"),
+            wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke verein chor "
+                    u"kita kindergarten großhändler versicherer"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
                     u"lebt lebte rief ruft meinte meint bestätigte erklärte hat hatte"),
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
@@ -390,7 +395,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"numéro dossier"),
             true,
             wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne maison "
-                    u"start-up startup association"),
+                    u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
+                    u"grossiste"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -411,7 +417,8 @@ const std::array<Profile, languageCount>& profiles()
                     u"empresa reunión cita haga envíe llámeme español inglés francés alemán calle número"),
             true,
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
-                    u"distribuidora constructora aseguradora"),
+                    u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
+                    u"mayorista"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -502,7 +509,9 @@ const WordSet& organizationHeads()
         // Practices of the health trades and agencies that open a firm's name ("Kinésithérapie des Capucins",
         // "Podología Santa Engracia", "Physiotherapie am Markt", "Autocares Monleón").
         u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
-        u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares");
+        u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares "
+        // Nurseries, and the trades Spanish names its shops by before their owner ("Electrodomésticos Lorca").
+        u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos");
     return set;
 }
 
@@ -524,7 +533,9 @@ bool isOrganizationHead(const WordKey& lower, bool german)
         u"verein"_qs, u"verband"_qs, u"verwaltung"_qs, u"praxis"_qs, u"gesellschaft"_qs,
         // Trades German joins to what they work on ("Gebäudereinigung Kowalski", "Haustechnik Brandt").
         u"reinigung"_qs, u"technik"_qs, u"service"_qs, u"logistik"_qs, u"transporte"_qs, u"werkstatt"_qs, u"ería"_qs,
-        u"erie"_qs, u"erei"_qs };
+        u"erie"_qs, u"erei"_qs,
+        // Shops German names by what they sell ("Fahrradladen Kettenblatt", "Hofladen Wiesengrund").
+        u"laden"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 
@@ -1191,8 +1202,13 @@ private:
         // Quintanar", "US Morteau Rugby"): in lower case most are words.
         static const WordSet clubs = wordSet(u"FC SV TSV VfB VfL TuS SpVgg SC US AS RC OGC CD CF UD SD RCD CA AFC");
         if (w.organizationHead < 0) {
+            // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
+            // after ("Holloway Tennis Club").
+            const bool clubFirst
+                = w.text == u"Club" && (m_profile == &profiles()[french] || m_profile == &profiles()[spanish]);
             w.organizationHead
-                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) ? 1 : 0;
+                = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) || clubFirst ? 1
+                                                                                                                   : 0;
         }
         return w.organizationHead == 1;
     }
@@ -1309,7 +1325,174 @@ private:
         return false;
     }
 
-    bool endsWithSuffix(qsizetype from, qsizetype to) const { return to - from >= 2 && isSuffix(m_words[to - 1]); }
+    bool endsWithSuffix(qsizetype from, qsizetype to) const
+    {
+        return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
+    }
+
+    /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
+    /// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
+    /// no list knows.
+    bool actsAsAFirm(qsizetype from, qsizetype to) const
+    {
+        const Word& last = m_words[to - 1];
+        const auto next = [this](qsizetype k) -> const Word* {
+            return k + 1 < m_words.size() && !m_words[k + 1].capitalised
+                    && m_words[k + 1].start - m_words[k].writtenEnd == 1
+                ? &m_words[k + 1]
+                : nullptr;
+        };
+        if (startsClause(from) && !last.possessive && !m_profile->determiners.contains(key(m_words[from]))) {
+            static const std::array<WordSet, languageCount> billings = { wordSet(u"invoiced invoices billed "
+                                                                                 u"overcharged undercharged refunded"),
+                wordSet(u"rechnete"), wordSet(u"facture facturé"), wordSet(u"facturó factura") };
+            const WordSet& billing = billings[std::size_t(m_profile - profiles().data())];
+            static const WordSet clitics = wordSet(u"us me nos me nous m'a nous uns mir");
+            const Word* verb = next(to - 1);
+            if (verb && clitics.contains(key(*verb))) {
+                verb = next(to);
+            }
+            if (verb && billing.contains(key(*verb))) {
+                return true;
+            }
+            // "Atlassian raised its prices": a firm's own prices, fees and staff.
+            static const WordSet firmsOwn = wordSet(u"prices price fees rates tariffs staff workforce headquarters "
+                                                    u"offices profits shares");
+            const Word* its = verb ? next(to) : nullptr;
+            const Word* owned = its && lower(*its) == u"its" ? next(to + 1) : nullptr;
+            if (m_profile == &profiles()[english] && owned && firmsOwn.contains(key(*owned))) {
+                return true;
+            }
+        }
+        // "She joined Brackwell in 2021", "he joins Ironbridge next month": one joins a firm; "joined Sarah for lunch"
+        // is someone's name, which the lists know.
+        static const WordSet joining = wordSet(u"joined joins joining");
+        return m_profile == &profiles()[english] && from >= 1 && !m_words[from - 1].capitalised
+            && joining.contains(key(m_words[from - 1])) && !last.possessive && noWords(from, to);
+    }
+
+    /// "l'association Les Amis du Vieux Lavoir", "chez Les Délices de Margaux", "la peña Los Amigos del Vino", "at The
+    /// Wheatsheaf": after the kind of a firm or club, or the preposition a firm follows, an article with its capital
+    /// opens the name, which keeps it; a heading gives every article its capital.
+    bool articleOpensFirm(qsizetype k) const
+    {
+        if (k < 1 || k + 1 >= m_words.size() || !m_profile->capitalsMarkNames) {
+            return false;
+        }
+        // "the social is at The Wheatsheaf", "the gig at The Boat Shed": English gives a pub or a venue its article
+        // with a capital.
+        static const WordSet openers = wordSet(u"les la le los las el the");
+        const Word& article = m_words[k];
+        const Word& cue = m_words[k - 1];
+        return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
+            && (m_profile->organizationCues.contains(key(cue))
+                || m_profile->organizationPrepositions.contains(key(cue)))
+            && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
+    }
+
+    /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a
+    /// sentence's start, so a word the dictionary holds only in lower case, inflected, before a word that closes firms'
+    /// names describes the service; "Müller Beratung" is a firm.
+    bool kindDescribed(qsizetype from, qsizetype to) const
+    {
+        if (m_profile != &profiles()[german] || to - from != 2) {
+            return false;
+        }
+        const Word& w = m_words[from];
+        static const Endings inflected { u"e"_qs, u"er"_qs, u"es"_qs, u"en"_qs, u"em"_qs };
+        const quint8 spellings = WordDictionary::shipped().spellings(key(w).hash);
+        return !isKnownWord(w) && (spellings & germanWord) && !(spellings & germanNoun) && inflected.any(lower(w));
+    }
+
+    /// Whether word `from` follows "on" and a verb of hosting or running a few words before it.
+    bool hostedOn(qsizetype from) const
+    {
+        if (m_profile != &profiles()[english] || from < 2 || m_words[from - 1].capitalised
+            || lower(m_words[from - 1]) != u"on") {
+            return false;
+        }
+        static const WordSet hosting
+            = wordSet(u"host hosts hosted hosting run runs running ran deploy deploys deployed "
+                      u"deploying live lives built build store stores stored");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 4 && !m_words[k].capitalised; --k) {
+            if (hosting.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// "Our wholesaler, Dunmore Seafoods, …", "our choir, the Ashby Harmonics", "unser Chor, der Liederkranz
+    /// Oberweier": the kind of firm or club one has, then its name after a comma, an article between them or not.
+    /// A given name there is a person's ("our caterer, Janet"), and a run of common words a description.
+    bool namedAfterItsKind(qsizetype from, qsizetype to) const
+    {
+        static const WordSet possessives = wordSet(u"our my your their his her unser unsere unseren unserem mein "
+                                                   u"meine ihr ihre notre nos votre mon ma nuestro nuestra mi su");
+        const Lexicon& l = m_lexicon;
+        // Asked of every run of capitals, nearly none of which follows a comma or an article after one.
+        if (from < 2 || to - from > 4 || m_words[from].sentenceStart) {
+            return false;
+        }
+        qsizetype k = from - 1;
+        if (!commaBefore(from)) {
+            if (!commaBefore(k) || m_words[k].capitalised || !articles().contains(key(m_words[k]))) {
+                return false;
+            }
+            --k;
+        }
+        if (k < 1) {
+            return false;
+        }
+        const Word& kind = m_words[k];
+        const Word& owner = m_words[k - 1];
+        if ((kind.capitalised && m_profile->capitalsMarkNames) || !m_profile->organizationCues.contains(key(kind))
+            || !possessives.contains(key(owner))) {
+            return false;
+        }
+        const WordKey& first = key(m_words[from]);
+        return !(l.given.contains(first) && !l.givenWords.contains(first)) && !looksLikePerson(from, to)
+            && !commonWordsOnly(from, to) && !l.places.contains(phrase(from, to));
+    }
+
+    /// "Greenlow Vets", "Tamar Valley Cardiology", "Holloway Tennis Club", "Dunmore Seafoods": the kinds of small
+    /// firm, practice, school, club and charity office text names by a place or an owner before what they do. The
+    /// same words close what a department or a heading is called ("Customer Care", "Upcoming Events", "the Tennis
+    /// Club"), so a common word of the language alone before them names nobody's firm.
+    bool closesSmallFirm(qsizetype from, qsizetype to) const
+    {
+        static const WordSet kinds = wordSet(
+            // Practices of the health and care trades.
+            u"Care Cardiology Dermatology Orthodontics Podiatry Chiropody Chiropractic Osteopathy Physio Audiology "
+            u"Optometrists Chemists Dentistry Dentists Surgery Hospice Vets Nursery Nurseries Preschool Pre-School "
+            u"Counselling Therapies Wellbeing Fitness Gym Yoga Pilates "
+            // Schools, clubs, choirs, theatres and charities.
+            u"Primary Tutors Tuition Club Choir Chorus Chorale Singers Orchestra Players Theatre Rescue Sanctuary "
+            u"Foodbank Housing United "
+            // Shops, trades and services.
+            u"Lets Letting Rentals Realty Freight Couriers Deliveries Storage Bakehouse Bakers Butchers Fishmongers "
+            u"Greengrocers Grocers Seafoods Seafood Provisions Deli Delicatessen Patisserie Creamery Dairy Roasters "
+            u"Tearoom Tearooms Kitchen Kitchens Grill Diner Pizzeria Takeaway Inn Tavern Brasserie Insights Hire "
+            u"Autos Garage Tyres Taxis Cars Travel Tours Holidays Events Agents Florists Jewellers Tailors Barbers "
+            u"Salon Spa Gallery Bookshop Stores Wholesale Wholesalers Electrics Plumbers Decorators Carpentry "
+            u"Fencing Paving Drainage Groundworks Landscapes Kennels Cattery Grooming Consultants Consultancy "
+            u"Advisors Advisers Accountancy Bookkeeping Mortgages Wealth Investments Brokers Lending Cleaners "
+            u"Laundry Electronics Computers Printers Glass Solar Renewables Developments Property Apparel Clothing "
+            u"Textiles Furniture Carpets Windows Bathrooms Timber Steel Metals Vineyard Distillers Collective "
+            u"Outdoor Outdoors "
+            // The sport a club plays ("Rezé Handball", "Morteau Rugby").
+            u"Handball Basket Rugby Football Volley Hockey Cricket Netball");
+        if (!m_profile->capitalsMarkNames || to - from < 2 || !kinds.contains(m_words[to - 1].text)) {
+            return false;
+        }
+        // "Anna Care", "Tom Cars": a given name before one such word is someone's name and the surname it also is.
+        const Lexicon& l = m_lexicon;
+        const WordKey& first = key(m_words[from]);
+        if (to - from == 2 && l.given.contains(first) && !l.givenWords.contains(first)) {
+            return false;
+        }
+        return !commonWordsOnly(from, to - 1);
+    }
 
     /// "Frutas Frescas", "Autos Usados", "Estudio Preliminar": a Spanish trade before an adjective names the goods or
     /// the work, where "Autos Medina" names the owner.
@@ -1677,7 +1860,12 @@ private:
                 ++k;
                 ++connectors;
             }
-            if (connectors == 0 || k >= m_words.size() || !m_words[k].capitalised
+            // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
+            // names, where "Lefebvre Frères et Fils" is one.
+            static const WordSet joiningConjunctions = wordSet(u"and und et y e");
+            const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(key(m_words[extended]))
+                && articles().contains(key(m_words[extended + 1]));
+            if (connectors == 0 || twoNamesJoined || k >= m_words.size() || !m_words[k].capitalised
                 || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
                 break;
             }
@@ -1766,6 +1954,9 @@ private:
         bool sentenceStart = m_words[i].sentenceStart;
         qsizetype from = i;
         while (from < j - 1) {
+            if (from == i && articleOpensFirm(i)) {
+                break;
+            }
             const Word& w = m_words[from];
             const Word& rest = m_words[from + 1];
             const bool restIsName = m_lexicon.given.contains(key(rest)) || m_lexicon.places.contains(key(rest))
@@ -1811,6 +2002,17 @@ private:
             static const WordSet birthdays = wordSet(u"birthday bday cumpleaños anniversaire geburtstag");
             const bool wish = (wishing.contains(key(w)) && birthdays.contains(key(rest)))
                 || (from > i && birthdays.contains(key(w)) && wishing.contains(key(m_words[from - 1])));
+            // "der Verein TSV Eintracht Wolfhagen", "die Praxis Dr. Bachmaier & Kollegen": German gives the kind of a
+            // club or a practice its capital, and the name after it stands on its own; "die Praxis Dr. Ruhland" is
+            // named by the kind and the doctor both.
+            static const WordSet kinds = wordSet(u"verein praxis");
+            if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(key(w))
+                && ((isTitle(rest) && endsWithSuffix(from + 1, j)) || (isHeadWord(rest) && isAcronym(rest)))) {
+                ++from;
+                sentenceStart = false;
+                afterDeterminer = false;
+                break;
+            }
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
                 || wish || role || m_profile->determiners.contains(key(w)) || question
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
@@ -1957,6 +2159,22 @@ private:
                 || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
                     && m_profile->placeCues.contains(key(m_words[from - 2])));
         }
+        // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
+        // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
+        const bool articleFirm = from == i && articleOpensFirm(i);
+        for (int joins = 0; articleFirm && joins < 2 && j + 1 < m_words.size(); ++joins) {
+            const Word& particle = m_words[j];
+            const Word& next = m_words[j + 1];
+            if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
+                || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
+                || !joinable(m_text, particle.writtenEnd, next.start)) {
+                break;
+            }
+            j += 2;
+            while (j < m_words.size() && continues(j)) {
+                ++j;
+            }
+        }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];
@@ -2031,11 +2249,12 @@ private:
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
         // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
-        const bool afterOrganizationCue = from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-            && m_profile->organizationCues.contains(key(m_words[from - 1])) && !looksLikePerson(from, j)
-            && !m_words[from].sentenceStart;
+        const bool afterOrganizationCue = (from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
+                                              && m_profile->organizationCues.contains(key(m_words[from - 1]))
+                                              && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
+            || namedAfterItsKind(from, j) || articleFirm;
         QList<NameTagHypothesis> hypotheses;
-        if (afterOrganizationCue && !isStop(first) && !l.places.contains(joined)) {
+        if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
             hypotheses = { { NameTag::organizationName, 0.88 } };
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
@@ -2092,7 +2311,8 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
-        } else if (l.organizations.contains(joined) || (endsWithSuffix(from, j) && !commonNounsJoined(from, j))
+        } else if (l.organizations.contains(joined)
+            || (endsWithSuffix(from, j) && !commonNounsJoined(from, j) && !kindDescribed(from, j))
             || (n >= 2 && hasOrganizationHead(from, j) && !afterTitle && !goodsDescribed(from, j))
             || joinedByAmpersand(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.9 } };
@@ -2199,6 +2419,9 @@ private:
             } else {
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
+        } else if (n <= 3 && unknownWords && m_profile->capitalsMarkNames && !isAcronym(first) && !isStop(first)
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && actsAsAFirm(from, j)) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
@@ -2389,6 +2612,19 @@ private:
             && firmUsedAsProduct(from)) {
             hypotheses.clear();
         }
+        // "We host everything on Amazon Web Services", "the site runs on Quorbix Cloud": what runs or is hosted on a
+        // firm's name runs on its platform.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && hostedOn(from)) {
+            hypotheses.clear();
+        }
+        // "mit DHL verschickt", "shipped via UPS", "enviado con SEUR": the carrier a parcel goes with is the service
+        // it is sent by, as the post is; "sent by Siemens" is who sent it.
+        static const WordSet carriedWith = wordSet(u"via with mit per con por par avec");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from >= 1
+            && carriedWith.contains(key(m_words[from - 1])) && (l.organizations.contains(joined) || isAcronym(first))
+            && shippedBy(from)) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle
             && !afterGreeting && namesAThing(from, j)) {
             hypotheses.clear();
@@ -2453,6 +2689,15 @@ private:
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
             && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
             hypotheses = { { NameTag::placeName, 0.8 } };
+        }
+        // "My daughter goes to St Aldhelm's and loves it": a saint's name in the possessive that owns nothing after it
+        // is the school, the church or the hospital named after the saint, and the possessive is its name's.
+        const bool saintsInstitution = !hypotheses.isEmpty() && m_profile == &profiles()[english] && n == 2
+            && !afterTitle && saints.contains(key(first)) && last.possessive && !l.places.contains(joined)
+            && (ownsNothing(j - 1) || last.writtenEnd == m_text.size()
+                || QStringView(u".,;:!?)").contains(m_text[last.writtenEnd]));
+        if (saintsInstitution) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         }
         // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
         // Leeds office" is the town's.
@@ -2538,7 +2783,7 @@ private:
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty()) {
-            qsizetype end = last.end;
+            qsizetype end = saintsInstitution ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {
                 // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
                 static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));
@@ -2881,6 +3126,7 @@ private:
     bool breaksDown(qsizetype at) const
     {
         static const WordSet failing = wordSet(u"crashed crashes crashing froze freezes freezing hangs lags lagging "
+                                               u"skipping skips "
                                                u"buffering glitching spinnt hängt stürzt plante plantent rame bugue "
                                                u"cuelga colgó falla");
         static const WordSet down = wordSet(u"down offline full voll plein pleine lleno llena");
@@ -4909,9 +5155,26 @@ private:
             return at < m_words.size() && !m_words[at].capitalised && lower(m_words[at]) == word;
         };
         const qsizetype at = k + 1;
-        return (lowerAt(at, u"gibt") && lowerAt(at + 1, u"es")) || lowerAt(at, u"hay")
+        if ((lowerAt(at, u"gibt") && lowerAt(at + 1, u"es")) || lowerAt(at, u"hay")
             || (lowerAt(at, u"il") && lowerAt(at + 1, u"y"))
-            || (lowerAt(at, u"there") && (lowerAt(at + 1, u"are") || lowerAt(at + 1, u"is")));
+            || (lowerAt(at, u"there") && (lowerAt(at + 1, u"are") || lowerAt(at + 1, u"is")))) {
+            return true;
+        }
+        // "Chez Picard, les glaces sont en promotion", "At Tesco, coffee is on offer": what is on offer there.
+        static const WordSet offers = wordSet(u"promotion promo soldes offer sale discount discounted angebot "
+                                              u"reduziert rabatt oferta ofertas rebajas descuento");
+        for (qsizetype w = at; w < m_words.size() && w <= at + 8; ++w) {
+            if (m_words[w].capitalised && w > at) {
+                return false;
+            }
+            if (offers.contains(key(m_words[w]))) {
+                return true;
+            }
+            if (closesClause(m_words[w]) && w > at) {
+                return false;
+            }
+        }
+        return false;
     }
 
     /// Whether a French or Spanish definite article, or a preposition joined to one, stands right before word `k`.
@@ -4948,6 +5211,16 @@ private:
                                               u"el mi su nuestro la le ma mon notre");
         static const WordSet running = wordSet(u"parked needs leaking leaks läuft lief springt arranca arrancaba "
                                                u"funciona démarre marche");
+        // "Der Audi von Hartmut", "la Renault de Pierre", "el Seat de Marta": the car someone owns, by their given
+        // name.
+        static const WordSet ofSomeone = wordSet(u"von de of");
+        if (k >= 1 && k + 2 < m_words.size() && articles().contains(key(m_words[k - 1])) && !m_words[k].possessive
+            && !m_words[k + 1].capitalised && ofSomeone.contains(key(m_words[k + 1])) && m_words[k + 2].capitalised
+            && m_lexicon.given.contains(key(m_words[k + 2])) && !m_lexicon.givenWords.contains(key(m_words[k + 2]))
+            && (k + 3 >= m_words.size() || !m_words[k + 3].capitalised)
+            && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)) {
+            return true;
+        }
         static const WordSet negations = wordSet(u"not no nicht ne n'");
         if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
             || !owners.contains(key(m_words[k - 1])) || m_words[k].possessive) {
@@ -4957,8 +5230,25 @@ private:
         if (at < m_words.size() && !m_words[at].capitalised && negations.contains(key(m_words[at]))) {
             ++at;
         }
-        return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
-            && running.contains(key(m_words[at]));
+        if (at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
+            && running.contains(key(m_words[at]))) {
+            return true;
+        }
+        // "The Tesla in the car park has been charging since Monday": where the car stands, then what it does.
+        static const WordSet standing = wordSet(u"in at on outside");
+        static const WordSet charging = wordSet(u"charging charged parked leaking");
+        if (m_profile != &profiles()[english] || at >= m_words.size() || !standing.contains(key(m_words[at]))) {
+            return false;
+        }
+        for (qsizetype w = at + 1; w < m_words.size() && w <= at + 7; ++w) {
+            if (m_words[w].capitalised || closesClause(m_words[w - 1])) {
+                return false;
+            }
+            if (charging.contains(key(m_words[w]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// The words of food and drink that follow a dish's or a maker's name ("hotpot", "cakes", "tarta").

@@ -853,6 +853,60 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
     });
 }
 
+// Firms, practices, clubs and schools no list knows, found by how office text names them: by a name before what they do
+// or play, after the kind one has and a comma, with the article a French or Spanish kind, "chez" or an English "at"
+// leaves them, behind the kind French, Spanish and German put first, by a saint in the possessive, or by what only a
+// firm does (bills, has prices, is joined). Beside each, what stays no firm: a department or a heading of common words,
+// someone's name, a town, a carrier a parcel goes with, a German adjective before a service, a car someone owns or that
+// is charging where it stands, a program that keeps skipping, a platform a shop is hosted on, a shop where goods are on
+// offer, and two names a conjunction and an article join.
+TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
+{
+    expectFound({
+        { u"We've moved the dog to Pellworth Vets, and the referral went to Trenace Valley Cardiology.",
+            { u"organization:Pellworth Vets"_qs, u"organization:Trenace Valley Cardiology"_qs } },
+        { u"Brindmoor Tennis Club opens at seven; Caddow Seafoods delivers on Fridays.",
+            { u"organization:Brindmoor Tennis Club"_qs, u"organization:Caddow Seafoods"_qs } },
+        { u"Le club a battu Nantour Handball dimanche.", { u"organization:Nantour Handball"_qs } },
+        { u"Please call Customer Care, and see Upcoming Events or the Tennis Club page.", {} },
+        { u"Anna Care signed the form.", { u"person:Anna Care"_qs } },
+        { u"Our wholesaler, Quillmoor, is late again; our choir, the Tarnby Harmonics, needs tenors.",
+            { u"organization:Quillmoor"_qs, u"organization:Tarnby Harmonics"_qs } },
+        { u"Our caterer, Janet, is late.", { u"person:Janet"_qs } },
+        { u"Unser Chor, der Liederkranz Obernau, sucht Stimmen.", { u"organization:Liederkranz Obernau"_qs } },
+        { u"Elle est adhérente à la mutuelle Entraide Vernay.", { u"organization:Entraide Vernay"_qs } },
+        { u"L'association Les Amis du Vieux Four organise une brocante.",
+            { u"organization:Les Amis du Vieux Four"_qs } },
+        { u"Je passe chez Les Délices de Maëlle avant de rentrer.", { u"organization:Les Délices de Maëlle"_qs } },
+        { u"The leaving do is at The Ploughshare in Thame, not at The Hague.",
+            { u"organization:The Ploughshare"_qs, u"place:Thame"_qs, u"place:The Hague"_qs } },
+        { u"Rechnung für Kita Sonnenhof; wir kaufen im Hofladen Wiesengrund.",
+            { u"organization:Kita Sonnenhof"_qs, u"organization:Hofladen Wiesengrund"_qs } },
+        { u"En Electrodomésticos Vidal me cambiaron la batidora.", { u"organization:Electrodomésticos Vidal"_qs } },
+        { u"Crónica: el Club Balonmano Tordesillas ganó el sábado.",
+            { u"organization:Club Balonmano Tordesillas"_qs } },
+        { u"My son goes to St Aldric's and loves it; we drove to St Ives.",
+            { u"organization:St Aldric's"_qs, u"place:St Ives"_qs } },
+        { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
+            { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
+        { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
+        { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
+            { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
+        { u"Die Praxis Dr. Ruhwald ist im Urlaub.", { u"organization:Praxis Dr. Ruhwald"_qs } },
+        { u"Le Service Client et la Logistique déménagent au 2e étage.", {} },
+        { u"Das Paket wurde mit DHL verschickt; the samples were sent by Siemens.", { u"organization:Siemens"_qs } },
+        { u"Tolle Beratung und schnelle Lieferung bei Müller Beratung.", { u"organization:Müller Beratung"_qs } },
+        { u"Der Audi von Hartmut steht in der Werkstatt.", { u"person:Hartmut"_qs } },
+        { u"The app keeps crashing and Spotify keeps skipping.", {} },
+        { u"We host the shop on Quorbix Cloud Services and buy the boxes from Quorbix Services.",
+            { u"organization:Quorbix Services"_qs } },
+        { u"Chez Vertbois, les fraises sont en promotion cette semaine.", {} },
+        { u"Chez Vertbois, on a signé le contrat hier.", { u"organization:Vertbois"_qs } },
+        { u"The Tesla in the visitor bay has been charging since noon. Tesla hired two engineers.",
+            { u"organization:Tesla"_qs } },
+    });
+}
+
 // German capitalises its nouns, and a few are spelt like towns or given names: after their article, or numbered like a
 // hall or a room, they are the nouns, as an unknown word numbered after "in" or "at" is a room or a gate; the same
 // word after a word that says a town follows, or a name with a number that goes on, stays a name.
