@@ -356,22 +356,25 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // with the same look-alikes once the dictionaries told names no list knows from common words, and at F2 0.899
     // once more languages' given names, lists of who was present, abbreviated titles and clubs were read, and at F2
     // 0.912 with the same look-alikes once a general gazetteer's towns and public birth records' given names were
-    // known, and at F2 0.916 once someone contacted was read as someone.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.91);
+    // known, at F2 0.916 once someone contacted was read as someone, and at F2 0.922 once small firms, clubs and
+    // practices were also found by how they are named.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.915);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
     // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
     // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
     // around them, more languages' given names were known and shops, dishes and machines were told from firms and
-    // towns, and at F2 0.967 with the same look-alikes once a general gazetteer's towns were known.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.96);
-    EXPECT_LE(fourthOffice.lookalikeRate(), 0.06);
-    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.06);
+    // towns, at F2 0.967 with the same look-alikes once a general gazetteer's towns were known, and at F2 0.971 with
+    // 4.8% once small firms, clubs and practices were also found by how they are named.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.965);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.055);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
-    // towns were known, and at F2 0.960 once a name in the possessive before a kind of place was read as the place.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.95);
+    // towns were known, at F2 0.960 once a name in the possessive before a kind of place was read as the place, and at
+    // F2 0.966 once small firms, clubs and practices were also found by how they are named.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.96);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
@@ -380,13 +383,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // known, at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker, and at F2
     // 0.833 once a name in the possessive before a kind of place was read as the place, and at F2 0.847 once a
     // signature after a dash, whose message a line quotes, who is to do an action and whom one contacts were read as
-    // people.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.84);
-    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.095);
+    // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.91);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
-    // at F2 0.813 once someone contacted was read as someone.
-    EXPECT_GE(validation.overall().f2(), 0.805);
+    // at F2 0.813 once someone contacted was read as someone, and at F2 0.837 with the same look-alikes once small
+    // firms, clubs and practices were also found by how they are named.
+    EXPECT_GE(validation.overall().f2(), 0.83);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
@@ -478,8 +482,9 @@ TEST(LinuxDetectionQuality, HeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 150);
 
     // This text is still short of the aims the first set meets (F2 0.97, at most 3% of the look-alikes flagged):
-    // measured at F2 0.955 and 4.9%, it is held a little under that, so that a regression shows.
-    EXPECT_GE(m.overall().f2(), 0.945);
+    // measured at F2 0.955 and 4.9%, and at F2 0.964 with the same look-alikes after towns, given names and firms were
+    // read more widely, it is held a little under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.955);
     EXPECT_LE(m.lookalikeRate(), 0.055);
     for (const auto& [kind, byLanguage] : m.scores) {
         for (const auto& [language, score] : byLanguage) {
@@ -501,8 +506,9 @@ TEST(LinuxDetectionQuality, SecondHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 250);
 
     // The aims are F2 0.97 and at most 2% of the look-alikes flagged as anything but an amount of money; this text
-    // is far short of them: measured at F2 0.878 and 11.9%, it is held just under that, so that a regression shows.
-    EXPECT_GE(m.overall().f2(), 0.87);
+    // is far short of them: measured at F2 0.878 and 11.9%, and at F2 0.894 with the same look-alikes after towns,
+    // given names and firms were read more widely, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.885);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.125);
 }
 
@@ -516,8 +522,25 @@ TEST(LinuxDetectionQuality, ThirdHeldOutOfficeTextNeverTunedOn)
         measureHeldOut(u"heldout-office-3.txt"_qs, 400, "third held-out office text", "third held-out office text", m));
     ASSERT_GE(m.lookalikes, 350);
 
-    // Far short of the aims as well: measured once, at F2 0.829 and 7.1%, it is held just under that, so that a
-    // regression shows.
+    // Far short of the aims as well: measured at F2 0.829 and 7.1%, and at F2 0.844 and 6.9% after towns, given names
+    // and firms were read more widely, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.835);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.075);
+}
+
+// A fourth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
+// validation set of the same plan with other people, firms and places: small firms, clubs, practices and charities
+// named without a legal suffix, villages and streets in running text, nicknames and particles, and goods, plans and
+// characters named like people or towns. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, FourthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-4.txt"_qs, 300, "fourth held-out office text", "fourth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 300);
+
+    // Measured once, at F2 0.829 and 6.8% (its validation twin at F2 0.837 and 6.0%): far short of the aims, it is held
+    // just under that, so that a regression shows.
     EXPECT_GE(m.overall().f2(), 0.82);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.075);
 }
