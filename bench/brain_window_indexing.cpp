@@ -478,16 +478,21 @@ void registerLargeFolders()
             ->ArgName("files")
             ->Arg(files)
             ->Apply(oneRunEach);
+        benchmark::RegisterBenchmark("IndexTheFolderHeadless", IndexTheFolderHeadlessRedacted)
+            ->ArgNames({ "files", "redaction" })
+            ->Args({ files, 1 })
+            ->Apply(oneRunEach);
         benchmark::RegisterBenchmark("IndexTheFolderHeadlessFullText", IndexTheFolderHeadlessFullText)
             ->ArgName("files")
             ->Arg(files)
             ->Apply(oneRunEach);
     }
+    // The window's runs read the redaction switch as their third argument.
     benchmark::RegisterBenchmark("AddAFolderThroughTheBrainWindow", AddAFolderThroughTheBrainWindow)
-        ->ArgNames({ "files", "embeddings" })
-        ->Args({ 3000, 0 })
-        ->Args({ 3000, 1 })
-        ->Args({ 10000, 1 })
+        ->ArgNames({ "files", "embeddings", "redaction" })
+        ->Args({ 3000, 0, 1 })
+        ->Args({ 3000, 1, 1 })
+        ->Args({ 10000, 1, 1 })
         ->Apply(oneRunEach);
 }
 
