@@ -31,7 +31,7 @@ void TurnOrder::Place::giveBack()
 
 void TurnOrder::Place::giveBack(int step)
 {
-    if (step >= 0 && size_t(step) < m_line->wholeQueue()) {
+    if (!m_holdsSteps && step >= 0 && size_t(step) < m_line->wholeQueue()) {
         giveBackIn(size_t(step));
     }
 }

@@ -45,6 +45,10 @@ public:
         void giveBack();
         /// Lets the later places take `step`. Harmless when repeated.
         void giveBack(int step);
+        /// From now on the later places take a step only once this one is given back as a whole:
+        /// for a place that several pieces of work share, none of which may let a later place past
+        /// a step before all of them are.
+        void holdStepsToTheEnd() { m_holdsSteps = true; }
 
     private:
         QCoro::Task<void> reachedIn(size_t queue);
@@ -54,6 +58,7 @@ public:
         quint64 m_number;
         /// Per queue of the line (its steps, then the whole place).
         std::vector<bool> m_givenBack;
+        bool m_holdsSteps = false;
     };
 
     /// The next place in line.

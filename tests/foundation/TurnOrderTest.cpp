@@ -114,6 +114,19 @@ TEST(TurnOrder, AStepGoesOnceTheEarlierPlacesArePastIt)
     EXPECT_EQ(reached.last(), QStringLiteral("second whole"));
     EXPECT_TRUE(third->hasReached(7)) << "a step the line does not keep";
 
+    // A place that holds its steps to the end lets no one past a step before it is back as a whole.
+    auto fourth = line->take();
+    auto fifth = line->take();
+    fourth->holdStepsToTheEnd();
+    detach(noteWhenStepReached(fifth, 0, &reached, QStringLiteral("fifth making")), QStringLiteral("turn"));
+    third->giveBack();
+    fourth->giveBack(0);
+    settle();
+    EXPECT_NE(reached.last(), QStringLiteral("fifth making")) << "went past a step held to the end";
+    fourth->giveBack();
+    settle();
+    EXPECT_EQ(reached.last(), QStringLiteral("fifth making"));
+
     auto plain = std::make_shared<TurnOrder>();
     auto ahead = plain->take();
     auto behind = plain->take();

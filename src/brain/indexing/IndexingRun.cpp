@@ -673,6 +673,14 @@ QCoro::Task<QList<QUuid>> triage(
             }
         });
     }
+    // Each group, and each web page, is indexed by a call of its own, all in the batch's place: with
+    // more than one, the next batch makes its texts ready and sends them only once the whole batch
+    // has, so no call of this one comes after it.
+    const qsizetype calls = groups.size() - (groups.contains(UploadType::WebURL) ? 1 : 0)
+        + groups.value(UploadType::WebURL).size() + integrationGroups.size();
+    if (batch->turn && calls > 1) {
+        batch->turn->holdStepsToTheEnd();
+    }
     std::vector<QCoro::Task<void>> work;
     if (!gone.isEmpty()) {
         work.push_back(removeGone(state, gone, batch));
