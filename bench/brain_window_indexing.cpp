@@ -54,6 +54,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <string_view>
@@ -138,12 +139,13 @@ QStringList writeNotes(const QString& folder, int count)
 
 const QString embeddingModel = QStringLiteral("local-embedder");
 
-/// The user's own OpenAI-compatible server: one vector per text, drawn from the text's MD5.
-void serveEmbeddings(test::ScriptedServer& server)
+/// The user's own OpenAI-compatible server: one vector per text, drawn from the text's MD5, answered
+/// `answerAfter` after the request came (at once unless given).
+void serveEmbeddings(test::ScriptedServer& server, std::chrono::milliseconds answerAfter = {})
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-embedder","object":"model"}]})"));
-    server.respond("POST", QStringLiteral("/v1/embeddings"), [](const test::RecordedRequest& request) {
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [answerAfter](const test::RecordedRequest& request) {
         const QJsonArray input = QJsonDocument::fromJson(request.body).object().value(u"input").toArray();
         QByteArray body = R"({"object":"list","model":"local-embedder","data":[)";
         for (qsizetype i = 0; i < input.size(); ++i) {
@@ -156,7 +158,9 @@ void serveEmbeddings(test::ScriptedServer& server)
             body += "]}";
         }
         body += R"(],"usage":{"prompt_tokens":0,"total_tokens":0}})";
-        return test::ScriptedResponse::json(body);
+        test::ScriptedResponse reply = test::ScriptedResponse::json(body);
+        reply.delay = answerAfter;
+        return reply;
     });
 }
 
@@ -255,7 +259,8 @@ sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*&
     return offer;
 }
 
-void AddAFolderThroughTheBrainWindow(benchmark::State& state)
+/// `serverTime`: how long the server takes over each request.
+void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime)
 {
     const int files = int(state.range(0));
     const bool indexed = state.range(1) == 1;
@@ -273,7 +278,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
         const QString folder = home.filePath(QStringLiteral("Notes"));
         const QStringList chosen = writeNotes(folder, files);
         test::ScriptedServer server;
-        serveEmbeddings(server);
+        serveEmbeddings(server, serverTime);
         TestPlatformServices doubles = makeTestPlatformServices();
         AppEnvironment environment = indexed
             ? test::composeOffline(test::machineOverHome(home, doubles.services, server.baseUrl()))
@@ -362,6 +367,18 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     state.counters["idle_longest_gap_ms"] = idleStallMs;
     state.counters["idle_busy_share"] = idleBusyShare / n;
 }
+
+void AddAFolderThroughTheBrainWindow(benchmark::State& state)
+{
+    addAFolder(state, std::chrono::milliseconds(0));
+}
+
+/// The fourth argument: the milliseconds the server takes over each request, as a model that
+/// computes its vectors does.
+void AddAFolderThroughTheBrainWindowAtASlowServer(benchmark::State& state)
+{
+    addAFolder(state, std::chrono::milliseconds(state.range(3)));
+}
 QCoro::Task<std::optional<IndexingReport>> headlessReport(bench::HeadlessIndexing asked)
 {
     auto indexing = bench::indexFolderHeadless(std::move(asked));
@@ -374,7 +391,8 @@ QCoro::Task<std::optional<IndexingReport>> headlessReport(bench::HeadlessIndexin
 /// brain controller gives such brains. `redacted`: the embedding texts leave redacted as the program's brain window
 /// sends them with redaction on, by the program's own redaction (composed as main() composes it, over a home of the
 /// bench's), so the two runs do the same work.
-void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false)
+void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
+    std::chrono::milliseconds serverTime = std::chrono::milliseconds(0))
 {
     const int files = int(state.range(0));
     double wallSeconds = 0;
@@ -384,7 +402,7 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false)
         const QString folder = home.filePath(QStringLiteral("Notes"));
         writeNotes(folder, files);
         test::ScriptedServer server;
-        serveEmbeddings(server);
+        serveEmbeddings(server, serverTime);
         bench::HeadlessIndexing asked { folder, home.filePath(QStringLiteral("brain")), server.baseUrl().toString(),
             embeddingModel, aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-key") };
         if (!indexed) {
@@ -441,6 +459,12 @@ void IndexTheFolderHeadlessFullText(benchmark::State& state)
     indexHeadless(state, false);
 }
 
+/// Second argument: redaction; third: the milliseconds the server takes over each request.
+void IndexTheFolderHeadlessAtASlowServer(benchmark::State& state)
+{
+    indexHeadless(state, true, state.range(1) == 1, std::chrono::milliseconds(state.range(2)));
+}
+
 void oneRunEach(benchmark::internal::Benchmark* run)
 {
     run->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -467,6 +491,20 @@ BENCHMARK(AddAFolderThroughTheBrainWindow)
     ->ArgsProduct({ { 250, 1000, 2000 }, { 0, 1 }, { 1 } })
     ->Args({ 1000, 1, 0 })
     ->Args({ 10000, 0, 1 })
+    ->Apply(oneRunEach);
+
+// A server that takes 10 ms over each request: what the run does between two requests (reading,
+// cutting and redacting the next batch, writing the last) either waits its turn behind each answer
+// or is done while the server works, which a server answering at once cannot show.
+BENCHMARK(IndexTheFolderHeadlessAtASlowServer)
+    ->Name("IndexTheFolderHeadless")
+    ->ArgNames({ "files", "redaction", "server_ms" })
+    ->ArgsProduct({ { 1000 }, { 0, 1 }, { 10 } })
+    ->Apply(oneRunEach);
+BENCHMARK(AddAFolderThroughTheBrainWindowAtASlowServer)
+    ->Name("AddAFolderThroughTheBrainWindow")
+    ->ArgNames({ "files", "embeddings", "redaction", "server_ms" })
+    ->ArgsProduct({ { 1000 }, { 1 }, { 0, 1 }, { 10 } })
     ->Apply(oneRunEach);
 
 /// With "--large_folders": the folders whose cost per file, set beside the 1,000-file run's, shows
