@@ -174,6 +174,17 @@ protected:
         brain = *brains->selectedBrain.get();
     }
 
+    /// The texts of the embedding requests the run made, in the order they came.
+    QStringList textsSentByTheRun(const test::ScriptedServer& server) const
+    {
+        const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
+        QStringList sent;
+        for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
+            sent += inputsOf(*request);
+        }
+        return sent;
+    }
+
     /// The brain's chunk store as its files hold it now.
     std::shared_ptr<VectorStore> storeOf(const BrainItemNew& brain) const
     {
@@ -304,12 +315,9 @@ TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBat
     BrainItemNew brain;
     ASSERT_NO_FATAL_FAILURE(indexNotes(
         server, notes, AIProviderEnum::openAI, "text-embedding-3-small", BrainSmartRedactionMode::useGlobal, brain));
-    const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
-    ASSERT_GT(indexed.size() - sentBefore, 1u) << "the chunks went in more than one request";
-    QStringList sent;
-    for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
-        sent += inputsOf(*request);
-    }
+    ASSERT_GT(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size() - sentBefore, 1u)
+        << "the chunks went in more than one request";
+    const QStringList sent = textsSentByTheRun(server);
     const auto store = storeOf(brain);
     const DocumentList chunks = store->documents();
     ASSERT_EQ(sent.size(), chunks.size());
@@ -352,12 +360,9 @@ TEST_F(EmbeddingRedactionAcrossBatchesTest, AServerOfTheUsersOwnGetsTheChunksAsR
     BrainItemNew brain;
     ASSERT_NO_FATAL_FAILURE(indexNotes(
         server, plotNotes(), AIProviderEnum::lmStudio, "local-embedder", BrainSmartRedactionMode::useGlobal, brain));
-    const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
-    ASSERT_GT(indexed.size() - sentBefore, 2u) << "the chunks went in more than two requests";
-    QStringList sent;
-    for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
-        sent += inputsOf(*request);
-    }
+    ASSERT_GT(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size() - sentBefore, 2u)
+        << "the chunks went in more than two requests";
+    const QStringList sent = textsSentByTheRun(server);
     const auto store = storeOf(brain);
     const DocumentList chunks = store->documents();
     store->close();

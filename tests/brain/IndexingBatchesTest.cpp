@@ -185,6 +185,19 @@ protected:
     /// The number `numbered` gave a request's text.
     static int numberOf(const QStringList& texts) { return texts.join(u' ').section(u'#', -1).toInt(); }
 
+    /// The run indexed the first `count` notes of its order and left the others as not indexed.
+    void expectOnlyTheFirstIndexed(int count)
+    {
+        EXPECT_EQ(report->value()->indexed, count);
+        const QList<int> order = notesInRunOrder();
+        ASSERT_EQ(order.size(), 8);
+        EXPECT_EQ(notesInTheBrain(), order.mid(0, count));
+        for (const int note : order.mid(count)) {
+            SCOPED_TRACE(note);
+            EXPECT_EQ(status(note), rawValue(FileLoadedType::NotIndexed));
+        }
+    }
+
     /// Answers the requests one at a time as they come, until the run reports; never more than one
     /// request waits.
     void answerInTurn()
@@ -320,14 +333,7 @@ TEST_F(IndexingBatchesTest, APauseStartsNoFurtherBatch)
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(report->value().ok());
-    EXPECT_EQ(report->value()->indexed, 4);
-    const QList<int> order = notesInRunOrder();
-    ASSERT_EQ(order.size(), 8);
-    EXPECT_EQ(notesInTheBrain(), order.mid(0, 4));
-    for (const int note : order.mid(4)) {
-        SCOPED_TRACE(note);
-        EXPECT_EQ(status(note), rawValue(FileLoadedType::NotIndexed));
-    }
+    expectOnlyTheFirstIndexed(4);
 }
 
 // The next batch for a server of the user's own is read and made ready to send while the one before
@@ -412,14 +418,7 @@ TEST_F(IndexingBatchesTest, APauseSendsNothingOfTheBatchMadeReadyBehindTheOneInF
     answerInTurn();
     ASSERT_TRUE(report->value().ok()) << report->value().error().describe().toStdString();
     EXPECT_EQ(embedder->asked().size(), 1u) << "a request went after the pause";
-    EXPECT_EQ(report->value()->indexed, 1);
-    const QList<int> order = notesInRunOrder();
-    ASSERT_EQ(order.size(), 8);
-    EXPECT_EQ(notesInTheBrain(), order.mid(0, 1));
-    for (const int note : order.mid(1)) {
-        SCOPED_TRACE(note);
-        EXPECT_EQ(status(note), rawValue(FileLoadedType::NotIndexed));
-    }
+    expectOnlyTheFirstIndexed(1);
 }
 
 } // namespace corvane::indexing_batches_test
