@@ -379,11 +379,11 @@ void AddAFolderThroughTheBrainWindowAtASlowServer(benchmark::State& state)
 {
     addAFolder(state, std::chrono::milliseconds(state.range(3)));
 }
-QCoro::Task<std::optional<IndexingReport>> headlessReport(bench::HeadlessIndexing asked)
+QCoro::Task<std::optional<bench::HeadlessRun>> headlessRun(bench::HeadlessIndexing asked)
 {
     auto indexing = bench::indexFolderHeadless(std::move(asked));
-    const Result<bench::HeadlessRun> run = co_await std::move(indexing);
-    co_return run ? std::optional<IndexingReport>(run->report) : std::nullopt;
+    Result<bench::HeadlessRun> run = co_await std::move(indexing);
+    co_return run ? std::optional<bench::HeadlessRun>(std::move(*run)) : std::nullopt;
 }
 
 /// The same folder into a brain of the same kind by the same pipeline without the window (for an embedding brain,
@@ -396,6 +396,7 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
 {
     const int files = int(state.range(0));
     double wallSeconds = 0;
+    double serverIdle = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -424,9 +425,10 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        const std::optional<IndexingReport> report = QCoro::waitFor(headlessReport(std::move(asked)));
+        const std::optional<bench::HeadlessRun> run = QCoro::waitFor(headlessRun(std::move(asked)));
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         state.PauseTiming();
+        const std::optional<IndexingReport> report = run ? std::optional<IndexingReport>(run->report) : std::nullopt;
         if (!report || report->indexed != files) {
             state.SkipWithError("the folder was not indexed");
             return;
@@ -436,11 +438,15 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
             return;
         }
         wallSeconds += wall;
+        serverIdle += 1.0 - double(IndexingTimings::unionOf(*run->waits).count()) / 1e9 / wall;
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
     state.counters["wall_s"] = wallSeconds / n;
     state.counters["ms_per_file"] = wallSeconds / n / files * 1e3;
+    // The share of the run during which no request was with the server: what the pipeline does in
+    // series with the requests (a full-text brain asks for nothing: 1).
+    state.counters["server_idle_share"] = serverIdle / n;
 }
 
 void IndexTheFolderHeadless(benchmark::State& state)
