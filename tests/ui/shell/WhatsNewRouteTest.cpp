@@ -85,4 +85,36 @@ TEST(WhatsNewRoute, TheMenuShowsTheNotesOnRequestAndRecordsNothing)
     EXPECT_EQ(synced.keys(), recorded) << "the request records nothing";
 }
 
+// The notes that came by themselves are the one sheet: the menu's "What's New" asked while they are
+// up opens no second sheet, and closing them records the version as seen.
+TEST(WhatsNewRoute, TheMenuAskedWhileTheNotesAreUpOpensNoSecondSheet)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QString versionBefore = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(u"11.8106"_s);
+    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationVersion(versionBefore); });
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    WhatsNewDialog* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }));
+
+    ASSERT_NE(shell.statusBar(), nullptr);
+    status_menu_steps::trigger(*shell.statusBar(), { u"What's New"_s });
+    QCoreApplication::processEvents();
+    const QList<WhatsNewDialog*> sheets = main->window()->findChildren<WhatsNewDialog*>();
+    ASSERT_EQ(sheets.size(), 1) << "one sheet at a time";
+    EXPECT_EQ(sheets.first(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<WhatsNewDialog>(); }));
+    SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
+    EXPECT_EQ(synced.stringValue(u"WhatsNewKit.11.8106.0"_s), u"11.8106.0")
+        << "the sheet shown was the one that records";
+}
+
 } // namespace corvane::ui::whats_new_route_test
