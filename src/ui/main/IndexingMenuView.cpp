@@ -292,12 +292,14 @@ IndexingMenuView::IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget
     m_filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_listView = new QListView(this);
     m_listView->setObjectName(QStringLiteral("indexingList"));
-    m_listView->setModel(m_files);
+    // Set up before it has rows: a list given its scroll mode over a model lays every row out at
+    // once, which the first show does again; a card made halfway through a large run paid twice.
     m_listView->setUniformItemSizes(true);
     m_listView->setSelectionMode(QAbstractItemView::NoSelection);
     m_listView->setFocusPolicy(Qt::NoFocus);
     m_listView->setFrameShape(QFrame::NoFrame);
     m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_listView->setModel(m_files);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->setMaximumHeight(280);
     m_listView->viewport()->setAutoFillBackground(false);
