@@ -54,6 +54,43 @@ protected:
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
     }
 
+    /// The main window of `shell` with a new brain, "Harbour", open in it.
+    void openHarbour(ApplicationShell& shell, LumenoMainView*& main, BrainViewModel*& brains)
+    {
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+        brains = shell.delegate().brains();
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Harbour")));
+    }
+
+    /// Indexes a note into the open brain, "Harbour", and waits for the run's toast over `window`;
+    /// none, with the failure told, when the run did not start or no toast came.
+    LumenoErrorItemView* indexNoteAndAwaitToast(BrainViewModel& brains, QWidget* window)
+    {
+        const QString note
+            = writeNote(QStringLiteral("ferries.txt"), "The last ferry leaves the north pier at ten in the evening.");
+        if (note.isEmpty()) {
+            ADD_FAILURE() << "the note could not be written";
+            return nullptr;
+        }
+        const IndexingStartOutcome outcome = QCoro::waitFor(brains.startIndexing({ note }));
+        if (outcome.kind != IndexingStartOutcome::Kind::Started) {
+            ADD_FAILURE() << "the run did not start: " << outcome.reason.toStdString();
+            return nullptr;
+        }
+        LumenoErrorItemView* toast = nullptr;
+        const bool shown = processEventsUntil([&] {
+            toast = nullptr;
+            for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
+                const bool indexed = card->item().message == QStringLiteral("Successfully indexed 1 file in Harbour");
+                toast = indexed && card->isVisible() && card->height() > 0 ? card : toast;
+            }
+            return toast != nullptr;
+        });
+        EXPECT_TRUE(shown) << "no toast came";
+        QCoreApplication::processEvents();
+        return toast;
+    }
+
     QTemporaryDir files;
 };
 
@@ -129,30 +166,16 @@ TEST_F(BrainNoticeRoute, TheIndexedToastLeavesTheChatHeadersButtonsClickable)
 {
     ApplicationShell shell(application(), environment());
     LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Harbour")));
+    BrainViewModel* brains = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
     ASSERT_TRUE(shell.delegate().chatThreads().ops().startNewChat().ok());
     QWidget* window = main->window();
     UnifiedChatHeaderView* header = nullptr;
     ASSERT_TRUE(
         processEventsUntil([&] { return (header = main_window_steps::visibleIn<UnifiedChatHeaderView>(window)); }));
 
-    const QString note
-        = writeNote(QStringLiteral("ferries.txt"), "The last ferry leaves the north pier at ten in the evening.");
-    ASSERT_FALSE(note.isEmpty());
-    const IndexingStartOutcome outcome = QCoro::waitFor(brains->startIndexing({ note }));
-    ASSERT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started) << outcome.reason.toStdString();
-    LumenoErrorItemView* toast = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        toast = nullptr;
-        for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
-            const bool indexed = card->item().message == QStringLiteral("Successfully indexed 1 file in Harbour");
-            toast = indexed && card->isVisible() && card->height() > 0 ? card : toast;
-        }
-        return toast != nullptr;
-    }));
-    QCoreApplication::processEvents();
+    LumenoErrorItemView* toast = indexNoteAndAwaitToast(*brains, window);
+    ASSERT_NE(toast, nullptr);
 
     const QRect toastArea(toast->mapTo(window, QPoint(0, 0)), toast->size());
     const QRect headerArea(header->mapTo(window, QPoint(0, 0)), header->size());
@@ -181,9 +204,8 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
 {
     ApplicationShell shell(application(), environment());
     LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Harbour")));
+    BrainViewModel* brains = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
     QWidget* window = main->window();
     const auto shownCards = [window] {
         QList<LumenoErrorItemView*> shown;
@@ -249,25 +271,11 @@ TEST_F(BrainNoticeRoute, TheIndexedToastsCloseButtonIsAGreyDiscUnderAWhiteCross)
 {
     ApplicationShell shell(application(), environment());
     LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Harbour")));
+    BrainViewModel* brains = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
     QWidget* window = main->window();
-    const QString note
-        = writeNote(QStringLiteral("ferries.txt"), "The last ferry leaves the north pier at ten in the evening.");
-    ASSERT_FALSE(note.isEmpty());
-    const IndexingStartOutcome outcome = QCoro::waitFor(brains->startIndexing({ note }));
-    ASSERT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started) << outcome.reason.toStdString();
-    LumenoErrorItemView* toast = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        toast = nullptr;
-        for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
-            const bool indexed = card->item().message == QStringLiteral("Successfully indexed 1 file in Harbour");
-            toast = indexed && card->isVisible() && card->height() > 0 ? card : toast;
-        }
-        return toast != nullptr;
-    }));
-    QCoreApplication::processEvents();
+    LumenoErrorItemView* toast = indexNoteAndAwaitToast(*brains, window);
+    ASSERT_NE(toast, nullptr);
     QToolButton* close = toast->closeButton();
     ASSERT_EQ(close->size(), QSize(18, 18));
     const QRect area(close->mapTo(window, QPoint(0, 0)), close->size());
