@@ -186,6 +186,97 @@ TEST(SupportRoute, TheQuestionsLeaveRedactedAndALaterAnswerShowsTheNameOfAnEarli
         screen->rows().last()->reply()->toPlainText().trimmed(), u"Thomas Schneider can open Settings, then Sync."_s);
 }
 
+// A ticket filed from the pane after a conversation: what reaches the service quotes the
+// conversation with the stamps the program wrote, unchanged, while the names and the address the
+// user wrote leave as the same placeholders the questions left with. The address typed for the
+// answer is the service's to write back to, and goes as typed.
+TEST(SupportRoute, ATicketQuotesTheConversationWithItsStampsAndTheUsersWordsRedacted)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    // The service names back what the question named; it runs on the server's threads.
+    server.respond("POST", u"/support/chat"_s, [](const test::RecordedRequest& request) {
+        const QString message = QString::fromStdString(
+            nlohmann::json::parse(request.body.toStdString(), nullptr, false).value("message", std::string()));
+        QStringList named;
+        auto found = QRegularExpression(u"\\b(PERSON|EMAIL)_\\d+\\b"_s).globalMatch(message);
+        while (found.hasNext()) {
+            named << found.next().captured();
+        }
+        const std::string output = QString(u"Noted about "_s + named.join(u", "_s) + u"."_s).toStdString();
+        return test::ScriptedResponse::json(
+            QByteArray::fromStdString(nlohmann::json { { "threadId", "T-1" }, { "output", output } }.dump()));
+    });
+    server.on("POST", u"/support/ticket"_s,
+        test::ScriptedResponse::json(R"({"accepted":["help@example.test"],"rejected":[],"ehlo":["PIPELINING"],)"
+                                     R"("envelopeTime":1,"messageTime":1,"messageSize":10,"response":"250 OK",)"
+                                     R"("envelope":{"from":"a@example.test","to":["help@example.test"]},)"
+                                     R"("messageId":"<ticket-1@example.test>"})"));
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    defaults.setValue(support::supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/support/"_s));
+    defaults.setValue(support::supportSettings::accessValue, u"ACCESSVA"_s);
+    defaults.setValue(support::supportSettings::tokenPrefix, u"CORVAN:"_s);
+    defaults.setValue(support::supportSettings::tokenSalt, u"saltsaltsaltsaltX"_s);
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QTest::mouseClick(main->sidebar()->supportButton(), Qt::LeftButton);
+    SupportChatScreenView* screen = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (screen = program_over_home::findVisibleAnywhere<SupportChatScreenView>()); }));
+    screen->input()->setFocus();
+    QTest::keyClicks(screen->input(), u"My colleague Thomas Schneider (thomas.schneider@example.com) cannot sync."_s);
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 2; }));
+    QTest::keyClicks(screen->input(), u"What should Thomas Schneider do?"_s);
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 4; }));
+    ASSERT_NE(screen->rows().last()->reply(), nullptr);
+    EXPECT_EQ(screen->rows().last()->reply()->toPlainText().trimmed(), u"Noted about Thomas Schneider."_s);
+
+    QTest::mouseClick(screen->createTicketButton(), Qt::LeftButton);
+    CreateTicketView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = screen->ticketSheet()) && sheet->isVisible(); }));
+    const QString quoted = sheet->descriptionField()->toPlainText();
+    QTest::keyClicks(sheet->emailField(), u"walker@example.org"_s);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->submitButton()->isEnabled(); }));
+    QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->doneButton() && sheet->doneButton()->isVisible(); }));
+
+    const auto chats = server.requestsTo("POST", u"/support/chat"_s);
+    ASSERT_EQ(chats.size(), 2u);
+    const std::string asked
+        = nlohmann::json::parse(chats[0].body.toStdString(), nullptr, false).value("message", std::string());
+    EXPECT_EQ(asked, "My colleague PERSON_1 (EMAIL_1) cannot sync.");
+    const auto tickets = server.requestsTo("POST", u"/support/ticket"_s);
+    ASSERT_EQ(tickets.size(), 1u);
+    const nlohmann::json ticket = nlohmann::json::parse(tickets[0].body.toStdString(), nullptr, false);
+    EXPECT_EQ(ticket.value("email", std::string()), "walker@example.org");
+    const QString body = QString::fromStdString(ticket.value("body", std::string()));
+    // The quoted conversation as the sheet showed it, the user's values replaced as in the questions.
+    QString expected = quoted;
+    expected.replace(u"Thomas Schneider"_s, u"PERSON_1"_s).replace(u"thomas.schneider@example.com"_s, u"EMAIL_1"_s);
+    EXPECT_TRUE(body.startsWith(expected)) << body.toStdString() << "\n---\n" << expected.toStdString();
+    // Every stamp the program wrote leaves as written: "[<date>, <time>] User:" and "... Support:".
+    const QRegularExpression stamp(u"^\\[[^\\]]+\\] (User|Support):"_s, QRegularExpression::MultilineOption);
+    QStringList stamps;
+    for (auto it = stamp.globalMatch(quoted); it.hasNext();) {
+        stamps << it.next().captured();
+    }
+    ASSERT_EQ(stamps.size(), 4) << quoted.toStdString();
+    for (const QString& written : std::as_const(stamps)) {
+        EXPECT_TRUE(body.contains(written)) << written.toStdString() << "\n" << body.toStdString();
+    }
+    for (const char* value : { "Thomas", "Schneider", "thomas.schneider@example.com" }) {
+        EXPECT_FALSE(body.contains(QString::fromUtf8(value))) << value << "\n" << body.toStdString();
+    }
+    EXPECT_TRUE(body.contains(u"--- Recent Conversation History ---"_s));
+    EXPECT_TRUE(body.contains(u"--- System Information ---"_s));
+}
+
 TEST(SupportRoute, OpenInWindowShowsTheSameConversationInTheSupportWindow)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
