@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -567,6 +568,13 @@ TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
     EXPECT_EQ(sheet.message()->text(), QStringLiteral("To share Brain, you need to index files in Brain."));
 }
 
+/// Holds back the deletion an object was given to the loop, as a loop that has not got round to it.
+class DeletionHeldBack : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::DeferredDelete; }
+};
+
 TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
 {
     defaults->remove(mainwindow::keys::userRole);
@@ -597,7 +605,17 @@ TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
     QTest::keyClicks(sheet->customRoleField(), QStringLiteral(" Beekeeper "));
     EXPECT_TRUE(sheet->saveButton()->isEnabled());
     corvane::test::view_checks::checkedShot(sheet, artifact(QStringLiteral("main-window-role-sheet.png")));
+    // From the moment the sheet goes its scrim lets the user's clicks through to the window, not
+    // only once the loop gets round to deleting it (a busy or nested loop may take long to).
+    QPointer<QWidget> scrim = view.findChild<QWidget*>(QStringLiteral("sheetScrim"));
+    ASSERT_NE(scrim, nullptr);
+    DeletionHeldBack held;
+    scrim->installEventFilter(&held);
     sheet->saveButton()->click();
+    ASSERT_TRUE(processEventsUntil([&] { return view.roleSheet() == nullptr; }));
+    ASSERT_NE(scrim, nullptr);
+    EXPECT_FALSE(scrim->isVisible());
+    EXPECT_NE(view.childAt(view.rect().center()), scrim.data());
     settle();
     EXPECT_EQ(chat.role, QStringLiteral("Beekeeper"));
     EXPECT_EQ(defaults->stringValue(mainwindow::keys::userRole), QStringLiteral(" Beekeeper "));
