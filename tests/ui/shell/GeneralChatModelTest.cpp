@@ -8,9 +8,12 @@
 #include "ProgramOverHome.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainFileGraph.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingVocabulary.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
 #include "chat/ViewModel.h"
@@ -504,8 +507,9 @@ protected:
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        // Stored as the text the setting holds, so the catalogue is asked of the scripted server.
         e.defaults->setValue(
-            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")).toString());
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
         ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
             ProviderMeta { server.baseUrl().toString(), QStringLiteral("azure-key") }, azure)));
@@ -555,6 +559,38 @@ TEST_F(AzureChatTest, AMessageSentWhileTheConnectionIsStillReadWaitsForIt)
     doubles.secrets->answer();
     expectAnsweredByTheDeployment();
 }
+
+struct SlowCatalogueCase
+{
+    const char* name;
+    int status;
+    QByteArray body;
+};
+
+class SlowCatalogueTest : public AzureChatTest, public ::testing::WithParamInterface<SlowCatalogueCase>
+{
+};
+
+// A message sent right after launch, while the model catalogue (whose answer the services' set-up
+// follows) is still on its way, waits for the set-up instead of being told that no model is set
+// up; a catalogue that fails still lets the set-up run.
+TEST_P(SlowCatalogueTest, AMessageSentBeforeTheServicesAreSetUpWaitsForThem)
+{
+    test::ScriptedResponse catalogue = test::ScriptedResponse::json(GetParam().body, GetParam().status);
+    catalogue.delay = std::chrono::milliseconds(3000);
+    server.on("GET", QStringLiteral("/catalogue.json"), catalogue);
+    ASSERT_NO_FATAL_FAILURE(launchOnAzure());
+    const ModelPreference deployment { azure, QStringLiteral("gpt-4o-deploy") };
+    ASSERT_EQ(shell->delegate().environment().sharedProviders->getProvider(deployment), nullptr)
+        << "the catalogue answered before the message could be sent";
+    ASSERT_NO_FATAL_FAILURE(send(QStringLiteral("Hello there")));
+    expectAnsweredByTheDeployment();
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralChatModelTest, SlowCatalogueTest,
+    ::testing::Values(SlowCatalogueCase { "CatalogueArrives", 200, "[]" },
+        SlowCatalogueCase { "CatalogueFails", 503, R"({"error":"unavailable"})" }),
+    [](const ::testing::TestParamInfo<SlowCatalogueCase>& info) { return std::string(info.param.name); });
 
 struct AccountErrorCase
 {
