@@ -72,21 +72,25 @@ const QString generatedTitle = QStringLiteral("A friendly greeting");
 
 /// The user's own OpenAI-style server: streamed answers for the chat, the title for the title
 /// request and an empty list for the program's helper steps. With `proseChoice`, a model asked to
-/// choose the agent's tool answers the question in prose instead, as small models often do.
+/// choose the agent's tool answers the question in prose instead, as small models often do. A
+/// `titleStatus` other than 200 fails the title request with that status.
 void serveOwnServer(test::ScriptedServer& server, std::optional<std::string> proseChoice = std::nullopt,
-    std::string titleReply = generatedTitle.toStdString())
+    std::string titleReply = generatedTitle.toStdString(), int titleStatus = 200)
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(
             R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
     server.respond("POST", QStringLiteral("/v1/chat/completions"),
-        [proseChoice, titleReply](const test::RecordedRequest& request) {
+        [proseChoice, titleReply, titleStatus](const test::RecordedRequest& request) {
             const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
             const bool streamed = body.is_object() && body.value("stream", false);
             if (proseChoice && !streamed && request.body.contains("Available tools:")) {
                 return test::ScriptedResponse::chatCompletion(*proseChoice);
             }
             const bool title = request.body.contains("You write short titles");
+            if (title && titleStatus != 200) {
+                return test::ScriptedResponse::json(R"({"error":{"message":"overloaded"}})", titleStatus);
+            }
             const std::string text = title ? titleReply : answer.toStdString();
             if (!streamed) {
                 nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
@@ -933,6 +937,61 @@ TEST_F(GeneralChatModelTest, TheAccountErrorCardShowsItsTitleAndTheProvidersWord
         EXPECT_TRUE(card->grab().save(corvane::test::view_checks::artifactPath(name + QStringLiteral("-card.png"))));
     }
 }
+
+struct UntitledCase
+{
+    const char* name;
+    std::string titleReply;
+    int titleStatus;
+    QString question;
+    QString title;
+};
+
+class UntitledThreadTest : public GeneralChatModelTest, public ::testing::WithParamInterface<UntitledCase>
+{
+};
+
+// A thread whose title the model did not give (its request failed, or it answered nothing) is
+// named after the question, never left "No Name"; a long question is cut with an ellipsis.
+TEST_P(UntitledThreadTest, AThreadTheModelGaveNoTitleIsNamedAfterItsQuestion)
+{
+    const UntitledCase& c = GetParam();
+    serveOwnServer(server, std::nullopt, c.titleReply, c.titleStatus);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(send(c.question));
+    EXPECT_EQ(lastTurn().responseText, answer);
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    ASSERT_TRUE(state.currentUUID.has_value());
+    const QUuid thread = *state.currentUUID;
+    QString storedTitle;
+    EXPECT_TRUE(processEventsUntil([&] {
+        Result<std::optional<BrainMessages>> stored = shell->delegate().chatThreads().store().threadById(thread);
+        storedTitle = stored.ok() && stored->has_value() ? (*stored)->title.value_or(QString()) : QString();
+        return storedTitle != chat::untitledThreadTitle && !storedTitle.isEmpty();
+    })) << "the thread is still "
+        << storedTitle.toStdString();
+    EXPECT_EQ(storedTitle, c.title);
+    EXPECT_TRUE(processEventsUntil([&] { return state.currentTitle == c.title; })) << state.currentTitle.toStdString();
+    const auto titleRequests = [&] {
+        int asked = 0;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            asked += request.body.contains("You write short titles") ? 1 : 0;
+        }
+        return asked;
+    };
+    EXPECT_EQ(titleRequests(), 1) << "the title was never asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralChatModelTest, UntitledThreadTest,
+    ::testing::Values(UntitledCase { "RefusedTitleRequest", "", 500, QStringLiteral("Hello there"),
+                          QStringLiteral("Hello there...") },
+        UntitledCase {
+            "BlankTitleAnswer", "  \n ", 200, QStringLiteral("Hello there"), QStringLiteral("Hello there...") },
+        UntitledCase { "LongQuestionCut", "", 503,
+            QStringLiteral("Plan the quarterly budget review with the northern region sales team and finance"),
+            QStringLiteral("Plan the quarterly budget review with the northern region s\u2026") }),
+    [](const ::testing::TestParamInfo<UntitledCase>& info) { return std::string(info.param.name); });
 
 // A generated title longer than a title may be is stored cut with an ellipsis, and the thread
 // list's card shows it on one line, ending in an ellipsis wherever the card is too narrow.
