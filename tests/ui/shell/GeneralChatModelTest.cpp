@@ -748,6 +748,55 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
     EXPECT_TRUE(streamedModels().isEmpty()) << "the assistant took the message";
 }
 
+// A file the brain already holds inside one of its folders, added again on its own, is that file:
+// the brain keeps one row for it, indexed, and the run says nothing failed.
+TEST_F(GeneralChatModelTest, AFileAddedAgainThatABrainHoldsInAFolderStaysOneIndexedRow)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Orion")));
+    const QString launchNote
+        = writeHomeFile(QStringLiteral("Notes/launch.md"), "# Launch\n\nThe Orion launch is on March 3.\n");
+    writeHomeFile(QStringLiteral("Notes/crew.md"), "# Crew\n\nFour crew fly on the Orion launch.\n");
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat({ QFileInfo(launchNote).path() }, QStringLiteral("Orion")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Orion** finished indexing - all 2 files indexed"));
+    })) << lastText().toStdString();
+
+    // Back on the thread list, whose composer starts the second conversation.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatListLumenoView>(main->window()) != nullptr; }));
+    corvane::test::view_checks::letTheLoopRun(100);
+    const std::optional<QUuid> firstThread = shell->delegate().chatSession().session().currentUUID;
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat({ launchNote }, QStringLiteral("Orion")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return shell->delegate().chatSession().session().currentUUID != firstThread
+            && lastText().contains(QStringLiteral("finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_FALSE(lastText().contains(QStringLiteral("couldn't"))) << lastText().toStdString();
+
+    std::optional<BrainItemNew> brain;
+    for (const BrainItemNew& listed : shell->delegate().brains()->brain.get()) {
+        brain = listed.name == QStringLiteral("Orion") ? std::optional<BrainItemNew>(listed) : brain;
+    }
+    ASSERT_TRUE(brain.has_value());
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph
+        = BrainFileGraph::loadBrain(shell->delegate().stores().main().viewContext(), *brain, roots);
+    ASSERT_TRUE(graph.ok());
+    QMap<QString, int> rowsByName;
+    for (const QUuid& key : graph->keys()) {
+        const BrainFiles& row = graph->row(key);
+        if (!row.isFile) {
+            continue;
+        }
+        const QString name = QFileInfo(row.path.value_or(QString())).fileName();
+        rowsByName[name] += 1;
+        EXPECT_EQ(row.isLoaded, qint16(indexing::FileLoadedType::Indexed)) << name.toStdString();
+    }
+    EXPECT_EQ(
+        rowsByName, (QMap<QString, int> { { QStringLiteral("crew.md"), 1 }, { QStringLiteral("launch.md"), 1 } }));
+}
+
 // A model picked in the thread list's settings before any conversation is open answers the
 // conversation the list's composer starts next, and that thread is stored with it.
 TEST_F(GeneralChatModelTest, AModelPickedInTheThreadListsPanelAnswersTheNextNewChat)
