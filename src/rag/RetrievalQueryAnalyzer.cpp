@@ -7,6 +7,7 @@
 #include "foundation/UsageLog.h"
 #include "rag/QueryTypes.h"
 #include "rag/RagCalls.h"
+#include "redaction/ProgramText.h"
 
 #include <QSet>
 
@@ -106,8 +107,9 @@ QString RetrievalQueryAnalyzer::buildAnalysisPrompt(const QString& query,
             + QStringLiteral("\"\n\nUse this context to:\n- Understand the domain terminology\n- Generate expansions "
                              "that match how information is likely written\n- Consider domain-specific synonyms\n");
     } else if (brainName && !brainName->isEmpty()) {
+        // The name stands in the program's own sentence, where it names the brain, not a person.
         prompt += QStringLiteral("\nKNOWLEDGE BASE CONTEXT:\nThe query will search a knowledge base named: \"")
-            + *brainName
+            + programText::ours(*brainName)
             + QStringLiteral("\"\n\nUse this context to:\n- Infer the domain or topic from the knowledge base "
                              "name\n- Generate expansions that match the likely content\n- Consider terminology "
                              "related to this topic\n");

@@ -5,6 +5,7 @@
 #include "rag/QueryExpansion.h"
 #include "rag/QueryTypes.h"
 #include "rag/RetrievalQueryAnalyzer.h"
+#include "redaction/ProgramText.h"
 
 namespace corvane::test {
 
@@ -86,10 +87,12 @@ TEST(QueryAnalyzerPrompt, KnowledgeBaseSectionComesFromTheDescriptionElseTheBrai
     const QString unnamed = Analyzer::buildAnalysisPrompt(q, std::nullopt, QString(), 2, {});
     EXPECT_FALSE(unnamed.contains(QStringLiteral("KNOWLEDGE BASE CONTEXT")));
     // Only a brain is searched, so a brain called "Default" is named like any other.
+    // The name is the program's word there, never redacted as a person's or a place's.
     const QString withDefault = Analyzer::buildAnalysisPrompt(q, std::nullopt, QStringLiteral("Default"), 2, {});
-    EXPECT_TRUE(withDefault.contains(QStringLiteral("knowledge base named: \"Default\"")));
+    EXPECT_TRUE(withDefault.contains(u"knowledge base named: \"" + programText::ours(QStringLiteral("Default"))));
+    EXPECT_TRUE(programText::unmarked(withDefault).contains(QStringLiteral("knowledge base named: \"Default\"")));
     const QString emptyDescription = Analyzer::buildAnalysisPrompt(q, QString(), QStringLiteral("Garden"), 2, {});
-    EXPECT_TRUE(emptyDescription.contains(QStringLiteral("knowledge base named: \"Garden\"")));
+    EXPECT_TRUE(programText::unmarked(emptyDescription).contains(QStringLiteral("knowledge base named: \"Garden\"")));
     const QString withHistory = Analyzer::buildAnalysisPrompt(
         q, QStringLiteral("plants"), std::nullopt, 0, { QStringLiteral("first?"), QStringLiteral("second?") });
     EXPECT_TRUE(withHistory.startsWith(QStringLiteral(

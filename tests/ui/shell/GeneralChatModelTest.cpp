@@ -54,6 +54,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1189,6 +1190,89 @@ TEST_F(GeneralChatModelTest, APlaceholderShapedWordTheUserWroteStaysTheirsBeside
         answered = answered || request.body.contains("about the PERSON_1 label");
     }
     EXPECT_TRUE(answered) << "the user's own word leaves as they wrote it";
+}
+
+// A brain's question naming a person beside a placeholder-shaped word of the user's own finds the
+// passage about that person, as a short question does; the search's helper request numbers the
+// person as the answer request does and names the brain as the program wrote it.
+TEST_F(GeneralChatModelTest, ABrainQuestionBesideAPlaceholderShapedWordFindsItsPassage)
+{
+    // The answer model says "Noted."; the search's analysis offers the question, as it was sent,
+    // as its one other query, as a model does; other helper requests get an empty list.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.value("stream", false)) {
+            const std::string sent = body.is_object() ? body.at("messages").back().value("content", std::string()) : "";
+            const size_t at = sent.find("USER QUERY: ");
+            if (at == std::string::npos) {
+                return test::ScriptedResponse::chatCompletion("[]");
+            }
+            const std::string query = sent.substr(at + 12, sent.find('\n', at) - at - 12);
+            const nlohmann::json analysis
+                = { { "queryType", "factual" }, { "expandedQueries", { query + " notes" } }, { "confidence", 0.9 } };
+            return test::ScriptedResponse::chatCompletion(analysis.dump());
+        }
+        nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", "Noted." } } } } } } };
+        return test::ScriptedResponse::eventStream(
+            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Penzance")));
+    const QString path = writeHomeFile(
+        QStringLiteral("crew-notes.md"), "# Crew\n\nMargaret Holloway keeps the lamp of the northern light.\n");
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat({ path }, QStringLiteral("Penzance")));
+    ASSERT_TRUE(processEventsUntil([&] { return lastText().contains(QStringLiteral("finished indexing")); }))
+        << lastText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::clickOnlyBrainRow(main));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return shell->delegate().chatSession().session().selectedBrain == QStringLiteral("Penzance")
+            && visibleIn<ChatInputView>(main->window()) != nullptr;
+    }));
+    corvane::test::view_checks::letTheLoopRun(300);
+
+    // Each question, and where the person's placeholder stands in it.
+    const std::vector<std::pair<QString, QString>> questions {
+        { QStringLiteral("What does Margaret Holloway keep? My note says PERSON_1 and mail me at "
+                         "margaret.holloway@example.org"),
+            QStringLiteral("What does (PERSON_\\d+) keep") },
+        { QStringLiteral("Who is Margaret Holloway?"), QStringLiteral("Who is (PERSON_\\d+)") },
+    };
+    for (const auto& [question, where] : questions) {
+        SCOPED_TRACE(question.toStdString());
+        const size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+        ASSERT_NO_FATAL_FAILURE(send(question));
+        EXPECT_EQ(lastTurn().responseText, QStringLiteral("Noted."));
+        const std::vector<test::RecordedRequest> sent
+            = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        QString answer;
+        QString analysis;
+        for (auto request = sent.begin() + qsizetype(before); request != sent.end(); ++request) {
+            const nlohmann::json body = nlohmann::json::parse(request->body.toStdString(), nullptr, false);
+            if (body.is_object() && body.value("stream", false)) {
+                answer = QString::fromUtf8(request->body);
+            } else if (request->body.contains("Analyze this search query")) {
+                analysis = QString::fromUtf8(request->body);
+            }
+            EXPECT_FALSE(request->body.contains("Margaret Holloway")) << request->body.toStdString();
+        }
+        EXPECT_TRUE(answer.contains(QStringLiteral("keeps the lamp of the northern light")))
+            << "the answer was asked without the passage: " << answer.toStdString();
+        ASSERT_FALSE(analysis.isEmpty()) << "the search asked no analysis";
+        EXPECT_TRUE(analysis.contains(QStringLiteral(R"(knowledge base named: \"Penzance\")")))
+            << analysis.toStdString();
+        const QRegularExpression person(where);
+        QString answered;
+        for (const QRegularExpressionMatch& found : person.globalMatch(answer)) {
+            answered = found.captured(1);
+        }
+        const QRegularExpressionMatch analysed = person.match(analysis);
+        ASSERT_TRUE(analysed.hasMatch()) << analysis.toStdString();
+        EXPECT_FALSE(answered.isEmpty()) << answer.toStdString();
+        EXPECT_EQ(analysed.captured(1), answered) << "the search numbered the person afresh";
+    }
 }
 
 // Nobody chose a speech model on a fresh home: a recording added to a brain is transcribed by the
