@@ -18,6 +18,7 @@
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
+#include "support/DebugLogRecorder.h"
 #include "support/MachineOverHome.h"
 #include "support/ScriptedServer.h"
 
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QNetworkInterface>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -272,12 +274,14 @@ class EmbeddingRedactionAcrossBatchesTest : public ::testing::Test, protected Pr
 {
 };
 
-TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBatchOfABrain)
+const QStringList allotmentPeople = { QStringLiteral("Margaret Holloway"), QStringLiteral("Desmond Achterberg"),
+    QStringLiteral("Priya Raghunathan"), QStringLiteral("Tobias Lindqvist") };
+
+/// Enough notes for several batches sent side by side, each batch's texts looked at side by side,
+/// the same people in many of them.
+QMap<QString, QString> allotmentNotes()
 {
-    // Enough notes for several batches sent side by side, each batch's texts looked at side by side,
-    // the same people in many of them.
-    const QStringList people = { QStringLiteral("Margaret Holloway"), QStringLiteral("Desmond Achterberg"),
-        QStringLiteral("Priya Raghunathan"), QStringLiteral("Tobias Lindqvist") };
+    const QStringList& people = allotmentPeople;
     QMap<QString, QString> notes;
     for (int i = 0; i < 36; ++i) {
         const QString first = people[i % people.size()];
@@ -289,6 +293,13 @@ TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBat
                 .arg(second)
                 .arg(first.section(u' ', 0, 0).toLower()));
     }
+    return notes;
+}
+
+TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBatchOfABrain)
+{
+    const QStringList& people = allotmentPeople;
+    const QMap<QString, QString> notes = allotmentNotes();
     test::ScriptedServer server;
     serve(server);
     ASSERT_NO_FATAL_FAILURE(launch(server, true));
@@ -322,6 +333,31 @@ TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBat
     restored.sort();
     written.sort();
     EXPECT_EQ(restored, written);
+}
+
+// The redaction of a batch of chunks is one step of the log, not one per chunk: the trace of a
+// brain's indexing grows with its requests, not with its chunks.
+TEST_F(EmbeddingRedactionAcrossBatchesTest, ABatchOfChunksIsRedactedUnderOneLineOfTheLog)
+{
+    const QMap<QString, QString> notes = allotmentNotes();
+    test::ScriptedServer server;
+    serve(server);
+    ASSERT_NO_FATAL_FAILURE(launch(server, true));
+    setTraceAllowed(QStringLiteral("on"));
+    const auto traceOff = qScopeGuard([] { setTraceAllowed(QString()); });
+    test::DebugLogRecorder log;
+    BrainItemNew brain;
+    ASSERT_NO_FATAL_FAILURE(indexNotes(
+        server, notes, AIProviderEnum::openAI, "text-embedding-3-small", BrainSmartRedactionMode::useGlobal, brain));
+    const size_t requests = server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size() - sentBefore;
+    ASSERT_GT(requests, 1u);
+    size_t passes = 0;
+    for (const test::DebugLogRecorder::Line& line : log.lines()) {
+        passes += line.text.contains(QStringLiteral("map-consistency pass running")) ? 1 : 0;
+    }
+    EXPECT_GE(passes, 1u) << "the chunks were not redacted at all";
+    EXPECT_LE(passes, requests) << passes << " redaction lines for " << notes.size() << " chunks in " << requests
+                                << " requests";
 }
 
 } // namespace corvane::embedding_redaction_test
