@@ -731,6 +731,11 @@ void AppDelegate::applicationDidFinishLaunching()
     // attempt to fetch it (successful or not), and once at launch without one.
     // Then the local servers the brains embed with are asked for their models' widths, which
     // their questions are embedded at.
+    // A message sent before the catalogue has answered waits for the adapters as one sent while
+    // they are set up does, rather than being told that no model is set up.
+    if (m_environment.sharedProviders) {
+        m_environment.sharedProviders->expectBoot();
+    }
     std::function<void()> bootAdapters
         = [weak = std::weak_ptr<SharedProviders>(m_environment.sharedProviders), self = QPointer<AppDelegate>(this)] {
               if (weak.expired() || !self) {

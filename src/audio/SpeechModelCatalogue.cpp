@@ -135,6 +135,11 @@ std::optional<AppError> SpeechModelCatalogue::chosenModelProblem() const
     return std::nullopt;
 }
 
+std::optional<AppError> SpeechModelCatalogue::languageProblem(const QString& languageCode) const
+{
+    return m_builtIn ? refuseLanguage(*m_builtIn, languageCode) : std::nullopt;
+}
+
 void SpeechModelCatalogue::scanFolder()
 {
     const QDir dir(m_folder);

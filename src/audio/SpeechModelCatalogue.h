@@ -63,6 +63,8 @@ public:
     bool choose(const QString& name);
     /// What keeps the chosen model from running, or nothing.
     std::optional<AppError> chosenModelProblem() const;
+    /// The refusal a recording in `languageCode` ("de"; "auto" never is) would meet, or nothing.
+    std::optional<AppError> languageProblem(const QString& languageCode) const;
 
     /// Marks the models whose file is in the folder, by exact file name.
     void scanFolder();

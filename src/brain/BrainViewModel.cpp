@@ -150,6 +150,18 @@ QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing,
     if (added.isEmpty()) {
         return withAdded;
     }
+    // A file added again that the brain holds inside one of its folders is that file: a second
+    // row of its own would stay "not indexed" for good, its chunks being the folder's file's.
+    QSet<QString> nested;
+    const QSet<QUuid> topLevel(kept.cbegin(), kept.cend());
+    for (const QUuid& leaf : BrainFileHub::getAllFile(graph, kept)) {
+        if (!topLevel.contains(leaf)) {
+            nested.insert(graph.path(leaf));
+        }
+    }
+    if (!nested.isEmpty()) {
+        added.removeIf([&](const QUuid& row) { return graph.row(row).isFile && nested.contains(graph.path(row)); });
+    }
     QSet<QString> processedPaths;
     return BrainFileHub::mergeBrainFiles(graph, kept, added, processedPaths);
 }

@@ -18,6 +18,8 @@ const QString formerDefaultBrainHeadline = QStringLiteral(
 
 namespace {
 constexpr int titleMaxLength = 60;
+/// How much of the question names a thread whose title the model did not give.
+constexpr qsizetype titleExcerptLength = 250;
 constexpr int fallbackReplayCount = 20;
 
 void logSaveError(const AppError& error)
@@ -256,11 +258,19 @@ QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPref
     if (!self) {
         co_return;
     }
-    if (!title) {
-        print(QStringLiteral("Title generation failed"), title.error().describe());
-        co_return;
+    QString named = title ? title->trimmed() : QString();
+    if (named.isEmpty()) {
+        // A failed or empty answer still names the thread, after the question itself: a list of
+        // threads all called "No Name" cannot be told apart.
+        print(QStringLiteral("Title generation failed, the question names the thread"),
+            title ? QStringLiteral("empty answer") : title.error().describe());
+        const QString question = breakContextQuestionExtract(text).trimmed();
+        if (question.isEmpty()) {
+            co_return;
+        }
+        named = question.left(titleExcerptLength) + QStringLiteral("...");
     }
-    self->applyGeneratedTitle(thread, cutWithEllipsis(title->trimmed(), titleMaxLength), modelPref);
+    self->applyGeneratedTitle(thread, cutWithEllipsis(named, titleMaxLength), modelPref);
 }
 
 void ChatThreadOps::applyGeneratedTitle(QUuid threadId, QString title, ModelPreference modelPref)

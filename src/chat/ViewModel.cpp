@@ -1130,6 +1130,7 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             m_services.brainRecord ? m_services.brainRecord(run->brainKey) : std::nullopt, run->history,
             run->toSendText, run->fileFilter, run->model);
         request.contextTokenSize = std::max(0, run->tokenSize);
+        request.redactionContextId = run->threadId.toString(QUuid::WithoutBraces);
         auto progress = std::make_shared<RAGProgressState>();
         m_ragProgressStates.insert(run->threadId, progress);
         request.progressDelegate = progress;

@@ -187,6 +187,7 @@ QCoro::Task<BrainContextResult> brainContext(Services services, BrainContextRequ
     run.progressDelegate = request.progressDelegate;
     run.recentUserQuestions = request.recentUserQuestions;
     run.skipEntityDetection = request.skipEntityDetection;
+    run.redactionContextId = request.redactionContextId;
 
     BrainContextResult result;
     std::optional<AppError> runFailure;

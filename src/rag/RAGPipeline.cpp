@@ -265,6 +265,11 @@ QCoro::Task<RAGResult> runPipeline(
                             ? request.brainId->toString(QUuid::WithoutBraces)
                             : request.uniqueName);
                     provider->setSkipRedaction(false);
+                    if (request.redactionContextId) {
+                        // In the conversation's scope: its people keep the numbers the answer
+                        // request gives them, instead of being numbered afresh for each search.
+                        provider->setRedactionContextId(request.redactionContextId);
+                    }
                 } else {
                     print(QStringLiteral("Query analysis has no provider: ") + made.error().describe());
                 }

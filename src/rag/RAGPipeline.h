@@ -51,6 +51,8 @@ struct RAGRunRequest
     std::shared_ptr<RAGProgressDelegate> progressDelegate;
     QStringList recentUserQuestions;
     bool skipEntityDetection = false;
+    /// The conversation asking; see `BrainContextRequest::redactionContextId`.
+    std::optional<QString> redactionContextId;
 };
 
 /// Milliseconds spent in each stage of one run.

@@ -196,9 +196,12 @@ QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, C
     }
     if (brainName && m_services.redactor && m_services.redactor->effectivePolicy(brainName).enabled) {
         const QString scope = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        enhanced = m_services.redactor->redact(enhanced, *brainName, scope).anonymizedText;
-        for (QString& text : texts) {
-            text = m_services.redactor->redact(text, *brainName, scope).anonymizedText;
+        // The query and the passages in one call, the query first, as it always was.
+        const QList<RedactionOutcome> outcomes
+            = m_services.redactor->redactAll(QStringList { enhanced } + texts, *brainName, scope);
+        enhanced = outcomes.front().anonymizedText;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            texts[i] = outcomes[i + 1].anonymizedText;
         }
     }
     Json body = Json::object();

@@ -109,8 +109,9 @@ QString RetrievalQueryAnalyzer::buildAnalysisPrompt(const QString& query,
                 QStringLiteral("\"\n\nUse this context to:\n- Understand the domain terminology\n- Generate expansions "
                                "that match how information is likely written\n- Consider domain-specific synonyms\n"));
     } else if (brainName && !brainName->isEmpty()) {
+        // The name stands in the program's own sentence, where it names the brain, not a person.
         prompt += programText::ours(u"\nKNOWLEDGE BASE CONTEXT:\nThe query will search a knowledge base named: \"")
-            + *brainName
+            + programText::ours(*brainName)
             + programText::ours(
                 QStringLiteral("\"\n\nUse this context to:\n- Infer the domain or topic from the knowledge base "
                                "name\n- Generate expansions that match the likely content\n- Consider terminology "

@@ -621,14 +621,50 @@ RedactionResult PIIRedactor::redactFound(const QString& text, QList<DetectedPIIE
 RedactionResult PIIRedactor::redactWith(const QString& text, std::optional<QList<DetectedPIIEntity>> found,
     const QString& brainId, const std::optional<QString>& contextId)
 {
+    std::optional<QList<QList<DetectedPIIEntity>>> all;
+    if (found) {
+        all = QList<QList<DetectedPIIEntity>> { std::move(*found) };
+    }
+    return redactAllWith(QStringList { text }, std::move(all), brainId, contextId).front();
+}
+
+QList<RedactionResult> PIIRedactor::redactAll(
+    const QStringList& texts, const QString& brainId, const std::optional<QString>& contextId)
+{
+    return redactAllWith(texts, std::nullopt, brainId, contextId);
+}
+
+QList<RedactionResult> PIIRedactor::redactAllFound(const QStringList& texts, QList<QList<DetectedPIIEntity>> found,
+    const QString& brainId, const std::optional<QString>& contextId)
+{
+    Q_ASSERT(found.size() == texts.size());
+    return redactAllWith(texts, std::move(found), brainId, contextId);
+}
+
+QList<RedactionResult> PIIRedactor::redactAllWith(const QStringList& texts,
+    std::optional<QList<QList<DetectedPIIEntity>>> found, const QString& brainId,
+    const std::optional<QString>& contextId)
+{
     const QString scopeId = scopeIdentifier(brainId, contextId);
     const EffectiveRedactionPolicy policy
         = m_services.settings ? m_services.settings->effectivePolicy(brainId) : EffectiveRedactionPolicy { true, {} };
     const std::shared_ptr<Scope> s = scope(scopeId);
     if (!policy.enabled || !m_services.detector) {
-        return { text, 0, {}, scopeId, s };
+        QList<RedactionResult> unchanged;
+        for (const QString& text : texts) {
+            unchanged.append({ text, 0, {}, scopeId, s });
+        }
+        return unchanged;
     }
-    return replaceFound(text, found ? std::move(*found) : find(text), brainId, scopeId, s, !contextId);
+    QList<QList<DetectedPIIEntity>> entities;
+    if (found && found->size() == texts.size()) {
+        entities = std::move(*found);
+    } else {
+        for (const QString& text : texts) {
+            entities.append(find(text));
+        }
+    }
+    return replaceAll(texts, std::move(entities), brainId, scopeId, s, !contextId);
 }
 
 QList<DetectedPIIEntity> PIIRedactor::find(const QString& text) const
@@ -650,16 +686,22 @@ void PIIRedactor::prepare() const
     }
 }
 
-RedactionResult PIIRedactor::replaceFound(const QString& text, QList<DetectedPIIEntity> entities,
-    const QString& brainId, const QString& scopeId, const std::shared_ptr<Scope>& s, bool persistMap)
+/// What one text of a call made of: its replacements, counted for the call's one log line.
+struct PIIRedactor::Replaced
 {
-    RedactionResult unchanged { text, 0, {}, scopeId, s };
+    /// Nothing when the text needed no pass at all (nothing found, nothing known).
+    std::optional<RedactionResult> result;
+    int matchedFromMap = 0;
+};
+
+PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QList<DetectedPIIEntity>& entities,
+    const QString& scopeId, const std::shared_ptr<Scope>& s)
+{
     // A text the detector finds nothing in still goes through the map pass: a name the detector
     // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
     // otherwise leave in clear beside its own placeholder.
-    std::unique_lock lock(s->mutex);
     if (entities.isEmpty() && s->map.entityCount() == 0) {
-        return unchanged;
+        return {};
     }
     // Every replacement is chosen against the input first and the output is written once at the
     // end: replacing in place would move the rest of a long text at each value.
@@ -677,8 +719,6 @@ RedactionResult PIIRedactor::replaceFound(const QString& text, QList<DetectedPII
         items.insert(placeholder, { entity.text, placeholder, entity.type });
     }
 
-    print(QStringLiteral("🛡️ Smart Redaction: map-consistency pass running (v2, ")
-        + QString::number(s->map.entityCount()) + QStringLiteral(" known entities)"));
     // One pass finds every known value: a long text is read once, not once per value.
     if (s->knownCount != s->map.entityCount()) {
         s->known = detail::knownValuesOf(s->map);
@@ -697,8 +737,6 @@ RedactionResult PIIRedactor::replaceFound(const QString& text, QList<DetectedPII
         return true;
     });
     if (matchedFromMap > 0) {
-        print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + QString::number(matchedFromMap)
-            + QStringLiteral(" occurrences the NER missed, matched from entity map"));
         std::vector<qsizetype> taken;
         for (std::size_t index = 0; index < lastTaken.size(); ++index) {
             if (lastTaken[index].first >= 0) {
@@ -715,25 +753,75 @@ RedactionResult PIIRedactor::replaceFound(const QString& text, QList<DetectedPII
             items.insert(mapping.placeholder, { text.mid(start, end - start), mapping.placeholder, mapping.type });
         }
     }
+    Replaced replaced;
+    replaced.matchedFromMap = matchedFromMap;
     if (count == 0 && entities.isEmpty()) {
-        return unchanged;
+        // Looked through, nothing replaced: the text as it is, but a pass all the same.
+        replaced.result = RedactionResult { text, 0, {}, scopeId, s };
+        return replaced;
     }
-    const QString result = replacements.applyTo(text);
+    replaced.result = RedactionResult { replacements.applyTo(text), count, items.values(), scopeId, s };
+    return replaced;
+}
 
+QList<RedactionResult> PIIRedactor::replaceAll(const QStringList& texts, QList<QList<DetectedPIIEntity>> entities,
+    const QString& brainId, const QString& scopeId, const std::shared_ptr<Scope>& s, bool persistMap)
+{
+    QList<RedactionResult> results;
+    results.reserve(texts.size());
+    std::unique_lock lock(s->mutex);
+    int looked = 0;
+    int matchedFromMap = 0;
+    // The summary and the statistics are the call's: every replaced value once in the summary,
+    // every occurrence in the statistics, as text by text.
+    QMap<QString, RedactedPIIItem> summaryItems;
+    QList<RedactedPIIItem> counted;
+    bool changed = false;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        Replaced replaced = replaceInScope(texts[i], entities[i], scopeId, s);
+        if (!replaced.result) {
+            results.append(RedactionResult { texts[i], 0, {}, scopeId, s });
+            continue;
+        }
+        ++looked;
+        matchedFromMap += replaced.matchedFromMap;
+        const bool replacedHere = replaced.result->redactedCount > 0 || !entities[i].isEmpty();
+        changed = changed || replacedHere;
+        if (replacedHere) {
+            for (const RedactedPIIItem& item : replaced.result->redactedItems) {
+                summaryItems.insert(item.placeholder, item);
+            }
+            counted += replaced.result->redactedItems;
+        }
+        results.append(std::move(*replaced.result));
+    }
+    if (looked == 0) {
+        return results;
+    }
+    print(QStringLiteral("🛡️ Smart Redaction: map-consistency pass running (v2, ")
+        + QString::number(s->map.entityCount()) + QStringLiteral(" known entities, ") + QString::number(looked)
+        + (looked == 1 ? QStringLiteral(" text)") : QStringLiteral(" texts)")));
+    if (matchedFromMap > 0) {
+        print(QStringLiteral("🛡️ Smart Redaction (map-consistency): ") + QString::number(matchedFromMap)
+            + QStringLiteral(" occurrences the NER missed, matched from entity map"));
+    }
+    if (!changed) {
+        return results;
+    }
     if (persistMap && m_services.settings && m_services.settings->shouldPersistMaps()) {
         persist(s);
     }
     lock.unlock();
 
-    RedactionResult redacted { result, count, items.values(), scopeId, s };
+    RedactionResult whole { QString(), 0, summaryItems.values(), scopeId, s };
     {
         std::lock_guard cacheLock(m_cacheMutex);
-        s->summary = buildSummary(redacted);
+        s->summary = buildSummary(whole);
     }
-    if (count >= 1) {
-        recordStatistics(brainId, redacted.redactedItems);
+    if (!counted.isEmpty()) {
+        recordStatistics(brainId, counted);
     }
-    return redacted;
+    return results;
 }
 
 void PIIRedactor::persist(const std::shared_ptr<Scope>& s)

@@ -110,6 +110,13 @@ public:
     /// `redact` with what `find` found in `text`.
     RedactionResult redactFound(const QString& text, QList<DetectedPIIEntity> found, const QString& brainId,
         const std::optional<QString>& contextId);
+    /// `redact` of each text in turn, in one scope, as one call: one log line, one summary (every
+    /// value replaced in any of them), one write of the map. One result per text, in order.
+    QList<RedactionResult> redactAll(
+        const QStringList& texts, const QString& brainId, const std::optional<QString>& contextId);
+    /// `redactAll` with what `find` found in each text (one list per text).
+    QList<RedactionResult> redactAllFound(const QStringList& texts, QList<QList<DetectedPIIEntity>> found,
+        const QString& brainId, const std::optional<QString>& contextId);
     /// Builds the detector's tables, which are otherwise built by the first text redacted: for a
     /// caller that knows texts are coming and has a moment before they do.
     void prepare() const;
@@ -149,10 +156,16 @@ private:
     /// the text is redacted at all.
     RedactionResult redactWith(const QString& text, std::optional<QList<DetectedPIIEntity>> found,
         const QString& brainId, const std::optional<QString>& contextId);
+    QList<RedactionResult> redactAllWith(const QStringList& texts, std::optional<QList<QList<DetectedPIIEntity>>> found,
+        const QString& brainId, const std::optional<QString>& contextId);
     /// Gives the found values their placeholders in the scope's map and replaces them, with the values
-    /// the map knows from earlier texts.
-    RedactionResult replaceFound(const QString& text, QList<DetectedPIIEntity> entities, const QString& brainId,
-        const QString& scopeId, const std::shared_ptr<Scope>& s, bool persistMap);
+    /// the map knows from earlier texts; the texts in order, under one hold of the scope.
+    QList<RedactionResult> replaceAll(const QStringList& texts, QList<QList<DetectedPIIEntity>> entities,
+        const QString& brainId, const QString& scopeId, const std::shared_ptr<Scope>& s, bool persistMap);
+    struct Replaced;
+    /// One text's replacements; the scope is held by the caller.
+    Replaced replaceInScope(const QString& text, const QList<DetectedPIIEntity>& entities, const QString& scopeId,
+        const std::shared_ptr<Scope>& s);
     void persist(const std::shared_ptr<Scope>& scope);
     void recordStatistics(const QString& brainId, const QList<RedactedPIIItem>& items);
 

@@ -18,6 +18,7 @@
 #include "redaction/PIIRedactor.h"
 #include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
+#include "support/DebugLogRecorder.h"
 #include "support/MachineOverHome.h"
 #include "support/ScriptedServer.h"
 
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QNetworkInterface>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -378,6 +380,31 @@ TEST_F(EmbeddingRedactionAcrossBatchesTest, AServerOfTheUsersOwnGetsTheChunksAsR
     ASSERT_NE(oneAfterAnother.first(), embeddingTextFor(chunks.first())) << "nothing was redacted";
     EXPECT_FALSE(sent.join(u'\n').contains(QStringLiteral("Holloway")));
     EXPECT_EQ(sent, oneAfterAnother);
+}
+
+// The redaction of a batch of chunks is one step of the log, not one per chunk: the trace of a
+// brain's indexing grows with its requests, not with its chunks.
+TEST_F(EmbeddingRedactionAcrossBatchesTest, ABatchOfChunksIsRedactedUnderOneLineOfTheLog)
+{
+    const QMap<QString, QString> notes = plotNotes();
+    test::ScriptedServer server;
+    serve(server);
+    ASSERT_NO_FATAL_FAILURE(launch(server, true));
+    setTraceAllowed(QStringLiteral("on"));
+    const auto traceOff = qScopeGuard([] { setTraceAllowed(QString()); });
+    test::DebugLogRecorder log;
+    BrainItemNew brain;
+    ASSERT_NO_FATAL_FAILURE(indexNotes(
+        server, notes, AIProviderEnum::openAI, "text-embedding-3-small", BrainSmartRedactionMode::useGlobal, brain));
+    const size_t requests = server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size() - sentBefore;
+    ASSERT_GT(requests, 1u);
+    size_t passes = 0;
+    for (const test::DebugLogRecorder::Line& line : log.lines()) {
+        passes += line.text.contains(QStringLiteral("map-consistency pass running")) ? 1 : 0;
+    }
+    EXPECT_GE(passes, 1u) << "the chunks were not redacted at all";
+    EXPECT_LE(passes, requests) << passes << " redaction lines for " << notes.size() << " chunks in " << requests
+                                << " requests";
 }
 
 } // namespace corvane::embedding_redaction_test

@@ -10,6 +10,8 @@
 
 #include "support/MachineOverHome.h"
 
+#include "support/AsyncTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -136,8 +138,9 @@ TEST(LaunchStoresTest, TheChatIsMadeWithTheProgramOverItsOpenStores)
     ASSERT_NE(delegate.workflowStorage(), nullptr) << "the workflows of the open main store";
 }
 
-// The launch makes the chat session over those threads. Without any AI service set up a message
-// still lands in a stored thread, with a readable error beside it.
+// The launch makes the chat session over those threads. A message sent at once waits for the
+// services' set-up, and where no service answers it still lands in a stored thread, with a
+// readable error beside it.
 TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
 {
     QTemporaryDir dir;
@@ -149,6 +152,10 @@ TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
 
     chat::ViewModel& session = delegate.chatSession();
     QCoro::waitFor(session.send(QStringLiteral("Hello"), {}, {}, false, false, {}));
+    EXPECT_TRUE(async_test::processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.isThreadStreaming(session.currentUUID())
+            && session.messages().last().responseError.has_value();
+    }));
 
     ASSERT_EQ(session.messages().size(), 1);
     EXPECT_TRUE(session.messages().last().responseError.has_value());

@@ -87,6 +87,11 @@ TEST(QueryAnalyzerPrompt, KnowledgeBaseSectionComesFromTheDescriptionElseTheBrai
     const QString unnamed = programText::unmarked(Analyzer::buildAnalysisPrompt(q, std::nullopt, QString(), 2, {}));
     EXPECT_FALSE(unnamed.contains(QStringLiteral("KNOWLEDGE BASE CONTEXT")));
     // Only a brain is searched, so a brain called "Default" is named like any other.
+    // The name is the program's word there, never redacted as a person's or a place's.
+    const QString marked = Analyzer::buildAnalysisPrompt(q, std::nullopt, QStringLiteral("Default"), 2, {});
+    const QString userPartsReplaced = programText::unmarked(
+        programText::mapUserParts(marked, [](const QString& part) { return QString(part.size(), u'x'); }));
+    EXPECT_TRUE(userPartsReplaced.contains(QStringLiteral("knowledge base named: \"Default\"")));
     const QString withDefault
         = programText::unmarked(Analyzer::buildAnalysisPrompt(q, std::nullopt, QStringLiteral("Default"), 2, {}));
     EXPECT_TRUE(withDefault.contains(QStringLiteral("knowledge base named: \"Default\"")));

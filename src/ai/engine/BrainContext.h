@@ -44,6 +44,9 @@ struct BrainContextRequest
     /// Earlier questions of the chat, for follow-up detection.
     QStringList recentUserQuestions;
     bool skipEntityDetection = false;
+    /// The conversation asking (a chat's thread): the helper requests of the search redact in its
+    /// scope, so a person keeps the placeholder the conversation gave them. None: a scope per search.
+    std::optional<QString> redactionContextId;
 };
 
 /// The context of one brain question, formatted for the answer prompt.

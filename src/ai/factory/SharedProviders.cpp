@@ -8,7 +8,9 @@
 #include "ai/offline/CorvaneOfflineProvider.h"
 #include "foundation/DebugLog.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QPromise>
 #include <QSet>
 
 #include <array>
@@ -28,6 +30,10 @@ struct SharedProviders::State
     std::shared_ptr<ModelListsNotice> notice = std::make_shared<ModelListsNotice>();
     /// The services whose adapter a running boot has yet to make, with how many boots owe it.
     std::map<AIProviderEnum, int> arriving;
+    /// Boots announced by `expectBoot` that have not started: their debt is already in `arriving`.
+    int expectedBoots = 0;
+    /// Who waits for the adapter of each service in `arriving`.
+    std::map<AIProviderEnum, QList<std::shared_ptr<QPromise<void>>>> waiting;
 };
 
 namespace {
@@ -57,6 +63,13 @@ void adapterSettled(SharedProviders::State& state, AIProviderEnum kind)
     }
     if (--owed->second <= 0) {
         state.arriving.erase(owed);
+        if (const auto waiters = state.waiting.find(kind); waiters != state.waiting.end()) {
+            const QList<std::shared_ptr<QPromise<void>>> told = std::move(waiters->second);
+            state.waiting.erase(waiters);
+            for (const std::shared_ptr<QPromise<void>>& waiter : told) {
+                waiter->finish();
+            }
+        }
     }
     Q_EMIT state.notice->adapterSettled();
 }
@@ -130,8 +143,12 @@ QCoro::Task<void> bootAll(std::weak_ptr<SharedProviders::State> weak)
 {
     std::vector<QCoro::Task<bool>> running;
     if (const std::shared_ptr<SharedProviders::State> state = weak.lock()) {
-        for (AIProviderEnum kind : bootOrder) {
-            ++state->arriving[kind];
+        if (state->expectedBoots > 0) {
+            --state->expectedBoots;
+        } else {
+            for (AIProviderEnum kind : bootOrder) {
+                ++state->arriving[kind];
+            }
         }
     }
     for (AIProviderEnum kind : bootOrder) {
@@ -254,16 +271,24 @@ QCoro::Task<void> SharedProviders::boot() const
 
 QCoro::Task<void> SharedProviders::adapterArrival(AIProviderEnum kind) const
 {
-    const std::weak_ptr<State> weak = m_state;
-    for (;;) {
-        std::shared_ptr<ModelListsNotice> notice;
-        if (const std::shared_ptr<State> state = weak.lock(); state && state->arriving.contains(kind)) {
-            notice = state->notice;
-        } else {
-            co_return;
-        }
-        auto settling = qCoro(notice.get(), &ModelListsNotice::adapterSettled);
-        co_await std::move(settling);
+    if (!m_state->arriving.contains(kind)) {
+        co_return;
+    }
+    // Told once, when the last boot that owes the adapter settles it, and resumed from the event
+    // loop: a wait armed again at every service a boot settles was torn down while the signal
+    // that woke it still ran. The state going away ends the wait too.
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const QFuture<void> arrived = promise->future();
+    m_state->waiting[kind].append(std::move(promise));
+    co_await arrived;
+}
+
+void SharedProviders::expectBoot() const
+{
+    ++m_state->expectedBoots;
+    for (AIProviderEnum kind : bootOrder) {
+        ++m_state->arriving[kind];
     }
 }
 

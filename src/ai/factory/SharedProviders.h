@@ -52,6 +52,9 @@ public:
     /// Ends once no boot still running has yet to make the adapter of `kind` (at once when none
     /// has): what is asked of the service meanwhile finds the adapter its saved connection makes.
     QCoro::Task<void> adapterArrival(AIProviderEnum kind) const;
+    /// A boot is on its way (launch starts one once the catalogue is fetched): until it runs and
+    /// settles, `adapterArrival` waits for it as for a running one. One `boot` meets each call.
+    void expectBoot() const;
     /// Saves a connection and sets up its service's adapter with it; true when the service accepted
     /// it. The connection is saved even when the check fails (the user may be offline). The maker
     /// services have no connection to save and answer false.

@@ -92,7 +92,7 @@ QCoro::Task<Result<std::shared_ptr<ChatEngine>>> CorvaneOfflineProvider::engineF
     }
     bool loaded = false;
     if (self->m_services->askToLoad) {
-        auto asking = self->m_services->askToLoad(id);
+        auto asking = self->m_services->askToLoad(id, self->conversationScope());
         loaded = co_await std::move(asking);
     }
     std::shared_ptr<ChatEngine> engine = loaded && states ? states->getLoadedChatEngine(id) : nullptr;

@@ -21,8 +21,9 @@ struct OnDeviceServices
     const OfflineModelCatalogue* catalogue = nullptr;
     OfflineModelStateManager* states = nullptr;
     RuntimeInterop* runtime = nullptr;
-    /// Asks the user to load a model and loads it; true when it ended loaded.
-    std::function<QCoro::Task<bool>(QString modelId)> askToLoad;
+    /// Asks the user to load a model and loads it; true when it ended loaded. `requestScope` is the
+    /// conversation asking, so a refusal holds for its other requests only.
+    std::function<QCoro::Task<bool>(QString modelId, QString requestScope)> askToLoad;
     std::shared_ptr<CoreMLLimiter> limiter = std::make_shared<CoreMLLimiter>(1);
 };
 

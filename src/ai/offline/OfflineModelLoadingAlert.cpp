@@ -19,7 +19,7 @@ OfflineModelLoadingAlert::OfflineModelLoadingAlert(const OfflineModelCatalogue* 
     , m_recovery(recovery)
 { }
 
-QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString modelId)
+QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString modelId, QString requestScope)
 {
     const std::optional<OfflineModel> model = m_catalogue ? m_catalogue->model(modelId) : std::nullopt;
     if (!model || !m_states || !m_alerts) {
@@ -30,15 +30,16 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
     }
     // The classifier, the answer and the title of one message each reach the model: the user
     // answers once for all of them.
-    if (m_refused.contains(modelId) || m_asking.contains(modelId)) {
+    const std::pair<QString, QString> refusal { requestScope, modelId };
+    if ((!requestScope.isEmpty() && m_refused.contains(refusal)) || m_asking.contains(modelId)) {
         co_return false;
     }
     m_asking.insert(modelId);
     auto asking = askAndLoad(*model);
     const bool loaded = co_await std::move(asking);
     m_asking.remove(modelId);
-    if (!loaded) {
-        m_refused.insert(modelId);
+    if (!loaded && !requestScope.isEmpty()) {
+        m_refused.insert(refusal);
     }
     co_return loaded;
 }

@@ -20,8 +20,9 @@ class OfflineModelStateManager;
 /// after it.
 ///
 /// One message asks once: a model the user declined (or that failed to load) is not asked for
-/// again until `forgetAnswers`, which the chat calls as the user sends the next message, and a
-/// question already on screen for a model is not stacked by a second one.
+/// again by the requests of the same conversation until `forgetAnswers`, which the chat calls as
+/// the user sends the next message. Another feature's request is a conversation of its own and
+/// asks for itself. A question already on screen for a model is not stacked by a second one.
 class OfflineModelLoadingAlert
 {
 public:
@@ -31,8 +32,9 @@ public:
 
     static inline const QString resetButton = QStringLiteral("Reset Offline AI");
 
-    /// False at once for a model outside the catalogue, without asking.
-    QCoro::Task<bool> showModelNotLoadedAlert(QString modelId);
+    /// False at once for a model outside the catalogue, without asking. `requestScope` names the
+    /// conversation asking; a request that names none is never answered by an earlier refusal.
+    QCoro::Task<bool> showModelNotLoadedAlert(QString modelId, QString requestScope = QString());
     /// The next message asks again for the models this one was refused.
     void forgetAnswers() { m_refused.clear(); }
 
@@ -44,7 +46,8 @@ private:
     AlertService* m_alerts;
     const OfflineCrashGuard* m_crashGuard;
     OfflineRecoveryCoordinator* m_recovery;
-    QSet<QString> m_refused;
+    /// Conversation and model, for each refusal since the last `forgetAnswers`.
+    QSet<std::pair<QString, QString>> m_refused;
     QSet<QString> m_asking;
 };
 

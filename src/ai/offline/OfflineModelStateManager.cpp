@@ -475,7 +475,8 @@ QCoro::Task<Result<void>> OfflineModelStateManager::loadRuntimeChat(
     const QString path = services.catalogue ? services.catalogue->localModelPath(model) : QString();
     std::shared_ptr<RuntimeChatEngine> engine
         = RuntimeChatEngine::create(*services.runtime, *services.matrix, key, path, contextWindow, maxTokens,
-            RuntimeChatEngine::Hooks { services.crashGuard, services.telemetry, self.data() });
+            RuntimeChatEngine::Hooks {
+                services.crashGuard, services.telemetry, self.data(), std::weak_ptr<const void>(self->m_lifetime) });
     if (!engine) {
         const QString reason = QStringLiteral("The on-device runtime could not create an engine for this model.");
         if (services.telemetry) {

@@ -126,6 +126,9 @@ Q_SIGNALS:
     void stateChanged(const QString& modelId, corvane::OfflineModelState state);
 
 private:
+    /// Outlived by the crash guard and the telemetry the engines report to: an engine still
+    /// answering when this goes reports to none of them.
+    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
     static QCoro::Task<bool> performLoad(QPointer<OfflineModelStateManager> self, OfflineModel model);
     static QCoro::Task<Result<void>> loadEmbedding(QPointer<OfflineModelStateManager> self, OfflineModel model);
     static QCoro::Task<Result<void>> loadRuntimeChat(QPointer<OfflineModelStateManager> self, OfflineModel model);

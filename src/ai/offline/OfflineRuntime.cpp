@@ -178,8 +178,8 @@ OfflineRuntime::OfflineRuntime(Services services)
     services_->states = states.get();
     services_->runtime = &runtime;
     OfflineModelLoadingAlert* alert = loadingAlert.get();
-    services_->askToLoad = [alert](QString modelId) {
-        return alert->showModelNotLoadedAlert(std::move(modelId));
+    services_->askToLoad = [alert](QString modelId, QString requestScope) {
+        return alert->showModelNotLoadedAlert(std::move(modelId), std::move(requestScope));
     };
     onDevice = services_;
 }

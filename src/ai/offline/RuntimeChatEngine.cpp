@@ -139,14 +139,14 @@ QCoro::Task<Result<QString>> RuntimeChatEngine::promptReply(
             "completion:");
     }
     // In flight like every other generation: the canary and the one-shot sends use this path.
-    GenerationTracker* tracker = self->m_hooks.tracker;
-    if (tracker) {
+    if (GenerationTracker* tracker = self->hooks().tracker) {
         tracker->noteGenerateStart(self->m_modelId);
         tracker->touch(self->m_modelId);
     }
     auto generating = self->m_bridge->generatePrompt(std::move(prompt), temperature, useHistory);
     const RuntimeReply reply = co_await std::move(generating);
-    if (tracker) {
+    // Asked again: the state manager may have gone while the model answered.
+    if (GenerationTracker* tracker = self->hooks().tracker) {
         tracker->noteGenerateEnd(self->m_modelId);
         tracker->touch(self->m_modelId);
     }
@@ -182,28 +182,35 @@ TextStream RuntimeChatEngine::piecesOf(
     }
 }
 
+RuntimeChatEngine::Hooks RuntimeChatEngine::hooks() const
+{
+    return m_hooks.owner && m_hooks.owner->expired() ? Hooks {} : m_hooks;
+}
+
 void RuntimeChatEngine::beginGuarded()
 {
-    if (m_hooks.crashGuard) {
-        m_hooks.crashGuard->write(m_modelId, OfflineCrashGuard::Phase::generate);
+    const Hooks live = hooks();
+    if (live.crashGuard) {
+        live.crashGuard->write(m_modelId, OfflineCrashGuard::Phase::generate);
     }
-    if (m_hooks.telemetry) {
-        m_hooks.telemetry->emit(Phase::generateStart, m_modelId);
+    if (live.telemetry) {
+        live.telemetry->emit(Phase::generateStart, m_modelId);
     }
-    if (m_hooks.tracker) {
-        m_hooks.tracker->noteGenerateStart(m_modelId);
-        m_hooks.tracker->touch(m_modelId);
+    if (live.tracker) {
+        live.tracker->noteGenerateStart(m_modelId);
+        live.tracker->touch(m_modelId);
     }
 }
 
 void RuntimeChatEngine::endGuarded()
 {
-    if (m_hooks.crashGuard) {
-        m_hooks.crashGuard->clear();
+    const Hooks live = hooks();
+    if (live.crashGuard) {
+        live.crashGuard->clear();
     }
-    if (m_hooks.tracker) {
-        m_hooks.tracker->noteGenerateEnd(m_modelId);
-        m_hooks.tracker->touch(m_modelId);
+    if (live.tracker) {
+        live.tracker->noteGenerateEnd(m_modelId);
+        live.tracker->touch(m_modelId);
     }
 }
 
@@ -229,12 +236,12 @@ QCoro::Task<Result<QString>> RuntimeChatEngine::guardedMessages(
     Result<QString> outcome = reply.error ? Result<QString>(*reply.error)
         : reply.text                      ? Result<QString>(stripThinkingTags(*reply.text))
                                           : Result<QString>(runtimeError(RuntimeError::noResponse));
-    if (self->m_hooks.telemetry) {
+    if (OfflineTelemetry* telemetry = self->hooks().telemetry) {
         if (outcome) {
-            self->m_hooks.telemetry->emit(
+            telemetry->emit(
                 Phase::generateComplete, self->m_modelId, QString(), { { QStringLiteral("length"), outcome->size() } });
         } else {
-            self->m_hooks.telemetry->emit(Phase::generateFailed, self->m_modelId, outcome.error().message());
+            telemetry->emit(Phase::generateFailed, self->m_modelId, outcome.error().message());
         }
     }
     self->endGuarded();

@@ -4,6 +4,7 @@
 #include "ai/offline/RuntimePlugin.h"
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -24,6 +25,9 @@ public:
         OfflineCrashGuard* crashGuard = nullptr;
         OfflineTelemetry* telemetry = nullptr;
         GenerationTracker* tracker = nullptr;
+        /// The owner of the three, when they have one: a generation that ends after it went (the
+        /// program quitting under an answer) touches none of them.
+        std::optional<std::weak_ptr<const void>> owner;
     };
 
     RuntimeChatEngine(std::shared_ptr<RuntimeEngineBridge> bridge, QString modelId, Hooks hooks);
@@ -61,6 +65,9 @@ private:
 
     std::shared_ptr<RuntimeEngineBridge> m_bridge;
     QString m_modelId;
+    /// The hooks while their owner lives; none after.
+    Hooks hooks() const;
+
     Hooks m_hooks;
 };
 

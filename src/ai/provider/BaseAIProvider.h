@@ -115,6 +115,9 @@ public:
     void setRedactionBrainId(std::optional<QString> brainId) { m_redaction.setBrainId(std::move(brainId)); }
     const std::optional<QString>& redactionContextId() const { return m_redaction.contextId(); }
     void setRedactionContextId(std::optional<QString> contextId) { m_redaction.setContextId(std::move(contextId)); }
+    /// The conversation the requests belong to: the caller's context, else this conversation's own
+    /// (shared by its copies).
+    QString conversationScope() const { return m_redaction.scope(); }
     bool skipRedaction() const { return m_redaction.skip(); }
     void setSkipRedaction(bool skip) { m_redaction.setSkip(skip); }
     /// What the last outbound redaction replaced, read by the chat to show with the answer.

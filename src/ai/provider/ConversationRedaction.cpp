@@ -279,10 +279,26 @@ Result<QStringList> replaceInOrder(
     if (!held) {
         return programQuittingError();
     }
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        Findings& entities = found[i];
-        texts[i] = entities ? held->redactFound(texts[i], std::move(*entities), brain, QString()).anonymizedText
-                            : redactUserParts(*held, texts[i], brain, QString()).anonymizedText;
+    // The texts with findings go as one call per run between texts with words of the program's
+    // own: a batch is logged and summed up once, not once per chunk.
+    qsizetype i = 0;
+    while (i < texts.size()) {
+        if (!found[i]) {
+            texts[i] = redactUserParts(*held, texts[i], brain, QString()).anonymizedText;
+            ++i;
+            continue;
+        }
+        QStringList run;
+        QList<QList<DetectedPIIEntity>> runFound;
+        const qsizetype first = i;
+        for (; i < texts.size() && found[i]; ++i) {
+            run.append(texts[i]);
+            runFound.append(std::move(*found[i]));
+        }
+        const QList<RedactionOutcome> outcomes = held->redactAll(run, brain, QString(), std::move(runFound));
+        for (qsizetype k = 0; k < outcomes.size(); ++k) {
+            texts[first + k] = outcomes[k].anonymizedText;
+        }
     }
     return texts;
 }

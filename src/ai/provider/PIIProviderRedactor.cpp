@@ -30,6 +30,14 @@ RedactionOutcome PIIProviderRedactor::redactFound(
         text, std::move(found), brainId, contextId.isEmpty() ? std::nullopt : std::optional<QString>(contextId));
 }
 
+QList<RedactionOutcome> PIIProviderRedactor::redactAll(const QStringList& texts, const QString& brainId,
+    const QString& contextId, std::optional<QList<QList<DetectedPIIEntity>>> found)
+{
+    const std::optional<QString> context = contextId.isEmpty() ? std::nullopt : std::optional<QString>(contextId);
+    return found ? m_redactor->redactAllFound(texts, std::move(*found), brainId, context)
+                 : m_redactor->redactAll(texts, brainId, context);
+}
+
 void PIIProviderRedactor::prepare() const
 {
     m_redactor->prepare();

@@ -18,6 +18,8 @@ public:
     std::optional<QList<DetectedPIIEntity>> findIn(const QString& text) const override;
     RedactionOutcome redactFound(
         const QString& text, QList<DetectedPIIEntity> found, const QString& brainId, const QString& contextId) override;
+    QList<RedactionOutcome> redactAll(const QStringList& texts, const QString& brainId, const QString& contextId,
+        std::optional<QList<QList<DetectedPIIEntity>>> found = std::nullopt) override;
     void prepare() const override;
 
 private:

@@ -47,6 +47,18 @@ public:
         static_cast<void>(found);
         return redact(text, brainId, contextId);
     }
+    /// `redact` of each text in turn as one call (one log line, one summary); with `found`, one list
+    /// per text of what `findIn` found in it.
+    virtual QList<RedactionOutcome> redactAll(const QStringList& texts, const QString& brainId,
+        const QString& contextId, std::optional<QList<QList<DetectedPIIEntity>>> found = std::nullopt)
+    {
+        QList<RedactionOutcome> outcomes;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            outcomes.append(
+                found ? redactFound(texts[i], (*found)[i], brainId, contextId) : redact(texts[i], brainId, contextId));
+        }
+        return outcomes;
+    }
     /// Builds ahead what the first text redacted would wait for; any thread, blocking it meanwhile.
     virtual void prepare() const { }
 };

@@ -81,6 +81,7 @@ void LumenoLanguageActionView::choose(LanguageType language)
     if (m_popup) {
         m_popup->close();
     }
+    Q_EMIT chosen(language);
 }
 
 // ---- a row ----
@@ -205,6 +206,7 @@ LumenoGeneralActionView* PreferenceLumenoGeneralView::row(GeneralCase which) con
 PreferenceLumenoAudioView::PreferenceLumenoAudioView(
     const QString& heading, NewPreferencesVM& preferences, SpeechModelCatalogue& models, QWidget* parent)
     : QWidget(parent)
+    , m_models(&models)
 {
     setObjectName(QStringLiteral("audioPane"));
     auto* column = new QVBoxLayout(this);
@@ -213,6 +215,14 @@ PreferenceLumenoAudioView::PreferenceLumenoAudioView(
     column->addSpacing(5);
     m_language = new LumenoGeneralActionView(GeneralCase::audioLanguage, preferences, this);
     column->addWidget(m_language);
+    // Said as the language is chosen, not first when a recording is refused in it.
+    m_languageNote = new CorvaneText(QString(), TextStyleType::regularText, 12, KitColor::error(), 1.0, this);
+    m_languageNote->setObjectName(QStringLiteral("languageNote"));
+    m_languageNote->setWordWrap(true);
+    column->addWidget(m_languageNote);
+    connect(m_language->languagePicker(), &LumenoLanguageActionView::chosen, this,
+        &PreferenceLumenoAudioView::showLanguageProblem);
+    showLanguageProblem(storedLanguage(preferences.services().defaults, generalRowKey(GeneralCase::audioLanguage)));
     column->addWidget(new SpeechModelListView(models, preferences.services().alerts, this));
     column->addStretch(1);
     auto* note = new CorvaneText(
@@ -221,6 +231,13 @@ PreferenceLumenoAudioView::PreferenceLumenoAudioView(
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
     column->addWidget(note);
+}
+
+void PreferenceLumenoAudioView::showLanguageProblem(LanguageType language)
+{
+    const std::optional<AppError> problem = m_models->languageProblem(languageCode(language));
+    m_languageNote->setText(problem ? problem->message() : QString());
+    m_languageNote->setVisible(problem.has_value());
 }
 
 QString PreferenceLumenoAudioView::engineNote(const QString& chosenModel)

@@ -17,6 +17,7 @@ class SpeechModelCatalogue;
 
 namespace corvane::ui {
 
+class CorvaneText;
 class ToggleSwitch;
 
 /// The speech-input language of a drop-down row: a button with the stored language ("Auto-detect"
@@ -36,6 +37,9 @@ public:
     /// The button's click: opens the list, or closes it when open.
     void toggle();
     void choose(LanguageType language);
+
+Q_SIGNALS:
+    void chosen(LanguageType language);
 
 private:
     NewPreferencesVM* m_preferences;
@@ -81,7 +85,8 @@ public:
     LumenoGeneralActionView* row(GeneralPreferncesLumenoEnum which) const;
 };
 
-/// The "Audio" pane: the audio-language row, the speech models, and a note naming the engine that
+/// The "Audio" pane: the audio-language row (with the refusal a recording in the chosen language
+/// would meet, said as it is chosen), the speech models, and a note naming the engine that
 /// transcribes on this computer.
 class PreferenceLumenoAudioView : public QWidget
 {
@@ -90,11 +95,18 @@ public:
     PreferenceLumenoAudioView(
         const QString& heading, NewPreferencesVM& preferences, SpeechModelCatalogue& models, QWidget* parent = nullptr);
     LumenoGeneralActionView* languageRow() const { return m_language; }
+    /// Under the language row: why recordings in the chosen language are refused; hidden while
+    /// they are not.
+    CorvaneText* languageNote() const { return m_languageNote; }
     /// The note under the list.
     static QString engineNote(const QString& chosenModel);
 
 private:
+    void showLanguageProblem(LanguageType language);
+
+    SpeechModelCatalogue* m_models;
     LumenoGeneralActionView* m_language;
+    CorvaneText* m_languageNote;
 };
 
 } // namespace corvane::ui

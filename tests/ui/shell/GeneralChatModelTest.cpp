@@ -8,9 +8,12 @@
 #include "ProgramOverHome.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainFileGraph.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingVocabulary.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
 #include "chat/ViewModel.h"
@@ -51,6 +54,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,21 +73,25 @@ const QString generatedTitle = QStringLiteral("A friendly greeting");
 
 /// The user's own OpenAI-style server: streamed answers for the chat, the title for the title
 /// request and an empty list for the program's helper steps. With `proseChoice`, a model asked to
-/// choose the agent's tool answers the question in prose instead, as small models often do.
+/// choose the agent's tool answers the question in prose instead, as small models often do. A
+/// `titleStatus` other than 200 fails the title request with that status.
 void serveOwnServer(test::ScriptedServer& server, std::optional<std::string> proseChoice = std::nullopt,
-    std::string titleReply = generatedTitle.toStdString())
+    std::string titleReply = generatedTitle.toStdString(), int titleStatus = 200)
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(
             R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
     server.respond("POST", QStringLiteral("/v1/chat/completions"),
-        [proseChoice, titleReply](const test::RecordedRequest& request) {
+        [proseChoice, titleReply, titleStatus](const test::RecordedRequest& request) {
             const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
             const bool streamed = body.is_object() && body.value("stream", false);
             if (proseChoice && !streamed && request.body.contains("Available tools:")) {
                 return test::ScriptedResponse::chatCompletion(*proseChoice);
             }
             const bool title = request.body.contains("You write short titles");
+            if (title && titleStatus != 200) {
+                return test::ScriptedResponse::json(R"({"error":{"message":"overloaded"}})", titleStatus);
+            }
             const std::string text = title ? titleReply : answer.toStdString();
             if (!streamed) {
                 nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
@@ -504,8 +512,9 @@ protected:
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
+        // Stored as the text the setting holds, so the catalogue is asked of the scripted server.
         e.defaults->setValue(
-            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")).toString());
         ProviderMetaManager connections(ProviderMetaManager::defaultKey, e.platform.secrets.get(), e.synced.get());
         ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
             ProviderMeta { server.baseUrl().toString(), QStringLiteral("azure-key") }, azure)));
@@ -555,6 +564,38 @@ TEST_F(AzureChatTest, AMessageSentWhileTheConnectionIsStillReadWaitsForIt)
     doubles.secrets->answer();
     expectAnsweredByTheDeployment();
 }
+
+struct SlowCatalogueCase
+{
+    const char* name;
+    int status;
+    QByteArray body;
+};
+
+class SlowCatalogueTest : public AzureChatTest, public ::testing::WithParamInterface<SlowCatalogueCase>
+{
+};
+
+// A message sent right after launch, while the model catalogue (whose answer the services' set-up
+// follows) is still on its way, waits for the set-up instead of being told that no model is set
+// up; a catalogue that fails still lets the set-up run.
+TEST_P(SlowCatalogueTest, AMessageSentBeforeTheServicesAreSetUpWaitsForThem)
+{
+    test::ScriptedResponse catalogue = test::ScriptedResponse::json(GetParam().body, GetParam().status);
+    catalogue.delay = std::chrono::milliseconds(3000);
+    server.on("GET", QStringLiteral("/catalogue.json"), catalogue);
+    ASSERT_NO_FATAL_FAILURE(launchOnAzure());
+    const ModelPreference deployment { azure, QStringLiteral("gpt-4o-deploy") };
+    ASSERT_EQ(shell->delegate().environment().sharedProviders->getProvider(deployment), nullptr)
+        << "the catalogue answered before the message could be sent";
+    ASSERT_NO_FATAL_FAILURE(send(QStringLiteral("Hello there")));
+    expectAnsweredByTheDeployment();
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralChatModelTest, SlowCatalogueTest,
+    ::testing::Values(SlowCatalogueCase { "CatalogueArrives", 200, "[]" },
+        SlowCatalogueCase { "CatalogueFails", 503, R"({"error":"unavailable"})" }),
+    [](const ::testing::TestParamInfo<SlowCatalogueCase>& info) { return std::string(info.param.name); });
 
 struct AccountErrorCase
 {
@@ -706,6 +747,55 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
         return lastText().contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
     })) << lastText().toStdString();
     EXPECT_TRUE(streamedModels().isEmpty()) << "the assistant took the message";
+}
+
+// A file the brain already holds inside one of its folders, added again on its own, is that file:
+// the brain keeps one row for it, indexed, and the run says nothing failed.
+TEST_F(GeneralChatModelTest, AFileAddedAgainThatABrainHoldsInAFolderStaysOneIndexedRow)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Orion")));
+    const QString launchNote
+        = writeHomeFile(QStringLiteral("Notes/launch.md"), "# Launch\n\nThe Orion launch is on March 3.\n");
+    writeHomeFile(QStringLiteral("Notes/crew.md"), "# Crew\n\nFour crew fly on the Orion launch.\n");
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat({ QFileInfo(launchNote).path() }, QStringLiteral("Orion")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Orion** finished indexing - all 2 files indexed"));
+    })) << lastText().toStdString();
+
+    // Back on the thread list, whose composer starts the second conversation.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatListLumenoView>(main->window()) != nullptr; }));
+    corvane::test::view_checks::letTheLoopRun(100);
+    const std::optional<QUuid> firstThread = shell->delegate().chatSession().session().currentUUID;
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat({ launchNote }, QStringLiteral("Orion")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return shell->delegate().chatSession().session().currentUUID != firstThread
+            && lastText().contains(QStringLiteral("finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_FALSE(lastText().contains(QStringLiteral("couldn't"))) << lastText().toStdString();
+
+    std::optional<BrainItemNew> brain;
+    for (const BrainItemNew& listed : shell->delegate().brains()->brain.get()) {
+        brain = listed.name == QStringLiteral("Orion") ? std::optional<BrainItemNew>(listed) : brain;
+    }
+    ASSERT_TRUE(brain.has_value());
+    QList<QUuid> roots;
+    Result<BrainFileGraph> graph
+        = BrainFileGraph::loadBrain(shell->delegate().stores().main().viewContext(), *brain, roots);
+    ASSERT_TRUE(graph.ok());
+    QMap<QString, int> rowsByName;
+    for (const QUuid& key : graph->keys()) {
+        const BrainFiles& row = graph->row(key);
+        if (!row.isFile) {
+            continue;
+        }
+        const QString name = QFileInfo(row.path.value_or(QString())).fileName();
+        rowsByName[name] += 1;
+        EXPECT_EQ(row.isLoaded, qint16(indexing::FileLoadedType::Indexed)) << name.toStdString();
+    }
+    EXPECT_EQ(
+        rowsByName, (QMap<QString, int> { { QStringLiteral("crew.md"), 1 }, { QStringLiteral("launch.md"), 1 } }));
 }
 
 // A model picked in the thread list's settings before any conversation is open answers the
@@ -898,6 +988,61 @@ TEST_F(GeneralChatModelTest, TheAccountErrorCardShowsItsTitleAndTheProvidersWord
     }
 }
 
+struct UntitledCase
+{
+    const char* name;
+    std::string titleReply;
+    int titleStatus;
+    QString question;
+    QString title;
+};
+
+class UntitledThreadTest : public GeneralChatModelTest, public ::testing::WithParamInterface<UntitledCase>
+{
+};
+
+// A thread whose title the model did not give (its request failed, or it answered nothing) is
+// named after the question, never left "No Name"; a long question is cut with an ellipsis.
+TEST_P(UntitledThreadTest, AThreadTheModelGaveNoTitleIsNamedAfterItsQuestion)
+{
+    const UntitledCase& c = GetParam();
+    serveOwnServer(server, std::nullopt, c.titleReply, c.titleStatus);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(send(c.question));
+    EXPECT_EQ(lastTurn().responseText, answer);
+    chat::ChatSessionState& state = shell->delegate().chatSession().session();
+    ASSERT_TRUE(state.currentUUID.has_value());
+    const QUuid thread = *state.currentUUID;
+    QString storedTitle;
+    EXPECT_TRUE(processEventsUntil([&] {
+        Result<std::optional<BrainMessages>> stored = shell->delegate().chatThreads().store().threadById(thread);
+        storedTitle = stored.ok() && stored->has_value() ? (*stored)->title.value_or(QString()) : QString();
+        return storedTitle != chat::untitledThreadTitle && !storedTitle.isEmpty();
+    })) << "the thread is still "
+        << storedTitle.toStdString();
+    EXPECT_EQ(storedTitle, c.title);
+    EXPECT_TRUE(processEventsUntil([&] { return state.currentTitle == c.title; })) << state.currentTitle.toStdString();
+    const auto titleRequests = [&] {
+        int asked = 0;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            asked += request.body.contains("You write short titles") ? 1 : 0;
+        }
+        return asked;
+    };
+    EXPECT_EQ(titleRequests(), 1) << "the title was never asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralChatModelTest, UntitledThreadTest,
+    ::testing::Values(UntitledCase { "RefusedTitleRequest", "", 500, QStringLiteral("Hello there"),
+                          QStringLiteral("Hello there...") },
+        UntitledCase {
+            "BlankTitleAnswer", "  \n ", 200, QStringLiteral("Hello there"), QStringLiteral("Hello there...") },
+        UntitledCase { "LongQuestionCut", "", 503,
+            QStringLiteral("Plan the quarterly budget review with the northern region sales team and finance"),
+            QStringLiteral("Plan the quarterly budget review with the northern region s\u2026") }),
+    [](const ::testing::TestParamInfo<UntitledCase>& info) { return std::string(info.param.name); });
+
 // A generated title longer than a title may be is stored cut with an ellipsis, and the thread
 // list's card shows it on one line, ending in an ellipsis wherever the card is too narrow.
 TEST_F(GeneralChatModelTest, ALongThreadTitleEndsInAnEllipsisOnItsCard)
@@ -1045,6 +1190,89 @@ TEST_F(GeneralChatModelTest, APlaceholderShapedWordTheUserWroteStaysTheirsBeside
         answered = answered || request.body.contains("about the PERSON_1 label");
     }
     EXPECT_TRUE(answered) << "the user's own word leaves as they wrote it";
+}
+
+// A brain's question naming a person beside a placeholder-shaped word of the user's own finds the
+// passage about that person, as a short question does; the search's helper request numbers the
+// person as the answer request does and names the brain as the program wrote it.
+TEST_F(GeneralChatModelTest, ABrainQuestionBesideAPlaceholderShapedWordFindsItsPassage)
+{
+    // The answer model says "Noted."; the search's analysis offers the question, as it was sent,
+    // as its one other query, as a model does; other helper requests get an empty list.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object() || !body.value("stream", false)) {
+            const std::string sent = body.is_object() ? body.at("messages").back().value("content", std::string()) : "";
+            const size_t at = sent.find("USER QUERY: ");
+            if (at == std::string::npos) {
+                return test::ScriptedResponse::chatCompletion("[]");
+            }
+            const std::string query = sent.substr(at + 12, sent.find('\n', at) - at - 12);
+            const nlohmann::json analysis
+                = { { "queryType", "factual" }, { "expandedQueries", { query + " notes" } }, { "confidence", 0.9 } };
+            return test::ScriptedResponse::chatCompletion(analysis.dump());
+        }
+        nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+            { "choices", { { { "index", 0 }, { "delta", { { "content", "Noted." } } } } } } };
+        return test::ScriptedResponse::eventStream(
+            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Penzance")));
+    const QString path = writeHomeFile(
+        QStringLiteral("crew-notes.md"), "# Crew\n\nMargaret Holloway keeps the lamp of the northern light.\n");
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat({ path }, QStringLiteral("Penzance")));
+    ASSERT_TRUE(processEventsUntil([&] { return lastText().contains(QStringLiteral("finished indexing")); }))
+        << lastText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::clickOnlyBrainRow(main));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return shell->delegate().chatSession().session().selectedBrain == QStringLiteral("Penzance")
+            && visibleIn<ChatInputView>(main->window()) != nullptr;
+    }));
+    corvane::test::view_checks::letTheLoopRun(300);
+
+    // Each question, and where the person's placeholder stands in it.
+    const std::vector<std::pair<QString, QString>> questions {
+        { QStringLiteral("What does Margaret Holloway keep? My note says PERSON_1 and mail me at "
+                         "margaret.holloway@example.org"),
+            QStringLiteral("What does (PERSON_\\d+) keep") },
+        { QStringLiteral("Who is Margaret Holloway?"), QStringLiteral("Who is (PERSON_\\d+)") },
+    };
+    for (const auto& [question, where] : questions) {
+        SCOPED_TRACE(question.toStdString());
+        const size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+        ASSERT_NO_FATAL_FAILURE(send(question));
+        EXPECT_EQ(lastTurn().responseText, QStringLiteral("Noted."));
+        const std::vector<test::RecordedRequest> sent
+            = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        QString answer;
+        QString analysis;
+        for (auto request = sent.begin() + qsizetype(before); request != sent.end(); ++request) {
+            const nlohmann::json body = nlohmann::json::parse(request->body.toStdString(), nullptr, false);
+            if (body.is_object() && body.value("stream", false)) {
+                answer = QString::fromUtf8(request->body);
+            } else if (request->body.contains("Analyze this search query")) {
+                analysis = QString::fromUtf8(request->body);
+            }
+            EXPECT_FALSE(request->body.contains("Margaret Holloway")) << request->body.toStdString();
+        }
+        EXPECT_TRUE(answer.contains(QStringLiteral("keeps the lamp of the northern light")))
+            << "the answer was asked without the passage: " << answer.toStdString();
+        ASSERT_FALSE(analysis.isEmpty()) << "the search asked no analysis";
+        EXPECT_TRUE(analysis.contains(QStringLiteral(R"(knowledge base named: \"Penzance\")")))
+            << analysis.toStdString();
+        const QRegularExpression person(where);
+        QString answered;
+        for (const QRegularExpressionMatch& found : person.globalMatch(answer)) {
+            answered = found.captured(1);
+        }
+        const QRegularExpressionMatch analysed = person.match(analysis);
+        ASSERT_TRUE(analysed.hasMatch()) << analysis.toStdString();
+        EXPECT_FALSE(answered.isEmpty()) << answer.toStdString();
+        EXPECT_EQ(analysed.captured(1), answered) << "the search numbered the person afresh";
+    }
 }
 
 // Nobody chose a speech model on a fresh home: a recording added to a brain is transcribed by the

@@ -153,15 +153,18 @@ inline void chooseOwnServerForChat(AppEnvironment& environment, const QUrl& serv
 inline void sendFromComposer(LumenoMainView* main, const QString& text)
 {
     using async_test::processEventsUntil;
-    ChatInputView* composer = nullptr;
+    // Guarded: a screen that replaces its composer meanwhile fails the step instead of the run.
+    QPointer<ChatInputView> composer;
     ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(main->window())); }));
-    TokenTextView* editor = composer->editor()->textView();
+    QPointer<TokenTextView> editor = composer->editor()->textView();
     main->window()->activateWindow();
     QTest::mouseClick(editor->viewport(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == editor; }));
+    ASSERT_TRUE(processEventsUntil([&] { return editor && QApplication::focusWidget() == editor; }));
     QTest::keyClicks(editor, text);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return composer && composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send;
+    })) << (composer ? "the composer offers no send: " + std::to_string(int(composer->toolbar()->shownAction()))
+                     : std::string("the composer was replaced while the message was typed"));
     QTest::keyClick(editor, Qt::Key_Return);
 }
 

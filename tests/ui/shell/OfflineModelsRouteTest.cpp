@@ -14,6 +14,8 @@
 #include "chat/ViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/CrashReporter.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/InMemoryClipboard.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -107,9 +109,9 @@ protected:
         main->window()->resize(1280, 900);
     }
 
-    /// The program over the test's runtime with an on-device model chosen for the chat, on its
-    /// main window past the role sheet.
-    void openMainWindowChattingOnDevice(const QString& model)
+    /// The program over the test's runtime with an on-device model chosen for the chat (and for
+    /// the `alsoFor` features), on its main window past the role sheet.
+    void openMainWindowChattingOnDevice(const QString& model, const QStringList& alsoFor = {})
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
@@ -117,9 +119,11 @@ protected:
         machine.deviceFacts = &capableMachine;
         machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
         AppEnvironment e = AppEnvironment::compose(std::move(machine));
-        FeatureModelStorage(*e.synced, e.defaults.get(), false)
-            .saveSelection(ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), model },
-                u"accuracyZazedEdod"_s);
+        for (const QString& feature : QStringList { u"accuracyZazedEdod"_s } + alsoFor) {
+            FeatureModelStorage(*e.synced, e.defaults.get(), false)
+                .saveSelection(
+                    ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), model }, feature);
+        }
         shell = std::make_unique<ApplicationShell>(*application, std::move(e));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
@@ -161,6 +165,25 @@ protected:
                 && !session.messages().last().isInteractingWithChatGPT;
         }));
         return session.messages().isEmpty() ? chat::MessageRow() : session.messages().last();
+    }
+
+    /// Sends `text` from the general chat with `cancels` "Cancel" answers queued for the questions
+    /// it meets; the turn ends with the refusal, and the title that follows it has had time to ask.
+    void sendCancelled(const QString& text, int cancels)
+    {
+        for (int i = 0; i < cancels; ++i) {
+            doubles.alerts->setNextAnswer(u"Cancel"_s);
+        }
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        const chat::MessageRow refused = sendAndWait(text);
+        EXPECT_TRUE(
+            refused.responseError.value_or(refused.responseText).contains(u"Loading was cancelled or failed."_s))
+            << refused.responseError.value_or(refused.responseText).toStdString();
+        // The thread's title is asked for once the turn is stored.
+        QDeadlineTimer settle(3000);
+        while (!settle.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
     }
 
     ~OfflineModelsRoute() override
@@ -607,18 +630,7 @@ TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelAsksOnceAndCancelEndsI
     ASSERT_NO_FATAL_FAILURE(openMainWindowChattingOnDevice(u"qwen2.5:1.5b"_s));
     ASSERT_NO_FATAL_FAILURE(fetchThenStop(u"qwen2.5:1.5b"_s));
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
-    for (int i = 0; i < 12; ++i) {
-        doubles.alerts->setNextAnswer(u"Cancel"_s);
-    }
-    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-    const chat::MessageRow first = sendAndWait(u"Hello there"_s);
-    EXPECT_TRUE(first.responseError.value_or(first.responseText).contains(u"Loading was cancelled or failed."_s))
-        << first.responseError.value_or(first.responseText).toStdString();
-    // The thread's title is asked for once the turn is stored: it asks nothing either.
-    QDeadlineTimer settle(3000);
-    while (!settle.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    ASSERT_NO_FATAL_FAILURE(sendCancelled(u"Hello there"_s, 12));
     EXPECT_EQ(loadQuestions(), 1);
     EXPECT_NE(runtime.states->getState(u"qwen2.5:1.5b"_s), OfflineModelState::loaded) << "Cancel started the model";
 
@@ -626,6 +638,29 @@ TEST_F(OfflineModelsRoute, AMessageToAStoppedOnDeviceModelAsksOnceAndCancelEndsI
     EXPECT_TRUE(second.responseError.value_or(second.responseText).contains(u"Loading was cancelled or failed."_s))
         << second.responseError.value_or(second.responseText).toStdString();
     EXPECT_EQ(loadQuestions(), 2) << "the next message asks again, once";
+}
+
+// A "Cancel" in the chat holds for that message only: a writing action on the same stopped model
+// asks for itself, and "Load Model" there starts the model and answers the selection with it.
+TEST_F(OfflineModelsRoute, ACancelInTheChatLeavesAnotherFeatureToAskForItself)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainWindowChattingOnDevice(u"qwen2.5:1.5b"_s, { u"accuracyGrammar"_s }));
+    ASSERT_NO_FATAL_FAILURE(fetchThenStop(u"qwen2.5:1.5b"_s));
+    OfflineRuntime& runtime = *shell->delegate().environment().offline;
+    ASSERT_NO_FATAL_FAILURE(sendCancelled(u"Hello there"_s, 1));
+    ASSERT_EQ(loadQuestions(), 1);
+
+    doubles.alerts->setNextAnswer(u"Load Model"_s);
+    ClipboardContent selected;
+    selected.plainText = u"helo wrld"_s;
+    ASSERT_TRUE(doubles.clipboard->write(selected, ClipboardMode::Selection));
+    ASSERT_TRUE(doubles.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_G)));
+    EXPECT_TRUE(processEventsUntil([&] { return loadQuestions() == 2; }))
+        << "the writing action was refused by the chat's answer, without asking";
+    EXPECT_TRUE(processEventsUntil([&] {
+        return runtime.states->getState(u"qwen2.5:1.5b"_s) == OfflineModelState::loaded;
+    })) << offlineModelState::caseName(runtime.states->getState(u"qwen2.5:1.5b"_s)).toStdString();
+    EXPECT_EQ(loadQuestions(), 2);
 }
 
 // "Load Model" starts the model for the whole message: the answer comes from it and nothing in

@@ -14,6 +14,7 @@
 #include "support/SymbolChecks.h"
 #include "support/ViewChecks.h"
 #include "ui/firstgen/ErrorWindows.h"
+#include "ui/kit/CorvaneText.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -235,6 +236,66 @@ TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWind
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-audio-pane.png"_s);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// A language speech recognition here lacks is refused in the Audio pane the moment it is chosen,
+// in the words a recording in it would meet; a language it has (or automatic) says nothing. The
+// pane opened again says it too, from the stored choice.
+TEST_F(PreferencesRouteOverHome, TheAudioPaneSaysAtOnceWhenTheChosenLanguageIsNotRecognised)
+{
+    ApplicationShell shell(application(), environment());
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    ASSERT_NE(route, nullptr);
+    const auto openAudio = [&, route = route]() -> PreferenceLumenoAudioView* {
+        QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::audio), Qt::LeftButton);
+        PreferenceLumenoAudioView* audio = nullptr;
+        EXPECT_TRUE(
+            processEventsUntil([&] { return (audio = qobject_cast<PreferenceLumenoAudioView*>(route->pane())); }));
+        return audio;
+    };
+    PreferenceLumenoAudioView* audio = openAudio();
+    ASSERT_NE(audio, nullptr);
+    LumenoLanguageActionView* picker = audio->languageRow()->languagePicker();
+    ASSERT_NE(picker, nullptr);
+    const auto chooseByClick = [&](const QString& name) {
+        QTest::mouseClick(picker->button(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return picker->isOpen() && picker->list(); }));
+        const QList<QListWidgetItem*> found = picker->list()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        picker->list()->scrollToItem(found.front());
+        QTest::mouseClick(
+            picker->list()->viewport(), Qt::LeftButton, {}, picker->list()->visualItemRect(found.front()).center());
+        ASSERT_TRUE(processEventsUntil([&] { return !picker->isOpen(); }));
+        corvane::test::view_checks::letTheLoopRun(30);
+    };
+    EXPECT_FALSE(audio->languageNote()->isVisible()) << audio->languageNote()->text().toStdString();
+
+    const QString refusal = u"Speech recognition here understands en only; the language \"de\" is not available."_s;
+    ASSERT_NO_FATAL_FAILURE(chooseByClick(u"German"_s));
+    EXPECT_TRUE(audio->languageNote()->isVisible());
+    EXPECT_EQ(audio->languageNote()->text(), refusal);
+    EXPECT_TRUE(corvane::test::view_checks::cutTexts(main->window()).isEmpty())
+        << corvane::test::view_checks::cutTexts(main->window()).join(u"\n"_s).toStdString();
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-audio-language-refused.png"_s);
+    // Between the language row and the speech models, not over either.
+    const QRect note(audio->languageNote()->mapTo(audio, QPoint(0, 0)), audio->languageNote()->size());
+    const QRect row(audio->languageRow()->mapTo(audio, QPoint(0, 0)), audio->languageRow()->size());
+    EXPECT_GE(note.top(), row.bottom());
+
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::general), Qt::LeftButton);
+    audio = openAudio();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return audio->languageNote()->isVisible(); }));
+    EXPECT_EQ(audio->languageNote()->text(), refusal);
+
+    picker = audio->languageRow()->languagePicker();
+    for (const QString& understood : { u"English"_s, u"Auto-detect"_s }) {
+        ASSERT_NO_FATAL_FAILURE(chooseByClick(understood));
+        EXPECT_FALSE(audio->languageNote()->isVisible()) << understood.toStdString();
+    }
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
