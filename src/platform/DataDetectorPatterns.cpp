@@ -176,8 +176,10 @@ const std::vector<Row>& rows()
             "(?:(?:st|ave|rd|blvd|ln|dr|ct|pl|pkwy|hwy)(?:\\.(?=,)|\\b)|"
             "(?:street|avenue|road|boulevard|lane|drive|way|court|place|square|terrace|close|"
             "crescent|parkway|highway|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
-            "wharf|quay|parade|hill|embankment|esplanade)\\b)");
-        const QString englishStreetAddress = QStringLiteral("\\b\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?\\s{1,3}(?:")
+            "wharf|quay|yard|parade|hill|embankment|esplanade)\\b)");
+        // The number after "Unit" or "Flat" is the flat's ("Unit 7, Dovecote Yard"), not the street's.
+        const QString englishStreetAddress = QStringLiteral("\\b(?<!\\b(?:unit|flat|suite|apartment|apt\\.?)\\s{1,3})"
+                                                            "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?\\s{1,3}(?:")
             + streetWord + QStringLiteral("\\s{1,3}){1,3}")
             + englishStreetType
             // A US street may name the city's quarter after it ("1600 Pennsylvania Avenue NW, Washington").
@@ -215,13 +217,14 @@ const std::vector<Row>& rows()
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
                              "Vicarage|Hall)),\\s{1,3}");
         const QString placeName = QStringLiteral("(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}") + streetWord;
-        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3".
+        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3". The street's name starts with a capital and its
+        // number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
         r.push_back({ QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
                                      "Obere|Untere|Große|Kleine)\\s)?"
-                                     "[\\p{L}-]{0,40}"
+                                     "(?=(?-i:[A-ZÄÖÜ]))[\\p{L}-]{0,40}"
                                      "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
                                      "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                                     "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
+                                     "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
                 + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
                 + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
             T::address, Anchor::germanStreet, 80, 80, true });
@@ -279,6 +282,12 @@ const std::vector<Row>& rows()
                 + QStringLiteral("|(?:estate|park)\\b)(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
+        // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
+        // 9AA"): the places after its name are its address where a UK postcode closes them.
+        r.push_back({ QStringLiteral("\\b(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)(?:,\\s{0,3}") + placeName
+                + QStringLiteral("){1,4},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
+            T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -294,6 +303,12 @@ const std::vector<Row>& rows()
                   "(?<=\\b(?:am|vom|bis|zum|ab|seit|den|dem|on|by|until|from|le|du|au|el|del|al|hasta|desde)\\s)"
                   "(?:0?[1-9]|[12]\\d|3[01])\\.(?:0?[1-9]|1[0-2])\\.(?![\\d.])"),
                 T::date, Anchor::digits, 0, 2, false, true });
+        // A month and a four-digit year are a date where something expires ("expires 08/2032", "gültig bis
+        // 03/2029"); alone they may be an order's or a section's number.
+        r.push_back({ QStringLiteral("(?<=\\b(?:expiry|expires|expiring|expired|exp\\.|valid until|valid to|"
+                                     "gültig bis|ablaufdatum|expire le|expire en|expiration|caduca|caducidad|vence)"
+                                     ":?\\s)(?:0?[1-9]|1[0-2])/(?:19|20)\\d{2}\\b(?![./-]\\d)"),
+            T::date, Anchor::digits, 0, 2 });
         // Day, month and a four-digit year joined by hyphens ("7-11-2025"); two-digit years stay
         // phone-like and ambiguous.
         r.push_back({ QStringLiteral("\\b(?:") + weekday
@@ -301,15 +316,19 @@ const std::vector<Row>& rows()
             T::date, Anchor::digits, 40, 2 });
         // The year may follow a comma ("14 March, 2025") or "del" ("3 de enero del 2025"), and a form's date may
         // be hyphenated throughout ("3-Mar-2025").
-        r.push_back({ QStringLiteral("\\b(?:") + weekday
-                + QStringLiteral(")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
+        r.push_back({ QStringLiteral("\\b(?:")
+                + weekday
+                // A stay or a booking may span days of one month ("3–5 October", "12.–14. März").
+                + QStringLiteral(")?(?:\\d{1,2}(?:st|nd|rd|th|er|\\.)?\\s?[-–]\\s?)?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])"
+                                 "?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
                                  "january|february|march|april|may|june|july|august|"
                                  "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
                                  "\\.?-\\d{4}\\b))")
                 + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
         r.push_back({ QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
-                + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s{1,3}\\d{4})?\\b"),
+                + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:\\s?[-–]\\s?\\d{1,2}(?:st|nd|rd|th)?)?(?:,?\\s{1,"
+                                 "3}\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
         r.push_back(
             // The country may be dialled as "00 33" or put in brackets, "(+34) 912 345 678", and a German area code
@@ -403,7 +422,8 @@ const WordTrie& keywordTrie()
         };
         add(Anchor::englishStreet,
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
-            u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay parade "
+            u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
+            u"parade "
             u"hill "
             u"embankment esplanade estate park");
         add(Anchor::frenchStreet,

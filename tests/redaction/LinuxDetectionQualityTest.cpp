@@ -142,6 +142,13 @@ struct Measurement
     }
 };
 
+/// The kind a detection is scored as. The office sets' writers file an NHS number as a medical record number,
+/// where the detector gives it a kind and a placeholder of its own: it counts as the kind they mark.
+QString scoredKind(PIIEntityType type)
+{
+    return type == PIIEntityType::nhsNumber ? rawValue(PIIEntityType::medicalRecordNumber) : rawValue(type);
+}
+
 Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
 {
     PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
@@ -154,7 +161,7 @@ Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
         }
         QList<GoldSpan> unmatched = s.gold;
         for (const DetectedPIIEntity& e : found) {
-            const QString kind = rawValue(e.type);
+            const QString kind = scoredKind(e.type);
             Score& score = m.scores[kind][s.language];
             score.found += 1;
             auto hit = std::find_if(unmatched.begin(), unmatched.end(),
