@@ -57,6 +57,8 @@ template<typename Pattern> struct RowOf
     bool outsideFound = false;
     /// The row's match ends in a UK postcode: stretches without one are not searched.
     bool endsInUkPostcode = false;
+    /// The row's match may hold no digit: a street named without its number.
+    bool mayLackDigit = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -98,7 +100,7 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
         rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
-            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode });
+            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit });
     }
     return rows;
 }
@@ -221,7 +223,7 @@ const std::vector<Row>& rows()
         // number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
         r.push_back({ QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
                                      "Obere|Untere|Große|Kleine)\\s)?"
-                                     "(?=(?-i:[A-ZÄÖÜ]))[\\p{L}-]{0,40}"
+                                     "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
                                      "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
                                      "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                                      "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
@@ -282,6 +284,15 @@ const std::vector<Row>& rows()
                 + QStringLiteral("|(?:estate|park)\\b)(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
+        // A street named without its number is one where the sentence puts something on it ("the speed bumps on
+        // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten"); the kinds that also name districts, parks and
+        // products ("Notting Hill", "Kew Gardens", "Google Drive") stay out.
+        r.push_back({ QStringLiteral("(?<=\\b(?-i:on|at|along|in|off|into)\\s)(?:") + streetWord
+                + QStringLiteral(
+                    "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                    "Parade)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
+                    "in|by|from|to|for)\\b|[.;!?]|$))?"),
+            T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
         // 9AA"): the places after its name are its address where a UK postcode closes them.
         r.push_back({ QStringLiteral("\\b(?:") + streetWord
@@ -876,7 +887,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                     free.append({ start, end });
                 }
             }
-            return datadetector::around(text, free, row.before, row.after, true);
+            return datadetector::around(text, free, row.before, row.after, !row.mayLackDigit);
         }
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
             row.anchor != datadetector::Anchor::digits);
