@@ -179,8 +179,7 @@ const std::vector<Row>& rows()
             "(?:street|avenue|road|boulevard|lane|drive|way|court|place|square|terrace|close|"
             "crescent|parkway|highway|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
             "wharf|quay|yard|parade|hill|embankment|esplanade)\\b)");
-        // The number after "Unit" or "Flat" is the flat's ("Unit 7, Dovecote Yard"), not the street's.
-        const QString englishStreetAddress = QStringLiteral("\\b(?<!\\b(?:unit|flat|suite|apartment|apt\\.?)\\s{1,3})"
+        const QString englishStreetAddress = QStringLiteral("\\b"
                                                             "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?\\s{1,3}(?:")
             + streetWord + QStringLiteral("\\s{1,3}){1,3}")
             + englishStreetType
@@ -287,7 +286,7 @@ const std::vector<Row>& rows()
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten"); the kinds that also name districts, parks and
         // products ("Notting Hill", "Kew Gardens", "Google Drive") stay out.
-        r.push_back({ QStringLiteral("(?<=\\b(?-i:on|at|along|in|off|into)\\s)(?:") + streetWord
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into)\\s)(?:") + streetWord
                 + QStringLiteral(
                     "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
                     "Parade)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
@@ -316,10 +315,11 @@ const std::vector<Row>& rows()
                 T::date, Anchor::digits, 0, 2, false, true });
         // A month and a four-digit year are a date where something expires ("expires 08/2032", "gültig bis
         // 03/2029"); alone they may be an order's or a section's number.
-        r.push_back({ QStringLiteral("(?<=\\b(?:expiry|expires|expiring|expired|exp\\.|valid until|valid to|"
-                                     "gültig bis|ablaufdatum|expire le|expire en|expiration|caduca|caducidad|vence)"
-                                     ":?\\s)(?:0?[1-9]|1[0-2])/(?:19|20)\\d{2}\\b(?![./-]\\d)"),
-            T::date, Anchor::digits, 0, 2 });
+        r.push_back(
+            { QStringLiteral("(?=\\d{1,2}/\\d{4})(?<=\\b(?:expiry|expires|expiring|expired|exp\\.|valid until|valid to|"
+                             "gültig bis|ablaufdatum|expire le|expire en|expiration|caduca|caducidad|vence)"
+                             ":?\\s)(?:0?[1-9]|1[0-2])/(?:19|20)\\d{2}\\b(?![./-]\\d)"),
+                T::date, Anchor::digits, 0, 2 });
         // Day, month and a four-digit year joined by hyphens ("7-11-2025"); two-digit years stay
         // phone-like and ambiguous.
         r.push_back({ QStringLiteral("\\b(?:") + weekday
@@ -771,6 +771,37 @@ bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
 
 /// "1 250 000", "12.500.000": a count or an amount grouped in thousands, which no country's phone numbers are
 /// written as (a leading group of one or two digits, never 0, then groups of three).
+/// Whether the word before `start`, past its blanks, names a flat ("Unit 7, Dovecote Yard"): the number at `start` is
+/// then the flat's, not the street's. Told after a match rather than by a look back in the street rows, which would
+/// be made at every digit they try.
+bool followsFlatWord(const QString& text, qsizetype start)
+{
+    qsizetype end = start;
+    while (end > 0 && text[end - 1].isSpace()) {
+        --end;
+    }
+    if (end == start) {
+        return false;
+    }
+    if (end > 0 && text[end - 1] == u'.') {
+        --end;
+    }
+    qsizetype begin = end;
+    while (begin > 0 && text[begin - 1].isLetter()) {
+        --begin;
+    }
+    if (begin > 0 && text[begin - 1].isLetterOrNumber()) {
+        return false;
+    }
+    const QStringView word = QStringView(text).mid(begin, end - begin);
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt" }) {
+        if (word.compare(flat, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isGroupedInThousands(QStringView candidate)
 {
     const auto firstBreak = std::find_if(candidate.begin(), candidate.end(), [](QChar c) { return !c.isDigit(); });
@@ -902,6 +933,9 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             }
         }
         if (type == ResultType::address) {
+            if (text[start].isDigit() && datadetector::followsFlatWord(text, start)) {
+                return;
+            }
             // The town after a street may take the blank behind it.
             while (end > start && (text[end - 1].isSpace() || text[end - 1] == u',')) {
                 --end;
