@@ -446,6 +446,19 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     }
 }
 
+/// Each contact kind of `m` has at least `marked` values and is found with their edges, recall and precision both at
+/// 0.97 or more, but addresses' recall at `addressRecall`.
+void expectContactDataFoundWhole(const Measurement& m, int marked, double addressRecall = 0.97)
+{
+    for (const QString& kind : { u"address"_qs, u"phone"_qs, u"date"_qs, u"email"_qs, u"iban"_qs, u"creditCard"_qs,
+             u"ipAddress"_qs, u"passport"_qs, u"medicalRecordNumber"_qs }) {
+        SCOPED_TRACE(qPrintable(kind));
+        ASSERT_GE(m.kind(kind).gold, marked);
+        EXPECT_GE(m.kind(kind).recall(), kind == u"address"_qs ? addressRecall : 0.97);
+        EXPECT_GE(m.kind(kind).precision(), 0.97);
+    }
+}
+
 // Contact data, dates and identity numbers in the office sets for tuning: each is found with the edges its writer
 // marked (a whole address with its flat and its town, a phone with its country) and nothing beside it, and no amount,
 // order number or version is taken for one. An edge one character off counts as a miss and an extra both.
@@ -454,22 +467,14 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     QList<Sentence> office = readCorpus(u"office-dev.txt"_qs);
     office += readCorpus(u"office-dev-2.txt"_qs);
     ASSERT_GE(office.size(), 500);
-    const Measurement m = measure(office);
-    for (const QString& kind : { u"address"_qs, u"phone"_qs, u"date"_qs, u"email"_qs, u"iban"_qs, u"creditCard"_qs,
-             u"ipAddress"_qs, u"passport"_qs, u"medicalRecordNumber"_qs }) {
-        SCOPED_TRACE(qPrintable(kind));
-        ASSERT_GE(m.kind(kind).gold, 4);
-        EXPECT_GE(m.kind(kind).recall(), 0.97);
-        EXPECT_GE(m.kind(kind).precision(), 0.97);
+    {
+        SCOPED_TRACE("first and second sets");
+        expectContactDataFoundWhole(measure(office), 4);
     }
     // The fourth set's writer files an NHS number as a medical record, which the measurement scores as that kind.
-    const Measurement fourth = measure(readCorpus(u"office-dev-4.txt"_qs));
-    for (const QString& kind : { u"address"_qs, u"phone"_qs, u"date"_qs, u"email"_qs, u"iban"_qs, u"creditCard"_qs,
-             u"ipAddress"_qs, u"passport"_qs, u"medicalRecordNumber"_qs }) {
-        SCOPED_TRACE(qPrintable(kind));
-        ASSERT_GE(fourth.kind(kind).gold, 1);
-        EXPECT_GE(fourth.kind(kind).recall(), 0.97);
-        EXPECT_GE(fourth.kind(kind).precision(), 0.97);
+    {
+        SCOPED_TRACE("fourth set");
+        expectContactDataFoundWhole(measure(readCorpus(u"office-dev-4.txt"_qs)), 1);
     }
     // The later sets' everyday writing: record numbers under their labels in four languages, dates over days of a
     // month and until an expiry, and addresses of yards, units and named houses. Addresses a sentence only hints at
@@ -478,14 +483,8 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     later += readCorpus(u"office-dev-6.txt"_qs);
     later += readCorpus(u"office-dev-7.txt"_qs);
     ASSERT_GE(later.size(), 750);
-    const Measurement recent = measure(later);
-    for (const QString& kind : { u"address"_qs, u"phone"_qs, u"date"_qs, u"email"_qs, u"iban"_qs, u"creditCard"_qs,
-             u"ipAddress"_qs, u"passport"_qs, u"medicalRecordNumber"_qs }) {
-        SCOPED_TRACE(qPrintable(kind));
-        ASSERT_GE(recent.kind(kind).gold, 4);
-        EXPECT_GE(recent.kind(kind).recall(), kind == u"address"_qs ? 0.94 : 0.97);
-        EXPECT_GE(recent.kind(kind).precision(), 0.97);
-    }
+    SCOPED_TRACE("fifth to seventh sets");
+    expectContactDataFoundWhole(measure(later), 4, 0.94);
 }
 
 // Sentences written only to measure: unseen names, firms and places in four languages, passport
