@@ -57,6 +57,8 @@ template<typename Pattern> struct RowOf
     bool outsideFound = false;
     /// The row's match ends in a UK postcode: stretches without one are not searched.
     bool endsInUkPostcode = false;
+    /// The row's match may hold no digit: a street named without its number.
+    bool mayLackDigit = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -98,7 +100,7 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
         rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
-            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode });
+            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit });
     }
     return rows;
 }
@@ -176,8 +178,9 @@ const std::vector<Row>& rows()
             "(?:(?:st|ave|rd|blvd|ln|dr|ct|pl|pkwy|hwy)(?:\\.(?=,)|\\b)|"
             "(?:street|avenue|road|boulevard|lane|drive|way|court|place|square|terrace|close|"
             "crescent|parkway|highway|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
-            "wharf|quay|parade|hill|embankment|esplanade)\\b)");
-        const QString englishStreetAddress = QStringLiteral("\\b\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?\\s{1,3}(?:")
+            "wharf|quay|yard|parade|hill|embankment|esplanade)\\b)");
+        const QString englishStreetAddress = QStringLiteral("\\b"
+                                                            "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?\\s{1,3}(?:")
             + streetWord + QStringLiteral("\\s{1,3}){1,3}")
             + englishStreetType
             // A US street may name the city's quarter after it ("1600 Pennsylvania Avenue NW, Washington").
@@ -215,13 +218,14 @@ const std::vector<Row>& rows()
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
                              "Vicarage|Hall)),\\s{1,3}");
         const QString placeName = QStringLiteral("(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}") + streetWord;
-        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3".
+        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3". The street's name starts with a capital and its
+        // number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
         r.push_back({ QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
                                      "Obere|Untere|Große|Kleine)\\s)?"
-                                     "[\\p{L}-]{0,40}"
+                                     "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
                                      "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
                                      "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                                     "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
+                                     "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
                 + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
                 + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
             T::address, Anchor::germanStreet, 80, 80, true });
@@ -279,6 +283,21 @@ const std::vector<Row>& rows()
                 + QStringLiteral("|(?:estate|park)\\b)(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
+        // A street named without its number is one where the sentence puts something on it ("the speed bumps on
+        // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten"); the kinds that also name districts, parks and
+        // products ("Notting Hill", "Kew Gardens", "Google Drive") stay out.
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into)\\s)(?:") + streetWord
+                + QStringLiteral(
+                    "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                    "Parade)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
+                    "in|by|from|to|for)\\b|[.;!?]|$))?"),
+            T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
+        // 9AA"): the places after its name are its address where a UK postcode closes them.
+        r.push_back({ QStringLiteral("\\b(?:") + streetWord
+                + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)(?:,\\s{0,3}") + placeName
+                + QStringLiteral("){1,4},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
+            T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -294,6 +313,13 @@ const std::vector<Row>& rows()
                   "(?<=\\b(?:am|vom|bis|zum|ab|seit|den|dem|on|by|until|from|le|du|au|el|del|al|hasta|desde)\\s)"
                   "(?:0?[1-9]|[12]\\d|3[01])\\.(?:0?[1-9]|1[0-2])\\.(?![\\d.])"),
                 T::date, Anchor::digits, 0, 2, false, true });
+        // A month and a four-digit year are a date where something expires ("expires 08/2032", "gültig bis
+        // 03/2029"); alone they may be an order's or a section's number.
+        r.push_back(
+            { QStringLiteral("(?=\\d{1,2}/\\d{4})(?<=\\b(?:expiry|expires|expiring|expired|exp\\.|valid until|valid to|"
+                             "gültig bis|ablaufdatum|expire le|expire en|expiration|caduca|caducidad|vence)"
+                             ":?\\s)(?:0?[1-9]|1[0-2])/(?:19|20)\\d{2}\\b(?![./-]\\d)"),
+                T::date, Anchor::digits, 0, 2 });
         // Day, month and a four-digit year joined by hyphens ("7-11-2025"); two-digit years stay
         // phone-like and ambiguous.
         r.push_back({ QStringLiteral("\\b(?:") + weekday
@@ -301,15 +327,19 @@ const std::vector<Row>& rows()
             T::date, Anchor::digits, 40, 2 });
         // The year may follow a comma ("14 March, 2025") or "del" ("3 de enero del 2025"), and a form's date may
         // be hyphenated throughout ("3-Mar-2025").
-        r.push_back({ QStringLiteral("\\b(?:") + weekday
-                + QStringLiteral(")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
+        r.push_back({ QStringLiteral("\\b(?:")
+                + weekday
+                // A stay or a booking may span days of one month ("3–5 October", "12.–14. März").
+                + QStringLiteral(")?(?:\\d{1,2}(?:st|nd|rd|th|er|\\.)?\\s?[-–]\\s?)?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])"
+                                 "?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
                                  "january|february|march|april|may|june|july|august|"
                                  "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
                                  "\\.?-\\d{4}\\b))")
                 + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
         r.push_back({ QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months
-                + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:,?\\s{1,3}\\d{4})?\\b"),
+                + QStringLiteral("\\s{1,3}\\d{1,2}(?:st|nd|rd|th)?(?:\\s?[-–]\\s?\\d{1,2}(?:st|nd|rd|th)?)?(?:,?\\s{1,"
+                                 "3}\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
         r.push_back(
             // The country may be dialled as "00 33" or put in brackets, "(+34) 912 345 678", and a German area code
@@ -403,7 +433,8 @@ const WordTrie& keywordTrie()
         };
         add(Anchor::englishStreet,
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
-            u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay parade "
+            u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
+            u"parade "
             u"hill "
             u"embankment esplanade estate park");
         add(Anchor::frenchStreet,
@@ -740,6 +771,37 @@ bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
 
 /// "1 250 000", "12.500.000": a count or an amount grouped in thousands, which no country's phone numbers are
 /// written as (a leading group of one or two digits, never 0, then groups of three).
+/// Whether the word before `start`, past its blanks, names a flat ("Unit 7, Dovecote Yard"): the number at `start` is
+/// then the flat's, not the street's. Told after a match rather than by a look back in the street rows, which would
+/// be made at every digit they try.
+bool followsFlatWord(const QString& text, qsizetype start)
+{
+    qsizetype end = start;
+    while (end > 0 && text[end - 1].isSpace()) {
+        --end;
+    }
+    if (end == start) {
+        return false;
+    }
+    if (end > 0 && text[end - 1] == u'.') {
+        --end;
+    }
+    qsizetype begin = end;
+    while (begin > 0 && text[begin - 1].isLetter()) {
+        --begin;
+    }
+    if (begin > 0 && text[begin - 1].isLetterOrNumber()) {
+        return false;
+    }
+    const QStringView word = QStringView(text).mid(begin, end - begin);
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt" }) {
+        if (word.compare(flat, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isGroupedInThousands(QStringView candidate)
 {
     const auto firstBreak = std::find_if(candidate.begin(), candidate.end(), [](QChar c) { return !c.isDigit(); });
@@ -856,7 +918,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                     free.append({ start, end });
                 }
             }
-            return datadetector::around(text, free, row.before, row.after, true);
+            return datadetector::around(text, free, row.before, row.after, !row.mayLackDigit);
         }
         return datadetector::around(text, anchors.byAnchor[size_t(row.anchor)], row.before, row.after,
             row.anchor != datadetector::Anchor::digits);
@@ -871,6 +933,9 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             }
         }
         if (type == ResultType::address) {
+            if (text[start].isDigit() && datadetector::followsFlatWord(text, start)) {
+                return;
+            }
             // The town after a street may take the blank behind it.
             while (end > start && (text[end - 1].isSpace() || text[end - 1] == u',')) {
                 --end;

@@ -177,13 +177,18 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
         // A German patient is filed under the number of their health insurance ("Versichertennummer"), a French
-        // one under their "dossier patient".
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|patient)\s+(?:number|no\.?)|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|n[úu]mero\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*([A-Z0-9-]{6,16})\b)",
+        // one under their "dossier patient" or its permanent identifier ("IPP"). A record may be grouped in blanks
+        // like a phone number ("Patient ID 372 280 0730"), which its label tells apart.
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|patient)\s+(?:number|no\.?)|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,3}(?! ?\d)|[A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
                 u"krankenaktennummer", u"hospital", u"mrn", u"chart", u"versichertennummer", u"versicherten",
                 u"krankenversichertennummer", u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier",
-                u"número", u"historia" });
+                u"número", u"historia", u"ipp" });
+        // A Spanish clinic may write the bare "historia" before the record: only a code of the clinic's letters and
+        // its digits ("historia HC-7731045") is one, where digits alone may be a story's ("la historia 2208714").
+        add(uR"((?i)\bhistoria\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
+            pii::isValidMedicalRecordNumber, { u"historia" });
         return r;
     }();
     return rows;

@@ -176,6 +176,14 @@ const DetectorCase detectorCases[] = {
     { "span of years", "The 2024-2025 plan replaces the 1998-2003 one; call 2025-3024 now.", { "phone:2025-3024" } },
     { "German area code after a slash", "Tel. 030 / 123 456 78 oder 0 89 / 12.", { "phone:030 / 123 456 78" } },
     { "a date with a slash is no area code", "Stand 12/2024 mit 3 Seiten.", {} },
+    // A month and its year where something expires, and a stay over days of one month, are dates; the same month and
+    // year on an invoice, and rooms numbered in a range, are not.
+    { "a month and year that expire", "The card expires 08/2032; passport expiry: 02/2031.",
+        { "date:08/2032", "date:02/2031" } },
+    { "a month and year of an invoice", "Invoice 08/2032 is paid.", {} },
+    { "days of one month", "Booked 12–14 June, open June 3-5, and vom 3.–5. März.",
+        { "date:12–14 June", "date:June 3-5", "date:3.–5. März" } },
+    { "rooms in a range", "Rooms 3–5 are free all of June.", {} },
     { "counts grouped in thousands", "We shipped 1 250 000 units and 12.500.000 parts.", {} },
     { "country dialled with zeros or in brackets", "Appelez le 0033 1 23 45 67 89 ou le (+34) 912 345 678.",
         { "phone:0033 1 23 45 67 89", "phone:(+34) 912 345 678" } },
@@ -204,6 +212,25 @@ const DetectorCase detectorCases[] = {
     { "street and towns without a postcode", "We walked down Church Lane, Little Snoring, after lunch.", {} },
     { "an estate and its town without a postcode", "We parked at Riverside Industrial Estate, Leeds, on Monday.", {} },
     { "a code of another shape after a street's name", "Memory Lane, Upgrade Road RAM 8GB is the bundle.", {} },
+    // A yard is a street, the number after "Unit" is the unit's, and a house known by its name needs no street of a
+    // kind before the postcode; without a postcode the same places stay unflagged.
+    { "a yard with its number", "Deliver to 5 Brewery Yard, Alnwick NE66 1AB on Monday.",
+        { "address:5 Brewery Yard, Alnwick NE66 1AB" } },
+    { "a unit before a street without a number", "Invoice to Unit 12, Foundry Yard, Hexham NE46 3AB.",
+        { "address:Unit 12, Foundry Yard, Hexham NE46 3AB" } },
+    { "a named house on a street of no kind", "Post: Holly Cottage, Low Fold, Ambleside LA22 0AB, by Friday.",
+        { "address:Holly Cottage, Low Fold, Ambleside LA22 0AB" } },
+    { "a named house without a postcode", "Holly Cottage, Low Fold, Ambleside is lovely in May.", {} },
+    // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
+    // files are on and a district stay out.
+    { "a street things are on", "The bins on Tanners Lane are emptied on Tuesdays.", { "address:Tanners Lane" } },
+    { "a street and its town", "We met on Quarry Road, Kendal at noon.", { "address:Quarry Road, Kendal" } },
+    { "streets of no address", "A trip down Memory Lane, saved on Google Drive, from Notting Hill.", {} },
+    // English words ending like a German street are none, and a German street's number is whole.
+    { "a word ending in -ring before digits", "Please ring 01632 960 483 about the card expiring 09/29.",
+        { "phone:01632 960 483" } },
+    { "a German street ending in -ring", "Wir wohnen am Kaiserring 12, 68161 Mannheim.",
+        { "address:Kaiserring 12, 68161 Mannheim" } },
     // A flat is numbered or lettered in capitals; the words after "flat" are no flat.
     { "the flat at a number", "She has the keys to the flat at 41 Spital Street, Dartford DA1 2DR.",
         { "address:41 Spital Street, Dartford DA1 2DR" } },

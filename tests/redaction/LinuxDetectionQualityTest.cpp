@@ -142,6 +142,13 @@ struct Measurement
     }
 };
 
+/// The kind a detection is scored as. The office sets' writers file an NHS number as a medical record number,
+/// where the detector gives it a kind and a placeholder of its own: it counts as the kind they mark.
+QString scoredKind(PIIEntityType type)
+{
+    return type == PIIEntityType::nhsNumber ? rawValue(PIIEntityType::medicalRecordNumber) : rawValue(type);
+}
+
 Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
 {
     PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
@@ -154,7 +161,7 @@ Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
         }
         QList<GoldSpan> unmatched = s.gold;
         for (const DetectedPIIEntity& e : found) {
-            const QString kind = rawValue(e.type);
+            const QString kind = scoredKind(e.type);
             Score& score = m.scores[kind][s.language];
             score.found += 1;
             auto hit = std::find_if(unmatched.begin(), unmatched.end(),
@@ -378,15 +385,17 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
     // around them, more languages' given names were known and shops, dishes and machines were told from firms and
     // towns, at F2 0.967 with the same look-alikes once a general gazetteer's towns were known, and at F2 0.971 with
-    // 4.8% once small firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.965);
+    // 4.8% once small firms, clubs and practices were also found by how they are named, and at F2 0.975 with the same
+    // look-alikes once its NHS number was scored as the record number its writer marks.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.97);
     EXPECT_LE(fourthOffice.lookalikeRate(), 0.055);
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
     // towns were known, at F2 0.960 once a name in the possessive before a kind of place was read as the place, and at
-    // F2 0.966 once small firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.96);
+    // F2 0.966 once small firms, clubs and practices were also found by how they are named, and at F2 0.978 with the
+    // same look-alikes once record numbers grouped like phones, yards and named houses on streets of no kind were read.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.97);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
@@ -395,20 +404,25 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // known, at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker, and at F2
     // 0.833 once a name in the possessive before a kind of place was read as the place, and at F2 0.847 once a
     // signature after a dash, whose message a line quotes, who is to do an action and whom one contacts were read as
-    // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.91);
+    // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named,
+    // and at F2 0.933 with the same look-alikes once French and Spanish records' labels, expiry months, streets named
+    // without a number and English words ending like German streets were read.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.925);
     EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
     // at F2 0.813 once someone contacted was read as someone, and at F2 0.837 with the same look-alikes once small
-    // firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(validation.overall().f2(), 0.83);
+    // firms, clubs and practices were also found by how they are named, and at F2 0.848 with the same look-alikes once
+    // record numbers, expiry months and named houses were read as on the sets for tuning.
+    EXPECT_GE(validation.overall().f2(), 0.84);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.79);
+    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.814 and its twin at F2 0.745,
+    // with the same look-alikes, once record numbers, stays over days of a month, units before a street without a
+    // number and streets named without one were read.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.805);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.085);
-    EXPECT_GE(secondValidation.overall().f2(), 0.72);
+    EXPECT_GE(secondValidation.overall().f2(), 0.735);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.09);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
@@ -432,6 +446,19 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     }
 }
 
+/// Each contact kind of `m` has at least `marked` values and is found with their edges, recall and precision both at
+/// 0.97 or more, but addresses' recall at `addressRecall`.
+void expectContactDataFoundWhole(const Measurement& m, int marked, double addressRecall = 0.97)
+{
+    for (const QString& kind : { u"address"_qs, u"phone"_qs, u"date"_qs, u"email"_qs, u"iban"_qs, u"creditCard"_qs,
+             u"ipAddress"_qs, u"passport"_qs, u"medicalRecordNumber"_qs }) {
+        SCOPED_TRACE(qPrintable(kind));
+        ASSERT_GE(m.kind(kind).gold, marked);
+        EXPECT_GE(m.kind(kind).recall(), kind == u"address"_qs ? addressRecall : 0.97);
+        EXPECT_GE(m.kind(kind).precision(), 0.97);
+    }
+}
+
 // Contact data, dates and identity numbers in the office sets for tuning: each is found with the edges its writer
 // marked (a whole address with its flat and its town, a phone with its country) and nothing beside it, and no amount,
 // order number or version is taken for one. An edge one character off counts as a miss and an extra both.
@@ -440,24 +467,24 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     QList<Sentence> office = readCorpus(u"office-dev.txt"_qs);
     office += readCorpus(u"office-dev-2.txt"_qs);
     ASSERT_GE(office.size(), 500);
-    const Measurement m = measure(office);
-    for (const QString& kind : { u"address"_qs, u"phone"_qs, u"date"_qs, u"email"_qs, u"iban"_qs, u"creditCard"_qs,
-             u"ipAddress"_qs, u"passport"_qs, u"medicalRecordNumber"_qs }) {
-        SCOPED_TRACE(qPrintable(kind));
-        ASSERT_GE(m.kind(kind).gold, 4);
-        EXPECT_GE(m.kind(kind).recall(), 0.97);
-        EXPECT_GE(m.kind(kind).precision(), 0.97);
+    {
+        SCOPED_TRACE("first and second sets");
+        expectContactDataFoundWhole(measure(office), 4);
     }
-    // The fourth set's writer files an NHS number as a medical record, where the detector has a kind of its own
-    // for it, so that kind is left out there.
-    const Measurement fourth = measure(readCorpus(u"office-dev-4.txt"_qs));
-    for (const QString& kind : { u"address"_qs, u"phone"_qs, u"date"_qs, u"email"_qs, u"iban"_qs, u"creditCard"_qs,
-             u"ipAddress"_qs, u"passport"_qs }) {
-        SCOPED_TRACE(qPrintable(kind));
-        ASSERT_GE(fourth.kind(kind).gold, 1);
-        EXPECT_GE(fourth.kind(kind).recall(), 0.97);
-        EXPECT_GE(fourth.kind(kind).precision(), 0.97);
+    // The fourth set's writer files an NHS number as a medical record, which the measurement scores as that kind.
+    {
+        SCOPED_TRACE("fourth set");
+        expectContactDataFoundWhole(measure(readCorpus(u"office-dev-4.txt"_qs)), 1);
     }
+    // The later sets' everyday writing: record numbers under their labels in four languages, dates over days of a
+    // month and until an expiry, and addresses of yards, units and named houses. Addresses a sentence only hints at
+    // (a venue's name before its street) keep theirs a little lower.
+    QList<Sentence> later = readCorpus(u"office-dev-5.txt"_qs);
+    later += readCorpus(u"office-dev-6.txt"_qs);
+    later += readCorpus(u"office-dev-7.txt"_qs);
+    ASSERT_GE(later.size(), 750);
+    SCOPED_TRACE("fifth to seventh sets");
+    expectContactDataFoundWhole(measure(later), 4, 0.94);
 }
 
 // Sentences written only to measure: unseen names, firms and places in four languages, passport

@@ -141,6 +141,17 @@ const PatternCase patternCases[] = {
         { "medicalRecordNumber:HC-2208714" } },
     { "mrn written as one code", "numéro MRN-5531208, est", { "medicalRecordNumber:MRN-5531208" } },
     { "a story's number is no record", "la historia 2208714 de la casa", {} },
+    // A French record under its permanent identifier, a Spanish one after "N.º de historia" or as a clinic's code
+    // after the bare "historia", and one grouped in blanks like a phone number after its label.
+    { "record under its French identifier", "Dossier IPP 5512093, service de cardiologie.",
+        { "medicalRecordNumber:5512093" } },
+    { "Spanish record after its abbreviation", "N.º de historia HC-4471902 en el centro",
+        { "medicalRecordNumber:HC-4471902" } },
+    { "a clinic's code after the bare history", "paciente de la historia HC-5520931, revisada",
+        { "medicalRecordNumber:HC-5520931" } },
+    { "record grouped like a phone", "Patient ID 448 221 0937 on the wristband",
+        { "medicalRecordNumber:448 221 0937" } },
+    { "the same digits without the label", "The patient rang from 448 221 0937 today", { "phone:448 221 0937" } },
     // A few words of the sentence may part the label from the verb that gives its value; without that verb, or across
     // a sentence's end, the number is not the label's.
     { "passport number a few words before its verb", "the passport number we have on file is 120935771.",
