@@ -1976,9 +1976,10 @@ private:
             const bool household = !m_profile->capitalsMarkNames && households.contains(key(w))
                 && l.family.contains(key(rest)) && !l.places.contains(key(rest));
             // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
-            // someone's.
+            // someone's; "meine Schwester Hilke": after a relative, so is a name no dictionary holds.
             const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(key(w))
-                && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest)));
+                && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest))
+                    || (germanKin().contains(key(w)) && noWords(from + 1, j)));
             // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
             // or before another unknown word where no word of time puts the month first ("in May Fletcher
             // joined").
@@ -2120,7 +2121,9 @@ private:
                 }
                 // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
                 const Phrase tail = phrase(k, j);
-                const bool someone = k == from + 1 && j == k + 1 && (l.family.contains(tail) || l.given.contains(tail));
+                const bool someone = k == from + 1 && j == k + 1
+                    && (l.family.contains(tail) || l.given.contains(tail)
+                        || (germanKin().contains(key(noun)) && noWords(k, j)));
                 if (someone && germanRoles().contains(key(noun))) {
                     from = k;
                     afterTitle = true;
@@ -4730,7 +4733,18 @@ private:
         static const WordSet set = wordSet(
             u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
             u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
-            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin");
+            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin")
+                                       .unite(germanKin());
+        return set;
+    }
+
+    /// The relatives German names before their given name ("meine Schwester Hilke", "mein Sohn Jannik").
+    static const WordSet& germanKin()
+    {
+        static const WordSet set = wordSet(
+            u"schwester bruder tochter sohn mutter vater mama papa cousine cousin nichte neffe enkel enkelin schwager "
+            u"schwägerin schwiegermutter schwiegervater schwiegersohn schwiegertochter mann freundin freund patenkind "
+            u"patentante patenonkel");
         return set;
     }
 

@@ -1185,6 +1185,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Merci à Fatoumata pour le gâteau, et bon courage à Eulalio.",
             { u"person:Fatoumata"_qs, u"person:Eulalio"_qs } },
         { u"Joyeux anniversaire Yordanos !", { u"person:Yordanos"_qs } },
+        // German gives the relative before a given name its capital, as it does every noun.
+        { u"Meine Schwester Hilke und mein Sohn Jannik kommen am Samstag.",
+            { u"person:Hilke"_qs, u"person:Jannik"_qs } },
+        { u"Grüße an deine Mutter Wiebke und an Onkel Tamme!", { u"person:Wiebke"_qs, u"person:Tamme"_qs } },
+        { u"Mutter Erde braucht uns, sagt der Vater Staat.", {} },
     });
 }
 
