@@ -1141,7 +1141,191 @@ public:
             const qsizetype next = tagRunAt(i, out);
             i = std::max(next, i + 1);
         }
+        addListedPeople(out);
         return out;
+    }
+
+    /// "— Dorota & Piotr", "Jasper & Ayşe": an ampersand between given names joins two people, each a name of their
+    /// own, where between the names of a firm it makes one ("Ashby & Lunt", which no given name opens).
+    void splitCouples(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            const NameToken token = out[t];
+            if (token.hypotheses.isEmpty() || token.hypotheses.first().tag != NameTag::personalName
+                || indexOfChar(m_text, u'&', token.start) < 0 || indexOfChar(m_text, u'&', token.start) >= token.end) {
+                continue;
+            }
+            // The words of the token, and where an ampersand stands after one of them.
+            QList<std::pair<qsizetype, qsizetype>> parts;
+            bool people = true;
+            bool unambiguous = false;
+            qsizetype partStart = -1;
+            for (qsizetype k = 0; k < m_words.size() && m_words[k].start < token.end; ++k) {
+                if (m_words[k].end <= token.start) {
+                    continue;
+                }
+                if (partStart < 0) {
+                    const Word& first = m_words[k];
+                    people = people && first.capitalised && (l.given.contains(key(first)) || noWords(k, k + 1));
+                    unambiguous = unambiguous || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)));
+                    partStart = k;
+                }
+                if (k + 1 >= m_words.size() || m_words[k + 1].start >= token.end || ampersandBetween(k, k + 1)) {
+                    parts.append({ partStart, k + 1 });
+                    partStart = -1;
+                }
+            }
+            if (parts.size() < 2 || !people || !unambiguous) {
+                continue;
+            }
+            out.removeAt(t);
+            for (const auto& [from, to] : parts) {
+                out.insert(t++, { m_words[from].start, m_words[to - 1].end, token.hypotheses });
+            }
+            --t;
+        }
+    }
+
+    /// "Meeting notes: Tanvi, Halvard, Dotun", "Jasper & Ayşe", "Boda de Edurne y Karim": the words a list puts beside
+    /// someone's name, each a name of its own, are people too where they are given names or no word of any language.
+    /// A list needs someone in it already, or a given name that is no word, so that lists of goods and programs ("Jira,
+    /// Slack and Zorblix") and of rooms named with words ("Rose, Daisy and Heather") stay as they were.
+    void addListedPeople(QList<NameToken>& out) const
+    {
+        if (out.isEmpty() && m_words.size() < 3) {
+            return;
+        }
+        splitCouples(out);
+        // What the tagger made of each word: 0 nothing, 1 someone (as a name of one word or the edge of a longer
+        // one), 2 anything else.
+        std::vector<quint8> taken(std::size_t(m_words.size()), 0);
+        {
+            qsizetype k = 0;
+            for (const NameToken& token : out) {
+                while (k < m_words.size() && m_words[k].end <= token.start) {
+                    ++k;
+                }
+                const bool person
+                    = !token.hypotheses.isEmpty() && token.hypotheses.first().tag == NameTag::personalName;
+                for (qsizetype at = k; at < m_words.size() && m_words[at].start < token.end; ++at) {
+                    taken[std::size_t(at)] = person ? 1 : 2;
+                }
+            }
+        }
+        const Lexicon& l = m_lexicon;
+        // A capitalised word of its own, not taken, that may be a given name: listed as one and no word, or no word.
+        const auto candidate = [&](qsizetype k) {
+            const Word& w = m_words[k];
+            if (taken[std::size_t(k)] != 0 || !w.capitalised || w.possessive || w.initial || w.text.size() < 3
+                || !w.text[1].isLower() || isStop(w) || isTitle(w) || pronouns().contains(key(w))
+                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || isCodeIdentifier(w)) {
+                return 0;
+            }
+            if ((k > 0 && m_words[k - 1].capitalised && joinable(m_text, m_words[k - 1].writtenEnd, w.start)
+                    && !ampersandBetween(k - 1, k))
+                || (k + 1 < m_words.size() && m_words[k + 1].capitalised
+                    && joinable(m_text, w.writtenEnd, m_words[k + 1].start) && !ampersandBetween(k, k + 1))) {
+                return 0;
+            }
+            if (l.given.contains(key(w)) && !l.givenWords.contains(key(w)) && !l.places.contains(key(w))
+                && !l.organizations.contains(key(w))) {
+                return 2;
+            }
+            return !isKnownWord(w) && noWords(k, k + 1) ? 1 : 0;
+        };
+        // The word a list joins to word `k` on the side `step` (-1 or +1): ", ", " & " or a conjunction between them.
+        static const WordSet conjunctions = wordSet(u"and und et y e or oder ou o");
+        const auto neighbour = [&](qsizetype k, int step) -> qsizetype {
+            const qsizetype left = step < 0 ? k - 1 : k;
+            if (left < 0 || left + 1 >= m_words.size()) {
+                return -1;
+            }
+            const QStringView gap = QStringView(m_text).sliced(
+                m_words[left].writtenEnd, m_words[left + 1].start - m_words[left].writtenEnd);
+            if (gap == u", " || gap == u" & ") {
+                return left + 1 == k ? left : left + 1;
+            }
+            const qsizetype middle = step < 0 ? k - 1 : k + 1;
+            const qsizetype other = step < 0 ? k - 2 : k + 2;
+            if (other < 0 || other >= m_words.size() || m_words[middle].capitalised
+                || !conjunctions.contains(key(m_words[middle]))) {
+                return -1;
+            }
+            const qsizetype a = std::min(k, other);
+            return m_words[a + 1].start - m_words[a].writtenEnd == 1
+                    && m_words[a + 2].start - m_words[a + 1].writtenEnd == 1
+                ? other
+                : -1;
+        };
+        // A candidate is a list's item only where the list goes on or its clause ends after it: "Mario and Luigi
+        // stickers" and "Heinz beans" name goods.
+        const auto endsItem = [&](qsizetype k) {
+            if (k + 1 >= m_words.size()) {
+                return true;
+            }
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
+            if (gap == u" & ") {
+                return true;
+            }
+            if (gap == u" ") {
+                return !m_words[k + 1].capitalised && conjunctions.contains(key(m_words[k + 1]));
+            }
+            return std::any_of(gap.begin(), gap.end(), [](QChar c) { return !c.isSpace(); });
+        };
+        std::vector<qsizetype> added;
+        std::vector<qsizetype> items;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            if (candidate(k) == 0 || std::find(added.begin(), added.end(), k) != added.end()) {
+                continue;
+            }
+            // The whole list, both ways from word `k`: every item someone or a candidate, someone in it or a given
+            // name that is no word beside another item.
+            items.assign(1, k);
+            for (const int step : { -1, 1 }) {
+                for (qsizetype at = neighbour(k, step); at >= 0; at = neighbour(at, step)) {
+                    items.push_back(at);
+                }
+            }
+            if (items.size() < 2) {
+                continue;
+            }
+            // German gives nouns capitals and sets clauses apart by commas ("zum Teamausflug, Benedikt organisiert"),
+            // so there a word no dictionary holds is an item only where a conjunction joins it ("Tuğba und Lennart").
+            const bool byComma = std::any_of(items.begin(), items.end(),
+                [&](qsizetype at) { return at + 1 < m_words.size() && m_text[m_words[at].writtenEnd] == u','; });
+            bool someone = false;
+            bool unambiguous = false;
+            bool allNames = true;
+            for (const qsizetype at : items) {
+                const int kind = taken[std::size_t(at)] == 1 ? 3 : candidate(at);
+                qsizetype last = at;
+                while (kind == 3 && last + 1 < m_words.size() && taken[std::size_t(last + 1)] == 1
+                    && joinable(m_text, m_words[last].writtenEnd, m_words[last + 1].start)) {
+                    ++last;
+                }
+                someone = someone || kind == 3;
+                unambiguous = unambiguous || kind == 2;
+                allNames = allNames && kind != 0 && endsItem(last)
+                    && (kind != 1 || m_profile->capitalsMarkNames || !byComma);
+            }
+            if (allNames && (someone || unambiguous)) {
+                for (const qsizetype at : items) {
+                    if (taken[std::size_t(at)] == 0) {
+                        added.push_back(at);
+                        taken[std::size_t(at)] = 1;
+                    }
+                }
+            }
+        }
+        if (added.empty()) {
+            return;
+        }
+        for (const qsizetype k : added) {
+            out.append({ m_words[k].start, m_words[k].end, { { NameTag::personalName, 0.76 } } });
+        }
+        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
 
 private:

@@ -1223,6 +1223,18 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Hilke"_qs, u"person:Jannik"_qs } },
         { u"Grüße an deine Mutter Wiebke und an Onkel Tamme!", { u"person:Wiebke"_qs, u"person:Tamme"_qs } },
         { u"Mutter Erde braucht uns, sagt der Vater Staat.", {} },
+        // A list puts names beside someone's: each is someone too, where it is a given name or no word at all, and an
+        // ampersand between given names joins two people.
+        { u"Rota for Sunday: Meera, Halvor, Oyibo.", { u"person:Meera"_qs, u"person:Halvor"_qs, u"person:Oyibo"_qs } },
+        { u"Thanks for the card! — Dorota & Zdzisław", { u"person:Dorota"_qs, u"person:Zdzisław"_qs } },
+        { u"Boda de Itziar y Karim: misa en Laguardia.",
+            { u"person:Itziar"_qs, u"person:Karim"_qs, u"place:Laguardia"_qs } },
+        { u"Hochzeit von Tuğba und Lennart: Feier im Garten.", { u"person:Tuğba"_qs, u"person:Lennart"_qs } },
+        { u"Soirée chez Maëlle et Nassim : apportez un dessert.", { u"person:Maëlle"_qs, u"person:Nassim"_qs } },
+        // Programs, goods and characters listed stay things, and a German comma sets a clause apart.
+        { u"Pascal, Ada and Haskell are on the syllabus. We sell Zorblix, Qantor and Weetabix.", {} },
+        { u"Mario and Luigi stickers are sold out.", {} },
+        { u"Zum Teamausflug, Benedikt organisiert den Bus.", { u"person:Benedikt"_qs } },
     });
 }
 
