@@ -347,7 +347,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"city town village county suburb region borough municipality"),
         };
         p[german] = {
-            wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
+            wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
             wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
@@ -379,7 +379,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
         };
         p[french] = {
-            wordSet(u"bonjour bonsoir salut coucou cher chère chers merci cordialement salutations amitiés bises"),
+            wordSet(u"bonjour bonsoir salut coucou hey cher chère chers merci cordialement salutations amitiés bises"),
             wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux visité quitté rejoint traversé"),
@@ -402,7 +402,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"ville village commune région département bourg agglomération"),
         };
         p[spanish] = {
-            wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
+            wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
                     u"atentamente abrazos"),
             wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
@@ -1340,7 +1340,7 @@ private:
         static const WordSet anyLanguage = wordSet(u"sr. sra. srta. dña. mme mme. mlle mlle. hr. dr. dra. prof. "
                                                    u"mamie mémé papi papy pépé tatie tonton oma opa tante onkel "
                                                    u"abuela abuelo yaya yayo tía tío auntie aunt uncle grandma "
-                                                   u"grandpa granny nana");
+                                                   u"grandpa granny nana revd revd.");
         if (w.title < 0) {
             w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
         }
@@ -1923,8 +1923,12 @@ private:
             return false;
         }
         const qsizetype after = m_words[k].writtenEnd;
-        const qsizetype restEnd = k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size();
-        const QStringView rest = trim(QStringView(m_text).sliced(after, restEnd - after));
+        // "Love, Kerenza x": the kisses a family letter ends with come after the name.
+        const bool kisses = k + 2 == m_words.size() && !m_words[k + 1].capitalised && m_words[k + 1].text.size() <= 4
+            && std::all_of(m_words[k + 1].text.begin(), m_words[k + 1].text.end(), [](QChar c) { return c == u'x'; })
+            && trim(QStringView(m_text).sliced(m_words[k + 1].writtenEnd)).isEmpty();
+        const qsizetype restEnd = k + 1 < m_words.size() && !kisses ? m_words[k + 1].start : m_text.size();
+        const QStringView rest = kisses ? QStringView() : trim(QStringView(m_text).sliced(after, restEnd - after));
         if (!(rest == u"!" || (rest.isEmpty() && restEnd == m_text.size()))) {
             return false;
         }
@@ -2296,9 +2300,9 @@ private:
                 static const WordSet adjectives = wordSet(
                     u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
                 const QStringView word = lower(noun);
-                const bool adjective = adjectives.contains(key(noun)) || endsIn(word, u"er"_qs)
-                    || endsIn(word, u"ische"_qs) || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs)
-                    || endsIn(word, u"isches"_qs);
+                const bool adjective = adjectives.contains(key(noun))
+                    || (endsIn(word, u"er"_qs) && !germanRoles().contains(key(noun))) || endsIn(word, u"ische"_qs)
+                    || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs) || endsIn(word, u"isches"_qs);
                 if (!noun.capitalised || adjective || isKnownWord(noun) || isTitle(noun) || noun.possessive
                     || noun.initial) {
                     break;
@@ -2308,7 +2312,12 @@ private:
                 const bool someone = k == from + 1 && j == k + 1
                     && (l.family.contains(tail) || l.given.contains(tail)
                         || (germanKin().contains(key(noun)) && noWords(k, j)));
-                if (someone && germanRoles().contains(key(noun))) {
+                // "Pfarrer Ambrosius Leitner": a role before a given name and a surname is no part of the name.
+                const bool fullName = k == from + 1 && j == k + 2
+                    && ((l.given.contains(key(m_words[k])) && !l.givenWords.contains(key(m_words[k])))
+                        || noWords(k, k + 1))
+                    && (l.family.contains(key(m_words[k + 1])) || noWords(k + 1, k + 2));
+                if ((someone || fullName) && germanRoles().contains(key(noun))) {
                     from = k;
                     afterTitle = true;
                     afterGreeting = false;
@@ -2496,6 +2505,20 @@ private:
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && !isAcronym(first) && !isStop(first) && !l.neverNames.contains(key(first))
+            && !departments().contains(key(first)) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
+            && afterHousehold(from)) {
+            // "— famille Lemoine", "la familia Sarmiento": a household goes by a surname, which no list needs to know
+            // and which may be a word too.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && !isAcronym(first) && !isStop(first) && !isTitle(first) && !pronouns().contains(key(first))
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
+                || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from)))) {
+            // "Ayaan: no worries, we're at the back": who says a chat's line; and
+            // "Lindiwe and I booked the cottage": whom the writer is one of two with.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined)
@@ -2580,6 +2603,10 @@ private:
                 // "Lavinia is covering the phones", "Wiebke hat heute frei", "Ignace s'occupe du devis", "Amber from
                 // accounts asked": what the name does, or the team it is from, is someone's.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && (wordLike || l.rareGiven.contains(key(first)))
+                && referredToByPronoun(from)) {
+                // "Hunter fixed his bike", "Ivy said she'd call": what "he" or "she" goes on about is someone.
+                hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -2609,6 +2636,13 @@ private:
         } else if (n <= 3 && unknownWords && m_profile->capitalsMarkNames && !isAcronym(first) && !isStop(first)
             && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && actsAsAFirm(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n <= 2 && startsClause(from) && unknownWords && !first.possessive && !last.possessive
+            && noCommonWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && referredToByPronoun(j - 1)) {
+            // "Lyle fixed his bike", "Tavish Pennock said he'd come": a name no list knows, and that is no common word,
+            // that "he" or "she" goes on about.
+            hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
@@ -4084,6 +4118,50 @@ private:
                                              u"kundenservice kundendienst personalabteilung");
         return std::any_of(m_words.begin() + from, m_words.begin() + to,
             [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
+    }
+
+    /// "Lyle fixed his bike", "Tammy said she'd ring", "Blessing is on her way": English gives people, and nothing
+    /// else a sentence names, "he" and "she"; word `k`, the end of a clause's subject, is followed by its verb and, in
+    /// the same clause, by one of them. "Her" alone is also whom a firm writes to ("Tesco sent her a voucher"), so it
+    /// counts only after a preposition; "Earl Grey is her favourite" says what something is to someone.
+    bool referredToByPronoun(qsizetype k) const
+    {
+        if (m_profile != &profiles()[english] || !followedByVerbLike(k)) {
+            return false;
+        }
+        static const WordSet personal = wordSet(u"he she he's she's he'd she'd he'll she'll himself herself his");
+        static const WordSet before = wordSet(u"on in with for at from about into after");
+        static const WordSet being = wordSet(u"is was");
+        if (k + 2 < m_words.size() && being.contains(key(m_words[k + 1])) && !m_words[k + 2].capitalised
+            && (lower(m_words[k + 2]) == u"her" || lower(m_words[k + 2]) == u"his")) {
+            return false;
+        }
+        for (qsizetype at = k + 1; at < m_words.size() && at <= k + 7; ++at) {
+            const Word& w = m_words[at];
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, w.start - m_words[at - 1].writtenEnd);
+            if (w.capitalised || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                    return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u'\n'
+                        || c == u'(' || c == u'"' || c == u'“';
+                })) {
+                return false;
+            }
+            if (personal.contains(key(w))
+                || (lower(w) == u"her" && !m_words[at - 1].capitalised && before.contains(key(m_words[at - 1])))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether no word of the run is a common word of any of the four languages: no word at all, or one the English
+    /// dictionaries hold only as a proper name ("Lyle", "Tammy"), which a town's or a firm's name may be too.
+    bool noCommonWords(qsizetype from, qsizetype to) const
+    {
+        constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        return std::none_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+            return (spellingsOf(w) & common) != 0 || std::any_of(w.text.begin(), w.text.end(), isApostrophe);
+        });
     }
 
     /// The word after word `k` says what someone said or asked, with only a blank between.
@@ -5641,6 +5719,50 @@ private:
             && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
             && !pronouns().contains(key(m_words[from])) && !addressNouns().contains(key(m_words[from]))
             && !namesATeam(from, to) && !isAcronym(m_words[from]);
+    }
+
+    /// "— famille Lemoine", "— familia Sarmiento": whether word `from` follows the lower-case word for a household,
+    /// which goes by its surname.
+    bool afterHousehold(qsizetype from) const
+    {
+        static const WordSet households = wordSet(u"famille familia");
+        return from >= 1 && !m_words[from - 1].capitalised && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && households.contains(key(m_words[from - 1]));
+    }
+
+    /// "Ayaan: no worries", "Keziah: running late": whether word `from` opens a line and says, with its colon, who
+    /// writes the chat's line after it, which goes on in lower case. A label is a word ("Note:", "Grace:", "Reyes:",
+    /// "Recuerde:"), so the caller asks this only of given names that are no word.
+    bool speaksInChat(qsizetype from) const
+    {
+        const Word& w = m_words[from];
+        if (from + 1 >= m_words.size() || w.possessive
+            || (from > 0
+                && indexOfChar(
+                       QStringView(m_text).sliced(m_words[from - 1].writtenEnd, w.start - m_words[from - 1].writtenEnd),
+                       u'\n')
+                    < 0)) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[from + 1].start - w.writtenEnd);
+        // "Reyes: el día 6 la oficina está cerrada": a notice under its heading opens with an article, a chat's line
+        // seldom does.
+        return (gap == u": " || gap == u" : ") && !m_words[from + 1].capitalised
+            && m_words[from + 1].text.front().isLetter() && !articles().contains(key(m_words[from + 1]));
+    }
+
+    /// "Lindiwe and I booked the cottage", "Jannis und ich", "Nassim et moi": whether word `from` opens its clause and
+    /// is joined to the writer.
+    bool joinedToMe(qsizetype from) const
+    {
+        if (!startsClause(from) || from + 2 >= m_words.size() || m_words[from + 1].capitalised
+            || m_words[from + 1].start - m_words[from].writtenEnd != 1
+            || m_words[from + 2].start - m_words[from + 1].writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet conjunctions = wordSet(u"and und et y");
+        static const WordSet me = wordSet(u"i me ich moi yo");
+        return conjunctions.contains(key(m_words[from + 1])) && me.contains(key(m_words[from + 2]));
     }
 
     /// "Action: Tendai to chase the joiners": whether the words `from` to `to` follow the label of a minutes' action

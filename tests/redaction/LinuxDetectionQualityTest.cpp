@@ -1235,6 +1235,22 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Pascal, Ada and Haskell are on the syllabus. We sell Zorblix, Qantor and Weetabix.", {} },
         { u"Mario and Luigi stickers are sold out.", {} },
         { u"Zum Teamausflug, Benedikt organisiert den Bus.", { u"person:Benedikt"_qs } },
+        // Family and neighbours' notes: who says a chat's line, whom the writer is one of two with, a household, a
+        // greeting in the chat's own word, the kisses after a name; and a role or a title before a full name is no
+        // part of it.
+        { u"Keziah: running late, sorry!\nAyaan : je suis en bas", { u"person:Keziah"_qs, u"person:Ayaan"_qs } },
+        { u"Reyes: el día 6 la tienda está cerrada.\nGrace: the payment window closes on Friday.", {} },
+        { u"Lindiwe and I booked the cottage; Radomir et moi, on arrive.",
+            { u"person:Lindiwe"_qs, u"person:Radomir"_qs } },
+        { u"Merci pour votre patience ! — famille Lemoine, 3e étage", { u"person:Lemoine"_qs } },
+        { u"Perdonad el ruido, celebramos la comunión. — familia Urquiola, 4º A", { u"person:Urquiola"_qs } },
+        { u"hey Smilla, hast du die Nummer?", { u"person:Smilla"_qs } },
+        { u"oye Maider, ¿le has dicho a Óscar lo de la cena?", { u"person:Maider"_qs, u"person:Óscar"_qs } },
+        { u"Love, Kerenza x", { u"person:Kerenza"_qs } },
+        { u"Die Andacht hält Pfarrer Ambrosius Leitner, danach spricht Kollege Hagen.",
+            { u"person:Ambrosius Leitner"_qs, u"person:Hagen"_qs } },
+        { u"The vicar, Revd Obiageli Nwachukwu, is away; Revd. Tobias Wren takes the service.",
+            { u"person:Obiageli Nwachukwu"_qs, u"person:Tobias Wren"_qs } },
     });
 }
 
