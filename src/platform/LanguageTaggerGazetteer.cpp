@@ -2607,6 +2607,11 @@ private:
                 && referredToByPronoun(from)) {
                 // "Hunter fixed his bike", "Ivy said she'd call": what "he" or "she" goes on about is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && !wordLike && l.rareGiven.contains(key(first))
+                && noWords(from, j) && followedByVerbLike(from)) {
+                // "Ousmane contacte l'imprimerie", "Jannis fährt mit dem Zug": a less common given name that is no
+                // word of any language, before its verb; a product's name is mostly a word ("Orion launches").
+                hypotheses = { { NameTag::personalName, 0.78 } };
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -3000,7 +3005,7 @@ private:
         // alone: towns and firms are named with common words ("to Bury", "à Tulle").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
             && commonWordsOnly(from, j) && !(first.start > 0 && m_text[first.start - 1] == u'@')
-            && !labelsAPerson(from, j)) {
+            && !labelsAPerson(from, j) && !afterHousehold(from)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty()) {

@@ -1244,6 +1244,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Lindiwe"_qs, u"person:Radomir"_qs } },
         { u"Merci pour votre patience ! — famille Lemoine, 3e étage", { u"person:Lemoine"_qs } },
         { u"Perdonad el ruido, celebramos la comunión. — familia Urquiola, 4º A", { u"person:Urquiola"_qs } },
+        { u"Perdonad el ruido. — familia Sarmiento, 4º A", { u"person:Sarmiento"_qs } },
+        // A less common given name that is no word, before its verb, opens a sentence as someone.
+        { u"Ousmane contacte l'imprimerie pour les affiches.", { u"person:Ousmane"_qs } },
+        { u"Darío llamará a la imprenta mañana.", { u"person:Darío"_qs } },
+        { u"Ikram showed me how to make it. Orion launches next week.", { u"person:Ikram"_qs } },
         { u"hey Smilla, hast du die Nummer?", { u"person:Smilla"_qs } },
         { u"oye Maider, ¿le has dicho a Óscar lo de la cena?", { u"person:Maider"_qs, u"person:Óscar"_qs } },
         { u"Love, Kerenza x", { u"person:Kerenza"_qs } },
