@@ -2608,7 +2608,7 @@ private:
                 // "Hunter fixed his bike", "Ivy said she'd call": what "he" or "she" goes on about is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && !wordLike && l.rareGiven.contains(key(first))
-                && noWords(from, j) && followedByVerbLike(from)) {
+                && noWords(from, j) && followedByVerbLike(from) && followedByVerbOfSomeone(from)) {
                 // "Ousmane contacte l'imprimerie", "Jannis fährt mit dem Zug": a less common given name that is no
                 // word of any language, before its verb; a product's name is mostly a word ("Orion launches").
                 hypotheses = { { NameTag::personalName, 0.78 } };
@@ -5724,6 +5724,21 @@ private:
             && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
             && !pronouns().contains(key(m_words[from])) && !addressNouns().contains(key(m_words[from]))
             && !namesATeam(from, to) && !isAcronym(m_words[from]);
+    }
+
+    /// Whether the lower-case word after word `k` reads as a verb that has a subject. English puts nouns after a name
+    /// as well ("Eudora launch slipped"), so there only a verb's ending or a common irregular past counts; the other
+    /// languages put what describes a name after it with a preposition.
+    bool followedByVerbOfSomeone(qsizetype k) const
+    {
+        if (m_profile != &profiles()[english]) {
+            return true;
+        }
+        const QStringView next = lower(m_words[k + 1]);
+        static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
+                                             u"bought paid rang wrote drove met kept lost spent put set sat stood");
+        return pasts.contains(key(m_words[k + 1])) || endsIn(next, u"ed"_qs)
+            || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }
 
     /// "— famille Lemoine", "— familia Sarmiento": whether word `from` follows the lower-case word for a household,

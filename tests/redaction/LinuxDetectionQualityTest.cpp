@@ -1249,6 +1249,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Ousmane contacte l'imprimerie pour les affiches.", { u"person:Ousmane"_qs } },
         { u"Darío llamará a la imprenta mañana.", { u"person:Darío"_qs } },
         { u"Ikram showed me how to make it. Orion launches next week.", { u"person:Ikram"_qs } },
+        { u"Ousmane launch slipped again.", {} },
         { u"hey Smilla, hast du die Nummer?", { u"person:Smilla"_qs } },
         { u"oye Maider, ¿le has dicho a Óscar lo de la cena?", { u"person:Maider"_qs, u"person:Óscar"_qs } },
         { u"Love, Kerenza x", { u"person:Kerenza"_qs } },
