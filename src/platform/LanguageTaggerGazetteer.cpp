@@ -2519,6 +2519,14 @@ private:
             // "Ayaan: no worries, we're at the back": who says a chat's line; and
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))
+            && (introducesSelf(from) || metByChance(from) || takesAnAction(from, j))) {
+            // "hey it's Oğuz, new number", "Hola, soy Maider", "ran into Farouk at the allotments", "Halvard to fix the
+            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what.
+            hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined)
@@ -5407,6 +5415,11 @@ private:
     /// saludo,", "Take care,", "Bis bald,".
     bool afterSignOff(qsizetype k) const
     {
+        // A letter is signed off in its writer's language whatever a short text is taken for.
+        static const WordSet signOffs = wordSet(u"cordialement amicalement atentamente");
+        if (k >= 1 && commaBefore(k) && signOffs.contains(key(m_words[k - 1]))) {
+            return true;
+        }
         if (k < 2 || !commaBefore(k)) {
             return false;
         }
@@ -5739,6 +5752,75 @@ private:
                                              u"bought paid rang wrote drove met kept lost spent put set sat stood");
         return pasts.contains(key(m_words[k + 1])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
+    }
+
+    /// "hey it's Oğuz, new number", "Hola, soy Maider", "Salut, c'est Ysée !": whether word `from` is who a message
+    /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
+    bool introducesSelf(qsizetype from) const
+    {
+        if (from < 1 || m_words[from - 1].capitalised || m_words[from].start - m_words[from - 1].writtenEnd != 1
+            || from + 1 > m_words.size()) {
+            return false;
+        }
+        static const WordSet itIs = wordSet(u"it's soy c'est");
+        // "it's" is split as a possessive.
+        const Word& before = m_words[from - 1];
+        if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
+            || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2])))) {
+            return false;
+        }
+        if (from + 1 == m_words.size()) {
+            return true;
+        }
+        static const WordSet froms = wordSet(u"from de");
+        return closesClause(m_words[from])
+            || (!m_words[from + 1].capitalised && froms.contains(key(m_words[from + 1]))
+                && m_words[from + 1].start - m_words[from].writtenEnd == 1);
+    }
+
+    /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.
+    bool metByChance(qsizetype from) const
+    {
+        static const WordSet verbs = wordSet(u"ran run bumped bump running bumping");
+        return from >= 2 && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"into"
+            && verbs.contains(key(m_words[from - 2]));
+    }
+
+    /// "Halvard to fix the booking form; Dotun to call the printer": notes that open a line or follow a semicolon
+    /// with who is to do what, the way minutes list their actions without the label.
+    bool takesAnAction(qsizetype from, qsizetype to) const
+    {
+        if (to + 1 >= m_words.size() || lower(m_words[to]) != u"to" || m_words[to + 1].capitalised
+            || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to)) {
+            return false;
+        }
+        // "Zorblix to be updated": what is to be done to a thing.
+        static const WordSet passives = wordSet(u"be get");
+        if (passives.contains(key(m_words[to + 1]))) {
+            return false;
+        }
+        if (from > 0) {
+            const QStringView gap = QStringView(m_text).sliced(
+                m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
+            if (indexOfChar(gap, u';') < 0 && indexOfChar(gap, u'\n') < 0) {
+                return false;
+            }
+        }
+        // The clause goes on to a semicolon, or the line holds another such note: one shape seen twice.
+        for (qsizetype k = to + 1; k < m_words.size(); ++k) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+            if (indexOfChar(gap, u'\n') >= 0) {
+                return false;
+            }
+            if (indexOfChar(gap, u';') >= 0) {
+                return true;
+            }
+        }
+        if (from == 0) {
+            return false;
+        }
+        return true;
     }
 
     /// "— famille Lemoine", "— familia Sarmiento": whether word `from` follows the lower-case word for a household,

@@ -1250,6 +1250,15 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Darío llamará a la imprenta mañana.", { u"person:Darío"_qs } },
         { u"Ikram showed me how to make it. Orion launches next week.", { u"person:Ikram"_qs } },
         { u"Ousmane launch slipped again.", {} },
+        // Who a message says it is from, whom one ran into, who is to do what in notes, and a sign-off read in its
+        // writer's language.
+        { u"hey it's Oğuz, new number, save this one", { u"person:Oğuz"_qs } },
+        { u"Hola, soy Maider, la vecina del tercero.", { u"person:Maider"_qs } },
+        { u"Hi, it's Monday again, and it's Zorblix time.", {} },
+        { u"I bumped into Radomir at the station, then ran into Leeds for the train.",
+            { u"person:Radomir"_qs, u"place:Leeds"_qs } },
+        { u"Halvard to fix the booking form; Zorblix to be updated next week.", { u"person:Halvard"_qs } },
+        { u"Cordialement, Samia Belkacem", { u"person:Samia Belkacem"_qs } },
         { u"hey Smilla, hast du die Nummer?", { u"person:Smilla"_qs } },
         { u"oye Maider, ¿le has dicho a Óscar lo de la cena?", { u"person:Maider"_qs, u"person:Óscar"_qs } },
         { u"Love, Kerenza x", { u"person:Kerenza"_qs } },
