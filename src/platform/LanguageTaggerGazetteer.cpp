@@ -1852,6 +1852,16 @@ private:
         return true;
     }
 
+    /// Whether every word of the run is written in lower case in one of the four languages' dictionaries, or is a
+    /// German noun: a short text is often taken for another language than its own ("Diario, 2 de enero").
+    bool commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
+    {
+        constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+            return !isKnownWord(w) && (WordDictionary::shipped().spellings(key(w).hash) & common) != 0;
+        });
+    }
+
     /// Whether no word of the run is a word of any of the four languages in any spelling ("I've" included, which the
     /// lists hold with its apostrophe only): products and headings are mostly named with words.
     bool noWords(qsizetype from, qsizetype to) const
@@ -2457,11 +2467,15 @@ private:
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
         } else if (n <= 3
-            && (afterPlaceLabel(from) || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))))
+            && (afterPlaceLabel(from)
+                || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
+                    && (l.places.contains(joined) || l.worldPlaces.contains(joined)
+                        || !commonWordsOfAnyLanguage(from, j))))
             && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
-            // letter's dateline says a town follows, though a colon or the line's start hides the capital.
+            // letter's dateline says a town follows, though a colon or the line's start hides the capital. A diary's
+            // heading is dated too ("Tagebuch, 3. Januar", "Journal, 8 mars"): a common word there is no town.
             hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (n <= 4 && labelsAPerson(from, j) && !isStop(first) && !l.organizations.contains(joined)
             && !l.places.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {

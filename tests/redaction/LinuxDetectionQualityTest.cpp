@@ -974,6 +974,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Wir fahren morgen nach Halle.", { u"place:Halle"_qs } },
         { u"Sie zahlen das Porto, wir fliegen nach Porto.", { u"place:Porto"_qs } },
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
+        // A diary's heading is dated like a letter's dateline, and its word is no town.
+        { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
+        { u"Diario, 2 de enero: comida en casa.", { u"date:2 de enero"_qs } },
+        { u"Kandern, 3. Mai", { u"place:Kandern"_qs, u"date:3. Mai"_qs } },
     });
 }
 
