@@ -2552,6 +2552,11 @@ private:
             && !l.family.contains(key(last))) {
             // "Victoria Falls", "Death Valley", "Bondi Beach": a name before a landform's word is the place's.
             hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (m_profile == &profiles()[english] && n >= 2 && !afterTitle && openGrounds().contains(key(last))
+            && !l.given.contains(key(first)) && !first.possessive) {
+            // "the pitch at Castle Fields", "Clapham Common", "Kew Gardens": the grounds a town names; "Gracie
+            // Fields" is someone.
+            hypotheses = { { NameTag::placeName, 0.82 } };
         } else if (m_profile == &profiles()[english] && n == 2 && !afterTitle && !afterDeterminer
             && villagePrefixes().contains(key(first)) && !last.possessive && noWords(from + 1, j)
             && !l.given.contains(key(last)) && !l.family.contains(key(last)) && !l.organizations.contains(key(last))) {
@@ -4068,6 +4073,13 @@ private:
     }
 
     /// The words that end the English names of landforms.
+    /// The words that end the English names of a town's open grounds.
+    static const WordSet& openGrounds()
+    {
+        static const WordSet set = wordSet(u"common fields gardens");
+        return set;
+    }
+
     static const WordSet& landforms()
     {
         static const WordSet set = wordSet(u"falls lake bay island islands valley forest beach hills mountains "

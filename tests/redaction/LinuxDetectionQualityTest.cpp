@@ -978,6 +978,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
         { u"Diario, 2 de enero: comida en casa.", { u"date:2 de enero"_qs } },
         { u"Kandern, 3. Mai", { u"place:Kandern"_qs, u"date:3. Mai"_qs } },
+        // A town's open grounds by the word that ends their name, where a given name first makes someone.
+        { u"The pitch at Castle Fields is waterlogged; Kew Gardens and Clapham Common are busy.",
+            { u"place:Castle Fields"_qs, u"place:Kew Gardens"_qs, u"place:Clapham Common"_qs } },
+        { u"Gracie Fields sang here once.", { u"person:Gracie Fields"_qs } },
     });
 }
 
