@@ -3035,6 +3035,15 @@ private:
             && !labelsAPerson(from, j) && !afterHousehold(from)) {
             hypotheses.clear();
         }
+        // "Pigs in Blankets", "cancel any time in Settings", "en Matemáticas": a lone plural or abstract common word
+        // that no list knows as a place is the thing it says, whatever preposition stands before it; towns named with
+        // words are the lists' ("in Wells"), and a singular word may be a town's ("à Tulle", "from Bury").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && m_profile->capitalsMarkNames && !afterPlaceCue && !l.worldPlaces.contains(joined)
+            && !l.placeWords.contains(joined) && (lower(first).endsWith(u's') || hasAbstractEnding(first))
+            && commonWordsOnly(from, j)) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty()) {
             qsizetype end = saintsInstitution ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {

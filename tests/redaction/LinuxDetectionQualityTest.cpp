@@ -982,6 +982,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"The pitch at Castle Fields is waterlogged; Kew Gardens and Clapham Common are busy.",
             { u"place:Castle Fields"_qs, u"place:Kew Gardens"_qs, u"place:Clapham Common"_qs } },
         { u"Gracie Fields sang here once.", { u"person:Gracie Fields"_qs } },
+        // A plural or abstract common word after a preposition is the thing it says; a singular one may be a town.
+        { u"Party menu: Pigs in Blankets, then cancel any time in Settings.", {} },
+        { u"Ha mejorado mucho en Matemáticas.", {} },
+        { u"Il habite à Plougastel et travaille à Tulle.", { u"place:Plougastel"_qs, u"place:Tulle"_qs } },
+        { u"The invoices from Bury are in the folder.", { u"place:Bury"_qs } },
     });
 }
 
