@@ -4399,7 +4399,8 @@ private:
         }
         const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
         const QStringView gap = trim(QStringView(m_text).sliced(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd));
-        return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
+        // "Flights: Doncaster → Split": where a journey's arrow leads from a place is a place too.
+        return conjunction ? gap.isEmpty() || gap == u"," : gap == u"," || gap == u"→" || gap == u"->";
     }
 
     /// Nouns that say a town's name follows; German makes more of them by compounding ("die Universitätsstadt

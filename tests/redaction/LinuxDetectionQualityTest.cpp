@@ -987,6 +987,10 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"Ha mejorado mucho en Matemáticas.", {} },
         { u"Il habite à Plougastel et travaille à Tulle.", { u"place:Plougastel"_qs, u"place:Tulle"_qs } },
         { u"The invoices from Bury are in the folder.", { u"place:Bury"_qs } },
+        // Where a journey's arrow leads from a place is a place; a workflow's arrows join its steps.
+        { u"Flights: Doncaster → Split, then Leeds -> Harrogate.",
+            { u"place:Doncaster"_qs, u"place:Split"_qs, u"place:Leeds"_qs, u"place:Harrogate"_qs } },
+        { u"Status: Draft → Review → Done.", {} },
     });
 }
 
