@@ -2521,9 +2521,10 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && !isAcronym(first) && !isStop(first) && !l.neverNames.contains(key(first))
             && !departments().contains(key(first)) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
-            && afterHousehold(from)) {
+            && (afterHousehold(from) || afterLifeEvent(from)) && !l.places.contains(joined)
+            && !l.organizations.contains(joined)) {
             // "— famille Lemoine", "la familia Sarmiento": a household goes by a surname, which no list needs to know
-            // and which may be a word too.
+            // and which may be a word too; "el cumpleaños de Henar", "die Taufe von Jonte": whose day it is.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && !isAcronym(first) && !isStop(first) && !isTitle(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
@@ -3032,7 +3033,7 @@ private:
         // alone: towns and firms are named with common words ("to Bury", "à Tulle").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
             && commonWordsOnly(from, j) && !(first.start > 0 && m_text[first.start - 1] == u'@')
-            && !labelsAPerson(from, j) && !afterHousehold(from)) {
+            && !labelsAPerson(from, j) && !afterHousehold(from) && !afterLifeEvent(from)) {
             hypotheses.clear();
         }
         // "Pigs in Blankets", "cancel any time in Settings", "en Matemáticas": a lone plural or abstract common word
@@ -5788,6 +5789,19 @@ private:
                                              u"bought paid rang wrote drove met kept lost spent put set sat stood");
         return pasts.contains(key(m_words[k + 1])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
+    }
+
+    /// "el cumpleaños de Henar", "l'anniversaire de Capucine", "die Taufe von Jonte": whether word `from` follows a day
+    /// in someone's life and the word that says whose.
+    bool afterLifeEvent(qsizetype from) const
+    {
+        static const WordSet whose = wordSet(u"de von of");
+        static const WordSet events
+            = wordSet(u"cumpleaños boda comunión bautizo santo despedida anniversaire mariage baptême communion "
+                      u"geburtstag hochzeit taufe konfirmation kommunion birthday wedding christening funeral");
+        return from >= 2 && !m_words[from - 1].capitalised && whose.contains(key(m_words[from - 1]))
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1 && events.contains(key(m_words[from - 2]));
     }
 
     /// "hey it's Oğuz, new number", "Hola, soy Maider", "Salut, c'est Ysée !": whether word `from` is who a message

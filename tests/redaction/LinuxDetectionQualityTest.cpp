@@ -1276,6 +1276,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Radomir"_qs, u"place:Leeds"_qs } },
         { u"Halvard to fix the booking form; Zorblix to be updated next week.", { u"person:Halvard"_qs } },
         { u"Cordialement, Samia Belkacem", { u"person:Samia Belkacem"_qs } },
+        // Whose birthday, wedding or christening it is, by a name that may be a word too.
+        { u"La tarta es para el cumpleaños de Henar.", { u"person:Henar"_qs } },
+        { u"Die Taufe von Jonte ist am Sonntag.", { u"person:Jonte"_qs } },
+        { u"Celebramos la boda de Madrid.", { u"place:Madrid"_qs } },
         { u"hey Smilla, hast du die Nummer?", { u"person:Smilla"_qs } },
         { u"oye Maider, ¿le has dicho a Óscar lo de la cena?", { u"person:Maider"_qs, u"person:Óscar"_qs } },
         { u"Love, Kerenza x", { u"person:Kerenza"_qs } },
