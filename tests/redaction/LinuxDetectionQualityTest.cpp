@@ -369,8 +369,9 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // once more languages' given names, lists of who was present, abbreviated titles and clubs were read, and at F2
     // 0.912 with the same look-alikes once a general gazetteer's towns and public birth records' given names were
     // known, at F2 0.916 once someone contacted was read as someone, and at F2 0.922 once small firms, clubs and
-    // practices were also found by how they are named.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.915);
+    // practices were also found by how they are named, and at F2 0.929 once relatives before a name in German and a
+    // less common given name before its verb were read.
+    EXPECT_GE(thirdOffice.overall().f2(), 0.925);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.08);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.075);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
@@ -385,30 +386,36 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
     // towns were known, at F2 0.960 once a name in the possessive before a kind of place was read as the place, and at
-    // F2 0.966 once small firms, clubs and practices were also found by how they are named.
+    // F2 0.966 once small firms, clubs and practices were also found by how they are named, and with 5.2% once a plural
+    // or abstract common word after a preposition was no longer taken for a town.
     EXPECT_GE(fifthOffice.overall().f2(), 0.96);
-    EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
-    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
+    EXPECT_LE(fifthOffice.lookalikeRate(), 0.055);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
     // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
     // gazetteer's towns, public birth records' given names and English villages by the word before their name were
     // known, at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker, and at F2
     // 0.833 once a name in the possessive before a kind of place was read as the place, and at F2 0.847 once a
     // signature after a dash, whose message a line quotes, who is to do an action and whom one contacts were read as
-    // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.91);
-    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.075);
+    // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named,
+    // and at F2 0.919 with 6.9% once whose birthday it is was read and a plural common word after a preposition was no
+    // longer taken for a town.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.915);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.072);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
     // at F2 0.813 once someone contacted was read as someone, and at F2 0.837 with the same look-alikes once small
-    // firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(validation.overall().f2(), 0.83);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
+    // firms, clubs and practices were also found by how they are named, and at F2 0.840 with 5.7% once a less common
+    // given name before its verb was read and a plural common word after a preposition was no longer taken for a town.
+    EXPECT_GE(validation.overall().f2(), 0.835);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.79);
-    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.085);
-    EXPECT_GE(secondValidation.overall().f2(), 0.72);
+    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
+    // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
+    // it is and who is to do what were read as people and plural common words after a preposition as no towns.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.865);
+    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.075);
+    EXPECT_GE(secondValidation.overall().f2(), 0.76);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.09);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
