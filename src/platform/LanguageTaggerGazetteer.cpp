@@ -1145,17 +1145,80 @@ public:
         return out;
     }
 
+    /// The conjunctions that join a list's last item.
+    static const WordSet& listConjunctions()
+    {
+        static const WordSet set = wordSet(u"and und et y e or oder ou o");
+        return set;
+    }
+
+    /// Whether a comma, an ampersand or a conjunction may join word `k` to a list's next or last item: asked of every
+    /// capitalised word before the list is read.
+    bool mayBeListed(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k + 1 < m_words.size()) {
+            const qsizetype end = w.writtenEnd;
+            const Word& next = m_words[k + 1];
+            if (end < m_text.size()
+                && (m_text[end] == u',' || (end + 1 < m_text.size() && m_text[end + 1] == u'&')
+                    || (!next.capitalised && next.start - end == 1 && listConjunctions().contains(key(next))))) {
+                return true;
+            }
+        }
+        if (k > 0) {
+            const Word& before = m_words[k - 1];
+            const qsizetype end = before.writtenEnd;
+            if (end < m_text.size()
+                && (m_text[end] == u',' || (end + 1 < m_text.size() && m_text[end + 1] == u'&')
+                    || (!before.capitalised && w.start - end == 1 && listConjunctions().contains(key(before))))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether word `k`, a capitalised word of its own, may be a given name in a list: 2 where a list knows it as one
+    /// and it is no word, 1 where it is no word of any language, 0 otherwise.
+    int candidateKind(qsizetype k) const
+    {
+        const Lexicon& l = m_lexicon;
+        const Word& w = m_words[k];
+        if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || !w.text[1].isLower()) {
+            return 0;
+        }
+        if ((k > 0 && m_words[k - 1].capitalised && joinable(m_text, m_words[k - 1].writtenEnd, w.start)
+                && !ampersandBetween(k - 1, k))
+            || (k + 1 < m_words.size() && m_words[k + 1].capitalised
+                && joinable(m_text, w.writtenEnd, m_words[k + 1].start) && !ampersandBetween(k, k + 1))) {
+            return 0;
+        }
+        int kind = 0;
+        if (l.given.contains(key(w))) {
+            kind = !l.givenWords.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
+                ? 2
+                : 0;
+        } else if (!isKnownWord(w) && noWords(k, k + 1)) {
+            kind = 1;
+        }
+        if (kind == 0 || isStop(w) || isTitle(w) || pronouns().contains(key(w)) || departments().contains(key(w))
+            || l.neverNames.contains(key(w)) || isCodeIdentifier(w)) {
+            return 0;
+        }
+        return kind;
+    }
+
     /// "— Dorota & Piotr", "Jasper & Ayşe": an ampersand between given names joins two people, each a name of their
     /// own, where between the names of a firm it makes one ("Ashby & Lunt", which no given name opens).
     void splitCouples(QList<NameToken>& out) const
     {
         const Lexicon& l = m_lexicon;
         for (qsizetype t = 0; t < out.size(); ++t) {
-            const NameToken token = out[t];
-            if (token.hypotheses.isEmpty() || token.hypotheses.first().tag != NameTag::personalName
-                || indexOfChar(m_text, u'&', token.start) < 0 || indexOfChar(m_text, u'&', token.start) >= token.end) {
+            if (out[t].hypotheses.isEmpty() || out[t].hypotheses.first().tag != NameTag::personalName
+                || indexOfChar(QStringView(m_text).sliced(out[t].start, out[t].end - out[t].start), u'&') < 0) {
                 continue;
             }
+            const NameToken token = out[t];
             // The words of the token, and where an ampersand stands after one of them.
             QList<std::pair<qsizetype, qsizetype>> parts;
             bool people = true;
@@ -1213,29 +1276,20 @@ public:
                 }
             }
         }
-        const Lexicon& l = m_lexicon;
-        // A capitalised word of its own, not taken, that may be a given name: listed as one and no word, or no word.
-        const auto candidate = [&](qsizetype k) {
-            const Word& w = m_words[k];
-            if (taken[std::size_t(k)] != 0 || !w.capitalised || w.possessive || w.initial || w.text.size() < 3
-                || !w.text[1].isLower() || isStop(w) || isTitle(w) || pronouns().contains(key(w))
-                || departments().contains(key(w)) || l.neverNames.contains(key(w)) || isCodeIdentifier(w)) {
+        // What each word may be, once asked: the walks along a list ask about the same words again.
+        std::vector<qint8> kinds(std::size_t(m_words.size()), -1);
+        const auto candidate = [&](qsizetype k) -> int {
+            if (taken[std::size_t(k)] != 0) {
                 return 0;
             }
-            if ((k > 0 && m_words[k - 1].capitalised && joinable(m_text, m_words[k - 1].writtenEnd, w.start)
-                    && !ampersandBetween(k - 1, k))
-                || (k + 1 < m_words.size() && m_words[k + 1].capitalised
-                    && joinable(m_text, w.writtenEnd, m_words[k + 1].start) && !ampersandBetween(k, k + 1))) {
-                return 0;
+            qint8& kind = kinds[std::size_t(k)];
+            if (kind < 0) {
+                kind = qint8(candidateKind(k));
             }
-            if (l.given.contains(key(w)) && !l.givenWords.contains(key(w)) && !l.places.contains(key(w))
-                && !l.organizations.contains(key(w))) {
-                return 2;
-            }
-            return !isKnownWord(w) && noWords(k, k + 1) ? 1 : 0;
+            return kind;
         };
         // The word a list joins to word `k` on the side `step` (-1 or +1): ", ", " & " or a conjunction between them.
-        static const WordSet conjunctions = wordSet(u"and und et y e or oder ou o");
+        const WordSet& conjunctions = listConjunctions();
         const auto neighbour = [&](qsizetype k, int step) -> qsizetype {
             const qsizetype left = step < 0 ? k - 1 : k;
             if (left < 0 || left + 1 >= m_words.size()) {
@@ -1277,7 +1331,9 @@ public:
         std::vector<qsizetype> added;
         std::vector<qsizetype> items;
         for (qsizetype k = 0; k < m_words.size(); ++k) {
-            if (candidate(k) == 0 || std::find(added.begin(), added.end(), k) != added.end()) {
+            // Most capitalised words stand in no list: the separators are asked before the lists.
+            if (!m_words[k].capitalised || taken[std::size_t(k)] != 0 || !mayBeListed(k)
+                || (neighbour(k, -1) < 0 && neighbour(k, 1) < 0) || candidate(k) == 0) {
                 continue;
             }
             // The whole list, both ways from word `k`: every item someone or a candidate, someone in it or a given
@@ -2459,6 +2515,10 @@ private:
                                               && m_profile->organizationCues.contains(key(m_words[from - 1]))
                                               && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
             || namedAfterItsKind(from, j) || articleFirm;
+        // What stands right before and after the run, asked first by the rules that read the words around it.
+        const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
+        const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
+        const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
         QList<NameTagHypothesis> hypotheses;
         if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
@@ -2519,14 +2579,15 @@ private:
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n <= 2 && !isAcronym(first) && !isStop(first) && !l.neverNames.contains(key(first))
-            && !departments().contains(key(first)) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)
-            && (afterHousehold(from) || afterLifeEvent(from)) && !l.places.contains(joined)
+        } else if (n <= 2 && lowerBefore && (afterHousehold(from) || afterLifeEvent(from)) && !isAcronym(first)
+            && !isStop(first) && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.places.contains(joined)
             && !l.organizations.contains(joined)) {
             // "— famille Lemoine", "la familia Sarmiento": a household goes by a surname, which no list needs to know
             // and which may be a word too; "el cumpleaños de Henar", "die Taufe von Jonte": whose day it is.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && !isAcronym(first) && !isStop(first) && !isTitle(first) && !pronouns().contains(key(first))
+        } else if (n == 1 && lowerNext && (joinedToMe(from) || speaksInChat(from)) && !isAcronym(first)
+            && !isStop(first) && !isTitle(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
             && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
@@ -2534,11 +2595,13 @@ private:
             // "Ayaan: no worries, we're at the back": who says a chat's line; and
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n <= 2 && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
+        } else if (n <= 2 && m_profile->capitalsMarkNames
+            && ((lowerBefore && (introducesSelf(from) || metByChance(from)))
+                || (lowerAfterRun && takesAnAction(from, j)))
+            && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
-            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))
-            && (introducesSelf(from) || metByChance(from) || takesAnAction(from, j))) {
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))) {
             // "hey it's Oğuz, new number", "Hola, soy Maider", "ran into Farouk at the allotments", "Halvard to fix the
             // booking form; Dotun to call the printer": who writes, whom one met, who is to do what.
             hypotheses = { { NameTag::personalName, 0.78 } };
@@ -5832,7 +5895,8 @@ private:
     bool metByChance(qsizetype from) const
     {
         static const WordSet verbs = wordSet(u"ran run bumped bump running bumping");
-        return from >= 2 && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"into"
+        static const WordSet into = wordSet(u"into");
+        return from >= 2 && !m_words[from - 1].capitalised && into.contains(key(m_words[from - 1]))
             && verbs.contains(key(m_words[from - 2]));
     }
 
@@ -5840,7 +5904,8 @@ private:
     /// with who is to do what, the way minutes list their actions without the label.
     bool takesAnAction(qsizetype from, qsizetype to) const
     {
-        if (to + 1 >= m_words.size() || lower(m_words[to]) != u"to" || m_words[to + 1].capitalised
+        static const WordSet toWord = wordSet(u"to");
+        if (to + 1 >= m_words.size() || !toWord.contains(key(m_words[to])) || m_words[to + 1].capitalised
             || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to)) {
             return false;
         }
@@ -5907,7 +5972,7 @@ private:
     /// is joined to the writer.
     bool joinedToMe(qsizetype from) const
     {
-        if (!startsClause(from) || from + 2 >= m_words.size() || m_words[from + 1].capitalised
+        if (from + 2 >= m_words.size() || m_words[from + 1].capitalised || !startsClause(from)
             || m_words[from + 1].start - m_words[from].writtenEnd != 1
             || m_words[from + 2].start - m_words[from + 1].writtenEnd != 1) {
             return false;
