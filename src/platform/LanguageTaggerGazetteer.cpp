@@ -347,7 +347,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"city town village county suburb region borough municipality"),
         };
         p[german] = {
-            wordSet(u"hallo hi liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
+            wordSet(u"hallo hi hey liebe lieber liebes sehr geehrte geehrter moin servus danke grüß grüße gruß grüßen"),
             wordSet(u"herr herrn frau fräulein dr dr. prof prof. professor professorin"),
             wordSet(
                 u"der die das den dem des ein eine einen einem einer eines mein meine meinen unser unsere ihr "
@@ -379,7 +379,7 @@ const std::array<Profile, languageCount>& profiles()
                     u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
         };
         p[french] = {
-            wordSet(u"bonjour bonsoir salut coucou cher chère chers merci cordialement salutations amitiés bises"),
+            wordSet(u"bonjour bonsoir salut coucou hey cher chère chers merci cordialement salutations amitiés bises"),
             wordSet(u"m m. mme mme. mlle mlle. monsieur madame mademoiselle dr dr. docteur pr pr. professeur maître"),
             wordSet(u"le la les l un une des du mon ma mes notre nos votre vos son sa ses leur leurs ce cette"),
             wordSet(u"à a de d en depuis vers pour au aux visité quitté rejoint traversé"),
@@ -402,7 +402,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"ville village commune région département bourg agglomération"),
         };
         p[spanish] = {
-            wordSet(u"hola querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
+            wordSet(u"hola oye querida querido queridos estimada estimado estimados buenos buenas gracias saludos "
                     u"atentamente abrazos"),
             wordSet(u"sr sr. sra sra. srta srta. señor señora señorita don doña dr dr. dra dra. doctor doctora"),
             wordSet(u"el la los las lo un una unos unas mi mis tu tus su sus nuestro nuestra este esta ese esa"),
@@ -1141,7 +1141,247 @@ public:
             const qsizetype next = tagRunAt(i, out);
             i = std::max(next, i + 1);
         }
+        addListedPeople(out);
         return out;
+    }
+
+    /// The conjunctions that join a list's last item.
+    static const WordSet& listConjunctions()
+    {
+        static const WordSet set = wordSet(u"and und et y e or oder ou o");
+        return set;
+    }
+
+    /// Whether a comma, an ampersand or a conjunction may join word `k` to a list's next or last item: asked of every
+    /// capitalised word before the list is read.
+    bool mayBeListed(qsizetype k) const
+    {
+        const Word& w = m_words[k];
+        if (k + 1 < m_words.size()) {
+            const qsizetype end = w.writtenEnd;
+            const Word& next = m_words[k + 1];
+            if (end < m_text.size()
+                && (m_text[end] == u',' || (end + 1 < m_text.size() && m_text[end + 1] == u'&')
+                    || (!next.capitalised && next.start - end == 1 && listConjunctions().contains(key(next))))) {
+                return true;
+            }
+        }
+        if (k > 0) {
+            const Word& before = m_words[k - 1];
+            const qsizetype end = before.writtenEnd;
+            if (end < m_text.size()
+                && (m_text[end] == u',' || (end + 1 < m_text.size() && m_text[end + 1] == u'&')
+                    || (!before.capitalised && w.start - end == 1 && listConjunctions().contains(key(before))))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether word `k`, a capitalised word of its own, may be a given name in a list: 2 where a list knows it as one
+    /// and it is no word, 1 where it is no word of any language, 0 otherwise.
+    int candidateKind(qsizetype k) const
+    {
+        const Lexicon& l = m_lexicon;
+        const Word& w = m_words[k];
+        if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || !w.text[1].isLower()) {
+            return 0;
+        }
+        if ((k > 0 && m_words[k - 1].capitalised && joinable(m_text, m_words[k - 1].writtenEnd, w.start)
+                && !ampersandBetween(k - 1, k))
+            || (k + 1 < m_words.size() && m_words[k + 1].capitalised
+                && joinable(m_text, w.writtenEnd, m_words[k + 1].start) && !ampersandBetween(k, k + 1))) {
+            return 0;
+        }
+        int kind = 0;
+        if (l.given.contains(key(w))) {
+            kind = !l.givenWords.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
+                ? 2
+                : 0;
+        } else if (!isKnownWord(w) && noWords(k, k + 1)) {
+            kind = 1;
+        }
+        if (kind == 0 || isStop(w) || isTitle(w) || pronouns().contains(key(w)) || departments().contains(key(w))
+            || l.neverNames.contains(key(w)) || isCodeIdentifier(w)) {
+            return 0;
+        }
+        return kind;
+    }
+
+    /// "— Dorota & Piotr", "Jasper & Ayşe": an ampersand between given names joins two people, each a name of their
+    /// own, where between the names of a firm it makes one ("Ashby & Lunt", which no given name opens).
+    void splitCouples(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            if (out[t].hypotheses.isEmpty() || out[t].hypotheses.first().tag != NameTag::personalName
+                || indexOfChar(QStringView(m_text).sliced(out[t].start, out[t].end - out[t].start), u'&') < 0) {
+                continue;
+            }
+            const NameToken token = out[t];
+            // The words of the token, and where an ampersand stands after one of them.
+            QList<std::pair<qsizetype, qsizetype>> parts;
+            bool people = true;
+            bool unambiguous = false;
+            qsizetype partStart = -1;
+            for (qsizetype k = 0; k < m_words.size() && m_words[k].start < token.end; ++k) {
+                if (m_words[k].end <= token.start) {
+                    continue;
+                }
+                if (partStart < 0) {
+                    const Word& first = m_words[k];
+                    people = people && first.capitalised && (l.given.contains(key(first)) || noWords(k, k + 1));
+                    unambiguous = unambiguous || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)));
+                    partStart = k;
+                }
+                if (k + 1 >= m_words.size() || m_words[k + 1].start >= token.end || ampersandBetween(k, k + 1)) {
+                    parts.append({ partStart, k + 1 });
+                    partStart = -1;
+                }
+            }
+            if (parts.size() < 2 || !people || !unambiguous) {
+                continue;
+            }
+            out.removeAt(t);
+            for (const auto& [from, to] : parts) {
+                out.insert(t++, { m_words[from].start, m_words[to - 1].end, token.hypotheses });
+            }
+            --t;
+        }
+    }
+
+    /// "Meeting notes: Tanvi, Halvard, Dotun", "Jasper & Ayşe", "Boda de Edurne y Karim": the words a list puts beside
+    /// someone's name, each a name of its own, are people too where they are given names or no word of any language.
+    /// A list needs someone in it already, or a given name that is no word, so that lists of goods and programs ("Jira,
+    /// Slack and Zorblix") and of rooms named with words ("Rose, Daisy and Heather") stay as they were.
+    void addListedPeople(QList<NameToken>& out) const
+    {
+        if (out.isEmpty() && m_words.size() < 3) {
+            return;
+        }
+        splitCouples(out);
+        // What the tagger made of each word: 0 nothing, 1 someone (as a name of one word or the edge of a longer
+        // one), 2 anything else.
+        std::vector<quint8> taken(std::size_t(m_words.size()), 0);
+        {
+            qsizetype k = 0;
+            for (const NameToken& token : out) {
+                while (k < m_words.size() && m_words[k].end <= token.start) {
+                    ++k;
+                }
+                const bool person
+                    = !token.hypotheses.isEmpty() && token.hypotheses.first().tag == NameTag::personalName;
+                for (qsizetype at = k; at < m_words.size() && m_words[at].start < token.end; ++at) {
+                    taken[std::size_t(at)] = person ? 1 : 2;
+                }
+            }
+        }
+        // What each word may be, once asked: the walks along a list ask about the same words again.
+        std::vector<qint8> kinds(std::size_t(m_words.size()), -1);
+        const auto candidate = [&](qsizetype k) -> int {
+            if (taken[std::size_t(k)] != 0) {
+                return 0;
+            }
+            qint8& kind = kinds[std::size_t(k)];
+            if (kind < 0) {
+                kind = qint8(candidateKind(k));
+            }
+            return kind;
+        };
+        // The word a list joins to word `k` on the side `step` (-1 or +1): ", ", " & " or a conjunction between them.
+        const WordSet& conjunctions = listConjunctions();
+        const auto neighbour = [&](qsizetype k, int step) -> qsizetype {
+            const qsizetype left = step < 0 ? k - 1 : k;
+            if (left < 0 || left + 1 >= m_words.size()) {
+                return -1;
+            }
+            const QStringView gap = QStringView(m_text).sliced(
+                m_words[left].writtenEnd, m_words[left + 1].start - m_words[left].writtenEnd);
+            if (gap == u", " || gap == u" & ") {
+                return left + 1 == k ? left : left + 1;
+            }
+            const qsizetype middle = step < 0 ? k - 1 : k + 1;
+            const qsizetype other = step < 0 ? k - 2 : k + 2;
+            if (other < 0 || other >= m_words.size() || m_words[middle].capitalised
+                || !conjunctions.contains(key(m_words[middle]))) {
+                return -1;
+            }
+            const qsizetype a = std::min(k, other);
+            return m_words[a + 1].start - m_words[a].writtenEnd == 1
+                    && m_words[a + 2].start - m_words[a + 1].writtenEnd == 1
+                ? other
+                : -1;
+        };
+        // A candidate is a list's item only where the list goes on or its clause ends after it: "Mario and Luigi
+        // stickers" and "Heinz beans" name goods.
+        const auto endsItem = [&](qsizetype k) {
+            if (k + 1 >= m_words.size()) {
+                return true;
+            }
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
+            if (gap == u" & ") {
+                return true;
+            }
+            if (gap == u" ") {
+                return !m_words[k + 1].capitalised && conjunctions.contains(key(m_words[k + 1]));
+            }
+            return std::any_of(gap.begin(), gap.end(), [](QChar c) { return !c.isSpace(); });
+        };
+        std::vector<qsizetype> added;
+        std::vector<qsizetype> items;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            // Most capitalised words stand in no list: the separators are asked before the lists.
+            if (!m_words[k].capitalised || taken[std::size_t(k)] != 0 || !mayBeListed(k)
+                || (neighbour(k, -1) < 0 && neighbour(k, 1) < 0) || candidate(k) == 0) {
+                continue;
+            }
+            // The whole list, both ways from word `k`: every item someone or a candidate, someone in it or a given
+            // name that is no word beside another item.
+            items.assign(1, k);
+            for (const int step : { -1, 1 }) {
+                for (qsizetype at = neighbour(k, step); at >= 0; at = neighbour(at, step)) {
+                    items.push_back(at);
+                }
+            }
+            if (items.size() < 2) {
+                continue;
+            }
+            // German gives nouns capitals and sets clauses apart by commas ("zum Teamausflug, Benedikt organisiert"),
+            // so there a word no dictionary holds is an item only where a conjunction joins it ("Tuğba und Lennart").
+            const bool byComma = std::any_of(items.begin(), items.end(),
+                [&](qsizetype at) { return at + 1 < m_words.size() && m_text[m_words[at].writtenEnd] == u','; });
+            bool someone = false;
+            bool unambiguous = false;
+            bool allNames = true;
+            for (const qsizetype at : items) {
+                const int kind = taken[std::size_t(at)] == 1 ? 3 : candidate(at);
+                qsizetype last = at;
+                while (kind == 3 && last + 1 < m_words.size() && taken[std::size_t(last + 1)] == 1
+                    && joinable(m_text, m_words[last].writtenEnd, m_words[last + 1].start)) {
+                    ++last;
+                }
+                someone = someone || kind == 3;
+                unambiguous = unambiguous || kind == 2;
+                allNames = allNames && kind != 0 && endsItem(last)
+                    && (kind != 1 || m_profile->capitalsMarkNames || !byComma);
+            }
+            if (allNames && (someone || unambiguous)) {
+                for (const qsizetype at : items) {
+                    if (taken[std::size_t(at)] == 0) {
+                        added.push_back(at);
+                        taken[std::size_t(at)] = 1;
+                    }
+                }
+            }
+        }
+        if (added.empty()) {
+            return;
+        }
+        for (const qsizetype k : added) {
+            out.append({ m_words[k].start, m_words[k].end, { { NameTag::personalName, 0.76 } } });
+        }
+        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
 
 private:
@@ -1156,7 +1396,7 @@ private:
         static const WordSet anyLanguage = wordSet(u"sr. sra. srta. dña. mme mme. mlle mlle. hr. dr. dra. prof. "
                                                    u"mamie mémé papi papy pépé tatie tonton oma opa tante onkel "
                                                    u"abuela abuelo yaya yayo tía tío auntie aunt uncle grandma "
-                                                   u"grandpa granny nana");
+                                                   u"grandpa granny nana revd revd.");
         if (w.title < 0) {
             w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
         }
@@ -1668,6 +1908,16 @@ private:
         return true;
     }
 
+    /// Whether every word of the run is written in lower case in one of the four languages' dictionaries, or is a
+    /// German noun: a short text is often taken for another language than its own ("Diario, 2 de enero").
+    bool commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
+    {
+        constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+            return !isKnownWord(w) && (WordDictionary::shipped().spellings(key(w).hash) & common) != 0;
+        });
+    }
+
     /// Whether no word of the run is a word of any of the four languages in any spelling ("I've" included, which the
     /// lists hold with its apostrophe only): products and headings are mostly named with words.
     bool noWords(qsizetype from, qsizetype to) const
@@ -1739,8 +1989,12 @@ private:
             return false;
         }
         const qsizetype after = m_words[k].writtenEnd;
-        const qsizetype restEnd = k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size();
-        const QStringView rest = trim(QStringView(m_text).sliced(after, restEnd - after));
+        // "Love, Kerenza x": the kisses a family letter ends with come after the name.
+        const bool kisses = k + 2 == m_words.size() && !m_words[k + 1].capitalised && m_words[k + 1].text.size() <= 4
+            && std::all_of(m_words[k + 1].text.begin(), m_words[k + 1].text.end(), [](QChar c) { return c == u'x'; })
+            && trim(QStringView(m_text).sliced(m_words[k + 1].writtenEnd)).isEmpty();
+        const qsizetype restEnd = k + 1 < m_words.size() && !kisses ? m_words[k + 1].start : m_text.size();
+        const QStringView rest = kisses ? QStringView() : trim(QStringView(m_text).sliced(after, restEnd - after));
         if (!(rest == u"!" || (rest.isEmpty() && restEnd == m_text.size()))) {
             return false;
         }
@@ -1976,9 +2230,10 @@ private:
             const bool household = !m_profile->capitalsMarkNames && households.contains(key(w))
                 && l.family.contains(key(rest)) && !l.places.contains(key(rest));
             // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
-            // someone's.
+            // someone's; "meine Schwester Hilke": after a relative, so is a name no dictionary holds.
             const bool role = !m_profile->capitalsMarkNames && from + 2 == j && germanRoles().contains(key(w))
-                && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest)));
+                && (l.family.contains(key(rest)) || l.given.contains(key(rest)) || l.places.contains(key(rest))
+                    || (germanKin().contains(key(w)) && noWords(from + 1, j)));
             // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
             // or before another unknown word where no word of time puts the month first ("in May Fletcher
             // joined").
@@ -2111,17 +2366,24 @@ private:
                 static const WordSet adjectives = wordSet(
                     u"hohe hoher große großer kleine kleiner alte alter neue neuer obere oberer untere unterer");
                 const QStringView word = lower(noun);
-                const bool adjective = adjectives.contains(key(noun)) || endsIn(word, u"er"_qs)
-                    || endsIn(word, u"ische"_qs) || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs)
-                    || endsIn(word, u"isches"_qs);
+                const bool adjective = adjectives.contains(key(noun))
+                    || (endsIn(word, u"er"_qs) && !germanRoles().contains(key(noun))) || endsIn(word, u"ische"_qs)
+                    || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs) || endsIn(word, u"isches"_qs);
                 if (!noun.capitalised || adjective || isKnownWord(noun) || isTitle(noun) || noun.possessive
                     || noun.initial) {
                     break;
                 }
                 // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
                 const Phrase tail = phrase(k, j);
-                const bool someone = k == from + 1 && j == k + 1 && (l.family.contains(tail) || l.given.contains(tail));
-                if (someone && germanRoles().contains(key(noun))) {
+                const bool someone = k == from + 1 && j == k + 1
+                    && (l.family.contains(tail) || l.given.contains(tail)
+                        || (germanKin().contains(key(noun)) && noWords(k, j)));
+                // "Pfarrer Ambrosius Leitner": a role before a given name and a surname is no part of the name.
+                const bool fullName = k == from + 1 && j == k + 2
+                    && ((l.given.contains(key(m_words[k])) && !l.givenWords.contains(key(m_words[k])))
+                        || noWords(k, k + 1))
+                    && (l.family.contains(key(m_words[k + 1])) || noWords(k + 1, k + 2));
+                if ((someone || fullName) && germanRoles().contains(key(noun))) {
                     from = k;
                     afterTitle = true;
                     afterGreeting = false;
@@ -2253,6 +2515,10 @@ private:
                                               && m_profile->organizationCues.contains(key(m_words[from - 1]))
                                               && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
             || namedAfterItsKind(from, j) || articleFirm;
+        // What stands right before and after the run, asked first by the rules that read the words around it.
+        const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
+        const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
+        const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
         QList<NameTagHypothesis> hypotheses;
         if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
@@ -2261,11 +2527,15 @@ private:
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
         } else if (n <= 3
-            && (afterPlaceLabel(from) || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))))
+            && (afterPlaceLabel(from)
+                || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
+                    && (l.places.contains(joined) || l.worldPlaces.contains(joined)
+                        || !commonWordsOfAnyLanguage(from, j))))
             && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
-            // letter's dateline says a town follows, though a colon or the line's start hides the capital.
+            // letter's dateline says a town follows, though a colon or the line's start hides the capital. A diary's
+            // heading is dated too ("Tagebuch, 3. Januar", "Journal, 8 mars"): a common word there is no town.
             hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (n <= 4 && labelsAPerson(from, j) && !isStop(first) && !l.organizations.contains(joined)
             && !l.places.contains(joined) && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j)) {
@@ -2309,6 +2579,32 @@ private:
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && lowerBefore && (afterHousehold(from) || afterLifeEvent(from)) && !isAcronym(first)
+            && !isStop(first) && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
+            && !hasOrganizationHead(from, j) && !endsWithSuffix(from, j) && !l.places.contains(joined)
+            && !l.organizations.contains(joined)) {
+            // "— famille Lemoine", "la familia Sarmiento": a household goes by a surname, which no list needs to know
+            // and which may be a word too; "el cumpleaños de Henar", "die Taufe von Jonte": whose day it is.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && lowerNext && (joinedToMe(from) || speaksInChat(from)) && !isAcronym(first)
+            && !isStop(first) && !isTitle(first) && !pronouns().contains(key(first))
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
+                || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from)))) {
+            // "Ayaan: no worries, we're at the back": who says a chat's line; and
+            // "Lindiwe and I booked the cottage": whom the writer is one of two with.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && m_profile->capitalsMarkNames
+            && ((lowerBefore && (introducesSelf(from) || metByChance(from)))
+                || (lowerAfterRun && takesAnAction(from, j)))
+            && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
+            && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))) {
+            // "hey it's Oğuz, new number", "Hola, soy Maider", "ran into Farouk at the allotments", "Halvard to fix the
+            // booking form; Dotun to call the printer": who writes, whom one met, who is to do what.
+            hypotheses = { { NameTag::personalName, 0.78 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined)
@@ -2320,6 +2616,11 @@ private:
             && !l.family.contains(key(last))) {
             // "Victoria Falls", "Death Valley", "Bondi Beach": a name before a landform's word is the place's.
             hypotheses = { { NameTag::placeName, 0.85 } };
+        } else if (m_profile == &profiles()[english] && n >= 2 && !afterTitle && openGrounds().contains(key(last))
+            && !l.given.contains(key(first)) && !first.possessive) {
+            // "the pitch at Castle Fields", "Clapham Common", "Kew Gardens": the grounds a town names; "Gracie
+            // Fields" is someone.
+            hypotheses = { { NameTag::placeName, 0.82 } };
         } else if (m_profile == &profiles()[english] && n == 2 && !afterTitle && !afterDeterminer
             && villagePrefixes().contains(key(first)) && !last.possessive && noWords(from + 1, j)
             && !l.given.contains(key(last)) && !l.family.contains(key(last)) && !l.organizations.contains(key(last))) {
@@ -2393,6 +2694,15 @@ private:
                 // "Lavinia is covering the phones", "Wiebke hat heute frei", "Ignace s'occupe du devis", "Amber from
                 // accounts asked": what the name does, or the team it is from, is someone's.
                 hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && (wordLike || l.rareGiven.contains(key(first)))
+                && referredToByPronoun(from)) {
+                // "Hunter fixed his bike", "Ivy said she'd call": what "he" or "she" goes on about is someone.
+                hypotheses = { { NameTag::personalName, 0.8 } };
+            } else if (sentenceStart && !first.possessive && !wordLike && l.rareGiven.contains(key(first))
+                && noWords(from, j) && followedByVerbLike(from) && followedByVerbOfSomeone(from)) {
+                // "Ousmane contacte l'imprimerie", "Jannis fährt mit dem Zug": a less common given name that is no
+                // word of any language, before its verb; a product's name is mostly a word ("Orion launches").
+                hypotheses = { { NameTag::personalName, 0.78 } };
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -2422,6 +2732,13 @@ private:
         } else if (n <= 3 && unknownWords && m_profile->capitalsMarkNames && !isAcronym(first) && !isStop(first)
             && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && actsAsAFirm(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n <= 2 && startsClause(from) && unknownWords && !first.possessive && !last.possessive
+            && noCommonWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
+            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && referredToByPronoun(j - 1)) {
+            // "Lyle fixed his bike", "Tavish Pennock said he'd come": a name no list knows, and that is no common word,
+            // that "he" or "she" goes on about.
+            hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
             && !pronouns().contains(key(first)) && actsAsSomeone(j - 1, false)) {
@@ -2779,7 +3096,16 @@ private:
         // alone: towns and firms are named with common words ("to Bury", "à Tulle").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
             && commonWordsOnly(from, j) && !(first.start > 0 && m_text[first.start - 1] == u'@')
-            && !labelsAPerson(from, j)) {
+            && !labelsAPerson(from, j) && !afterHousehold(from) && !afterLifeEvent(from)) {
+            hypotheses.clear();
+        }
+        // "Pigs in Blankets", "cancel any time in Settings", "en Matemáticas": a lone plural or abstract common word
+        // that no list knows as a place is the thing it says, whatever preposition stands before it; towns named with
+        // words are the lists' ("in Wells"), and a singular word may be a town's ("à Tulle", "from Bury").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && m_profile->capitalsMarkNames && !afterPlaceCue && !l.worldPlaces.contains(joined)
+            && !l.placeWords.contains(joined) && (lower(first).endsWith(u's') || hasAbstractEnding(first))
+            && commonWordsOnly(from, j)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty()) {
@@ -3820,6 +4146,13 @@ private:
     }
 
     /// The words that end the English names of landforms.
+    /// The words that end the English names of a town's open grounds.
+    static const WordSet& openGrounds()
+    {
+        static const WordSet set = wordSet(u"common fields gardens");
+        return set;
+    }
+
     static const WordSet& landforms()
     {
         static const WordSet set = wordSet(u"falls lake bay island islands valley forest beach hills mountains "
@@ -3897,6 +4230,50 @@ private:
                                              u"kundenservice kundendienst personalabteilung");
         return std::any_of(m_words.begin() + from, m_words.begin() + to,
             [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
+    }
+
+    /// "Lyle fixed his bike", "Tammy said she'd ring", "Blessing is on her way": English gives people, and nothing
+    /// else a sentence names, "he" and "she"; word `k`, the end of a clause's subject, is followed by its verb and, in
+    /// the same clause, by one of them. "Her" alone is also whom a firm writes to ("Tesco sent her a voucher"), so it
+    /// counts only after a preposition; "Earl Grey is her favourite" says what something is to someone.
+    bool referredToByPronoun(qsizetype k) const
+    {
+        if (m_profile != &profiles()[english] || !followedByVerbLike(k)) {
+            return false;
+        }
+        static const WordSet personal = wordSet(u"he she he's she's he'd she'd he'll she'll himself herself his");
+        static const WordSet before = wordSet(u"on in with for at from about into after");
+        static const WordSet being = wordSet(u"is was");
+        if (k + 2 < m_words.size() && being.contains(key(m_words[k + 1])) && !m_words[k + 2].capitalised
+            && (lower(m_words[k + 2]) == u"her" || lower(m_words[k + 2]) == u"his")) {
+            return false;
+        }
+        for (qsizetype at = k + 1; at < m_words.size() && at <= k + 7; ++at) {
+            const Word& w = m_words[at];
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[at - 1].writtenEnd, w.start - m_words[at - 1].writtenEnd);
+            if (w.capitalised || std::any_of(gap.begin(), gap.end(), [](QChar c) {
+                    return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u'\n'
+                        || c == u'(' || c == u'"' || c == u'“';
+                })) {
+                return false;
+            }
+            if (personal.contains(key(w))
+                || (lower(w) == u"her" && !m_words[at - 1].capitalised && before.contains(key(m_words[at - 1])))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether no word of the run is a common word of any of the four languages: no word at all, or one the English
+    /// dictionaries hold only as a proper name ("Lyle", "Tammy"), which a town's or a firm's name may be too.
+    bool noCommonWords(qsizetype from, qsizetype to) const
+    {
+        constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+        return std::none_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+            return (spellingsOf(w) & common) != 0 || std::any_of(w.text.begin(), w.text.end(), isApostrophe);
+        });
     }
 
     /// The word after word `k` says what someone said or asked, with only a blank between.
@@ -4086,7 +4463,8 @@ private:
         }
         const qsizetype gapEnd = conjunction ? m_words[k + 1].start : m_words[from].start;
         const QStringView gap = trim(QStringView(m_text).sliced(m_words[k].writtenEnd, gapEnd - m_words[k].writtenEnd));
-        return conjunction ? gap.isEmpty() || gap == u"," : gap == u",";
+        // "Flights: Doncaster → Split": where a journey's arrow leads from a place is a place too.
+        return conjunction ? gap.isEmpty() || gap == u"," : gap == u"," || gap == u"→" || gap == u"->";
     }
 
     /// Nouns that say a town's name follows; German makes more of them by compounding ("die Universitätsstadt
@@ -4730,7 +5108,18 @@ private:
         static const WordSet set = wordSet(
             u"kollege kollegin chef chefin trainer trainerin kunde kundin nachbar nachbarin onkel tante opa oma "
             u"pfarrer pfarrerin bürgermeister bürgermeisterin kommissar kommissarin direktor direktorin rektor "
-            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin");
+            u"rektorin lehrer lehrerin minister ministerin präsident präsidentin pastor pastorin")
+                                       .unite(germanKin());
+        return set;
+    }
+
+    /// The relatives German names before their given name ("meine Schwester Hilke", "mein Sohn Jannik").
+    static const WordSet& germanKin()
+    {
+        static const WordSet set = wordSet(
+            u"schwester bruder tochter sohn mutter vater mama papa cousine cousin nichte neffe enkel enkelin schwager "
+            u"schwägerin schwiegermutter schwiegervater schwiegersohn schwiegertochter mann freundin freund patenkind "
+            u"patentante patenonkel");
         return set;
     }
 
@@ -5126,6 +5515,11 @@ private:
     /// saludo,", "Take care,", "Bis bald,".
     bool afterSignOff(qsizetype k) const
     {
+        // A letter is signed off in its writer's language whatever a short text is taken for.
+        static const WordSet signOffs = wordSet(u"cordialement amicalement atentamente");
+        if (k >= 1 && commaBefore(k) && signOffs.contains(key(m_words[k - 1]))) {
+            return true;
+        }
         if (k < 2 || !commaBefore(k)) {
             return false;
         }
@@ -5443,6 +5837,149 @@ private:
             && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
             && !pronouns().contains(key(m_words[from])) && !addressNouns().contains(key(m_words[from]))
             && !namesATeam(from, to) && !isAcronym(m_words[from]);
+    }
+
+    /// Whether the lower-case word after word `k` reads as a verb that has a subject. English puts nouns after a name
+    /// as well ("Eudora launch slipped"), so there only a verb's ending or a common irregular past counts; the other
+    /// languages put what describes a name after it with a preposition.
+    bool followedByVerbOfSomeone(qsizetype k) const
+    {
+        if (m_profile != &profiles()[english]) {
+            return true;
+        }
+        const QStringView next = lower(m_words[k + 1]);
+        static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
+                                             u"bought paid rang wrote drove met kept lost spent put set sat stood");
+        return pasts.contains(key(m_words[k + 1])) || endsIn(next, u"ed"_qs)
+            || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
+    }
+
+    /// "el cumpleaños de Henar", "l'anniversaire de Capucine", "die Taufe von Jonte": whether word `from` follows a day
+    /// in someone's life and the word that says whose.
+    bool afterLifeEvent(qsizetype from) const
+    {
+        static const WordSet whose = wordSet(u"de von of");
+        static const WordSet events
+            = wordSet(u"cumpleaños boda comunión bautizo santo despedida anniversaire mariage baptême communion "
+                      u"geburtstag hochzeit taufe konfirmation kommunion birthday wedding christening funeral");
+        return from >= 2 && !m_words[from - 1].capitalised && whose.contains(key(m_words[from - 1]))
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1 && events.contains(key(m_words[from - 2]));
+    }
+
+    /// "hey it's Oğuz, new number", "Hola, soy Maider", "Salut, c'est Ysée !": whether word `from` is who a message
+    /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
+    bool introducesSelf(qsizetype from) const
+    {
+        if (from < 1 || m_words[from - 1].capitalised || m_words[from].start - m_words[from - 1].writtenEnd != 1
+            || from + 1 > m_words.size()) {
+            return false;
+        }
+        static const WordSet itIs = wordSet(u"it's soy c'est");
+        // "it's" is split as a possessive.
+        const Word& before = m_words[from - 1];
+        if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
+            || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2])))) {
+            return false;
+        }
+        if (from + 1 == m_words.size()) {
+            return true;
+        }
+        static const WordSet froms = wordSet(u"from de");
+        return closesClause(m_words[from])
+            || (!m_words[from + 1].capitalised && froms.contains(key(m_words[from + 1]))
+                && m_words[from + 1].start - m_words[from].writtenEnd == 1);
+    }
+
+    /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.
+    bool metByChance(qsizetype from) const
+    {
+        static const WordSet verbs = wordSet(u"ran run bumped bump running bumping");
+        static const WordSet into = wordSet(u"into");
+        return from >= 2 && !m_words[from - 1].capitalised && into.contains(key(m_words[from - 1]))
+            && verbs.contains(key(m_words[from - 2]));
+    }
+
+    /// "Halvard to fix the booking form; Dotun to call the printer": notes that open a line or follow a semicolon
+    /// with who is to do what, the way minutes list their actions without the label.
+    bool takesAnAction(qsizetype from, qsizetype to) const
+    {
+        static const WordSet toWord = wordSet(u"to");
+        if (to + 1 >= m_words.size() || !toWord.contains(key(m_words[to])) || m_words[to + 1].capitalised
+            || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to)) {
+            return false;
+        }
+        // "Zorblix to be updated": what is to be done to a thing.
+        static const WordSet passives = wordSet(u"be get");
+        if (passives.contains(key(m_words[to + 1]))) {
+            return false;
+        }
+        if (from > 0) {
+            const QStringView gap = QStringView(m_text).sliced(
+                m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd);
+            if (indexOfChar(gap, u';') < 0 && indexOfChar(gap, u'\n') < 0) {
+                return false;
+            }
+        }
+        // The clause goes on to a semicolon, or the line holds another such note: one shape seen twice.
+        for (qsizetype k = to + 1; k < m_words.size(); ++k) {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+            if (indexOfChar(gap, u'\n') >= 0) {
+                return false;
+            }
+            if (indexOfChar(gap, u';') >= 0) {
+                return true;
+            }
+        }
+        if (from == 0) {
+            return false;
+        }
+        return true;
+    }
+
+    /// "— famille Lemoine", "— familia Sarmiento": whether word `from` follows the lower-case word for a household,
+    /// which goes by its surname.
+    bool afterHousehold(qsizetype from) const
+    {
+        static const WordSet households = wordSet(u"famille familia");
+        return from >= 1 && !m_words[from - 1].capitalised && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && households.contains(key(m_words[from - 1]));
+    }
+
+    /// "Ayaan: no worries", "Keziah: running late": whether word `from` opens a line and says, with its colon, who
+    /// writes the chat's line after it, which goes on in lower case. A label is a word ("Note:", "Grace:", "Reyes:",
+    /// "Recuerde:"), so the caller asks this only of given names that are no word.
+    bool speaksInChat(qsizetype from) const
+    {
+        const Word& w = m_words[from];
+        if (from + 1 >= m_words.size() || w.possessive
+            || (from > 0
+                && indexOfChar(
+                       QStringView(m_text).sliced(m_words[from - 1].writtenEnd, w.start - m_words[from - 1].writtenEnd),
+                       u'\n')
+                    < 0)) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[from + 1].start - w.writtenEnd);
+        // "Reyes: el día 6 la oficina está cerrada": a notice under its heading opens with an article, a chat's line
+        // seldom does.
+        return (gap == u": " || gap == u" : ") && !m_words[from + 1].capitalised
+            && m_words[from + 1].text.front().isLetter() && !articles().contains(key(m_words[from + 1]));
+    }
+
+    /// "Lindiwe and I booked the cottage", "Jannis und ich", "Nassim et moi": whether word `from` opens its clause and
+    /// is joined to the writer.
+    bool joinedToMe(qsizetype from) const
+    {
+        if (from + 2 >= m_words.size() || m_words[from + 1].capitalised || !startsClause(from)
+            || m_words[from + 1].start - m_words[from].writtenEnd != 1
+            || m_words[from + 2].start - m_words[from + 1].writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet conjunctions = wordSet(u"and und et y");
+        static const WordSet me = wordSet(u"i me ich moi yo");
+        return conjunctions.contains(key(m_words[from + 1])) && me.contains(key(m_words[from + 2]));
     }
 
     /// "Action: Tendai to chase the joiners": whether the words `from` to `to` follow the label of a minutes' action
