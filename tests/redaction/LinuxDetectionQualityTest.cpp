@@ -338,6 +338,17 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(validationText.size(), 250);
     const Measurement validation = measure(validationText);
     print("office validation sentences", validation);
+    // A seventh, by another writer who never saw the detector: everyday personal and small-business writing.
+    const QList<Sentence> seventhOfficeText = readCorpus(u"office-dev-7.txt"_qs);
+    ASSERT_GE(seventhOfficeText.size(), 250);
+    const Measurement seventhOffice
+        = measure(seventhOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("seventh office development sentences", seventhOffice);
+    // Its validation twin, by the same writer and of the same kind, only ever measured: its mistakes are never listed.
+    const QList<Sentence> secondValidationText = readCorpus(u"office-val-7.txt"_qs);
+    ASSERT_GE(secondValidationText.size(), 250);
+    const Measurement secondValidation = measure(secondValidationText);
+    print("second office validation sentences", secondValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
