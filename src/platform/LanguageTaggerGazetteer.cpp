@@ -1459,7 +1459,7 @@ private:
     /// firm, practice, school, club and charity office text names by a place or an owner before what they do. The
     /// same words close what a department or a heading is called ("Customer Care", "Upcoming Events", "the Tennis
     /// Club"), so a common word of the language alone before them names nobody's firm.
-    bool closesSmallFirm(qsizetype from, qsizetype to) const
+    static const WordSet& smallFirmKinds()
     {
         static const WordSet kinds = wordSet(
             // Practices of the health and care trades.
@@ -1480,9 +1480,19 @@ private:
             u"Laundry Electronics Computers Printers Glass Solar Renewables Developments Property Apparel Clothing "
             u"Textiles Furniture Carpets Windows Bathrooms Timber Steel Metals Vineyard Distillers Collective "
             u"Outdoor Outdoors "
+            // Printers, studios, makers and the trades of a high street, and the societies a street or a hobby has.
+            u"Press Print Printing Prints Studio Hosting Hub Flowers Yarns Wools Crafts Parcels Cycles Bikes Books "
+            u"Records Photography Bistro Café Cafe Coffee Canteen Cellars Wines Ales Guesthouse Hostel Society "
+            u"Association Playgroup Clinic Pets Aquatics Butchery Gifts Boutique Emporium Outfitters Merchants Beauty "
+            u"Nails Hairdressers Glazing Scaffolding Tiling Flooring Upholstery Cleaning Gardening Coaches Skips "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball");
-        if (!m_profile->capitalsMarkNames || to - from < 2 || !kinds.contains(m_words[to - 1].text)) {
+        return kinds;
+    }
+
+    bool closesSmallFirm(qsizetype from, qsizetype to) const
+    {
+        if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
             return false;
         }
         // "Anna Care", "Tom Cars": a given name before one such word is someone's name and the surname it also is.
@@ -1491,7 +1501,13 @@ private:
         if (to - from == 2 && l.given.contains(first) && !l.givenWords.contains(first)) {
             return false;
         }
-        return !commonWordsOnly(from, to - 1);
+        if (!commonWordsOnly(from, to - 1)) {
+            return true;
+        }
+        // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
+        // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club").
+        return to - from >= 3 && !departments().contains(first)
+            && !(from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1])));
     }
 
     /// "Frutas Frescas", "Autos Usados", "Estudio Preliminar": a Spanish trade before an adjective names the goods or
