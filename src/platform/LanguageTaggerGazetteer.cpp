@@ -1384,10 +1384,40 @@ private:
         static const WordSet openers = wordSet(u"les la le los las el the");
         const Word& article = m_words[k];
         const Word& cue = m_words[k - 1];
+        if (m_profile == &profiles()[english] && article.capitalised && lower(article) == u"the"
+            && theOpensName(k)) {
+            return true;
+        }
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
             && (m_profile->organizationCues.contains(key(cue))
                 || m_profile->organizationPrepositions.contains(key(cue)))
             && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
+    }
+
+    /// "The Velvet Pylons play The Cellar Bar", "Venue: The Old Corn Exchange", "Menu at The Hare & Hound": English
+    /// writes "the" with a capital inside a sentence only as the first word of a name, a band's, a pub's or a venue's;
+    /// after a label's colon, where any sentence may start, only before two capitalised words or more. A heading gives
+    /// every word its capital, unless its small words keep theirs; a team ("Regards, The Finance Team"), a firm's thing
+    /// ("The Dyson") and what a quotation names stay apart.
+    bool theOpensName(qsizetype k) const
+    {
+        const Word& article = m_words[k];
+        qsizetype end = k + 1;
+        while (end < m_words.size() && continues(end)) {
+            ++end;
+        }
+        if (end == k + 1 || isStop(m_words[k + 1]) || m_words[end - 1].possessive || namesATeam(k + 1, end)) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, article.start - m_words[k - 1].writtenEnd);
+        const bool afterColon = article.sentenceStart && gap.contains(u':') && !gap.contains(u'\n');
+        if (article.sentenceStart ? !afterColon || end - k < 3 : m_words[k - 1].capitalised && !commaBefore(k)) {
+            return false;
+        }
+        if (end - k == 2 && m_lexicon.organizations.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
     }
 
     /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a

@@ -189,6 +189,11 @@ Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
                 && std::all_of(found.begin(), found.end(),
                     [&](const DetectedPIIEntity& e) { return !overlaps(e) || e.type == PIIEntityType::currency; });
             m.lookalikesFlaggedAsMoney += onlyAsMoney ? 1 : 0;
+            if (flagged && listMistakes) {
+                const auto e = std::find_if(found.begin(), found.end(), overlaps);
+                std::printf("  look-alike «%s» flagged as %s «%s» in: %s\n", qPrintable(l.text),
+                    qPrintable(rawValue(e->type)), qPrintable(e->text), qPrintable(s.text));
+            }
         }
     }
     return m;
@@ -1223,4 +1228,17 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
         { u"Great work, Everyone! We shipped the release today, Finance", {} },
     });
+}
+// PROBE-TEMP
+TEST(LinuxDetectionQuality, ProbeTemp)
+{
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    QFile file(QString::fromLocal8Bit(qgetenv("PROBE")));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        QStringList found;
+        for (const auto& e : detector.detectAll(line)) found << rawValue(e.type) + u':' + e.text;
+        std::printf("%s\n    -> %s\n", qPrintable(line), qPrintable(found.join(u" | ")));
+    }
 }
