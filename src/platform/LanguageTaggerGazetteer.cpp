@@ -396,7 +396,8 @@ const std::array<Profile, languageCount>& profiles()
             true,
             wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne maison "
                     u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
-                    u"grossiste"),
+                    u"grossiste librairie boulangerie pâtisserie boucherie fromagerie épicerie pharmacie paroisse "
+                    u"brasserie auberge boutique magasin fleuriste"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -418,7 +419,8 @@ const std::array<Profile, languageCount>& profiles()
             true,
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
                     u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
-                    u"mayorista"),
+                    u"mayorista librería panadería pastelería carnicería frutería ferretería farmacia parroquia "
+                    u"tienda cafetería bodega"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -511,7 +513,10 @@ const WordSet& organizationHeads()
         u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
         u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares "
         // Nurseries, and the trades Spanish names its shops by before their owner ("Electrodomésticos Lorca").
-        u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos");
+        u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos "
+        // The estate a Spanish wedding is held at, the grocer's and the state primary school ("Finca El Olivar",
+        // "Ultramarinos Casa Julia", "CEIP Los Almendros").
+        u"finca ultramarinos ceip");
     return set;
 }
 
@@ -1859,6 +1864,15 @@ private:
             out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
             return j + 1;
         }
+        // "Kaya's Barbers", "Dunmore's Bakehouse": a name in the possessive before the kind of a small firm is the
+        // firm's name, in English.
+        if (m_profile == &profiles()[english] && j < m_words.size() && m_words[j - 1].possessive
+            && m_words[j].capitalised && m_words[j].start - m_words[j - 1].writtenEnd == 1
+            && m_text[m_words[j - 1].writtenEnd] == u' ' && smallFirmKinds().contains(m_words[j].text)
+            && !m_lexicon.neverNames.contains(key(m_words[i]))) {
+            out.append({ m_words[i].start, m_words[j].end, { { NameTag::organizationName, 0.8 } } });
+            return j + 1;
+        }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
         if (j < m_words.size() && !m_words[j].capitalised && isSuffix(m_words[j])
             && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
@@ -2716,6 +2730,18 @@ private:
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
             && ampersandBetween(from, from + 1) && departments().contains(key(first))
             && !l.organizations.contains(joined)) {
+            hypotheses.clear();
+        }
+        // "Gruppe Volleyball Mittwoch", "Grupo Pádel Martes", "Groupe Foot du jeudi": a group named by the day it meets
+        // on is a chat's or a class's, no firm.
+        static const WordSet weekdays = wordSet(u"monday tuesday wednesday thursday friday saturday sunday montag "
+                                                u"dienstag mittwoch donnerstag freitag samstag sonntag lundi mardi "
+                                                u"mercredi jeudi vendredi samedi dimanche lunes martes miércoles "
+                                                u"jueves viernes sábado domingo");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
+            && (weekdays.contains(key(last))
+                || (j + 1 < m_words.size() && !m_words[j].capitalised && m_profile->connectors.contains(key(m_words[j]))
+                    && weekdays.contains(key(m_words[j + 1]))))) {
             hypotheses.clear();
         }
         // "au Monoprix", "el Mercadona", "la Roomba": French and Spanish give a shop, a brand's thing or a room an
