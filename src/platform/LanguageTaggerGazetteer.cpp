@@ -1425,6 +1425,45 @@ private:
         return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
     }
 
+    /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
+    /// seven letters or more: "Settings", "Blankets", "Matemáticas".
+    bool pluralOfCommonWord(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        if (word.size() < 7 || !word.endsWith(u's') || !commonWordsOnly(qsizetype(&w - m_words.begin()),
+                qsizetype(&w - m_words.begin()) + 1)) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common = { englishWord, germanWord, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_profile - profiles().data())];
+        return (WordDictionary::shipped().spellings(word.chopped(1)) & wanted)
+            || (m_profile == &profiles()[spanish] && spanishForm(word));
+    }
+
+    /// Whether word `k` stands in an item a count and a multiplication sign open ("2 × Chunky in Storm"), up to the
+    /// comma, colon or line break before it.
+    bool countedItem(qsizetype k) const
+    {
+        const qsizetype start = m_words[k].start;
+        qsizetype at = start;
+        while (at > 0 && start - at < 80 && !QStringView(u",;:\n").contains(m_text[at - 1])) {
+            --at;
+        }
+        while (at < start && m_text[at].isSpace()) {
+            ++at;
+        }
+        qsizetype digits = at;
+        while (digits < start && m_text[digits].isDigit()) {
+            ++digits;
+        }
+        if (digits == at || digits + 2 >= start) {
+            return false;
+        }
+        qsizetype sign = digits < start && m_text[digits] == u' ' ? digits + 1 : digits;
+        return (m_text[sign] == u'×' || ((m_text[sign] == u'x' || m_text[sign] == u'X') && sign > digits))
+            && m_text[sign + 1] == u' ';
+    }
+
     /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a
     /// sentence's start, so a word the dictionary holds only in lower case, inflected, before a word that closes firms'
     /// names describes the service; "Müller Beratung" is a firm.
@@ -2599,7 +2638,10 @@ private:
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
-            && !pronouns().contains(key(first))) {
+            && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))) {
+            // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
+            // common word of the language names a screen, a dish or a subject there; towns named like words ("from
+            // Bury", "à Tulle") are seldom plurals.
             // An unknown capitalised word after "in", "à", "en": most often a place; "in Preferences", "to
             // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
@@ -2664,6 +2706,16 @@ private:
                     break;
                 }
             }
+        }
+        // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
+        // goods, whatever they are named after.
+        if (!hypotheses.isEmpty() && countedItem(from)) {
+            hypotheses.clear();
+        }
+        // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1 && !afterTitle
+            && !afterGreeting && first.text.size() >= 3 && isAcronym(first)) {
+            hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && uploadedTo(from, j, hypotheses.first().tag)) {
             hypotheses.clear();
@@ -5333,7 +5385,8 @@ private:
             u"chicken pork lamb duck salmon eggs egg peach pears pear apple apples muffin muffins pancakes crêpe "
             u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
             u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
-            u"schnitzel brot");
+            u"schnitzel brot salad salads sandwich sandwiches slice slices potato potatoes beans soup jam "
+            u"marmalade");
         return set;
     }
 
