@@ -1425,6 +1425,16 @@ private:
         return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
     }
 
+    /// Whether a colon follows word `k - 1`, blanks aside: the run before it is a label's.
+    bool labelEndsAt(qsizetype k) const
+    {
+        qsizetype at = m_words[k - 1].writtenEnd;
+        while (at < m_text.size() && (m_text[at] == u' ' || m_text[at] == u'\u00a0' || m_text[at] == u'\u202f')) {
+            ++at;
+        }
+        return at < m_text.size() && m_text[at] == u':';
+    }
+
     /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
     /// seven letters or more: "Settings", "Blankets", "Matemáticas".
     bool pluralOfCommonWord(const Word& w) const
@@ -2112,8 +2122,13 @@ private:
                 afterDeterminer = false;
                 break;
             }
+            // "Devis Plomberie Gauthier :", "Factura Reformas Jiménez:": a document's common word opens the label
+            // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
+            const bool documentWord = m_profile->capitalsMarkNames && m_profile != &profiles()[english]
+                && w.sentenceStart && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1)
+                && labelEndsAt(j);
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
-                || wish || role || m_profile->determiners.contains(key(w)) || question
+                || wish || role || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
@@ -2601,7 +2616,9 @@ private:
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
-            && !atAnEvent(from)) {
+            && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
+            // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
+            // "at Mum's" are a word of the language, an event and a home.
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
