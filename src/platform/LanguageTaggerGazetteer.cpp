@@ -2375,7 +2375,9 @@ private:
             // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
             hypotheses = { { NameTag::placeName, 0.86 } };
         } else if (n <= 3
-            && (afterPlaceLabel(from) || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))))
+            && (afterPlaceLabel(from)
+                || (opensLine(from) && opensDateline(j - 1) && !l.given.contains(key(first))
+                    && !(commonWordsOnly(from, j) && !l.places.contains(joined))))
             && !isStop(first) && !l.organizations.contains(joined) && !hasOrganizationHead(from, j)
             && !endsWithSuffix(from, j) && !looksLikePerson(from, j)) {
             // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
@@ -2534,7 +2536,8 @@ private:
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
         } else if (n <= 3 && unknownWords && m_profile->capitalsMarkNames && !isAcronym(first) && !isStop(first)
-            && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && actsAsAFirm(from, j)) {
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !commonWordsOnly(from, j)
+            && actsAsAFirm(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
