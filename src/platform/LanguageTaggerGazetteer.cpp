@@ -1341,6 +1341,12 @@ private:
     bool actsAsAFirm(qsizetype from, qsizetype to) const
     {
         const Word& last = m_words[to - 1];
+        // "I've refunded", "We'll bill": a pronoun and its verb, which no firm's name is.
+        static const Endings contractions { u"'ve"_qs, u"’ve"_qs, u"'ll"_qs, u"’ll"_qs, u"'re"_qs, u"’re"_qs,
+            u"'d"_qs, u"’d"_qs, u"'m"_qs, u"’m"_qs };
+        if (contractions.any(lower(m_words[from]))) {
+            return false;
+        }
         const auto next = [this](qsizetype k) -> const Word* {
             return k + 1 < m_words.size() && !m_words[k + 1].capitalised
                     && m_words[k + 1].start - m_words[k].writtenEnd == 1
