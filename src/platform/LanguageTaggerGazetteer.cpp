@@ -1342,8 +1342,8 @@ private:
     {
         const Word& last = m_words[to - 1];
         // "I've refunded", "We'll bill": a pronoun and its verb, which no firm's name is.
-        static const Endings contractions { u"'ve"_qs, u"’ve"_qs, u"'ll"_qs, u"’ll"_qs, u"'re"_qs, u"’re"_qs,
-            u"'d"_qs, u"’d"_qs, u"'m"_qs, u"’m"_qs };
+        static const Endings contractions { u"'ve"_qs, u"’ve"_qs, u"'ll"_qs, u"’ll"_qs, u"'re"_qs, u"’re"_qs, u"'d"_qs,
+            u"’d"_qs, u"'m"_qs, u"’m"_qs };
         if (contractions.any(lower(m_words[from]))) {
             return false;
         }
@@ -1395,8 +1395,7 @@ private:
         static const WordSet openers = wordSet(u"les la le los las el the");
         const Word& article = m_words[k];
         const Word& cue = m_words[k - 1];
-        if (m_profile == &profiles()[english] && article.capitalised && lower(article) == u"the"
-            && theOpensName(k)) {
+        if (m_profile == &profiles()[english] && article.capitalised && lower(article) == u"the" && theOpensName(k)) {
             return true;
         }
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
@@ -1420,7 +1419,8 @@ private:
         if (end == k + 1 || isStop(m_words[k + 1]) || m_words[end - 1].possessive || namesATeam(k + 1, end)) {
             return false;
         }
-        const QStringView gap = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, article.start - m_words[k - 1].writtenEnd);
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, article.start - m_words[k - 1].writtenEnd);
         const bool afterColon = article.sentenceStart && gap.contains(u':') && !gap.contains(u'\n');
         if (article.sentenceStart ? !afterColon || end - k < 3 : m_words[k - 1].capitalised && !commaBefore(k)) {
             return false;
@@ -1446,8 +1446,8 @@ private:
     bool pluralOfCommonWord(const Word& w) const
     {
         const QStringView word = lower(w);
-        if (word.size() < 7 || !word.endsWith(u's') || !commonWordsOnly(qsizetype(&w - m_words.begin()),
-                qsizetype(&w - m_words.begin()) + 1)) {
+        if (word.size() < 7 || !word.endsWith(u's')
+            || !commonWordsOnly(qsizetype(&w - m_words.begin()), qsizetype(&w - m_words.begin()) + 1)) {
             return false;
         }
         static const std::array<quint8, languageCount> common = { englishWord, germanWord, frenchWord, spanishWord };

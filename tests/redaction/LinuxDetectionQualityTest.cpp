@@ -895,7 +895,10 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
 // Firms, practices, clubs and schools no list knows, found by how office text names them: by a name before what they do
 // or play, after the kind one has and a comma, with the article a French or Spanish kind, "chez" or an English "at"
 // leaves them, behind the kind French, Spanish and German put first, by a saint in the possessive, or by what only a
-// firm does (bills, has prices, is joined). Beside each, what stays no firm: a department or a heading of common words,
+// firm does (bills, has prices, is joined); printers, florists and nurseries named with words of the language, a name
+// in the possessive before a trade, and bands, pubs and venues by the capital "The" that opens them inside a sentence.
+// Beside each, what stays no firm: a department or a heading of common words, a chat group named by its weekday, a
+// home after "at", a pronoun with its verb, a sentence after a label, a team that signs, a firm's product,
 // someone's name, a town, a carrier a parcel goes with, a German adjective before a service, a car someone owns or that
 // is charging where it stands, a program that keeps skipping, a platform a shop is hosted on, a shop where goods are on
 // offer, and two names a conjunction and an article join.
@@ -943,6 +946,35 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Chez Vertbois, on a signé le contrat hier.", { u"organization:Vertbois"_qs } },
         { u"The Tesla in the visitor bay has been charging since noon. Tesla hired two engineers.",
             { u"organization:Tesla"_qs } },
+        // Printers, florists and nurseries, named by words of the language too where two stand before the kind; the
+        // kind after an article stays a club's or a page's.
+        { u"Call Copperwick Press about the flyers; invoices go to Wild Thistle Flowers, and the Tennis Club pays.",
+            { u"organization:Copperwick Press"_qs, u"organization:Wild Thistle Flowers"_qs } },
+        { u"The invoice from Bright Meadow Nursery came, and Customer Care replied.",
+            { u"organization:Bright Meadow Nursery"_qs } },
+        { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
+            { u"organization:Okafor's Barbers"_qs, u"person:Okafor"_qs } },
+        // A capital "The" inside a sentence, or after a label before a name of several words, opens a band's, a pub's
+        // or a venue's name; a sentence after a label, a team that signs, a firm's product and a heading do not.
+        { u"Tickets are out: The Lantern Moths play The Boathouse Tavern on Friday.",
+            { u"organization:The Lantern Moths"_qs, u"organization:The Boathouse Tavern"_qs } },
+        { u"Venue: The Drowned Lamb, Bridge Street.", { u"organization:The Drowned Lamb"_qs } },
+        { u"Venue: The hall is booked. Kind regards, The Events Team", {} },
+        { u"Review: The Dyson is loud.\nNotes From The Quarterly Review", {} },
+        // The kinds French and Spanish name a shop, a school or an estate by before its name.
+        { u"Je travaille à la librairie Les Mots Passants depuis mai.", { u"organization:Les Mots Passants"_qs } },
+        { u"Trabajo en la panadería La Espiga Dorada; el banquete es en la Finca Los Almendros, en Ronda.",
+            { u"organization:La Espiga Dorada"_qs, u"organization:Finca Los Almendros"_qs, u"place:Ronda"_qs } },
+        { u"Compramos el jamón en Ultramarinos Quiroga; la circular del CEIP Virgen del Mar llegó ayer.",
+            { u"organization:Ultramarinos Quiroga"_qs, u"organization:CEIP Virgen del Mar"_qs } },
+        { u"Devis Menuiserie Quillet : pose des fenêtres.", { u"organization:Menuiserie Quillet"_qs } },
+        // A group named by the day it meets on is a chat's; a word of the language after "at" is a home or an event;
+        // a pronoun and its verb bill nobody.
+        { u"Gruppe Tischtennis Montag: wer hat Zeit?", {} },
+        { u"Groupe Rando du samedi : qui conduit ?", {} },
+        { u"Grupo Running Jueves: ¿quién viene?", {} },
+        { u"Drinks are at Mum's after the match; the keys are at Quorvane.", { u"organization:Quorvane"_qs } },
+        { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
     });
 }
 
@@ -1008,8 +1040,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // food's word its maker), a town or a name beside a food's word names a dish, a maker or a town that is parked, runs or
 // will not start names a car or a machine, a full name in the possessive that owns nothing after it names a drink or a
 // shop, a cottage or a farm names a house, and a lone name after a French or Spanish article a shop or a thing, where
-// countries and institutions keep theirs, as a firm is its shop where goods are to be had. Beside each, the town, the
-// person, the firm and the shop of the same shape.
+// countries and institutions keep theirs, as a firm is its shop where goods are to be had; the goods an order counts, a
+// tax's capitals, a salad named after someone, a screen named by a plural after "in" and a diary's heading before its
+// date are no one and nowhere. Beside each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -1093,6 +1126,20 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Jade"_qs, u"organization:Brackwell Creative"_qs, u"organization:Nova Digital"_qs } },
         { u"Summer Launch Planning: Budget, Venue", {} },
         { u"Anna Schmidt: the numbers are in.", { u"person:Anna Schmidt"_qs } },
+        // What an order counts is goods, named after people and colours as they may be; the same names elsewhere are
+        // people.
+        { u"Order 5521: 2 × Daisy mugs, 1 × Oscar tote bag in Heather.", {} },
+        { u"Ask Daisy to pack the mugs for Oscar.", { u"person:Daisy"_qs, u"person:Oscar"_qs } },
+        // A tax's capitals spell a given name; the name written as names are stays someone's.
+        { u"El precio es 30 € más IVA.", {} },
+        { u"Iva is covering the desk today.", { u"person:Iva"_qs } },
+        { u"We ordered a Waldorf salad and Jersey potatoes.", {} },
+        { u"Caesar brought the salad.", { u"person:Caesar"_qs } },
+        // A screen named by a plural after "in"; a diary's heading word before its date.
+        { u"Save it in Bookmarks; we moved to Hastings.", { u"place:Hastings"_qs } },
+        { u"Journal, 4 juin : pluie toute la journée.", { u"date:4 juin"_qs } },
+        { u"Diario, 3 de marzo: lluvia.", { u"date:3 de marzo"_qs } },
+        { u"Vierzon, 4 juin : pluie toute la journée.", { u"place:Vierzon"_qs, u"date:4 juin"_qs } },
     });
 }
 
@@ -1228,17 +1275,4 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
         { u"Great work, Everyone! We shipped the release today, Finance", {} },
     });
-}
-// PROBE-TEMP
-TEST(LinuxDetectionQuality, ProbeTemp)
-{
-    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
-        std::make_shared<PatternDataDetector>());
-    QFile file(QString::fromLocal8Bit(qgetenv("PROBE")));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        QStringList found;
-        for (const auto& e : detector.detectAll(line)) found << rawValue(e.type) + u':' + e.text;
-        std::printf("%s\n    -> %s\n", qPrintable(line), qPrintable(found.join(u" | ")));
-    }
 }
