@@ -2763,6 +2763,19 @@ private:
             && shippedBy(from)) {
             hypotheses.clear();
         }
+        // "dispatched with Royal Mail Tracked 48", "enviado por Correos Express": a carrier's service, named by the
+        // carrier and its tier, is what a parcel goes by, no one's name.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && n >= 2 && !afterTitle
+            && from >= 1 && carriedWith.contains(key(m_words[from - 1])) && shippedBy(from)
+            && (l.organizations.contains(key(first)) || commonWordsOnly(j - 1, j))) {
+            hypotheses.clear();
+        }
+        // "Royal Mail Tracked 48", "Pro Plus 2": a run that ends in a word of the language before a number is a
+        // product's or a plan's tier; "Amber Hughes 2 weeks ago" ends in a surname.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && !afterGreeting && nextIsNumber(j - 1) && !last.possessive && commonWordsOnly(j - 1, j)) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle
             && !afterGreeting && namesAThing(from, j)) {
             hypotheses.clear();
