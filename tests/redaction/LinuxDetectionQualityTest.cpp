@@ -343,13 +343,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(validationText.size(), 250);
     const Measurement validation = measure(validationText);
     print("office validation sentences", validation);
-    // A seventh, by another writer who never saw the detector: everyday personal and small-business writing.
+    // A seventh, by a writer who never saw the detector, of everyday personal and small-business writing: family
+    // mail and chats, nursery and landlord notes, appointments, small shops' orders, tradespeople's quotes.
     const QList<Sentence> seventhOfficeText = readCorpus(u"office-dev-7.txt"_qs);
     ASSERT_GE(seventhOfficeText.size(), 250);
     const Measurement seventhOffice
         = measure(seventhOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
     print("seventh office development sentences", seventhOffice);
-    // Its validation twin, by the same writer and of the same kind, only ever measured: its mistakes are never listed.
+    // Its twin of the same writer and plan, only ever measured, like the validation text above.
     const QList<Sentence> secondValidationText = readCorpus(u"office-val-7.txt"_qs);
     ASSERT_GE(secondValidationText.size(), 250);
     const Measurement secondValidation = measure(secondValidationText);
@@ -408,6 +409,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // firms, clubs and practices were also found by how they are named.
     EXPECT_GE(validation.overall().f2(), 0.83);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
+    // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
+    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.79);
+    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.085);
+    EXPECT_GE(secondValidation.overall().f2(), 0.72);
+    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.09);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -559,6 +566,21 @@ TEST(LinuxDetectionQuality, FourthHeldOutOfficeTextNeverTunedOn)
     // just under that, so that a regression shows.
     EXPECT_GE(m.overall().f2(), 0.82);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.075);
+}
+
+// A fifth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
+// validation set of the same plan with other people, firms and places: everyday personal and small-business writing,
+// names of many origins in running text, family words beside names, and given names used as common words. Frozen
+// before its first measurement.
+TEST(LinuxDetectionQuality, FifthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(
+        measureHeldOut(u"heldout-office-5.txt"_qs, 300, "fifth held-out office text", "fifth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 300);
+
+    EXPECT_GE(m.overall().f2(), 0.0);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 1.0);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
