@@ -2295,6 +2295,12 @@ private:
                 ++j;
             }
         }
+        // "Lowther Road Allotment Society AGM": the letters of the meeting a club holds are no part of its name.
+        static const WordSet meetings = wordSet(u"agm egm");
+        if (m_profile->capitalsMarkNames && j - from >= 3 && isAcronym(m_words[j - 1])
+            && meetings.contains(key(m_words[j - 1])) && endsWithSuffix(from, j - 1)) {
+            --j;
+        }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
         const Word& last = m_words[j - 1];

@@ -974,6 +974,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Copperwick Press"_qs, u"organization:Wild Thistle Flowers"_qs } },
         { u"The invoice from Bright Meadow Nursery came, and Customer Care replied.",
             { u"organization:Bright Meadow Nursery"_qs } },
+        { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
+            { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
             { u"organization:Okafor's Barbers"_qs, u"person:Okafor"_qs } },
         // A capital "The" inside a sentence, or after a label before a name of several words, opens a band's, a pub's
