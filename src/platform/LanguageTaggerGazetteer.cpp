@@ -1431,6 +1431,20 @@ private:
         return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
     }
 
+    /// Whether word `k` follows, at most two words on, the words a mail program opens its signing line with.
+    bool sentFromDevice(qsizetype k) const
+    {
+        static const WordSet sent = wordSet(u"sent envoyé enviado gesendet");
+        static const WordSet from = wordSet(u"from de desde von");
+        static const WordSet devices = wordSet(u"my mon ma mi meinem meiner");
+        qsizetype at = k - 1;
+        if (at >= 0 && devices.contains(key(m_words[at]))) {
+            --at;
+        }
+        return at >= 1 && from.contains(key(m_words[at])) && sent.contains(key(m_words[at - 1]))
+            && m_words[at - 1].capitalised && opensLine(at - 1);
+    }
+
     /// Whether a colon follows word `k - 1`, blanks aside: the run before it is a label's.
     bool labelEndsAt(qsizetype k) const
     {
@@ -2738,6 +2752,18 @@ private:
                     break;
                 }
             }
+        }
+        // "Sent from Outlook for Android", "Enviado desde mi Galaxy", "Envoyé de mon iPad": the line a mail program
+        // signs a message with names the program or the device.
+        if (!hypotheses.isEmpty() && sentFromDevice(from)) {
+            hypotheses.clear();
+        }
+        // "Jaffa Cakes", "Tunnock Teacakes": a word before a food's word with its capital names the food, where the
+        // word is no given name and the food's word no surname ("Charles Lamb", "Tom Baker").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && !afterGreeting && foods().contains(key(last)) && !l.family.contains(key(last))
+            && !l.given.contains(key(first))) {
+            hypotheses.clear();
         }
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
         // goods, whatever they are named after.

@@ -1066,7 +1066,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // shop, a cottage or a farm names a house, and a lone name after a French or Spanish article a shop or a thing, where
 // countries and institutions keep theirs, as a firm is its shop where goods are to be had; the goods an order counts, a
 // tax's capitals, a salad named after someone, a screen named by a plural after "in", a diary's heading before its
-// date and a carrier's service with its tier are no one and nowhere. Beside each, the town, the person, the firm and
+// date, a carrier's service with its tier, a mail program's signing line and a food named with its capital are no one
+// and nowhere. Beside each, the town, the person, the firm and
 // the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
@@ -1165,6 +1166,11 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Journal, 4 juin : pluie toute la journée.", { u"date:4 juin"_qs } },
         { u"Diario, 3 de marzo: lluvia.", { u"date:3 de marzo"_qs } },
         { u"Vierzon, 4 juin : pluie toute la journée.", { u"place:Vierzon"_qs, u"date:4 juin"_qs } },
+        // The line a mail program signs with names the program; a town a parcel is sent from stays.
+        { u"Thanks, see you Monday.\nSent from Quillmail for Android", {} },
+        { u"The parcel was sent from Leeds.", { u"place:Leeds"_qs } },
+        // A food's word with its capital after a word that is no given name names the food.
+        { u"Jaffa Cakes for the stall; Charles Lamb brought them.", { u"person:Charles Lamb"_qs } },
         // A carrier's service and its tier is what a parcel goes by; a town it goes by and a name before a count stay.
         { u"The order was dispatched via Parcelforce Express 24, and the samples via Leeds.", { u"place:Leeds"_qs } },
         { u"The order was dispatched with Hermes Standard 48, and Tamsin Hughes 2 days later.",
