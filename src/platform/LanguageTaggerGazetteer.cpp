@@ -2744,6 +2744,15 @@ private:
         // A button's label reads like a sentence: "the button says Continue to Checkout".
         static const WordSet clicks = wordSet(u"click clic cliquez klicken tap tippen pulse pulsa press button "
                                               u"buttons bouton botón knopf schaltfläche");
+        // "the Quartermaster module in Ledgerly", "l'onglet Export dans Quorbix": a program's part lies in the program;
+        // "the training module runs in Leeds" is held somewhere.
+        static const WordSet parts = wordSet(u"module modules plugin plugins widget widgets tab tabs toggle onglet "
+                                             u"módulo pestaña modul");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 2
+            && m_profile->placePrepositions.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
+            && parts.contains(key(m_words[from - 2]))) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from > 0
             && m_profile->placePrepositions.contains(key(m_words[from - 1]))) {
             for (qsizetype back = from - 2; back >= 0 && back >= from - 6; --back) {

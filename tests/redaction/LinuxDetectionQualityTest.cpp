@@ -1066,8 +1066,8 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // shop, a cottage or a farm names a house, and a lone name after a French or Spanish article a shop or a thing, where
 // countries and institutions keep theirs, as a firm is its shop where goods are to be had; the goods an order counts, a
 // tax's capitals, a salad named after someone, a screen named by a plural after "in", a diary's heading before its
-// date, a carrier's service with its tier, a mail program's signing line and a food named with its capital are no one
-// and nowhere. Beside each, the town, the person, the firm and
+// date, a carrier's service with its tier, a mail program's signing line, the program a module lies in and a food named
+// with its capital are no one and nowhere. Beside each, the town, the person, the firm and
 // the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
@@ -1166,6 +1166,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Journal, 4 juin : pluie toute la journée.", { u"date:4 juin"_qs } },
         { u"Diario, 3 de marzo: lluvia.", { u"date:3 de marzo"_qs } },
         { u"Vierzon, 4 juin : pluie toute la journée.", { u"place:Vierzon"_qs, u"date:4 juin"_qs } },
+        // A program's part lies in the program; a course's part is held in a town.
+        { u"The Exports module in Quorbix is slow; the training module runs in Leeds.", { u"place:Leeds"_qs } },
         // The line a mail program signs with names the program; a town a parcel is sent from stays.
         { u"Thanks, see you Monday.\nSent from Quillmail for Android", {} },
         { u"The parcel was sent from Leeds.", { u"place:Leeds"_qs } },
