@@ -1609,9 +1609,17 @@ private:
             return true;
         }
         // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
-        // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club").
-        return to - from >= 3 && !departments().contains(first)
-            && !(from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1])));
+        // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club"); so does
+        // one word where an order comes from it or one calls it ("call Harbour Print", "from Hedgerow Yarns").
+        static const WordSet contacted
+            = wordSet(u"from call called calling ring rang phone phoned email emailed contact contacted");
+        const bool afterArticle
+            = from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1]));
+        if (to - from == 2) {
+            return m_profile == &profiles()[english] && from > 0 && !m_words[from - 1].capitalised
+                && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
+        }
+        return !departments().contains(first) && !afterArticle;
     }
 
     /// "Frutas Frescas", "Autos Usados", "Estudio Preliminar": a Spanish trade before an adjective names the goods or

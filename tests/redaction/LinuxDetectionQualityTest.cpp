@@ -974,6 +974,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Copperwick Press"_qs, u"organization:Wild Thistle Flowers"_qs } },
         { u"The invoice from Bright Meadow Nursery came, and Customer Care replied.",
             { u"organization:Bright Meadow Nursery"_qs } },
+        // One word of the language before the kind names a firm one calls or orders from; a department one calls and a
+        // page one sees stay.
+        { u"Please call Quarry Print about the banners, then call Customer Care.",
+            { u"organization:Quarry Print"_qs } },
+        { u"The wool came from Bramble Yarns; see Upcoming Events for the fair.",
+            { u"organization:Bramble Yarns"_qs } },
         { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
             { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
         { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
