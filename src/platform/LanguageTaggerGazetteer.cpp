@@ -2904,8 +2904,8 @@ private:
         }
         // "My daughter goes to St Aldhelm's and loves it": a saint's name in the possessive that owns nothing after it
         // is the school, the church or the hospital named after the saint, and the possessive is its name's.
-        const bool saintsInstitution = !hypotheses.isEmpty() && m_profile == &profiles()[english] && n == 2
-            && !afterTitle && saints.contains(key(first)) && last.possessive && !l.places.contains(joined)
+        const bool saintsInstitution = m_profile == &profiles()[english] && n == 2 && !afterTitle
+            && saints.contains(key(first)) && last.possessive && !l.places.contains(joined)
             && (ownsNothing(j - 1) || last.writtenEnd == m_text.size()
                 || QStringView(u".,;:!?)").contains(m_text[last.writtenEnd]));
         if (saintsInstitution) {

@@ -951,6 +951,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Club Balonmano Tordesillas"_qs } },
         { u"My son goes to St Aldric's and loves it; we drove to St Ives.",
             { u"organization:St Aldric's"_qs, u"place:St Ives"_qs } },
+        { u"The ceremony is at St Wendreda's, then drinks at St Ives.",
+            { u"organization:St Wendreda's"_qs, u"place:St Ives"_qs } },
         { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
             { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
         { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
