@@ -383,38 +383,46 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
     // around them, more languages' given names were known and shops, dishes and machines were told from firms and
     // towns, at F2 0.967 with the same look-alikes once a general gazetteer's towns were known, and at F2 0.971 with
-    // 4.8% once small firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.965);
-    EXPECT_LE(fourthOffice.lookalikeRate(), 0.055);
-    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.055);
+    // 4.8% once small firms, clubs and practices were also found by how they are named, and at F2 0.972 with 4.4% once
+    // a program's module was told from a town.
+    EXPECT_GE(fourthOffice.overall().f2(), 0.967);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.05);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
     // towns were known, at F2 0.960 once a name in the possessive before a kind of place was read as the place, and at
-    // F2 0.966 once small firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.96);
-    EXPECT_LE(fifthOffice.lookalikeRate(), 0.058);
-    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.058);
+    // F2 0.966 once small firms, clubs and practices were also found by how they are named, and at F2 0.967 with 4.1%
+    // once screens named by a plural and a carrier's service with its tier were no names.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.962);
+    EXPECT_LE(fifthOffice.lookalikeRate(), 0.048);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.048);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
     // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
     // gazetteer's towns, public birth records' given names and English villages by the word before their name were
     // known, at F2 0.830 with 9.0% once a name after a title before a food's word was read as its maker, and at F2
     // 0.833 once a name in the possessive before a kind of place was read as the place, and at F2 0.847 once a
     // signature after a dash, whose message a line quotes, who is to do an action and whom one contacts were read as
-    // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.91);
-    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.075);
+    // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named,
+    // and at F2 0.919 with 5.1% once a carrier's service, a mail program's signing line, a food named with its capital
+    // and subjects named by a plural were no names.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.912);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.058);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
     // at F2 0.813 once someone contacted was read as someone, and at F2 0.837 with the same look-alikes once small
-    // firms, clubs and practices were also found by how they are named.
-    EXPECT_GE(validation.overall().f2(), 0.83);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.065);
+    // firms, clubs and practices were also found by how they are named, and at F2 0.845 with 5.3% once more kinds of
+    // small firm, bands and venues after a capital "The", and goods, dishes, screens and signing lines were read.
+    EXPECT_GE(validation.overall().f2(), 0.838);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.79);
-    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.085);
-    EXPECT_GE(secondValidation.overall().f2(), 0.72);
-    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.09);
+    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.853 with 3.6% (firms found
+    // 85.2%) and its twin at F2 0.751 with 6.2% once more kinds of small firm, bands and venues after a capital "The",
+    // estates, grocers and schools, and goods an order counts, dishes, screens, diaries and groups named by their
+    // weekday were read.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.845);
+    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.045);
+    EXPECT_GE(secondValidation.overall().f2(), 0.742);
+    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.07);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
