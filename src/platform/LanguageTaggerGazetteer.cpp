@@ -2878,9 +2878,11 @@ private:
                                                 u"dienstag mittwoch donnerstag freitag samstag sonntag lundi mardi "
                                                 u"mercredi jeudi vendredi samedi dimanche lunes martes miércoles "
                                                 u"jueves viernes sábado domingo");
+        // "du jeudi", "del martes"; "firmamos con Talleres Ibarluce Hermanos el lunes" names when, not whose day.
+        static const WordSet ofADay = wordSet(u"of du de del vom von");
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
             && (weekdays.contains(key(last))
-                || (j + 1 < m_words.size() && !m_words[j].capitalised && m_profile->connectors.contains(key(m_words[j]))
+                || (j + 1 < m_words.size() && !m_words[j].capitalised && ofADay.contains(key(m_words[j]))
                     && weekdays.contains(key(m_words[j + 1]))))) {
             hypotheses.clear();
         }

@@ -1012,7 +1012,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // a pronoun and its verb bill nobody.
         { u"Gruppe Tischtennis Montag: wer hat Zeit?", {} },
         { u"Groupe Rando du samedi : qui conduit ?", {} },
-        { u"Grupo Running Jueves: ¿quién viene?", {} },
+        { u"Grupo Running Jueves: ¿quién viene? Firmamos con Talleres Quiroga Hermanos el lunes.",
+            { u"organization:Talleres Quiroga Hermanos"_qs } },
         { u"Drinks are at Mum's after the match; the keys are at Quorvane.", { u"organization:Quorvane"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
     });
