@@ -5476,7 +5476,7 @@ private:
             u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
             u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
             u"schnitzel brot salad salads sandwich sandwiches slice slices potato potatoes beans soup jam "
-            u"marmalade");
+            u"marmalade coca roscón turrón rhum chocolat citron miel amandes pommes");
         return set;
     }
 
@@ -5501,6 +5501,11 @@ private:
             return true;
         }
         if (foodFollows(to)) {
+            return true;
+        }
+        // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".
+        if (to + 1 < m_words.size() && (lower(m_words[to]) == u"au" || lower(m_words[to]) == u"aux")
+            && m_words[to].start - m_words[to - 1].writtenEnd == 1 && foodFollows(to + 1)) {
             return true;
         }
         if (from < 1) {

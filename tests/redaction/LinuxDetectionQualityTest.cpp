@@ -403,10 +403,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // 0.833 once a name in the possessive before a kind of place was read as the place, and at F2 0.847 once a
     // signature after a dash, whose message a line quotes, who is to do an action and whom one contacts were read as
     // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named,
-    // and at F2 0.919 with 5.1% once a carrier's service, a mail program's signing line, a food named with its capital
-    // and subjects named by a plural were no names.
+    // and at F2 0.920 with 4.7% once a carrier's service, a mail program's signing line, a food named with its capital,
+    // a cake named after a feast and subjects named by a plural were no names.
     EXPECT_GE(sixthOffice.overall().f2(), 0.912);
-    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.058);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
     // at F2 0.813 once someone contacted was read as someone, and at F2 0.837 with the same look-alikes once small
@@ -415,12 +415,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(validation.overall().f2(), 0.838);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.853 with 3.6% (firms found
+    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.854 with 3.1% (firms found
     // 85.2%) and its twin at F2 0.751 with 6.2% once more kinds of small firm, bands and venues after a capital "The",
     // estates, grocers and schools, and goods an order counts, dishes, screens, diaries and groups named by their
     // weekday were read.
     EXPECT_GE(seventhOffice.overall().f2(), 0.845);
-    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.045);
+    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.04);
     EXPECT_GE(secondValidation.overall().f2(), 0.742);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.07);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
@@ -1178,6 +1178,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Iva is covering the desk today.", { u"person:Iva"_qs } },
         { u"We ordered a Waldorf salad and Jersey potatoes.", {} },
         { u"Caesar brought the salad.", { u"person:Caesar"_qs } },
+        { u"Au menu : Charlotte aux pommes, puis Savarin au rhum.", {} },
+        { u"Charlotte arrive au bureau demain.", { u"person:Charlotte"_qs } },
+        { u"Para la fiesta: Roscón de Reyes y Coca de Sant Joan. Reyes Ortega trae el roscón.",
+            { u"person:Reyes Ortega"_qs } },
         // A screen named by a plural after "in"; a diary's heading word before its date.
         { u"Save it in Bookmarks; we moved to Hastings.", { u"place:Hastings"_qs } },
         { u"Journal, 4 juin : pluie toute la journée.", { u"date:4 juin"_qs } },
