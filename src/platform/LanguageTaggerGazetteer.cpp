@@ -1431,6 +1431,21 @@ private:
         return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
     }
 
+    /// Whether word `k` stands on a line a shopping list's label opens, after the label's colon.
+    bool onShoppingList(qsizetype k) const
+    {
+        const qsizetype start = m_words[k].start;
+        const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+        const qsizetype colon = m_text.indexOf(u':', lineStart);
+        if (colon < 0 || colon >= start || colon - lineStart > 24) {
+            return false;
+        }
+        static const QStringList labels
+            = { u"shopping"_qs, u"shopping list"_qs, u"einkaufszettel"_qs, u"einkaufsliste"_qs, u"liste de courses"_qs,
+                  u"courses"_qs, u"lista de la compra"_qs, u"lista de compras"_qs };
+        return labels.contains(QStringView(m_text).sliced(lineStart, colon - lineStart).trimmed().toString().toLower());
+    }
+
     /// Whether word `k` follows, at most two words on, the words a mail program opens its signing line with.
     bool sentFromDevice(qsizetype k) const
     {
@@ -2780,6 +2795,10 @@ private:
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
             && !afterGreeting && foods().contains(key(last)) && !l.family.contains(key(last))
             && !l.given.contains(key(first))) {
+            hypotheses.clear();
+        }
+        // "Einkaufszettel: Nutella, Haribo, Maggi", "Liste de courses : Banania, Ricoré": a shopping list holds goods.
+        if (!hypotheses.isEmpty() && onShoppingList(from)) {
             hypotheses.clear();
         }
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is

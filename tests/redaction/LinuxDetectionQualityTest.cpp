@@ -1082,10 +1082,10 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // will not start names a car or a machine, a full name in the possessive that owns nothing after it names a drink or a
 // shop, a cottage or a farm names a house, and a lone name after a French or Spanish article a shop or a thing, where
 // countries and institutions keep theirs, as a firm is its shop where goods are to be had; the goods an order counts, a
-// tax's capitals, a salad named after someone, a screen named by a plural after "in", a diary's heading before its
-// date, a carrier's service with its tier, a mail program's signing line, the program a module lies in and a food named
-// with its capital are no one and nowhere. Beside each, the town, the person, the firm and
-// the shop of the same shape.
+// tax's capitals, a shopping list's brands, a salad named after someone, a screen named by a plural after "in", a
+// diary's heading before its date, a carrier's service with its tier, a mail program's signing line, the program a
+// module lies in and a food named with its capital are no one and nowhere. Beside each, the town, the person, the firm
+// and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -1173,6 +1173,10 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // people.
         { u"Order 5521: 2 × Daisy mugs, 1 × Oscar tote bag in Heather.", {} },
         { u"Ask Daisy to pack the mugs for Oscar.", { u"person:Daisy"_qs, u"person:Oscar"_qs } },
+        // A shopping list holds goods, a brand named like someone among them; who writes one is someone.
+        { u"Einkaufszettel: Nutella, Knorr, Tilda, Milch.", {} },
+        { u"Liste de courses : Ricoré, Lustucru, Suzi, lait.", {} },
+        { u"Tilda schreibt den Einkaufszettel: Milch, Brot.", { u"person:Tilda"_qs } },
         // A tax's capitals spell a given name; the name written as names are stays someone's.
         { u"El precio es 30 € más IVA.", {} },
         { u"Iva is covering the desk today.", { u"person:Iva"_qs } },
