@@ -1431,6 +1431,38 @@ private:
         return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
     }
 
+    /// Whether the names listed from word `k` on, each after a comma or "and", are then said to be rooms: "Rose, Daisy
+    /// and Heather are the meeting rooms", "Turing is the small room".
+    bool saidToBeRooms(qsizetype k) const
+    {
+        if (m_profile != &profiles()[english]) {
+            return false;
+        }
+        while (k + 1 < m_words.size() && m_words[k + 1].capitalised
+            && (commaBefore(k + 1) || (lower(m_words[k]) == u"and" && !m_words[k].capitalised))) {
+            k += commaBefore(k + 1) ? 1 : 2;
+            while (k < m_words.size() && k > 0 && m_words[k].capitalised && continues(k)) {
+                ++k;
+            }
+        }
+        if (k < m_words.size() && lower(m_words[k]) == u"and" && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
+            k += 2;
+        }
+        // "are in the meeting room" is where people are; "are the meeting rooms" what the names are.
+        static const WordSet being = wordSet(u"is are");
+        if (k + 1 >= m_words.size() || !being.contains(key(m_words[k]))
+            || !m_profile->determiners.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        static const WordSet rooms = wordSet(u"room rooms");
+        for (qsizetype r = k + 1; r < m_words.size() && r <= k + 6 && !m_words[r].sentenceStart; ++r) {
+            if (rooms.contains(key(m_words[r]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether word `k` stands on a line a shopping list's label opens, after the label's colon.
     bool onShoppingList(qsizetype k) const
     {
@@ -2979,8 +3011,8 @@ private:
             hypotheses.clear();
         }
         // "Salle Rhône réservée", "la sala Guadalquivir", "die Sitzung im Raum Elbe": meeting rooms are named after
-        // rivers, towns and people.
-        if (!hypotheses.isEmpty() && !afterTitle && namesARoom(from)) {
+        // rivers, towns and people; "Rose, Daisy and Heather are the three meeting rooms" says so after them.
+        if (!hypotheses.isEmpty() && !afterTitle && (namesARoom(from) || saidToBeRooms(j))) {
             hypotheses.clear();
         }
         // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.

@@ -1074,18 +1074,18 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
     });
 }
 
-// Office text names its meeting rooms after rivers and towns, greets everyone with a pronoun after "à" or "a", gives a
-// role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
-// trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
-// and files belong to, a title before a plain English word names a drink or a character (and a name after one before a
-// food's word its maker), a town or a name beside a food's word names a dish, a maker or a town that is parked, runs or
-// will not start names a car or a machine, a full name in the possessive that owns nothing after it names a drink or a
-// shop, a cottage or a farm names a house, and a lone name after a French or Spanish article a shop or a thing, where
-// countries and institutions keep theirs, as a firm is its shop where goods are to be had; the goods an order counts, a
-// tax's capitals, a shopping list's brands, a salad named after someone, a screen named by a plural after "in", a
-// diary's heading before its date, a carrier's service with its tier, a mail program's signing line, the program a
-// module lies in and a food named with its capital are no one and nowhere. Beside each, the town, the person, the firm
-// and the shop of the same shape.
+// Office text names its meeting rooms after rivers, towns and given names (and says so after them), greets everyone
+// with a pronoun after "à" or "a", gives a role, a carrier's letters and a character its capitals, sets type in fonts,
+// names the shops people run by their trade, and the firms by the service that closes their name; a firm's program is
+// what its licences, sets, passwords and files belong to, a title before a plain English word names a drink or a
+// character (and a name after one before a food's word its maker), a town or a name beside a food's word names a dish,
+// a maker or a town that is parked, runs or will not start names a car or a machine, a full name in the possessive that
+// owns nothing after it names a drink or a shop, a cottage or a farm names a house, and a lone name after a French or
+// Spanish article a shop or a thing, where countries and institutions keep theirs, as a firm is its shop where goods
+// are to be had; the goods an order counts, a tax's capitals, a shopping list's brands, a salad named after someone, a
+// screen named by a plural after "in", a diary's heading before its date, a carrier's service with its tier, a mail
+// program's signing line, the program a module lies in and a food named with its capital are no one and nowhere. Beside
+// each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -1094,6 +1094,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
         { u"You will sit next to Callum in the Severn room.", { u"person:Callum"_qs } },
+        { u"Ask for the key: Hazel, Rowan and Juniper are the meeting rooms upstairs.", {} },
+        { u"Ask Hazel and Rowan, who are in the meeting room.", { u"person:Hazel"_qs, u"person:Rowan"_qs } },
         { u"Send the parcel to the Leeds office.", { u"place:Leeds"_qs } },
         { u"Our desks are in Building B; the depot is in Zone 4 near Luton.", { u"place:Luton"_qs } },
         { u"Rellena el formulario en Quorbix y entrégalo en Cádiz.", { u"place:Cádiz"_qs } },
