@@ -391,11 +391,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
     // towns were known, at F2 0.960 once a name in the possessive before a kind of place was read as the place, and at
-    // F2 0.966 once small firms, clubs and practices were also found by how they are named, and at F2 0.967 with 4.1%
-    // once screens named by a plural and a carrier's service with its tier were no names.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.962);
-    EXPECT_LE(fifthOffice.lookalikeRate(), 0.048);
-    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.048);
+    // F2 0.966 once small firms, clubs and practices were also found by how they are named, and at F2 0.969 with 3.3%
+    // once screens named by a plural, a carrier's service with its tier and rooms said to be rooms were no names.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.963);
+    EXPECT_LE(fifthOffice.lookalikeRate(), 0.04);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.04);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
     // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
     // gazetteer's towns, public birth records' given names and English villages by the word before their name were
@@ -415,12 +415,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(validation.overall().f2(), 0.838);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.854 with 3.1% (firms found
+    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.854 with 2.8% (firms found
     // 85.2%) and its twin at F2 0.751 with 6.2% once more kinds of small firm, bands and venues after a capital "The",
     // estates, grocers and schools, and goods an order counts, dishes, screens, diaries and groups named by their
     // weekday were read.
     EXPECT_GE(seventhOffice.overall().f2(), 0.845);
-    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.04);
+    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.035);
     EXPECT_GE(secondValidation.overall().f2(), 0.742);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.07);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
