@@ -1082,10 +1082,10 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 // a maker or a town that is parked, runs or will not start names a car or a machine, a full name in the possessive that
 // owns nothing after it names a drink or a shop, a cottage or a farm names a house, and a lone name after a French or
 // Spanish article a shop or a thing, where countries and institutions keep theirs, as a firm is its shop where goods
-// are to be had; the goods an order counts, a tax's capitals, a shopping list's brands, a salad named after someone, a
-// screen named by a plural after "in", a diary's heading before its date, a carrier's service with its tier, a mail
-// program's signing line, the program a module lies in and a food named with its capital are no one and nowhere. Beside
-// each, the town, the person, the firm and the shop of the same shape.
+// are to be had; the goods an order counts or a jar holds, a tax's capitals, a shopping list's brands, a salad named
+// after someone, a screen named by a plural after "in", a diary's heading before its date, a carrier's service with its
+// tier, a mail program's signing line, the program a module lies in and a food named with its capital are no one and
+// nowhere. Beside each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -1175,6 +1175,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         // people.
         { u"Order 5521: 2 × Daisy mugs, 1 × Oscar tote bag in Heather.", {} },
         { u"Ask Daisy to pack the mugs for Oscar.", { u"person:Daisy"_qs, u"person:Oscar"_qs } },
+        // What a jar or a bottle holds is goods; the region a wine is from stays a place.
+        { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
+        { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
         // A shopping list holds goods, a brand named like someone among them; who writes one is someone.
         { u"Einkaufszettel: Nutella, Knorr, Tilda, Milch.", {} },
         { u"Liste de courses : Ricoré, Lustucru, Suzi, lait.", {} },
