@@ -415,12 +415,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(validation.overall().f2(), 0.838);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.854 with 2.8% (firms found
+    // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.855 with 2.5% (firms found
     // 85.2%) and its twin at F2 0.751 with 6.2% once more kinds of small firm, bands and venues after a capital "The",
-    // estates, grocers and schools, and goods an order counts, dishes, screens, diaries and groups named by their
-    // weekday were read.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.845);
-    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.035);
+    // estates, grocers and schools, and goods an order counts or a jar holds, dishes, screens, diaries and groups named
+    // by their weekday were read.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.848);
+    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.032);
     EXPECT_GE(secondValidation.overall().f2(), 0.742);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.07);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
