@@ -1466,10 +1466,28 @@ private:
     /// Whether word `k` stands on a line a shopping list's label opens, after the label's colon.
     bool onShoppingList(qsizetype k) const
     {
+        // Asked of every name found: only an item, after the label's colon, a comma or a conjunction, is looked for.
+        static const WordSet joining = wordSet(u"and und et y e");
+        const qsizetype gapStart = k > 0 ? m_words[k - 1].writtenEnd : 0;
+        const bool item = commaBefore(k)
+            || (k > 0 && !m_words[k - 1].capitalised && joining.contains(key(m_words[k - 1])))
+            || indexOfChar(QStringView(m_text).first(m_words[k].start), u':', gapStart) >= 0;
+        if (!item) {
+            return false;
+        }
+        // A list is a line of a few hundred characters at most: the walk back to its start stops there, so that
+        // long text without line breaks costs nothing more.
         const qsizetype start = m_words[k].start;
-        const qsizetype lineStart = start > 0 ? m_text.lastIndexOf(u'\n', start - 1) + 1 : 0;
-        const qsizetype colon = m_text.indexOf(u':', lineStart);
-        if (colon < 0 || colon >= start || colon - lineStart > 24) {
+        qsizetype lineStart = start;
+        while (lineStart > 0 && m_text[lineStart - 1] != u'\n' && start - lineStart < 300) {
+            --lineStart;
+        }
+        if (lineStart > 0 && m_text[lineStart - 1] != u'\n') {
+            return false;
+        }
+        const qsizetype colon
+            = indexOfChar(QStringView(m_text).first(std::min(start, lineStart + 25)), u':', lineStart);
+        if (colon < 0) {
             return false;
         }
         static const QStringList labels
@@ -1523,8 +1541,12 @@ private:
     {
         const qsizetype start = m_words[k].start;
         qsizetype at = start;
-        while (at > 0 && start - at < 80 && !QStringView(u",;:\n").contains(m_text[at - 1])) {
+        // An item is short: the walk back to its start stops after a few words.
+        while (at > 0 && start - at < 40 && !QStringView(u",;:.!?\n").contains(m_text[at - 1])) {
             --at;
+        }
+        if (at > 0 && !QStringView(u",;:.!?\n").contains(m_text[at - 1])) {
+            return false;
         }
         while (at < start && m_text[at].isSpace()) {
             ++at;
