@@ -54,6 +54,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <string_view>
@@ -138,12 +139,13 @@ QStringList writeNotes(const QString& folder, int count)
 
 const QString embeddingModel = QStringLiteral("local-embedder");
 
-/// The user's own OpenAI-compatible server: one vector per text, drawn from the text's MD5.
-void serveEmbeddings(test::ScriptedServer& server)
+/// The user's own OpenAI-compatible server: one vector per text, drawn from the text's MD5, answered
+/// `answerAfter` after the request came (at once unless given).
+void serveEmbeddings(test::ScriptedServer& server, std::chrono::milliseconds answerAfter = {})
 {
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-embedder","object":"model"}]})"));
-    server.respond("POST", QStringLiteral("/v1/embeddings"), [](const test::RecordedRequest& request) {
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [answerAfter](const test::RecordedRequest& request) {
         const QJsonArray input = QJsonDocument::fromJson(request.body).object().value(u"input").toArray();
         QByteArray body = R"({"object":"list","model":"local-embedder","data":[)";
         for (qsizetype i = 0; i < input.size(); ++i) {
@@ -156,7 +158,9 @@ void serveEmbeddings(test::ScriptedServer& server)
             body += "]}";
         }
         body += R"(],"usage":{"prompt_tokens":0,"total_tokens":0}})";
-        return test::ScriptedResponse::json(body);
+        test::ScriptedResponse reply = test::ScriptedResponse::json(body);
+        reply.delay = answerAfter;
+        return reply;
     });
 }
 
@@ -255,7 +259,8 @@ sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*&
     return offer;
 }
 
-void AddAFolderThroughTheBrainWindow(benchmark::State& state)
+/// `serverTime`: how long the server takes over each request.
+void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime)
 {
     const int files = int(state.range(0));
     const bool indexed = state.range(1) == 1;
@@ -273,7 +278,7 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
         const QString folder = home.filePath(QStringLiteral("Notes"));
         const QStringList chosen = writeNotes(folder, files);
         test::ScriptedServer server;
-        serveEmbeddings(server);
+        serveEmbeddings(server, serverTime);
         TestPlatformServices doubles = makeTestPlatformServices();
         AppEnvironment environment = indexed
             ? test::composeOffline(test::machineOverHome(home, doubles.services, server.baseUrl()))
@@ -362,11 +367,23 @@ void AddAFolderThroughTheBrainWindow(benchmark::State& state)
     state.counters["idle_longest_gap_ms"] = idleStallMs;
     state.counters["idle_busy_share"] = idleBusyShare / n;
 }
-QCoro::Task<std::optional<IndexingReport>> headlessReport(bench::HeadlessIndexing asked)
+
+void AddAFolderThroughTheBrainWindow(benchmark::State& state)
+{
+    addAFolder(state, std::chrono::milliseconds(0));
+}
+
+/// The fourth argument: the milliseconds the server takes over each request, as a model that
+/// computes its vectors does.
+void AddAFolderThroughTheBrainWindowAtASlowServer(benchmark::State& state)
+{
+    addAFolder(state, std::chrono::milliseconds(state.range(3)));
+}
+QCoro::Task<std::optional<bench::HeadlessRun>> headlessRun(bench::HeadlessIndexing asked)
 {
     auto indexing = bench::indexFolderHeadless(std::move(asked));
-    const Result<bench::HeadlessRun> run = co_await std::move(indexing);
-    co_return run ? std::optional<IndexingReport>(run->report) : std::nullopt;
+    Result<bench::HeadlessRun> run = co_await std::move(indexing);
+    co_return run ? std::optional<bench::HeadlessRun>(std::move(*run)) : std::nullopt;
 }
 
 /// The same folder into a brain of the same kind by the same pipeline without the window (for an embedding brain,
@@ -374,17 +391,19 @@ QCoro::Task<std::optional<IndexingReport>> headlessReport(bench::HeadlessIndexin
 /// brain controller gives such brains. `redacted`: the embedding texts leave redacted as the program's brain window
 /// sends them with redaction on, by the program's own redaction (composed as main() composes it, over a home of the
 /// bench's), so the two runs do the same work.
-void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false)
+void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
+    std::chrono::milliseconds serverTime = std::chrono::milliseconds(0))
 {
     const int files = int(state.range(0));
     double wallSeconds = 0;
+    double serverIdle = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("Notes"));
         writeNotes(folder, files);
         test::ScriptedServer server;
-        serveEmbeddings(server);
+        serveEmbeddings(server, serverTime);
         bench::HeadlessIndexing asked { folder, home.filePath(QStringLiteral("brain")), server.baseUrl().toString(),
             embeddingModel, aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-key") };
         if (!indexed) {
@@ -406,9 +425,10 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false)
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        const std::optional<IndexingReport> report = QCoro::waitFor(headlessReport(std::move(asked)));
+        const std::optional<bench::HeadlessRun> run = QCoro::waitFor(headlessRun(std::move(asked)));
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         state.PauseTiming();
+        const std::optional<IndexingReport> report = run ? std::optional<IndexingReport>(run->report) : std::nullopt;
         if (!report || report->indexed != files) {
             state.SkipWithError("the folder was not indexed");
             return;
@@ -418,11 +438,15 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false)
             return;
         }
         wallSeconds += wall;
+        serverIdle += 1.0 - double(IndexingTimings::unionOf(*run->waits).count()) / 1e9 / wall;
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
     state.counters["wall_s"] = wallSeconds / n;
     state.counters["ms_per_file"] = wallSeconds / n / files * 1e3;
+    // The share of the run during which no request was with the server: what the pipeline does in
+    // series with the requests (a full-text brain asks for nothing: 1).
+    state.counters["server_idle_share"] = serverIdle / n;
 }
 
 void IndexTheFolderHeadless(benchmark::State& state)
@@ -439,6 +463,12 @@ void IndexTheFolderHeadlessRedacted(benchmark::State& state)
 void IndexTheFolderHeadlessFullText(benchmark::State& state)
 {
     indexHeadless(state, false);
+}
+
+/// Second argument: redaction; third: the milliseconds the server takes over each request.
+void IndexTheFolderHeadlessAtASlowServer(benchmark::State& state)
+{
+    indexHeadless(state, true, state.range(1) == 1, std::chrono::milliseconds(state.range(2)));
 }
 
 void oneRunEach(benchmark::internal::Benchmark* run)
@@ -469,6 +499,20 @@ BENCHMARK(AddAFolderThroughTheBrainWindow)
     ->Args({ 10000, 0, 1 })
     ->Apply(oneRunEach);
 
+// A server that takes 10 ms over each request: what the run does between two requests (reading,
+// cutting and redacting the next batch, writing the last) either waits its turn behind each answer
+// or is done while the server works, which a server answering at once cannot show.
+BENCHMARK(IndexTheFolderHeadlessAtASlowServer)
+    ->Name("IndexTheFolderHeadless")
+    ->ArgNames({ "files", "redaction", "server_ms" })
+    ->ArgsProduct({ { 1000 }, { 0, 1 }, { 10 } })
+    ->Apply(oneRunEach);
+BENCHMARK(AddAFolderThroughTheBrainWindowAtASlowServer)
+    ->Name("AddAFolderThroughTheBrainWindow")
+    ->ArgNames({ "files", "embeddings", "redaction", "server_ms" })
+    ->ArgsProduct({ { 1000 }, { 1 }, { 0, 1 }, { 10 } })
+    ->Apply(oneRunEach);
+
 /// With "--large_folders": the folders whose cost per file, set beside the 1,000-file run's, shows
 /// whether a run grows with the brain it fills. They take minutes, so the plain run leaves them out.
 void registerLargeFolders()
@@ -478,16 +522,21 @@ void registerLargeFolders()
             ->ArgName("files")
             ->Arg(files)
             ->Apply(oneRunEach);
+        benchmark::RegisterBenchmark("IndexTheFolderHeadless", IndexTheFolderHeadlessRedacted)
+            ->ArgNames({ "files", "redaction" })
+            ->Args({ files, 1 })
+            ->Apply(oneRunEach);
         benchmark::RegisterBenchmark("IndexTheFolderHeadlessFullText", IndexTheFolderHeadlessFullText)
             ->ArgName("files")
             ->Arg(files)
             ->Apply(oneRunEach);
     }
+    // The window's runs read the redaction switch as their third argument.
     benchmark::RegisterBenchmark("AddAFolderThroughTheBrainWindow", AddAFolderThroughTheBrainWindow)
-        ->ArgNames({ "files", "embeddings" })
-        ->Args({ 3000, 0 })
-        ->Args({ 3000, 1 })
-        ->Args({ 10000, 1 })
+        ->ArgNames({ "files", "embeddings", "redaction" })
+        ->Args({ 3000, 0, 1 })
+        ->Args({ 3000, 1, 1 })
+        ->Args({ 10000, 1, 1 })
         ->Apply(oneRunEach);
 }
 

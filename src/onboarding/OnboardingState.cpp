@@ -58,13 +58,13 @@ std::optional<QString> OnboardingState::providerFailure() const
         }
         return std::nullopt;
     };
-    for (const std::optional<OnboardingChatMessage>& answer : { lastAnswer(fileIndexingChatMessages.get()),
-             m_demoChat ? lastAnswer(m_demoChat->chatMessages.get()) : std::nullopt }) {
-        if (answer && answer->failure) {
-            return answer->failure;
-        }
+    // The new brain's chat comes after the demo's on the road, so its answer is the later word: a
+    // demo answer that failed before the user set a model up no longer counts once the brain answered.
+    std::optional<OnboardingChatMessage> answer = lastAnswer(fileIndexingChatMessages.get());
+    if (!answer && m_demoChat) {
+        answer = lastAnswer(m_demoChat->chatMessages.get());
     }
-    return std::nullopt;
+    return answer ? answer->failure : std::nullopt;
 }
 
 void OnboardingState::openAIProviders()

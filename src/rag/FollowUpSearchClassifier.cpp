@@ -5,6 +5,7 @@
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
 #include "rag/RagCalls.h"
+#include "redaction/ProgramText.h"
 
 namespace corvane {
 
@@ -25,19 +26,20 @@ QString FollowUpSearchClassifier::buildClassificationPrompt(
 {
     QString list;
     for (qsizetype i = 0; i < recentUserQuestions.size(); ++i) {
-        list += QString::number(i + 1) + QStringLiteral(". ") + recentUserQuestions[i] + u'\n';
+        list += QString::number(i + 1) + programText::ours(QStringLiteral(". ")) + recentUserQuestions[i] + u'\n';
     }
-    return QStringLiteral("Determine if a follow-up question needs a fresh search in the knowledge base or continues "
-                          "the same topic.\n\nRECENT USER QUESTIONS (oldest to newest):\n")
-        + list + QStringLiteral("\nNEW QUESTION: ") + newQuery
-        + QStringLiteral(
+    return programText::ours(QStringLiteral(
+               "Determine if a follow-up question needs a fresh search in the knowledge base or continues "
+               "the same topic.\n\nRECENT USER QUESTIONS (oldest to newest):\n"))
+        + list + programText::ours(QStringLiteral("\nNEW QUESTION: ")) + newQuery
+        + programText::ours(QStringLiteral(
             "\n\nRespond ONLY with valid JSON (no markdown):\n{\n    \"needsNewSearch\": true or false,\n    "
             "\"reasoning\": \"brief explanation\",\n    \"confidence\": 0.0 to 1.0\n}\n\nGuidelines:\n- "
             "needsNewSearch=true if the new question asks about DIFFERENT entities, documents, or topics than recent "
             "questions\n- needsNewSearch=false if the new question continues the SAME topic/entity from recent "
             "questions\n- needsNewSearch=true if user explicitly asks for \"another\", \"different\", \"fresh\" in any "
             "language or mentions a new named entity\n- needsNewSearch=false for clarifying questions, "
-            "acknowledgements, format changes, or deeper dives on same topic        ");
+            "acknowledgements, format changes, or deeper dives on same topic        "));
 }
 
 std::optional<Result_> FollowUpSearchClassifier::parseResponse(const QString& reply)

@@ -5,6 +5,7 @@
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
 #include "rag/RagCalls.h"
+#include "redaction/ProgramText.h"
 
 namespace corvane {
 
@@ -114,26 +115,30 @@ QueryExpansionEngine::QueryType QueryExpansionEngine::detectQueryType(const QStr
 QString QueryExpansionEngine::buildExpansionPrompt(
     const QString& userQuery, QueryType type, const std::optional<QString>& brainDescription, int maxVariations)
 {
-    QString prompt = QStringLiteral("Generate ") + QString::number(maxVariations)
-        + QStringLiteral(" alternative search queries to find relevant documents.\n\nUSER QUERY: ") + userQuery + u'\n';
+    QString prompt = programText::ours(QStringLiteral("Generate ")) + QString::number(maxVariations)
+        + programText::ours(QStringLiteral(" alternative search queries to find relevant documents.\n\nUSER QUERY: "))
+        + userQuery + u'\n';
     if (brainDescription && !brainDescription->isEmpty()) {
-        prompt
-            += QStringLiteral("\nKNOWLEDGE BASE CONTEXT:\nThis query will search a knowledge base with the following "
-                              "description:\n\"")
+        prompt += programText::ours(QStringLiteral(
+                      "\nKNOWLEDGE BASE CONTEXT:\nThis query will search a knowledge base with the following "
+                      "description:\n\""))
             + *brainDescription
-            + QStringLiteral("\"\n\nUse this context to generate queries that match the likely terminology and topics "
-                             "in this knowledge base.\n");
+            + programText::ours(QStringLiteral(
+                "\"\n\nUse this context to generate queries that match the likely terminology and topics "
+                "in this knowledge base.\n"));
     }
-    prompt += QStringLiteral("\nEXPANSION STRATEGY:\n") + expansionStrategy(type) + u'\n';
+    prompt += programText::ours(QStringLiteral("\nEXPANSION STRATEGY:\n")) + programText::ours(expansionStrategy(type))
+        + u'\n';
     if (type == QueryType::comparison) {
-        prompt += QStringLiteral("\nFor this comparison query, ensure you generate:\n1. A query specifically about the "
-                                 "first item/concept\n2. A query specifically about the second item/concept\n3. A "
-                                 "query about direct comparisons between them (if maxVariations allows)\n");
+        prompt += programText::ours(
+            QStringLiteral("\nFor this comparison query, ensure you generate:\n1. A query specifically about the "
+                           "first item/concept\n2. A query specifically about the second item/concept\n3. A "
+                           "query about direct comparisons between them (if maxVariations allows)\n"));
     }
-    prompt += QStringLiteral(
+    prompt += programText::ours(QStringLiteral(
         "\nREQUIREMENTS:\n- Each query should be 3-10 words\n- Focus on how information would be written in documents, "
         "not conversational style\n- Use domain-specific terminology when the context suggests it\n- DO NOT include "
-        "explanations or numbering\n\nReturn ONLY a JSON array of strings:\n[\"query1\", \"query2\", \"query3\"]");
+        "explanations or numbering\n\nReturn ONLY a JSON array of strings:\n[\"query1\", \"query2\", \"query3\"]"));
     return prompt;
 }
 

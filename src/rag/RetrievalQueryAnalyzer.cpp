@@ -7,6 +7,7 @@
 #include "foundation/UsageLog.h"
 #include "rag/QueryTypes.h"
 #include "rag/RagCalls.h"
+#include "redaction/ProgramText.h"
 
 #include <QSet>
 
@@ -86,53 +87,60 @@ QString RetrievalQueryAnalyzer::buildAnalysisPrompt(const QString& query,
     const std::optional<QString>& brainDescription, const std::optional<QString>& brainName, int maxExpansions,
     const QStringList& recentUserQuestions)
 {
-    QString prompt = QStringLiteral("Analyze this search query and provide:\n1. Query type classification\n2. "
-                                    "Alternative search queries for better document retrieval\n\nUSER QUERY: ")
+    QString prompt
+        = programText::ours(QStringLiteral("Analyze this search query and provide:\n1. Query type classification\n2. "
+                                           "Alternative search queries for better document retrieval\n\nUSER QUERY: "))
         + query + u'\n';
     if (!recentUserQuestions.isEmpty()) {
-        prompt += QStringLiteral("\nCONVERSATION CONTEXT (previous user questions):\n");
+        prompt += programText::ours(u"\nCONVERSATION CONTEXT (previous user questions):\n");
         for (qsizetype i = 0; i < recentUserQuestions.size(); ++i) {
-            prompt += QString::number(i + 1) + QStringLiteral(". ") + recentUserQuestions[i] + u'\n';
+            prompt += programText::ours(QString::number(i + 1) + QStringLiteral(". ")) + recentUserQuestions[i] + u'\n';
         }
-        prompt += QStringLiteral(
+        prompt += programText::ours(QStringLiteral(
             "\nUse this context to:\n- Understand what the user has been asking about\n- Generate expansions that "
             "connect to previous topics if relevant\n- Resolve pronouns or references (e.g., \"it\", \"that\", \"the "
-            "same\") using context\n");
+            "same\") using context\n"));
     }
     if (brainDescription && !brainDescription->isEmpty()) {
-        prompt += QStringLiteral("\nKNOWLEDGE BASE CONTEXT:\nThe query will search a knowledge base with this "
-                                 "description:\n\"")
+        prompt += programText::ours(QStringLiteral("\nKNOWLEDGE BASE CONTEXT:\nThe query will search a knowledge base "
+                                                   "with this description:\n\""))
             + *brainDescription
-            + QStringLiteral("\"\n\nUse this context to:\n- Understand the domain terminology\n- Generate expansions "
-                             "that match how information is likely written\n- Consider domain-specific synonyms\n");
+            + programText::ours(
+                QStringLiteral("\"\n\nUse this context to:\n- Understand the domain terminology\n- Generate expansions "
+                               "that match how information is likely written\n- Consider domain-specific synonyms\n"));
     } else if (brainName && !brainName->isEmpty()) {
-        prompt += QStringLiteral("\nKNOWLEDGE BASE CONTEXT:\nThe query will search a knowledge base named: \"")
+        prompt += programText::ours(u"\nKNOWLEDGE BASE CONTEXT:\nThe query will search a knowledge base named: \"")
             + *brainName
-            + QStringLiteral("\"\n\nUse this context to:\n- Infer the domain or topic from the knowledge base "
-                             "name\n- Generate expansions that match the likely content\n- Consider terminology "
-                             "related to this topic\n");
+            + programText::ours(
+                QStringLiteral("\"\n\nUse this context to:\n- Infer the domain or topic from the knowledge base "
+                               "name\n- Generate expansions that match the likely content\n- Consider terminology "
+                               "related to this topic\n"));
     }
-    prompt += QStringLiteral(
-        "\nQUERY TYPES:\n- factual: Specific fact questions (\"What is X?\", \"When did Y?\", \"Who is Z?\")\n- "
-        "comparative: Comparing items (\"X vs Y\", \"difference between\", \"compare\")\n- list: Enumeration "
-        "requests (\"list all\", \"what are the X listed\", \"enumerate\", \"show all\")\n- exploratory: Broad "
-        "information gathering (\"tell me about\", \"everything about\", \"information on\")\n- synthesis: "
-        "Summarization requests (\"summarize\", \"overview\", \"key points\", \"in brief\")\n- howTo: Instructional "
-        "queries (\"how to\", \"steps to\", \"guide for\", \"process to\")\n- unknown: Unclear intent (use this only "
-        "if truly ambiguous)\n\nFILE REFERENCE DETECTION:\n- Check if the query mentions a specific document or file "
-        "by name\n- Examples: \"Summarize the Q3 report\", \"What's in the budget document?\", \"Key points from "
-        "meeting notes\"\n- Extract the file/document name if mentioned (e.g., \"Q3 report\", \"budget document\", "
-        "\"meeting notes\")\n- Determine if the query focuses on a single document "
-        "(isSingleDocumentQuery)\n\nREQUIREMENTS:\n- Generate exactly ");
-    prompt += QString::number(maxExpansions);
-    prompt += QStringLiteral(
+    prompt += programText::ours(
+        QStringLiteral(
+            "\nQUERY TYPES:\n- factual: Specific fact questions (\"What is X?\", \"When did Y?\", \"Who is Z?\")\n- "
+            "comparative: Comparing items (\"X vs Y\", \"difference between\", \"compare\")\n- list: Enumeration "
+            "requests (\"list all\", \"what are the X listed\", \"enumerate\", \"show all\")\n- exploratory: Broad "
+            "information gathering (\"tell me about\", \"everything about\", \"information on\")\n- synthesis: "
+            "Summarization requests (\"summarize\", \"overview\", \"key points\", \"in brief\")\n- howTo: "
+            "Instructional "
+            "queries (\"how to\", \"steps to\", \"guide for\", \"process to\")\n- unknown: Unclear intent (use this "
+            "only "
+            "if truly ambiguous)\n\nFILE REFERENCE DETECTION:\n- Check if the query mentions a specific document or "
+            "file "
+            "by name\n- Examples: \"Summarize the Q3 report\", \"What's in the budget document?\", \"Key points from "
+            "meeting notes\"\n- Extract the file/document name if mentioned (e.g., \"Q3 report\", \"budget document\", "
+            "\"meeting notes\")\n- Determine if the query focuses on a single document "
+            "(isSingleDocumentQuery)\n\nREQUIREMENTS:\n- Generate exactly ")
+        + QString::number(maxExpansions));
+    prompt += programText::ours(QStringLiteral(
         " alternative queries\n- Each expansion should be 3-10 words\n- Focus on document phrasing, not "
         "conversational style\n- Preserve the original query's language (if non-English, generate expansions in "
         "same language)\n- Make expansions semantically different to maximize document coverage\n\nReturn ONLY "
         "valid JSON (no markdown, no explanation):\n{\n    \"queryType\": \"synthesis\",\n    \"confidence\": 0.9,\n "
         "   \"expandedQueries\": [\"expansion 1\", \"expansion 2\", \"expansion 3\"],\n    \"referencedFileName\": "
         "\"Q3 report\",\n    \"isSingleDocumentQuery\": true\n}\n\nNote: Use null for referencedFileName if no "
-        "specific file is mentioned.");
+        "specific file is mentioned."));
     return prompt;
 }
 

@@ -304,6 +304,19 @@ TEST_F(ProviderHealthTest, SavingAConnectionForgetsBothVerdicts)
     EXPECT_EQ(health->freshVerdict(ProviderHealth::Side::chat, AIProviderEnum::claude), 401);
 }
 
+// The Ollama server the user saved in its sheet is the one asked: a server at another address is
+// active, not "not active" because nothing listens on this computer's default port.
+TEST_F(ProviderHealthTest, TheOllamaCheckAsksTheServerTheUserSaved)
+{
+    server.on("GET", QStringLiteral("/api/tags"), ScriptedResponse::json(R"({"models":[]})"));
+    save(AIProviderEnum::offlineAI, ProviderMeta { server.baseUrl().toString(), {} });
+    defaults->setValue(QStringLiteral("ollamaKey"), QStringLiteral("not an address"));
+    EXPECT_EQ(embedding(AIProviderEnum::offlineAI, true), std::nullopt);
+    EXPECT_EQ(requestsTo("GET", QStringLiteral("/api/tags")), 1u);
+    save(AIProviderEnum::offlineAI, ProviderMeta { QStringLiteral("http://exa mple"), {} });
+    EXPECT_EQ(embedding(AIProviderEnum::offlineAI, true), QStringLiteral("Invalid Ollama server URL"));
+}
+
 TEST_F(ProviderHealthTest, BrainViewEntryChecksRunTogetherAndListOnlyFailures)
 {
     save(AIProviderEnum::openAI, ProviderMeta { {}, QStringLiteral("sk") });

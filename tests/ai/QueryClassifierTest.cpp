@@ -4,6 +4,8 @@
 #include "ProviderTestSupport.h"
 #include "support/AsyncTestSupport.h"
 
+#include "redaction/ProgramText.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -135,8 +137,8 @@ TEST(AgentModeClassifier, PromptsAndCleaning)
         { QStringLiteral("third"), std::nullopt },
         { QStringLiteral("fourth"), over },
     };
-    const QString prompt
-        = UnifiedClassifierPrompts::followUpUserPrompt(QStringLiteral("q"), history, QStringLiteral("B"));
+    const QString prompt = programText::unmarked(
+        UnifiedClassifierPrompts::followUpUserPrompt(QStringLiteral("q"), history, QStringLiteral("B")));
     EXPECT_EQ(prompt,
         QStringLiteral("Active Brain: B\n\nPrevious Conversation:\nUser: second\nAssistant: ") + exact
             + QStringLiteral("\n\nUser: third\n\nUser: fourth\nAssistant: ") + QString(2500, u'b')

@@ -174,6 +174,17 @@ protected:
         brain = *brains->selectedBrain.get();
     }
 
+    /// The texts of the embedding requests the run made, in the order they came.
+    QStringList textsSentByTheRun(const test::ScriptedServer& server) const
+    {
+        const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
+        QStringList sent;
+        for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
+            sent += inputsOf(*request);
+        }
+        return sent;
+    }
+
     /// The brain's chunk store as its files hold it now.
     std::shared_ptr<VectorStore> storeOf(const BrainItemNew& brain) const
     {
@@ -272,12 +283,13 @@ class EmbeddingRedactionAcrossBatchesTest : public ::testing::Test, protected Pr
 {
 };
 
-TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBatchOfABrain)
+const QStringList plotHolders = { QStringLiteral("Margaret Holloway"), QStringLiteral("Desmond Achterberg"),
+    QStringLiteral("Priya Raghunathan"), QStringLiteral("Tobias Lindqvist") };
+
+/// Enough notes for several batches, the same people in many of them.
+QMap<QString, QString> plotNotes()
 {
-    // Enough notes for several batches sent side by side, each batch's texts looked at side by side,
-    // the same people in many of them.
-    const QStringList people = { QStringLiteral("Margaret Holloway"), QStringLiteral("Desmond Achterberg"),
-        QStringLiteral("Priya Raghunathan"), QStringLiteral("Tobias Lindqvist") };
+    const QStringList& people = plotHolders;
     QMap<QString, QString> notes;
     for (int i = 0; i < 36; ++i) {
         const QString first = people[i % people.size()];
@@ -289,18 +301,23 @@ TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBat
                 .arg(second)
                 .arg(first.section(u' ', 0, 0).toLower()));
     }
+    return notes;
+}
+
+TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBatchOfABrain)
+{
+    // Several batches sent side by side, each batch's texts looked at side by side.
+    const QStringList& people = plotHolders;
+    const QMap<QString, QString> notes = plotNotes();
     test::ScriptedServer server;
     serve(server);
     ASSERT_NO_FATAL_FAILURE(launch(server, true));
     BrainItemNew brain;
     ASSERT_NO_FATAL_FAILURE(indexNotes(
         server, notes, AIProviderEnum::openAI, "text-embedding-3-small", BrainSmartRedactionMode::useGlobal, brain));
-    const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
-    ASSERT_GT(indexed.size() - sentBefore, 1u) << "the chunks went in more than one request";
-    QStringList sent;
-    for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
-        sent += inputsOf(*request);
-    }
+    ASSERT_GT(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size() - sentBefore, 1u)
+        << "the chunks went in more than one request";
+    const QStringList sent = textsSentByTheRun(server);
     const auto store = storeOf(brain);
     const DocumentList chunks = store->documents();
     ASSERT_EQ(sent.size(), chunks.size());
@@ -322,6 +339,45 @@ TEST_F(EmbeddingRedactionAcrossBatchesTest, APersonKeepsOnePlaceholderInEveryBat
     restored.sort();
     written.sort();
     EXPECT_EQ(restored, written);
+}
+
+// A server of the user's own answers one request at a time; the run makes each batch's texts ready
+// while the one before waits for its vectors. What leaves is still, request after request, what
+// redacting the brain's chunks one after another in their order makes, placeholder for placeholder.
+TEST_F(EmbeddingRedactionAcrossBatchesTest, AServerOfTheUsersOwnGetsTheChunksAsRedactedOneAfterAnother)
+{
+    test::ScriptedServer server;
+    serve(server);
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-embedder","object":"model"}]})"));
+    ASSERT_NO_FATAL_FAILURE(launch(server, true));
+    const AppEnvironment& environment = delegate->environment();
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(
+        awaitResult(connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QStringLiteral("local-key") },
+            aiProvider::rawValue(AIProviderEnum::lmStudio))));
+    BrainItemNew brain;
+    ASSERT_NO_FATAL_FAILURE(indexNotes(
+        server, plotNotes(), AIProviderEnum::lmStudio, "local-embedder", BrainSmartRedactionMode::useGlobal, brain));
+    ASSERT_GT(server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size() - sentBefore, 2u)
+        << "the chunks went in more than two requests";
+    const QStringList sent = textsSentByTheRun(server);
+    const auto store = storeOf(brain);
+    const DocumentList chunks = store->documents();
+    store->close();
+    ASSERT_EQ(sent.size(), chunks.size());
+    // The same chunks redacted one after another, in the order the brain holds them, in a map of
+    // their own that starts as the brain's did.
+    QStringList oneAfterAnother;
+    for (const Document& chunk : chunks) {
+        oneAfterAnother.append(
+            environment.piiRedactor->redact(embeddingTextFor(chunk), QStringLiteral("a-fresh-brain"), std::nullopt)
+                .anonymizedText);
+    }
+    ASSERT_NE(oneAfterAnother.first(), embeddingTextFor(chunks.first())) << "nothing was redacted";
+    EXPECT_FALSE(sent.join(u'\n').contains(QStringLiteral("Holloway")));
+    EXPECT_EQ(sent, oneAfterAnother);
 }
 
 } // namespace corvane::embedding_redaction_test

@@ -5,6 +5,7 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "ai/tools/QueryClassifiers.h"
 #include "ai/tools/ToolCallingService.h"
 #include "ai/tools/ToolDialects.h"
 #include "assistant/AssistantActionRegistry.h"
@@ -15,10 +16,14 @@
 #include "brain/indexing/DocumentParsers.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "index/fulltext/DomainTerms.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/RoleContent.h"
 #include "platform/desktop/PlatformServices.h"
+#include "rag/FollowUpSearchClassifier.h"
+#include "rag/QueryExpansion.h"
+#include "rag/RetrievalQueryAnalyzer.h"
 #include "redaction/PIIRedactor.h"
 #include "redaction/ProgramText.h"
 #include "support/AsyncTestSupport.h"
@@ -250,6 +255,17 @@ TEST_F(ProgramTextRedactionTest, PromptsLeaveAsWrittenWithOnlyTheUsersValuesRepl
         { "blog ideas", ideas->prompt },
         { "LinkedIn post", post->prompt },
         { "onboarding file chat", onboarding::OnboardingState::fileChatPrompt(document, u"Who met?"_qs) },
+        { "agentic mode question", UnifiedClassifierPrompts::firstMessageUserPrompt(usersWords, u"My Brain"_qs) },
+        { "agentic mode follow-up",
+            UnifiedClassifierPrompts::followUpUserPrompt(
+                usersWords, { { document, u"They met."_qs } }, u"My Brain"_qs) },
+        { "search query analysis",
+            RetrievalQueryAnalyzer::buildAnalysisPrompt(usersWords, std::nullopt, u"My Brain"_qs, 3, {}) },
+        { "search terms", DomainTermExpander::buildDomainTermPrompt(usersWords, std::nullopt, false) },
+        { "follow-up search", FollowUpSearchClassifier::buildClassificationPrompt(usersWords, { document }) },
+        { "search queries",
+            QueryExpansionEngine::buildExpansionPrompt(
+                usersWords, QueryExpansionEngine::QueryType::general, std::nullopt, 3) },
     };
     for (const auto& [name, prompt] : prompts) {
         SCOPED_TRACE(name);

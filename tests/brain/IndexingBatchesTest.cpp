@@ -15,6 +15,8 @@
 
 #include <QTemporaryDir>
 
+#include <QCoroTimer>
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -41,6 +43,7 @@ public:
             std::lock_guard lock(m_mutex);
             ++m_inFlight;
             m_mostInFlight = std::max(m_mostInFlight, m_inFlight);
+            m_asked.push_back(texts);
         }
         // Asked from the run's thread; the test answers from its own.
         auto answered
@@ -96,13 +99,41 @@ public:
         std::lock_guard lock(m_mutex);
         return m_mostInFlight;
     }
+    /// The texts of every request so far, in the order they came.
+    std::vector<QStringList> asked() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_asked;
+    }
 
 private:
     mutable std::mutex m_mutex;
     std::vector<Request> m_waiting;
+    std::vector<QStringList> m_asked;
     int m_inFlight = 0;
     int m_mostInFlight = 0;
 };
+
+/// Makes texts ready to send as redaction hands out placeholders: every text gets the next number
+/// of one count, so the numbers a request carries tell when its texts were made ready. Some notes
+/// take longer than others, as texts with more to find do.
+struct NumberedTexts
+{
+    int next = 0;
+    /// The notes made ready, in the order their making began.
+    QList<int> notes;
+};
+
+QCoro::Task<Result<QStringList>> numbered(std::shared_ptr<NumberedTexts> count, QStringList texts)
+{
+    count->notes.append(texts.join(u' ').section(u' ', 1, 1).toInt());
+    auto finding = QCoro::sleepFor(std::chrono::milliseconds(count->notes.last() % 2 == 1 ? 30 : 1));
+    co_await std::move(finding);
+    for (QString& text : texts) {
+        text += QStringLiteral(" #%1").arg(count->next++);
+    }
+    co_return texts;
+}
 
 QCoro::Task<void> keep(
     QCoro::Task<Result<IndexingReport>> task, std::shared_ptr<std::optional<Result<IndexingReport>>> out)
@@ -124,14 +155,19 @@ protected:
         }
     }
 
-    /// Starts the run over the notes for `provider`'s model.
-    void start(const QString& provider)
+    /// Starts the run over the notes for `provider`'s model; with `made`, the texts leave as
+    /// `numbered` makes them.
+    void start(const QString& provider, std::shared_ptr<NumberedTexts> made = nullptr)
     {
         model = ModelPreference { provider, QStringLiteral("small-embedder") };
         sessions = std::make_shared<IndexingSessions>(
             dir.filePath(QStringLiteral("brains")), [embedder = embedder](const ModelPreference&) { return embedder; },
             std::make_shared<EmbeddingRateLimiterManager>(
                 EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() }));
+        if (made) {
+            sessions->setSentTexts(
+                [made](QStringList texts, QString, ModelPreference) { return numbered(made, std::move(texts)); });
+        }
         ParserServices parserServices;
         parserServices.scheduler = std::make_shared<ParseScheduler>();
         services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
@@ -146,6 +182,34 @@ protected:
 
     /// The note a request is for.
     static int noteOf(const QStringList& texts) { return texts.join(u' ').section(u' ', 1, 1).toInt(); }
+    /// The number `numbered` gave a request's text.
+    static int numberOf(const QStringList& texts) { return texts.join(u' ').section(u'#', -1).toInt(); }
+
+    /// The run indexed the first `count` notes of its order and left the others as not indexed.
+    void expectOnlyTheFirstIndexed(int count)
+    {
+        EXPECT_EQ(report->value()->indexed, count);
+        const QList<int> order = notesInRunOrder();
+        ASSERT_EQ(order.size(), 8);
+        EXPECT_EQ(notesInTheBrain(), order.mid(0, count));
+        for (const int note : order.mid(count)) {
+            SCOPED_TRACE(note);
+            EXPECT_EQ(status(note), rawValue(FileLoadedType::NotIndexed));
+        }
+    }
+
+    /// Answers the requests one at a time as they come, until the run reports; never more than one
+    /// request waits.
+    void answerInTurn()
+    {
+        while (!report->has_value()) {
+            if (embedder->waitingCount() > 0) {
+                EXPECT_EQ(embedder->waitingCount(), 1u) << "two requests at once to a server that answers one";
+                embedder->answer(0);
+            }
+            QCoreApplication::processEvents();
+        }
+    }
 
     /// The notes the brain holds, in the order of its rows.
     QList<int> notesInTheBrain() const
@@ -269,14 +333,92 @@ TEST_F(IndexingBatchesTest, APauseStartsNoFurtherBatch)
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(report->value().ok());
-    EXPECT_EQ(report->value()->indexed, 4);
+    expectOnlyTheFirstIndexed(4);
+}
+
+// The next batch for a server of the user's own is read and made ready to send while the one before
+// waits for its vectors, and only one ahead; the requests still go one at a time, in the batches'
+// order, each with the texts as made in that order.
+TEST_F(IndexingBatchesTest, ALocalServersNextBatchIsMadeReadyWhileTheOneBeforeWaits)
+{
+    auto made = std::make_shared<NumberedTexts>();
+    start(QStringLiteral("Custom AI"), made);
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next == 2; }))
+        << "the second batch was not made ready while the first waited";
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(embedder->waitingCount(), 1u);
+    EXPECT_EQ(made->notes.size(), 2) << "more than one batch ran ahead";
+    answerInTurn();
+    ASSERT_TRUE(report->value().ok()) << report->value().error().describe().toStdString();
+    EXPECT_EQ(report->value()->indexed, 8);
+    EXPECT_EQ(embedder->mostInFlight(), 1);
+    const QList<int> order = notesInRunOrder();
+    EXPECT_EQ(made->notes, order) << "the texts were not made ready in the batches' order";
+    const std::vector<QStringList> asked = embedder->asked();
+    ASSERT_EQ(asked.size(), 8u);
+    for (size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(noteOf(asked[i]), order[qsizetype(i)]);
+        EXPECT_EQ(numberOf(asked[i]), int(i));
+    }
+    EXPECT_EQ(notesInTheBrain(), order);
+}
+
+// A request that fails while the next batch is already made ready marks its own note only; the next
+// batch goes as it was made, and the brain keeps the others in their order.
+TEST_F(IndexingBatchesTest, ALocalServersFailedRequestLeavesTheBatchMadeReadyBehindItAsMade)
+{
+    auto made = std::make_shared<NumberedTexts>();
+    start(QStringLiteral("Custom AI"), made);
+    // The first two answered; the third fails once the fourth is made ready.
+    for (int answered = 0; answered < 2; ++answered) {
+        ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1; }));
+        embedder->answer(0);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next == 4; }));
+    const int third = noteOf(embedder->waitingTexts().front());
+    embedder->answer(0, true);
+    answerInTurn();
+    ASSERT_TRUE(report->value().ok()) << report->value().error().describe().toStdString();
+    EXPECT_EQ(report->value()->indexed, 7);
+    EXPECT_EQ(report->value()->failed, 1);
     const QList<int> order = notesInRunOrder();
     ASSERT_EQ(order.size(), 8);
-    EXPECT_EQ(notesInTheBrain(), order.mid(0, 4));
-    for (const int note : order.mid(4)) {
-        SCOPED_TRACE(note);
-        EXPECT_EQ(status(note), rawValue(FileLoadedType::NotIndexed));
+    EXPECT_EQ(third, order[2]);
+    const std::vector<QStringList> asked = embedder->asked();
+    ASSERT_EQ(asked.size(), 8u) << "a note was asked for twice, or not at all";
+    for (size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(noteOf(asked[i]), order[qsizetype(i)]);
+        EXPECT_EQ(numberOf(asked[i]), int(i)) << "a batch's texts were made again, or out of order";
     }
+    QList<int> expected = order;
+    expected.removeAll(third);
+    EXPECT_EQ(notesInTheBrain(), expected);
+    for (int note = 0; note < 8; ++note) {
+        SCOPED_TRACE(note);
+        EXPECT_EQ(status(note), rawValue(note == third ? FileLoadedType::BackEndIssue : FileLoadedType::Indexed));
+    }
+}
+
+// A pause while a batch waits for its vectors lets that batch end; the batch made ready behind it
+// sends nothing and its note is left as the notes not started are.
+TEST_F(IndexingBatchesTest, APauseSendsNothingOfTheBatchMadeReadyBehindTheOneInFlight)
+{
+    auto made = std::make_shared<NumberedTexts>();
+    start(QStringLiteral("Custom AI"), made);
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next == 2; }));
+    ASSERT_TRUE(services.hub->pause());
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    embedder->answer(0);
+    answerInTurn();
+    ASSERT_TRUE(report->value().ok()) << report->value().error().describe().toStdString();
+    EXPECT_EQ(embedder->asked().size(), 1u) << "a request went after the pause";
+    expectOnlyTheFirstIndexed(1);
 }
 
 } // namespace corvane::indexing_batches_test

@@ -4,6 +4,8 @@
 #include "FakeWordTagger.h"
 #include "IndexTestSupport.h"
 
+#include "redaction/ProgramText.h"
+
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -83,12 +85,14 @@ TEST(DomainTerms, ParseReadsTheArrayElseTheProse)
 
 TEST(DomainTerms, GoldenPrompts)
 {
-    EXPECT_EQ(DomainTermExpander::buildDomainTermPrompt(QStringLiteral("How do I focus?"), QString(), true),
+    EXPECT_EQ(programText::unmarked(
+                  DomainTermExpander::buildDomainTermPrompt(QStringLiteral("How do I focus?"), QString(), true)),
         QStringLiteral("Generate search keywords for document retrieval.\n\nQuery: How do I focus?\nDocument domain: "
                        "\n\nRules:\n- Output only a JSON array.\n- Each item must be a lowercase single word.\n- No "
                        "commas inside items.\n- No phrases with spaces.\n- Keep 5 to 8 items.\n\nExample:\n"
                        "[\"deep\", \"work\", \"focus\", \"attention\", \"productivity\", \"distraction\"]"));
-    EXPECT_EQ(DomainTermExpander::buildDomainTermPrompt(QStringLiteral("Q"), std::nullopt, false),
+    EXPECT_EQ(
+        programText::unmarked(DomainTermExpander::buildDomainTermPrompt(QStringLiteral("Q"), std::nullopt, false)),
         QStringLiteral(
             "You are a search query expander. Generate search terms that will help find relevant documents.\n\nUSER "
             "QUERY: Q\n\n\nGenerate 5-8 search terms including:\n1. Key concepts from the query (2-3 terms)\n2. Domain "
@@ -102,7 +106,8 @@ TEST(DomainTerms, GoldenPrompts)
             "- \"contrato de alquiler\" → [\"contrato\", \"alquiler\", \"arrendamiento\", \"inquilino\", \"renta\", "
             "\"propiedad\", \"lease\"]\n\nReturn ONLY a JSON array of lowercase single-word strings:\n[\"term1\", "
             "\"term2\", \"synonym1\", \"related1\", ...]"));
-    EXPECT_TRUE(DomainTermExpander::buildDomainTermPrompt(QStringLiteral("Q"), QStringLiteral("Law"), false)
+    EXPECT_TRUE(programText::unmarked(
+        DomainTermExpander::buildDomainTermPrompt(QStringLiteral("Q"), QStringLiteral("Law"), false))
                     .contains(u"USER QUERY: Q\nDOCUMENT DOMAIN: Law\n\nGenerate"));
 }
 

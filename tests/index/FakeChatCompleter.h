@@ -2,6 +2,7 @@
 
 #include "foundation/AppError.h"
 #include "index/fulltext/ChatCompleter.h"
+#include "redaction/ProgramText.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -10,7 +11,8 @@
 
 namespace corvane::test {
 
-/// Answers from a queue of scripted replies (the last one repeats) and records every request.
+/// Answers from a queue of scripted replies (the last one repeats) and records every request, its
+/// prompt as it would leave the computer: without the marks of the program's own words.
 /// A reply can also fail, or never come: such a request waits until its token is cancelled.
 class FakeChatCompleter : public ChatCompleter
 {
@@ -35,6 +37,8 @@ public:
 
     QCoro::Task<QString> complete(CompletionRequest request, CancelToken cancel) override
     {
+        request.prompt = programText::unmarked(request.prompt);
+        request.systemPrompt = programText::unmarked(request.systemPrompt);
         requests.append(request);
         std::optional<Reply> reply = router ? router(request) : std::nullopt;
         if (!reply) {

@@ -2,6 +2,7 @@
 
 #include "foundation/HttpClient.h"
 #include "index/fulltext/ChatCompleter.h"
+#include "redaction/ProgramText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,7 +11,8 @@
 namespace corvane::test {
 
 /// A completer that speaks the OpenAI chat-completions wire format over HTTP, for running the
-/// language-model steps against the scripted local server. Keeps the last transport error.
+/// language-model steps against the scripted local server. Like the program's own completer, it
+/// sends the texts without the marks of the program's words. Keeps the last transport error.
 class HttpChatCompleter : public ChatCompleter
 {
 public:
@@ -27,9 +29,9 @@ public:
             { QStringLiteral("temperature"), request.temperature },
             { QStringLiteral("messages"),
                 QJsonArray { QJsonObject { { QStringLiteral("role"), QStringLiteral("system") },
-                                 { QStringLiteral("content"), request.systemPrompt } },
+                                 { QStringLiteral("content"), programText::unmarked(request.systemPrompt) } },
                     QJsonObject { { QStringLiteral("role"), QStringLiteral("user") },
-                        { QStringLiteral("content"), request.prompt } } } },
+                        { QStringLiteral("content"), programText::unmarked(request.prompt) } } } },
         };
         HttpRequest http = HttpRequest::post(
             QUrl(QStringLiteral("/v1/chat/completions")), QJsonDocument(body).toJson(QJsonDocument::Compact));

@@ -5,6 +5,7 @@
 #include "rag/QueryExpansion.h"
 #include "rag/QueryTypes.h"
 #include "rag/RetrievalQueryAnalyzer.h"
+#include "redaction/ProgramText.h"
 
 namespace corvane::test {
 
@@ -83,15 +84,17 @@ TEST(QueryAnalyzerParse, RepliesAreReadFromTheirJsonObjectOrRefused)
 TEST(QueryAnalyzerPrompt, KnowledgeBaseSectionComesFromTheDescriptionElseTheBrainsName)
 {
     const QString q = QStringLiteral("what is it");
-    const QString unnamed = Analyzer::buildAnalysisPrompt(q, std::nullopt, QString(), 2, {});
+    const QString unnamed = programText::unmarked(Analyzer::buildAnalysisPrompt(q, std::nullopt, QString(), 2, {}));
     EXPECT_FALSE(unnamed.contains(QStringLiteral("KNOWLEDGE BASE CONTEXT")));
     // Only a brain is searched, so a brain called "Default" is named like any other.
-    const QString withDefault = Analyzer::buildAnalysisPrompt(q, std::nullopt, QStringLiteral("Default"), 2, {});
+    const QString withDefault
+        = programText::unmarked(Analyzer::buildAnalysisPrompt(q, std::nullopt, QStringLiteral("Default"), 2, {}));
     EXPECT_TRUE(withDefault.contains(QStringLiteral("knowledge base named: \"Default\"")));
-    const QString emptyDescription = Analyzer::buildAnalysisPrompt(q, QString(), QStringLiteral("Garden"), 2, {});
+    const QString emptyDescription
+        = programText::unmarked(Analyzer::buildAnalysisPrompt(q, QString(), QStringLiteral("Garden"), 2, {}));
     EXPECT_TRUE(emptyDescription.contains(QStringLiteral("knowledge base named: \"Garden\"")));
-    const QString withHistory = Analyzer::buildAnalysisPrompt(
-        q, QStringLiteral("plants"), std::nullopt, 0, { QStringLiteral("first?"), QStringLiteral("second?") });
+    const QString withHistory = programText::unmarked(Analyzer::buildAnalysisPrompt(
+        q, QStringLiteral("plants"), std::nullopt, 0, { QStringLiteral("first?"), QStringLiteral("second?") }));
     EXPECT_TRUE(withHistory.startsWith(QStringLiteral(
         "Analyze this search query and provide:\n1. Query type classification\n2. Alternative search queries for "
         "better document retrieval\n\nUSER QUERY: what is it\n\nCONVERSATION CONTEXT (previous user questions):\n1. "
@@ -230,8 +233,8 @@ TEST(FollowUpParse, VerdictsAreReadStrictly)
             EXPECT_FLOAT_EQ(parsed->confidence, c.confidence);
         }
     }
-    const QString prompt = FollowUpSearchClassifier::buildClassificationPrompt(
-        QStringLiteral("new?"), { QStringLiteral("a?"), QStringLiteral("b?"), QStringLiteral("c?") });
+    const QString prompt = programText::unmarked(FollowUpSearchClassifier::buildClassificationPrompt(
+        QStringLiteral("new?"), { QStringLiteral("a?"), QStringLiteral("b?"), QStringLiteral("c?") }));
     EXPECT_TRUE(prompt.contains(QStringLiteral("(oldest to newest):\n1. a?\n2. b?\n3. c?\n\nNEW QUESTION: new?")));
     EXPECT_TRUE(prompt.endsWith(QStringLiteral("same topic        ")));
 }
@@ -272,8 +275,8 @@ TEST(QueryExpansionRules, KindWordWindowAndReplyReading)
     EXPECT_EQ(Engine::parseQueryArray(QStringLiteral("Sure: [\"a b c\", \"  \", \"A B C\"] ok")),
         (QStringList { QStringLiteral("a b c"), QStringLiteral("A B C") }));
     EXPECT_FALSE(Engine::parseQueryArray(QStringLiteral("] [")));
-    const QString prompt
-        = Engine::buildExpansionPrompt(QStringLiteral("X versus Y"), Engine::QueryType::comparison, std::nullopt, 2);
+    const QString prompt = programText::unmarked(
+        Engine::buildExpansionPrompt(QStringLiteral("X versus Y"), Engine::QueryType::comparison, std::nullopt, 2));
     EXPECT_TRUE(prompt.startsWith(QStringLiteral("Generate 2 alternative search queries")));
     EXPECT_TRUE(prompt.contains(QStringLiteral("For this comparison query, ensure you generate:")));
 }

@@ -282,18 +282,23 @@ QCoro::Task<std::optional<QString>> ProviderHealth::localServer(AIProviderEnum p
     const QString name = ollama ? QStringLiteral("Ollama") : QStringLiteral("LM Studio");
     QString base;
     QString key;
+    QPointer<ProviderHealth> self(this);
+    auto reading = connection(provider);
+    const std::optional<ProviderMeta> meta = co_await std::move(reading);
+    if (!self) {
+        co_return checkStoppedMessage(name);
+    }
     if (ollama) {
-        base = m_defaults.stringValue(QStringLiteral("ollamaKey"));
+        // The server the user set up in the Ollama sheet is the one the brain's embeddings go to;
+        // the older address setting and this computer's default port only stand in when none is saved.
+        base = meta ? meta->chatURL.trimmed() : QString();
+        if (base.isEmpty()) {
+            base = m_defaults.stringValue(QStringLiteral("ollamaKey"));
+        }
         if (base.isEmpty()) {
             base = defaultOllamaRoot;
         }
     } else {
-        QPointer<ProviderHealth> self(this);
-        auto reading = connection(provider);
-        const std::optional<ProviderMeta> meta = co_await std::move(reading);
-        if (!self) {
-            co_return checkStoppedMessage(name);
-        }
         base = meta ? meta->chatURL.trimmed() : defaultCustomRoot;
         key = meta ? meta->apiKey.trimmed() : QString();
         if (base.isEmpty()) {

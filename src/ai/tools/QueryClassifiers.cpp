@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "foundation/Regex.h"
+#include "redaction/ProgramText.h"
 #include "text/ModelReplyText.h"
 
 #include <nlohmann/json.hpp>
@@ -370,8 +371,9 @@ const QString& followUpSystemPrompt()
 
 QString firstMessageUserPrompt(const QString& query, const QString& selectedBrain)
 {
-    return QStringLiteral("Active Brain: ") + selectedBrain + QStringLiteral("\n\nUser Query: ") + query
-        + QStringLiteral("\n\nAnalyze this query and determine if it needs agentic mode. Return JSON only.");
+    // The instructions are ours and leave as written; the brain's name and the question are the user's.
+    return programText::ours(u"Active Brain: ") + selectedBrain + programText::ours(u"\n\nUser Query: ") + query
+        + programText::ours(u"\n\nAnalyze this query and determine if it needs agentic mode. Return JSON only.");
 }
 
 QString followUpUserPrompt(const QString& query, const std::vector<MessageRow>& history, const QString& selectedBrain)
@@ -380,22 +382,22 @@ QString followUpUserPrompt(const QString& query, const std::vector<MessageRow>& 
     QString turns;
     for (std::size_t i = first; i < history.size(); ++i) {
         const MessageRow& row = history[i];
-        turns += QStringLiteral("User: ") + breakContextQuestionExtract(row.sendText) + u'\n';
+        turns += programText::ours(u"User: ") + breakContextQuestionExtract(row.sendText) + u'\n';
         if (row.responseText && !row.responseText->isEmpty()) {
             const QString whole = stripThinkingTags(*row.responseText);
             QString reply = firstGraphemes(whole, 2500);
             if (reply.size() < whole.size()) {
                 reply += QStringLiteral("...");
             }
-            turns += QStringLiteral("Assistant: ") + reply + u'\n';
+            turns += programText::ours(u"Assistant: ") + reply + u'\n';
         }
         if (i + 1 < history.size()) {
             turns += u'\n';
         }
     }
-    return QStringLiteral("Active Brain: ") + selectedBrain + QStringLiteral("\n\nPrevious Conversation:\n") + turns
-        + QStringLiteral("\n\nCurrent User Question: ") + query
-        + QStringLiteral("\n\nAnalyze this question and return JSON only.");
+    return programText::ours(u"Active Brain: ") + selectedBrain + programText::ours(u"\n\nPrevious Conversation:\n")
+        + turns + programText::ours(u"\n\nCurrent User Question: ") + query
+        + programText::ours(u"\n\nAnalyze this question and return JSON only.");
 }
 
 QString stripThinkingTags(const QString& text)

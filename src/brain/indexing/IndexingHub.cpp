@@ -28,6 +28,8 @@ struct LockState
     QString embedModel;
     QString embedProvider;
     bool paused = false;
+    /// Cancelled by the pause of the hold it was made for.
+    CancelToken pausing;
     bool autoSync = false;
     std::optional<IndexingRunEnd::Counts> outcome;
     IndexingHubServices services;
@@ -51,6 +53,7 @@ struct LockState
         }
         held = true;
         paused = false;
+        pausing = CancelToken();
         outcome.reset();
         brainId = brain;
         brainName = name;
@@ -442,11 +445,24 @@ bool IndexingHub::isAcquired() const
 bool IndexingHub::pause()
 {
     m_state->settle();
-    std::lock_guard lock(m_state->mutex);
-    if (m_state->held) {
+    CancelToken pausing;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (!m_state->held) {
+            return true;
+        }
         m_state->paused = true;
+        pausing = m_state->pausing;
     }
+    // Outside the lock: what it wakes may ask the hub at once.
+    pausing.cancel();
     return true;
+}
+
+CancelToken IndexingHub::pausing() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->pausing;
 }
 
 bool IndexingHub::isPaused() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/AppError.h"
+#include "foundation/CancelToken.h"
 #include "foundation/Result.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -153,6 +154,8 @@ public:
     bool pause();
     bool resume() { return true; }
     bool isPaused() const;
+    /// Cancelled when the run holding the lock is asked to pause; each hold has its own.
+    CancelToken pausing() const;
     /// The last run's embedding choice (kept after its lock is released).
     QString getEmbedModel() const;
     QString getEmbedProvider() const;

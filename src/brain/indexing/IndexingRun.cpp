@@ -105,6 +105,8 @@ struct Batch
     /// The batch's place among the batches triaged side by side: its chunks go into the brain
     /// after those of the batches before it. None for a batch triaged on its own.
     std::shared_ptr<TurnOrder::Place> turn;
+    /// Hears the run's pause on the batch's thread, for as long as the batch lives.
+    QObject here;
 };
 
 const QString failedToParse = QStringLiteral("Failed to parse file content.");
@@ -659,6 +661,26 @@ QCoro::Task<QList<QUuid>> triage(
     reportStage(*state, pending, FileIndexingStage::beginIndexing);
     auto batch = std::make_shared<Batch>();
     batch->turn = std::move(turn);
+    if (batch->turn) {
+        // A batch that runs ahead to make its texts ready while the one before it waits for its
+        // vectors has sent nothing yet: a pause then stops it as it stops the batches not started,
+        // so what leaves after a pause is what was already on its way.
+        state->services.hub->pausing().onCancel(&batch->here, [held = std::weak_ptr<Batch>(batch)] {
+            const std::shared_ptr<Batch> ahead = held.lock();
+            if (ahead && !ahead->turn->hasReached(VectorStore::Asking)) {
+                ahead->ended = true;
+                ahead->stop.cancel();
+            }
+        });
+    }
+    // Each group, and each web page, is indexed by a call of its own, all in the batch's place: with
+    // more than one, the next batch makes its texts ready and sends them only once the whole batch
+    // has, so no call of this one comes after it.
+    const qsizetype calls = groups.size() - (groups.contains(UploadType::WebURL) ? 1 : 0)
+        + groups.value(UploadType::WebURL).size() + integrationGroups.size();
+    if (batch->turn && calls > 1) {
+        batch->turn->holdStepsToTheEnd();
+    }
     std::vector<QCoro::Task<void>> work;
     if (!gone.isEmpty()) {
         work.push_back(removeGone(state, gone, batch));
@@ -751,9 +773,12 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
     }
     // Batches of small files each make one short request: side by side they keep the pacer's
     // places busy instead of waiting on one round trip after another. A server of the user's own
-    // answers one request at a time, so its batches go one after another.
-    const int atOnce = embedsOneRequestAtATime(state->lease->preference()) ? 1 : state->request.batchesAtOnce;
-    auto line = std::make_shared<TurnOrder>();
+    // answers one request at a time, so its batches ask one after another; the next batch is read,
+    // cut and made ready to send (redacted) meanwhile, in the batches' order, so that it is
+    // sent the moment the server answers.
+    const bool oneRequestAtATime = embedsOneRequestAtATime(state->lease->preference());
+    const int atOnce = oneRequestAtATime ? 2 : state->request.batchesAtOnce;
+    auto line = std::make_shared<TurnOrder>(oneRequestAtATime ? VectorStore::batchSteps : 0);
     auto paused = std::make_shared<bool>(false);
     auto triaging = forEachLimited(batches, atOnce,
         [state, line, paused](QList<QUuid> keys) { return triageInTurn(state, line, paused, std::move(keys)); });

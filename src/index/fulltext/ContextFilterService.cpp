@@ -1,6 +1,7 @@
 #include "index/fulltext/ContextFilterService.h"
 
 #include "foundation/DebugLog.h"
+#include "redaction/ProgramText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,38 +79,45 @@ QString ContextFilterService::buildPrompt(const QString& query, const QStringLis
     const std::optional<QString>& brainDescription, qint64 targetCount)
 {
     const QString count = QString::number(contexts.size());
-    return QStringLiteral("You are a document relevance filter. Given a search query and a list of document contexts "
-                          "(file paths and section hierarchies), identify which documents are LIKELY RELEVANT to "
-                          "answering the query.\n\nQuery: ")
-        + query + u'\n' + descriptionLine(brainDescription) + QStringLiteral("\nDocument Contexts (numbered 1 to ")
-        + count + QStringLiteral("):\n") + numberedLines(contexts)
-        + QStringLiteral("\n\nReturn ONLY the document numbers (1-indexed, matching the numbers shown above) that "
-                         "appear relevant to the query.\nFormat: [1, 3, 5, 7] (JSON array of 1-indexed document "
-                         "numbers)\n\nRules:\n- Include documents where the context (file name, folder, section "
-                         "heading) suggests the content MIGHT answer the query\n- Exclude documents where the "
-                         "context clearly indicates an unrelated topic\n- When uncertain, INCLUDE the document "
-                         "(err on the side of recall)\n- Aim to keep approximately ")
+    return programText::ours(QStringLiteral(
+               "You are a document relevance filter. Given a search query and a list of document contexts "
+               "(file paths and section hierarchies), identify which documents are LIKELY RELEVANT to "
+               "answering the query.\n\nQuery: "))
+        + query + u'\n' + descriptionLine(brainDescription)
+        + programText::ours(QStringLiteral("\nDocument Contexts (numbered 1 to ")) + count
+        + programText::ours(QStringLiteral("):\n")) + numberedLines(contexts)
+        + programText::ours(
+            QStringLiteral("\n\nReturn ONLY the document numbers (1-indexed, matching the numbers shown above) that "
+                           "appear relevant to the query.\nFormat: [1, 3, 5, 7] (JSON array of 1-indexed document "
+                           "numbers)\n\nRules:\n- Include documents where the context (file name, folder, section "
+                           "heading) suggests the content MIGHT answer the query\n- Exclude documents where the "
+                           "context clearly indicates an unrelated topic\n- When uncertain, INCLUDE the document "
+                           "(err on the side of recall)\n- Aim to keep approximately "))
         + QString::number(targetCount)
-        + QStringLiteral(" most relevant documents, but include more if many seem relevant\n- Use the exact numbers "
-                         "shown in the list (1 to ")
-        + count + QStringLiteral(")\n\nResponse (JSON array only):");
+        + programText::ours(
+            QStringLiteral(" most relevant documents, but include more if many seem relevant\n- Use the exact numbers "
+                           "shown in the list (1 to "))
+        + count + programText::ours(QStringLiteral(")\n\nResponse (JSON array only):"));
 }
 
 QString ContextFilterService::buildSourcePrompt(
     const QString& query, const QStringList& sources, const std::optional<QString>& brainDescription)
 {
     const QString count = QString::number(sources.size());
-    return QStringLiteral("You are a document relevance filter. Given a search query and a list of source files, "
-                          "identify which sources are LIKELY to contain relevant information.\n\nQuery: ")
-        + query + u'\n' + descriptionLine(brainDescription) + QStringLiteral("\nSource Files (numbered 1 to ") + count
-        + QStringLiteral("):\n") + numberedLines(sources)
-        + QStringLiteral("\n\nReturn ONLY the source numbers (1-indexed, matching the numbers shown above) that are "
-                         "likely relevant to the query.\nFormat: [1, 3, 5] (JSON array of 1-indexed source "
-                         "numbers)\n\nRules:\n- Include sources whose filename suggests the content MIGHT answer "
-                         "the query\n- Exclude sources that are clearly unrelated (e.g., contacts, images for a "
-                         "document query)\n- When uncertain, INCLUDE the source (err on the side of recall)\n- Use "
-                         "the exact numbers shown in the list (1 to ")
-        + count + QStringLiteral(")\n\nResponse (JSON array only):");
+    return programText::ours(
+               QStringLiteral("You are a document relevance filter. Given a search query and a list of source files, "
+                              "identify which sources are LIKELY to contain relevant information.\n\nQuery: "))
+        + query + u'\n' + descriptionLine(brainDescription)
+        + programText::ours(QStringLiteral("\nSource Files (numbered 1 to ")) + count
+        + programText::ours(QStringLiteral("):\n")) + numberedLines(sources)
+        + programText::ours(
+            QStringLiteral("\n\nReturn ONLY the source numbers (1-indexed, matching the numbers shown above) that are "
+                           "likely relevant to the query.\nFormat: [1, 3, 5] (JSON array of 1-indexed source "
+                           "numbers)\n\nRules:\n- Include sources whose filename suggests the content MIGHT answer "
+                           "the query\n- Exclude sources that are clearly unrelated (e.g., contacts, images for a "
+                           "document query)\n- When uncertain, INCLUDE the source (err on the side of recall)\n- Use "
+                           "the exact numbers shown in the list (1 to "))
+        + count + programText::ours(QStringLiteral(")\n\nResponse (JSON array only):"));
 }
 
 QList<qint64> ContextFilterService::parseIndicesFromResponse(const QString& response, qint64 documentCount)

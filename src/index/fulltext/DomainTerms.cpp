@@ -1,6 +1,7 @@
 #include "index/fulltext/DomainTerms.h"
 
 #include "foundation/DebugLog.h"
+#include "redaction/ProgramText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,22 +96,22 @@ QString DomainTermExpander::buildDomainTermPrompt(
 {
     QString prompt;
     if (isOfflineProvider) {
-        prompt = QStringLiteral("Generate search keywords for document retrieval.\n\nQuery: ") + query + u'\n';
+        prompt = programText::ours(u"Generate search keywords for document retrieval.\n\nQuery: ") + query + u'\n';
         if (brainDescription) {
-            prompt += QStringLiteral("Document domain: ") + *brainDescription;
+            prompt += programText::ours(u"Document domain: ") + *brainDescription;
         }
-        prompt += QStringLiteral(
-                      "\n\nRules:\n- Output only a JSON array.\n- Each item must be a lowercase single word.\n"
-                      "- No commas inside items.\n- No phrases with spaces.\n- Keep 5 to 8 items.\n\nExample:\n")
+        prompt += programText::ours(
+            QStringLiteral("\n\nRules:\n- Output only a JSON array.\n- Each item must be a lowercase single word.\n"
+                           "- No commas inside items.\n- No phrases with spaces.\n- Keep 5 to 8 items.\n\nExample:\n")
             + jsonArrayText({ QStringLiteral("deep"), QStringLiteral("work"), QStringLiteral("focus"),
-                QStringLiteral("attention"), QStringLiteral("productivity"), QStringLiteral("distraction") });
+                QStringLiteral("attention"), QStringLiteral("productivity"), QStringLiteral("distraction") }));
         return prompt;
     }
-    prompt = QStringLiteral("You are a search query expander. Generate search terms that will help find relevant "
-                            "documents.\n\nUSER QUERY: ")
+    prompt = programText::ours(u"You are a search query expander. Generate search terms that will help find relevant "
+                               u"documents.\n\nUSER QUERY: ")
         + query + u'\n';
     if (brainDescription) {
-        prompt += QStringLiteral("DOCUMENT DOMAIN: ") + *brainDescription;
+        prompt += programText::ours(u"DOCUMENT DOMAIN: ") + *brainDescription;
     }
     const auto example = [](const char16_t* name, QStringList terms) -> QString {
         return QStringLiteral("- \"") + QString::fromUtf16(name) + QStringLiteral("\" → ") + jsonArrayText(terms);
@@ -133,7 +134,7 @@ QString DomainTermExpander::buildDomainTermPrompt(
         QStringLiteral("Return ONLY a JSON array of lowercase single-word strings:"),
         QStringLiteral("[\"term1\", \"term2\", \"synonym1\", \"related1\", ...]"),
     };
-    return prompt + QStringLiteral("\n\n") + lines.join(u'\n');
+    return prompt + programText::ours(QStringLiteral("\n\n") + lines.join(u'\n'));
 }
 
 std::optional<QStringList> DomainTermExpander::parseDomainTerms(const QString& reply, const QString& query) const

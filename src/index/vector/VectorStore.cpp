@@ -171,6 +171,43 @@ QCoro::Task<std::vector<BatchReply>> runBatches(std::shared_ptr<Embedder> embedd
     co_return replies;
 }
 
+/// A call's steps in its line (`VectorStore::BatchStep`), given back at the latest when the call
+/// ends; without a line every step is reached at once.
+class HeldSteps
+{
+public:
+    explicit HeldSteps(std::shared_ptr<TurnOrder::Place> turn)
+        : m_turn(std::move(turn))
+    { }
+    ~HeldSteps() { giveBack(); }
+    HeldSteps(const HeldSteps&) = delete;
+    HeldSteps& operator=(const HeldSteps&) = delete;
+
+    QCoro::Task<void> reached(int step)
+    {
+        if (!m_turn) {
+            co_return;
+        }
+        auto waiting = m_turn->reached(step);
+        co_await std::move(waiting);
+    }
+    void giveBack(int step)
+    {
+        if (m_turn) {
+            m_turn->giveBack(step);
+        }
+    }
+    /// Every step, not the place itself: the call's rows still go in in its turn.
+    void giveBack()
+    {
+        giveBack(VectorStore::MakingTexts);
+        giveBack(VectorStore::Asking);
+    }
+
+private:
+    std::shared_ptr<TurnOrder::Place> m_turn;
+};
+
 } // namespace vectorstore_detail
 
 using namespace vectorstore_detail;
@@ -609,20 +646,41 @@ QCoro::Task<Result<AddOutcome>> VectorStore::addDocumentsBatch(QMap<QString, Doc
         }
         return plan;
     });
+    // Given back however the call ends, so that a failed or stopped call holds no later one up.
+    HeldSteps steps(turn);
     Result<BatchPlan> plan = co_await std::move(planning);
     if (!plan) {
         co_return plan.error();
     }
+    if (plan->fresh.isEmpty()) {
+        // Nothing to make ready or to ask for: the later calls need not wait for this one.
+        steps.giveBack();
+    }
     if (m_options.sentTexts && !plan->freshTexts.isEmpty()) {
+        auto queueing = steps.reached(MakingTexts);
+        co_await std::move(queueing);
+        if (stop.isCancelled()) {
+            co_return storeError(VectorStoreError::Cancelled, QStringLiteral("The indexing call was stopped."));
+        }
         auto making = m_options.sentTexts(std::move(plan->freshTexts));
         Result<QStringList> sent = co_await std::move(making);
+        steps.giveBack(MakingTexts);
         if (!sent) {
             co_return sent.error();
         }
         plan->freshTexts = std::move(*sent);
     }
+    steps.giveBack(MakingTexts);
+    {
+        auto queueing = steps.reached(Asking);
+        co_await std::move(queueing);
+    }
+    if (stop.isCancelled() && !plan->fresh.isEmpty()) {
+        co_return storeError(VectorStoreError::Cancelled, QStringLiteral("The indexing call was stopped."));
+    }
     auto embedding = embedPlanned(plan->fresh, plan->freshTexts, std::move(embedder), skipEmbeddings);
     Result<EmbeddedPass> embedded = co_await std::move(embedding);
+    steps.giveBack();
     if (!embedded) {
         co_return embedded.error();
     }

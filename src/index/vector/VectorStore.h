@@ -107,6 +107,18 @@ public:
     static constexpr int defaultDimension = 1536;
     static constexpr int maxBM25BatchSize = 1000;
 
+    /// The steps of `addDocumentsBatch` that calls sharing a line of `batchSteps` steps take in the
+    /// line's order.
+    enum BatchStep
+    {
+        /// The fresh texts are made what the requests carry (`Options::sentTexts`): in order, so that
+        /// what is handed out in that making (placeholders) follows the calls' order.
+        MakingTexts = 0,
+        /// The embedding requests: one call's after another's.
+        Asking = 1,
+    };
+    static constexpr int batchSteps = 2;
+
     struct Options
     {
         ModelPreference preference;
@@ -150,8 +162,12 @@ public:
     /// nothing either: whoever cancelled it has told the files' records they were not indexed.
     /// With a `turn`, the rows go in only once every earlier place in its line is given back, so
     /// calls embedding side by side keep the order they started in; a call that embeds nothing
-    /// plans only once its turn has come, and commits on the same worker. The commit runs on a worker;
-    /// the caller keeps the store alive until the call returns.
+    /// plans only once its turn has come, and commits on the same worker. A line that keeps the
+    /// `BatchStep`s also has the calls make their texts ready and send them in its order, each step
+    /// as soon as the earlier calls are past it: a call makes its texts ready while the one before it
+    /// waits for its vectors, and its requests go only once that one's were answered. A call whose
+    /// `stop` is cancelled before its requests go sends nothing. The commit runs on a worker; the
+    /// caller keeps the store alive until the call returns.
     QCoro::Task<Result<AddOutcome>> addDocumentsBatch(QMap<QString, DocumentList> documentsBySource,
         std::shared_ptr<Embedder> embedder, bool skipEmbeddings = false, CancelToken stop = CancelToken(),
         std::shared_ptr<TurnOrder::Place> turn = nullptr);

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
 
@@ -73,6 +74,14 @@ public:
             [page = m_page.get()](const QUrl& origin, QWebEnginePage::Feature feature) {
                 page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
             });
+        // A page that could not be loaded is shown by the engine as an error page of its own
+        // ("This site can't be reached"), which would otherwise be read as the page's content.
+        connect(m_page.get(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+            if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+                finish(pageError(PageFetchError::failed,
+                    QStringLiteral("The page could not be loaded (") + loading.errorString() + u')'));
+            }
+        });
         m_clock.start();
         m_page->load(url);
         QTimer::singleShot(m_timing.loadingPoll, this, &RenderJob::pollReadyState);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <functional>
 
 namespace corvane::ui {
@@ -292,12 +294,14 @@ IndexingMenuView::IndexingMenuView(mainwindow::IndexingMenuModel& model, QWidget
     m_filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_listView = new QListView(this);
     m_listView->setObjectName(QStringLiteral("indexingList"));
-    m_listView->setModel(m_files);
+    // Set up before it has rows: a list given its scroll mode over a model lays every row out at
+    // once, which the first show does again; a card made halfway through a large run paid twice.
     m_listView->setUniformItemSizes(true);
     m_listView->setSelectionMode(QAbstractItemView::NoSelection);
     m_listView->setFocusPolicy(Qt::NoFocus);
     m_listView->setFrameShape(QFrame::NoFrame);
     m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_listView->setModel(m_files);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->setMaximumHeight(280);
     m_listView->viewport()->setAutoFillBackground(false);
@@ -360,17 +364,18 @@ void IndexingMenuView::sweepVisibleRows()
     if (!m_listView->isVisible()) {
         return;
     }
+    // The rows are of one height and scroll by the pixel, so which are on screen follows from the
+    // scroll offset: asking the list where each row is searched its layout at every frame of the
+    // band, which over a long run was more of the window's work than drawing the rows.
+    const QAbstractItemModel* rows = m_listView->model();
     QWidget* viewport = m_listView->viewport();
-    QModelIndex index = m_listView->indexAt(QPoint(listMargin, 0));
-    while (index.isValid()) {
-        const QRect area = m_listView->visualRect(index);
-        if (area.top() > viewport->height()) {
-            break;
+    const int pitch = rowHeight + rowGap;
+    const int offset = m_listView->verticalScrollBar()->value();
+    const int last = std::min(rows->rowCount() - 1, (offset + viewport->height()) / pitch);
+    for (int row = offset / pitch; row <= last; ++row) {
+        if (rows->index(row, 0).data(IndexingFilesModel::IndexingRole).toBool()) {
+            viewport->update(QRect(0, row * pitch - offset, viewport->width(), pitch));
         }
-        if (index.data(IndexingFilesModel::IndexingRole).toBool()) {
-            viewport->update(area);
-        }
-        index = index.siblingAtRow(index.row() + 1);
     }
 }
 

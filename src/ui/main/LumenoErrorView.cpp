@@ -49,6 +49,26 @@ private:
     int m_room;
     mutable std::optional<Measured> m_measured;
 };
+
+/// The card's close button: a grey disc under the cross. Painted, not styled: a style sheet of its
+/// own would give each new card a style to build and polish when a run's success comes up.
+class BannerCloseButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(128, 128, 128, 153));
+        painter.drawEllipse(QRectF(rect()));
+        const QSize mark = icon().actualSize(iconSize());
+        icon().paint(&painter, QRect(QPoint((width() - mark.width()) / 2, (height() - mark.height()) / 2), mark));
+    }
+};
 } // namespace
 
 LumenoErrorItemView::LumenoErrorItemView(LumenoErrorItem item, bool contactSupport, int maxWidth, QWidget* parent)
@@ -76,14 +96,13 @@ LumenoErrorItemView::LumenoErrorItemView(LumenoErrorItem item, bool contactSuppo
         connect(m_support, &QPushButton::clicked, this, &LumenoErrorItemView::contactSupportRequested);
         layout->addWidget(m_support, 0, Qt::AlignRight);
     }
-    m_close = new QToolButton(this);
+    m_close = new BannerCloseButton(this);
     m_close->setObjectName(QStringLiteral("bannerClose"));
     m_close->setAccessibleName(QStringLiteral("Close"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAutoRaise(true);
     m_close->setFixedSize(18, 18);
     m_close->setIcon(symbolIcon(QStringLiteral("xmark"), Qt::white, 10));
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border-radius: 9px; background: rgba(128,128,128,153); }"));
     m_close->move(0, 0);
     connect(m_close, &QToolButton::clicked, this, &LumenoErrorItemView::closeRequested);
 }

@@ -433,6 +433,9 @@ void LumenoMainView::follow()
         m_sheetScrim->raise();
         m_roleSheet->setFocus();
     } else if (m_roleSheet && !m_model->showRoleSheet.get()) {
+        // Hidden at once: until the loop gets round to deleting it, the scrim would still lie over
+        // the window and take the user's next click (on "Create Brain", say) for itself.
+        m_sheetScrim->hide();
         m_sheetScrim->deleteLater();
         m_sheetScrim = nullptr;
         m_roleSheet = nullptr;

@@ -10,11 +10,21 @@
 
 namespace corvane::ui {
 
+namespace {
+/// The notes' sheet up over `window`, if any. Both roads hang the sheet on the top-level window, so
+/// it is one of that window's own children: the window's whole tree (every view of every page) is
+/// not walked each time the notes are asked for.
+WhatsNewDialog* whatsNewSheetOver(QWidget* window)
+{
+    return window->window()->findChild<WhatsNewDialog*>(QString(), Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
 void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValueStore> presented, QWidget* window)
 {
     QPointer<mainwindow::MainWindowModel> owner(&model);
     model.showWhatsNew.subscribe(window, [owner, presented, window](bool show) {
-        if (!show || !owner || window->findChild<WhatsNewDialog*>()) {
+        if (!show || !owner || whatsNewSheetOver(window)) {
             return;
         }
         engagement::WhatsNewManager manager(presented);
@@ -24,7 +34,7 @@ void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValue
             owner->showWhatsNew.set(false);
             return;
         }
-        auto* dialog = new WhatsNewDialog(*notes, window);
+        auto* dialog = new WhatsNewDialog(*notes, window->window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::finished, window, [owner, presented, version = notes->version](int) {
             engagement::WhatsNewManager(presented).markPresented(version);
@@ -38,11 +48,11 @@ void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValue
 
 void showWhatsNewOnRequest(QWidget* window)
 {
-    if (!window || window->findChild<WhatsNewDialog*>()) {
+    if (!window || whatsNewSheetOver(window)) {
         return;
     }
     auto* dialog = new WhatsNewDialog(
-        engagement::WhatsNewManager::recordOnRequest(QCoreApplication::applicationVersion()), window);
+        engagement::WhatsNewManager::recordOnRequest(QCoreApplication::applicationVersion()), window->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTcpServer>
 
 namespace corvane::ui::rendered_page_fetcher_test {
 
@@ -58,6 +59,23 @@ TEST_F(RenderedPageFetcherTest, APageThatNeverSettlesRunsOutOfTime)
     ASSERT_FALSE(html);
     EXPECT_EQ(html.error().domain(), pageFetchErrorDomain);
     EXPECT_EQ(html.error().code(), int(PageFetchError::timeout));
+}
+
+// Nothing listens at the address: the load fails, and the engine's own error page ("This site can't
+// be reached") is never handed on as the page's text.
+TEST_F(RenderedPageFetcherTest, APageThatCannotBeReachedFailsRatherThanGivingTheEnginesErrorPage)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    RenderedPageFetcher fetcher;
+    const QString address = QStringLiteral("http://127.0.0.1:%1/orion").arg(port);
+    const Result<QString> html
+        = awaitResult(fetcher.fetchContent(address, OutsideAddressGuard({ QStringLiteral("127.0.0.1") })));
+    ASSERT_FALSE(html) << html->left(300).toStdString();
+    EXPECT_EQ(html.error().domain(), pageFetchErrorDomain);
+    EXPECT_EQ(html.error().code(), int(PageFetchError::failed)) << html.error().describe().toStdString();
 }
 
 TEST_F(RenderedPageFetcherTest, AddressesOutsideTheRulesAreRefusedBeforeAnythingLoads)

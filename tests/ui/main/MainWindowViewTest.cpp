@@ -26,12 +26,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -564,6 +568,13 @@ TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
     EXPECT_EQ(sheet.message()->text(), QStringLiteral("To share Brain, you need to index files in Brain."));
 }
 
+/// Holds back the deletion an object was given to the loop, as a loop that has not got round to it.
+class DeletionHeldBack : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::DeferredDelete; }
+};
+
 TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
 {
     defaults->remove(mainwindow::keys::userRole);
@@ -594,7 +605,17 @@ TEST_F(MainWindowViewTest, ARoleIsAskedForWhenNoneIsStoredAndSavedFromTheSheet)
     QTest::keyClicks(sheet->customRoleField(), QStringLiteral(" Beekeeper "));
     EXPECT_TRUE(sheet->saveButton()->isEnabled());
     corvane::test::view_checks::checkedShot(sheet, artifact(QStringLiteral("main-window-role-sheet.png")));
+    // From the moment the sheet goes its scrim lets the user's clicks through to the window, not
+    // only once the loop gets round to deleting it (a busy or nested loop may take long to).
+    QPointer<QWidget> scrim = view.findChild<QWidget*>(QStringLiteral("sheetScrim"));
+    ASSERT_NE(scrim, nullptr);
+    DeletionHeldBack held;
+    scrim->installEventFilter(&held);
     sheet->saveButton()->click();
+    ASSERT_TRUE(processEventsUntil([&] { return view.roleSheet() == nullptr; }));
+    ASSERT_NE(scrim, nullptr);
+    EXPECT_FALSE(scrim->isVisible());
+    EXPECT_NE(view.childAt(view.rect().center()), scrim.data());
     settle();
     EXPECT_EQ(chat.role, QStringLiteral("Beekeeper"));
     EXPECT_EQ(defaults->stringValue(mainwindow::keys::userRole), QStringLiteral(" Beekeeper "));
@@ -690,6 +711,56 @@ TEST(IndexingMenuView, RowsFollowTheRunAndTheFilter)
     EXPECT_EQ(view.list()->model()->rowCount(), 0);
     view.hide();
     EXPECT_FALSE(view.isSweeping()) << "the band stops with the card off screen";
+}
+
+// The band runs on screen on the rows being indexed, wherever the list is scrolled to (a row cut
+// by the top edge included), and the rows of finished files stay as they were drawn.
+TEST(IndexingMenuView, TheBandMovesOnScreenOnlyOnTheRowsBeingIndexedWhereverTheListIsScrolled)
+{
+    mainwindow::IndexingMenuModel model;
+    using S = mainwindow::FileIndexing::Status;
+    const QList<int> indexing { 10, 11, 25 };
+    for (int i = 0; i < 30; ++i) {
+        model.report({ QStringLiteral("/docs/%1.pdf").arg(i), std::nullopt,
+            indexing.contains(i) ? S::beginIndexing : S::indexingDone });
+    }
+    IndexingMenuView view(model);
+    view.resize(420, 400);
+    view.show();
+    settle();
+    ASSERT_TRUE(view.isSweeping());
+    QListView* list = view.list();
+    ASSERT_EQ(list->model()->rowCount(), 30);
+    // Row 10 is cut by the top edge, and row 25 is far below the fold.
+    const QRect tenth = list->visualRect(list->model()->index(10, 0));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + tenth.top() + tenth.height() / 3);
+    settle();
+    const auto onScreen = [&view, list](int row) {
+        const QRect area = list->visualRect(list->model()->index(row, 0)).intersected(list->viewport()->rect());
+        const QRect inView(list->viewport()->mapTo(&view, area.topLeft()), area.size());
+        return view.screen()->grabWindow(view.winId()).toImage().copy(inView).convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_GT(list->visualRect(list->model()->index(10, 0)).bottom(), 20) << "row 10 is partly on screen";
+    ASSERT_LT(list->visualRect(list->model()->index(10, 0)).top(), 0);
+    ASSERT_LT(list->visualRect(list->model()->index(12, 0)).bottom(), list->viewport()->height());
+
+    QList<QImage> before;
+    for (const int row : { 10, 11, 12 }) {
+        before.append(onScreen(row));
+    }
+    // The band crosses the track once in a second and a half and is off it part of the time: each
+    // row is watched until the band moves there, and the finished row all along.
+    bool finishedRowRedrawn = false;
+    const auto moves = [&](int row, const QImage& first) {
+        return processEventsUntil([&] {
+            finishedRowRedrawn
+                = finishedRowRedrawn || corvane::test::view_checks::differingShare(onScreen(12), before.at(2), 0) > 0.0;
+            return corvane::test::view_checks::differingShare(onScreen(row), first, 24) > 0.005;
+        });
+    };
+    EXPECT_TRUE(moves(10, before.at(0))) << "the band of the row cut by the top edge stands still";
+    EXPECT_TRUE(moves(11, before.at(1))) << "the band of the row being indexed stands still";
+    EXPECT_FALSE(finishedRowRedrawn) << "a finished file's row changed on screen";
 }
 
 TEST(IndexingCardSlot, ShowsAFreshCardOnlyWhileTheShownBrainsRunHasTakenUpFiles)

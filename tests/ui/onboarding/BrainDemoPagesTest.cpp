@@ -439,10 +439,8 @@ TEST_F(BrainDemoPagesTest, SeeInActionListsTheDemoSourcesOnceAndItsChipAsksTheDe
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page.chat()->bubbles()[1]->shownText() == u"Hello"_qs; }));
     EXPECT_EQ(page.chat()->field()->text(), u"typed, not sent"_qs) << "a chip leaves the field as it was";
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page.nextButton()->isEnabled(); }));
-    // Only reach and overlap are asserted here: the page, shown by no route of the program, still
-    // cuts its longest web-source names at the column's edge.
-    const QStringList faults = corvane::test::view_checks::unreachableControls(&page)
-        + corvane::test::view_checks::overlappingButtons(&page);
+    // The longest file and site names show whole in the narrow column, nothing cut at its edge.
+    const QStringList faults = corvane::test::view_checks::layoutFaults(&page);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(page.grab().save(brainPagesArtifacts() + u"/see-in-action.png"_qs));
 

@@ -32,6 +32,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace corvane::ui::brain_notice_route_test {
 
@@ -50,6 +52,43 @@ protected:
         const QString path = files.filePath(name);
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
+    }
+
+    /// The main window of `shell` with a new brain, "Harbour", open in it.
+    void openHarbour(ApplicationShell& shell, LumenoMainView*& main, BrainViewModel*& brains)
+    {
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+        brains = shell.delegate().brains();
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Harbour")));
+    }
+
+    /// Indexes a note into the open brain, "Harbour", and waits for the run's toast over `window`;
+    /// none, with the failure told, when the run did not start or no toast came.
+    LumenoErrorItemView* indexNoteAndAwaitToast(BrainViewModel& brains, QWidget* window)
+    {
+        const QString note
+            = writeNote(QStringLiteral("ferries.txt"), "The last ferry leaves the north pier at ten in the evening.");
+        if (note.isEmpty()) {
+            ADD_FAILURE() << "the note could not be written";
+            return nullptr;
+        }
+        const IndexingStartOutcome outcome = QCoro::waitFor(brains.startIndexing({ note }));
+        if (outcome.kind != IndexingStartOutcome::Kind::Started) {
+            ADD_FAILURE() << "the run did not start: " << outcome.reason.toStdString();
+            return nullptr;
+        }
+        LumenoErrorItemView* toast = nullptr;
+        const bool shown = processEventsUntil([&] {
+            toast = nullptr;
+            for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
+                const bool indexed = card->item().message == QStringLiteral("Successfully indexed 1 file in Harbour");
+                toast = indexed && card->isVisible() && card->height() > 0 ? card : toast;
+            }
+            return toast != nullptr;
+        });
+        EXPECT_TRUE(shown) << "no toast came";
+        QCoreApplication::processEvents();
+        return toast;
     }
 
     QTemporaryDir files;
@@ -127,30 +166,16 @@ TEST_F(BrainNoticeRoute, TheIndexedToastLeavesTheChatHeadersButtonsClickable)
 {
     ApplicationShell shell(application(), environment());
     LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Harbour")));
+    BrainViewModel* brains = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
     ASSERT_TRUE(shell.delegate().chatThreads().ops().startNewChat().ok());
     QWidget* window = main->window();
     UnifiedChatHeaderView* header = nullptr;
     ASSERT_TRUE(
         processEventsUntil([&] { return (header = main_window_steps::visibleIn<UnifiedChatHeaderView>(window)); }));
 
-    const QString note
-        = writeNote(QStringLiteral("ferries.txt"), "The last ferry leaves the north pier at ten in the evening.");
-    ASSERT_FALSE(note.isEmpty());
-    const IndexingStartOutcome outcome = QCoro::waitFor(brains->startIndexing({ note }));
-    ASSERT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started) << outcome.reason.toStdString();
-    LumenoErrorItemView* toast = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        toast = nullptr;
-        for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
-            const bool indexed = card->item().message == QStringLiteral("Successfully indexed 1 file in Harbour");
-            toast = indexed && card->isVisible() && card->height() > 0 ? card : toast;
-        }
-        return toast != nullptr;
-    }));
-    QCoreApplication::processEvents();
+    LumenoErrorItemView* toast = indexNoteAndAwaitToast(*brains, window);
+    ASSERT_NE(toast, nullptr);
 
     const QRect toastArea(toast->mapTo(window, QPoint(0, 0)), toast->size());
     const QRect headerArea(header->mapTo(window, QPoint(0, 0)), header->size());
@@ -179,9 +204,8 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
 {
     ApplicationShell shell(application(), environment());
     LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
-    BrainViewModel* brains = shell.delegate().brains();
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Harbour")));
+    BrainViewModel* brains = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
     QWidget* window = main->window();
     const auto shownCards = [window] {
         QList<LumenoErrorItemView*> shown;
@@ -239,6 +263,52 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
     QTest::mouseClick(first->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return texts(shownCards()) == QStringList { both.last() }; }))
         << texts(shownCards()).join(u'|').toStdString();
+}
+
+// The toast's close button as the window shows it: a grey disc, six tenths opaque, over whatever is
+// under it, a white cross in its middle, and nothing drawn outside the disc.
+TEST_F(BrainNoticeRoute, TheIndexedToastsCloseButtonIsAGreyDiscUnderAWhiteCross)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = nullptr;
+    BrainViewModel* brains = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
+    QWidget* window = main->window();
+    LumenoErrorItemView* toast = indexNoteAndAwaitToast(*brains, window);
+    ASSERT_NE(toast, nullptr);
+    QToolButton* close = toast->closeButton();
+    ASSERT_EQ(close->size(), QSize(18, 18));
+    const QRect area(close->mapTo(window, QPoint(0, 0)), close->size());
+
+    const QImage shown = window->grab().toImage().copy(area).convertToFormat(QImage::Format_ARGB32);
+    close->hide();
+    const QImage under = window->grab().toImage().copy(area).convertToFormat(QImage::Format_ARGB32);
+    close->show();
+
+    const auto channels = [](QRgb pixel) {
+        return std::array<int, 3> { qRed(pixel), qGreen(pixel), qBlue(pixel) };
+    };
+    // Inside the disc and clear of the cross: the grey laid over what is under, at 153 of 255.
+    for (const QPoint inside : { QPoint(2, 8), QPoint(15, 8), QPoint(8, 2), QPoint(8, 15) }) {
+        const std::array<int, 3> below = channels(under.pixel(inside));
+        const std::array<int, 3> seen = channels(shown.pixel(inside));
+        for (int c = 0; c < 3; ++c) {
+            const int expected = int(std::lround(below[c] * (102.0 / 255.0) + 128 * (153.0 / 255.0)));
+            EXPECT_NEAR(seen[c], expected, 3) << "at " << inside.x() << "," << inside.y() << " channel " << c;
+        }
+    }
+    // Its corners are outside the disc: what is under shows as it is.
+    for (const QPoint outside : { QPoint(0, 0), QPoint(17, 0), QPoint(0, 17), QPoint(17, 17) }) {
+        EXPECT_EQ(channels(shown.pixel(outside)), channels(under.pixel(outside)))
+            << "at " << outside.x() << "," << outside.y();
+    }
+    int whitest = 0;
+    for (int y = 6; y < 12; ++y) {
+        for (int x = 6; x < 12; ++x) {
+            whitest = std::max(whitest, qGray(shown.pixel(x, y)));
+        }
+    }
+    EXPECT_GE(whitest, 215) << "the white cross in the middle";
 }
 
 } // namespace corvane::ui::brain_notice_route_test

@@ -5,6 +5,7 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
@@ -17,6 +18,8 @@
 #include "support/ScriptedServer.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
+#include "ui/brain/settings/BrainSettingsSections.h"
+#include "ui/brain/settings/ModelDropDown.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/composer/ChatInputView.h"
@@ -26,9 +29,12 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -40,6 +46,7 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace corvane::ui::brain_sheet_route_test {
 
@@ -111,6 +118,89 @@ protected:
     ApplicationShell shell;
     LumenoMainView* main = nullptr;
 };
+
+// The Ollama server the user set up lists its models; the brain sheet's indexing picker offers the
+// embedding models among them (not its chat models), and a brain made with one is indexed by that
+// server. The server is on this computer, so the chunks leave as written.
+TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheChosenOneIndexesTheBrain)
+{
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"nomic-embed-text:latest"},)"
+                                     R"({"id":"llama3.2:latest"},{"id":"mxbai-embed-large:latest"}]})"));
+    server.on("GET", QStringLiteral("/api/tags"), test::ScriptedResponse::json(R"({"models":[]})"));
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        const std::size_t count = body.is_object() && body["input"].is_array() ? body["input"].size() : 1;
+        nlohmann::json data = nlohmann::json::array();
+        for (std::size_t i = 0; i < count; ++i) {
+            nlohmann::json vector = nlohmann::json::array();
+            for (int d = 0; d < 768; ++d) {
+                vector.push_back(d == int(i % 768) ? 1.0 : 0.0);
+            }
+            data.push_back({ { "object", "embedding" }, { "index", i }, { "embedding", vector } });
+        }
+        return test::ScriptedResponse::json(QByteArray::fromStdString(nlohmann::json { { "object", "list" },
+            { "data", data },
+            { "model", body.value("model", std::string()) } }.dump()));
+    });
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
+        ProviderMeta { server.baseUrl().toString(), QString() }, aiProvider::rawValue(AIProviderEnum::offlineAI))));
+    environment.defaults->setValue(mainwindow::keys::tourSeen, true);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    BrainViewModel* brains = shell.delegate().brains();
+    const QString ollama = aiProvider::rawValue(AIProviderEnum::offlineAI);
+    const QString nomic = QStringLiteral("nomic-embed-text:latest");
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::createBrain(main, brains, QStringLiteral("Allotment"), [&](BrainSettingsLumenoView* sheet) {
+            QTest::mouseClick(sheet->advancedToggle()->button(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return sheet->advanced() && sheet->advanced()->isVisible(); }));
+            KnowledgeModeSelectionView* knowledge = sheet->advanced()->knowledge();
+            QTest::mouseClick(knowledge->indexedOption(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return knowledge->indexedBlock()->isVisible(); }));
+            ModelDropDown* embedding = knowledge->picker();
+            QTest::mouseClick(embedding->button(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return embedding->isOpen(); }));
+            EXPECT_TRUE(embedding->sections().contains(ollama)) << embedding->sections().join(u", ").toStdString();
+            EXPECT_NE(embedding->row(ollama, QStringLiteral("mxbai-embed-large:latest")), nullptr);
+            EXPECT_EQ(embedding->row(ollama, QStringLiteral("llama3.2:latest")), nullptr)
+                << "a chat model is offered for no index";
+            QAbstractButton* chosen = embedding->row(ollama, nomic);
+            ASSERT_NE(chosen, nullptr);
+            QTest::mouseClick(chosen, Qt::LeftButton);
+            EXPECT_EQ(sheet->controller()->draft.get().embeddingModel, nomic);
+            EXPECT_EQ(sheet->controller()->draft.get().embeddingProvider, ollama);
+        }));
+    const std::optional<BrainItemNew> brain = brains->selectedBrain.get();
+    ASSERT_TRUE(brain);
+    EXPECT_EQ(brain->provider, ollama);
+    EXPECT_EQ(brain->model, nomic);
+
+    const QString folder = home.filePath(QStringLiteral("Allotment notes"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + QStringLiteral("/lease.md"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("Margaret Holloway asked to renew the allotment lease before May.");
+    note.close();
+    const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ folder }));
+    ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
+    const auto embedded = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
+    ASSERT_FALSE(embedded.empty()) << "the brain's chunks went to the Ollama server";
+    QString sent;
+    for (const test::RecordedRequest& request : embedded) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        EXPECT_EQ(body.value("model", std::string()), nomic.toStdString());
+        sent += QString::fromStdString(body.dump());
+    }
+    EXPECT_TRUE(sent.contains(QStringLiteral("Margaret Holloway"))) << sent.toStdString();
+}
 
 TEST_F(BrainSheetRoute, ABrainMadeInTheSheetGetsAFreshChatAndIsOfferedItsSources)
 {

@@ -873,6 +873,49 @@ TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQu
     EXPECT_FALSE(answer->setupButton()->isVisible());
 }
 
+// The demo's answer failed before the user set up a model; the new brain's answer, later, came:
+// the closing page goes by that later answer and says the program is ready, not "not set up yet".
+TEST_F(OnboardingWindowTest, AnAnswerFromTheNewBrainAfterAFailedDemoAnswerLeavesTheClosingPageReady)
+{
+    AppEnvironment configured = environment();
+    answerChats(configured, false);
+    const QString chatProvider = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    FeatureModelStorage(*configured.synced, configured.defaults.get(), false)
+        .saveSelection({ chatProvider, QStringLiteral("gone-model") }, DataSensitivityStore::chatFeature);
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        if (request.body.contains("gone-model")) {
+            return test::ScriptedResponse::json(R"({"error":{"message":"The model does not exist"}})", 404);
+        }
+        return test::ScriptedResponse::eventStream(answerChunks());
+    });
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    BoardingSeeInActionNF* demo = nullptr;
+    ChatBubble* failed = firstDemoAnswerFailed(shell, demo);
+    ASSERT_NE(failed, nullptr);
+    ASSERT_TRUE(failed->setupButton()->isVisible());
+
+    FeatureModelStorage(*shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
+        .saveSelection({ chatProvider, QStringLiteral("local-model") }, DataSensitivityStore::chatFeature);
+    auto* ask = askPageWithExampleBrain(shell);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }));
+    const qsizetype shown = ask->chat()->bubbles().size();
+    ask->chat()->field()->setText(QStringLiteral("What is in the file?"));
+    clickOnboarding(ask->chat()->sendButton());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return ask->chat()->bubbles().size() == shown + 2 && ask->chat()->bubbles().last()->shownText() == answerText;
+    }));
+
+    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
+    auto* completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    EXPECT_EQ(completion->headline()->text().toStdString(), "Corvane ready to serve");
+    EXPECT_FALSE(completion->notSetUpLabel()->isVisible()) << completion->notSetUpLabel()->text().toStdString();
+    EXPECT_FALSE(completion->setupButton()->isVisible());
+}
+
 // Where the desktop has no status area (as on the offscreen display), the first launch shows the
 // onboarding alone; closed before its end, it gives way to the main window so that the program
 // stays reachable.

@@ -44,32 +44,68 @@ namespace ui_shell_support_route_test {
 
 using async_test::processEventsUntil;
 
-TEST(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseReplyIsShownSafely)
+/// The settings a deployer agrees with the support service, here pointing at the scripted server.
+void agreeWithTheService(UserDefaults& defaults, const test::ScriptedServer& server)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    test::ScriptedResponse slow = test::ScriptedResponse::json(
-        R"({"threadId":"T-1","output":"Open **Settings**.\n\n<script>alert(1)</script> <img src=\"http://127.0.0.1/x.png\">"})");
-    slow.delay = std::chrono::milliseconds(150);
-    server.on("POST", u"/support/chat"_s, slow);
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    UserDefaults& defaults = *shell.delegate().environment().defaults;
     defaults.setValue(support::supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/support/"_s));
     defaults.setValue(support::supportSettings::accessValue, u"ACCESSVA"_s);
     defaults.setValue(support::supportSettings::tokenPrefix, u"CORVAN:"_s);
     defaults.setValue(support::supportSettings::tokenSalt, u"saltsaltsaltsaltX"_s);
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    QWidget* window = main->window();
+}
 
+/// The support pane the sidebar's Support button shows; null when none shows.
+SupportChatScreenView* openSupportPane(LumenoMainView* main)
+{
     QTest::mouseClick(main->sidebar()->supportButton(), Qt::LeftButton);
     SupportChatScreenView* screen = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        return (screen = program_over_home::findVisibleAnywhere<SupportChatScreenView>());
-    })) << "the support route shows no pane";
+    processEventsUntil([&] { return (screen = program_over_home::findVisibleAnywhere<SupportChatScreenView>()); });
+    return screen;
+}
+
+/// Types `question` into the pane and sends it with Return; true once its answer row shows.
+bool ask(SupportChatScreenView* screen, const QString& question)
+{
+    const qsizetype before = screen->rows().size();
+    screen->input()->setFocus();
+    QTest::keyClicks(screen->input(), question);
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    return processEventsUntil([&] { return screen->rows().size() == before + 2; });
+}
+
+/// The program as `main()` composes it over a fresh home, its support settings agreed with the
+/// scripted service; the test scripts the service's answers before `launch`.
+class SupportRoute : public ::testing::Test
+{
+protected:
+    void launch()
+    {
+        ASSERT_NE(application, nullptr);
+        shell = std::make_unique<ApplicationShell>(
+            *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+        agreeWithTheService(*shell->delegate().environment().defaults, server);
+        main = main_window_launch::openPastRoleSheet(*shell);
+        ASSERT_NE(main, nullptr);
+    }
+
+    QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    std::unique_ptr<ApplicationShell> shell;
+    LumenoMainView* main = nullptr;
+};
+
+TEST_F(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseReplyIsShownSafely)
+{
+    test::ScriptedResponse slow = test::ScriptedResponse::json(
+        R"({"threadId":"T-1","output":"Open **Settings**.\n\n<script>alert(1)</script> <img src=\"http://127.0.0.1/x.png\">"})");
+    slow.delay = std::chrono::milliseconds(150);
+    server.on("POST", u"/support/chat"_s, slow);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QWidget* window = main->window();
+
+    SupportChatScreenView* screen = openSupportPane(main);
+    ASSERT_NE(screen, nullptr) << "the support route shows no pane";
     EXPECT_TRUE(screen->showsLanding());
     EXPECT_EQ(screen->faqCards().size(), 9);
     // The questions a Linux user would ask: folders rather than another system's file browser, and
@@ -130,12 +166,8 @@ TEST(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseRep
 
 // The support service is a server of ours, not this computer: what the user types leaves redacted,
 // and a later answer that names someone of an earlier question shows the name again.
-TEST(SupportRoute, TheQuestionsLeaveRedactedAndALaterAnswerShowsTheNameOfAnEarlierOne)
+TEST_F(SupportRoute, TheQuestionsLeaveRedactedAndALaterAnswerShowsTheNameOfAnEarlierOne)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
     // The service answers the second question with the placeholder the first one arrived with. It
     // runs on the server's threads.
     auto messageOf = [](const test::RecordedRequest& request) {
@@ -154,27 +186,12 @@ TEST(SupportRoute, TheQuestionsLeaveRedactedAndALaterAnswerShowsTheNameOfAnEarli
         return test::ScriptedResponse::json(
             QString(u"{\"threadId\":\"T-1\",\"output\":\""_s + output + u"\"}"_s).toUtf8());
     });
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    UserDefaults& defaults = *shell.delegate().environment().defaults;
-    defaults.setValue(support::supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/support/"_s));
-    defaults.setValue(support::supportSettings::accessValue, u"ACCESSVA"_s);
-    defaults.setValue(support::supportSettings::tokenPrefix, u"CORVAN:"_s);
-    defaults.setValue(support::supportSettings::tokenSalt, u"saltsaltsaltsaltX"_s);
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    QTest::mouseClick(main->sidebar()->supportButton(), Qt::LeftButton);
-    SupportChatScreenView* screen = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (screen = program_over_home::findVisibleAnywhere<SupportChatScreenView>()); }));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    SupportChatScreenView* screen = openSupportPane(main);
+    ASSERT_NE(screen, nullptr);
 
-    screen->input()->setFocus();
-    QTest::keyClicks(screen->input(), u"My colleague Thomas Schneider cannot sync his notes."_s);
-    QTest::keyClick(screen->input(), Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 2; }));
-    QTest::keyClicks(screen->input(), u"What should he do?"_s);
-    QTest::keyClick(screen->input(), Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 4; }));
+    ASSERT_TRUE(ask(screen, u"My colleague Thomas Schneider cannot sync his notes."_s));
+    ASSERT_TRUE(ask(screen, u"What should he do?"_s));
 
     const auto requests = server.requestsTo("POST", u"/support/chat"_s);
     ASSERT_EQ(requests.size(), 2u);
@@ -186,29 +203,87 @@ TEST(SupportRoute, TheQuestionsLeaveRedactedAndALaterAnswerShowsTheNameOfAnEarli
         screen->rows().last()->reply()->toPlainText().trimmed(), u"Thomas Schneider can open Settings, then Sync."_s);
 }
 
-TEST(SupportRoute, OpenInWindowShowsTheSameConversationInTheSupportWindow)
+// A ticket filed from the pane after a conversation: what reaches the service quotes the
+// conversation with the stamps the program wrote, unchanged, while the names and the address the
+// user wrote leave as the same placeholders the questions left with. The address typed for the
+// answer is the service's to write back to, and goes as typed.
+TEST_F(SupportRoute, ATicketQuotesTheConversationWithItsStampsAndTheUsersWordsRedacted)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
+    // The service names back what the question named; it runs on the server's threads.
+    server.respond("POST", u"/support/chat"_s, [](const test::RecordedRequest& request) {
+        const QString message = QString::fromStdString(
+            nlohmann::json::parse(request.body.toStdString(), nullptr, false).value("message", std::string()));
+        QStringList named;
+        auto found = QRegularExpression(u"\\b(PERSON|EMAIL)_\\d+\\b"_s).globalMatch(message);
+        while (found.hasNext()) {
+            named << found.next().captured();
+        }
+        const std::string output = QString(u"Noted about "_s + named.join(u", "_s) + u"."_s).toStdString();
+        return test::ScriptedResponse::json(
+            QByteArray::fromStdString(nlohmann::json { { "threadId", "T-1" }, { "output", output } }.dump()));
+    });
+    server.on("POST", u"/support/ticket"_s,
+        test::ScriptedResponse::json(R"({"accepted":["help@example.test"],"rejected":[],"ehlo":["PIPELINING"],)"
+                                     R"("envelopeTime":1,"messageTime":1,"messageSize":10,"response":"250 OK",)"
+                                     R"("envelope":{"from":"a@example.test","to":["help@example.test"]},)"
+                                     R"("messageId":"<ticket-1@example.test>"})"));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    SupportChatScreenView* screen = openSupportPane(main);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(ask(screen, u"My colleague Thomas Schneider (thomas.schneider@example.com) cannot sync."_s));
+    ASSERT_TRUE(ask(screen, u"What should Thomas Schneider do?"_s));
+    ASSERT_NE(screen->rows().last()->reply(), nullptr);
+    EXPECT_EQ(screen->rows().last()->reply()->toPlainText().trimmed(), u"Noted about Thomas Schneider."_s);
+
+    QTest::mouseClick(screen->createTicketButton(), Qt::LeftButton);
+    CreateTicketView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = screen->ticketSheet()) && sheet->isVisible(); }));
+    const QString quoted = sheet->descriptionField()->toPlainText();
+    QTest::keyClicks(sheet->emailField(), u"walker@example.org"_s);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->submitButton()->isEnabled(); }));
+    QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->doneButton() && sheet->doneButton()->isVisible(); }));
+
+    const auto chats = server.requestsTo("POST", u"/support/chat"_s);
+    ASSERT_EQ(chats.size(), 2u);
+    const std::string asked
+        = nlohmann::json::parse(chats[0].body.toStdString(), nullptr, false).value("message", std::string());
+    EXPECT_EQ(asked, "My colleague PERSON_1 (EMAIL_1) cannot sync.");
+    const auto tickets = server.requestsTo("POST", u"/support/ticket"_s);
+    ASSERT_EQ(tickets.size(), 1u);
+    const nlohmann::json ticket = nlohmann::json::parse(tickets[0].body.toStdString(), nullptr, false);
+    EXPECT_EQ(ticket.value("email", std::string()), "walker@example.org");
+    const QString body = QString::fromStdString(ticket.value("body", std::string()));
+    // The quoted conversation as the sheet showed it, the user's values replaced as in the questions.
+    QString expected = quoted;
+    expected.replace(u"Thomas Schneider"_s, u"PERSON_1"_s).replace(u"thomas.schneider@example.com"_s, u"EMAIL_1"_s);
+    EXPECT_TRUE(body.startsWith(expected)) << body.toStdString() << "\n---\n" << expected.toStdString();
+    // Every stamp the program wrote leaves as written: "[<date>, <time>] User:" and "... Support:".
+    const QRegularExpression stamp(u"^\\[[^\\]]+\\] (User|Support):"_s, QRegularExpression::MultilineOption);
+    QStringList stamps;
+    for (auto it = stamp.globalMatch(quoted); it.hasNext();) {
+        stamps << it.next().captured();
+    }
+    ASSERT_EQ(stamps.size(), 4) << quoted.toStdString();
+    for (const QString& written : std::as_const(stamps)) {
+        EXPECT_TRUE(body.contains(written)) << written.toStdString() << "\n" << body.toStdString();
+    }
+    for (const char* value : { "Thomas", "Schneider", "thomas.schneider@example.com" }) {
+        EXPECT_FALSE(body.contains(QString::fromUtf8(value))) << value << "\n" << body.toStdString();
+    }
+    EXPECT_TRUE(body.contains(u"--- Recent Conversation History ---"_s));
+    EXPECT_TRUE(body.contains(u"--- System Information ---"_s));
+}
+
+TEST_F(SupportRoute, OpenInWindowShowsTheSameConversationInTheSupportWindow)
+{
     server.on(
         "POST", u"/support/chat"_s, test::ScriptedResponse::json(R"({"threadId":"T-1","output":"Try **Sync**."})"));
     server.on("POST", u"/support/chat"_s, test::ScriptedResponse::json(R"({"threadId":"T-1","output":"Done."})"));
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    UserDefaults& defaults = *shell.delegate().environment().defaults;
-    defaults.setValue(support::supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/support/"_s));
-    defaults.setValue(support::supportSettings::accessValue, u"ACCESSVA"_s);
-    defaults.setValue(support::supportSettings::tokenPrefix, u"CORVAN:"_s);
-    defaults.setValue(support::supportSettings::tokenSalt, u"saltsaltsaltsaltX"_s);
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(launch());
 
-    QTest::mouseClick(main->sidebar()->supportButton(), Qt::LeftButton);
-    SupportChatScreenView* screen = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (screen = program_over_home::findVisibleAnywhere<SupportChatScreenView>()); }));
+    SupportChatScreenView* screen = openSupportPane(main);
+    ASSERT_NE(screen, nullptr);
     QTest::keyClicks(screen->input(), u"How do I sync?"_s);
     QTest::keyClick(screen->input(), Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] { return screen->rows().size() == 2; }));

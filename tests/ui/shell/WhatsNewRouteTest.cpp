@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -24,17 +23,20 @@ namespace corvane::ui::whats_new_route_test {
 
 using async_test::processEventsUntil;
 
-TEST(WhatsNewRoute, TheRunningVersionsNotesComeOnceAfterTheRoleSheet)
+/// The program over a temporary home, running as version 11.8106.
+class WhatsNewRoute : public program_over_home::ProgramOverHomeTest
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    const QString versionBefore = QCoreApplication::applicationVersion();
-    QCoreApplication::setApplicationVersion(u"11.8106"_s);
-    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationVersion(versionBefore); });
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+protected:
+    WhatsNewRoute() { QCoreApplication::setApplicationVersion(u"11.8106"_s); }
+    ~WhatsNewRoute() override { QCoreApplication::setApplicationVersion(m_versionBefore); }
+
+private:
+    const QString m_versionBefore = QCoreApplication::applicationVersion();
+};
+
+TEST_F(WhatsNewRoute, TheRunningVersionsNotesComeOnceAfterTheRoleSheet)
+{
+    ApplicationShell shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
 
@@ -51,17 +53,9 @@ TEST(WhatsNewRoute, TheRunningVersionsNotesComeOnceAfterTheRoleSheet)
 }
 
 // The status menu's "What's New" shows the notes at any time, seen or not, and records nothing.
-TEST(WhatsNewRoute, TheMenuShowsTheNotesOnRequestAndRecordsNothing)
+TEST_F(WhatsNewRoute, TheMenuShowsTheNotesOnRequestAndRecordsNothing)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    const QString versionBefore = QCoreApplication::applicationVersion();
-    QCoreApplication::setApplicationVersion(u"11.8106"_s);
-    const auto restore = qScopeGuard([&] { QCoreApplication::setApplicationVersion(versionBefore); });
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    ApplicationShell shell(application(), environment());
     SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
     // Seen before, on this computer or another: nothing comes by itself.
     engagement::WhatsNewManager(shell.delegate().environment().synced)
@@ -83,6 +77,30 @@ TEST(WhatsNewRoute, TheMenuShowsTheNotesOnRequestAndRecordsNothing)
     QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<WhatsNewDialog>(); }));
     EXPECT_EQ(synced.keys(), recorded) << "the request records nothing";
+}
+
+// The notes that came by themselves are the one sheet: the menu's "What's New" asked while they are
+// up opens no second sheet, and closing them records the version as seen.
+TEST_F(WhatsNewRoute, TheMenuAskedWhileTheNotesAreUpOpensNoSecondSheet)
+{
+    ApplicationShell shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    WhatsNewDialog* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }));
+
+    ASSERT_NE(shell.statusBar(), nullptr);
+    status_menu_steps::trigger(*shell.statusBar(), { u"What's New"_s });
+    QCoreApplication::processEvents();
+    const QList<WhatsNewDialog*> sheets = main->window()->findChildren<WhatsNewDialog*>();
+    ASSERT_EQ(sheets.size(), 1) << "one sheet at a time";
+    EXPECT_EQ(sheets.first(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<WhatsNewDialog>(); }));
+    SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
+    EXPECT_EQ(synced.stringValue(u"WhatsNewKit.11.8106.0"_s), u"11.8106.0")
+        << "the sheet shown was the one that records";
 }
 
 } // namespace corvane::ui::whats_new_route_test

@@ -139,8 +139,11 @@ void BoardingSeeInActionNF::refresh()
             layout->setContentsMargins(4, 8, 4, 8);
             layout->setSpacing(10);
             layout->addWidget(new SymbolView(icon, 14, onboardingColor(AssetColor::activeIconLumeno())));
-            auto* label = onboardingLabel(text, 13, QFont::Normal, demo::primaryText());
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            // A long file or site name wraps in the narrow column rather than being cut at its edge;
+            // at the column's known width (less its card's, list's and row's margins, the symbol and
+            // the gap) each row is as tall as its lines.
+            auto* label = onboardingLabel(text, 13, QFont::Normal, demo::primaryText(), true);
+            label->setFixedWidth(280 - 2 * 20 - 2 * 12 - 2 * 4 - 14 - 10);
             layout->addWidget(label, 1);
             m_rows->insertWidget(m_rows->count() - 1, row);
             m_labels << label;
