@@ -396,7 +396,8 @@ const std::array<Profile, languageCount>& profiles()
             true,
             wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne maison "
                     u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
-                    u"grossiste"),
+                    u"grossiste librairie boulangerie pâtisserie boucherie fromagerie épicerie pharmacie paroisse "
+                    u"brasserie auberge boutique magasin fleuriste"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -418,7 +419,8 @@ const std::array<Profile, languageCount>& profiles()
             true,
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
                     u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
-                    u"mayorista"),
+                    u"mayorista librería panadería pastelería carnicería frutería ferretería farmacia parroquia "
+                    u"tienda cafetería bodega"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -511,7 +513,10 @@ const WordSet& organizationHeads()
         u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
         u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares "
         // Nurseries, and the trades Spanish names its shops by before their owner ("Electrodomésticos Lorca").
-        u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos");
+        u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos "
+        // The estate a Spanish wedding is held at, the grocer's and the state primary school ("Finca El Olivar",
+        // "Ultramarinos Casa Julia", "CEIP Los Almendros").
+        u"finca ultramarinos ceip");
     return set;
 }
 
@@ -1576,6 +1581,12 @@ private:
     bool actsAsAFirm(qsizetype from, qsizetype to) const
     {
         const Word& last = m_words[to - 1];
+        // "I've refunded", "We'll bill": a pronoun and its verb, which no firm's name is.
+        static const Endings contractions { u"'ve"_qs, u"’ve"_qs, u"'ll"_qs, u"’ll"_qs, u"'re"_qs, u"’re"_qs, u"'d"_qs,
+            u"’d"_qs, u"'m"_qs, u"’m"_qs };
+        if (contractions.any(lower(m_words[from]))) {
+            return false;
+        }
         const auto next = [this](qsizetype k) -> const Word* {
             return k + 1 < m_words.size() && !m_words[k + 1].capitalised
                     && m_words[k + 1].start - m_words[k].writtenEnd == 1
@@ -1624,10 +1635,172 @@ private:
         static const WordSet openers = wordSet(u"les la le los las el the");
         const Word& article = m_words[k];
         const Word& cue = m_words[k - 1];
+        if (m_profile == &profiles()[english] && article.capitalised && lower(article) == u"the" && theOpensName(k)) {
+            return true;
+        }
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
             && (m_profile->organizationCues.contains(key(cue))
                 || m_profile->organizationPrepositions.contains(key(cue)))
             && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
+    }
+
+    /// "The Velvet Pylons play The Cellar Bar", "Venue: The Old Corn Exchange", "Menu at The Hare & Hound": English
+    /// writes "the" with a capital inside a sentence only as the first word of a name, a band's, a pub's or a venue's;
+    /// after a label's colon, where any sentence may start, only before two capitalised words or more. A heading gives
+    /// every word its capital, unless its small words keep theirs; a team ("Regards, The Finance Team"), a firm's thing
+    /// ("The Dyson") and what a quotation names stay apart.
+    bool theOpensName(qsizetype k) const
+    {
+        const Word& article = m_words[k];
+        qsizetype end = k + 1;
+        while (end < m_words.size() && continues(end)) {
+            ++end;
+        }
+        if (end == k + 1 || isStop(m_words[k + 1]) || m_words[end - 1].possessive || namesATeam(k + 1, end)) {
+            return false;
+        }
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, article.start - m_words[k - 1].writtenEnd);
+        const bool afterColon = article.sentenceStart && gap.contains(u':') && !gap.contains(u'\n');
+        if (article.sentenceStart ? !afterColon || end - k < 3 : m_words[k - 1].capitalised && !commaBefore(k)) {
+            return false;
+        }
+        if (end - k == 2 && m_lexicon.organizations.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
+    }
+
+    /// Whether the names listed from word `k` on, each after a comma or "and", are then said to be rooms: "Rose, Daisy
+    /// and Heather are the meeting rooms", "Turing is the small room".
+    bool saidToBeRooms(qsizetype k) const
+    {
+        if (m_profile != &profiles()[english]) {
+            return false;
+        }
+        while (k + 1 < m_words.size() && m_words[k + 1].capitalised
+            && (commaBefore(k + 1) || (lower(m_words[k]) == u"and" && !m_words[k].capitalised))) {
+            k += commaBefore(k + 1) ? 1 : 2;
+            while (k < m_words.size() && k > 0 && m_words[k].capitalised && continues(k)) {
+                ++k;
+            }
+        }
+        if (k < m_words.size() && lower(m_words[k]) == u"and" && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
+            k += 2;
+        }
+        // "are in the meeting room" is where people are; "are the meeting rooms" what the names are.
+        static const WordSet being = wordSet(u"is are");
+        if (k + 1 >= m_words.size() || !being.contains(key(m_words[k]))
+            || !m_profile->determiners.contains(key(m_words[k + 1]))) {
+            return false;
+        }
+        static const WordSet rooms = wordSet(u"room rooms");
+        for (qsizetype r = k + 1; r < m_words.size() && r <= k + 6 && !m_words[r].sentenceStart; ++r) {
+            if (rooms.contains(key(m_words[r]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether word `k` stands on a line a shopping list's label opens, after the label's colon.
+    bool onShoppingList(qsizetype k) const
+    {
+        // Asked of every name found: only an item, after the label's colon, a comma or a conjunction, is looked for.
+        static const WordSet joining = wordSet(u"and und et y e");
+        const qsizetype gapStart = k > 0 ? m_words[k - 1].writtenEnd : 0;
+        const bool item = commaBefore(k)
+            || (k > 0 && !m_words[k - 1].capitalised && joining.contains(key(m_words[k - 1])))
+            || indexOfChar(QStringView(m_text).first(m_words[k].start), u':', gapStart) >= 0;
+        if (!item) {
+            return false;
+        }
+        // A list is a line of a few hundred characters at most: the walk back to its start stops there, so that
+        // long text without line breaks costs nothing more.
+        const qsizetype start = m_words[k].start;
+        qsizetype lineStart = start;
+        while (lineStart > 0 && m_text[lineStart - 1] != u'\n' && start - lineStart < 300) {
+            --lineStart;
+        }
+        if (lineStart > 0 && m_text[lineStart - 1] != u'\n') {
+            return false;
+        }
+        const qsizetype colon
+            = indexOfChar(QStringView(m_text).first(std::min(start, lineStart + 25)), u':', lineStart);
+        if (colon < 0) {
+            return false;
+        }
+        static const QStringList labels
+            = { u"shopping"_qs, u"shopping list"_qs, u"einkaufszettel"_qs, u"einkaufsliste"_qs, u"liste de courses"_qs,
+                  u"courses"_qs, u"lista de la compra"_qs, u"lista de compras"_qs };
+        return labels.contains(QStringView(m_text).sliced(lineStart, colon - lineStart).trimmed().toString().toLower());
+    }
+
+    /// Whether word `k` follows, at most two words on, the words a mail program opens its signing line with.
+    bool sentFromDevice(qsizetype k) const
+    {
+        static const WordSet sent = wordSet(u"sent envoyé enviado gesendet");
+        static const WordSet from = wordSet(u"from de desde von");
+        static const WordSet devices = wordSet(u"my mon ma mi meinem meiner");
+        qsizetype at = k - 1;
+        if (at >= 0 && devices.contains(key(m_words[at]))) {
+            --at;
+        }
+        return at >= 1 && from.contains(key(m_words[at])) && sent.contains(key(m_words[at - 1]))
+            && m_words[at - 1].capitalised && opensLine(at - 1);
+    }
+
+    /// Whether a colon follows word `k - 1`, blanks aside: the run before it is a label's.
+    bool labelEndsAt(qsizetype k) const
+    {
+        qsizetype at = m_words[k - 1].writtenEnd;
+        while (at < m_text.size() && (m_text[at] == u' ' || m_text[at] == u'\u00a0' || m_text[at] == u'\u202f')) {
+            ++at;
+        }
+        return at < m_text.size() && m_text[at] == u':';
+    }
+
+    /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
+    /// seven letters or more: "Settings", "Blankets", "Matemáticas".
+    bool pluralOfCommonWord(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        if (word.size() < 7 || !word.endsWith(u's')
+            || !commonWordsOnly(qsizetype(&w - m_words.begin()), qsizetype(&w - m_words.begin()) + 1)) {
+            return false;
+        }
+        static const std::array<quint8, languageCount> common = { englishWord, germanWord, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_profile - profiles().data())];
+        return (WordDictionary::shipped().spellings(word.chopped(1)) & wanted)
+            || (m_profile == &profiles()[spanish] && spanishForm(word));
+    }
+
+    /// Whether word `k` stands in an item a count and a multiplication sign open ("2 × Chunky in Storm"), up to the
+    /// comma, colon or line break before it.
+    bool countedItem(qsizetype k) const
+    {
+        const qsizetype start = m_words[k].start;
+        qsizetype at = start;
+        // An item is short: the walk back to its start stops after a few words.
+        while (at > 0 && start - at < 40 && !QStringView(u",;:.!?\n").contains(m_text[at - 1])) {
+            --at;
+        }
+        if (at > 0 && !QStringView(u",;:.!?\n").contains(m_text[at - 1])) {
+            return false;
+        }
+        while (at < start && m_text[at].isSpace()) {
+            ++at;
+        }
+        qsizetype digits = at;
+        while (digits < start && m_text[digits].isDigit()) {
+            ++digits;
+        }
+        if (digits == at || digits + 2 >= start) {
+            return false;
+        }
+        qsizetype sign = digits < start && m_text[digits] == u' ' ? digits + 1 : digits;
+        return (m_text[sign] == u'×' || ((m_text[sign] == u'x' || m_text[sign] == u'X') && sign > digits))
+            && m_text[sign + 1] == u' ';
     }
 
     /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a
@@ -1699,7 +1872,7 @@ private:
     /// firm, practice, school, club and charity office text names by a place or an owner before what they do. The
     /// same words close what a department or a heading is called ("Customer Care", "Upcoming Events", "the Tennis
     /// Club"), so a common word of the language alone before them names nobody's firm.
-    bool closesSmallFirm(qsizetype from, qsizetype to) const
+    static const WordSet& smallFirmKinds()
     {
         static const WordSet kinds = wordSet(
             // Practices of the health and care trades.
@@ -1720,9 +1893,19 @@ private:
             u"Laundry Electronics Computers Printers Glass Solar Renewables Developments Property Apparel Clothing "
             u"Textiles Furniture Carpets Windows Bathrooms Timber Steel Metals Vineyard Distillers Collective "
             u"Outdoor Outdoors "
+            // Printers, studios, makers and the trades of a high street, and the societies a street or a hobby has.
+            u"Press Print Printing Prints Studio Hosting Hub Flowers Yarns Wools Crafts Parcels Cycles Bikes Books "
+            u"Records Photography Bistro Café Cafe Coffee Canteen Cellars Wines Ales Guesthouse Hostel Society "
+            u"Association Playgroup Clinic Pets Aquatics Butchery Gifts Boutique Emporium Outfitters Merchants Beauty "
+            u"Nails Hairdressers Glazing Scaffolding Tiling Flooring Upholstery Cleaning Gardening Coaches Skips "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball");
-        if (!m_profile->capitalsMarkNames || to - from < 2 || !kinds.contains(m_words[to - 1].text)) {
+        return kinds;
+    }
+
+    bool closesSmallFirm(qsizetype from, qsizetype to) const
+    {
+        if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
             return false;
         }
         // "Anna Care", "Tom Cars": a given name before one such word is someone's name and the surname it also is.
@@ -1731,7 +1914,21 @@ private:
         if (to - from == 2 && l.given.contains(first) && !l.givenWords.contains(first)) {
             return false;
         }
-        return !commonWordsOnly(from, to - 1);
+        if (!commonWordsOnly(from, to - 1)) {
+            return true;
+        }
+        // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
+        // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club"); so does
+        // one word where an order comes from it or one calls it ("call Harbour Print", "from Hedgerow Yarns").
+        static const WordSet contacted
+            = wordSet(u"from call called calling ring rang phone phoned email emailed contact contacted");
+        const bool afterArticle
+            = from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1]));
+        if (to - from == 2) {
+            return m_profile == &profiles()[english] && from > 0 && !m_words[from - 1].capitalised
+                && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
+        }
+        return !departments().contains(first) && !afterArticle;
     }
 
     /// "Frutas Frescas", "Autos Usados", "Estudio Preliminar": a Spanish trade before an adjective names the goods or
@@ -2067,6 +2264,15 @@ private:
             out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
             return j + 1;
         }
+        // "Kaya's Barbers", "Dunmore's Bakehouse": a name in the possessive before the kind of a small firm is the
+        // firm's name, in English.
+        if (m_profile == &profiles()[english] && j < m_words.size() && m_words[j - 1].possessive
+            && m_words[j].capitalised && m_words[j].start - m_words[j - 1].writtenEnd == 1
+            && m_text[m_words[j - 1].writtenEnd] == u' ' && smallFirmKinds().contains(m_words[j].text)
+            && !m_lexicon.neverNames.contains(key(m_words[i]))) {
+            out.append({ m_words[i].start, m_words[j].end, { { NameTag::organizationName, 0.8 } } });
+            return j + 1;
+        }
         // Legal forms written in lower case close a name too ("Harbour Foods plc").
         if (j < m_words.size() && !m_words[j].capitalised && isSuffix(m_words[j])
             && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
@@ -2268,8 +2474,13 @@ private:
                 afterDeterminer = false;
                 break;
             }
+            // "Devis Plomberie Gauthier :", "Factura Reformas Jiménez:": a document's common word opens the label
+            // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
+            const bool documentWord = m_profile->capitalsMarkNames && m_profile != &profiles()[english]
+                && w.sentenceStart && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1)
+                && labelEndsAt(j);
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
-                || wish || role || m_profile->determiners.contains(key(w)) || question
+                || wish || role || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
@@ -2436,6 +2647,12 @@ private:
             while (j < m_words.size() && continues(j)) {
                 ++j;
             }
+        }
+        // "Lowther Road Allotment Society AGM": the letters of the meeting a club holds are no part of its name.
+        static const WordSet meetings = wordSet(u"agm egm");
+        if (m_profile->capitalsMarkNames && j - from >= 3 && isAcronym(m_words[j - 1])
+            && meetings.contains(key(m_words[j - 1])) && endsWithSuffix(from, j - 1)) {
+            --j;
         }
         const qsizetype n = j - from;
         const Word& first = m_words[from];
@@ -2730,7 +2947,8 @@ private:
                 hypotheses = { { NameTag::personalName, sentenceStart ? 0.78 : 0.86 } };
             }
         } else if (n <= 3 && unknownWords && m_profile->capitalsMarkNames && !isAcronym(first) && !isStop(first)
-            && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && actsAsAFirm(from, j)) {
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !commonWordsOnly(from, j)
+            && actsAsAFirm(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n <= 2 && startsClause(from) && unknownWords && !first.possessive && !last.possessive
             && noCommonWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
@@ -2819,7 +3037,9 @@ private:
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
-            && !atAnEvent(from)) {
+            && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
+            // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
+            // "at Mum's" are a word of the language, an event and a home.
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 2 && !sentenceStart && unknownWords && !afterDeterminer && from > 0
             && (m_profile->personCues.contains(key(m_words[from - 1])) || (afterGreeting && !namesATeam(from, j)))
@@ -2856,7 +3076,10 @@ private:
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
-            && !pronouns().contains(key(first))) {
+            && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))) {
+            // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
+            // common word of the language names a screen, a dish or a subject there; towns named like words ("from
+            // Bury", "à Tulle") are seldom plurals.
             // An unknown capitalised word after "in", "à", "en": most often a place; "in Preferences", "to
             // Integrations", "en Configuración" are a screen's labels, whose endings no town has.
             hypotheses = { { NameTag::placeName, n <= 2 ? 0.77 : 0.7 }, { NameTag::organizationName, 0.5 } };
@@ -2913,6 +3136,15 @@ private:
         // A button's label reads like a sentence: "the button says Continue to Checkout".
         static const WordSet clicks = wordSet(u"click clic cliquez klicken tap tippen pulse pulsa press button "
                                               u"buttons bouton botón knopf schaltfläche");
+        // "the Quartermaster module in Ledgerly", "l'onglet Export dans Quorbix": a program's part lies in the program;
+        // "the training module runs in Leeds" is held somewhere.
+        static const WordSet parts = wordSet(u"module modules plugin plugins widget widgets tab tabs toggle onglet "
+                                             u"módulo pestaña modul");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 2
+            && m_profile->placePrepositions.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
+            && parts.contains(key(m_words[from - 2]))) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from > 0
             && m_profile->placePrepositions.contains(key(m_words[from - 1]))) {
             for (qsizetype back = from - 2; back >= 0 && back >= from - 6; --back) {
@@ -2921,6 +3153,45 @@ private:
                     break;
                 }
             }
+        }
+        // "Sent from Outlook for Android", "Enviado desde mi Galaxy", "Envoyé de mon iPad": the line a mail program
+        // signs a message with names the program or the device.
+        if (!hypotheses.isEmpty() && sentFromDevice(from)) {
+            hypotheses.clear();
+        }
+        // "Jaffa Cakes", "Tunnock Teacakes": a word before a food's word with its capital names the food, where the
+        // word is no given name and the food's word no surname ("Charles Lamb", "Tom Baker").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && !afterGreeting && foods().contains(key(last)) && !l.family.contains(key(last))
+            && !l.given.contains(key(first))) {
+            hypotheses.clear();
+        }
+        // "Einkaufszettel: Nutella, Haribo, Maggi", "Liste de courses : Banania, Ricoré": a shopping list holds goods.
+        if (!hypotheses.isEmpty() && onShoppingList(from)) {
+            hypotheses.clear();
+        }
+        // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
+        // bottle or a packet holds is goods, whoever or wherever they are named after.
+        static const WordSet containers
+            = wordSet(u"jar jars tin tins bottle bottles packet packets box boxes bag bags "
+                      u"carton cartons tub tubs cup cups glass glasses pint pints bouteille "
+                      u"bouteilles verre verres tasse boîte paquet sachet botella botellas "
+                      u"vaso vasos taza tarro lata latas bote");
+        static const WordSet ofGoods = wordSet(u"of de d");
+        if (!hypotheses.isEmpty() && !first.possessive && !last.possessive && from >= 2 && !afterTitle
+            && !m_words[from - 1].capitalised && ofGoods.contains(key(m_words[from - 1]))
+            && !m_words[from - 2].capitalised && containers.contains(key(m_words[from - 2]))) {
+            hypotheses.clear();
+        }
+        // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
+        // goods, whatever they are named after.
+        if (!hypotheses.isEmpty() && countedItem(from)) {
+            hypotheses.clear();
+        }
+        // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1 && !afterTitle
+            && !afterGreeting && first.text.size() >= 3 && isAcronym(first)) {
+            hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && uploadedTo(from, j, hypotheses.first().tag)) {
             hypotheses.clear();
@@ -2940,6 +3211,19 @@ private:
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from >= 1
             && carriedWith.contains(key(m_words[from - 1])) && (l.organizations.contains(joined) || isAcronym(first))
             && shippedBy(from)) {
+            hypotheses.clear();
+        }
+        // "dispatched with Royal Mail Tracked 48", "enviado por Correos Express": a carrier's service, named by the
+        // carrier and its tier, is what a parcel goes by, no one's name.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && n >= 2 && !afterTitle
+            && from >= 1 && carriedWith.contains(key(m_words[from - 1])) && shippedBy(from)
+            && (l.organizations.contains(key(first)) || commonWordsOnly(j - 1, j))) {
+            hypotheses.clear();
+        }
+        // "Royal Mail Tracked 48", "Pro Plus 2": a run that ends in a word of the language before a number is a
+        // product's or a plan's tier; "Amber Hughes 2 weeks ago" ends in a surname.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
+            && !afterGreeting && nextIsNumber(j - 1) && !last.possessive && commonWordsOnly(j - 1, j)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle
@@ -2989,6 +3273,20 @@ private:
             && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
+        // "Gruppe Volleyball Mittwoch", "Grupo Pádel Martes", "Groupe Foot du jeudi": a group named by the day it meets
+        // on is a chat's or a class's, no firm.
+        static const WordSet weekdays = wordSet(u"monday tuesday wednesday thursday friday saturday sunday montag "
+                                                u"dienstag mittwoch donnerstag freitag samstag sonntag lundi mardi "
+                                                u"mercredi jeudi vendredi samedi dimanche lunes martes miércoles "
+                                                u"jueves viernes sábado domingo");
+        // "du jeudi", "del martes"; "firmamos con Talleres Ibarluce Hermanos el lunes" names when, not whose day.
+        static const WordSet ofADay = wordSet(u"of du de del vom von");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
+            && (weekdays.contains(key(last))
+                || (j + 1 < m_words.size() && !m_words[j].capitalised && ofADay.contains(key(m_words[j]))
+                    && weekdays.contains(key(m_words[j + 1]))))) {
+            hypotheses.clear();
+        }
         // "au Monoprix", "el Mercadona", "la Roomba": French and Spanish give a shop, a brand's thing or a room an
         // article, which people and towns go without; the countries and regions that take one are the lists' places,
         // and an institution has its kind in its name ("el Hospital Comarcal").
@@ -3009,8 +3307,8 @@ private:
         }
         // "My daughter goes to St Aldhelm's and loves it": a saint's name in the possessive that owns nothing after it
         // is the school, the church or the hospital named after the saint, and the possessive is its name's.
-        const bool saintsInstitution = !hypotheses.isEmpty() && m_profile == &profiles()[english] && n == 2
-            && !afterTitle && saints.contains(key(first)) && last.possessive && !l.places.contains(joined)
+        const bool saintsInstitution = m_profile == &profiles()[english] && n == 2 && !afterTitle
+            && saints.contains(key(first)) && last.possessive && !l.places.contains(joined)
             && (ownsNothing(j - 1) || last.writtenEnd == m_text.size()
                 || QStringView(u".,;:!?)").contains(m_text[last.writtenEnd]));
         if (saintsInstitution) {
@@ -3063,8 +3361,8 @@ private:
             hypotheses.clear();
         }
         // "Salle Rhône réservée", "la sala Guadalquivir", "die Sitzung im Raum Elbe": meeting rooms are named after
-        // rivers, towns and people.
-        if (!hypotheses.isEmpty() && !afterTitle && namesARoom(from)) {
+        // rivers, towns and people; "Rose, Daisy and Heather are the three meeting rooms" says so after them.
+        if (!hypotheses.isEmpty() && !afterTitle && (namesARoom(from) || saidToBeRooms(j))) {
             hypotheses.clear();
         }
         // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.
@@ -5655,7 +5953,8 @@ private:
             u"chicken pork lamb duck salmon eggs egg peach pears pear apple apples muffin muffins pancakes crêpe "
             u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
             u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
-            u"schnitzel brot");
+            u"schnitzel brot salad salads sandwich sandwiches slice slices potato potatoes beans soup jam "
+            u"marmalade coca roscón turrón rhum chocolat citron miel amandes pommes");
         return set;
     }
 
@@ -5680,6 +5979,11 @@ private:
             return true;
         }
         if (foodFollows(to)) {
+            return true;
+        }
+        // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".
+        if (to + 1 < m_words.size() && (lower(m_words[to]) == u"au" || lower(m_words[to]) == u"aux")
+            && m_words[to].start - m_words[to - 1].writtenEnd == 1 && foodFollows(to + 1)) {
             return true;
         }
         if (from < 1) {

@@ -196,6 +196,11 @@ Measurement measure(const QList<Sentence>& corpus, bool listMistakes = false)
                 && std::all_of(found.begin(), found.end(),
                     [&](const DetectedPIIEntity& e) { return !overlaps(e) || e.type == PIIEntityType::currency; });
             m.lookalikesFlaggedAsMoney += onlyAsMoney ? 1 : 0;
+            if (flagged && listMistakes) {
+                const auto e = std::find_if(found.begin(), found.end(), overlaps);
+                std::printf("  look-alike «%s» flagged as %s «%s» in: %s\n", qPrintable(l.text),
+                    qPrintable(rawValue(e->type)), qPrintable(e->text), qPrintable(s.text));
+            }
         }
     }
     return m;
@@ -940,7 +945,10 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
 // Firms, practices, clubs and schools no list knows, found by how office text names them: by a name before what they do
 // or play, after the kind one has and a comma, with the article a French or Spanish kind, "chez" or an English "at"
 // leaves them, behind the kind French, Spanish and German put first, by a saint in the possessive, or by what only a
-// firm does (bills, has prices, is joined). Beside each, what stays no firm: a department or a heading of common words,
+// firm does (bills, has prices, is joined); printers, florists and nurseries named with words of the language, a name
+// in the possessive before a trade, and bands, pubs and venues by the capital "The" that opens them inside a sentence.
+// Beside each, what stays no firm: a department or a heading of common words, a chat group named by its weekday, a
+// home after "at", a pronoun with its verb, a sentence after a label, a team that signs, a firm's product,
 // someone's name, a town, a carrier a parcel goes with, a German adjective before a service, a car someone owns or that
 // is charging where it stands, a program that keeps skipping, a platform a shop is hosted on, a shop where goods are on
 // offer, and two names a conjunction and an article join.
@@ -971,6 +979,8 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Club Balonmano Tordesillas"_qs } },
         { u"My son goes to St Aldric's and loves it; we drove to St Ives.",
             { u"organization:St Aldric's"_qs, u"place:St Ives"_qs } },
+        { u"The ceremony is at St Wendreda's, then drinks at St Ives.",
+            { u"organization:St Wendreda's"_qs, u"place:St Ives"_qs } },
         { u"Quorvex invoiced us twice, and Brenlow raised its prices again.",
             { u"organization:Quorvex"_qs, u"organization:Brenlow"_qs } },
         { u"She joined Tarnwell in 2021 and joined Procurement last year.", { u"organization:Tarnwell"_qs } },
@@ -988,6 +998,44 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Chez Vertbois, on a signé le contrat hier.", { u"organization:Vertbois"_qs } },
         { u"The Tesla in the visitor bay has been charging since noon. Tesla hired two engineers.",
             { u"organization:Tesla"_qs } },
+        // Printers, florists and nurseries, named by words of the language too where two stand before the kind; the
+        // kind after an article stays a club's or a page's.
+        { u"Call Copperwick Press about the flyers; invoices go to Wild Thistle Flowers, and the Tennis Club pays.",
+            { u"organization:Copperwick Press"_qs, u"organization:Wild Thistle Flowers"_qs } },
+        { u"The invoice from Bright Meadow Nursery came, and Customer Care replied.",
+            { u"organization:Bright Meadow Nursery"_qs } },
+        // One word of the language before the kind names a firm one calls or orders from; a department one calls and a
+        // page one sees stay.
+        { u"Please call Quarry Print about the banners, then call Customer Care.",
+            { u"organization:Quarry Print"_qs } },
+        { u"The wool came from Bramble Yarns; see Upcoming Events for the fair.",
+            { u"organization:Bramble Yarns"_qs } },
+        { u"Marsh Road Allotment Society AGM: Monday at seven; the AGM of Quillby Rowing Club follows.",
+            { u"organization:Marsh Road Allotment Society"_qs, u"organization:Quillby Rowing Club"_qs } },
+        { u"I had my hair cut at Okafor's Barbers; Okafor's van was outside.",
+            { u"organization:Okafor's Barbers"_qs, u"person:Okafor"_qs } },
+        // A capital "The" inside a sentence, or after a label before a name of several words, opens a band's, a pub's
+        // or a venue's name; a sentence after a label, a team that signs, a firm's product and a heading do not.
+        { u"Tickets are out: The Lantern Moths play The Boathouse Tavern on Friday.",
+            { u"organization:The Lantern Moths"_qs, u"organization:The Boathouse Tavern"_qs } },
+        { u"Venue: The Drowned Lamb, Bridge Street.", { u"organization:The Drowned Lamb"_qs } },
+        { u"Venue: The hall is booked. Kind regards, The Events Team", {} },
+        { u"Review: The Dyson is loud.\nNotes From The Quarterly Review", {} },
+        // The kinds French and Spanish name a shop, a school or an estate by before its name.
+        { u"Je travaille à la librairie Les Mots Passants depuis mai.", { u"organization:Les Mots Passants"_qs } },
+        { u"Trabajo en la panadería La Espiga Dorada; el banquete es en la Finca Los Almendros, en Ronda.",
+            { u"organization:La Espiga Dorada"_qs, u"organization:Finca Los Almendros"_qs, u"place:Ronda"_qs } },
+        { u"Compramos el jamón en Ultramarinos Quiroga; la circular del CEIP Virgen del Mar llegó ayer.",
+            { u"organization:Ultramarinos Quiroga"_qs, u"organization:CEIP Virgen del Mar"_qs } },
+        { u"Devis Menuiserie Quillet : pose des fenêtres.", { u"organization:Menuiserie Quillet"_qs } },
+        // A group named by the day it meets on is a chat's; a word of the language after "at" is a home or an event;
+        // a pronoun and its verb bill nobody.
+        { u"Gruppe Tischtennis Montag: wer hat Zeit?", {} },
+        { u"Groupe Rando du samedi : qui conduit ?", {} },
+        { u"Grupo Running Jueves: ¿quién viene? Firmamos con Talleres Quiroga Hermanos el lunes.",
+            { u"organization:Talleres Quiroga Hermanos"_qs } },
+        { u"Drinks are at Mum's after the match; the keys are at Quorvane.", { u"organization:Quorvane"_qs } },
+        { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
     });
 }
 
@@ -1063,15 +1111,18 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
     });
 }
 
-// Office text names its meeting rooms after rivers and towns, greets everyone with a pronoun after "à" or "a", gives a
-// role, a carrier's letters and a character its capitals, sets type in fonts, names the shops people run by their
-// trade, and the firms by the service that closes their name; a firm's program is what its licences, sets, passwords
-// and files belong to, a title before a plain English word names a drink or a character (and a name after one before a
-// food's word its maker), a town or a name beside a food's word names a dish, a maker or a town that is parked, runs or
-// will not start names a car or a machine, a full name in the possessive that owns nothing after it names a drink or a
-// shop, a cottage or a farm names a house, and a lone name after a French or Spanish article a shop or a thing, where
-// countries and institutions keep theirs, as a firm is its shop where goods are to be had. Beside each, the town, the
-// person, the firm and the shop of the same shape.
+// Office text names its meeting rooms after rivers, towns and given names (and says so after them), greets everyone
+// with a pronoun after "à" or "a", gives a role, a carrier's letters and a character its capitals, sets type in fonts,
+// names the shops people run by their trade, and the firms by the service that closes their name; a firm's program is
+// what its licences, sets, passwords and files belong to, a title before a plain English word names a drink or a
+// character (and a name after one before a food's word its maker), a town or a name beside a food's word names a dish,
+// a maker or a town that is parked, runs or will not start names a car or a machine, a full name in the possessive that
+// owns nothing after it names a drink or a shop, a cottage or a farm names a house, and a lone name after a French or
+// Spanish article a shop or a thing, where countries and institutions keep theirs, as a firm is its shop where goods
+// are to be had; the goods an order counts or a jar holds, a tax's capitals, a shopping list's brands, a salad named
+// after someone, a screen named by a plural after "in", a diary's heading before its date, a carrier's service with its
+// tier, a mail program's signing line, the program a module lies in and a food named with its capital are no one and
+// nowhere. Beside each, the town, the person, the firm and the shop of the same shape.
 TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
@@ -1080,6 +1131,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
         { u"You will sit next to Callum in the Severn room.", { u"person:Callum"_qs } },
+        { u"Ask for the key: Hazel, Rowan and Juniper are the meeting rooms upstairs.", {} },
+        { u"Ask Hazel and Rowan, who are in the meeting room.", { u"person:Hazel"_qs, u"person:Rowan"_qs } },
         { u"Send the parcel to the Leeds office.", { u"place:Leeds"_qs } },
         { u"Our desks are in Building B; the depot is in Zone 4 near Luton.", { u"place:Luton"_qs } },
         { u"Rellena el formulario en Quorbix y entrégalo en Cádiz.", { u"place:Cádiz"_qs } },
@@ -1155,6 +1208,42 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Jade"_qs, u"organization:Brackwell Creative"_qs, u"organization:Nova Digital"_qs } },
         { u"Summer Launch Planning: Budget, Venue", {} },
         { u"Anna Schmidt: the numbers are in.", { u"person:Anna Schmidt"_qs } },
+        // What an order counts is goods, named after people and colours as they may be; the same names elsewhere are
+        // people.
+        { u"Order 5521: 2 × Daisy mugs, 1 × Oscar tote bag in Heather.", {} },
+        { u"Ask Daisy to pack the mugs for Oscar.", { u"person:Daisy"_qs, u"person:Oscar"_qs } },
+        // What a jar or a bottle holds is goods; the region a wine is from stays a place.
+        { u"We bought a jar of Tiptree and a bottle of Rioja for Tom.", { u"person:Tom"_qs } },
+        { u"We drove to Rioja for the wine.", { u"place:Rioja"_qs } },
+        // A shopping list holds goods, a brand named like someone among them; who writes one is someone.
+        { u"Einkaufszettel: Nutella, Knorr, Tilda, Milch.", {} },
+        { u"Liste de courses : Ricoré, Lustucru, Suzi, lait.", {} },
+        { u"Tilda schreibt den Einkaufszettel: Milch, Brot.", { u"person:Tilda"_qs } },
+        // A tax's capitals spell a given name; the name written as names are stays someone's.
+        { u"El precio es 30 € más IVA.", {} },
+        { u"Iva is covering the desk today.", { u"person:Iva"_qs } },
+        { u"We ordered a Waldorf salad and Jersey potatoes.", {} },
+        { u"Caesar brought the salad.", { u"person:Caesar"_qs } },
+        { u"Au menu : Charlotte aux pommes, puis Savarin au rhum.", {} },
+        { u"Charlotte arrive au bureau demain.", { u"person:Charlotte"_qs } },
+        { u"Para la fiesta: Roscón de Reyes y Coca de Sant Joan. Reyes Ortega trae el roscón.",
+            { u"person:Reyes Ortega"_qs } },
+        // A screen named by a plural after "in"; a diary's heading word before its date.
+        { u"Save it in Bookmarks; we moved to Hastings.", { u"place:Hastings"_qs } },
+        { u"Journal, 4 juin : pluie toute la journée.", { u"date:4 juin"_qs } },
+        { u"Diario, 3 de marzo: lluvia.", { u"date:3 de marzo"_qs } },
+        { u"Vierzon, 4 juin : pluie toute la journée.", { u"place:Vierzon"_qs, u"date:4 juin"_qs } },
+        // A program's part lies in the program; a course's part is held in a town.
+        { u"The Exports module in Quorbix is slow; the training module runs in Leeds.", { u"place:Leeds"_qs } },
+        // The line a mail program signs with names the program; a town a parcel is sent from stays.
+        { u"Thanks, see you Monday.\nSent from Quillmail for Android", {} },
+        { u"The parcel was sent from Leeds.", { u"place:Leeds"_qs } },
+        // A food's word with its capital after a word that is no given name names the food.
+        { u"Jaffa Cakes for the stall; Charles Lamb brought them.", { u"person:Charles Lamb"_qs } },
+        // A carrier's service and its tier is what a parcel goes by; a town it goes by and a name before a count stay.
+        { u"The order was dispatched via Parcelforce Express 24, and the samples via Leeds.", { u"place:Leeds"_qs } },
+        { u"The order was dispatched with Hermes Standard 48, and Tamsin Hughes 2 days later.",
+            { u"person:Tamsin Hughes"_qs } },
     });
 }
 
