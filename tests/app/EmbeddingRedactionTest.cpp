@@ -182,7 +182,12 @@ protected:
         const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
         QStringList sent;
         for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
-            sent += inputsOf(*request);
+            // The brain's embedding health check may ask the service once while the run goes on; its probe
+            // is no chunk of the brain.
+            const QStringList inputs = inputsOf(*request);
+            if (inputs != QStringList { QStringLiteral("Hello world") }) {
+                sent += inputs;
+            }
         }
         return sent;
     }

@@ -392,18 +392,21 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // around them, more languages' given names were known and shops, dishes and machines were told from firms and
     // towns, at F2 0.967 with the same look-alikes once a general gazetteer's towns were known, and at F2 0.971 with
     // 4.8% once small firms, clubs and practices were also found by how they are named, and at F2 0.975 with the same
-    // look-alikes once its NHS number was scored as the record number its writer marks.
+    // look-alikes once its NHS number was scored as the record number its writer marks, and with 4.4% once a module or
+    // tab in a program was no longer taken for a place.
     EXPECT_GE(fourthOffice.overall().f2(), 0.97);
-    EXPECT_LE(fourthOffice.lookalikeRate(), 0.055);
-    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_LE(fourthOffice.lookalikeRate(), 0.05);
+    EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.949 with 5.2% once it was tuned on beside the others, and at F2 0.954 with 5.6% once a general gazetteer's
     // towns were known, at F2 0.960 once a name in the possessive before a kind of place was read as the place, and at
     // F2 0.966 once small firms, clubs and practices were also found by how they are named, and with 5.2% once a plural
-    // or abstract common word after a preposition was no longer taken for a town.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.96);
-    EXPECT_LE(fifthOffice.lookalikeRate(), 0.055);
-    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.055);
+    // or abstract common word after a preposition was no longer taken for a town, and at F2 0.981 with 3.3% once
+    // record numbers grouped like phones, yards and named houses on streets of no kind, carriers' services with their
+    // tier and brands on a shopping list were read.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.975);
+    EXPECT_LE(fifthOffice.lookalikeRate(), 0.04);
+    EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.04);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
     // (persons found 79.3%, firms 57.6%, places 80.6%), and at F2 0.828 with the same look-alikes once a general
     // gazetteer's towns, public birth records' given names and English villages by the word before their name were
@@ -412,24 +415,30 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // signature after a dash, whose message a line quotes, who is to do an action and whom one contacts were read as
     // people, and at F2 0.916 with 7.2% once small firms, clubs and practices were also found by how they are named,
     // and at F2 0.919 with 6.9% once whose birthday it is was read and a plural common word after a preposition was no
-    // longer taken for a town.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.915);
-    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.072);
+    // longer taken for a town, and at F2 0.939 with 4.7% once record numbers' labels, expiry months, streets named
+    // without a number, more trades closing a firm's name and goods counted in an order were read.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.93);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
     // at F2 0.813 once someone contacted was read as someone, and at F2 0.837 with the same look-alikes once small
     // firms, clubs and practices were also found by how they are named, and at F2 0.840 with 5.7% once a less common
-    // given name before its verb was read and a plural common word after a preposition was no longer taken for a town.
-    EXPECT_GE(validation.overall().f2(), 0.835);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.06);
+    // given name before its verb was read and a plural common word after a preposition was no longer taken for a town,
+    // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
+    // a mail program signs with were read.
+    EXPECT_GE(validation.overall().f2(), 0.85);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
     // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
-    // it is and who is to do what were read as people and plural common words after a preposition as no towns.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.865);
-    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.075);
-    EXPECT_GE(secondValidation.overall().f2(), 0.76);
-    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.09);
+    // it is and who is to do what were read as people and plural common words after a preposition as no towns; and at
+    // F2 0.941 with 2.5%, its twin at F2 0.803 with 6.2%, once record numbers, stays over days of a month and streets
+    // without a number were read, more kinds of small firm, venues opened by "The" and trades after a possessive were
+    // found, and goods counted in an order, food words and the contents of a jar were no longer taken for names.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.935);
+    EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.032);
+    EXPECT_GE(secondValidation.overall().f2(), 0.795);
+    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.07);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
