@@ -745,7 +745,7 @@ void ChatThreadOps::replayHistory(const BrainMessages& thread)
     }
     for (const MessageRow& row : chosen) {
         if (row.isReplayableAnswer()) {
-            api->appendToHistoryList(row.sendText, row.responseText);
+            api->appendToHistoryList(row.sendText, row.responseForModel());
         }
     }
 }

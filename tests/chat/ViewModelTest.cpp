@@ -1064,6 +1064,55 @@ TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
     EXPECT_EQ(row.fileArtifacts->size(), 1);
 }
 
+// The agent's progress blocks (time stamps, steps, brain and file names) are for the thinking
+// panel: the next question's history carries the answer alone, so neither the blocks nor a time
+// stamp turned into a placeholder leave, in the same session or after the thread is loaded again.
+TEST_F(ViewModelTest, TheNextQuestionSendsTheAgentsAnswerWithoutItsProgress)
+{
+    for (const bool reloaded : { false, true }) {
+        SCOPED_TRACE(reloaded ? "thread loaded again" : "same session");
+        // Each case in a thread of its own.
+        vm.reset();
+        threads.reset();
+        chatStore.reset();
+        SetUp();
+        server.on("POST", completionsPath, streamOf({ "On Saturday." }));
+        auto agent = std::make_shared<FakeAgent>();
+        agent->answer = { QStringLiteral(" The tanks are checked weekly.") };
+        services.agent = agent;
+        makeSession();
+        sendAndWait(QStringLiteral("Who checks the tanks?"), true);
+        ASSERT_TRUE(vm->messages().last().responseText.contains(QStringLiteral("<ThinkingJSON>")));
+        if (reloaded) {
+            const QUuid thread = *vm->currentUUID();
+            ASSERT_TRUE(threads->ops().save());
+            vm.reset();
+            threads.reset();
+            chatStore.reset();
+            SetUp();
+            makeSession();
+            threads->session().currentUUID = thread;
+            threads->ops().loadOldMessages();
+            ASSERT_TRUE(processEventsUntil([&] { return vm->messages().size() == 1; }));
+        }
+
+        const QString question = reloaded ? QStringLiteral("And after that?") : QStringLiteral("When is that?");
+        sendAndWait(question);
+        QString sent;
+        for (const auto& request : server.requestsTo("POST", completionsPath)) {
+            if (request.body.contains(question.toUtf8())) {
+                sent = QString::fromUtf8(request.body);
+            }
+        }
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_TRUE(sent.contains(QStringLiteral("The tanks are checked weekly."))) << sent.toStdString();
+        for (const char* progress : { "Thinking", "Searching", "timestamp", "DATE_" }) {
+            EXPECT_FALSE(sent.contains(QLatin1String(progress))) << progress << " in " << sent.toStdString();
+        }
+        vm.reset();
+    }
+}
+
 TEST_F(ViewModelTest, TheAgentAndTheRedactionScopeTellABrainNamedDefaultByItsId)
 {
     server.on("POST", completionsPath, streamOf({ "warm-up" }));
