@@ -925,6 +925,29 @@ TEST_F(ViewModelTest, EachThreadRedactsInItsOwnScope)
         QStringLiteral("Bob"));
 }
 
+// The chat list's composer starts a chat and sends its message at once, before the event loop
+// turns: the new chat is empty from the start, so the other thread's turns neither go with the
+// question nor make it a follow-up.
+TEST_F(ViewModelTest, AMessageSentAsTheNewChatStartsCarriesNoTurnOfTheThreadBefore)
+{
+    server.on("POST", completionsPath, streamOf({ "Noted." }));
+    makeSession();
+    sendAndWait(QStringLiteral("The tanks leak."));
+    ASSERT_EQ(vm->messages().size(), 1);
+
+    ASSERT_TRUE(threads->ops().startNewChat().ok());
+    EXPECT_TRUE(vm->messages().isEmpty());
+    sendAndWait(QStringLiteral("Plan the picnic."));
+
+    const auto requests = server.requestsTo("POST", completionsPath);
+    ASSERT_FALSE(requests.empty());
+    const QString body = QString::fromUtf8(requests.back().body);
+    EXPECT_TRUE(body.contains(QStringLiteral("Plan the picnic."))) << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("tanks"))) << body.toStdString();
+    ASSERT_EQ(vm->messages().size(), 1);
+    EXPECT_EQ(vm->messages().first().sendText, QStringLiteral("Plan the picnic."));
+}
+
 // A conversation's placeholders live only as long as its scope: turns are stored with the real
 // names and every send redacts the whole conversation again, so after a restart the numbering may
 // differ but each person still has one placeholder within a request and the answer names the right
