@@ -606,6 +606,12 @@ Result<BrainMessages> ChatThreadOps::startNewChat(std::optional<ModelPreference>
     Result<BrainMessages> created = createTheards(
         untitledThreadTitle, QUuid::createUuid(), m_session.currentModel, m_session.currentSystemMessage);
     if (created) {
+        // Empty at once, not on the queued load: a message sent right away (the chat list's
+        // composer does) must not go with the thread before's turns.
+        m_session.messages.clear();
+        if (ConversationProvider* answering = provider()) {
+            answering->deleteHistoryList();
+        }
         loadOldMessages();
     }
     return created;
@@ -745,7 +751,7 @@ void ChatThreadOps::replayHistory(const BrainMessages& thread)
     }
     for (const MessageRow& row : chosen) {
         if (row.isReplayableAnswer()) {
-            api->appendToHistoryList(row.sendText, row.responseText);
+            api->appendToHistoryList(row.sendText, row.responseForModel());
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Graphemes.h"
 #include "redaction/ProgramText.h"
+#include "text/ThinkingUpdate.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -193,12 +194,16 @@ MessageRow MessageRow::userTurn(QString text, QStringList taggedName, QDateTime 
 
 bool MessageRow::isReplayableAnswer() const
 {
-    return !isInteractingWithChatGPT && !wasStopped && !responseError && !responseText.trimmed().isEmpty();
+    // A reply that holds nothing but the agent's progress said nothing to the user.
+    return !isInteractingWithChatGPT && !wasStopped && !responseError && !responseForModel().trimmed().isEmpty();
 }
 
 QString MessageRow::responseForModel() const
 {
-    return programWords.isEmpty() ? responseText : programText::oursWherever(responseText, programWords);
+    // The progress blocks are the program's notes to its own thinking panel (time stamps, steps,
+    // brain and file names): the model gets the answer alone, so none of that is sent or redacted.
+    const QString answer = removeAllThinkingBlocks(responseText).trimmed();
+    return programWords.isEmpty() ? answer : programText::oursWherever(answer, programWords);
 }
 
 void MessageRow::setContexts(QStringList passages)

@@ -92,8 +92,9 @@ struct MessageRow
     /// Whether the turn goes back to a model as a question and its answer: only a reply that
     /// finished and has text. A stopped, failed, empty or still-arriving reply is not an answer.
     bool isReplayableAnswer() const;
-    /// The reply as it goes back to a model: the program's words in it (`programWords`) marked as
-    /// the program's, so redaction rewrites only the rest.
+    /// The reply as it goes back to a model: without the agent's progress blocks, and with the
+    /// program's words in it (`programWords`) marked as the program's, so redaction rewrites only
+    /// the rest.
     QString responseForModel() const;
     /// Replaces the passages and derives their cards.
     void setContexts(QStringList passages);

@@ -925,6 +925,29 @@ TEST_F(ViewModelTest, EachThreadRedactsInItsOwnScope)
         QStringLiteral("Bob"));
 }
 
+// The chat list's composer starts a chat and sends its message at once, before the event loop
+// turns: the new chat is empty from the start, so the other thread's turns neither go with the
+// question nor make it a follow-up.
+TEST_F(ViewModelTest, AMessageSentAsTheNewChatStartsCarriesNoTurnOfTheThreadBefore)
+{
+    server.on("POST", completionsPath, streamOf({ "Noted." }));
+    makeSession();
+    sendAndWait(QStringLiteral("The tanks leak."));
+    ASSERT_EQ(vm->messages().size(), 1);
+
+    ASSERT_TRUE(threads->ops().startNewChat().ok());
+    EXPECT_TRUE(vm->messages().isEmpty());
+    sendAndWait(QStringLiteral("Plan the picnic."));
+
+    const auto requests = server.requestsTo("POST", completionsPath);
+    ASSERT_FALSE(requests.empty());
+    const QString body = QString::fromUtf8(requests.back().body);
+    EXPECT_TRUE(body.contains(QStringLiteral("Plan the picnic."))) << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("tanks"))) << body.toStdString();
+    ASSERT_EQ(vm->messages().size(), 1);
+    EXPECT_EQ(vm->messages().first().sendText, QStringLiteral("Plan the picnic."));
+}
+
 // A conversation's placeholders live only as long as its scope: turns are stored with the real
 // names and every send redacts the whole conversation again, so after a restart the numbering may
 // differ but each person still has one placeholder within a request and the answer names the right
@@ -1062,6 +1085,55 @@ TEST_F(ViewModelTest, AgentModeRunsTheAgentWithAFreshConversation)
     EXPECT_TRUE(shown.endsWith(QStringLiteral("too.")));
     ASSERT_TRUE(row.fileArtifacts.has_value());
     EXPECT_EQ(row.fileArtifacts->size(), 1);
+}
+
+// The agent's progress blocks (time stamps, steps, brain and file names) are for the thinking
+// panel: the next question's history carries the answer alone, so neither the blocks nor a time
+// stamp turned into a placeholder leave, in the same session or after the thread is loaded again.
+TEST_F(ViewModelTest, TheNextQuestionSendsTheAgentsAnswerWithoutItsProgress)
+{
+    for (const bool reloaded : { false, true }) {
+        SCOPED_TRACE(reloaded ? "thread loaded again" : "same session");
+        // Each case in a thread of its own.
+        vm.reset();
+        threads.reset();
+        chatStore.reset();
+        SetUp();
+        server.on("POST", completionsPath, streamOf({ "On Saturday." }));
+        auto agent = std::make_shared<FakeAgent>();
+        agent->answer = { QStringLiteral(" The tanks are checked weekly.") };
+        services.agent = agent;
+        makeSession();
+        sendAndWait(QStringLiteral("Who checks the tanks?"), true);
+        ASSERT_TRUE(vm->messages().last().responseText.contains(QStringLiteral("<ThinkingJSON>")));
+        if (reloaded) {
+            const QUuid thread = *vm->currentUUID();
+            ASSERT_TRUE(threads->ops().save());
+            vm.reset();
+            threads.reset();
+            chatStore.reset();
+            SetUp();
+            makeSession();
+            threads->session().currentUUID = thread;
+            threads->ops().loadOldMessages();
+            ASSERT_TRUE(processEventsUntil([&] { return vm->messages().size() == 1; }));
+        }
+
+        const QString question = reloaded ? QStringLiteral("And after that?") : QStringLiteral("When is that?");
+        sendAndWait(question);
+        QString sent;
+        for (const auto& request : server.requestsTo("POST", completionsPath)) {
+            if (request.body.contains(question.toUtf8())) {
+                sent = QString::fromUtf8(request.body);
+            }
+        }
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_TRUE(sent.contains(QStringLiteral("The tanks are checked weekly."))) << sent.toStdString();
+        for (const char* progress : { "Thinking", "Searching", "timestamp", "DATE_" }) {
+            EXPECT_FALSE(sent.contains(QLatin1String(progress))) << progress << " in " << sent.toStdString();
+        }
+        vm.reset();
+    }
 }
 
 TEST_F(ViewModelTest, TheAgentAndTheRedactionScopeTellABrainNamedDefaultByItsId)
