@@ -2,6 +2,8 @@
 
 #include "foundation/StrictJson.h"
 
+#include <QUrl>
+
 #include <cmath>
 #include <limits>
 
@@ -159,6 +161,9 @@ std::optional<QVariant> normalizedSetting(const QVariant& value)
     }
     case QMetaType::QDateTime:
         return value.toDateTime().isValid() ? std::optional<QVariant>(value) : std::nullopt;
+    case QMetaType::QUrl:
+        // Addresses are read back as text, so a caller handing a URL means its text.
+        return value.toUrl().isValid() ? std::optional<QVariant>(QVariant(value.toUrl().toString())) : std::nullopt;
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         QVariantList list;

@@ -54,7 +54,10 @@ figures::InlineProgress OnboardingState::inlineProgress() const
 
 QString OnboardingState::brainSourceSummary() const
 {
-    const int indexed = totalIndexedFileCount.get();
+    // "Ready" promises answers from the file: one whose run failed, or that waits for one, is not.
+    const QList<OnboardingBrainFile>& files = brainFiles.get();
+    const int indexed = int(std::count_if(files.begin(), files.end(),
+        [](const OnboardingBrainFile& file) { return file.outcome == OnboardingFileOutcome::indexed; }));
     const QList<OnboardingIntegration>& integrations = brainIntegrations.get();
     const bool connected = std::any_of(integrations.begin(), integrations.end(),
         [](const OnboardingIntegration& integration) { return integration.isActive; });

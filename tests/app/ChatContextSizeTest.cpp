@@ -14,6 +14,7 @@
 #include "store/PListManager.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
+#include "support/MachineOverHome.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -32,9 +35,10 @@ using async_test::processEventsUntil;
 
 /// Every chat request of the program answered by one server: streamed answers for the chat, a
 /// plain "no tools needed" for the helper steps.
-void serveChat(test::ScriptedServer& server)
+/// `searchTerms`, when not empty, is the model's answer to the search's request for terms to look for.
+void serveChat(test::ScriptedServer& server, std::shared_ptr<const std::string> searchTerms)
 {
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [searchTerms](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         if (body.is_object() && body.value("stream", false)) {
             nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
@@ -47,6 +51,8 @@ void serveChat(test::ScriptedServer& server)
             content = R"({"needsAgenticMode": false, "reasoning": "a fact from the notes"})";
         } else if (request.body.contains("NEW QUESTION")) {
             content = R"({"needsNewSearch": true, "reasoning": "asked again", "confidence": 0.9})";
+        } else if (request.body.contains("lowercase single") && !searchTerms->empty()) {
+            content = *searchTerms;
         }
         nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
             { "choices",
@@ -56,8 +62,9 @@ void serveChat(test::ScriptedServer& server)
     });
 }
 
-/// How many of the brain's passages the streamed request for the chat's latest answer carried.
-qsizetype passagesInLastAnswerRequest(const test::ScriptedServer& server)
+/// The streamed request for the chat's latest answer, its last user message: the question with the
+/// brain's passages. Empty when no answer was asked for.
+QByteArray lastAnswerRequest(const test::ScriptedServer& server)
 {
     const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
     for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
@@ -69,112 +76,147 @@ qsizetype passagesInLastAnswerRequest(const test::ScriptedServer& server)
         const nlohmann::json& messages = body["messages"];
         for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
             if (message->value("role", std::string()) == "user") {
-                return qsizetype(QByteArray::fromStdString(message->dump()).count("Rose care note"));
+                return QByteArray::fromStdString(message->dump());
             }
         }
-        return 0;
+        return {};
     }
-    return -1;
+    return {};
 }
 
-// The context size a thread keeps ("Context Tokens") bounds what its brain questions send: the
-// program as main() composes it, a question asked through the chat session, the passages counted in
-// what the chat model receives.
-TEST(ChatContextSizeTest, ASmallerContextSizeSendsFewerOfTheBrainsPassages)
+/// The program as main() composes it, its chat model an OpenAI model at the scripted server, and a
+/// full-text brain filled as the brain window does it; questions go through the chat session.
+class ChatOverABrain : public ::testing::Test
 {
+protected:
     QTemporaryDir home;
     test::ScriptedServer server;
-    serveChat(server);
-    AppEnvironment::Machine machine;
-    machine.defaults = UserDefaults::createTemporary();
-    machine.synced = std::make_shared<SyncedKeyValueStore>(home.filePath(QStringLiteral("synced.json")));
-    machine.platform = makeTestPlatformServices().services;
-    machine.storeFolder = home.filePath(QStringLiteral("stores"));
-    machine.fileModifications = std::make_shared<PListManager>(home.filePath(QStringLiteral("modifications")));
-    machine.brainPaths = std::make_shared<FilePathHub>(
-        FilePathHub::Locations { home.filePath(QStringLiteral("Corvane")), [] { return std::optional<QString>(); },
-            [] {
-                return false;
-            } });
-    machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
-    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
-    machine.embeddingEndpoints.openAIBase = server.baseUrl();
-    machine.rerankGateway = server.baseUrl();
-    AppEnvironment environment = AppEnvironment::compose(std::move(machine));
-    // The model catalogue comes from the scripted server, so the providers' boot after it ends here.
-    environment.defaults->setValue(
-        QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-    ProviderMetaManager connections(
-        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-    ASSERT_TRUE(awaitResult(
-        connections.saveSelection(ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
-    // The chat and its helper steps all ask the model the user connected.
-    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
-    for (const QString& feature :
-        { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"), QStringLiteral("accuracyContent") }) {
-        models.saveSelection({ QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, feature);
+    std::unique_ptr<AppDelegate> delegate;
+    BrainItemNew brain;
+
+    std::shared_ptr<std::string> searchTerms = std::make_shared<std::string>();
+
+    void SetUp() override
+    {
+        serveChat(server, searchTerms);
+        AppEnvironment::Machine machine
+            = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
+        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+        // The model catalogue comes from the scripted server, so the providers' boot after it ends here.
+        environment.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        ProviderMetaManager connections(
+            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+        ASSERT_TRUE(awaitResult(connections.saveSelection(
+            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
+        // The chat and its helper steps all ask the model the user connected.
+        FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+        for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"),
+                 QStringLiteral("accuracyContent") }) {
+            models.saveSelection({ QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, feature);
+        }
+
+        delegate = std::make_unique<AppDelegate>(std::move(environment));
+        QSignalSpy launched(delegate.get(), &AppDelegate::launchJobsFinished);
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+        // The chat talks on a copy of the program's OpenAI adapter, which is set up once the catalogue
+        // fetch ends, apart from the launch jobs; a question asked before it would find no model.
+        const ModelPreference chatModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return delegate->environment().sharedProviders->getProvider(chatModel) != nullptr; }));
+        // The catalogue address was handed over as a URL: it is read as the address it holds.
+        EXPECT_FALSE(server.requestsTo("GET", QStringLiteral("/catalogue.json")).empty());
     }
 
-    AppDelegate delegate(std::move(environment));
-    QSignalSpy launched(&delegate, &AppDelegate::launchJobsFinished);
-    delegate.applicationDidFinishLaunching();
-    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-    // The chat talks on a copy of the program's OpenAI adapter, which is set up once the catalogue
-    // fetch ends, apart from the launch jobs; a question asked before it would find no model.
-    const ModelPreference chatModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
-    ASSERT_TRUE(
-        processEventsUntil([&] { return delegate.environment().sharedProviders->getProvider(chatModel) != nullptr; }));
+    /// The brain "Garden" over a folder of `notes` (file name to text), indexed and chosen for the chat.
+    void fillBrain(const QList<std::pair<QString, QString>>& notes)
+    {
+        const QString folder = home.filePath(QStringLiteral("Garden"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const auto& [name, text] : notes) {
+            QFile note(folder + u'/' + name);
+            ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+            note.write(text.toUtf8());
+        }
+        BrainViewModel* brains = delegate->brains();
+        ASSERT_NE(brains, nullptr);
+        brains->addNewBrain();
+        brain = *brains->selectedBrain.get();
+        brain.name = QStringLiteral("Garden");
+        brain.provider = QStringLiteral("Corvane");
+        brain.model = QStringLiteral("bm25-full-text-search");
+        brain.defaultChatProvider = QStringLiteral("OpenAI");
+        brain.defaultChatModel = QStringLiteral("gpt-4o");
+        ASSERT_TRUE(brains->saveBrain(brain).ok());
+        const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ folder }));
+        ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
+        ASSERT_TRUE(brains->lastReport.get().has_value());
+        ASSERT_EQ(brains->lastReport.get()->indexed, notes.size());
+        brain = *brains->selectedBrain.get();
 
-    // A full-text brain made and filled as the brain window does it: twelve notes that all answer
-    // the question, each of about 35 tokens.
-    const QString notes = home.filePath(QStringLiteral("Garden"));
-    ASSERT_TRUE(QDir().mkpath(notes));
-    for (int i = 0; i < 12; ++i) {
-        QFile note(QStringLiteral("%1/roses%2.md").arg(notes).arg(i));
-        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-        note.write(QStringLiteral("Rose care note %1: prune the roses in early spring, before new growth starts, "
-                                  "cutting each cane above an outward bud; roses flower on new wood.\n")
-                       .arg(i)
-                       .toUtf8());
+        chat::ViewModel& session = delegate->chatSession();
+        session.updateChatViewModel(std::optional<BrainItemNew>(brain));
+        session.session().selectedBrain = *brain.name;
+        session.session().selectedBrainId = brain.brainId;
     }
-    BrainViewModel* brains = delegate.brains();
-    ASSERT_NE(brains, nullptr);
-    brains->addNewBrain();
-    BrainItemNew garden = *brains->selectedBrain.get();
-    garden.name = QStringLiteral("Garden");
-    garden.provider = QStringLiteral("Corvane");
-    garden.model = QStringLiteral("bm25-full-text-search");
-    garden.defaultChatProvider = QStringLiteral("OpenAI");
-    garden.defaultChatModel = QStringLiteral("gpt-4o");
-    ASSERT_TRUE(brains->saveBrain(garden).ok());
-    const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ notes }));
-    ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
-    ASSERT_TRUE(brains->lastReport.get().has_value());
-    ASSERT_EQ(brains->lastReport.get()->indexed, 12);
-    garden = *brains->selectedBrain.get();
 
-    chat::ViewModel& session = delegate.chatSession();
-    session.updateChatViewModel(std::optional<BrainItemNew>(garden));
-    session.session().selectedBrain = *garden.name;
-    session.session().selectedBrainId = garden.brainId;
-
-    const auto ask = [&](int tokenSize) {
+    /// Asks `question` in the chat with the thread's context size and returns what the answer request
+    /// carried.
+    QByteArray ask(const QString& question, int tokenSize = 0)
+    {
+        chat::ViewModel& session = delegate->chatSession();
         session.session().tokenSize = tokenSize;
         session.setReloadSessionContext(true);
         const qsizetype before = session.messages().size();
-        QCoro::waitFor(session.send(QStringLiteral("When do I prune the roses?"), {}, {}, false, false, {}));
+        QCoro::waitFor(session.send(question, {}, {}, false, false, {}));
         EXPECT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && session.messages().last().responseText == QStringLiteral("Prune in spring.");
         }));
-        return passagesInLastAnswerRequest(server);
-    };
-    const qsizetype whole = ask(0);
-    const qsizetype small = ask(150);
+        return lastAnswerRequest(server);
+    }
+};
+
+// The context size a thread keeps ("Context Tokens") bounds what its brain questions send: the
+// passages counted in what the chat model receives.
+TEST_F(ChatOverABrain, ASmallerContextSizeSendsFewerOfTheBrainsPassages)
+{
+    // Twelve notes that all answer the question, each of about 35 tokens.
+    QList<std::pair<QString, QString>> notes;
+    for (int i = 0; i < 12; ++i) {
+        notes.append({ QStringLiteral("roses%1.md").arg(i),
+            QStringLiteral("Rose care note %1: prune the roses in early spring, before new growth starts, "
+                           "cutting each cane above an outward bud; roses flower on new wood.\n")
+                .arg(i) });
+    }
+    ASSERT_NO_FATAL_FAILURE(fillBrain(notes));
+    const qsizetype whole = ask(QStringLiteral("When do I prune the roses?"), 0).count("Rose care note");
+    const qsizetype small = ask(QStringLiteral("When do I prune the roses?"), 150).count("Rose care note");
     EXPECT_GE(whole, 6) << "without a context size the model's budget holds most of the passages";
     EXPECT_GE(small, 1) << "a small context size still sends what fits";
     EXPECT_LT(small, whole);
     EXPECT_LE(small, 4) << "150 tokens hold at most four notes of about 35 tokens";
+}
+
+// A question naming people finds the passages about each one the files name, also when another
+// person it names is in none of them.
+TEST_F(ChatOverABrain, AQuestionNamingSomeoneInNoFileStillFindsThePassagesAboutTheOthers)
+{
+    ASSERT_NO_FATAL_FAILURE(fillBrain({
+        { QStringLiteral("orchard.md"),
+            QStringLiteral("Margaret Ellison planted the quince hedge along the north wall in March.\n") },
+        { QStringLiteral("pond.md"), QStringLiteral("The pond pump was replaced after the winter frost.\n") },
+    }));
+    // The model's terms are words of the topic no note uses, as a model's often are; the names
+    // alone lead to the passage.
+    *searchTerms = R"(["gardening", "horticulture", "landscaping", "cultivation", "sowing", "botany", "shrubbery",
+        "greenery"])";
+    const QByteArray both = ask(QStringLiteral("What did Margaret Ellison and Rupert Vance plant?"));
+    EXPECT_TRUE(both.contains("quince hedge")) << "Rupert Vance is in no file; the passage about Margaret still goes";
+    const QByteArray one = ask(QStringLiteral("What did Margaret Ellison plant?"));
+    EXPECT_TRUE(one.contains("quince hedge"));
 }
 
 } // namespace corvane::chat_context_size_test

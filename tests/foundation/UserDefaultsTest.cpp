@@ -50,6 +50,8 @@ TEST_F(UserDefaultsTest, EveryKindSurvivesAReopenWithItsKind)
         { "fraction", 0.1, QMetaType::Double },
         { "text", QStringLiteral(u"naïve 😀 \"quoted\"\n"), QMetaType::QString },
         { "empty text", QString(), QMetaType::QString },
+        // An address handed over as a URL is kept as its text, which every reader of the key reads.
+        { "address", QUrl(QStringLiteral("http://127.0.0.1:8080/catalogue.json")), QMetaType::QString },
         { "date", when, QMetaType::QDateTime },
         { "data", bytes, QMetaType::QByteArray },
         { "array", QVariantList { true, 3, QStringList { QStringLiteral("a") } }, QMetaType::QVariantList },
@@ -73,6 +75,7 @@ TEST_F(UserDefaultsTest, EveryKindSurvivesAReopenWithItsKind)
     }
     EXPECT_EQ(reopened->dateValue(QStringLiteral("date")), when);
     EXPECT_EQ(reopened->dataValue(QStringLiteral("data")), bytes);
+    EXPECT_EQ(reopened->stringValue(QStringLiteral("address")), QStringLiteral("http://127.0.0.1:8080/catalogue.json"));
     EXPECT_EQ(
         reopened->read<QVariantList>(QStringLiteral("array")).value[2].toList()[0].toString(), QStringLiteral("a"));
 }
@@ -154,8 +157,8 @@ TEST_F(UserDefaultsTest, UnsupportedValuesAreRefusedAndNothingChanges)
         { "null", QVariant() },
         { "NaN", std::nan("") },
         { "infinity", std::numeric_limits<double>::infinity() },
-        { "URL", QUrl(QStringLiteral("https://example.com")) },
-        { "list holding a URL", QVariantList { 1, QUrl() } },
+        { "empty URL", QUrl() },
+        { "list holding an empty URL", QVariantList { 1, QUrl() } },
         { "unsigned past int64", std::numeric_limits<quint64>::max() },
         { "invalid date", QDateTime() },
     };

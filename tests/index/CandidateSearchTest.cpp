@@ -117,12 +117,40 @@ TEST(CandidateSearch, ChunksNamingTheEntityAreRankedByTheWholeQuestion)
     EXPECT_FLOAT_EQ(found[0].relevanceScore, -9.0f) << "scored by the question, so a later ranking keeps the order";
 }
 
-TEST(CandidateSearch, EntityPathWithoutHitsOrTermsNeverTriesTheQuestion)
+// A name no chunk holds must not hide the chunks about the other names, nor the question itself.
+TEST(CandidateSearch, EntitiesNoChunkHoldsTogetherFallBackToEachNameThenTheQuestion)
 {
-    RecordingStore store;
-    CandidateSearch search(store);
-    EXPECT_TRUE(search.bm25Search(QStringLiteral("q"), {}, entityIntent(), {}, 40, {}, false).isEmpty());
-    EXPECT_EQ(store.forms(), QStringList { QStringLiteral("and") });
+    struct Case
+    {
+        const char* name;
+        int oakfieldHits;
+        int questionHits;
+        QStringList domainTerms;
+        qsizetype found;
+        QStringList forms;
+    };
+    const QStringList perName { QStringLiteral("and"), QStringLiteral("and"), QStringLiteral("and") };
+    const QList<Case> cases {
+        { "one name alone is found", 2, 0, {}, 2, perName + QStringList { QStringLiteral("or") } },
+        { "one hit is not re-ranked", 1, 0, {}, 1, perName },
+        { "no name found: the question", 0, 3, {}, 3, perName + QStringList { QStringLiteral("query") } },
+        // The domain terms are asked alone first, then again on the question's own road.
+        { "no name nor term found: the question", 0, 3, { QStringLiteral("farm") }, 3,
+            perName + QStringList { QStringLiteral("query"), QStringLiteral("query"), QStringLiteral("query") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingStore store;
+        store.answers.insert(QStringLiteral("and:Oakfield"), hits(QStringLiteral("o"), c.oakfieldHits));
+        store.answers.insert(QStringLiteral("query:who farms Oakfield"), hits(QStringLiteral("q"), c.questionHits));
+        CandidateSearch search(store);
+        const DocumentList found
+            = search.bm25Search(QStringLiteral("who farms Oakfield"), {}, entityIntent(), {}, 40, c.domainTerms, false);
+        EXPECT_EQ(found.size(), c.found);
+        EXPECT_EQ(store.forms(), c.forms);
+        EXPECT_EQ(store.calls.value(1).query, QStringLiteral("Red River"));
+        EXPECT_EQ(store.calls.value(2).query, QStringLiteral("Oakfield"));
+    }
 }
 
 TEST(CandidateSearch, QuestionPathCascade)

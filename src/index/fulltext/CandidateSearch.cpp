@@ -53,6 +53,14 @@ DocumentList CandidateSearch::bm25Search(const QString& query, const QList<Conte
     if (intent.isEntityAnchored() && !skipEntityDetection) {
         print("🏷️ Entity-anchored query detected", intent.entityPhrases.size());
         DocumentList andHits = m_store.bm25ANDQuery(intent.entityPhrases.join(u' '), sources, limit, true);
+        if (andHits.isEmpty() && intent.entityPhrases.size() > 1) {
+            // A question naming two people where the files know only one must still find that one:
+            // each name is asked alone when no chunk holds them all.
+            for (const QString& phrase : intent.entityPhrases) {
+                andHits = mergeAndDedupe(andHits, m_store.bm25ANDQuery(phrase, sources, limit, true));
+            }
+            andHits = andHits.mid(0, limit);
+        }
         if (andHits.size() > 1) {
             // The entity says which chunks may answer; the rest of the question says which of them
             // answers best, so they are ranked by the whole question.
@@ -66,11 +74,15 @@ DocumentList CandidateSearch::bm25Search(const QString& query, const QList<Conte
             print(QStringLiteral("📊 Merged results: ") + QString::number(andHits.size()) + QStringLiteral(" entity + ")
                 + QString::number(progressive.size()) + QStringLiteral(" domain → ") + QString::number(merged.size())
                 + QStringLiteral(" total"));
-            return merged.mid(0, limit);
+            if (!merged.isEmpty()) {
+                return merged.mid(0, limit);
+            }
+        } else if (!andHits.isEmpty()) {
+            return andHits;
         }
-        return andHits;
-    }
-    if (intent.isEntityAnchored()) {
+        // Names no file holds say nothing of what the files hold: the question itself is asked.
+        print("🏷️ No chunk names the entities, using the question");
+    } else if (intent.isEntityAnchored()) {
         print("⏭️ Skipping entity detection (skipEntityDetection=true), using progressive search instead");
     }
 

@@ -529,7 +529,9 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
 void BoardingBrowserPermissionNF::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_toggle->setChecked(m_state.browserURLReadingEnabled());
+    // A switch for something this desktop cannot do does not claim to be on; the stored choice stays
+    // for a desktop that can.
+    m_toggle->setChecked(m_state.canReadBrowserAddresses() && m_state.browserURLReadingEnabled());
 }
 
 // ---- completion ----

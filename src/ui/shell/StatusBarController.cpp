@@ -156,6 +156,15 @@ void StatusBarController::addUpdateAvailableEntry()
 void StatusBarController::appendUpdateEntry()
 {
     ui::addUpdateAvailableEntry(*m_menu, [this] { Q_EMIT menuAction(QStringLiteral("update"), updateAvailableTitle); });
+    if (!m_tray) {
+        for (QAction* quit : m_menu->actions()) {
+            if (quit->objectName() == QLatin1String("quit")) {
+                m_menu->removeAction(quit);
+                m_menu->addAction(quit);
+                break;
+            }
+        }
+    }
 }
 
 void StatusBarController::rebuildStatusBarMenu()
@@ -223,8 +232,15 @@ void StatusBarController::buildCommonSection()
     // mobile panes, and the current provider, tone and snippet panes.
     addAction(
         *m_menu, QStringLiteral("Older Preferences"), QStringLiteral("olderPreferences"), QStringLiteral("Preference"));
-    addAction(*m_menu, QStringLiteral("Quit"), QStringLiteral("quit"), QStringLiteral("Quit"));
-    addAction(*m_menu, QStringLiteral("Need help?"), QStringLiteral("knowledgeBase"), QStringLiteral("KB"));
+    // Without a status area the menu is the main window's own, where Quit closes the list as in
+    // every other window's menu.
+    if (m_tray) {
+        addAction(*m_menu, QStringLiteral("Quit"), QStringLiteral("quit"), QStringLiteral("Quit"));
+        addAction(*m_menu, QStringLiteral("Need help?"), QStringLiteral("knowledgeBase"), QStringLiteral("KB"));
+    } else {
+        addAction(*m_menu, QStringLiteral("Need help?"), QStringLiteral("knowledgeBase"), QStringLiteral("KB"));
+        addAction(*m_menu, QStringLiteral("Quit"), QStringLiteral("quit"), QStringLiteral("Quit"));
+    }
     for (QAction* item : m_menu->actions()) {
         // The menu lives in another application's panel: its keys are the global shortcuts'.
         item->setShortcutContext(Qt::WidgetShortcut);

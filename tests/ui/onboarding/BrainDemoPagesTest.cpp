@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -392,6 +393,38 @@ TEST_F(BrainDemoPagesTest, TheAskBrainPageListsFiveSourcesAndFourQuestionsAndWai
     EXPECT_TRUE(ask->chat()->bubbles()[0]->shownSources().isEmpty()) << "questions never show sources";
     EXPECT_EQ(ask->chat()->bubbles().size(), 2);
     screenshot(u"ask-brain-chat"_qs);
+}
+
+} // namespace
+
+namespace {
+
+// Files whose run failed are not ready: the summary counts the files the brain holds, not those dropped.
+TEST_F(BrainDemoPagesTest, TheAskBrainSummaryCountsOnlyTheFilesThatWereIndexed)
+{
+    stores.host.noProviders.provider = [this] {
+        return ai.provider();
+    };
+    state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    QList<QUrl> urls;
+    for (int i = 1; i <= 3; ++i) {
+        urls << QUrl::fromLocalFile(writeSourceFile(home.path(), QStringLiteral("note%1.md").arg(i)));
+    }
+    ASSERT_EQ(state->handleDroppedFile(urls), 3);
+    // The brain lists the two files its run could not read beside the one it indexed.
+    for (int i = 2; i <= 3; ++i) {
+        const QString path = urls[i - 1].toLocalFile();
+        road.files.append({ path, QFileInfo(path).fileName(), u"md"_qs, std::nullopt, OnboardingFileOutcome::failed,
+            u"The file could not be read."_qs });
+    }
+    road.finish(0, IntakeRunOutcome { 1, 2 });
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->brainFiles.get().size() == 3; }));
+    open(BoardingPageNFEnum::askBrainPage);
+    auto* ask = page<BoardingAskBrainNF>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(async_test::processEventsUntil([&] {
+        return ask->summaryLabel()->text() == u"1 source ready on this computer"_qs;
+    })) << ask->summaryLabel()->text().toStdString();
 }
 
 } // namespace

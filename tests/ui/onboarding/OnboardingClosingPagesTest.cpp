@@ -109,7 +109,7 @@ TEST_F(OnboardingClosingPagesTest, BrowserPageIsUnavailableHereAndStoresNothing)
     EXPECT_EQ(browser->caption()->text(), u"Step 13 of 14"_qs);
     EXPECT_TRUE(browser->unavailableNote()->isVisible());
     EXPECT_FALSE(browser->toggle()->isEnabled());
-    EXPECT_TRUE(browser->toggle()->isChecked()) << "it shows what is stored";
+    EXPECT_FALSE(browser->toggle()->isChecked()) << "nothing is read here, whatever is stored";
     screenshot(u"browser-permission"_qs);
     clickShown(browser->skipButton());
     EXPECT_EQ(stores.defaults->read<bool>(OnboardingState::browserURLReadingKey).value, true);

@@ -1095,7 +1095,15 @@ TEST_F(EndToEndTest, ANewerReleaseReachesTheStatusMenuAndTheUpdateDialog)
         }
         return entry != nullptr;
     }));
-    EXPECT_EQ(shell.statusBar()->statusBarMenu().actions().last(), entry) << "at the end of the menu";
+    // At the end of the status menu; where the menu is the main window's own, Quit stays last.
+    const QList<QAction*> entries = shell.statusBar()->statusBarMenu().actions();
+    if (shell.statusBar()->isTrayAvailable()) {
+        EXPECT_EQ(entries.last(), entry) << "at the end of the menu";
+    } else {
+        ASSERT_GE(entries.size(), 2);
+        EXPECT_EQ(entries.last()->text(), QStringLiteral("Quit"));
+        EXPECT_EQ(entries[entries.size() - 2], entry) << "just before Quit";
+    }
     entry->trigger();
     ASSERT_TRUE(processEventsUntil([&] { return doubles.alerts->questions().size() == 2; }));
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/feed.xml")).size(), 1u);

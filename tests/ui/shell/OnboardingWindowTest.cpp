@@ -414,6 +414,8 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(shownStep(window), u"step 13 of 14"_qs);
     EXPECT_FALSE(browser->toggle()->isEnabled()) << "no desktop here can read the browser's address";
+    EXPECT_TRUE(browser->unavailableNote()->isVisible());
+    EXPECT_FALSE(browser->toggle()->isChecked()) << "beside \"unavailable\" the switch is not on";
     EXPECT_FALSE(browser->settingsLink()->isEnabled()) << "there are no automation settings to open";
     const QString browserKey = corvane::onboarding::OnboardingState::browserURLReadingKey;
     const bool storedBefore = defaults.contains(browserKey);

@@ -347,6 +347,12 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
         { "Preferences", "Quick Actions", "Classic Chat", "Classic Settings", "Need help?", "Quit" }) {
         EXPECT_TRUE(titles.contains(QString::fromUtf8(entry))) << entry;
     }
+    EXPECT_EQ(titles.last(), QStringLiteral("Quit")) << "a window's menu ends with Quit";
+    // A newer release's entry, added once the menu is built, comes before it.
+    shell->statusBar()->addUpdateAvailableEntry();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return button->menu()->actions().size() == titles.size() + 1; }));
+    EXPECT_EQ(button->menu()->actions().last()->text(), QStringLiteral("Quit"));
+    EXPECT_EQ(button->menu()->actions().value(titles.size() - 1)->text(), shell->statusBar()->updateAvailableTitle);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(main, folder + QStringLiteral("/main-window-program-menu.png"));

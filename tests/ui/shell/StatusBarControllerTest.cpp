@@ -52,7 +52,7 @@ TEST_F(StatusMenu, ModernMenuIsTheCommonSectionWithoutWorkflow)
     controller.buildStatusMenu();
     EXPECT_EQ(itemTitles(controller.statusBarMenu()),
         (texts({ "Zudav Adiduda", "Quick Actions", "Find a Snippet", "Home", "Vadid Aduz", "Preferences",
-            "Classic Settings", "Classic Chat", "What's New", "Older Preferences", "Quit", "Need help?" })));
+            "Classic Settings", "Classic Chat", "What's New", "Older Preferences", "Need help?", "Quit" })));
     EXPECT_EQ(controller.statusBarMenu().title(), QStringLiteral("Status Bar Menu"));
 }
 
@@ -64,8 +64,8 @@ TEST_F(StatusMenu, ClassicMenuPutsTheWritingActionsFirst)
     EXPECT_EQ(itemTitles(menu),
         (texts({ "Rewrite", "Continue writing", "Fix grammar", "Smart write", "Snippets", "Content", "Utils",
             "Translate", "-", "Zudav Adiduda", "Quick Actions", "Find a Snippet", "Home", "Vadid Aduz", "Workflow",
-            "Preferences", "Classic Settings", "Classic Chat", "What's New", "Older Preferences", "Quit",
-            "Need help?" })));
+            "Preferences", "Classic Settings", "Classic Chat", "What's New", "Older Preferences", "Need help?",
+            "Quit" })));
 
     QAction* content = item(menu, QStringLiteral("Content"));
     ASSERT_TRUE(content && content->menu());
