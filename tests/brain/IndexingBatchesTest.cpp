@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMutex>
 #include <QTemporaryDir>
 
 #include <QCoroTimer>
@@ -117,20 +118,38 @@ private:
 /// Makes texts ready to send as redaction hands out placeholders: every text gets the next number
 /// of one count, so the numbers a request carries tell when its texts were made ready. Some notes
 /// take longer than others, as texts with more to find do.
+/// Texts are made ready on the run's thread while the test reads what was made on its own.
 struct NumberedTexts
 {
-    int next = 0;
+    int next() const
+    {
+        const QMutexLocker locker(&lock);
+        return madeCount;
+    }
     /// The notes made ready, in the order their making began.
-    QList<int> notes;
+    QList<int> notes() const
+    {
+        const QMutexLocker locker(&lock);
+        return begun;
+    }
+
+    mutable QMutex lock;
+    int madeCount = 0;
+    QList<int> begun;
 };
 
 QCoro::Task<Result<QStringList>> numbered(std::shared_ptr<NumberedTexts> count, QStringList texts)
 {
-    count->notes.append(texts.join(u' ').section(u' ', 1, 1).toInt());
-    auto finding = QCoro::sleepFor(std::chrono::milliseconds(count->notes.last() % 2 == 1 ? 30 : 1));
+    const int note = texts.join(u' ').section(u' ', 1, 1).toInt();
+    {
+        const QMutexLocker locker(&count->lock);
+        count->begun.append(note);
+    }
+    auto finding = QCoro::sleepFor(std::chrono::milliseconds(note % 2 == 1 ? 30 : 1));
     co_await std::move(finding);
+    const QMutexLocker locker(&count->lock);
     for (QString& text : texts) {
-        text += QStringLiteral(" #%1").arg(count->next++);
+        text += QStringLiteral(" #%1").arg(count->madeCount++);
     }
     co_return texts;
 }
@@ -343,19 +362,19 @@ TEST_F(IndexingBatchesTest, ALocalServersNextBatchIsMadeReadyWhileTheOneBeforeWa
 {
     auto made = std::make_shared<NumberedTexts>();
     start(QStringLiteral("Custom AI"), made);
-    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next == 2; }))
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next() == 2; }))
         << "the second batch was not made ready while the first waited";
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(embedder->waitingCount(), 1u);
-    EXPECT_EQ(made->notes.size(), 2) << "more than one batch ran ahead";
+    EXPECT_EQ(made->notes().size(), 2) << "more than one batch ran ahead";
     answerInTurn();
     ASSERT_TRUE(report->value().ok()) << report->value().error().describe().toStdString();
     EXPECT_EQ(report->value()->indexed, 8);
     EXPECT_EQ(embedder->mostInFlight(), 1);
     const QList<int> order = notesInRunOrder();
-    EXPECT_EQ(made->notes, order) << "the texts were not made ready in the batches' order";
+    EXPECT_EQ(made->notes(), order) << "the texts were not made ready in the batches' order";
     const std::vector<QStringList> asked = embedder->asked();
     ASSERT_EQ(asked.size(), 8u);
     for (size_t i = 0; i < asked.size(); ++i) {
@@ -377,7 +396,7 @@ TEST_F(IndexingBatchesTest, ALocalServersFailedRequestLeavesTheBatchMadeReadyBeh
         ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1; }));
         embedder->answer(0);
     }
-    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next == 4; }));
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next() == 4; }));
     const int third = noteOf(embedder->waitingTexts().front());
     embedder->answer(0, true);
     answerInTurn();
@@ -409,7 +428,7 @@ TEST_F(IndexingBatchesTest, APauseSendsNothingOfTheBatchMadeReadyBehindTheOneInF
 {
     auto made = std::make_shared<NumberedTexts>();
     start(QStringLiteral("Custom AI"), made);
-    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return embedder->waitingCount() == 1 && made->next() == 2; }));
     ASSERT_TRUE(services.hub->pause());
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::processEvents();

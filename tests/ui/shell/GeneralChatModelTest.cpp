@@ -828,7 +828,11 @@ TEST_F(GeneralChatModelTest, AModelPickedInTheThreadListsPanelAnswersTheNextNewC
         }));
         ASSERT_TRUE(corvane::test::view_checks::click(picker->groupHeader(own)));
     }
-    ASSERT_TRUE(processEventsUntil([&] { return picker && picker->modelRow(own, QStringLiteral("other-model")); }));
+    // A row is clickable once the opened group has laid it out, not as soon as it exists.
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* row = picker ? picker->modelRow(own, QStringLiteral("other-model")) : nullptr;
+        return row && corvane::test::view_checks::isShown(row) && !row->rect().isEmpty();
+    }));
     ASSERT_TRUE(corvane::test::view_checks::click(picker->modelRow(own, QStringLiteral("other-model"))));
     ASSERT_TRUE(processEventsUntil([&] { return !picker; })) << "a choice closes the picker";
     ASSERT_TRUE(processEventsUntil([&] {
