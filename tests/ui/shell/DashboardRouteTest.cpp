@@ -178,7 +178,8 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Midday, so that the fixture's events a minute before now fall on today whenever the test runs.
+    const QDateTime now(QDateTime::currentDateTimeUtc().date(), QTime(12, 0), Qt::UTC);
     doubles.services.clock = std::make_shared<ManualClock>(now);
     const QString events = home.filePath(QStringLiteral("usage-events.jsonl"));
     doubles.services.analytics = std::make_shared<FileAnalytics>(events, doubles.services.clock);
