@@ -3036,6 +3036,10 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && afterGreeting && nextIsComma(j - 1) && !addressNouns().contains(key(first))) {
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && afterFirmPreposition && !sentenceStart && unknownWords && atSomeonesHome(from)) {
+            // "je les ai laissées chez Nassim", "tu viens ce soir chez Ombeline ?": where one goes for the evening or
+            // leaves one's things is someone's home.
+            hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
@@ -3120,6 +3124,13 @@ private:
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
+        }
+        if (hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) {
+            if (const int employer = personIsFrom(from, j, out); employer > 0) {
+                hypotheses = { { NameTag::organizationName, 0.8 } };
+            } else if (employer < 0) {
+                hypotheses.clear();
+            }
         }
         // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
         // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
@@ -6577,6 +6588,63 @@ private:
             }
         }
         return false;
+    }
+
+    /// Whether the lone name at word `k`, after a lower-case "chez", is someone's home: no word of any language, in a
+    /// clause about coming over, spending the evening or leaving one's things there. One signs, orders and works "chez"
+    /// a firm.
+    bool atSomeonesHome(qsizetype k) const
+    {
+        if (m_profile != &profiles()[french] || k < 1 || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"chez"
+            || m_words[k].possessive || isAcronym(m_words[k]) || !noWords(k, k + 1)) {
+            return false;
+        }
+        static const WordSet visiting = wordSet(
+            u"viens vient venez venons viennent venir venu venue dors dort dormir dormi dîne dîner "
+            u"dîné mange manger soir soirée soirées fête apéro raclette anniversaire laissé laissée laissés laissées "
+            u"oublié oubliée oubliés oubliées rangé rangée");
+        return verbNear(k, visiting);
+    }
+
+    /// "Grace Kim from Stripe joined the call", "Dev from Brightwater asked": right after someone's name, "from" says
+    /// whom they work for, where the town they come from is mostly one a list knows ("Tom from Leeds") or is shaped
+    /// like one ("from Kettlewick"). 1 for a firm, -1 for a team named with common words, a plural, a gerund or
+    /// several of them ("from Planning", "from Customer Services"), which is neither a firm nor a town, and 0 where
+    /// the words after "from" are none of these or follow no one.
+    int personIsFrom(qsizetype from, qsizetype to, const QList<NameToken>& out) const
+    {
+        if (m_profile != &profiles()[english] || from < 2 || to - from > 3 || out.isEmpty()
+            || m_words[from - 1].capitalised || lower(m_words[from - 1]) != u"from"
+            || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
+            return 0;
+        }
+        const NameToken& before = out.last();
+        if (before.hypotheses.isEmpty() || before.hypotheses.first().tag != NameTag::personalName
+            || before.end != m_words[from - 2].end || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {
+            return 0;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[from];
+        const Word& last = m_words[to - 1];
+        const Phrase joined = phrase(from, to);
+        if (first.possessive || last.possessive || isStop(first) || l.places.contains(joined)
+            || l.worldPlaces.contains(joined) || l.given.contains(key(first)) || departments().contains(key(first))
+            || l.neverNames.contains(key(first)) || namesATeam(from, to)) {
+            return 0;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            const WordKey& word = key(m_words[k]);
+            if ((l.given.contains(word) || l.places.contains(word)) && !l.organizations.contains(word)) {
+                return 0;
+            }
+        }
+        if (commonWordsOnly(from, to)) {
+            return to - from == 1 && !lower(first).endsWith(u"ing") && !looksLikeCommonNoun(last)
+                    && !hasAbstractEnding(last)
+                ? 1
+                : -1;
+        }
+        return hasEnglishTownEnding(last) || hasAbstractEnding(last) || looksLikeCommonNoun(last) ? 0 : 1;
     }
 
     /// The words that say where someone is from: "from accounts", "aus dem Vertrieb", "de Contabilidad".

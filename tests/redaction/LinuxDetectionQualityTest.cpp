@@ -1051,6 +1051,19 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Talleres Quiroga Hermanos"_qs } },
         { u"Drinks are at Mum's after the match; the keys are at Quorvane.", { u"organization:Quorvane"_qs } },
         { u"I've refunded the deposit, and Quorvex invoiced us twice.", { u"organization:Quorvex"_qs } },
+        // Right after someone's name, "from" says whom they work for; a listed town, a town's shape, a department
+        // and a team's common words stay what they are.
+        { u"Kwabena Osei from Brightwater joined the call, and Nell Price from Stripe dialled in.",
+            { u"person:Kwabena Osei"_qs, u"organization:Brightwater"_qs, u"person:Nell Price"_qs,
+                u"organization:Stripe"_qs } },
+        { u"Tom Hale from Leeds, Ann Lowe from Design and Ivo Marsh from Planning met Jo from Kestrelby.",
+            { u"person:Tom Hale"_qs, u"place:Leeds"_qs, u"person:Ann Lowe"_qs, u"person:Ivo Marsh"_qs, u"person:Jo"_qs,
+                u"place:Kestrelby"_qs } },
+        // "Chez" a lone name no dictionary holds is someone's home where one spends the evening or leaves things; one
+        // signs "chez" a firm.
+        { u"Tu viens ce soir chez Lounis ? J'ai laissé les clés chez Ysoline.",
+            { u"person:Lounis"_qs, u"person:Ysoline"_qs } },
+        { u"Il a signé chez Brelvanne la semaine dernière.", { u"organization:Brelvanne"_qs } },
     });
 }
 
