@@ -1864,8 +1864,26 @@ private:
             return false;
         }
         const WordKey& first = key(m_words[from]);
-        return !(l.given.contains(first) && !l.givenWords.contains(first)) && !looksLikePerson(from, to)
+        return ((!(l.given.contains(first) && !l.givenWords.contains(first)) && !looksLikePerson(from, to))
+                   || pluralOfCommonWordClosing(from, to))
             && !commonWordsOnly(from, to) && !l.places.contains(phrase(from, to));
+    }
+
+    /// "the Ashby Singers", "the Marlow Harmonics": a run of two words or more closed by the plural of a common word
+    /// that is no surname names a group, though its first word is a given name.
+    bool pluralOfCommonWordClosing(qsizetype from, qsizetype to) const
+    {
+        const Word& last = m_words[to - 1];
+        const QStringView word = lower(last);
+        if (to - from < 2 || last.possessive || word.size() < 5 || !word.endsWith(u's')
+            || m_lexicon.family.contains(key(last)) || m_lexicon.given.contains(key(last))
+            || m_lexicon.family.contains(word.chopped(1))) {
+            // "the Ashby Smiths" are a household, by its surname in the plural.
+            return false;
+        }
+        static const std::array<quint8, languageCount> common = { englishWord, germanWord, frenchWord, spanishWord };
+        const quint8 wanted = common[std::size_t(m_profile - profiles().data())];
+        return (WordDictionary::shipped().spellings(word.chopped(1)) & wanted) != 0;
     }
 
     /// "Greenlow Vets", "Tamar Valley Cardiology", "Holloway Tennis Club", "Dunmore Seafoods": the kinds of small
@@ -1903,8 +1921,27 @@ private:
         return kinds;
     }
 
+    /// The kinds of small firm that close nothing but a firm's name: a department, a page or a club's section is never
+    /// called an inn or a tearoom, so one word of the language before them names the firm too ("the Millrace Inn",
+    /// "Bramble Tearooms"), where "the Tennis Club" and "Customer Care" stay.
+    static const WordSet& firmOnlyKinds()
+    {
+        static const WordSet kinds = wordSet(
+            u"Inn Tavern Brasserie Pizzeria Bistro Guesthouse Hostel Deli Delicatessen Patisserie Tearoom Tearooms "
+            u"Takeaway Bakehouse Bakers Butchers Fishmongers Greengrocers Florists Jewellers Tailors Barbers Vets "
+            u"Dentists Chemists Optometrists Kennels Cattery Roasters Creamery Distillers Vineyard Emporium Outfitters "
+            u"Hairdressers Plumbers Decorators Upholstery Glazing Scaffolding");
+        return kinds;
+    }
+
     bool closesSmallFirm(qsizetype from, qsizetype to) const
     {
+        // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
+        if (to - from >= 3 && m_profile == &profiles()[english] && m_lexicon.places.contains(key(m_words[to - 1]))
+            && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
+            && !m_lexicon.places.contains(phrase(from, to))) {
+            --to;
+        }
         if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
             return false;
         }
@@ -1924,6 +1961,9 @@ private:
             = wordSet(u"from call called calling ring rang phone phoned email emailed contact contacted");
         const bool afterArticle
             = from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1]));
+        if (to - from == 2 && firmOnlyKinds().contains(m_words[to - 1].text)) {
+            return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
+        }
         if (to - from == 2) {
             return m_profile == &profiles()[english] && from > 0 && !m_words[from - 1].capitalised
                 && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
@@ -2737,7 +2777,16 @@ private:
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
         QList<NameTagHypothesis> hypotheses;
-        if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
+        if (m_profile == &profiles()[spanish] && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
+            && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
+            // "la cena en Casa Lolo", "pedido a Casa Julia": a bar, a restaurant or a shop goes by the house of its
+            // owner, where a house of common words is a kind ("Casa Rural") and the white one a landmark.
+            hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n <= 3 && parishOfSaint(from)) {
+            // "la paroisse Saint-Martin", "la parroquia de San Roque": a parish goes by its saint, whose town is
+            // another.
+            hypotheses = { { NameTag::organizationName, 0.85 } };
+        } else if (afterOrganizationCue && (!isStop(first) || articleFirm) && !l.places.contains(joined)) {
             // "la cooperativa Agrícola Benavente", "die Firma Hettenbach": the noun says what follows.
             hypotheses = { { NameTag::organizationName, 0.88 } };
         } else if (afterPlaceCue && !isStop(first) && !l.organizations.contains(joined)) {
@@ -2889,7 +2938,8 @@ private:
         } else if (afterTitle) {
             hypotheses = { { NameTag::personalName, 0.92 } };
         } else if (n >= 2 && (l.given.contains(key(first)) || first.initial || hyphenatedGiven(first)) && !isStop(last)
-            && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))) {
+            && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))
+            && !(afterDeterminer && pluralOfCommonWordClosing(from, j))) {
             // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
             // with no surname after it, names a thing.
             hypotheses = { { NameTag::personalName, 0.9 } };
@@ -3124,6 +3174,9 @@ private:
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
+        }
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && firmsSupport(from, j)) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         }
         if (hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) {
             if (const int employer = personIsFrom(from, j, out); employer > 0) {
@@ -6588,6 +6641,68 @@ private:
             }
         }
         return false;
+    }
+
+    /// Whether word `k` opens a saint's name ("Saint-Martin", "San Roque", "St Mary's") right after the word for a
+    /// parish, "de" or "of" between them or not.
+    bool parishOfSaint(qsizetype k) const
+    {
+        static const WordSet parishes = wordSet(u"paroisse parroquia parish pfarrei pfarrgemeinde");
+        static const WordSet of = wordSet(u"de of");
+        qsizetype cue = k - 1;
+        if (cue >= 1 && !m_words[cue].capitalised && of.contains(key(m_words[cue]))) {
+            --cue;
+        }
+        if (cue < 0 || (m_words[cue].capitalised && m_profile->capitalsMarkNames)
+            || !parishes.contains(key(m_words[cue]))) {
+            return false;
+        }
+        static const WordSet saints = wordSet(u"san santa santo sant st st. ste ste. sankt");
+        const QStringView word = lower(m_words[k]);
+        return (saints.contains(key(m_words[k])) && k + 1 < m_words.size() && m_words[k + 1].capitalised)
+            || word.startsWith(u"saint-") || word.startsWith(u"sainte-") || word.startsWith(u"sankt-");
+    }
+
+    /// "in touch with Pebblestone support", "I emailed Quillfield support", "Brenmoor's support team replied": only a
+    /// firm has a support desk one contacts, or one of its own; a department ("IT support") and a product that no
+    /// firm is named for stay apart.
+    bool firmsSupport(qsizetype from, qsizetype to) const
+    {
+        if (m_profile != &profiles()[english] || to - from > 2 || to >= m_words.size()) {
+            return false;
+        }
+        const Word& last = m_words[to - 1];
+        const Word& next = m_words[to];
+        if (next.capitalised || next.start - last.writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet desks = wordSet(u"support helpdesk");
+        const bool desk = desks.contains(key(next))
+            || (lower(next) == u"customer" && to + 1 < m_words.size() && !m_words[to + 1].capitalised
+                && namesATeam(to + 1, to + 2));
+        if (!desk) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        for (qsizetype k = from; k < to; ++k) {
+            const Word& w = m_words[k];
+            if ((k + 1 < to && w.possessive) || isStop(w) || isAcronym(w) || departments().contains(key(w))
+                || l.neverNames.contains(key(w)) || l.given.contains(key(w)) || l.places.contains(key(w))
+                || pronouns().contains(key(w))) {
+                return false;
+            }
+        }
+        if (commonWordsOnly(from, to) && !l.organizations.contains(phrase(from, to))) {
+            return false;
+        }
+        static const WordSet contacting = wordSet(u"with contact contacted contacting call called calling ring rang "
+                                                  u"phone phoned email emailed emailing message messaged from to");
+        const bool contacted
+            = from > 0 && !m_words[from - 1].capitalised && contacting.contains(key(m_words[from - 1]));
+        // "Brenmoor's support team": a support desk of its own needs no verb before it.
+        static const WordSet teams = wordSet(u"team desk staff");
+        const bool ownDesk = last.possessive && to + 1 < m_words.size() && teams.contains(key(m_words[to + 1]));
+        return contacted || ownDesk;
     }
 
     /// Whether the lone name at word `k`, after a lower-case "chez", is someone's home: no word of any language, in a

@@ -1064,6 +1064,22 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Tu viens ce soir chez Lounis ? J'ai laissé les clés chez Ysoline.",
             { u"person:Lounis"_qs, u"person:Ysoline"_qs } },
         { u"Il a signé chez Brelvanne la semaine dernière.", { u"organization:Brelvanne"_qs } },
+        // Kinds that close nothing but a firm's name take one word of the language before them, after an article too;
+        // a town after the kind closes a branch's name; a group's plural closes its name after a given name.
+        { u"Lunch is at the Millrace Inn; the Tennis Club pays, and Harbour Butchers deliver.",
+            { u"organization:Millrace Inn"_qs, u"organization:Harbour Butchers"_qs } },
+        { u"Your check-up at Brindmoor Dental Studio Keswick is at three; then lunch in Keswick.",
+            { u"organization:Brindmoor Dental Studio Keswick"_qs, u"place:Keswick"_qs } },
+        { u"Our choir, the Ashby Singers, needs altos; the Ashby Smiths moved away.",
+            { u"organization:Ashby Singers"_qs, u"person:Ashby Smiths"_qs } },
+        // One contacts a firm's support, or its support team writes; a department's support is no firm.
+        { u"I got in touch with Quillfield support, and Brenmoor's support team replied; IT support did not.",
+            { u"organization:Quillfield"_qs, u"organization:Brenmoor"_qs } },
+        // A parish goes by its saint; the town of the same name stays a town.
+        { u"La paroisse Saint-Martin organise la kermesse à Saint-Martin.",
+            { u"organization:Saint-Martin"_qs, u"place:Saint-Martin"_qs } },
+        { u"La parroquia de San Roque celebra la novena; cenamos en Casa Lolo y dormimos en una Casa Rural.",
+            { u"organization:San Roque"_qs, u"organization:Casa Lolo"_qs } },
     });
 }
 
