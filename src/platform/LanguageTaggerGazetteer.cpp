@@ -1917,7 +1917,10 @@ private:
             u"Association Playgroup Clinic Pets Aquatics Butchery Gifts Boutique Emporium Outfitters Merchants Beauty "
             u"Nails Hairdressers Glazing Scaffolding Tiling Flooring Upholstery Cleaning Gardening Coaches Skips "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
-            u"Handball Basket Rugby Football Volley Hockey Cricket Netball");
+            u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
+            // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").
+            u"Rovers Rangers Wanderers Harriers Athletic Albion Tigers Lions Eagles Hawks Falcons Wolves Bears "
+            u"Sharks Panthers Dragons Warriors Titans Raiders Strikers");
         return kinds;
     }
 

@@ -1072,6 +1072,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Brindmoor Dental Studio Keswick"_qs, u"place:Keswick"_qs } },
         { u"Our choir, the Ashby Singers, needs altos; the Ashby Smiths moved away.",
             { u"organization:Ashby Singers"_qs, u"person:Ashby Smiths"_qs } },
+        // A town's or a school's sports club goes by what its players are called; the word alone is an animal.
+        { u"Kellbrook Harriers beat Ashwell Tigers, and the tigers at the zoo slept.",
+            { u"organization:Kellbrook Harriers"_qs, u"organization:Ashwell Tigers"_qs } },
         // One contacts a firm's support, or its support team writes; a department's support is no firm.
         { u"I got in touch with Quillfield support, and Brenmoor's support team replied; IT support did not.",
             { u"organization:Quillfield"_qs, u"organization:Brenmoor"_qs } },
