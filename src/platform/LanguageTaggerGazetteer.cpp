@@ -2874,6 +2874,10 @@ private:
             // "hey it's Oğuz, new number", "Hola, soy Maider", "ran into Farouk at the allotments", "Halvard to fix the
             // booking form; Dotun to call the printer": who writes, whom one met, who is to do what.
             hypotheses = { { NameTag::personalName, 0.78 } };
+        } else if (n == 2 && !afterTitle && !afterGreeting && tradeBeforeName(from, j)) {
+            // "la facture de Nettoyage Bréhat", "el presupuesto de Ascensores Tajo": French and Spanish write their
+            // common nouns in lower case, so one with its capital inside a sentence, before a name, opens a firm's.
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined)
@@ -6644,6 +6648,50 @@ private:
             }
         }
         return false;
+    }
+
+    /// Whether the run `from` to `to`, inside a French or Spanish sentence, is a common noun of the language with its
+    /// capital and then a name: a given name, a surname, a town or a word no dictionary holds ("Maison Brisseau",
+    /// "Embalajes Levante"). The nouns that open the names of streets, landforms, feasts and relatives ("Calle Alcalá",
+    /// "Río Tajo", "Tía Carmen") name those instead, and two common words a heading or a feature ("Puertas Abiertas",
+    /// "Firma Digital").
+    bool tradeBeforeName(qsizetype from, qsizetype to) const
+    {
+        if ((m_profile != &profiles()[french] && m_profile != &profiles()[spanish]) || m_words[from].sentenceStart
+            || opensLine(from) || m_words[to - 1].possessive) {
+            return false;
+        }
+        const Word& trade = m_words[from];
+        const Lexicon& l = m_lexicon;
+        static const WordSet others = wordSet(
+            // Streets, squares and ways.
+            u"calle avenida plaza paseo camino carretera ronda travesía glorieta callejón rambla pasaje rue avenue "
+            u"place boulevard chemin allée impasse quai cours route square passage "
+            // Landforms, waters and regions.
+            u"río lago monte sierra puerto isla costa valle cabo playa pico mont lac île côte vallée plage pic col "
+            u"golfe baie pointe forêt bois "
+            // Feasts, saints and relatives.
+            u"semana día fiesta feria virgen nuestra nuestro tío tía abuelo abuela primo prima mamá papá madre padre "
+            u"hermano hermana fête jour tonton tata mamie papi papy mémé pépé oncle tante cousin cousine frère soeur "
+            u"sœur mère père "
+            // Rooms, buildings and roles people are named or found by.
+            u"sala salle aula edificio bâtiment planta étage puerta porte profesor profesora maestro maestra "
+            u"directeur directrice director directora");
+        if (to - from != 2 || isKnownWord(trade) || isStop(trade) || others.contains(key(trade)) || isTitle(trade)
+            || !commonWordsOnly(from, from + 1)) {
+            return false;
+        }
+        // A trade is named by what it makes or does, in the plural or by its work ("Embalajes", "Nettoyage"), or by
+        // the kind of firm ("Maison"): a fruit, a feast's word or a tree before a name makes a dish, a day or a
+        // person ("Pêche Melba", "Nouvel An").
+        const QStringView word = lower(trade);
+        static const Endings works { u"age"_qs, u"ages"_qs };
+        const bool kind = (word.size() >= 6 && (word.endsWith(u's') || word.endsWith(u'x'))) || works.any(word)
+            || m_profile->organizationCues.contains(key(trade));
+        const Word& owner = m_words[from + 1];
+        // "enviado por Correos Express": the carrier's service a parcel goes by.
+        return kind && owner.text.size() >= 3 && !commonWordsOnly(from + 1, to) && !isAcronym(owner) && !isStop(owner)
+            && !l.organizations.contains(key(trade)) && !shippedBy(from);
     }
 
     /// Whether word `k` opens a saint's name ("Saint-Martin", "San Roque", "St Mary's") right after the word for a

@@ -1096,6 +1096,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // One contacts a firm's support, or its support team writes; a department's support is no firm.
         { u"I got in touch with Quillfield support, and Brenmoor's support team replied; IT support did not.",
             { u"organization:Quillfield"_qs, u"organization:Brenmoor"_qs } },
+        // French and Spanish write their common nouns in lower case: a trade's plural or work, or the kind of firm,
+        // with its capital before a name opens a firm's; a street, a relative, a fruit and a feast do not.
+        { u"Facture de Dépannage Quillec ; livraison par Transports Brélivet, chez Maison Kervella.",
+            { u"organization:Dépannage Quillec"_qs, u"organization:Transports Brélivet"_qs,
+                u"organization:Maison Kervella"_qs } },
+        { u"El presupuesto de Persianas Oyarzun llegó; vivo en la Calle Alcalá con mi Tía Carmen.",
+            { u"organization:Persianas Oyarzun"_qs, u"place:Alcalá"_qs, u"person:Carmen"_qs } },
+        { u"Au menu, une Pêche Melba ; le Nouvel An tombe un mercredi.", {} },
         // A parish goes by its saint; the town of the same name stays a town.
         { u"La paroisse Saint-Martin organise la kermesse à Saint-Martin.",
             { u"organization:Saint-Martin"_qs, u"place:Saint-Martin"_qs } },
