@@ -3225,6 +3225,15 @@ private:
                 }
             }
         }
+        // "Update from Help → Check for Updates", "Réglages > Compte": a menu's path names its items.
+        if (!hypotheses.isEmpty() && inMenuPath(from, j)) {
+            hypotheses.clear();
+        }
+        // "le poste de Chargée de Clientèle", "el puesto de Analista de Datos", "the role of Head Chef": what follows
+        // the word for a post is the job.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && namesAPost(from)) {
+            hypotheses.clear();
+        }
         // "Sent from Outlook for Android", "Enviado desde mi Galaxy", "Envoyé de mon iPad": the line a mail program
         // signs a message with names the program or the device.
         if (!hypotheses.isEmpty() && sentFromDevice(from)) {
@@ -6692,6 +6701,39 @@ private:
         // "enviado por Correos Express": the carrier's service a parcel goes by.
         return kind && owner.text.size() >= 3 && !commonWordsOnly(from + 1, to) && !isAcronym(owner) && !isStop(owner)
             && !l.organizations.contains(key(trade)) && !shippedBy(from);
+    }
+
+    /// Whether the run `from` to `to` stands beside a menu path's arrow: "Help → Check for Updates", "Settings >
+    /// Privacy". A journey's towns stand beside one too ("Exeter → Lisbon"), and so no known place is a menu's item,
+    /// nor what stands on the arrow's other side.
+    bool inMenuPath(qsizetype from, qsizetype to) const
+    {
+        const auto arrow = [this](qsizetype left, qsizetype right) {
+            const QStringView t = trim(
+                QStringView(m_text).sliced(m_words[left].writtenEnd, m_words[right].start - m_words[left].writtenEnd));
+            return t == u"→" || t == u">" || t == u"›" || t == u"»" || t == u"->";
+        };
+        const auto place = [this](qsizetype k) {
+            return m_lexicon.places.contains(key(m_words[k])) || m_lexicon.worldPlaces.contains(key(m_words[k]));
+        };
+        const Phrase run = phrase(from, to);
+        if (m_lexicon.places.contains(run) || m_lexicon.worldPlaces.contains(run)) {
+            return false;
+        }
+        return (from > 0 && arrow(from - 1, from) && !place(from - 1))
+            || (to < m_words.size() && arrow(to - 1, to) && !place(to));
+    }
+
+    /// Whether word `k` follows the word for a post and the "de" or "of" after it: "le poste de Chargée de Clientèle",
+    /// "el puesto de Analista de Datos", "the role of Head Chef".
+    bool namesAPost(qsizetype k) const
+    {
+        static const WordSet posts
+            = wordSet(u"poste postes fonction rôle puesto puestos cargo plaza role position post "
+                      u"job title");
+        static const WordSet of = wordSet(u"de d of");
+        return k >= 2 && !m_words[k - 1].capitalised && of.contains(key(m_words[k - 1])) && !m_words[k - 2].capitalised
+            && posts.contains(key(m_words[k - 2]));
     }
 
     /// Whether word `k` opens a saint's name ("Saint-Martin", "San Roque", "St Mary's") right after the word for a

@@ -1200,6 +1200,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A menu's path names its items, where a journey's arrow stands between towns; the word for a post names the
+        // job after it.
+        { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
+            { u"place:Exeter"_qs, u"place:Lisbon"_qs } },
+        { u"Nous vous proposons le poste de Chargée de Clientèle à Rennes.", { u"place:Rennes"_qs } },
+        { u"Te ofrecemos el puesto de Analista de Datos en Sevilla.", { u"place:Sevilla"_qs } },
         { u"Reservamos la sala Ebro; el cliente viene de Zaragoza.", { u"place:Zaragoza"_qs } },
         { u"Das Meeting ist im Raum Rhein, nicht im Raum Main.", {} },
         { u"Wir suchen ein Büro im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
