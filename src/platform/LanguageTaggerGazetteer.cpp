@@ -2946,7 +2946,8 @@ private:
             hypotheses = { { NameTag::personalName, 0.92 } };
         } else if (n >= 2 && (l.given.contains(key(first)) || first.initial || hyphenatedGiven(first)) && !isStop(last)
             && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))
-            && !(afterDeterminer && pluralOfCommonWordClosing(from, j))) {
+            && !(afterDeterminer && pluralOfCommonWordClosing(from, j))
+            && !givenWordBeforeCommonWord(from, j, afterGreeting)) {
             // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
             // with no surname after it, names a thing.
             hypotheses = { { NameTag::personalName, 0.9 } };
@@ -6701,6 +6702,21 @@ private:
         // "enviado por Correos Express": the carrier's service a parcel goes by.
         return kind && owner.text.size() >= 3 && !commonWordsOnly(from + 1, to) && !isAcronym(owner) && !isStop(owner)
             && !l.organizations.contains(key(trade)) && !shippedBy(from);
+    }
+
+    /// "Earl Grey", "May Day", "Autumn Mixer", "Joy Division": in English a given name that is also a word, before a
+    /// common word no list knows as a surname, names a drink, a day, an event or a band; someone greeted, cued or
+    /// saying something by such a name stays someone ("Hi Rose Garden", "ask Amber Field", "Hope Morning said").
+    bool givenWordBeforeCommonWord(qsizetype from, qsizetype to, bool greeted) const
+    {
+        if (to - from != 2 || m_profile != &profiles()[english] || greeted
+            || !m_lexicon.givenWords.contains(key(m_words[from]))
+            || !(WordDictionary::shipped().spellings(key(m_words[from]).hash) & englishWord)
+            || !commonWordsOnly(to - 1, to) || m_words[to - 1].possessive) {
+            return false;
+        }
+        const bool cued = from > 0 && m_profile->personCues.contains(key(m_words[from - 1]));
+        return !cued && !followedBySayingVerb(to - 1) && !followedByPersonVerb(to - 1) && !followedByModal(to - 1);
     }
 
     /// Whether the run `from` to `to` stands beside a menu path's arrow: "Help → Check for Updates", "Settings >

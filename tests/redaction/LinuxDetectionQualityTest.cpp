@@ -1509,5 +1509,10 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Zorblix Qantor and biscuits are on the shelf.", {} },
         { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
         { u"Great work, Everyone! We shipped the release today, Finance", {} },
+        // In English a given name that is also a word, before a common word that is no surname, names a drink, an
+        // event or a band; cued, greeted or saying something, it is someone.
+        { u"Earl Grey or Lady Grey? The Autumn Mixer is on Friday. Ruby Slipper cocktails are half price.", {} },
+        { u"Ask Joy Lantern about it; Hope Meadow said yes. Hi Amber Thistle,",
+            { u"person:Joy Lantern"_qs, u"person:Hope Meadow"_qs, u"person:Amber Thistle"_qs } },
     });
 }
