@@ -644,6 +644,23 @@ TEST(LinuxDetectionQuality, FifthHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.055);
 }
 
+// A sixth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
+// validation set of the same plan with other people, firms and places: working writing, where products, tools, tiers
+// and capitalised common words stand beside people named alone, @-mentioned or copied in, and firms named with common
+// words. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, SixthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(
+        measureHeldOut(u"heldout-office-6.txt"_qs, 300, "sixth held-out office text", "sixth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 400);
+
+    // Measured once on its arrival, at F2 0.799 and 6.3% (its validation twin at F2 0.796 and 8.6%): far short of the
+    // aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.79);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
