@@ -3226,6 +3226,12 @@ private:
                 }
             }
         }
+        // "the guide in Logseq", "access to Penpot", "sign-in fails in Firefox ESR": a name no list knows as a town,
+        // after a place's preposition in a clause about software, is the program.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && afterPreposition
+            && programInSoftwareClause(from, j)) {
+            hypotheses.clear();
+        }
         // "Update from Help → Check for Updates", "Réglages > Compte": a menu's path names its items.
         if (!hypotheses.isEmpty() && inMenuPath(from, j)) {
             hypotheses.clear();
@@ -6702,6 +6708,44 @@ private:
         // "enviado por Correos Express": the carrier's service a parcel goes by.
         return kind && owner.text.size() >= 3 && !commonWordsOnly(from + 1, to) && !isAcronym(owner) && !isStop(owner)
             && !l.organizations.contains(key(trade)) && !shippedBy(from);
+    }
+
+    /// Whether the run `from` to `to`, which no list knows as a place and which has no English town's ending, stands
+    /// in a clause that speaks of software: its access, sign-in, sync, updates, bugs and guides.
+    bool programInSoftwareClause(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = m_lexicon;
+        if (!m_profile->capitalsMarkNames || to - from > 2 || m_words[to - 1].possessive) {
+            return false;
+        }
+        for (qsizetype k = from; k < to; ++k) {
+            const WordKey& w = key(m_words[k]);
+            if (l.places.contains(w) || l.worldPlaces.contains(w) || l.placeWords.contains(w) || l.given.contains(w)
+                || l.family.contains(w)) {
+                return false;
+            }
+        }
+        if (hasEnglishTownEnding(m_words[from]) || hasEnglishTownEnding(m_words[to - 1])) {
+            return false;
+        }
+        static const WordSet software = wordSet(
+            u"access sign-in signin login logins log logged fails failed crash crashes crashed bug bugs fix fixed "
+            u"fixes sync synced syncs syncing update updated updates install installed uninstall guide guides docs "
+            u"workspace workspaces template templates plugin plugins extension extensions browser app apps version "
+            u"release workaround export exported import imported feature features settings "
+            u"accès connexion bug plantage mise synchronisation version guide modèle "
+            u"acceso sesión error fallo actualización sincronización versión guía plantilla "
+            u"zugang anmeldung fehler absturz aktualisierung synchronisierung version vorlage");
+        // The clause before the name, back to its sentence's start and no further than eight words.
+        for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
+            if (software.contains(key(m_words[k]))) {
+                return true;
+            }
+            if (m_words[k].sentenceStart) {
+                break;
+            }
+        }
+        return false;
     }
 
     /// "Earl Grey", "May Day", "Autumn Mixer", "Joy Division": in English a given name that is also a word, before a

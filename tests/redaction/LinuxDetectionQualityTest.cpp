@@ -796,6 +796,11 @@ TEST(LinuxDetectionQuality, ProgramsDataLivesInAndFirmsThingsAreNoNames)
     expectNames({
         { u"The numbers come from Quorbix every Monday.", {} },
         { u"The parcel came from Kettlewick in two days.", { u"Kettlewick"_qs } },
+        // A clause about software puts its programs after the prepositions of places; a town a list knows or shaped
+        // like one stays.
+        { u"Sign-in fails in Zentapo Desk, and the guide in Quillnote needs a fix; the release party is in Brackwell.",
+            { u"Brackwell"_qs } },
+        { u"I gave her access to Penvoro; the update ships from Leeds.", { u"Leeds"_qs } },
         { u"Export the report from Quorbix as a CSV.", {} },
         { u"The report from Kettering arrived and the numbers in Ludlow are down.", { u"Kettering"_qs, u"Ludlow"_qs } },
         { u"Our tickets to Tromsø are booked; I logged the hours in Grimsby.", { u"Tromsø"_qs, u"Grimsby"_qs } },
