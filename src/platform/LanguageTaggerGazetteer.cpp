@@ -1960,8 +1960,8 @@ private:
         // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
         // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club"); so does
         // one word where an order comes from it or one calls it ("call Harbour Print", "from Hedgerow Yarns").
-        static const WordSet contacted
-            = wordSet(u"from call called calling ring rang phone phoned email emailed contact contacted");
+        static const WordSet contacted = wordSet(
+            u"from call called calling ring rang phone phoned email emailed contact contacted chase chased chasing");
         const bool afterArticle
             = from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1]));
         if (to - from == 2 && firmOnlyKinds().contains(m_words[to - 1].text)) {
@@ -3494,7 +3494,11 @@ private:
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty()) {
-            qsizetype end = saintsInstitution ? last.writtenEnd : last.end;
+            // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
+            // nothing after it, is a pub or a shop whose name the possessive belongs to.
+            const bool shopByPossessive = n == 1 && last.possessive && afterFirmPreposition
+                && hypotheses.first().tag == NameTag::organizationName && m_profile == &profiles()[english];
+            qsizetype end = saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {
                 // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
                 static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));

@@ -1112,6 +1112,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Brindmoor Dental Studio Keswick"_qs, u"place:Keswick"_qs } },
         { u"Our choir, the Ashby Singers, needs altos; the Ashby Smiths moved away.",
             { u"organization:Ashby Singers"_qs, u"person:Ashby Smiths"_qs } },
+        // A pub or a shop named in the possessive after "at" keeps its possessive; one chases a supplier as one calls
+        // it, where a home after "at" stays no one's firm.
+        { u"The cider at Dunnock's was flat, so chase Bramble Print about the flyers; we ate at Mum's.",
+            { u"organization:Dunnock's"_qs, u"organization:Bramble Print"_qs } },
         // A town's or a school's sports club goes by what its players are called; the word alone is an animal.
         { u"Kellbrook Harriers beat Ashwell Tigers, and the tigers at the zoo slept.",
             { u"organization:Kellbrook Harriers"_qs, u"organization:Ashwell Tigers"_qs } },
