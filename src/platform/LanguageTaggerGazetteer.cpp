@@ -3183,6 +3183,10 @@ private:
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && !afterTitle
+            && signedForAFirm(from, j, out)) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && firmsSupport(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         }
@@ -6765,6 +6769,38 @@ private:
         }
         const bool cued = from > 0 && m_profile->personCues.contains(key(m_words[from - 1]));
         return !cued && !followedBySayingVerb(to - 1) && !followedByPersonVerb(to - 1) && !followedByModal(to - 1);
+    }
+
+    /// "— Leonor, Kitchenhaus", "— Grigore Popescu, Danube Logistics.": a line signed after its dash by someone, then
+    /// a comma and a name that ends the line, is signed for the firm; a role is named with common words ("— Ottavio
+    /// Bianchi-Raines, Head of Sales") and a town is one a list knows.
+    bool signedForAFirm(qsizetype from, qsizetype to, const QList<NameToken>& out) const
+    {
+        if (to - from > 3 || !commaBefore(from) || out.isEmpty() || !m_profile->capitalsMarkNames) {
+            return false;
+        }
+        const NameToken& signer = out.last();
+        if (signer.hypotheses.isEmpty() || signer.hypotheses.first().tag != NameTag::personalName
+            || signer.end != m_words[from - 1].end) {
+            return false;
+        }
+        qsizetype start = from - 1;
+        while (start > 0 && start > from - 5 && m_words[start].start > signer.start) {
+            --start;
+        }
+        if (m_words[start].start != signer.start || !signsAfterDash(start, from)) {
+            return false;
+        }
+        const qsizetype after = m_words[to - 1].writtenEnd;
+        const QStringView rest = QStringView(m_text).sliced(after, std::min<qsizetype>(2, m_text.size() - after));
+        const bool endsLine = rest.isEmpty() || rest.startsWith(u'\n') || rest.startsWith(u',') || rest == u"."
+            || (rest.startsWith(u'.') && rest.size() == 2 && rest[1].isSpace());
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[from];
+        const Phrase joined = phrase(from, to);
+        return endsLine && !m_words[to - 1].possessive && !isStop(first) && !l.given.contains(key(first))
+            && !l.places.contains(joined) && !l.worldPlaces.contains(joined) && !departments().contains(key(first))
+            && !namesATeam(from, to) && !commonWordsOfAnyLanguage(from, to) && !hasEnglishTownEnding(m_words[to - 1]);
     }
 
     /// Whether the run `from` to `to` stands beside a menu path's arrow: "Help → Check for Updates", "Settings >

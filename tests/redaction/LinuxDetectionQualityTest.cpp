@@ -1116,6 +1116,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         // it, where a home after "at" stays no one's firm.
         { u"The cider at Dunnock's was flat, so chase Bramble Print about the flyers; we ate at Mum's.",
             { u"organization:Dunnock's"_qs, u"organization:Bramble Print"_qs } },
+        // A line signed after its dash, then a comma and a name that ends it, is signed for the firm; a role and a
+        // town stay.
+        { u"Thanks for waiting. — Leonie, Brackenfold", { u"person:Leonie"_qs, u"organization:Brackenfold"_qs } },
+        { u"Thanks for waiting. — Ottilie Hale, Head of Sales", { u"person:Ottilie Hale"_qs } },
+        { u"Thanks for waiting. — Tamsin Rees, Leeds", { u"person:Tamsin Rees"_qs, u"place:Leeds"_qs } },
         // A town's or a school's sports club goes by what its players are called; the word alone is an animal.
         { u"Kellbrook Harriers beat Ashwell Tigers, and the tigers at the zoo slept.",
             { u"organization:Kellbrook Harriers"_qs, u"organization:Ashwell Tigers"_qs } },
