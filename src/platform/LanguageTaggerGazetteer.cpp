@@ -540,7 +540,10 @@ bool isOrganizationHead(const WordKey& lower, bool german)
         u"reinigung"_qs, u"technik"_qs, u"service"_qs, u"logistik"_qs, u"transporte"_qs, u"werkstatt"_qs, u"ería"_qs,
         u"erie"_qs, u"erei"_qs,
         // Shops German names by what they sell ("Fahrradladen Kettenblatt", "Hofladen Wiesengrund").
-        u"laden"_qs };
+        u"laden"_qs,
+        // Offices, works, taverns, clubs and citizens' groups named by what they do ("Steuerbüro Lindemann",
+        // "Papierfabrik Auerbach", "Weinstube Kettler", "Ruderclub Germania").
+        u"büro"_qs, u"fabrik"_qs, u"stube"_qs, u"club"_qs, u"klub"_qs, u"initiative"_qs };
     return compoundEnds.any(lower.text, 3);
 }
 

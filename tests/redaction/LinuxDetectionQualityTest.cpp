@@ -1042,6 +1042,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Der Verein TSV Grünau Nord lädt ein; die Praxis Dr. Lindqvist & Kollegen hat geschrieben.",
             { u"organization:TSV Grünau Nord"_qs, u"organization:Dr. Lindqvist & Kollegen"_qs } },
         { u"Die Praxis Dr. Ruhwald ist im Urlaub.", { u"organization:Praxis Dr. Ruhwald"_qs } },
+        // German joins offices, works, taverns, clubs and citizens' groups to what they do.
+        { u"Das Steuerbüro Quellmann schreibt, die Papierfabrik Ohlendorf liefert, der Ruderclub Wesertal lädt ein.",
+            { u"organization:Steuerbüro Quellmann"_qs, u"organization:Papierfabrik Ohlendorf"_qs,
+                u"organization:Ruderclub Wesertal"_qs } },
         { u"Le Service Client et la Logistique déménagent au 2e étage.", {} },
         { u"Das Paket wurde mit DHL verschickt; the samples were sent by Siemens.", { u"organization:Siemens"_qs } },
         { u"Tolle Beratung und schnelle Lieferung bei Müller Beratung.", { u"organization:Müller Beratung"_qs } },
