@@ -3239,6 +3239,15 @@ private:
             && programInSoftwareClause(from, j)) {
             hypotheses.clear();
         }
+        // "seen in the Diabetes Clinic", "the FAQ for the Help Centre": after the article, an institution's word among
+        // English common words only, with no name of its own, is a department or a page. French and Spanish name
+        // firms with words ("les Laboratoires Vernier", "la Academia Nexo").
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
+            && m_profile == &profiles()[english] && from > 0 && !m_words[from - 1].capitalised
+            && definiteArticles().contains(key(m_words[from - 1])) && hasOrganizationHead(from, j)
+            && commonWordsOnly(from, j) && !l.organizations.contains(joined) && !endsWithSuffix(from, j)) {
+            hypotheses.clear();
+        }
         // "Update from Help → Check for Updates", "Réglages > Compte": a menu's path names its items.
         if (!hypotheses.isEmpty() && inMenuPath(from, j)) {
             hypotheses.clear();
@@ -6585,6 +6594,12 @@ private:
     }
 
     /// The articles, which stand before things and places and seldom before someone's name.
+    static const WordSet& definiteArticles()
+    {
+        static const WordSet set = wordSet(u"the le la les l el los las");
+        return set;
+    }
+
     static const WordSet& articles()
     {
         static const WordSet set = wordSet(u"the a an der die das ein eine le la les un une el los las una");

@@ -1125,6 +1125,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Thanks for waiting. — Leonie, Brackenfold", { u"person:Leonie"_qs, u"organization:Brackenfold"_qs } },
         { u"Thanks for waiting. — Ottilie Hale, Head of Sales", { u"person:Ottilie Hale"_qs } },
         { u"Thanks for waiting. — Tamsin Rees, Leeds", { u"person:Tamsin Rees"_qs, u"place:Leeds"_qs } },
+        // After the article, an institution's word among English common words only is a department, a page or a
+        // holiday; one with a name of its own stays a firm.
+        { u"Seen in the Diabetes Clinic; the FAQ is in the Help Centre, and the Spring Bank Holiday rota is out.", {} },
+        { u"She trained at the Brindmoor Clinic and the University of Bristol.",
+            { u"organization:Brindmoor Clinic"_qs, u"organization:University of Bristol"_qs } },
         // A town's or a school's sports club goes by what its players are called; the word alone is an animal.
         { u"Kellbrook Harriers beat Ashwell Tigers, and the tigers at the zoo slept.",
             { u"organization:Kellbrook Harriers"_qs, u"organization:Ashwell Tigers"_qs } },
