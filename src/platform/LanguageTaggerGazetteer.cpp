@@ -516,7 +516,9 @@ const WordSet& organizationHeads()
         u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos "
         // The estate a Spanish wedding is held at, the grocer's and the state primary school ("Finca El Olivar",
         // "Ultramarinos Casa Julia", "CEIP Los Almendros").
-        u"finca ultramarinos ceip");
+        u"finca ultramarinos ceip "
+        // A café named before its owner or its word ("Café Löwenzahn", "Café Rouge").
+        u"café");
     return set;
 }
 
@@ -2528,7 +2530,9 @@ private:
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
                 || wish || role || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
-                    && !ampersandBetween(from, from + 1));
+                    && !ampersandBetween(from, from + 1)
+                    // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
+                    && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
@@ -3188,6 +3192,11 @@ private:
         }
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && !afterTitle
             && signedForAFirm(from, j, out)) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName
+                || hypotheses.first().tag == NameTag::personalName)
+            && !afterTitle && supplierBeforeItsGoods(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         }
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && firmsSupport(from, j)) {
@@ -6787,6 +6796,24 @@ private:
         }
         const bool cued = from > 0 && m_profile->personCues.contains(key(m_words[from - 1]));
         return !cued && !followedBySayingVerb(to - 1) && !followedByPersonVerb(to - 1) && !followedByModal(to - 1);
+    }
+
+    /// "Pizza from Forno Rosso: Margherita, Hawaiian…", "Order #4091 from Threadbare Uniforms: 20 × polo shirts": what
+    /// comes from a name before a colon that opens a line's list is goods from a supplier; a town a list knows or
+    /// shaped like one, a message's writer ("Message from Caspian: …") and a given name stay what they are.
+    bool supplierBeforeItsGoods(qsizetype from, qsizetype to) const
+    {
+        if (m_profile != &profiles()[english] || from < 2 || to - from > 3 || m_words[from - 1].capitalised
+            || lower(m_words[from - 1]) != u"from" || !labelEndsAt(to) || !opensLine(from - 2)
+            || messageFrom(from, to)) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[from];
+        const Phrase joined = phrase(from, to);
+        return !m_words[to - 1].possessive && !isStop(first) && !l.given.contains(key(first))
+            && !l.places.contains(joined) && !l.worldPlaces.contains(joined) && !departments().contains(key(first))
+            && !namesATeam(from, to) && !commonWordsOnly(from, to) && !hasEnglishTownEnding(m_words[to - 1]);
     }
 
     /// "— Leonor, Kitchenhaus", "— Grigore Popescu, Danube Logistics.": a line signed after its dash by someone, then

@@ -1125,6 +1125,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Thanks for waiting. — Leonie, Brackenfold", { u"person:Leonie"_qs, u"organization:Brackenfold"_qs } },
         { u"Thanks for waiting. — Ottilie Hale, Head of Sales", { u"person:Ottilie Hale"_qs } },
         { u"Thanks for waiting. — Tamsin Rees, Leeds", { u"person:Tamsin Rees"_qs, u"place:Leeds"_qs } },
+        // A village's first word opens a firm's name a trade closes; what comes from a name before a line's colon is
+        // a supplier's goods, where a town's stay a town's; a café goes before its name.
+        { u"Review: Little Kestrel Kitchen was lovely.", { u"organization:Little Kestrel Kitchen"_qs } },
+        { u"Pizza from Forvello Rosso: Margherita and a Diavola.", { u"organization:Forvello Rosso"_qs } },
+        { u"Flights from Leeds: two on Friday.", { u"place:Leeds"_qs } },
+        { u"Viele Grüße vom Café Pusteblume", { u"organization:Café Pusteblume"_qs } },
         // After the article, an institution's word among English common words only is a department, a page or a
         // holiday; one with a name of its own stays a firm.
         { u"Seen in the Diabetes Clinic; the FAQ is in the Help Centre, and the Spring Bank Holiday rota is out.", {} },
