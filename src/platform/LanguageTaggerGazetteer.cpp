@@ -3199,6 +3199,10 @@ private:
             && !afterTitle && supplierBeforeItsGoods(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         }
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && !afterTitle && unknownWords
+            && documentOfAFirm(from, j)) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
+        }
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::placeName) && firmsSupport(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
         }
@@ -6796,6 +6800,38 @@ private:
         }
         const bool cued = from > 0 && m_profile->personCues.contains(key(m_words[from - 1]));
         return !cued && !followedBySayingVerb(to - 1) && !followedByPersonVerb(to - 1) && !followedByModal(to - 1);
+    }
+
+    /// "la factura de Movistar", "le devis de Brelvanne", "die Rechnung von Quellwerk", "the invoice from Brenmoor":
+    /// what a firm sends its customers, an invoice, a quote, an order or a contract, comes from a firm; a town a list
+    /// knows or shaped like one, a given name and a word of the language stay what they are.
+    bool documentOfAFirm(qsizetype from, qsizetype to) const
+    {
+        if (!m_profile->capitalsMarkNames && m_profile != &profiles()[german]) {
+            return false;
+        }
+        if (from < 2 || to - from > 3 || m_words[from - 1].capitalised || m_words[to - 1].possessive) {
+            return false;
+        }
+        static const WordSet of = wordSet(u"de d del from von vom");
+        static const WordSet documents
+            = wordSet(u"invoice invoices quote quotes quotation estimate bill receipt statement contract "
+                      u"facture factures devis reçu contrat bon avoir "
+                      u"factura facturas presupuesto presupuestos albarán recibo contrato "
+                      u"rechnung rechnungen angebot angebote auftragsbestätigung mahnung gutschrift vertrag");
+        const qsizetype document = from - 2;
+        if (!of.contains(key(m_words[from - 1])) || (m_words[document].capitalised && m_profile->capitalsMarkNames)
+            || !documents.contains(key(m_words[document]))) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[from];
+        const Phrase joined = phrase(from, to);
+        return !isStop(first) && !isAcronym(first) && !l.given.contains(key(first)) && !l.places.contains(joined)
+            && !l.worldPlaces.contains(joined) && !departments().contains(key(first)) && !namesATeam(from, to)
+            && !commonWordsOfAnyLanguage(from, to) && !l.neverNames.contains(key(first))
+            && !(m_profile == &profiles()[english] && hasEnglishTownEnding(m_words[to - 1]))
+            && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !isBareGermanNoun(lower(first))));
     }
 
     /// "Pizza from Forno Rosso: Margherita, Hawaiian…", "Order #4091 from Threadbare Uniforms: 20 × polo shirts": what

@@ -1125,6 +1125,10 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Thanks for waiting. — Leonie, Brackenfold", { u"person:Leonie"_qs, u"organization:Brackenfold"_qs } },
         { u"Thanks for waiting. — Ottilie Hale, Head of Sales", { u"person:Ottilie Hale"_qs } },
         { u"Thanks for waiting. — Tamsin Rees, Leeds", { u"person:Tamsin Rees"_qs, u"place:Leeds"_qs } },
+        // An invoice, a quote or a contract comes from a firm; a town's stays a town's.
+        { u"¿Puedes buscar la factura de Quorvania de marzo? La carta de Sevilla llegó.",
+            { u"organization:Quorvania"_qs, u"place:Sevilla"_qs } },
+        { u"Le devis de Brelvanne est arrivé.", { u"organization:Brelvanne"_qs } },
         // A village's first word opens a firm's name a trade closes; what comes from a name before a line's colon is
         // a supplier's goods, where a town's stay a town's; a café goes before its name.
         { u"Review: Little Kestrel Kitchen was lovely.", { u"organization:Little Kestrel Kitchen"_qs } },
