@@ -3277,9 +3277,13 @@ private:
         }
         // "Jaffa Cakes", "Tunnock Teacakes": a word before a food's word with its capital names the food, where the
         // word is no given name and the food's word no surname ("Charles Lamb", "Tom Baker").
+        // A given name before one names a dish too, listed on a menu after its label or a comma ("Room service: Club
+        // Sandwich, Caesar Salad"), where a verb makes it someone.
+        const bool listedDish = n == 2 && !last.possessive && from > 0 && (commaBefore(from) || labelEndsAt(from))
+            && !followedByPersonVerb(j - 1) && !followedBySayingVerb(j - 1) && !followedByModal(j - 1);
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !afterTitle
             && !afterGreeting && foods().contains(key(last)) && !l.family.contains(key(last))
-            && !l.given.contains(key(first))) {
+            && (!l.given.contains(key(first)) || listedDish)) {
             hypotheses.clear();
         }
         // "Einkaufszettel: Nutella, Haribo, Maggi", "Liste de courses : Banania, Ricoré": a shopping list holds goods.

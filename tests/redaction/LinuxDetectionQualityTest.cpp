@@ -1250,6 +1250,8 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
 {
     expectFound({
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
+        // A given name before a food's word, listed on a menu, names the dish.
+        { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
         // A menu's path names its items, where a journey's arrow stands between towns; the word for a post names the
         // job after it.
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
