@@ -1109,6 +1109,23 @@ struct Phrase : WordKey
     QString joined;
 };
 
+/// Whether `text` holds a multiplication sign, or an "x" between blanks, that may count an item: the characters
+/// are searched for, which is much faster than reading every word.
+bool mayCountItems(QStringView text)
+{
+    if (text.indexOf(QChar(u'\u00d7')) >= 0) {
+        return true;
+    }
+    for (const char16_t x : { u'x', u'X' }) {
+        for (qsizetype at = text.indexOf(x, 1); at > 0 && at + 1 < text.size(); at = text.indexOf(x, at + 1)) {
+            if (text[at - 1] == u' ' && text[at + 1] == u' ') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class Tagger
 {
 public:
@@ -1779,13 +1796,34 @@ private:
     /// comma, colon or line break before it.
     bool countedItem(qsizetype k) const
     {
+        // Asked of every name found, and most texts count nothing with a multiplication sign.
+        if (m_mayCountItems < 0) {
+            m_mayCountItems = mayCountItems(m_text) ? 1 : 0;
+        }
+        if (m_mayCountItems == 0) {
+            return false;
+        }
+        const auto endsItem = [](QChar c) {
+            switch (c.unicode()) {
+            case u',':
+            case u';':
+            case u':':
+            case u'.':
+            case u'!':
+            case u'?':
+            case u'\n':
+                return true;
+            default:
+                return false;
+            }
+        };
         const qsizetype start = m_words[k].start;
         qsizetype at = start;
         // An item is short: the walk back to its start stops after a few words.
-        while (at > 0 && start - at < 40 && !QStringView(u",;:.!?\n").contains(m_text[at - 1])) {
+        while (at > 0 && start - at < 40 && !endsItem(m_text[at - 1])) {
             --at;
         }
-        if (at > 0 && !QStringView(u",;:.!?\n").contains(m_text[at - 1])) {
+        if (at > 0 && !endsItem(m_text[at - 1])) {
             return false;
         }
         while (at < start && m_text[at].isSpace()) {
@@ -2950,12 +2988,13 @@ private:
             && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !commonWordsOnly(from, j)
             && actsAsAFirm(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n <= 2 && startsClause(from) && unknownWords && !first.possessive && !last.possessive
-            && noCommonWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
-            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+        } else if (n <= 2 && m_profile == &profiles()[english] && startsClause(from) && unknownWords
+            && !first.possessive && !last.possessive && noCommonWords(from, j) && !isAcronym(first) && !isAcronym(last)
+            && !namesATeam(from, j) && !pronouns().contains(key(first)) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && referredToByPronoun(j - 1)) {
             // "Lyle fixed his bike", "Tavish Pennock said he'd come": a name no list knows, and that is no common word,
-            // that "he" or "she" goes on about.
+            // that "he" or "she" goes on about. The pronouns are English, which is asked first: German's capitalised
+            // nouns would each be looked up in the dictionaries for nothing.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
@@ -6276,14 +6315,16 @@ private:
     /// is joined to the writer.
     bool joinedToMe(qsizetype from) const
     {
-        if (from + 2 >= m_words.size() || m_words[from + 1].capitalised || !startsClause(from)
+        if (from + 2 >= m_words.size() || m_words[from + 1].capitalised
             || m_words[from + 1].start - m_words[from].writtenEnd != 1
             || m_words[from + 2].start - m_words[from + 1].writtenEnd != 1) {
             return false;
         }
         static const WordSet conjunctions = wordSet(u"and und et y");
         static const WordSet me = wordSet(u"i me ich moi yo");
-        return conjunctions.contains(key(m_words[from + 1])) && me.contains(key(m_words[from + 2]));
+        // The clause's start is asked last: it costs the most, and few names are followed by "and I".
+        return conjunctions.contains(key(m_words[from + 1])) && me.contains(key(m_words[from + 2]))
+            && startsClause(from);
     }
 
     /// "Action: Tendai to chase the joiners": whether the words `from` to `to` follow the label of a minutes' action
@@ -6722,6 +6763,9 @@ private:
     mutable bool m_knownRun = false;
     /// Whether the text holds any surrogate (-1 until `matchAt` asks).
     mutable signed char m_surrogates = -1;
+    /// Whether the text may count goods at all ("2 × …", "1 x …"), -1 until `countedItem` asks: once, not of every
+    /// name.
+    mutable signed char m_mayCountItems = -1;
 };
 
 } // namespace gazetteer
