@@ -1044,9 +1044,9 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
     return (blank && (other || to - from <= 2)) || to - from == 1;
 }
 
-/// The language the text is most likely written in when the identifier could not tell: the one whose
-/// function words it uses most.
-Language guessLanguage(const QString& text, const WordList& all)
+/// How much of a text speaks for each of the four languages: the function words of each, and the letters and marks
+/// only one of them writes ("¿", "ñ", "ß", "ç").
+std::array<int, languageCount> languageEvidence(const QString& text, const WordList& all)
 {
     static const std::array<WordSet, languageCount> marks = {
         wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
@@ -1063,18 +1063,24 @@ Language guessLanguage(const QString& text, const WordList& all)
             counts[l] += marks[l].contains(w.lower) ? 1 : 0;
         }
     }
-    // Letters that only one of the four languages uses say something too, when the words do not.
-    if (std::all_of(counts.begin(), counts.end(), [](int c) { return c == 0; })) {
-        for (const QChar c : text) {
-            const char16_t u = c.toLower().unicode();
-            counts[german] += (u == u'ä' || u == u'ö' || u == u'ü' || u == u'ß') ? 1 : 0;
-            counts[french] += (u == u'è' || u == u'ê' || u == u'ç' || u == u'à' || u == u'ù' || u == u'â' || u == u'î'
-                                  || u == u'ô' || u == u'œ' || u == u'ë' || u == u'ï')
-                ? 1
-                : 0;
-            counts[spanish] += (u == u'ñ' || u == u'¿' || u == u'¡' || u == u'á' || u == u'í' || u == u'ó') ? 1 : 0;
-        }
+    // A short text has few function words, and those it has are often shared ("la", "a"): its letters tip the scale.
+    for (const QChar c : text) {
+        const char16_t u = c.toLower().unicode();
+        counts[german] += (u == u'ä' || u == u'ö' || u == u'ü' || u == u'ß') ? 1 : 0;
+        counts[french] += (u == u'è' || u == u'ê' || u == u'ç' || u == u'à' || u == u'ù' || u == u'â' || u == u'î'
+                              || u == u'ô' || u == u'œ' || u == u'ë' || u == u'ï')
+            ? 1
+            : 0;
+        counts[spanish] += (u == u'ñ' || u == u'¿' || u == u'¡' || u == u'á' || u == u'í' || u == u'ó') ? 1 : 0;
     }
+    return counts;
+}
+
+/// The language the text is most likely written in when the identifier could not tell: the one its function words
+/// and letters speak for most, English when nothing does.
+Language guessLanguage(const QString& text, const WordList& all)
+{
+    const std::array<int, languageCount> counts = languageEvidence(text, all);
     int best = english;
     for (int l = 1; l < languageCount; ++l) {
         if (counts[l] > counts[best]) {
@@ -6795,6 +6801,47 @@ qsizetype stretchEnd(const QString& text, qsizetype from, qsizetype length)
 }
 
 } // namespace gazetteer
+
+namespace gazetteer {
+
+const char* languageCode(Language language)
+{
+    static const std::array<const char*, languageCount> codes = { "en", "de", "fr", "es" };
+    return codes[std::size_t(language)];
+}
+
+/// The language a text is read in: the identifier's, but for a short text whose own function words and letters
+/// speak only for another of the four. The identifier tells a short text's language poorly ("oye Maider, ¿vienes a
+/// la cena?" passes for English), where a longer one always has words of its own language.
+QString readingLanguage(const QString& text, const QString& identified)
+{
+    constexpr qsizetype shortText = 200;
+    // Two signs at least: one letter may be a name's ("Zoë", "Müller").
+    constexpr int signs = 2;
+    const std::optional<Language> known = knownLanguage(identified);
+    if (!known || text.size() > shortText) {
+        return identified;
+    }
+    const Split split = words(text, profiles()[english]);
+    const std::array<int, languageCount> counts = languageEvidence(text, split.words);
+    int best = *known;
+    for (int l = 0; l < languageCount; ++l) {
+        if (counts[l] > counts[best]) {
+            best = l;
+        }
+    }
+    if (best != *known && counts[best] >= signs && counts[*known] == 0) {
+        return QString::fromLatin1(languageCode(Language(best)));
+    }
+    return identified;
+}
+
+} // namespace gazetteer
+
+QString GazetteerLanguageTagger::readingLanguage(const QString& text, const QString& identified) const
+{
+    return gazetteer::readingLanguage(text, identified);
+}
 
 QList<NameToken> GazetteerLanguageTagger::nameTokens(const QString& text, const QString& language) const
 {

@@ -884,6 +884,23 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
     });
 }
 
+// A chat's short line is often placed in another language by the identifier, or in none; its own function words and
+// the letters only one language writes ("¿", "ñ", "ç", "ß") choose the rules it is read with. The same name in a longer
+// sentence was always found, and a single letter of a name's does not move an English line.
+TEST(LinuxDetectionQuality, ShortTextsAreReadInTheirOwnLanguage)
+{
+    expectNames({
+        { u"oye Maider, ¿vienes a la cena?", { u"Maider"_qs } },
+        { u"¿Has visto a Iñaki?", { u"Iñaki"_qs } },
+        { u"¿Viene Begoña mañana?", { u"Begoña"_qs } },
+        { u"Bisous à Maëlys et à Théo", { u"Maëlys"_qs, u"Théo"_qs } },
+        { u"on se voit à Vierzon ?", { u"Vierzon"_qs } },
+        { u"Danke Jördis, schöne Grüße!", { u"Jördis"_qs } },
+        { u"Ask Zoë about the move to Brackley.", { u"Zoë"_qs, u"Brackley"_qs } },
+        { u"see you in Málaga", { u"Málaga"_qs } },
+    });
+}
+
 // Office text names people by a given name alone, at a sentence's start as often as inside it, from any language, by
 // names no list knows where only a person can stand (a form's field for a name too), and small firms by their owners'
 // names joined with "&" or "e Hijos", or after the trade that opens them; a trade or a "Partner" after "und" closes a
