@@ -3119,6 +3119,12 @@ private:
             && germanFirmAfterBei(from, j)) {
             // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 1 && m_profile->capitalsMarkNames && afterPreposition && unknownWords && !isStop(first)
+            && !isAcronym(first) && !first.possessive && thankedAfter(from) && noWords(from, j)
+            && !l.neverNames.contains(key(first)) && !l.organizations.contains(key(first))) {
+            // "Merci à Rokia pour ses tests", "¡Gracias a Yurena!", "thanks to Oyelaran": one thanks people, and a
+            // name no list knows after the preposition of thanks is someone's, not a town.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))) {
@@ -6285,6 +6291,16 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// Whether word `from` follows thanks and the preposition they take ("merci à", "gracias a", "thanks to", "danke
+    /// an").
+    bool thankedAfter(qsizetype from) const
+    {
+        static const WordSet thanks = wordSet(u"merci thanks gracias danke grâce");
+        static const WordSet to = wordSet(u"à a to an");
+        return from >= 2 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
+            && thanks.contains(key(m_words[from - 2]));
     }
 
     /// "— famille Lemoine", "— familia Sarmiento": whether word `from` follows the lower-case word for a household,

@@ -415,8 +415,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // F2 0.966 once small firms, clubs and practices were also found by how they are named, and with 5.2% once a plural
     // or abstract common word after a preposition was no longer taken for a town, and at F2 0.981 with 3.3% once
     // record numbers grouped like phones, yards and named houses on streets of no kind, carriers' services with their
-    // tier and brands on a shopping list were read.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.975);
+    // tier and brands on a shopping list were read, and at F2 0.984 once a short line was read in its own language.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.98);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.04);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.04);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
@@ -437,8 +437,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // firms, clubs and practices were also found by how they are named, and at F2 0.840 with 5.7% once a less common
     // given name before its verb was read and a plural common word after a preposition was no longer taken for a town,
     // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
-    // a mail program signs with were read.
-    EXPECT_GE(validation.overall().f2(), 0.85);
+    // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language.
+    EXPECT_GE(validation.overall().f2(), 0.855);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
@@ -452,10 +452,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(secondValidation.overall().f2(), 0.795);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.07);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%.
-    EXPECT_GE(eighthOffice.overall().f2(), 0.83);
+    // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.843 with the same look-alikes,
+    // its twin at F2 0.801, once a name no list knows after thanks was read as someone's and a walk named without its
+    // number as a street.
+    EXPECT_GE(eighthOffice.overall().f2(), 0.838);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.05);
-    EXPECT_GE(thirdValidation.overall().f2(), 0.79);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.795);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.09);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
@@ -898,6 +900,21 @@ TEST(LinuxDetectionQuality, ShortTextsAreReadInTheirOwnLanguage)
         { u"Danke Jördis, schöne Grüße!", { u"Jördis"_qs } },
         { u"Ask Zoë about the move to Brackley.", { u"Zoë"_qs, u"Brackley"_qs } },
         { u"see you in Málaga", { u"Málaga"_qs } },
+    });
+}
+
+// One thanks people: a name no list knows after thanks and their preposition is someone's, where the same
+// preposition before a name leads to a town. A street is named without its number where something stands on it.
+TEST(LinuxDetectionQuality, ThankedNamesAreNoTownsAndWalksAreStreets)
+{
+    expectFound({
+        { u"Merci à Yzalis pour ses tests !", { u"person:Yzalis"_qs } },
+        { u"¡Gracias a Anaíde por la ayuda!", { u"person:Anaíde"_qs } },
+        { u"Thanks to Oyelaran for the slides.", { u"person:Oyelaran"_qs } },
+        { u"Bienvenue à Plouzévédé !", { u"place:Plouzévédé"_qs } },
+        { u"We moved to Ombersley last spring.", { u"place:Ombersley"_qs } },
+        { u"The lamp on Cobbles Walk is out again.", { u"address:Cobbles Walk"_qs } },
+        { u"Join the Charity Walk this year.", {} },
     });
 }
 
