@@ -887,27 +887,21 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
 }
 
 // A chat's short line is often placed in another language by the identifier, or in none; its own function words and
-// the letters only one language writes ("¿", "ñ", "ç", "ß") choose the rules it is read with. The same name in a longer
-// sentence was always found, and a single letter of a name's does not move an English line.
-TEST(LinuxDetectionQuality, ShortTextsAreReadInTheirOwnLanguage)
-{
-    expectNames({
-        { u"oye Maider, ¿vienes a la cena?", { u"Maider"_qs } },
-        { u"¿Has visto a Iñaki?", { u"Iñaki"_qs } },
-        { u"¿Viene Begoña mañana?", { u"Begoña"_qs } },
-        { u"Bisous à Maëlys et à Théo", { u"Maëlys"_qs, u"Théo"_qs } },
-        { u"on se voit à Vierzon ?", { u"Vierzon"_qs } },
-        { u"Danke Jördis, schöne Grüße!", { u"Jördis"_qs } },
-        { u"Ask Zoë about the move to Brackley.", { u"Zoë"_qs, u"Brackley"_qs } },
-        { u"see you in Málaga", { u"Málaga"_qs } },
-    });
-}
-
-// One thanks people: a name no list knows after thanks and their preposition is someone's, where the same
-// preposition before a name leads to a town. A street is named without its number where something stands on it.
-TEST(LinuxDetectionQuality, ThankedNamesAreNoTownsAndWalksAreStreets)
+// the letters only one language writes ("¿", "ñ", "ç", "ß") choose the rules it is read with, and a single letter of
+// a name's does not move an English line. One thanks people: a name no list knows after thanks and their preposition
+// is someone's, where the same preposition before a name leads to a town. A street is named without its number where
+// something stands on it.
+TEST(LinuxDetectionQuality, ShortLinesThankedNamesAndWalksAreReadAsMeant)
 {
     expectFound({
+        { u"oye Maider, ¿vienes a la cena?", { u"person:Maider"_qs } },
+        { u"¿Has visto a Iñaki?", { u"person:Iñaki"_qs } },
+        { u"¿Viene Begoña mañana?", { u"person:Begoña"_qs } },
+        { u"Bisous à Maëlys et à Théo", { u"person:Maëlys"_qs, u"person:Théo"_qs } },
+        { u"on se voit à Vierzon ?", { u"place:Vierzon"_qs } },
+        { u"Danke Jördis, schöne Grüße!", { u"person:Jördis"_qs } },
+        { u"Ask Zoë about the move to Brackley.", { u"person:Zoë"_qs, u"place:Brackley"_qs } },
+        { u"see you in Málaga", { u"place:Málaga"_qs } },
         { u"Merci à Yzalis pour ses tests !", { u"person:Yzalis"_qs } },
         { u"¡Gracias a Anaíde por la ayuda!", { u"person:Anaíde"_qs } },
         { u"Thanks to Oyelaran for the slides.", { u"person:Oyelaran"_qs } },
