@@ -3153,6 +3153,12 @@ private:
                         || (from >= 1 && listConjunctions.contains(key(m_words[from - 1]))))
                     && mayBeGermanTown(j - 1));
         };
+        if (hypotheses.isEmpty() && n <= 2 && m_profile->capitalsMarkNames && unknownWords && !isStop(first)
+            && !isAcronym(first) && !first.possessive && !last.possessive && startsJourney(from, j)) {
+            // "vuelo Vitoria-Gasteiz – Lima", "booking ref KX7RPQ: Mallaig to Castlebay": where a journey of a
+            // travel line leads from is a place, as where it leads to is.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
             && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
@@ -4781,6 +4787,46 @@ private:
             }
         }
         return from;
+    }
+
+    /// Whether the words `from` to `to` open a journey of a travel line: a dash or an arrow to a listed place, or
+    /// "to" and a capitalised word, after a word of travel earlier on the line ("vol Brest – Marrakech").
+    bool startsJourney(qsizetype from, qsizetype to) const
+    {
+        if (to + 1 >= m_words.size()) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[to - 1].writtenEnd, m_words[to].start - m_words[to - 1].writtenEnd);
+        const QStringView mark = trim(gap);
+        bool leads = false;
+        if ((mark == u"–" || mark == u"—" || mark == u"→" || mark == u"->" || (mark == u"-" && gap.size() > 1))
+            && m_words[to].capitalised) {
+            const WordKey& target = key(m_words[to]);
+            leads = l.places.contains(target) || l.worldPlaces.contains(target);
+        } else if (gap == u" " && !m_words[to].capitalised && m_words[to + 1].capitalised
+            && m_words[to + 1].start - m_words[to].writtenEnd == 1) {
+            static const WordSet toWords = wordSet(u"to a à nach");
+            leads = toWords.contains(key(m_words[to]));
+        }
+        if (!leads) {
+            return false;
+        }
+        static const WordSet travel = wordSet(u"flight flights train trains ferry ferries booking trip "
+                                              u"journey route coach vuelo vuelos tren billete billetes reserva viaje "
+                                              u"vol vols train billet billets réservation voyage trajet");
+        for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
+            const QStringView between
+                = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
+            if (indexOfChar(between, u'\n') >= 0) {
+                return false;
+            }
+            if (travel.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether word `from` comes after a place that was just tagged, with a comma or a conjunction

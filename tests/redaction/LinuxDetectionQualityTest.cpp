@@ -415,7 +415,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // F2 0.966 once small firms, clubs and practices were also found by how they are named, and with 5.2% once a plural
     // or abstract common word after a preposition was no longer taken for a town, and at F2 0.981 with 3.3% once
     // record numbers grouped like phones, yards and named houses on streets of no kind, carriers' services with their
-    // tier and brands on a shopping list were read, and at F2 0.984 once a short line was read in its own language.
+    // tier and brands on a shopping list were read, and at F2 0.984 once a short line was read in its own language, and
+    // at F2 0.986 once where a travel line's journey leads from was read as a place.
     EXPECT_GE(fifthOffice.overall().f2(), 0.98);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.04);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.04);
@@ -452,9 +453,9 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(secondValidation.overall().f2(), 0.795);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.07);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.843 with the same look-alikes,
-    // its twin at F2 0.801, once a name no list knows after thanks was read as someone's and a walk named without its
-    // number as a street.
+    // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
+    // (places 90.3%), its twin at F2 0.801, once a name no list knows after thanks was read as someone's, a walk named
+    // without its number as a street and where a travel line's journey leads from as a place.
     EXPECT_GE(eighthOffice.overall().f2(), 0.838);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.05);
     EXPECT_GE(thirdValidation.overall().f2(), 0.795);
@@ -890,8 +891,9 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
 // the letters only one language writes ("¿", "ñ", "ç", "ß") choose the rules it is read with, and a single letter of
 // a name's does not move an English line. One thanks people: a name no list knows after thanks and their preposition
 // is someone's, where the same preposition before a name leads to a town. A street is named without its number where
-// something stands on it.
-TEST(LinuxDetectionQuality, ShortLinesThankedNamesAndWalksAreReadAsMeant)
+// something stands on it. A travel line's journey leads from a place as it leads to one; without a word of travel a
+// name before a dash or "to" is no town.
+TEST(LinuxDetectionQuality, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant)
 {
     expectFound({
         { u"oye Maider, ¿vienes a la cena?", { u"person:Maider"_qs } },
@@ -909,6 +911,10 @@ TEST(LinuxDetectionQuality, ShortLinesThankedNamesAndWalksAreReadAsMeant)
         { u"We moved to Ombersley last spring.", { u"place:Ombersley"_qs } },
         { u"The lamp on Cobbles Walk is out again.", { u"address:Cobbles Walk"_qs } },
         { u"Join the Charity Walk this year.", {} },
+        { u"Ferry booking: Kilchoan to Tobermory, two adults.", { u"place:Kilchoan"_qs, u"place:Tobermory"_qs } },
+        { u"Billet de train : Plouaret – Rennes, voiture 5.", { u"place:Plouaret"_qs, u"place:Rennes"_qs } },
+        { u"Notes: Kinbrace – Rennes", { u"place:Rennes"_qs } },
+        { u"Notes: Hexley to send the slides.", {} },
     });
 }
 
