@@ -1973,7 +1973,8 @@ private:
             return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
         }
         if (to - from == 2) {
-            return m_profile == &profiles()[english] && from > 0 && !m_words[from - 1].capitalised
+            return m_profile == &profiles()[english] && from > 0
+                && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                 && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
         }
         return !departments().contains(first) && !afterArticle;
@@ -2532,7 +2533,11 @@ private:
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
-                    && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)));
+                    && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)))
+                // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
+                // one spelt like a name, before a firm that a trade or a legal form closes.
+                || (w.sentenceStart && m_profile == &profiles()[english] && requestVerbs().contains(key(w))
+                    && j - from >= 3 && endsWithSuffix(from + 1, j));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
@@ -6611,6 +6616,13 @@ private:
     }
 
     /// The articles, which stand before things and places and seldom before someone's name.
+    /// The verbs a request to contact or pay a firm opens with.
+    static const WordSet& requestVerbs()
+    {
+        static const WordSet set = wordSet(u"chase call ring phone email text ask remind pay invoice thank contact");
+        return set;
+    }
+
     static const WordSet& definiteArticles()
     {
         static const WordSet set = wordSet(u"the le la les l el los las");

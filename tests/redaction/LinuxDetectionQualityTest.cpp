@@ -1129,6 +1129,9 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"¿Puedes buscar la factura de Quorvania de marzo? La carta de Sevilla llegó.",
             { u"organization:Quorvania"_qs, u"place:Sevilla"_qs } },
         { u"Le devis de Brelvanne est arrivé.", { u"organization:Brelvanne"_qs } },
+        // A request opens with its verb, even one spelt like a firm, before a firm a trade closes.
+        { u"Chase Brindle Housing for the form, please.", { u"organization:Brindle Housing"_qs } },
+        { u"Call Quarry Print today.", { u"organization:Quarry Print"_qs } },
         // A village's first word opens a firm's name a trade closes; what comes from a name before a line's colon is
         // a supplier's goods, where a town's stay a town's; a café goes before its name.
         { u"Review: Little Kestrel Kitchen was lovely.", { u"organization:Little Kestrel Kitchen"_qs } },
