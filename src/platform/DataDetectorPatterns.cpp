@@ -289,7 +289,7 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into)\\s)(?:") + streetWord
                 + QStringLiteral(
                     "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                    "Parade)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
+                    "Parade|Walk)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                     "in|by|from|to|for)\\b|[.;!?]|$))?"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14

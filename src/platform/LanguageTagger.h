@@ -41,6 +41,13 @@ public:
     /// The word tokens of `text` in text order, punctuation and white space left out, adjacent name
     /// words joined. `language` is an ISO 639-1 code ("en", "de") or empty when unknown.
     virtual QList<NameToken> nameTokens(const QString& text, const QString& language) const = 0;
+    /// The language whose rules `nameTokens` should read `text` with, given what a language identifier made of it
+    /// (`identified`, empty when it could not tell): by default the identifier's answer.
+    virtual QString readingLanguage(const QString& text, const QString& identified) const
+    {
+        Q_UNUSED(text);
+        return identified;
+    }
 };
 
 } // namespace corvane

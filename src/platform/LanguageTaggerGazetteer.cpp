@@ -1049,9 +1049,9 @@ bool joinable(const QString& text, qsizetype from, qsizetype to)
     return (blank && (other || to - from <= 2)) || to - from == 1;
 }
 
-/// The language the text is most likely written in when the identifier could not tell: the one whose
-/// function words it uses most.
-Language guessLanguage(const QString& text, const WordList& all)
+/// How much of a text speaks for each of the four languages: the function words of each, and the letters and marks
+/// only one of them writes ("¿", "ñ", "ß", "ç").
+std::array<int, languageCount> languageEvidence(const QString& text, const WordList& all)
 {
     static const std::array<WordSet, languageCount> marks = {
         wordSet(u"the and of to is are was with for you this that please mr mrs ms today tomorrow will"),
@@ -1068,18 +1068,24 @@ Language guessLanguage(const QString& text, const WordList& all)
             counts[l] += marks[l].contains(w.lower) ? 1 : 0;
         }
     }
-    // Letters that only one of the four languages uses say something too, when the words do not.
-    if (std::all_of(counts.begin(), counts.end(), [](int c) { return c == 0; })) {
-        for (const QChar c : text) {
-            const char16_t u = c.toLower().unicode();
-            counts[german] += (u == u'ä' || u == u'ö' || u == u'ü' || u == u'ß') ? 1 : 0;
-            counts[french] += (u == u'è' || u == u'ê' || u == u'ç' || u == u'à' || u == u'ù' || u == u'â' || u == u'î'
-                                  || u == u'ô' || u == u'œ' || u == u'ë' || u == u'ï')
-                ? 1
-                : 0;
-            counts[spanish] += (u == u'ñ' || u == u'¿' || u == u'¡' || u == u'á' || u == u'í' || u == u'ó') ? 1 : 0;
-        }
+    // A short text has few function words, and those it has are often shared ("la", "a"): its letters tip the scale.
+    for (const QChar c : text) {
+        const char16_t u = c.toLower().unicode();
+        counts[german] += (u == u'ä' || u == u'ö' || u == u'ü' || u == u'ß') ? 1 : 0;
+        counts[french] += (u == u'è' || u == u'ê' || u == u'ç' || u == u'à' || u == u'ù' || u == u'â' || u == u'î'
+                              || u == u'ô' || u == u'œ' || u == u'ë' || u == u'ï')
+            ? 1
+            : 0;
+        counts[spanish] += (u == u'ñ' || u == u'¿' || u == u'¡' || u == u'á' || u == u'í' || u == u'ó') ? 1 : 0;
     }
+    return counts;
+}
+
+/// The language the text is most likely written in when the identifier could not tell: the one its function words
+/// and letters speak for most, English when nothing does.
+Language guessLanguage(const QString& text, const WordList& all)
+{
+    const std::array<int, languageCount> counts = languageEvidence(text, all);
     int best = english;
     for (int l = 1; l < languageCount; ++l) {
         if (counts[l] > counts[best]) {
@@ -1114,6 +1120,23 @@ struct Phrase : WordKey
     QString joined;
 };
 
+/// Whether `text` holds a multiplication sign, or an "x" between blanks, that may count an item: the characters
+/// are searched for, which is much faster than reading every word.
+bool mayCountItems(QStringView text)
+{
+    if (text.indexOf(QChar(u'\u00d7')) >= 0) {
+        return true;
+    }
+    for (const char16_t x : { u'x', u'X' }) {
+        for (qsizetype at = text.indexOf(x, 1); at > 0 && at + 1 < text.size(); at = text.indexOf(x, at + 1)) {
+            if (text[at - 1] == u' ' && text[at + 1] == u' ') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class Tagger
 {
 public:
@@ -1128,6 +1151,7 @@ public:
             provisional = words(text, profiles()[english], std::move(scratch));
             chosen = guessLanguage(text, provisional.words);
         }
+        m_language = *chosen;
         m_profile = &profiles()[*chosen];
         m_split = *chosen == english && !provisional.words.isEmpty() ? std::move(provisional)
                                                                      : words(text, *m_profile, std::move(scratch));
@@ -1454,8 +1478,7 @@ private:
         if (w.organizationHead < 0) {
             // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
             // after ("Holloway Tennis Club").
-            const bool clubFirst
-                = w.text == u"Club" && (m_profile == &profiles()[french] || m_profile == &profiles()[spanish]);
+            const bool clubFirst = w.text == u"Club" && (m_language == french || m_language == spanish);
             w.organizationHead
                 = isOrganizationHead(key(w), !m_profile->capitalsMarkNames) || clubs.contains(w.text) || clubFirst ? 1
                                                                                                                    : 0;
@@ -1602,7 +1625,7 @@ private:
             static const std::array<WordSet, languageCount> billings = { wordSet(u"invoiced invoices billed "
                                                                                  u"overcharged undercharged refunded"),
                 wordSet(u"rechnete"), wordSet(u"facture facturé"), wordSet(u"facturó factura") };
-            const WordSet& billing = billings[std::size_t(m_profile - profiles().data())];
+            const WordSet& billing = billings[std::size_t(m_language)];
             static const WordSet clitics = wordSet(u"us me nos me nous m'a nous uns mir");
             const Word* verb = next(to - 1);
             if (verb && clitics.contains(key(*verb))) {
@@ -1616,14 +1639,14 @@ private:
                                                     u"offices profits shares");
             const Word* its = verb ? next(to) : nullptr;
             const Word* owned = its && lower(*its) == u"its" ? next(to + 1) : nullptr;
-            if (m_profile == &profiles()[english] && owned && firmsOwn.contains(key(*owned))) {
+            if (m_language == english && owned && firmsOwn.contains(key(*owned))) {
                 return true;
             }
         }
         // "She joined Brackwell in 2021", "he joins Ironbridge next month": one joins a firm; "joined Sarah for lunch"
         // is someone's name, which the lists know.
         static const WordSet joining = wordSet(u"joined joins joining");
-        return m_profile == &profiles()[english] && from >= 1 && !m_words[from - 1].capitalised
+        return m_language == english && from >= 1 && !m_words[from - 1].capitalised
             && joining.contains(key(m_words[from - 1])) && !last.possessive && noWords(from, to);
     }
 
@@ -1640,7 +1663,7 @@ private:
         static const WordSet openers = wordSet(u"les la le los las el the");
         const Word& article = m_words[k];
         const Word& cue = m_words[k - 1];
-        if (m_profile == &profiles()[english] && article.capitalised && lower(article) == u"the" && theOpensName(k)) {
+        if (m_language == english && article.capitalised && lower(article) == u"the" && theOpensName(k)) {
             return true;
         }
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
@@ -1680,7 +1703,7 @@ private:
     /// and Heather are the meeting rooms", "Turing is the small room".
     bool saidToBeRooms(qsizetype k) const
     {
-        if (m_profile != &profiles()[english]) {
+        if (m_language != english) {
             return false;
         }
         while (k + 1 < m_words.size() && m_words[k + 1].capitalised
@@ -1775,22 +1798,43 @@ private:
             return false;
         }
         static const std::array<quint8, languageCount> common = { englishWord, germanWord, frenchWord, spanishWord };
-        const quint8 wanted = common[std::size_t(m_profile - profiles().data())];
+        const quint8 wanted = common[std::size_t(m_language)];
         return (WordDictionary::shipped().spellings(word.chopped(1)) & wanted)
-            || (m_profile == &profiles()[spanish] && spanishForm(word));
+            || (m_language == spanish && spanishForm(word));
     }
 
     /// Whether word `k` stands in an item a count and a multiplication sign open ("2 × Chunky in Storm"), up to the
     /// comma, colon or line break before it.
     bool countedItem(qsizetype k) const
     {
+        // Asked of every name found, and most texts count nothing with a multiplication sign.
+        if (m_mayCountItems < 0) {
+            m_mayCountItems = mayCountItems(m_text) ? 1 : 0;
+        }
+        if (m_mayCountItems == 0) {
+            return false;
+        }
+        const auto endsItem = [](QChar c) {
+            switch (c.unicode()) {
+            case u',':
+            case u';':
+            case u':':
+            case u'.':
+            case u'!':
+            case u'?':
+            case u'\n':
+                return true;
+            default:
+                return false;
+            }
+        };
         const qsizetype start = m_words[k].start;
         qsizetype at = start;
         // An item is short: the walk back to its start stops after a few words.
-        while (at > 0 && start - at < 40 && !QStringView(u",;:.!?\n").contains(m_text[at - 1])) {
+        while (at > 0 && start - at < 40 && !endsItem(m_text[at - 1])) {
             --at;
         }
-        if (at > 0 && !QStringView(u",;:.!?\n").contains(m_text[at - 1])) {
+        if (at > 0 && !endsItem(m_text[at - 1])) {
             return false;
         }
         while (at < start && m_text[at].isSpace()) {
@@ -1813,7 +1857,7 @@ private:
     /// names describes the service; "Müller Beratung" is a firm.
     bool kindDescribed(qsizetype from, qsizetype to) const
     {
-        if (m_profile != &profiles()[german] || to - from != 2) {
+        if (m_language != german || to - from != 2) {
             return false;
         }
         const Word& w = m_words[from];
@@ -1825,8 +1869,7 @@ private:
     /// Whether word `from` follows "on" and a verb of hosting or running a few words before it.
     bool hostedOn(qsizetype from) const
     {
-        if (m_profile != &profiles()[english] || from < 2 || m_words[from - 1].capitalised
-            || lower(m_words[from - 1]) != u"on") {
+        if (m_language != english || from < 2 || m_words[from - 1].capitalised || lower(m_words[from - 1]) != u"on") {
             return false;
         }
         static const WordSet hosting
@@ -1945,7 +1988,7 @@ private:
     bool closesSmallFirm(qsizetype from, qsizetype to) const
     {
         // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
-        if (to - from >= 3 && m_profile == &profiles()[english] && m_lexicon.places.contains(key(m_words[to - 1]))
+        if (to - from >= 3 && m_language == english && m_lexicon.places.contains(key(m_words[to - 1]))
             && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
             && !m_lexicon.places.contains(phrase(from, to))) {
             --to;
@@ -1973,7 +2016,7 @@ private:
             return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
         }
         if (to - from == 2) {
-            return m_profile == &profiles()[english] && from > 0
+            return m_language == english && from > 0
                 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                 && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
         }
@@ -2016,7 +2059,7 @@ private:
         if (last.possessive) {
             return false;
         }
-        if (to - from == 1 && to + 1 < m_words.size() && m_profile == &profiles()[english]) {
+        if (to - from == 1 && to + 1 < m_words.size() && m_language == english) {
             const Word& epithet = m_words[to + 1];
             const QStringView gap = QStringView(m_text).sliced(last.writtenEnd, epithet.start - last.writtenEnd);
             if (gap == u" the " && epithet.capitalised && !isStop(epithet) && !isKnownWord(epithet)
@@ -2043,7 +2086,7 @@ private:
         static const WordSet goodsFirst = wordSet(u"gâteau gâteaux déguisement déguisements peluche peluches "
                                                   u"figurine figurines autocollants tarta tartas pastel disfraz "
                                                   u"disfraces muñeco muñecos pegatinas");
-        if ((m_profile == &profiles()[french] || m_profile == &profiles()[spanish]) && from >= 1) {
+        if ((m_language == french || m_language == spanish) && from >= 1) {
             const bool of = from >= 2 && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"de";
             const bool someones = of
                 && ((to - from == 1 && l.given.contains(key(m_words[from])))
@@ -2129,8 +2172,7 @@ private:
     quint8 spellingsOf(const Word& w) const
     {
         const quint8 spellings = WordDictionary::shipped().spellings(key(w).hash);
-        return spellings == 0 && m_profile == &profiles()[spanish] && spanishForm(lower(w)) ? quint8(spanishWord)
-                                                                                            : spellings;
+        return spellings == 0 && m_language == spanish && spanishForm(lower(w)) ? quint8(spanishWord) : spellings;
     }
 
     /// Whether every word of the run is a common word of the text's language that no name list knows: written in
@@ -2140,7 +2182,7 @@ private:
     {
         static const std::array<quint8, languageCount> common
             = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
-        const quint8 wanted = common[std::size_t(m_profile - profiles().data())];
+        const quint8 wanted = common[std::size_t(m_language)];
         for (qsizetype k = from; k < to; ++k) {
             const Word& w = m_words[k];
             if (isKnownWord(w) || w.text.size() < 3) {
@@ -2306,19 +2348,17 @@ private:
         // of a kind of place is the place, in English.
         static const WordSet possessedPlaces
             = wordSet(u"wall castle bay cross end point hill wood island isle abbey bridge");
-        if (m_profile == &profiles()[english] && j < m_words.size() && m_words[j - 1].possessive
-            && m_words[j].capitalised && m_words[j].start - m_words[j - 1].writtenEnd == 1
-            && m_text[m_words[j - 1].writtenEnd] == u' ' && possessedPlaces.contains(key(m_words[j]))
-            && !m_lexicon.neverNames.contains(key(m_words[i]))) {
+        if (m_language == english && j < m_words.size() && m_words[j - 1].possessive && m_words[j].capitalised
+            && m_words[j].start - m_words[j - 1].writtenEnd == 1 && m_text[m_words[j - 1].writtenEnd] == u' '
+            && possessedPlaces.contains(key(m_words[j])) && !m_lexicon.neverNames.contains(key(m_words[i]))) {
             out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
             return j + 1;
         }
         // "Kaya's Barbers", "Dunmore's Bakehouse": a name in the possessive before the kind of a small firm is the
         // firm's name, in English.
-        if (m_profile == &profiles()[english] && j < m_words.size() && m_words[j - 1].possessive
-            && m_words[j].capitalised && m_words[j].start - m_words[j - 1].writtenEnd == 1
-            && m_text[m_words[j - 1].writtenEnd] == u' ' && smallFirmKinds().contains(m_words[j].text)
-            && !m_lexicon.neverNames.contains(key(m_words[i]))) {
+        if (m_language == english && j < m_words.size() && m_words[j - 1].possessive && m_words[j].capitalised
+            && m_words[j].start - m_words[j - 1].writtenEnd == 1 && m_text[m_words[j - 1].writtenEnd] == u' '
+            && smallFirmKinds().contains(m_words[j].text) && !m_lexicon.neverNames.contains(key(m_words[i]))) {
             out.append({ m_words[i].start, m_words[j].end, { { NameTag::organizationName, 0.8 } } });
             return j + 1;
         }
@@ -2505,7 +2545,7 @@ private:
             // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
             static const WordSet auxiliaries
                 = wordSet(u"can could would should did does do has have had is are was were shall");
-            const bool question = w.sentenceStart && m_profile == &profiles()[english] && auxiliaries.contains(key(w))
+            const bool question = w.sentenceStart && m_language == english && auxiliaries.contains(key(w))
                 && l.given.contains(key(rest));
             // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
             static const WordSet wishing = wordSet(u"happy feliz joyeux");
@@ -2525,9 +2565,8 @@ private:
             }
             // "Devis Plomberie Gauthier :", "Factura Reformas Jiménez:": a document's common word opens the label
             // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
-            const bool documentWord = m_profile->capitalsMarkNames && m_profile != &profiles()[english]
-                && w.sentenceStart && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1)
-                && labelEndsAt(j);
+            const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
+                && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
             const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
                 || wish || role || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
@@ -2536,8 +2575,8 @@ private:
                     && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)))
                 // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
                 // one spelt like a name, before a firm that a trade or a legal form closes.
-                || (w.sentenceStart && m_profile == &profiles()[english] && requestVerbs().contains(key(w))
-                    && j - from >= 3 && endsWithSuffix(from + 1, j));
+                || (w.sentenceStart && m_language == english && requestVerbs().contains(key(w)) && j - from >= 3
+                    && endsWithSuffix(from + 1, j));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
@@ -2792,7 +2831,7 @@ private:
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
         QList<NameTagHypothesis> hypotheses;
-        if (m_profile == &profiles()[spanish] && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
+        if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
             && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
             // "la cena en Casa Lolo", "pedido a Casa Julia": a bar, a restaurant or a shop goes by the house of its
             // owner, where a house of common words is a kind ("Casa Rural") and the white one a landmark.
@@ -2901,12 +2940,12 @@ private:
             && !l.family.contains(key(last))) {
             // "Victoria Falls", "Death Valley", "Bondi Beach": a name before a landform's word is the place's.
             hypotheses = { { NameTag::placeName, 0.85 } };
-        } else if (m_profile == &profiles()[english] && n >= 2 && !afterTitle && openGrounds().contains(key(last))
+        } else if (m_language == english && n >= 2 && !afterTitle && openGrounds().contains(key(last))
             && !l.given.contains(key(first)) && !first.possessive) {
             // "the pitch at Castle Fields", "Clapham Common", "Kew Gardens": the grounds a town names; "Gracie
             // Fields" is someone.
             hypotheses = { { NameTag::placeName, 0.82 } };
-        } else if (m_profile == &profiles()[english] && n == 2 && !afterTitle && !afterDeterminer
+        } else if (m_language == english && n == 2 && !afterTitle && !afterDeterminer
             && villagePrefixes().contains(key(first)) && !last.possessive && noWords(from + 1, j)
             && !l.given.contains(key(last)) && !l.family.contains(key(last)) && !l.organizations.contains(key(last))) {
             // "Little Wittenham", "Great Dunmow", "East Grinstead": an English village told from its neighbour by the
@@ -2951,7 +2990,7 @@ private:
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
-        } else if (afterTitle && m_profile == &profiles()[english] && commonWordsOnly(from, j)) {
+        } else if (afterTitle && m_language == english && commonWordsOnly(from, j)) {
             // "Dr Pepper", "Mr Clean", "Lady Luck": after a title, an English word that no list knows as a surname
             // names a drink, a product or a character; French and Spanish surnames are often words ("Mme Rivière").
         } else if (afterTitle) {
@@ -2993,8 +3032,7 @@ private:
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
-            } else if (sentenceStart && wordLike && first.possessive && m_profile == &profiles()[english]
-                && ownedBySomeone(from)) {
+            } else if (sentenceStart && wordLike && first.possessive && m_language == english && ownedBySomeone(from)) {
                 // "Gemma's laptop needs a charger": what a word owns is a time of it ("Summer's end"), what someone
                 // owns is a thing.
                 hypotheses = { { NameTag::personalName, 0.8 } };
@@ -3020,12 +3058,13 @@ private:
             && !l.neverNames.contains(key(first)) && !departments().contains(key(first)) && !commonWordsOnly(from, j)
             && actsAsAFirm(from, j)) {
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n <= 2 && startsClause(from) && unknownWords && !first.possessive && !last.possessive
-            && noCommonWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
-            && !pronouns().contains(key(first)) && !departments().contains(key(first))
+        } else if (n <= 2 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && !last.possessive && noCommonWords(from, j) && !isAcronym(first) && !isAcronym(last)
+            && !namesATeam(from, j) && !pronouns().contains(key(first)) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && referredToByPronoun(j - 1)) {
             // "Lyle fixed his bike", "Tavish Pennock said he'd come": a name no list knows, and that is no common word,
-            // that "he" or "she" goes on about.
+            // that "he" or "she" goes on about. The pronouns are English, which is asked first: German's capitalised
+            // nouns would each be looked up in the dictionaries for nothing.
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n <= 2 && startsClause(from) && unknownWords && m_profile->capitalsMarkNames && !first.possessive
             && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !namesATeam(from, j)
@@ -3060,25 +3099,25 @@ private:
             // "Harriet opened the meeting, Obi presented the figures, Lucan took notes": clauses listed side by side,
             // each opened by who did what, the first by someone found.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && startsClause(from) && !first.possessive && m_profile == &profiles()[english]
+        } else if (n == 1 && startsClause(from) && !first.possessive && m_language == english
             && (l.family.contains(key(first)) || (unknownWords && noWords(from, j))) && !isAcronym(first)
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first)) && fromAFirm(from)) {
             // "Fraser from Ellwood Brandt Recruitment called": someone from a firm, by a surname or a name that is
             // no word.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n == 1 && unknownWords && !first.possessive && m_profile == &profiles()[english]
-            && subjectOfQuestion(from) && noWords(from, j) && !isAcronym(first) && !departments().contains(key(first))
+        } else if (n == 1 && unknownWords && !first.possessive && m_language == english && subjectOfQuestion(from)
+            && noWords(from, j) && !isAcronym(first) && !departments().contains(key(first))
             && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first))) {
             // "Where did Zaid leave the keys?", "Has Tendai sent it?": a question's subject, between its auxiliary and
             // its verb, by a name no dictionary holds.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && unknownWords && !first.possessive && m_profile == &profiles()[english] && from >= 2
+        } else if (n == 1 && unknownWords && !first.possessive && m_language == english && from >= 2
             && lower(m_words[from - 1]) == u"by" && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
             && doneBySomeone().contains(key(m_words[from - 2]))) {
             // "Minutes taken by Esmé", "approved by Tobenna": what people write, sign and chair is done by someone;
             // "powered by Quorbix" is not.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && unknownWords && !first.possessive && m_profile == &profiles()[english] && from >= 2
+        } else if (n == 1 && unknownWords && !first.possessive && m_language == english && from >= 2
             && lower(m_words[from - 1]) == u"to" && directedAtSomeone(from - 2) && !hasEnglishTownEnding(first)) {
             // "Thanks to Tobiah", "Questions to Kasia", "forward this to Aoibheann": what is said, asked or handed to
             // someone goes to a person, where parcels go to towns.
@@ -3148,6 +3187,12 @@ private:
             && germanFirmAfterBei(from, j)) {
             // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 1 && m_profile->capitalsMarkNames && afterPreposition && unknownWords && !isStop(first)
+            && !isAcronym(first) && !first.possessive && thankedAfter(from) && noWords(from, j)
+            && !l.neverNames.contains(key(first)) && !l.organizations.contains(key(first))) {
+            // "Merci à Rokia pour ses tests", "¡Gracias a Yurena!", "thanks to Oyelaran": one thanks people, and a
+            // name no list knows after the preposition of thanks is someone's, not a town.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))) {
@@ -3182,6 +3227,12 @@ private:
                         || (from >= 1 && listConjunctions.contains(key(m_words[from - 1]))))
                     && mayBeGermanTown(j - 1));
         };
+        if (hypotheses.isEmpty() && n <= 2 && m_profile->capitalsMarkNames && unknownWords && !isStop(first)
+            && !isAcronym(first) && !first.possessive && !last.possessive && startsJourney(from, j)) {
+            // "vuelo Vitoria-Gasteiz – Lima", "booking ref KX7RPQ: Mallaig to Castlebay": where a journey of a
+            // travel line leads from is a place, as where it leads to is.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
             && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
@@ -3261,7 +3312,7 @@ private:
         // English common words only, with no name of its own, is a department or a page. French and Spanish name
         // firms with words ("les Laboratoires Vernier", "la Academia Nexo").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
-            && m_profile == &profiles()[english] && from > 0 && !m_words[from - 1].capitalised
+            && m_language == english && from > 0 && !m_words[from - 1].capitalised
             && definiteArticles().contains(key(m_words[from - 1])) && hasOrganizationHead(from, j)
             && commonWordsOnly(from, j) && !l.organizations.contains(joined) && !endsWithSuffix(from, j)) {
             hypotheses.clear();
@@ -3432,8 +3483,8 @@ private:
         }
         // "My daughter goes to St Aldhelm's and loves it": a saint's name in the possessive that owns nothing after it
         // is the school, the church or the hospital named after the saint, and the possessive is its name's.
-        const bool saintsInstitution = m_profile == &profiles()[english] && n == 2 && !afterTitle
-            && saints.contains(key(first)) && last.possessive && !l.places.contains(joined)
+        const bool saintsInstitution = m_language == english && n == 2 && !afterTitle && saints.contains(key(first))
+            && last.possessive && !l.places.contains(joined)
             && (ownsNothing(j - 1) || last.writtenEnd == m_text.size()
                 || QStringView(u".,;:!?)").contains(m_text[last.writtenEnd]));
         if (saintsInstitution) {
@@ -3491,8 +3542,8 @@ private:
             hypotheses.clear();
         }
         // "Harriet Oyelaran, Office Manager": a role written with capitals is no firm and no one.
-        if (!hypotheses.isEmpty() && m_profile == &profiles()[english] && n >= 2 && !afterTitle
-            && jobRoles().contains(key(last)) && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
+        if (!hypotheses.isEmpty() && m_language == english && n >= 2 && !afterTitle && jobRoles().contains(key(last))
+            && !l.given.contains(key(first)) && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
         // A form's label brings a person in, though the line reads like a heading ("Name: Berenike Stolzenfels").
@@ -3535,7 +3586,7 @@ private:
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
             // nothing after it, is a pub or a shop whose name the possessive belongs to.
             const bool shopByPossessive = n == 1 && last.possessive && afterFirmPreposition
-                && hypotheses.first().tag == NameTag::organizationName && m_profile == &profiles()[english];
+                && hypotheses.first().tag == NameTag::organizationName && m_language == english;
             qsizetype end = saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {
                 // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
@@ -3690,11 +3741,11 @@ private:
             return k >= 0 && k < m_words.size() && !m_words[k].capitalised;
         };
         const bool afterDeterminer = at > 0 && m_profile->determiners.contains(key(m_words[at - 1]));
-        const bool inFrench = m_profile == &profiles()[french];
-        const bool inSpanish = m_profile == &profiles()[spanish];
+        const bool inFrench = m_language == french;
+        const bool inSpanish = m_language == spanish;
         // "the Salesforce dashboard", "her Facebook post", "the Oracle database".
         if (afterDeterminer && lowerWordAt(at + 1) && m_words[at + 1].start - firm.writtenEnd == 1
-            && (parts.contains(key(m_words[at + 1])) || (m_profile == &profiles()[english] && firmsThing(at + 1)))) {
+            && (parts.contains(key(m_words[at + 1])) || (m_language == english && firmsThing(at + 1)))) {
             return true;
         }
         // "a Bosch drill", "the Lego set", "the Canon printer": a firm's name before the goods it makes.
@@ -3709,7 +3760,7 @@ private:
             const QStringView word = lower(m_words[k]);
             return word.size() > 3 && word.endsWith(u's') ? wordKey(word.chopped(1)) : wordKey(QStringView());
         };
-        if (firm.sentenceStart && m_profile == &profiles()[english] && lowerWordAt(at + 1)
+        if (firm.sentenceStart && m_language == english && lowerWordAt(at + 1)
             && m_words[at + 1].start - firm.writtenEnd == 1
             && (parts.contains(key(m_words[at + 1])) || goods.contains(key(m_words[at + 1]))
                 || parts.contains(singular(at + 1)) || goods.contains(singular(at + 1)))) {
@@ -3870,7 +3921,7 @@ private:
         if (firms.contains(key(w)) || m_profile->organizationCues.contains(key(w)) || isStop(w) || word.size() < 3) {
             return false;
         }
-        return m_profile != &profiles()[english]
+        return m_language != english
             || (!verbs.contains(key(w)) && !word.endsWith(u"ed"_qs) && !word.endsWith(u's')
                 && !word.endsWith(u"ly"_qs));
     }
@@ -4059,7 +4110,7 @@ private:
         static const WordSet inside = wordSet(u"in into");
         const qsizetype head = listHead(from);
         if (head > 0 && !m_words[head - 1].capitalised && inside.contains(key(m_words[head - 1]))
-            && m_profile == &profiles()[english] && l.given.contains(key(w)) && !l.places.contains(key(w))) {
+            && m_language == english && l.given.contains(key(w)) && !l.places.contains(key(w))) {
             return true;
         }
         // "pedimos la cena por Glovo", "über Doctolib gebucht": what one orders or books through is a service, even
@@ -4092,7 +4143,7 @@ private:
                                               u"feux festival");
         static const WordSet of = wordSet(u"de del la");
         const WordKey& before = key(m_words[from - 1]);
-        if (hyphen > 0 && m_profile == &profiles()[french] && before.text == u"la") {
+        if (hyphen > 0 && m_language == french && before.text == u"la") {
             return true;
         }
         qsizetype k = from - 1;
@@ -4401,7 +4452,7 @@ private:
 
         // "in the Thames room", "the Ebro meeting room".
         static const WordSet roomWords = wordSet(u"room rooms meeting");
-        if (m_profile == &profiles()[english] && from + 1 < m_words.size() && !m_words[from + 1].capitalised
+        if (m_language == english && from + 1 < m_words.size() && !m_words[from + 1].capitalised
             && roomWords.contains(key(m_words[from + 1])) && m_words[from + 1].start - m_words[from].writtenEnd == 1
             && from >= 1 && m_profile->determiners.contains(key(m_words[from - 1]))) {
             return lower(m_words[from + 1]) != u"meeting" || lowerAfter(from + 1).text == u"room";
@@ -4452,7 +4503,7 @@ private:
     bool reachedOnline(qsizetype from, qsizetype to) const
     {
         if (from < 2 || to - from != 1 || m_words[from - 1].capitalised || hasTownEnding(from)
-            || (m_profile == &profiles()[english] && hasEnglishTownEnding(m_words[from]))) {
+            || (m_language == english && hasEnglishTownEnding(m_words[from]))) {
             return false;
         }
         const auto lowerAt = [this](qsizetype k) {
@@ -4542,14 +4593,14 @@ private:
         }
         // "Rellena el formulario en Factorial", "apunta tus horas en Quorbix": Spanish puts towns after "en" too, so
         // only a name no list knows as a town, after filling in a form or noting hours.
-        if (m_profile == &profiles()[spanish]) {
+        if (m_language == spanish) {
             static const WordSet filling = wordSet(u"rellena rellenar rellenad rellené rellenado introduce introducir "
                                                    u"introducid registra registrar registrad apunta apuntar apuntad "
                                                    u"anota anotar anotad ficha fichar");
             return lower(m_words[from - 1]) == u"en" && !m_lexicon.places.contains(key(m_words[from]))
                 && verbNear(from, filling);
         }
-        if (m_profile != &profiles()[french] || lower(m_words[from - 1]) != u"dans") {
+        if (m_language != french || lower(m_words[from - 1]) != u"dans") {
             return false;
         }
         static const WordSet entering = wordSet(u"poser posez pose posé posée saisir saisissez saisis saisi saisie "
@@ -4637,13 +4688,13 @@ private:
         // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
         // many people and none by name.
         static const WordSet many = wordSet(u"staff folks crew management leadership board audience public");
-        const bool plural = m_profile == &profiles()[english] && lower(w).endsWith(u's');
+        const bool plural = m_language == english && lower(w).endsWith(u's');
         // "Ikechukwu says the van is booked": English nouns say things too ("Policy says", "Research shows"), so
         // only a word with no noun's ending.
         static const WordSet saying = wordSet(u"says said");
         static const Endings nounEnds { u"cy"_qs, u"ch"_qs, u"ge"_qs, u"ce"_qs, u"ry"_qs, u"ly"_qs, u"al"_qs };
-        const bool says = m_profile == &profiles()[english] && saying.contains(key(m_words[k + 1]))
-            && !looksLikeCommonNoun(w) && !hasAbstractEnding(w) && !nounEnds.any(lower(w));
+        const bool says = m_language == english && saying.contains(key(m_words[k + 1])) && !looksLikeCommonNoun(w)
+            && !hasAbstractEnding(w) && !nounEnds.any(lower(w));
         return (verbs.contains(key(m_words[k + 1])) || says) && !pronouns().contains(key(w))
             && !departments().contains(key(w)) && !m_lexicon.neverNames.contains(key(w))
             && !addressNouns().contains(key(w)) && !many.contains(key(w)) && !plural;
@@ -4665,7 +4716,7 @@ private:
     /// counts only after a preposition; "Earl Grey is her favourite" says what something is to someone.
     bool referredToByPronoun(qsizetype k) const
     {
-        if (m_profile != &profiles()[english] || !followedByVerbLike(k)) {
+        if (m_language != english || !followedByVerbLike(k)) {
             return false;
         }
         static const WordSet personal = wordSet(u"he she he's she's he'd she'd he'll she'll himself herself his");
@@ -4865,6 +4916,46 @@ private:
             }
         }
         return from;
+    }
+
+    /// Whether the words `from` to `to` open a journey of a travel line: a dash or an arrow to a listed place, or
+    /// "to" and a capitalised word, after a word of travel earlier on the line ("vol Brest – Marrakech").
+    bool startsJourney(qsizetype from, qsizetype to) const
+    {
+        if (to + 1 >= m_words.size()) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[to - 1].writtenEnd, m_words[to].start - m_words[to - 1].writtenEnd);
+        const QStringView mark = trim(gap);
+        bool leads = false;
+        if ((mark == u"–" || mark == u"—" || mark == u"→" || mark == u"->" || (mark == u"-" && gap.size() > 1))
+            && m_words[to].capitalised) {
+            const WordKey& target = key(m_words[to]);
+            leads = l.places.contains(target) || l.worldPlaces.contains(target);
+        } else if (gap == u" " && !m_words[to].capitalised && m_words[to + 1].capitalised
+            && m_words[to + 1].start - m_words[to].writtenEnd == 1) {
+            static const WordSet toWords = wordSet(u"to a à nach");
+            leads = toWords.contains(key(m_words[to]));
+        }
+        if (!leads) {
+            return false;
+        }
+        static const WordSet travel = wordSet(u"flight flights train trains ferry ferries booking trip "
+                                              u"journey route coach vuelo vuelos tren billete billetes reserva viaje "
+                                              u"vol vols train billet billets réservation voyage trajet");
+        for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
+            const QStringView between
+                = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
+            if (indexOfChar(between, u'\n') >= 0) {
+                return false;
+            }
+            if (travel.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether word `from` comes after a place that was just tagged, with a comma or a conjunction
@@ -5900,8 +5991,7 @@ private:
         if (!being.contains(next) || then.text.isEmpty()) {
             return false;
         }
-        if (awayOrWhen.contains(then) || (m_profile == &profiles()[english] && endsIn(then.text, u"ing"_qs))
-            || outOfWork(k + 2)) {
+        if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs)) || outOfWork(k + 2)) {
             return true;
         }
         if (!in.contains(then)) {
@@ -6001,7 +6091,7 @@ private:
     /// Whether a French or Spanish definite article, or a preposition joined to one, stands right before word `k`.
     bool articleBeforeName(qsizetype k) const
     {
-        if ((m_profile != &profiles()[french] && m_profile != &profiles()[spanish]) || k < 1) {
+        if ((m_language != french && m_language != spanish) || k < 1) {
             return false;
         }
         static const WordSet articles = wordSet(u"le la les el los las al au aux del du");
@@ -6058,7 +6148,7 @@ private:
         // "The Tesla in the car park has been charging since Monday": where the car stands, then what it does.
         static const WordSet standing = wordSet(u"in at on outside");
         static const WordSet charging = wordSet(u"charging charged parked leaking");
-        if (m_profile != &profiles()[english] || at >= m_words.size() || !standing.contains(key(m_words[at]))) {
+        if (m_language != english || at >= m_words.size() || !standing.contains(key(m_words[at]))) {
             return false;
         }
         for (qsizetype w = at + 1; w < m_words.size() && w <= at + 7; ++w) {
@@ -6164,7 +6254,7 @@ private:
             && m_words[first + 2].start - m_words[first + 1].writtenEnd == 1
             && (first + 3 >= m_words.size() || !m_words[first + 3].capitalised) && !departments().contains(key(w))
             && !m_lexicon.neverNames.contains(key(w)) && !hasAbstractEnding(w) && !pronouns().contains(key(w))
-            && !isCodeIdentifier(w) && !isAcronym(w) && !(m_profile == &profiles()[english] && lower(w).endsWith(u's'));
+            && !isCodeIdentifier(w) && !isAcronym(w) && !(m_language == english && lower(w).endsWith(u's'));
     }
 
     /// "ok thanks rory", "jess said she'd look": chat leaves names in lower case; a given name that is no word of any
@@ -6277,7 +6367,7 @@ private:
     /// languages put what describes a name after it with a preposition.
     bool followedByVerbOfSomeone(qsizetype k) const
     {
-        if (m_profile != &profiles()[english]) {
+        if (m_language != english) {
             return true;
         }
         const QStringView next = lower(m_words[k + 1]);
@@ -6371,6 +6461,16 @@ private:
         return true;
     }
 
+    /// Whether word `from` follows thanks and the preposition they take ("merci à", "gracias a", "thanks to", "danke
+    /// an").
+    bool thankedAfter(qsizetype from) const
+    {
+        static const WordSet thanks = wordSet(u"merci thanks gracias danke grâce");
+        static const WordSet to = wordSet(u"à a to an");
+        return from >= 2 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
+            && thanks.contains(key(m_words[from - 2]));
+    }
+
     /// "— famille Lemoine", "— familia Sarmiento": whether word `from` follows the lower-case word for a household,
     /// which goes by its surname.
     bool afterHousehold(qsizetype from) const
@@ -6405,14 +6505,16 @@ private:
     /// is joined to the writer.
     bool joinedToMe(qsizetype from) const
     {
-        if (from + 2 >= m_words.size() || m_words[from + 1].capitalised || !startsClause(from)
+        if (from + 2 >= m_words.size() || m_words[from + 1].capitalised
             || m_words[from + 1].start - m_words[from].writtenEnd != 1
             || m_words[from + 2].start - m_words[from + 1].writtenEnd != 1) {
             return false;
         }
         static const WordSet conjunctions = wordSet(u"and und et y");
         static const WordSet me = wordSet(u"i me ich moi yo");
-        return conjunctions.contains(key(m_words[from + 1])) && me.contains(key(m_words[from + 2]));
+        // The clause's start is asked last: it costs the most, and few names are followed by "and I".
+        return conjunctions.contains(key(m_words[from + 1])) && me.contains(key(m_words[from + 2]))
+            && startsClause(from);
     }
 
     /// "Action: Tendai to chase the joiners": whether the words `from` to `to` follow the label of a minutes' action
@@ -6582,14 +6684,14 @@ private:
         if (k < 1 || (m_words[k - 1].capitalised && (!m_words[k - 1].sentenceStart || being.contains(lowerAfter(k))))) {
             return false;
         }
-        if (m_profile == &profiles()[french]) {
+        if (m_language == french) {
             // "merci de contacter Kévin à l'accueil", "prévenez Gwenola": one calls firms too, so only the verbs of
             // reaching someone.
             static const WordSet calling
                 = wordSet(u"contacter contactez contacte prévenir prévenez remercier remerciez");
             return calling.contains(key(m_words[k - 1]));
         }
-        if (m_profile == &profiles()[spanish]) {
+        if (m_language == spanish) {
             static const WordSet calling
                 = wordSet(u"llama llamad llamar llámale avisa avisad avisar pregunta preguntad "
                           u"preguntar pregúntale escribe escribid escríbele dile decidle "
@@ -6602,7 +6704,7 @@ private:
         // "tell Quorbix support", "ask Brightwater sales": a firm's team is asked, not its name.
         const bool team = k + 1 < m_words.size() && !m_words[k + 1].capitalised
             && (departments().contains(key(m_words[k + 1])) || addressNouns().contains(key(m_words[k + 1])));
-        return m_profile == &profiles()[english] && !team && askingVerbs().contains(key(m_words[k - 1]));
+        return m_language == english && !team && askingVerbs().contains(key(m_words[k - 1]));
     }
 
     /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
@@ -6639,8 +6741,8 @@ private:
     /// nous a écrit", "Claire m'a appelé".
     bool followedByClitic(qsizetype k) const
     {
-        const bool inFrench = m_profile == &profiles()[french];
-        if ((!inFrench && m_profile != &profiles()[spanish]) || k + 2 >= m_words.size()) {
+        const bool inFrench = m_language == french;
+        if ((!inFrench && m_language != spanish) || k + 2 >= m_words.size()) {
             return false;
         }
         static const WordSet spanishClitics = wordSet(u"me te nos os le les");
@@ -6728,8 +6830,8 @@ private:
     /// "Firma Digital").
     bool tradeBeforeName(qsizetype from, qsizetype to) const
     {
-        if ((m_profile != &profiles()[french] && m_profile != &profiles()[spanish]) || m_words[from].sentenceStart
-            || opensLine(from) || m_words[to - 1].possessive) {
+        if ((m_language != french && m_language != spanish) || m_words[from].sentenceStart || opensLine(from)
+            || m_words[to - 1].possessive) {
             return false;
         }
         const Word& trade = m_words[from];
@@ -6808,8 +6910,7 @@ private:
     /// saying something by such a name stays someone ("Hi Rose Garden", "ask Amber Field", "Hope Morning said").
     bool givenWordBeforeCommonWord(qsizetype from, qsizetype to, bool greeted) const
     {
-        if (to - from != 2 || m_profile != &profiles()[english] || greeted
-            || !m_lexicon.givenWords.contains(key(m_words[from]))
+        if (to - from != 2 || m_language != english || greeted || !m_lexicon.givenWords.contains(key(m_words[from]))
             || !(WordDictionary::shipped().spellings(key(m_words[from]).hash) & englishWord)
             || !commonWordsOnly(to - 1, to) || m_words[to - 1].possessive) {
             return false;
@@ -6823,7 +6924,7 @@ private:
     /// knows or shaped like one, a given name and a word of the language stay what they are.
     bool documentOfAFirm(qsizetype from, qsizetype to) const
     {
-        if (!m_profile->capitalsMarkNames && m_profile != &profiles()[german]) {
+        if (!m_profile->capitalsMarkNames && m_language != german) {
             return false;
         }
         if (from < 2 || to - from > 3 || m_words[from - 1].capitalised || m_words[to - 1].possessive) {
@@ -6846,7 +6947,7 @@ private:
         return !isStop(first) && !isAcronym(first) && !l.given.contains(key(first)) && !l.places.contains(joined)
             && !l.worldPlaces.contains(joined) && !departments().contains(key(first)) && !namesATeam(from, to)
             && !commonWordsOfAnyLanguage(from, to) && !l.neverNames.contains(key(first))
-            && !(m_profile == &profiles()[english] && hasEnglishTownEnding(m_words[to - 1]))
+            && !(m_language == english && hasEnglishTownEnding(m_words[to - 1]))
             && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !isBareGermanNoun(lower(first))));
     }
 
@@ -6855,7 +6956,7 @@ private:
     /// shaped like one, a message's writer ("Message from Caspian: …") and a given name stay what they are.
     bool supplierBeforeItsGoods(qsizetype from, qsizetype to) const
     {
-        if (m_profile != &profiles()[english] || from < 2 || to - from > 3 || m_words[from - 1].capitalised
+        if (m_language != english || from < 2 || to - from > 3 || m_words[from - 1].capitalised
             || lower(m_words[from - 1]) != u"from" || !labelEndsAt(to) || !opensLine(from - 2)
             || messageFrom(from, to)) {
             return false;
@@ -6958,7 +7059,7 @@ private:
     /// firm is named for stay apart.
     bool firmsSupport(qsizetype from, qsizetype to) const
     {
-        if (m_profile != &profiles()[english] || to - from > 2 || to >= m_words.size()) {
+        if (m_language != english || to - from > 2 || to >= m_words.size()) {
             return false;
         }
         const Word& last = m_words[to - 1];
@@ -7000,7 +7101,7 @@ private:
     /// a firm.
     bool atSomeonesHome(qsizetype k) const
     {
-        if (m_profile != &profiles()[french] || k < 1 || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"chez"
+        if (m_language != french || k < 1 || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"chez"
             || m_words[k].possessive || isAcronym(m_words[k]) || !noWords(k, k + 1)) {
             return false;
         }
@@ -7018,9 +7119,8 @@ private:
     /// the words after "from" are none of these or follow no one.
     int personIsFrom(qsizetype from, qsizetype to, const QList<NameToken>& out) const
     {
-        if (m_profile != &profiles()[english] || from < 2 || to - from > 3 || out.isEmpty()
-            || m_words[from - 1].capitalised || lower(m_words[from - 1]) != u"from"
-            || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
+        if (m_language != english || from < 2 || to - from > 3 || out.isEmpty() || m_words[from - 1].capitalised
+            || lower(m_words[from - 1]) != u"from" || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
             return 0;
         }
         const NameToken& before = out.last();
@@ -7186,6 +7286,8 @@ private:
 
     const QString& m_text;
     const Lexicon& m_lexicon = lexicon();
+    /// The language the rules read the text in, whose grammar words `m_profile` holds: the rules ask it often.
+    Language m_language = english;
     const Profile* m_profile = nullptr;
     Split m_split;
     const WordList& m_words = m_split.words;
@@ -7195,6 +7297,9 @@ private:
     mutable bool m_knownRun = false;
     /// Whether the text holds any surrogate (-1 until `matchAt` asks).
     mutable signed char m_surrogates = -1;
+    /// Whether the text may count goods at all ("2 × …", "1 x …"), -1 until `countedItem` asks: once, not of every
+    /// name.
+    mutable signed char m_mayCountItems = -1;
 };
 
 } // namespace gazetteer
@@ -7224,6 +7329,47 @@ qsizetype stretchEnd(const QString& text, qsizetype from, qsizetype length)
 }
 
 } // namespace gazetteer
+
+namespace gazetteer {
+
+const char* languageCode(Language language)
+{
+    static const std::array<const char*, languageCount> codes = { "en", "de", "fr", "es" };
+    return codes[std::size_t(language)];
+}
+
+/// The language a text is read in: the identifier's, but for a short text whose own function words and letters
+/// speak only for another of the four. The identifier tells a short text's language poorly ("oye Maider, ¿vienes a
+/// la cena?" passes for English), where a longer one always has words of its own language.
+QString readingLanguage(const QString& text, const QString& identified)
+{
+    constexpr qsizetype shortText = 200;
+    // Two signs at least: one letter may be a name's ("Zoë", "Müller").
+    constexpr int signs = 2;
+    const std::optional<Language> known = knownLanguage(identified);
+    if (!known || text.size() > shortText) {
+        return identified;
+    }
+    const Split split = words(text, profiles()[english]);
+    const std::array<int, languageCount> counts = languageEvidence(text, split.words);
+    int best = *known;
+    for (int l = 0; l < languageCount; ++l) {
+        if (counts[l] > counts[best]) {
+            best = l;
+        }
+    }
+    if (best != *known && counts[best] >= signs && counts[*known] == 0) {
+        return QString::fromLatin1(languageCode(Language(best)));
+    }
+    return identified;
+}
+
+} // namespace gazetteer
+
+QString GazetteerLanguageTagger::readingLanguage(const QString& text, const QString& identified) const
+{
+    return gazetteer::readingLanguage(text, identified);
+}
 
 QList<NameToken> GazetteerLanguageTagger::nameTokens(const QString& text, const QString& language) const
 {

@@ -10,12 +10,14 @@ namespace corvane {
 /// greetings, articles, prepositions before places, legal forms and institution words such as
 /// "GmbH" or "Universidad"), and the dictionaries of English, German, French and Spanish, which tell a
 /// capitalised common word from a name no list knows (`WordDictionary`, read on first use). Without a
-/// language it guesses one from the text's function words. It reports only the tokens it has an
-/// opinion about. Stateless, so safe from any thread.
+/// language it guesses one from the text's function words and the letters only one of the four writes, and it reads a
+/// short text in the language these speak for alone where the identifier placed it in another. It reports only the
+/// tokens it has an opinion about. Stateless, so safe from any thread.
 class GazetteerLanguageTagger : public LanguageTagger
 {
 public:
     QList<NameToken> nameTokens(const QString& text, const QString& language) const override;
+    QString readingLanguage(const QString& text, const QString& identified) const override;
 };
 
 } // namespace corvane

@@ -645,6 +645,8 @@ QList<DetectedPIIEntity> PIIDetector::detectNames(const QString& text) const
     if (m_languageId) {
         language = m_languageId->dominantLanguage(text).value_or(QString());
     }
+    // The tagger knows the words of the languages it reads, which a short text's identification lacks.
+    language = m_tagger->readingLanguage(text, language);
     for (const NameToken& token : m_tagger->nameTokens(text, language)) {
         if (token.hypotheses.isEmpty() || !isCharacterRange(text, token.start, token.end)) {
             continue;

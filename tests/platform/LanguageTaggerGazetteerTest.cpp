@@ -276,6 +276,42 @@ TEST(GazetteerTaggerLanguage, UsesTheLanguageItIsGiven)
     EXPECT_EQ(confidentNames(german, u"en"_qs), std::vector<std::string> { "place:Ruhe" });
 }
 
+// The identifier places a short text poorly, often in English: the text's own function words and the letters only
+// one of the four languages writes choose its rules instead, where two signs at least speak only for that language.
+// A longer text, or one the identifier could not place (which the tagger guesses itself), keeps what it was given.
+TEST(GazetteerTaggerLanguage, AShortTextIsReadInTheLanguageItsWordsAndLettersSpeakFor)
+{
+    const GazetteerLanguageTagger tagger;
+    const struct
+    {
+        QString text;
+        QString identified;
+        QString expected;
+    } cases[] = {
+        { u"oye Maider, ¿vienes a la cena?"_qs, u"en"_qs, u"es"_qs },
+        { u"¿Has visto a Iñaki?"_qs, u"en"_qs, u"es"_qs },
+        { u"¿Has visto a Iñaki?"_qs, u"es"_qs, u"es"_qs },
+        { u"Ça marche, à demain !"_qs, u"en"_qs, u"fr"_qs },
+        { u"Schöne Grüße an Jördis"_qs, u"en"_qs, u"de"_qs },
+        { u"Schöne Grüße an Jördis"_qs, u"fr"_qs, u"de"_qs },
+        // Words of the language it was placed in keep a text there, and one letter of a name says too little.
+        { u"Ask Zoë about the move to Brackley."_qs, u"en"_qs, u"en"_qs },
+        { u"Call Müller back"_qs, u"en"_qs, u"en"_qs },
+        { u"Wir sehen uns in Málaga"_qs, u"de"_qs, u"de"_qs },
+        // What the identifier could not place, or placed in a language without rules, the tagger guesses itself.
+        { u"¿Has visto a Iñaki?"_qs, QString(), QString() },
+        { u"¿Has visto a Iñaki?"_qs, u"gl"_qs, u"gl"_qs },
+        { u"Begoña Ibáñez, "_qs.repeated(20), u"en"_qs, u"en"_qs },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tagger.readingLanguage(c.text, c.identified), c.expected)
+            << qPrintable(c.text.left(40)) << " placed in " << qPrintable(c.identified);
+    }
+    // Without an identifier's answer, the letters tip a short text whose few function words two languages share.
+    EXPECT_EQ(
+        confidentNames(u"oye Maider, ¿vienes a la cena?"_qs, QString()), std::vector<std::string> { "person:Maider" });
+}
+
 TEST(GazetteerTaggerLanguage, TokenRangesLeaveOutThePossessive)
 {
     const QString text = u"Margaret’s letter arrived."_qs;

@@ -417,9 +417,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // F2 0.966 once small firms, clubs and practices were also found by how they are named, and with 5.2% once a plural
     // or abstract common word after a preposition was no longer taken for a town, and at F2 0.981 with 3.3% once
     // record numbers grouped like phones, yards and named houses on streets of no kind, carriers' services with their
-    // tier and brands on a shopping list were read.
-    // At F2 0.982 with 2.6% once drinks and help pages were no longer taken for people and firms.
-    EXPECT_GE(fifthOffice.overall().f2(), 0.978);
+    // tier and brands on a shopping list were read, and at F2 0.984 once a short line was read in its own language, and
+    // at F2 0.986 once where a travel line's journey leads from was read as a place, and with 2.6% once drinks and help
+    // pages were no longer taken for people and firms.
+    EXPECT_GE(fifthOffice.overall().f2(), 0.98);
     EXPECT_LE(fifthOffice.lookalikeRate(), 0.035);
     EXPECT_LE(fifthOffice.lookalikeRateBesideMoney(), 0.035);
     // Measured at F2 0.793 with 10.1% of its look-alikes flagged, none of them only as money, when it was added
@@ -441,8 +442,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // firms, clubs and practices were also found by how they are named, and at F2 0.840 with 5.7% once a less common
     // given name before its verb was read and a plural common word after a preposition was no longer taken for a town,
     // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
-    // a mail program signs with were read.
-    // At F2 0.865 with the same look-alikes once inns, choirs and sports clubs were found by how they are named.
+    // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language, and at F2
+    // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named.
     EXPECT_GE(validation.overall().f2(), 0.86);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
@@ -460,11 +461,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(secondValidation.overall().f2(), 0.805);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.062);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
-    // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.873 with 1.9% (firms 81.9%), its
-    // twin at F2 0.804 with 7.2% (firms 67.4%), once German offices and works, French and Spanish trades with their
-    // capital, firms a line is signed for and suppliers before their goods were found, and menus' paths, posts,
-    // programs in a clause about software, departments after "the" and events named with a given name were no names.
-    EXPECT_GE(eighthOffice.overall().f2(), 0.865);
+    // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
+    // (places 90.3%), its twin at F2 0.801, once a name no list knows after thanks was read as someone's, a walk named
+    // without its number as a street and where a travel line's journey leads from as a place; and at F2 0.882 with
+    // 1.9% (firms 81.9%), its twin at F2 0.809 with 7.2% (firms 67.4%), once German offices and works, French and
+    // Spanish trades with their capital, firms a line is signed for and suppliers before their goods were found, and
+    // menus' paths, posts, programs in a clause about software, departments after "the" and events named with a given
+    // name were no names.
+    EXPECT_GE(eighthOffice.overall().f2(), 0.875);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
     EXPECT_GE(thirdValidation.overall().f2(), 0.80);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.08);
@@ -897,6 +901,37 @@ TEST(LinuxDetectionQuality, LongerCodesLabelledNumbersAndStandardsAreNoPhonesOrP
         { u"Call me on 0171-5551234 or at 020 7946 0958.", { u"phone:0171-5551234"_qs, u"phone:020 7946 0958"_qs } },
         { u"Batch 2291-0448 shipped; call 0171-5551234 about it.", { u"phone:0171-5551234"_qs } },
         { u"We moved to Leeds 2 years ago.", { u"place:Leeds"_qs } },
+    });
+}
+
+// A chat's short line is often placed in another language by the identifier, or in none; its own function words and
+// the letters only one language writes ("¿", "ñ", "ç", "ß") choose the rules it is read with, and a single letter of
+// a name's does not move an English line. One thanks people: a name no list knows after thanks and their preposition
+// is someone's, where the same preposition before a name leads to a town. A street is named without its number where
+// something stands on it. A travel line's journey leads from a place as it leads to one; without a word of travel a
+// name before a dash or "to" is no town.
+TEST(LinuxDetectionQuality, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant)
+{
+    expectFound({
+        { u"oye Maider, ¿vienes a la cena?", { u"person:Maider"_qs } },
+        { u"¿Has visto a Iñaki?", { u"person:Iñaki"_qs } },
+        { u"¿Viene Begoña mañana?", { u"person:Begoña"_qs } },
+        { u"Bisous à Maëlys et à Théo", { u"person:Maëlys"_qs, u"person:Théo"_qs } },
+        { u"on se voit à Vierzon ?", { u"place:Vierzon"_qs } },
+        { u"Danke Jördis, schöne Grüße!", { u"person:Jördis"_qs } },
+        { u"Ask Zoë about the move to Brackley.", { u"person:Zoë"_qs, u"place:Brackley"_qs } },
+        { u"see you in Málaga", { u"place:Málaga"_qs } },
+        { u"Merci à Yzalis pour ses tests !", { u"person:Yzalis"_qs } },
+        { u"¡Gracias a Anaíde por la ayuda!", { u"person:Anaíde"_qs } },
+        { u"Thanks to Oyelaran for the slides.", { u"person:Oyelaran"_qs } },
+        { u"Bienvenue à Plouzévédé !", { u"place:Plouzévédé"_qs } },
+        { u"We moved to Ombersley last spring.", { u"place:Ombersley"_qs } },
+        { u"The lamp on Cobbles Walk is out again.", { u"address:Cobbles Walk"_qs } },
+        { u"Join the Charity Walk this year.", {} },
+        { u"Ferry booking: Kilchoan to Tobermory, two adults.", { u"place:Kilchoan"_qs, u"place:Tobermory"_qs } },
+        { u"Billet de train : Plouaret – Rennes, voiture 5.", { u"place:Plouaret"_qs, u"place:Rennes"_qs } },
+        { u"Notes: Kinbrace – Rennes", { u"place:Rennes"_qs } },
+        { u"Notes: Hexley to send the slides.", {} },
     });
 }
 
