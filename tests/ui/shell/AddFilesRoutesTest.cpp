@@ -916,7 +916,7 @@ TEST_P(AddWebRoutesTest, TheTracedLogHoldsNeitherThePagesAddressNorItsText)
     EXPECT_EQ(brains->lastReport.get()->indexed, 1);
     ASSERT_GT(log.lines().size(), 20);
     log.expectNoLineHolds({ QStringLiteral("kowalski"), QStringLiteral("anna-cv"), QStringLiteral("Rua Augusta"),
-        QStringLiteral("example.org"), QStringLiteral("Orion Notes"), home.path() });
+        QStringLiteral("example.org"), QStringLiteral("Orion Notes"), server.baseUrl().authority(), home.path() });
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddWebRoutesTest, ::testing::Values(RouteCase { "WebPage", Route::AddSourcesBrowse }),
