@@ -152,7 +152,7 @@ void SpeechModelCatalogue::scanFolder()
     for (const QString& file : dir.entryList(QDir::Files)) {
         const QString stem = file.endsWith(QLatin1String(".bin")) ? file.chopped(4) : QString();
         if (!find(stem)) {
-            print("Not a speech model of the catalogue:", file);
+            print("Not a speech model of the catalogue:", LoggedPath(file));
         }
     }
     Q_EMIT changed();

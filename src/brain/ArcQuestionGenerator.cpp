@@ -191,10 +191,11 @@ QString ArcQuestionGenerator::cacheKey(const QUuid& brainId)
 }
 
 std::optional<QList<GeneratedQuestion>> ArcQuestionGenerator::getCachedQuestions(
-    const QUuid& brainId, const QString& brainName) const
+    const QUuid& brainId, const QString&) const
 {
     if (!m_services.defaults || !m_services.defaults->contains(cacheKey(brainId))) {
-        print(logPrefix + QStringLiteral("No cached questions found for brain: ") + brainName);
+        print(logPrefix + QStringLiteral("No cached questions found for brain ")
+            + brainId.toString(QUuid::WithoutBraces));
         return std::nullopt;
     }
     QString problem;
@@ -204,7 +205,7 @@ std::optional<QList<GeneratedQuestion>> ArcQuestionGenerator::getCachedQuestions
         print(logPrefix + QStringLiteral("Failed to decode cached questions: ") + problem);
         return std::nullopt;
     }
-    print(logPrefix + QStringLiteral("Loaded %1 cached questions for brain: ").arg(questions->size()) + brainName);
+    print(logPrefix + QStringLiteral("Loaded %1 cached questions for the brain").arg(questions->size()));
     if (questions->isEmpty()) {
         return std::nullopt;
     }
@@ -235,14 +236,14 @@ QString ArcQuestionGenerator::extractBrainContent(const QString& indexFolder)
     const QString jsonPath = indexFolder + QLatin1Char('/') + DocumentManager::fileName;
     const QString sqlitePath = indexFolder + QLatin1Char('/') + BM25::databaseFileName;
     if (QFileInfo(jsonPath).isFile()) {
-        print(logPrefix + QStringLiteral("Using JSON index at: ") + jsonPath);
+        print(logPrefix + QStringLiteral("Using the JSON index"));
         return contentFromJSON(jsonPath);
     }
     if (QFileInfo(sqlitePath).isFile()) {
-        print(logPrefix + QStringLiteral("Using BM25 SQLite at: ") + sqlitePath);
+        print(logPrefix + QStringLiteral("Using the BM25 SQLite index"));
         return contentFromBM25(indexFolder);
     }
-    print(logPrefix + QStringLiteral("No index found (checked JSON and SQLite) at: ") + indexFolder);
+    print(logPrefix + QStringLiteral("No index found (checked JSON and SQLite)"));
     return {};
 }
 
@@ -295,7 +296,7 @@ QList<GeneratedQuestion> ArcQuestionGenerator::parseJSONResponse(const QString& 
 QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateQuestions(
     QUuid brainId, QString brainName, BrainModels models)
 {
-    print(logPrefix + QStringLiteral("Starting question generation for brain: ") + brainName);
+    print(logPrefix + QStringLiteral("Starting question generation for the brain"));
     ModelPreference model;
     if (models.preferredModel && isUsable(*models.preferredModel)) {
         model = *models.preferredModel;
@@ -334,7 +335,7 @@ QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateQuestions(
 QCoro::Task<QList<GeneratedQuestion>> ArcQuestionGenerator::generateQuestionsForOnboarding(
     QUuid brainId, QString brainName, QStringList fileNames)
 {
-    print(logPrefix + QStringLiteral("Starting onboarding question generation for brain: ") + brainName);
+    print(logPrefix + QStringLiteral("Starting onboarding question generation for the brain"));
     print(logPrefix + QStringLiteral("Files: %1 names").arg(fileNames.size()));
     QStringList lines;
     for (const QString& name : fileNames) {
@@ -455,12 +456,12 @@ Result<void> ArcQuestionGenerator::saveToCacheInternal(const QList<GeneratedQues
     return {};
 }
 
-void ArcQuestionGenerator::clearQuestions(const QUuid& brainId, const QString& brainName)
+void ArcQuestionGenerator::clearQuestions(const QUuid& brainId, const QString&)
 {
     if (m_services.defaults) {
         m_services.defaults->remove(cacheKey(brainId));
     }
-    print(logPrefix + QStringLiteral("Cleared questions for brain: ") + brainName);
+    print(logPrefix + QStringLiteral("Cleared questions for brain ") + brainId.toString(QUuid::WithoutBraces));
 }
 
 int ArcQuestionGenerator::clearAllQuestions()

@@ -377,8 +377,8 @@ Result<void> IndexingSessions::dropIndex(const QString& folderName)
     m_dimensions.remove(folderName);
     m_broken.remove(folderName);
     if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively()) {
-        return AppError(QStringLiteral("Indexing"), 3,
-            QStringLiteral("The old index of this brain could not be deleted: ") + folder);
+        return AppError(
+            QStringLiteral("Indexing"), 3, QStringLiteral("The old index of this brain could not be deleted."));
     }
     return {};
 }

@@ -357,8 +357,7 @@ void ViewModel::updateChatViewModel(const std::optional<BrainItemNew>& brain)
         print(QStringLiteral("ELSE API updateChatViewModel (no brain)"));
     }
     if (name && *name != state.selectedBrain) {
-        print(QStringLiteral("🔍 Switching to different brain '") + *name + QStringLiteral("' from '")
-            + state.selectedBrain + QStringLiteral("', resetting model selection flag"));
+        print(QStringLiteral("🔍 Switching to a different brain, resetting model selection flag"));
         m_modelExplicitlySetByUser = false;
     }
     ModelPreference chosen;

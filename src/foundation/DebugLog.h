@@ -1,16 +1,29 @@
 #pragma once
 
 #include "foundation/AppError.h"
+#include "foundation/LogShapes.h"
 #include "foundation/Secret.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
+#include <filesystem>
 #include <functional>
 #include <source_location>
 #include <type_traits>
+
+QT_BEGIN_NAMESPACE
+class QDir;
+class QFileInfo;
+class QJsonArray;
+class QJsonDocument;
+class QJsonObject;
+class QJsonValue;
+class QUrl;
+QT_END_NAMESPACE
 
 namespace corvane {
 
@@ -47,11 +60,27 @@ const QLoggingCategory& debugLogArea(const char* sourceFile);
 
 namespace detail {
 bool traceEnabled();
+
+// Values that carry what the user or their files wrote, or where those files are: the log takes
+// their shape (`LoggedText`, `LoggedPath`, `LoggedUrl`), a count or an id instead.
+template<typename T, typename... Kinds> inline constexpr bool isOneOf = (std::is_same_v<T, Kinds> || ...);
+template<typename T>
+inline constexpr bool refusedInLog = isOneOf<T, QUrl, QFileInfo, QDir, std::filesystem::path, QByteArray, QStringList,
+    QJsonValue, QJsonObject, QJsonArray, QJsonDocument>;
+
+template<typename T>
+concept LogShape = std::is_same_v<T, LoggedText> || std::is_same_v<T, LoggedPath> || std::is_same_v<T, LoggedUrl>;
+
 void writeDebugLines(const QLoggingCategory& area, const QStringList& lines);
 
 template<typename T> QString describe(const T& value)
 {
-    if constexpr (std::is_same_v<T, QString>) {
+    static_assert(!refusedInLog<T>,
+        "the debug log never takes a path, an address, bytes or a list as they are: "
+        "log LoggedText, LoggedPath, LoggedUrl, a count or an id");
+    if constexpr (LogShape<T>) {
+        return value.describe();
+    } else if constexpr (std::is_same_v<T, QString>) {
         return value;
     } else if constexpr (std::is_same_v<T, SecretString>) {
         return SecretString::redactedText();
@@ -98,7 +127,10 @@ private:
 /// The program-wide debug log: each argument is written to standard output on a line of its own,
 /// only while the tracing switch is on and the debug level of the calling file's area is enabled
 /// (QT_LOGGING_RULES="corvane.store.debug=false" silences the store). Safe from any thread; lines of
-/// concurrent calls may interleave. Values of type `SecretString` are written as "<secret>".
+/// concurrent calls may interleave. Values of type `SecretString` are written as "<secret>". What the
+/// user or their files wrote goes in as its shape: `LoggedText` (its length), `LoggedPath` (its
+/// suffix or depth), `LoggedUrl` (its scheme); a URL, file info, folder, path, bytes, list of texts
+/// or JSON value passed as it is does not compile.
 inline void print()
 { }
 

@@ -166,7 +166,7 @@ DocumentList paragraphPath(const QString& text, Entry entry, const QString& sour
 DocumentList splitPdfTextWithMetadata(const QString& content, const PdfSplitSource& source)
 {
     print("PDF Split with metadata");
-    print("File: ", source.displayName);
+    print("File: ", LoggedPath(source.displayName));
     print("Type: ", source.fileType);
     const QString bracket = u'[' + source.sourceIdentifier + u']';
     if (content.isEmpty()) {

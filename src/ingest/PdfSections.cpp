@@ -51,7 +51,7 @@ void PdfSectionTree::processOCRParagraph(const QString& paragraph, int pageIndex
 
 PdfSectionPtr PdfSectionTree::addSectionToHierarchy(PdfSectionPtr section, QList<PdfSectionPtr>& currentSections)
 {
-    print("Adding section to hierarchy: '", section->title, "' level: ", section->level);
+    print("Adding section to hierarchy: ", LoggedText(section->title), " level: ", section->level);
     if (currentSections.isEmpty() || section->level <= 1) {
         currentSections.append(section);
         print("Added as top level section");

@@ -208,7 +208,9 @@ std::vector<qint64> BGERerankerTokenizer::wordPieceTokenize(const QString& word)
 void BGERerankerTokenizer::printTokensForIds(const std::vector<qint64>& ids) const
 {
     for (qint64 id : ids) {
-        print(QString::number(id) + QStringLiteral(": ") + m_reversed.value(id, QStringLiteral("[UNKNOWN_ID]")));
+        // The token's text is a piece of what the user or a file wrote: its length stands for it.
+        print(QString::number(id) + QStringLiteral(": ")
+            + (m_reversed.contains(id) ? LoggedText(m_reversed.value(id)).describe() : QStringLiteral("[UNKNOWN_ID]")));
     }
 }
 

@@ -422,7 +422,7 @@ void ObjectStore::recover(const OpenFailure& failure)
         return;
     }
     if (!m_quarantinedPath.isEmpty()) {
-        print(QStringLiteral("Moved the unreadable store aside to: ") + m_quarantinedPath);
+        print(QStringLiteral("Moved the unreadable store aside to: "), LoggedPath(m_quarantinedPath));
     }
 
     if (auto again = openAndMigrate()) {

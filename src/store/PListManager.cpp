@@ -53,7 +53,7 @@ Result<void> PListManager::failed(const AppError& error)
 
 Result<void> PListManager::read()
 {
-    print(m_filePath);
+    print(LoggedPath(m_filePath));
     auto bytes = readFile(m_filePath, plistMaxBytes);
     if (!bytes) {
         print(bytes.error().message());

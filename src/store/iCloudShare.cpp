@@ -92,7 +92,7 @@ ReceivedBrain shareApplyReceivedBrain(std::shared_ptr<StoreContext> context, QSt
             return result;
         }
         QDir(previous).removeRecursively();
-        print(QStringLiteral("File unzipped to: ") + folder);
+        print(QStringLiteral("File unzipped"));
         brain.size = qint32(iCloudShare::directorySize(folder).value_or(0));
         print(QStringLiteral("new size"), brain.size);
         context->update(brain);
@@ -131,7 +131,7 @@ ReceivedBrain shareApplyReceivedBrain(std::shared_ptr<StoreContext> context, QSt
         result.error = QStringLiteral("cannot put the received brain in place");
         return result;
     }
-    print(QStringLiteral("File unzipped to: ") + folder);
+    print(QStringLiteral("File unzipped"));
     fresh.name = name;
     fresh.safeName = safe;
     fresh.filePath = brainsDirectory;
@@ -258,7 +258,7 @@ std::optional<qint64> iCloudShare::directorySize(const QString& folder)
 std::optional<QString> iCloudShare::compressBrain()
 {
     const QString source = brainFolder();
-    print(QStringLiteral("CompressBrain"), QStringLiteral("iCloudBrainURL"), source);
+    print(QStringLiteral("CompressBrain"), QStringLiteral("iCloudBrainURL"), LoggedPath(source));
     const QString destination = source + QStringLiteral(".zip");
     if (auto packed = brainarchive::pack(source, destination); !packed) {
         trackLog(QStringLiteral("ShareBrain.Error.Record"),
@@ -269,7 +269,7 @@ std::optional<QString> iCloudShare::compressBrain()
     // The path holds the brain's name; the event only says that an archive was written.
     trackLog(QStringLiteral("ShareBrain.Compress"),
         { { QStringLiteral("info"), UsageValue::lengthOf(destination) }, { QStringLiteral("type"), "DoneZip" } });
-    print(QStringLiteral("Zip file created at ") + destination);
+    print(QStringLiteral("Zip file created at"), LoggedPath(destination));
     return destination;
 }
 

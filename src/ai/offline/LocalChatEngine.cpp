@@ -360,7 +360,8 @@ Result<FeatureProvider> LocalChatEngine::prepareInputFor(
                 + dataTypeName(value.multiArrayValue->dataType()));
             break;
         case FeatureType::string:
-            print(QStringLiteral("  ") + name + QStringLiteral(": String = ") + value.stringValue);
+            print(QStringLiteral("  ") + name + QStringLiteral(": String of ")
+                + QString::number(value.stringValue.size()) + QStringLiteral(" characters"));
             break;
         case FeatureType::double_:
             print(QStringLiteral("  ") + name + QStringLiteral(": Double = ") + shortestNumber(value.doubleValue));

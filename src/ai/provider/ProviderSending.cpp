@@ -293,10 +293,10 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         QString errorText = QString::fromUtf8(errorBody.value()).remove(u'\n').remove(u'\r');
         if (Result<wire::ErrorRootResponse> decoded = wire::ErrorRootResponse::decode(errorBody.value())) {
             errorText = QStringLiteral("\n") + decoded->error.message;
-            print("errorText", errorText);
+            print("errorText", LoggedText(errorText));
         }
         if (ChatCompletionsDialect::isContextOverflow(status, errorText)) {
-            print("OPENAI 400 status error", errorText);
+            print("OPENAI 400 status error", LoggedText(errorText));
             const ModelPreference own = self->getModelPreference();
             if (modelPreference::isCorvane(own) || (policy.hintForTovalo && modelPreference::isTovalo(own))) {
                 errorText += self->overflowHint();

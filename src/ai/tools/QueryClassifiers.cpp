@@ -270,8 +270,8 @@ QCoro::Task<UnifiedClassificationResult> firstMessage(
             question + u'"' + query + QStringLiteral("\"\nAnswer YES or NO:"));
         const QString answer = UnifiedClassifierPrompts::stripThinkingTags(co_await std::move(retrying)).toUpper();
         const bool needs = answer.startsWith(u"YES");
-        print(QStringLiteral("[UnifiedClassifier] 📴 Offline retry result: ") + answer
-            + QStringLiteral(" → needsAgenticMode=") + boolText(needs));
+        print(QStringLiteral("[UnifiedClassifier] 📴 Offline retry result of ") + QString::number(answer.size())
+            + QStringLiteral(" characters → needsAgenticMode=") + boolText(needs));
         co_return UnifiedClassificationResult(
             FirstMessageClassification { needs, QStringLiteral("Offline simplified classifier: ") + answer });
     } catch (const AppException& e) {

@@ -81,7 +81,7 @@ QCoro::Task<DocumentList> HtmlFileParser::processHTMLWithHierarchy(QStringList p
     for (const QString& path : std::as_const(paths)) {
         Result<QString> html = readUtf8File(path, cap);
         if (!html) {
-            print(QStringLiteral("Error reading HTML file at path "), path, ": ", html.error());
+            print(QStringLiteral("Error reading HTML file at path "), LoggedPath(path), ": ", html.error());
             continue;
         }
         converted.append(path);
@@ -93,7 +93,7 @@ QCoro::Task<DocumentList> HtmlFileParser::processHTMLWithHierarchy(QStringList p
         const Result<QString> markdown = co_await std::move(converting[i]);
         const QString& path = converted[qsizetype(i)];
         if (!markdown) {
-            print(QStringLiteral("Error processing HTML content for path "), path, ": ", markdown.error());
+            print(QStringLiteral("Error processing HTML content for path "), LoggedPath(path), ": ", markdown.error());
             continue;
         }
         chunks.append(split_text(*markdown, path));

@@ -345,14 +345,14 @@ void DocumentManager::load()
                 addLoaded(std::move(document));
             }
             m_loadState = LoadState::Loaded;
-            print(QStringLiteral("Total documents found in ") + m_path, m_documents.size());
+            print(QStringLiteral("Total documents found"), m_documents.size());
             return;
         }
     }
     nlohmann::json parsed = nlohmann::json::parse(padded->data(), padded->data() + padded->size(), nullptr, false);
     padded.reset();
     if (parsed.is_discarded()) {
-        print("Failed to decode JSON: ", m_path);
+        print("Failed to decode JSON: ", LoggedPath(m_path));
         return;
     }
     if (!parsed.is_array()
@@ -364,7 +364,7 @@ void DocumentManager::load()
         addLoaded(readElement(item));
     }
     m_loadState = LoadState::Loaded;
-    print(QStringLiteral("Total documents found in ") + m_path, m_documents.size());
+    print(QStringLiteral("Total documents found"), m_documents.size());
 }
 
 void DocumentManager::addLoaded(std::optional<Document> document)
@@ -477,8 +477,7 @@ Result<void> DocumentManager::save()
     if (m_loadState == LoadState::Missing) {
         m_loadState = LoadState::Loaded;
     }
-    print(QStringLiteral("Saved JSON file to: ") + m_path + QStringLiteral(" (") + QString::number(written)
-        + QStringLiteral(" bytes)"));
+    print(QStringLiteral("Saved the JSON file (") + QString::number(written) + QStringLiteral(" bytes)"));
     return {};
 }
 

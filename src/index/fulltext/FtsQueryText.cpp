@@ -152,7 +152,7 @@ QString replaceStopWords(const QString& query, const WordTagger& tagger)
         dates.append(m->captured());
         remaining.remove(m->capturedStart(), m->capturedLength());
     }
-    print(QStringLiteral("🔍 DEBUG replaceStopWords: Processing '") + remaining + u'\'');
+    print(QStringLiteral("🔍 DEBUG replaceStopWords: Processing"), LoggedText(remaining));
 
     QStringList kept;
     for (const TaggedWord& word : tagger.words(remaining)) {
@@ -167,7 +167,8 @@ QString replaceStopWords(const QString& query, const WordTagger& tagger)
     }
     kept.append(dates);
     const QString result = trimSpacesAndTabs(kept.join(u' '));
-    print(QStringLiteral("🔍 DEBUG replaceStopWords: Final result '") + result + u'\'');
+    print(QStringLiteral("🔍 DEBUG replaceStopWords: Final result of ") + QString::number(kept.size())
+        + QStringLiteral(" words"));
     return result;
 }
 

@@ -131,7 +131,7 @@ QStringList RecursiveCharacterTextSplitter::_split_text(const QString& text, con
     if (separators.isEmpty()) {
         return { text };
     }
-    print("separators used", separators);
+    print("separators used", separators.size());
     QString chosen = separators.last();
     QStringList finer;
     for (qsizetype i = 0; i < separators.size(); ++i) {
@@ -143,7 +143,7 @@ QStringList RecursiveCharacterTextSplitter::_split_text(const QString& text, con
         if (text.contains(candidate)) {
             chosen = candidate;
             finer = separators.mid(i + 1);
-            print("text contains", graphemeCount(candidate), "new_separators", finer);
+            print("text contains", graphemeCount(candidate), "new_separators", finer.size());
             break;
         }
     }

@@ -375,7 +375,7 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
         return result;
     }
     FileGuard file(openFile(path, "rb"), false);
-    print(QStringLiteral("PATH:") + path);
+    print(QStringLiteral("PATH:"), LoggedPath(path));
     if (!file.get()) {
         print("Could not open file index.faiss for reading");
         return result;
@@ -613,7 +613,7 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
                 QThread::msleep(quint64(options.retryDelay.count()));
                 continue;
             }
-            print(QStringLiteral("Attempt %1: Loading existing index from ").arg(attempt) + core.path);
+            print(QStringLiteral("Attempt %1: Loading existing index").arg(attempt));
             try {
                 core.index = loadFlat(file.get());
             } catch (const std::exception& e) {
@@ -829,7 +829,7 @@ Result<void> WriteVectorWrapper::writeIndexToFile()
         return fail(QStringLiteral("Error renaming temp file: ") + systemError(errno));
     }
     syncFolderOf(core->path);
-    print(QStringLiteral("Index successfully written to file: ") + core->path);
+    print(QStringLiteral("Index successfully written to its file"));
     return {};
 }
 

@@ -217,7 +217,7 @@ void findBest(ExtractNode& node, ExtractNode*& best, qsizetype& bestScore)
 bool hasFurnitureClass(const QString& classValue)
 {
     const QStringList pieces = classValue.split(u' ', Qt::SkipEmptyParts);
-    print("classArray: ", pieces);
+    print("classArray: ", pieces.size());
     for (const QString& piece : pieces) {
         static const QRegularExpression wordBreaks(QStringLiteral("[-_]"));
         for (const QString& word : piece.split(wordBreaks, Qt::SkipEmptyParts)) {

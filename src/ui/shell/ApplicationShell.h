@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "brain/ConnectedSource.h"
 #include "brain/filelist/BrainFileListRules.h"
+#include "foundation/LogShapes.h"
 #include "platform/desktop/Appearance.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -166,6 +167,8 @@ private:
     void trackOverlay();
     void frontApplicationChanged(const QString& bundleId, const QString& name);
 
+    // First, so the toolkit's messages are scrubbed from the program's first step to its last.
+    ScopedMessageScrubber m_messageScrubber;
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<AppDelegate> m_delegate;

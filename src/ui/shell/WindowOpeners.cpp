@@ -253,7 +253,7 @@ QWidget* WindowOpeners::openReplyEmailWindow(const QString&, const QString& msg,
 
 QWidget* WindowOpeners::openBookWindow(const QString&, const QString& msg)
 {
-    print("Book window", msg.left(80));
+    print("Book window", LoggedText(msg));
     if (m_services.windows->window(QStringLiteral("bookWindow"))
         && m_services.windows->window(QStringLiteral("bookWindow"))->isVisible()) {
         QWidget* open = m_services.windows->window(QStringLiteral("bookWindow"));

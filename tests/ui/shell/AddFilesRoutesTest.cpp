@@ -20,6 +20,7 @@
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/TracedLog.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/filelist/BrainGridView.h"
 #include "ui/brain/filelist/BrainListFileView.h"
@@ -945,6 +946,34 @@ TEST_P(AddWebRoutesTest, APageIsReadAsItsScriptsLeaveIt)
         indexed += chunk.text() + u'\n';
     }
     EXPECT_TRUE(indexed.contains(QStringLiteral("The Vega launch is on May 9."))) << indexed.toStdString();
+}
+
+// With the tracing switch on and every area's log enabled, a page added by its address leaves
+// neither the address's path, nor the page's words, nor the brain's name in the log.
+TEST_P(AddWebRoutesTest, TheTracedLogHoldsNeitherThePagesAddressNorItsText)
+{
+    server.on("GET", QStringLiteral("/kowalski-private/anna-cv"),
+        test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+            "<html><head><title>Anna Kowalski CV</title></head><body><p>Anna Kowalski, "
+            "anna.kowalski@example.org, lives at Rua Augusta 27.</p></body></html>" });
+    test::TracedLog log;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    AppEnvironment configured = environment();
+    configured.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("1"));
+    ApplicationShell shell(*application, std::move(configured));
+    openNewBrain(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    addThroughWebPanel(server.url(QStringLiteral("/kowalski-private/anna-cv")).toString());
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(brains->lastReport.get()->indexed, 1);
+    ASSERT_GT(log.lines().size(), 20);
+    log.expectNoLineHolds({ QStringLiteral("kowalski"), QStringLiteral("anna-cv"), QStringLiteral("Rua Augusta"),
+        QStringLiteral("example.org"), QStringLiteral("Orion Notes"), server.baseUrl().authority(), home.path() });
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, AddWebRoutesTest, ::testing::Values(RouteCase { "WebPage", Route::AddSourcesBrowse }),

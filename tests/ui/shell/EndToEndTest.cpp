@@ -25,6 +25,7 @@
 #include "store/PListManager.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/TracedLog.h"
 #include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
@@ -674,6 +675,39 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
         return;
     }
     askOrion(shell, window, main);
+}
+
+// With the tracing switch on and every area's log enabled, a brain made from a folder that holds a
+// person's private notes, indexed and asked, leaves no trace of what the user or the files wrote
+// in the log: not the brain's name, the question, the file text, the folders, the files' names, the
+// home folder, the server's address or the key.
+TEST_F(EndToEndTest, TheTracedLogHoldsNoneOfTheUsersWordsNamesOrPaths)
+{
+    writeText(documents + QStringLiteral("/Kowalski Private/anna.kowalski@example.org contract.md"),
+        "# Agreement\n\nSigned by Anna Kowalski (anna.kowalski@example.org), Rua Augusta 27, on the usual terms.\n");
+    test::TracedLog log;
+    AppEnvironment configured = environment();
+    configured.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("1"));
+    const std::unique_ptr<ApplicationShell> program = launch(std::move(configured));
+    ApplicationShell& shell = *program;
+    QWidget* window = nullptr;
+    LumenoMainView* main = nullptr;
+    openMainWindow(shell, window, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    askOrion(shell, window, main);
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The switch was on: the log has lines to check.
+    ASSERT_GT(log.lines().size(), 50);
+    log.expectNoLineHolds({ home.path(), QDir::toNativeSeparators(home.path()), QStringLiteral("Projects/"),
+        QStringLiteral("Kowalski"), QStringLiteral("anna.kowalski@example.org"), QStringLiteral("Rua Augusta"),
+        QStringLiteral("launch-plan"), QStringLiteral("retro.txt"), QStringLiteral("vendors.md"),
+        QStringLiteral("team.md"), QStringLiteral("Orion"), QStringLiteral("Lisbon"), QStringLiteral("42,000"),
+        QStringLiteral("Grafica"), QStringLiteral("Pimenta"), QStringLiteral("Maya"), QStringLiteral("press kit"),
+        QStringLiteral("March 3"), QStringLiteral("local-key"), server.baseUrl().authority() });
 }
 
 // A new user sets Corvane up from the window alone: Preferences from the sidebar, the address of

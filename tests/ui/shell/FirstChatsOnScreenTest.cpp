@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/TracedLog.h"
 #include "support/ViewChecks.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
@@ -172,6 +173,9 @@ protected:
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
         ASSERT_NO_FATAL_FAILURE(
             main_window_steps::chooseOwnServerForChat(e, server.baseUrl(), QStringLiteral("own-model")));
+        if (traced) {
+            e.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("1"));
+        }
         shell = std::make_unique<ApplicationShell>(*application, std::move(e));
         main_window_steps::openMainWindow(*shell, main);
     }
@@ -253,6 +257,8 @@ protected:
     test::ScriptedServer server;
     TestPlatformServices doubles;
     std::unique_ptr<ApplicationShell> shell;
+    /// Launches with the tracing switch on.
+    bool traced = false;
     LumenoMainView* main = nullptr;
 };
 
@@ -376,6 +382,24 @@ TEST_F(FirstChatsOnScreenTest, AFirstMessageTheAssistantAnswersAtOnceStaysOnScre
     askAndWatch(QStringLiteral("switch to own-model"),
         QStringLiteral("Switched to **own-model** (Custom AI). This chat and new chats will use it."),
         QStringLiteral("Switched to own-model (Custom AI). This chat and new chats will use it."));
+}
+
+// With the tracing switch on and every area's log enabled, a request the assistant of the general
+// chat sorts and the model answers leaves neither the request nor the reply in the log.
+TEST_F(FirstChatsOnScreenTest, TheTracedLogHoldsNeitherTheAssistantsRequestNorTheReply)
+{
+    test::TracedLog log;
+    traced = true;
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(
+        ask(QStringLiteral("Write to Anna Kowalski (anna.kowalski@example.org) about the Szymborska file")));
+    ASSERT_GT(log.lines().size(), 10);
+    log.expectNoLineHolds({ QStringLiteral("Kowalski"), QStringLiteral("example.org"), QStringLiteral("Szymborska"),
+        answer.left(30), QStringLiteral("own-key"), server.baseUrl().authority(), home.path() });
+    // The program ends before the log it wrote to.
+    shell.reset();
 }
 
 TEST_F(FirstChatsOnScreenTest, ANewBrainChatKeepsItsFirstTurnOnScreenAndPaintsTheWholeReply)

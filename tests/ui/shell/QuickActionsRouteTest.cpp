@@ -30,6 +30,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/HeldAccessibilityRead.h"
 #include "support/ScriptedServer.h"
+#include "support/TracedLog.h"
 #include "support/ViewChecks.h"
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
@@ -118,6 +119,9 @@ protected:
         machine.syntheticKeys = keys;
         machine.inputMonitor = input;
         machine.automation = browserScripts;
+        if (traced) {
+            machine.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("1"));
+        }
         AppEnvironment environment = AppEnvironment::compose(std::move(machine));
         ProviderMetaManager connections(
             ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
@@ -244,6 +248,8 @@ protected:
     /// Answers nothing until a test scripts a page: the readers then fall back as on Linux.
     std::shared_ptr<ScriptedAutomation> browserScripts = std::make_shared<ScriptedAutomation>();
     std::unique_ptr<ApplicationShell> shell;
+    /// Launches with the tracing switch on.
+    bool traced = false;
 };
 
 // The bar lists the user's snippets and saved instructions, and what the user picks or types runs
@@ -320,6 +326,37 @@ TEST_F(QuickActionsRoute, WhatIsPickedOrTypedRunsOnTheSelectionOfTheWindowInFron
     EXPECT_EQ(saved.first(), (inplace::SearchQuery { QStringLiteral("Fix the spelling"), false }));
     EXPECT_TRUE(saved.contains(inplace::SearchQuery { QStringLiteral("Make it formal"), true }));
     EXPECT_FALSE(shell->delegate().environment().defaults->boolValue(ShellQuickActions::openWindowKey, true));
+}
+
+/// The route with the tracing switch on and every area's log enabled, from before the launch.
+class QuickActionsTraced : public QuickActionsRoute
+{
+protected:
+    QuickActionsTraced() { traced = true; }
+    test::TracedLog log;
+};
+
+// A writing instruction typed in the bar and run in place on a selection that names a person: the
+// log follows the run without the selection, the instruction or the answer.
+TEST_F(QuickActionsTraced, TheLogHoldsNeitherTheSelectionNorTheInstructionNorTheAnswer)
+{
+    const QString privateSelection
+        = QStringLiteral("Anna Kowalski (anna.kowalski@example.org) earns 81,000 a year at Rua Augusta 27.");
+    bringToFront(QStringLiteral("org.gnome.TextEditor"), 51);
+    selectInFront(privateSelection);
+    QuickActionBarWindow* bar = openBar();
+    ASSERT_NE(bar, nullptr);
+    if (bar->openWindowBox()->isChecked()) {
+        QTest::mouseClick(bar->openWindowBox(), Qt::LeftButton);
+    }
+    QTest::keyClicks(bar->field(), QStringLiteral("Rewrite it for the Szymborska review"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return asked(QStringLiteral("Szymborska")); })) << lastAsked();
+    ASSERT_TRUE(processEventsUntil([&] { return keys->sent.contains(QStringLiteral("paste")); }));
+    ASSERT_GT(log.lines().size(), 10);
+    log.expectNoLineHolds({ QStringLiteral("Kowalski"), QStringLiteral("example.org"), QStringLiteral("81,000"),
+        QStringLiteral("Rua Augusta"), QStringLiteral("Szymborska"), answer, QStringLiteral("local-key"),
+        server.baseUrl().authority(), home.path() });
 }
 
 // The desktop's service reads on a thread of its own; the double given one stands in for it.

@@ -13,6 +13,7 @@
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/SupportChatAPI.h"
+#include "support/TracedLog.h"
 #include "support/ViewChecks.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -201,6 +202,31 @@ TEST_F(SupportRoute, TheQuestionsLeaveRedactedAndALaterAnswerShowsTheNameOfAnEar
     ASSERT_NE(screen->rows().last()->reply(), nullptr);
     EXPECT_EQ(
         screen->rows().last()->reply()->toPlainText().trimmed(), u"Thomas Schneider can open Settings, then Sync."_s);
+}
+
+// With the tracing switch on and every area's log enabled, a support conversation about a person
+// leaves neither the question nor the service's answer in the log, nor the settings agreed with it.
+TEST_F(SupportRoute, TheTracedLogHoldsNeitherTheQuestionNorTheAnswer)
+{
+    server.on("POST", u"/support/chat"_s,
+        test::ScriptedResponse::json(
+            R"({"threadId":"T-1","output":"Tell Kowalski to open Settings, then Vesper Sync."})"));
+    test::TracedLog log;
+    ASSERT_NE(application, nullptr);
+    shell = std::make_unique<ApplicationShell>(
+        *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    agreeWithTheService(*shell->delegate().environment().defaults, server);
+    shell->delegate().environment().defaults->setValue(AppDelegate::traceSwitchKey, u"1"_s);
+    main = main_window_launch::openPastRoleSheet(*shell);
+    ASSERT_NE(main, nullptr);
+    SupportChatScreenView* screen = openSupportPane(main);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(ask(screen, u"Anna Kowalski (anna.kowalski@example.org) cannot sync her Szymborska notes."_s));
+    ASSERT_GT(log.lines().size(), 10);
+    log.expectNoLineHolds({ u"Kowalski"_s, u"example.org"_s, u"Szymborska"_s, u"Vesper"_s, u"ACCESSVA"_s, u"saltsalt"_s,
+        u"CORVAN:"_s, server.baseUrl().authority(), home.path() });
+    // The program ends before the log it wrote to.
+    shell.reset();
 }
 
 // A ticket filed from the pane after a conversation: what reaches the service quotes the
