@@ -92,6 +92,20 @@ protected:
         return toast;
     }
 
+    /// "Harbour" open in the main window of `shell`, a note indexed into it and the run's toast
+    /// shown over `window`; none, with the failure told, when a step did not come.
+    LumenoErrorItemView* harbourToast(ApplicationShell& shell, QWidget*& window)
+    {
+        LumenoMainView* main = nullptr;
+        BrainViewModel* brains = nullptr;
+        openHarbour(shell, main, brains);
+        if (HasFatalFailure() || !main || !brains) {
+            return nullptr;
+        }
+        window = main->window();
+        return indexNoteAndAwaitToast(*brains, window);
+    }
+
     QTemporaryDir files;
 };
 
@@ -271,11 +285,8 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
 TEST_F(BrainNoticeRoute, TheIndexedToastsCloseButtonIsAGreyDiscUnderAWhiteCross)
 {
     ApplicationShell shell(application(), environment());
-    LumenoMainView* main = nullptr;
-    BrainViewModel* brains = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
-    QWidget* window = main->window();
-    LumenoErrorItemView* toast = indexNoteAndAwaitToast(*brains, window);
+    QWidget* window = nullptr;
+    LumenoErrorItemView* toast = harbourToast(shell, window);
     ASSERT_NE(toast, nullptr);
     QToolButton* close = toast->closeButton();
     ASSERT_EQ(close->size(), QSize(18, 18));
@@ -318,11 +329,8 @@ TEST_F(BrainNoticeRoute, TheIndexedToastsCloseButtonIsAGreyDiscUnderAWhiteCross)
 TEST_F(BrainNoticeRoute, TheIndexedToastsMessageLooksAsASelectableLabelAndSelectsByDragging)
 {
     ApplicationShell shell(application(), environment());
-    LumenoMainView* main = nullptr;
-    BrainViewModel* brains = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
-    QWidget* window = main->window();
-    LumenoErrorItemView* toast = indexNoteAndAwaitToast(*brains, window);
+    QWidget* window = nullptr;
+    LumenoErrorItemView* toast = harbourToast(shell, window);
     ASSERT_NE(toast, nullptr);
     QLabel* message = toast->message();
     const QString text = QStringLiteral("Successfully indexed 1 file in Harbour");
