@@ -30,28 +30,32 @@ QString FileIndexing::shownName() const
 void IndexingMenuModel::apply(const QList<FileIndexing>& entries)
 {
     const qsizetype firstAppended = progressingBrainfile.get().size();
+    const qsizetype doneBefore = m_doneCount;
     QList<qsizetype> rewritten;
     progressingBrainfile.update([this, &entries, &rewritten, firstAppended](QList<FileIndexing>& shown) {
         for (const FileIndexing& entry : entries) {
+            qsizetype at = shown.size();
             if (const auto row = m_shownRows.constFind(entry.path); row != m_shownRows.cend()) {
-                shown[*row] = entry;
-                if (*row < firstAppended) {
-                    rewritten.append(*row);
+                at = *row;
+                shown[at] = entry;
+                if (at < firstAppended) {
+                    rewritten.append(at);
                 }
             } else {
-                m_shownRows.insert(entry.path, shown.size());
+                m_shownRows.insert(entry.path, at);
                 shown.append(entry);
+                m_countedDone.append(false);
+            }
+            // A file counts once however often it is told done: its row remembers, so a run of
+            // thousands of files keeps no second set of their paths.
+            if (entry.status == FileIndexing::Status::indexingDone && !m_countedDone.at(at)) {
+                m_countedDone[at] = true;
+                ++m_doneCount;
             }
         }
     });
-    const qsizetype doneBefore = m_donePaths.size();
-    for (const FileIndexing& entry : entries) {
-        if (entry.status == FileIndexing::Status::indexingDone) {
-            m_donePaths.insert(entry.path);
-        }
-    }
-    if (m_donePaths.size() != doneBefore) {
-        indexDoneCount.set(int(m_donePaths.size()));
+    if (m_doneCount != doneBefore) {
+        indexDoneCount.set(int(m_doneCount));
     }
     Q_EMIT rowsApplied(firstAppended, rewritten);
 }
@@ -120,7 +124,8 @@ void IndexingMenuModel::dropPending()
 void IndexingMenuModel::clearShown()
 {
     m_shownRows.clear();
-    m_donePaths.clear();
+    m_countedDone.clear();
+    m_doneCount = 0;
     progressingBrainfile.set({});
     indexDoneCount.set(0);
     Q_EMIT rowsCleared();

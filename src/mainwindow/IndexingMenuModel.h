@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <mutex>
@@ -94,7 +93,9 @@ private:
     bool m_flushScheduled = false;
     // Main thread only: where each shown path sits, and the paths reported done.
     QHash<QString, qsizetype> m_shownRows;
-    QSet<QString> m_donePaths;
+    /// Beside each shown row: whether its file was counted done.
+    QList<bool> m_countedDone;
+    qsizetype m_doneCount = 0;
 };
 
 } // namespace corvane::mainwindow

@@ -103,11 +103,17 @@ Result<QString> StoreContext::selectSql(const QString& entity, const QStringList
     if (auto r = storeCheckFields(columns, used); !r) {
         return r.error();
     }
-    QStringList names { QStringLiteral("objectId") };
-    for (const QString& c : columns) {
-        names.append(quoted(c));
+    // A kind of record reads the same columns each time: their list is written once. Two kinds
+    // may share a table (an older shape of a record beside its own), each with its columns.
+    SelectHead& head = m_selectHeads[entity];
+    if (head.sql.isEmpty() || head.columns != columns) {
+        QStringList names { QStringLiteral("objectId") };
+        for (const QString& c : columns) {
+            names.append(quoted(c));
+        }
+        head = SelectHead { columns, QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), quoted(entity)) };
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), quoted(entity));
+    QString sql = head.sql;
     if (!request.predicate.isEmpty()) {
         sql += QStringLiteral(" WHERE ") + request.predicate.sql();
     }

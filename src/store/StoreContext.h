@@ -269,6 +269,13 @@ private:
     sqlite::Database m_db;
     bool m_opened = false;
     QHash<QString, std::shared_ptr<sqlite::Statement>> m_statements;
+    /// The start of the last read of each table: the columns it read and its SQL up to the table.
+    struct SelectHead
+    {
+        QStringList columns;
+        QString sql;
+    };
+    QHash<QString, SelectHead> m_selectHeads;
     std::vector<Pending> m_pending;
 };
 

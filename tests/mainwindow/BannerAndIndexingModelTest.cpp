@@ -99,6 +99,10 @@ TEST(IndexingMenu, CountsFiltersAndDoneReports)
     // A file reported done twice is still one file done: the count never passes the total.
     menu.report({ QStringLiteral("/b/done.md"), std::nullopt, S::indexingDone });
     EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  2/6"));
+    // Taken up again and done again, it is still the one file.
+    menu.report({ QStringLiteral("/b/done.md"), std::nullopt, S::beginIndexing });
+    menu.report({ QStringLiteral("/b/done.md"), std::nullopt, S::indexingDone });
+    EXPECT_EQ(menu.indexDoneCount.get(), 2);
 
     menu.searchText.set(QStringLiteral("REPORT"));
     ASSERT_EQ(menu.filteredBrainFiles().size(), 1);
@@ -117,6 +121,14 @@ TEST(IndexingMenu, CountsFiltersAndDoneReports)
     menu.reset();
     menu.searchText.set(QString());
     EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  0/0"));
+    // The next run's rows start afresh: a file it finishes counts, in a row a done file of the
+    // last run had.
+    for (int i = 0; i < 5; ++i) {
+        menu.report({ QStringLiteral("/next/q%1.txt").arg(i), std::nullopt, S::queued });
+    }
+    menu.report({ QStringLiteral("/next/done.md"), std::nullopt, S::indexingDone });
+    EXPECT_EQ(menu.indexDoneCount.get(), 1);
+    EXPECT_EQ(menu.headerText(), QStringLiteral("Indexing -  1/6"));
 }
 
 TEST(IndexingMenu, ReportsFromAWorkerArriveTogetherAndAResetDropsWhatIsStillBuffered)

@@ -850,13 +850,17 @@ QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices ser
         co_return AppError(indexingErrorDomain, int(IndexingError::RunEnded), QStringLiteral("The lock is not held."));
     }
     trackLog(QStringLiteral("Indexing.Start"));
-    IndexingRun run(services, lease, graph, request);
+    std::optional<IndexingRun> run(std::in_place, services, lease, graph, request);
     // The run's steps resume on the hub's thread: hundreds of batches each resume several times,
     // and on the window's thread that was a fifth of its time. Only their progress (at the menu's
     // bounded rate) and the report come back here; the rows are this run's alone until then.
     QPointer<QObject> worker = services.hub->runThread();
-    auto running = runOnThreadOf(worker.data(), [run, roots] { return runInPlace(run, roots); });
+    auto running = runOnThreadOf(worker.data(), [run = *run, roots] { return runInPlace(run, roots); });
     IndexingReport report = co_await std::move(running);
+    // This thread is done with the rows: the write that follows may hold the last of them and let
+    // them go on its worker.
+    run.reset();
+    graph.reset();
     lease->recordOutcome(report.indexed, report.failed);
     std::optional<PhaseTimer> timer(std::in_place, services.timings, IndexingPhase::Save);
     auto saving = lease->releaseOffThread(std::move(whileHeld));

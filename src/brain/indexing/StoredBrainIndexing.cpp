@@ -108,19 +108,24 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
     // nothing else reads or changes the rows meanwhile.
     // The write's copies outlive it on the window's thread; the context is handed out of the
     // holder they share, so its connection closes on the worker that wrote the rows.
+    // The rows go the same way: once the run is over they are the write's alone, and a large
+    // brain's rows take milliseconds to let go.
     auto writing = std::make_shared<std::shared_ptr<StoreContext>>(store->newBackgroundContext());
-    std::function<Result<void>()> writeRows = [writing, graph, brain, roots, saved]() -> Result<void> {
+    auto rows = std::make_shared<std::shared_ptr<BrainFileGraph>>(graph);
+    std::function<Result<void>()> writeRows = [writing, rows, brain, roots, saved]() -> Result<void> {
         const std::shared_ptr<StoreContext> context = std::exchange(*writing, nullptr);
-        if (!context) {
+        std::shared_ptr<BrainFileGraph> written = std::exchange(*rows, nullptr);
+        if (!context || !written) {
             return storeClosed();
         }
-        Result<void> written = saveIndexedRows(*context, *graph, brain, roots);
-        if (written && saved) {
-            saved(*graph, roots);
+        Result<void> saving = saveIndexedRows(*context, *written, brain, roots);
+        if (saving && saved) {
+            saved(*written, roots);
         }
-        return written;
+        written.reset();
+        return saving;
     };
-    auto running = indexBrainUnderLease(services, request, graph, roots, lease, std::move(writeRows));
+    auto running = indexBrainUnderLease(services, request, std::move(graph), roots, lease, std::move(writeRows));
     co_return co_await std::move(running);
 }
 

@@ -4,20 +4,30 @@
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <memory>
 
 namespace corvane::ui {
 
 namespace {
 /// A banner's message: wrapped and selectable in a card of fixed width, so all a layout needs of it
-/// is its height at the width it is given. A selectable label lays its whole text out again for each
-/// size it is asked (its hints alone take six layouts), and showing one card asks several.
+/// is its height at the width it is given. A selectable label lays its text out anew for each size
+/// it is asked and again at each resize before it paints, nine layouts of the same lines for one new
+/// card; the message lays them out once, in a document set up as the label sets up its own, and
+/// paints that. The label's own document is laid out only when the user reaches for the text: a
+/// press, a drag or a selection to show, which it then handles and paints itself.
 class BannerMessage : public CorvaneText
 {
 public:
@@ -30,24 +40,81 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
     int heightForWidth(int width) const override
     {
-        if (m_measured && m_measured->width == width && m_measured->text == text() && m_measured->font == font()) {
-            return m_measured->height;
+        if (!drawsItself()) {
+            return CorvaneText::heightForWidth(width);
         }
-        const int height = CorvaneText::heightForWidth(width);
-        m_measured = Measured { width, text(), font(), height };
-        return height;
+        const QMargins margins = contentsMargins();
+        const QTextDocument& lines = linesAt(width - margins.left() - margins.right());
+        return qCeil(lines.size().height()) + margins.top() + margins.bottom();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!drawsItself() || hasSelectedText()) {
+            CorvaneText::paintEvent(event);
+            return;
+        }
+        // What the label draws from its own document, from the same lines.
+        const QRect box = contentsRect();
+        const QTextDocument& lines = linesAt(box.width());
+        const qreal height = lines.size().height();
+        qreal top = 0;
+        if (alignment() & Qt::AlignVCenter) {
+            top = qMax((box.height() - height) / 2, qreal(0));
+        } else if (alignment() & Qt::AlignBottom) {
+            top = qMax(box.height() - height, qreal(0));
+        }
+        const QRect area = QRectF(box.x(), box.y() + top, box.width(), box.height()).toAlignedRect();
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        if (foregroundRole() != QPalette::Text && isEnabled()) {
+            context.palette.setColor(QPalette::Text, context.palette.color(foregroundRole()));
+        }
+        QPainter painter(this);
+        painter.translate(area.topLeft());
+        painter.setClipRect(area.translated(-area.topLeft()));
+        lines.documentLayout()->draw(&painter, context);
     }
 
 private:
-    struct Measured
+    /// The label's own way (a margin, an indent, a frame, a style sheet's colours) whenever the
+    /// message's lines would not be the label's.
+    bool drawsItself() const
     {
-        int width;
-        QString text;
-        QFont font;
-        int height;
-    };
+        return wordWrap() && textFormat() == Qt::PlainText && margin() == 0 && indent() <= 0 && frameWidth() == 0
+            && !QWidget::style()->inherits("QStyleSheetStyle");
+    }
+
+    /// The message laid out at `width`, as the label lays out its document: its font, alignment and
+    /// wrapping, no margin. Laid out again only when one of them changed.
+    const QTextDocument& linesAt(int width) const
+    {
+        const qreal textWidth = qMax(width, 0);
+        if (!m_lines || m_linesText != text() || m_lines->defaultFont() != font()) {
+            m_lines = std::make_unique<QTextDocument>();
+            m_lines->setUndoRedoEnabled(false);
+            m_lines->setDefaultFont(font());
+            QTextOption option = m_lines->defaultTextOption();
+            option.setAlignment(alignment());
+            option.setWrapMode(QTextOption::WordWrap);
+            m_lines->setDefaultTextOption(option);
+            m_lines->setTextWidth(textWidth);
+            m_lines->setPlainText(text());
+            // After the text: setting it gives the document a new root frame, with its margin.
+            QTextFrameFormat frame = m_lines->rootFrame()->frameFormat();
+            frame.setMargin(0);
+            m_lines->rootFrame()->setFrameFormat(frame);
+            m_linesText = text();
+        } else if (m_lines->textWidth() != textWidth) {
+            m_lines->setTextWidth(textWidth);
+        }
+        return *m_lines;
+    }
+
     int m_room;
-    mutable std::optional<Measured> m_measured;
+    mutable std::unique_ptr<QTextDocument> m_lines;
+    mutable QString m_linesText;
 };
 
 /// The card's close button: a grey disc under the cross. Painted, not styled: a style sheet of its

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +90,20 @@ protected:
         EXPECT_TRUE(shown) << "no toast came";
         QCoreApplication::processEvents();
         return toast;
+    }
+
+    /// "Harbour" open in the main window of `shell`, a note indexed into it and the run's toast
+    /// shown over `window`; none, with the failure told, when a step did not come.
+    LumenoErrorItemView* harbourToast(ApplicationShell& shell, QWidget*& window)
+    {
+        LumenoMainView* main = nullptr;
+        BrainViewModel* brains = nullptr;
+        openHarbour(shell, main, brains);
+        if (HasFatalFailure() || !main || !brains) {
+            return nullptr;
+        }
+        window = main->window();
+        return indexNoteAndAwaitToast(*brains, window);
     }
 
     QTemporaryDir files;
@@ -270,11 +285,8 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
 TEST_F(BrainNoticeRoute, TheIndexedToastsCloseButtonIsAGreyDiscUnderAWhiteCross)
 {
     ApplicationShell shell(application(), environment());
-    LumenoMainView* main = nullptr;
-    BrainViewModel* brains = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
-    QWidget* window = main->window();
-    LumenoErrorItemView* toast = indexNoteAndAwaitToast(*brains, window);
+    QWidget* window = nullptr;
+    LumenoErrorItemView* toast = harbourToast(shell, window);
     ASSERT_NE(toast, nullptr);
     QToolButton* close = toast->closeButton();
     ASSERT_EQ(close->size(), QSize(18, 18));
@@ -309,6 +321,65 @@ TEST_F(BrainNoticeRoute, TheIndexedToastsCloseButtonIsAGreyDiscUnderAWhiteCross)
         }
     }
     EXPECT_GE(whitest, 215) << "the white cross in the middle";
+}
+
+// The toast's message as the window shows it is a selectable label's, pixel for pixel, however
+// it lays its lines out; a drag across it selects its words, which then show selected, and the
+// close button still takes the toast away.
+TEST_F(BrainNoticeRoute, TheIndexedToastsMessageLooksAsASelectableLabelAndSelectsByDragging)
+{
+    ApplicationShell shell(application(), environment());
+    QWidget* window = nullptr;
+    LumenoErrorItemView* toast = harbourToast(shell, window);
+    ASSERT_NE(toast, nullptr);
+    QLabel* message = toast->message();
+    const QString text = QStringLiteral("Successfully indexed 1 file in Harbour");
+    ASSERT_EQ(message->text(), text);
+
+    // The label the message stands for, beside it in the card, with the card's style and colours.
+    CorvaneText reference(text, TextStyleType::regularText, 12, AssetColor::activeTextLumeno(), 1.0, toast);
+    reference.setWordWrap(true);
+    reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reference.setGeometry(message->geometry());
+    reference.setPalette(message->palette());
+    reference.ensurePolished();
+    const QImage shown = message->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = reference.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), expected.size());
+    int inked = 0;
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            inked += qAlpha(shown.pixel(x, y)) > 0 ? 1 : 0;
+            differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 100) << "the message's words are drawn";
+    EXPECT_EQ(differing, 0) << "of " << shown.width() * shown.height() << " pixels";
+
+    // A drag from the first word's start to the middle of the line.
+    const QPoint from(1, message->height() / 2);
+    const QPoint to(message->width() / 2, message->height() / 2);
+    const auto send = [message](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, message->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(message, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int x = from.x() + 4; x <= to.x(); x += 4) {
+        send(QEvent::MouseMove, QPoint(x, to.y()), Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    const QString selected = message->selectedText();
+    EXPECT_TRUE(selected.startsWith(QStringLiteral("Successfully"))) << selected.toStdString();
+    EXPECT_LT(selected.size(), text.size()) << selected.toStdString();
+    EXPECT_NE(message->grab().toImage().convertToFormat(QImage::Format_ARGB32), shown)
+        << "the selection shows on the message";
+
+    QTest::mouseClick(toast->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] {
+        const QList<LumenoErrorItemView*> cards = window->findChildren<LumenoErrorItemView*>();
+        return std::none_of(cards.begin(), cards.end(), [](LumenoErrorItemView* card) { return card->isVisible(); });
+    }));
 }
 
 } // namespace corvane::ui::brain_notice_route_test
