@@ -14,7 +14,7 @@
 #include "store/PListManager.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
+#include "support/LaunchOverHome.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -99,28 +99,14 @@ protected:
     void SetUp() override
     {
         serveChat(server, searchTerms);
-        AppEnvironment::Machine machine
-            = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
-        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
-        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
-        // The model catalogue comes from the scripted server, so the providers' boot after it ends here.
-        environment.defaults->setValue(
-            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        ProviderMetaManager connections(
-            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-        ASSERT_TRUE(awaitResult(connections.saveSelection(
-            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
-        // The chat and its helper steps all ask the model the user connected.
-        FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
-        for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"),
-                 QStringLiteral("accuracyContent") }) {
-            models.saveSelection({ QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, feature);
-        }
-
-        delegate = std::make_unique<AppDelegate>(std::move(environment));
-        QSignalSpy launched(delegate.get(), &AppDelegate::launchJobsFinished);
-        delegate->applicationDidFinishLaunching();
-        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+        ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
+            // The chat and its helper steps all ask the model the user connected.
+            FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+            for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"),
+                     QStringLiteral("accuracyContent") }) {
+                models.saveSelection({ QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, feature);
+            }
+        }));
         // The chat talks on a copy of the program's OpenAI adapter, which is set up once the catalogue
         // fetch ends, apart from the launch jobs; a question asked before it would find no model.
         const ModelPreference chatModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
