@@ -155,14 +155,15 @@ QList<qint64> ContextFilterService::parseIndicesFromResponse(const QString& resp
 }
 
 QCoro::Task<QList<qint64>> ContextFilterService::callLLMForRelevantIndices(
-    QString prompt, ModelPreference model, qint64 documentCount, std::optional<QString> brainName)
+    QString prompt, ModelPreference model, qint64 documentCount, Redaction redaction)
 {
     CompletionRequest request;
     request.model = std::move(model);
     request.systemPrompt = QStringLiteral("You are a helpful assistant.");
     request.temperature = 0.5;
     request.prompt = std::move(prompt);
-    request.redactionBrainId = std::move(brainName);
+    request.redactionBrainId = std::move(redaction.brainName);
+    request.redactionContextId = std::move(redaction.conversation);
     auto completing = completeWithin(m_completer, std::move(request), m_timeout);
     const QString answer = co_await completing;
     co_return parseIndicesFromResponse(answer, documentCount);
@@ -170,8 +171,9 @@ QCoro::Task<QList<qint64>> ContextFilterService::callLLMForRelevantIndices(
 
 QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, DocumentList documents,
     ModelPreference model, std::optional<QString> brainDescription, qint64 targetCount,
-    std::optional<QString> brainName)
+    std::optional<QString> brainName, std::optional<QString> conversation)
 {
+    Redaction redaction { std::move(brainName), std::move(conversation) };
     const qint64 n = documents.size();
     if (modelPreference::isLocalModel(model)) {
         print("🔍 [ContextFilter] Skipping - offline model detected");
@@ -195,7 +197,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, D
         print(QStringLiteral("🔍 [ContextFilter] ") + QString::number(contexts.size())
             + QStringLiteral(" contexts > 50, using source-level filter"));
         auto filtering = filterBySource(std::move(query), std::move(documents), std::move(model),
-            std::move(brainDescription), std::move(brainName));
+            std::move(brainDescription), std::move(redaction));
         co_return co_await filtering;
     }
     print(QStringLiteral("🔍 [ContextFilter] ") + QString::number(contexts.size())
@@ -204,7 +206,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, D
     QList<qint64> selected;
     try {
         auto asking = callLLMForRelevantIndices(
-            buildPrompt(query, contexts, brainDescription, targetCount), model, contexts.size(), brainName);
+            buildPrompt(query, contexts, brainDescription, targetCount), model, contexts.size(), redaction);
         selected = co_await asking;
     } catch (const std::exception& error) {
         print(QStringLiteral("⚠️ [ContextFilter] LLM call failed: ") + describeFailure(error)
@@ -232,7 +234,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, D
 }
 
 QCoro::Task<DocumentList> ContextFilterService::filterBySource(QString query, DocumentList documents,
-    ModelPreference model, std::optional<QString> brainDescription, std::optional<QString> brainName)
+    ModelPreference model, std::optional<QString> brainDescription, Redaction redaction)
 {
     // Sources in order of first appearance, so the same candidates always give the same prompt
     // and the same result order.
@@ -254,7 +256,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterBySource(QString query, Do
     QList<qint64> selected;
     try {
         auto asking = callLLMForRelevantIndices(
-            buildSourcePrompt(query, names, brainDescription), model, names.size(), brainName);
+            buildSourcePrompt(query, names, brainDescription), model, names.size(), std::move(redaction));
         selected = co_await asking;
     } catch (const std::exception& error) {
         print(QStringLiteral("⚠️ [ContextFilter] Source filter failed: ") + describeFailure(error)
