@@ -38,6 +38,35 @@ QString numberedLines(const QStringList& items)
     return lines.join(u'\n');
 }
 
+/// The words of one form of the filter's prompt, all the program's own; `count` is a number the
+/// program wrote between the rules' two parts (empty: none).
+struct FilterWording
+{
+    QString intro;
+    QString listName;
+    QString rules;
+    QString count;
+    QString rulesAfterCount;
+};
+
+/// The shape both forms of the prompt share: the program's words around the user's query, the
+/// brain's description and the numbered list, the list's size stated twice.
+QString filterPrompt(const QString& query, const std::optional<QString>& brainDescription, const QStringList& items,
+    const FilterWording& wording)
+{
+    const QString count = QString::number(items.size());
+    QString prompt = programText::ours(wording.intro + QStringLiteral("\n\nQuery: ")) + query + u'\n'
+        + descriptionLine(brainDescription)
+        + programText::ours(QStringLiteral("\n") + wording.listName + QStringLiteral(" (numbered 1 to ")) + count
+        + programText::ours(QStringLiteral("):\n")) + numberedLines(items)
+        + programText::ours(QStringLiteral("\n\n") + wording.rules);
+    if (!wording.count.isEmpty()) {
+        prompt += wording.count + programText::ours(wording.rulesAfterCount);
+    }
+    return prompt + programText::ours(QStringLiteral("- Use the exact numbers shown in the list (1 to ")) + count
+        + programText::ours(QStringLiteral(")\n\nResponse (JSON array only):"));
+}
+
 QList<qint64> allPositions(qint64 count)
 {
     QList<qint64> positions;
@@ -78,46 +107,35 @@ QString ContextFilterService::sourceName(const Document& document)
 QString ContextFilterService::buildPrompt(const QString& query, const QStringList& contexts,
     const std::optional<QString>& brainDescription, qint64 targetCount)
 {
-    const QString count = QString::number(contexts.size());
-    return programText::ours(QStringLiteral(
-               "You are a document relevance filter. Given a search query and a list of document contexts "
-               "(file paths and section hierarchies), identify which documents are LIKELY RELEVANT to "
-               "answering the query.\n\nQuery: "))
-        + query + u'\n' + descriptionLine(brainDescription)
-        + programText::ours(QStringLiteral("\nDocument Contexts (numbered 1 to ")) + count
-        + programText::ours(QStringLiteral("):\n")) + numberedLines(contexts)
-        + programText::ours(
-            QStringLiteral("\n\nReturn ONLY the document numbers (1-indexed, matching the numbers shown above) that "
-                           "appear relevant to the query.\nFormat: [1, 3, 5, 7] (JSON array of 1-indexed document "
-                           "numbers)\n\nRules:\n- Include documents where the context (file name, folder, section "
-                           "heading) suggests the content MIGHT answer the query\n- Exclude documents where the "
-                           "context clearly indicates an unrelated topic\n- When uncertain, INCLUDE the document "
-                           "(err on the side of recall)\n- Aim to keep approximately "))
-        + QString::number(targetCount)
-        + programText::ours(
-            QStringLiteral(" most relevant documents, but include more if many seem relevant\n- Use the exact numbers "
-                           "shown in the list (1 to "))
-        + count + programText::ours(QStringLiteral(")\n\nResponse (JSON array only):"));
+    return filterPrompt(query, brainDescription, contexts,
+        { QStringLiteral("You are a document relevance filter. Given a search query and a list of document contexts "
+                         "(file paths and section hierarchies), identify which documents are LIKELY RELEVANT to "
+                         "answering the query."),
+            QStringLiteral("Document Contexts"),
+            QStringLiteral(
+                "Return ONLY the document numbers (1-indexed, matching the numbers shown above) that appear relevant "
+                "to the query.\nFormat: [1, 3, 5, 7] (JSON array of 1-indexed document numbers)\n\nRules:\n- Include "
+                "documents where the context (file name, folder, section heading) suggests the content MIGHT answer "
+                "the query\n- Exclude documents where the context clearly indicates an unrelated topic\n- When "
+                "uncertain, INCLUDE the document (err on the side of recall)\n- Aim to keep approximately "),
+            QString::number(targetCount),
+            QStringLiteral(" most relevant documents, but include more if many seem relevant\n") });
 }
 
 QString ContextFilterService::buildSourcePrompt(
     const QString& query, const QStringList& sources, const std::optional<QString>& brainDescription)
 {
-    const QString count = QString::number(sources.size());
-    return programText::ours(
-               QStringLiteral("You are a document relevance filter. Given a search query and a list of source files, "
-                              "identify which sources are LIKELY to contain relevant information.\n\nQuery: "))
-        + query + u'\n' + descriptionLine(brainDescription)
-        + programText::ours(QStringLiteral("\nSource Files (numbered 1 to ")) + count
-        + programText::ours(QStringLiteral("):\n")) + numberedLines(sources)
-        + programText::ours(
-            QStringLiteral("\n\nReturn ONLY the source numbers (1-indexed, matching the numbers shown above) that are "
-                           "likely relevant to the query.\nFormat: [1, 3, 5] (JSON array of 1-indexed source "
-                           "numbers)\n\nRules:\n- Include sources whose filename suggests the content MIGHT answer "
-                           "the query\n- Exclude sources that are clearly unrelated (e.g., contacts, images for a "
-                           "document query)\n- When uncertain, INCLUDE the source (err on the side of recall)\n- Use "
-                           "the exact numbers shown in the list (1 to "))
-        + count + programText::ours(QStringLiteral(")\n\nResponse (JSON array only):"));
+    return filterPrompt(query, brainDescription, sources,
+        { QStringLiteral("You are a document relevance filter. Given a search query and a list of source files, "
+                         "identify which sources are LIKELY to contain relevant information."),
+            QStringLiteral("Source Files"),
+            QStringLiteral(
+                "Return ONLY the source numbers (1-indexed, matching the numbers shown above) that are likely "
+                "relevant to the query.\nFormat: [1, 3, 5] (JSON array of 1-indexed source numbers)\n\nRules:\n- "
+                "Include sources whose filename suggests the content MIGHT answer the query\n- Exclude sources that "
+                "are clearly unrelated (e.g., contacts, images for a document query)\n- When uncertain, INCLUDE the "
+                "source (err on the side of recall)\n"),
+            QString(), QString() });
 }
 
 QList<qint64> ContextFilterService::parseIndicesFromResponse(const QString& response, qint64 documentCount)
