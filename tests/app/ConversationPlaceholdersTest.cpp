@@ -3,16 +3,11 @@
 // follow-up, the agent's search and a workflow run), every request read back at the scripted server.
 // Under redaction each person has one placeholder in every request of the conversation, its search's
 // helper requests included, so the model never reads one person under another's placeholder.
-#include "ai/factory/FeatureModelStorage.h"
-#include "brain/BrainViewModel.h"
-#include "chat/ViewModel.h"
 #include "redaction/RedactionSettings.h"
 #include "support/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -98,49 +93,16 @@ protected:
         serve(server);
         ASSERT_NO_FATAL_FAILURE(test::launchWithOpenAIOverHome(home, server, delegate, [](AppEnvironment& environment) {
             environment.redactionSettings->setEnabled(true);
-            FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
-            for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"),
-                     QStringLiteral("accuracyContent") }) {
-                models.saveSelection({ QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, feature);
-            }
+            test::chooseOpenAIForEveryChatStep(environment);
         }));
-        const ModelPreference chatModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return delegate->environment().sharedProviders->getProvider(chatModel) != nullptr; }));
-
-        const QString folder = home.filePath(QStringLiteral("Garden"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QList<std::pair<QString, QString>> notes {
-            { QStringLiteral("orchard.md"),
-                QStringLiteral("Margaret Holloway planted the quince hedge along the north wall in March.\n") },
-            { QStringLiteral("pond.md"),
-                QStringLiteral("Desmond Achterberg mended the pond pump after the winter frost.\n") },
-        };
-        for (const auto& [name, text] : notes) {
-            QFile note(folder + u'/' + name);
-            ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-            note.write(text.toUtf8());
-        }
-        BrainViewModel* brains = delegate->brains();
-        ASSERT_NE(brains, nullptr);
-        brains->addNewBrain();
-        BrainItemNew brain = *brains->selectedBrain.get();
-        brain.name = QStringLiteral("Garden");
-        brain.provider = QStringLiteral("Corvane");
-        brain.model = QStringLiteral("bm25-full-text-search");
-        brain.defaultChatProvider = QStringLiteral("OpenAI");
-        brain.defaultChatModel = QStringLiteral("gpt-4o");
-        ASSERT_TRUE(brains->saveBrain(brain).ok());
-        const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ folder }));
-        ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
-        ASSERT_TRUE(brains->lastReport.get().has_value());
-        ASSERT_EQ(brains->lastReport.get()->indexed, notes.size());
-        brain = *brains->selectedBrain.get();
-
-        chat::ViewModel& session = delegate->chatSession();
-        session.updateChatViewModel(std::optional<BrainItemNew>(brain));
-        session.session().selectedBrain = *brain.name;
-        session.session().selectedBrainId = brain.brainId;
+        ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
+        BrainItemNew brain;
+        ASSERT_NO_FATAL_FAILURE(test::fullTextBrainForTheChat(*delegate, home, QStringLiteral("Garden"),
+            { { QStringLiteral("orchard.md"),
+                  QStringLiteral("Margaret Holloway planted the quince hedge along the north wall in March.\n") },
+                { QStringLiteral("pond.md"),
+                    QStringLiteral("Desmond Achterberg mended the pond pump after the winter frost.\n") } },
+            brain));
         sentBefore = server.requests().size();
     }
 

@@ -423,20 +423,12 @@ TEST(PreferencesRoute, TurningNotificationsOnAsksTheDesktop)
 // No desktop here lets the program read the browser's address: the General pane's switch for it
 // says so under its texts in the program's words, is not shown on and cannot be moved, and the
 // stored choice stays for a desktop that can.
-TEST(PreferencesRoute, TheBrowserAddressSwitchSaysItIsUnavailableHere)
+TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    QTemporaryDir home;
-    test::ScriptedServer server;
-    TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    ApplicationShell shell(application(), environment());
     UserDefaults& defaults = *shell.delegate().environment().defaults;
     defaults.setValue(u"browserURLReadingEnabled"_s, true);
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
-    PreferenceLumenoView* route = shownRoute();
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
     auto* general = qobject_cast<PreferenceLumenoGeneralView*>(route->pane());
     ASSERT_NE(general, nullptr);
