@@ -362,6 +362,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(secondValidationText.size(), 250);
     const Measurement secondValidation = measure(secondValidationText);
     print("second office validation sentences", secondValidation);
+    // An eighth, by a writer who never saw the detector, of working writing where products, tools and capitalised
+    // common words stand beside people and firms: team chats, tickets, CRM and HR notes, minutes, release notes.
+    const QList<Sentence> eighthOfficeText = readCorpus(u"office-dev-8.txt"_qs);
+    ASSERT_GE(eighthOfficeText.size(), 250);
+    const Measurement eighthOffice
+        = measure(eighthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("eighth office development sentences", eighthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> thirdValidationText = readCorpus(u"office-val-8.txt"_qs);
+    ASSERT_GE(thirdValidationText.size(), 250);
+    const Measurement thirdValidation = measure(thirdValidationText);
+    print("third office validation sentences", thirdValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -439,6 +451,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.032);
     EXPECT_GE(secondValidation.overall().f2(), 0.795);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.07);
+    // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
+    // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%.
+    EXPECT_GE(eighthOffice.overall().f2(), 0.83);
+    EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.05);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.79);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.09);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -624,6 +642,23 @@ TEST(LinuxDetectionQuality, FifthHeldOutOfficeTextNeverTunedOn)
     // just under that, so that a regression shows.
     EXPECT_GE(m.overall().f2(), 0.83);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.055);
+}
+
+// A sixth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
+// validation set of the same plan with other people, firms and places: working writing, where products, tools, tiers
+// and capitalised common words stand beside people named alone, @-mentioned or copied in, and firms named with common
+// words. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, SixthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(
+        measureHeldOut(u"heldout-office-6.txt"_qs, 300, "sixth held-out office text", "sixth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 400);
+
+    // Measured once on its arrival, at F2 0.799 and 6.3% (its validation twin at F2 0.796 and 8.6%): far short of the
+    // aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.79);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
