@@ -1,15 +1,20 @@
 // What a conversation's requests carry of the people it names, in the program as main() composes it:
 // a full-text brain about two people, asked over several turns of one chat (a plain question, a
-// follow-up, the agent's search and a workflow run), every request read back at the scripted server.
+// follow-up, the agent's search and two workflow runs, one of them searching the web), every request
+// read back at the scripted server.
 // Under redaction each person has one placeholder in every request of the conversation, its search's
 // helper requests included, so the model never reads one person under another's placeholder.
 #include "redaction/RedactionSettings.h"
 #include "support/LaunchOverHome.h"
+#include "workflow/WorkflowModel.h"
+#include "workflow/WorkflowStorage.h"
+#include "workflow/engine/AgentWorkflowManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +73,28 @@ void serve(test::ScriptedServer& server)
         }
         return reply("[]");
     });
+    // The search engine finds nothing.
+    test::ScriptedResponse empty;
+    empty.headers = { { "Content-Type", "text/html; charset=utf-8" } };
+    empty.body = "<html><body></body></html>";
+    server.respond("GET", QStringLiteral("/html"), [empty](const test::RecordedRequest&) { return empty; });
+}
+
+/// One step of a workflow: `tool` doing `type`, on what the step before it gave.
+Agent step(AgentTool tool, ActionType type, qint64 order, JSONDictionary configuration = {})
+{
+    Agent agent;
+    agent.id = QUuid::createUuid();
+    agent.name = QStringLiteral("Step %1").arg(order);
+    agent.tool = tool;
+    agent.order = order;
+    agent.inputSource = AgentInputSource::previousAgent;
+    AgentAction action;
+    action.id = QUuid::createUuid();
+    action.type = type;
+    action.configuration = std::move(configuration);
+    agent.actions = { action };
+    return agent;
 }
 
 /// One person of the notes and where their placeholder stands in the texts the program sends: in
@@ -103,11 +130,22 @@ protected:
                 { QStringLiteral("pond.md"),
                     QStringLiteral("Desmond Achterberg mended the pond pump after the winter frost.\n") } },
             brain));
+        // A workflow that searches the chat's brain, then the web for what it found.
+        JSONDictionary articles;
+        articles.emplace(QStringLiteral("maxArticles"), JSONValue::integer(1));
+        Workflow lookup;
+        lookup.id = QUuid::createUuid();
+        lookup.name = QStringLiteral("Lookup");
+        lookup.agents = { step(AgentTool::DuzevArizi, ActionType::searchBrain, 0),
+            step(AgentTool::webSearch, ActionType::read, 1, articles) };
+        const WorkflowRunServices run = delegate->workflowRunServices();
+        ASSERT_TRUE(run.workflows);
+        ASSERT_TRUE(run.workflows->createWorkflow(lookup).ok());
         sentBefore = server.requests().size();
     }
 
     /// Asks `question` in the chat, as the agent when `agentic`, through the workflows `names`, and
-    /// waits for its answer.
+    /// waits for its answer (a web search that read no page answers with nothing).
     void ask(const QString& question, bool agentic = false, const QStringList& names = {})
     {
         chat::ViewModel& session = delegate->chatSession();
@@ -115,8 +153,7 @@ protected:
         QCoro::waitFor(session.send(question, {}, names, false, agentic, {}));
         ASSERT_TRUE(processEventsUntil([&] {
             return session.messages().size() > before && !session.hasActiveStreaming()
-                && (!session.messages().last().responseText.isEmpty()
-                    || session.messages().last().responseError.has_value());
+                && !session.messages().last().isInteractingWithChatGPT;
         }));
         EXPECT_FALSE(session.messages().last().responseError.has_value())
             << session.messages().last().responseError.value_or(QString()).toStdString();
@@ -136,7 +173,8 @@ protected:
 };
 
 // Two people asked about over several turns keep one placeholder each in every request of the
-// conversation: the answers, the search's helper requests, the agent's search and a workflow run's.
+// conversation: the answers, the search's helper requests, the agent's search and the workflow
+// runs' searches of the brain and of the web.
 TEST_F(ConversationPlaceholders, EachPersonKeepsOnePlaceholderInEveryRequestOfTheConversation)
 {
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Margaret Holloway plant?")));
@@ -144,14 +182,20 @@ TEST_F(ConversationPlaceholders, EachPersonKeepsOnePlaceholderInEveryRequestOfTh
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Desmond Achterberg mend after the frost?"), true));
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("@Research Brief what did Desmond Achterberg mend in winter?"), false,
         { QStringLiteral("Research Brief") }));
+    ASSERT_NO_FATAL_FAILURE(
+        ask(QStringLiteral("@Lookup what did Desmond Achterberg mend?"), false, { QStringLiteral("Lookup") }));
 
     const std::vector<test::RecordedRequest> sent = conversation();
     ASSERT_FALSE(sent.empty());
     // The placeholder each person was first sent as, and how many requests named them.
     QMap<QString, QString> placeholders;
     QMap<QString, qsizetype> carrying;
+    qsizetype searches = 0;
     for (const test::RecordedRequest& request : sent) {
-        const QString body = QString::fromUtf8(request.body);
+        // A search engine is asked in its address.
+        const QString body
+            = QString::fromUtf8(request.body) + QUrl::fromPercentEncoding(request.query.toUtf8()).replace(u'+', u' ');
+        searches += request.path == u"/html" ? 1 : 0;
         for (const Person* person : { &margaret, &desmond }) {
             EXPECT_FALSE(body.contains(person->name.section(u' ', 1)))
                 << person->name.toStdString() << " left in clear: " << request.body.toStdString();
@@ -176,6 +220,7 @@ TEST_F(ConversationPlaceholders, EachPersonKeepsOnePlaceholderInEveryRequestOfTh
     for (const Person* person : { &margaret, &desmond }) {
         EXPECT_GE(carrying.value(person->name), 4) << "requests naming " << person->name.toStdString();
     }
+    EXPECT_EQ(searches, 1) << "the workflow's web search never asked the engine";
     EXPECT_NE(placeholders.value(margaret.name), placeholders.value(desmond.name)) << "two people, two placeholders";
 }
 

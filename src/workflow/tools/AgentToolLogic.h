@@ -113,8 +113,10 @@ struct ToolServices
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
     /// The links of the web search engine's hits for `query`, in the order of its results page;
     /// `site`, when not empty, restricts the search to one site and is sent as given. The query
-    /// leaves under the redaction setting `redactionScope` keys (`sendingScopeOf` the step).
-    std::function<QCoro::Task<Result<QStringList>>(QString query, QString site, QString redactionScope, CancelToken)>
+    /// leaves under the redaction setting `redactionScope` keys (`sendingScopeOf` the step), its
+    /// placeholders numbered as the run's `conversation` numbers them (none: afresh).
+    std::function<QCoro::Task<Result<QStringList>>(
+        QString query, QString site, QString redactionScope, std::optional<QString> conversation, CancelToken)>
         searchWeb;
     /// What the export tool's exporters are made with (the chat export's; its folder empty: no
     /// export can be written).
