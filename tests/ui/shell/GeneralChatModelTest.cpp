@@ -708,6 +708,12 @@ TEST_F(GeneralChatModelTest, AReopenedAgentThreadShowsTheSelectionToggleAsAContr
     ASSERT_TRUE(reply.isAgenticMode);
     ASSERT_NE(finishedResearch(), nullptr);
     const QUuid thread = *shell->delegate().chatSession().session().currentUUID;
+    // Titled first: a title arriving while the list is read would make its cards anew.
+    ASSERT_TRUE(processEventsUntil([&] {
+        Result<std::optional<BrainMessages>> stored = shell->delegate().chatThreads().store().threadById(thread);
+        const QString title = stored.ok() && stored->has_value() ? (*stored)->title.value_or(QString()) : QString();
+        return !title.isEmpty() && title != chat::untitledThreadTitle;
+    }));
 
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ChatThreadCardView* card = nullptr;
