@@ -6,7 +6,7 @@
 // helper requests included, so the model never reads one person under another's placeholder.
 #include "redaction/RedactionSettings.h"
 #include "support/LaunchOverHome.h"
-#include "workflow/WorkflowModel.h"
+#include "support/WorkflowSteps.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
@@ -80,23 +80,6 @@ void serve(test::ScriptedServer& server)
     server.respond("GET", QStringLiteral("/html"), [empty](const test::RecordedRequest&) { return empty; });
 }
 
-/// One step of a workflow: `tool` doing `type`, on what the step before it gave.
-Agent step(AgentTool tool, ActionType type, qint64 order, JSONDictionary configuration = {})
-{
-    Agent agent;
-    agent.id = QUuid::createUuid();
-    agent.name = QStringLiteral("Step %1").arg(order);
-    agent.tool = tool;
-    agent.order = order;
-    agent.inputSource = AgentInputSource::previousAgent;
-    AgentAction action;
-    action.id = QUuid::createUuid();
-    action.type = type;
-    action.configuration = std::move(configuration);
-    agent.actions = { action };
-    return agent;
-}
-
 /// One person of the notes and where their placeholder stands in the texts the program sends: in
 /// the note about them and in the questions asked about them.
 struct Person
@@ -136,8 +119,8 @@ protected:
         Workflow lookup;
         lookup.id = QUuid::createUuid();
         lookup.name = QStringLiteral("Lookup");
-        lookup.agents = { step(AgentTool::DuzevArizi, ActionType::searchBrain, 0),
-            step(AgentTool::webSearch, ActionType::read, 1, articles) };
+        lookup.agents = { test::workflowStep(AgentTool::DuzevArizi, ActionType::searchBrain, 0),
+            test::workflowStep(AgentTool::webSearch, ActionType::read, 1, articles) };
         const WorkflowRunServices run = delegate->workflowRunServices();
         ASSERT_TRUE(run.workflows);
         ASSERT_TRUE(run.workflows->createWorkflow(lookup).ok());
