@@ -15,11 +15,15 @@ namespace corvane::agent {
 
 namespace agent_tool_set_detail {
 
-/// The brain tools of one run know the run's brain.
-BrainToolServices brainToolsOf(const AgentToolServices& services, const ActiveBrain& brain)
+/// The brain tools of one run know the run's brain and its conversation.
+BrainToolServices brainToolsOf(
+    const AgentToolServices& services, const ActiveBrain& brain, const std::shared_ptr<BaseAIProvider>& provider)
 {
     BrainToolServices brains = services.brains;
     brains.activeBrain = brain;
+    if (provider) {
+        brains.redactionContextId = provider->conversationScope();
+    }
     return brains;
 }
 
@@ -65,11 +69,13 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
             return provider ? std::make_shared<ReActDiagramTool>(provider) : nullptr;
         }
         if (name == u"BrainSearch" && services->brains.brains) {
-            return std::make_shared<ReActBrainSearchTool>(agent_tool_set_detail::brainToolsOf(*services, brain),
+            return std::make_shared<ReActBrainSearchTool>(
+                agent_tool_set_detail::brainToolsOf(*services, brain, provider),
                 provider ? std::optional<ModelPreference>(provider->getModelPreference()) : std::nullopt);
         }
         if (name == u"BrainFileReader" && services->brains.brains) {
-            return std::make_shared<ReActBrainFileReaderTool>(agent_tool_set_detail::brainToolsOf(*services, brain));
+            return std::make_shared<ReActBrainFileReaderTool>(
+                agent_tool_set_detail::brainToolsOf(*services, brain, provider));
         }
         if (name == u"BrainList" && services->brains.brains) {
             return std::make_shared<ReActBrainListTool>(services->brains.brains);

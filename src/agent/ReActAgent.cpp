@@ -653,9 +653,10 @@ QCoro::Task<ReActAgent::Next> ReActAgent::offlineIteration(int iteration)
     OfflineParameterBuilder::QueryClassify classify;
     if (m_services.classifyQuery) {
         // The question is the conversation's, and leaves redacted under the conversation's brain.
-        classify = [inner = m_services.classifyQuery, scope = m_provider->redactionBrainId()](
+        classify = [inner = m_services.classifyQuery, scope = m_provider->redactionBrainId(),
+                       conversation = m_provider->conversationScope()](
                        QString question, std::optional<ModelPreference> model) {
-            return inner(std::move(question), std::move(model), scope);
+            return inner(std::move(question), std::move(model), scope, conversation);
         };
     } else {
         classify = [](QString, std::optional<ModelPreference>) -> QCoro::Task<ClassifiedQueryType> {

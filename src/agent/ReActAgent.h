@@ -38,8 +38,10 @@ struct ReActAgentServices
     /// A brain's custom answer instructions by its safe name; empty when it has none.
     std::function<std::optional<QString>(const QString& safeName)> customInstructions;
     /// Classifies a question for the offline brain-search input; without it the rules decide alone.
-    /// The third argument is the key the question is redacted under (see `redactionScopeOf`).
-    std::function<QCoro::Task<ClassifiedQueryType>(QString, std::optional<ModelPreference>, std::optional<QString>)>
+    /// The third argument is the key the question is redacted under (see `redactionScopeOf`), the
+    /// fourth the conversation whose numbering of placeholders it leaves in (none: its own).
+    std::function<QCoro::Task<ClassifiedQueryType>(
+        QString, std::optional<ModelPreference>, std::optional<QString>, std::optional<QString>)>
         classifyQuery;
     /// How long an on-device model may take for one reply.
     std::chrono::milliseconds offlineLimit { 30000 };

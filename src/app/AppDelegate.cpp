@@ -154,9 +154,10 @@ QCoro::Task<SecretString> readAgentSecret(std::shared_ptr<SecretStore> secrets, 
 
 /// The question's label for the agent's brain search; both sides name the same five labels.
 QCoro::Task<ClassifiedQueryType> classifiedQueryType(std::shared_ptr<QueryClassifier> classifier, QString question,
-    std::optional<ModelPreference> model, std::optional<QString> redactionScope)
+    std::optional<ModelPreference> model, std::optional<QString> redactionScope, std::optional<QString> conversation)
 {
-    auto asking = classifier->classify(std::move(question), std::move(model), std::move(redactionScope));
+    auto asking = classifier->classify(
+        std::move(question), std::move(model), std::move(redactionScope), CancelToken(), std::move(conversation));
     switch (co_await std::move(asking)) {
     case QueryType::factual:
         co_return ClassifiedQueryType::factual;
@@ -900,11 +901,11 @@ std::shared_ptr<AgentChatRoute> AppDelegate::makeAgentRoute(ObjectStore& main, c
     tools->brains.retrieve = [retrieval = std::move(retrieval)](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
     };
-    agentServices->classifyQuery
-        = [classifier = std::move(classifier)](QString question, std::optional<ModelPreference> model,
-              std::optional<QString> redactionScope) -> QCoro::Task<ClassifiedQueryType> {
+    agentServices->classifyQuery = [classifier = std::move(classifier)](QString question,
+                                       std::optional<ModelPreference> model, std::optional<QString> redactionScope,
+                                       std::optional<QString> conversation) -> QCoro::Task<ClassifiedQueryType> {
         return app_agent_tools_detail::classifiedQueryType(
-            classifier, std::move(question), std::move(model), std::move(redactionScope));
+            classifier, std::move(question), std::move(model), std::move(redactionScope), std::move(conversation));
     };
     tools->brains.classify = agentServices->classifyQuery;
     tools->fileRecords = std::make_shared<StoreBrainFileRecords>(main);

@@ -374,13 +374,15 @@ void AppEnvironment::composeRetrieval(std::shared_ptr<QueryEmbedder> embedder,
         };
     }
     if (queryClassifier) {
-        fullTextOnly.classify = [classifier = queryClassifier](QString question, ModelPreference chatModel,
-                                    QString brainName, std::optional<QUuid> brainId) {
-            return classifier->classify(std::move(question),
-                chatModel.model.isEmpty() ? std::nullopt : std::optional<ModelPreference>(std::move(chatModel)),
-                brainName.isEmpty() && !brainId ? std::nullopt
-                                                : std::optional<QString>(redactionScopeOf(brainName, brainId)));
-        };
+        fullTextOnly.classify
+            = [classifier = queryClassifier](QString question, ModelPreference chatModel, QString brainName,
+                  std::optional<QUuid> brainId, std::optional<QString> conversation) {
+                  return classifier->classify(std::move(question),
+                      chatModel.model.isEmpty() ? std::nullopt : std::optional<ModelPreference>(std::move(chatModel)),
+                      brainName.isEmpty() && !brainId ? std::nullopt
+                                                      : std::optional<QString>(redactionScopeOf(brainName, brainId)),
+                      CancelToken(), std::move(conversation));
+              };
     }
     auto retrieval = std::make_shared<HybridRetrieval>(
         std::move(embedder), std::move(brainDimensions),

@@ -84,8 +84,8 @@ QCoro::Task<std::optional<QUuid>> StoreWorkflowBrains::brainIdOf(QString brain)
     co_return (*found)->brainId;
 }
 
-QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(
-    QString brain, std::optional<QUuid> brainId, QString query, int maxDocuments, QString redactionScope)
+QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(QString brain, std::optional<QUuid> brainId,
+    QString query, int maxDocuments, QString redactionScope, std::optional<QString> conversation)
 {
     using app_workflow_brains_detail::brainsError;
     if (!m_records || !m_services.retrieve) {
@@ -108,6 +108,7 @@ QCoro::Task<Result<QList<WorkflowDocument>>> StoreWorkflowBrains::search(
     if (!redactionScope.isEmpty()) {
         request.redactionScope = std::move(redactionScope);
     }
+    request.redactionContextId = std::move(conversation);
     auto retrieving = retrieve(std::move(request));
     const DocumentList documents = co_await std::move(retrieving);
     QList<WorkflowDocument> passages;

@@ -37,8 +37,8 @@ public:
     QCoro::Task<bool> brainExists(QString brain) override;
     QCoro::Task<std::optional<QString>> brainNameOf(QUuid brainId) override;
     QCoro::Task<std::optional<QUuid>> brainIdOf(QString brain) override;
-    QCoro::Task<Result<QList<WorkflowDocument>>> search(
-        QString brain, std::optional<QUuid> brainId, QString query, int maxDocuments, QString redactionScope) override;
+    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, std::optional<QUuid> brainId, QString query,
+        int maxDocuments, QString redactionScope, std::optional<QString> conversation) override;
     QCoro::Task<Result<QStringList>> filePaths(QString brain, std::optional<QUuid> brainId) override;
     QCoro::Task<Result<void>> addText(
         QString brain, std::optional<QUuid> brainId, QString text, QString label) override;

@@ -82,10 +82,10 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
         };
     }
     tools.searchWeb = [http = m_environment.http, defaults = m_environment.defaults, redactor = m_environment.redactor,
-                          page = m_environment.webSearchResultsPage](
-                          QString query, QString site, QString redactionScope, CancelToken) {
+                          page = m_environment.webSearchResultsPage](QString query, QString site,
+                          QString redactionScope, std::optional<QString> conversation, CancelToken) {
         return searchLinksRedacted(http, redactor, AppEnvironment::webSearchSettingsOf(defaults.get(), page),
-            std::move(query), std::move(site), std::move(redactionScope));
+            std::move(query), std::move(site), std::move(redactionScope), std::move(conversation));
     };
     const std::shared_ptr<ParserDispatch> parsers = m_environment.parsers;
     // The one web reader, as the agent's web tools read pages; it carries the typed hosts of the

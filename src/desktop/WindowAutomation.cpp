@@ -90,6 +90,13 @@ const QStringList& safariBrowsers()
     return list;
 }
 
+bool canReadBrowserAddresses()
+{
+    // Reading another application's address bar needs its scripting interface, which the Linux
+    // desktop does not offer.
+    return false;
+}
+
 std::optional<QString> getActiveBrowserTabURLAppleScriptCommand(const QString& bundleId)
 {
     if (chromiumBrowsers().contains(bundleId)) {

@@ -170,6 +170,11 @@ QString generalRowKey(GeneralPreferncesLumenoEnum row)
     return QStringLiteral("zariDeruzNotificationsEnabled");
 }
 
+QString browserAddressesUnavailableNote()
+{
+    return QStringLiteral("Reading the browser's address is unavailable on this system, so this stays as it is.");
+}
+
 int readDiffTimeout(const KeyValueStore& defaults)
 {
     const QString key = generalRowKey(GeneralCase::diffViewerIcon);

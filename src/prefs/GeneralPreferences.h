@@ -49,6 +49,8 @@ QString description(GeneralPreferncesLumenoEnum row);
 PreferencesInputType generalType(GeneralPreferncesLumenoEnum row);
 /// The user-defaults key the row stores under.
 QString generalRowKey(GeneralPreferncesLumenoEnum row);
+/// What a switch for reading the browser's address says beside it where that cannot be done.
+QString browserAddressesUnavailableNote();
 
 /// The seconds the diff icon stays ("diffTimeout"): an integer, or the number the older slider
 /// stored, whole part taken; 0 when absent or of another kind.

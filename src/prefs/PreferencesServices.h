@@ -53,6 +53,8 @@ public:
     virtual void saveUserProfile() = 0;
     /// The user turned notifications on: the program asks whether the desktop shows them.
     virtual void notificationsSwitchedOn() = 0;
+    /// Whether the browser's address can be read on this desktop ("Browser URL Reading").
+    virtual bool canReadBrowserAddresses() const = 0;
     /// Keeps `key` as the OpenAI key of the older entry points (in the secret store only) and
     /// makes it the key in use.
     virtual void saveOpenAIKey(const QString& key) = 0;

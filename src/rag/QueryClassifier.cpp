@@ -89,8 +89,8 @@ std::optional<QueryType> QueryClassifier::parseClassificationResponse(const QStr
     return *it;
 }
 
-QCoro::Task<QueryType> QueryClassifier::classify(
-    QString query, std::optional<ModelPreference> modelPreference, std::optional<QString> brainName, CancelToken token)
+QCoro::Task<QueryType> QueryClassifier::classify(QString query, std::optional<ModelPreference> modelPreference,
+    std::optional<QString> brainName, CancelToken token, std::optional<QString> conversation)
 {
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty()) {
@@ -114,6 +114,9 @@ QCoro::Task<QueryType> QueryClassifier::classify(
         co_return QueryType::unknown;
     }
     provider->setRedactionBrainId(brainName);
+    if (conversation) {
+        provider->setRedactionContextId(std::move(conversation));
+    }
     provider->setSkipRedaction(false);
     try {
         auto first = sendPrompt(provider, buildClassificationPrompt(trimmed, choice), modelCallLimit, token);

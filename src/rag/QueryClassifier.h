@@ -20,10 +20,12 @@ public:
     QueryClassifier(ProviderSource providers, std::function<ModelPreference()> defaultChatModel);
 
     /// `brainName` scopes the redaction of the query (the brain's id where a brain is concerned, as
-    /// `redactionScopeOf` gives it): it leaves with placeholders when that
-    /// brain's policy is on. Throws only the cancellation of `token`.
+    /// `redactionScopeOf` gives it): it leaves with placeholders when that brain's policy is on,
+    /// numbered as the other requests of `conversation` number them (none: afresh). Throws only
+    /// the cancellation of `token`.
     QCoro::Task<QueryType> classify(QString query, std::optional<ModelPreference> modelPreference,
-        std::optional<QString> brainName, CancelToken token = CancelToken());
+        std::optional<QString> brainName, CancelToken token = CancelToken(),
+        std::optional<QString> conversation = std::nullopt);
 
     static const QString& systemPrompt();
     static bool isSmallModel(const ModelPreference& preference);

@@ -335,6 +335,7 @@ QCoro::Task<RAGResult> runPipeline(
             search.allowedTokens = 0;
             search.queryType = analysis.queryType;
             search.skipEntityDetection = request.skipEntityDetection;
+            search.redactionContextId = request.redactionContextId;
             // The segment stage below merges hits once, after ranking.
             search.extractSegments = false;
             if (followUp) {
@@ -389,6 +390,7 @@ QCoro::Task<RAGResult> runPipeline(
                 query.request.brainDescription = request.brainDescription;
                 query.request.brainName = request.uniqueName;
                 query.request.topK = doubleTarget;
+                query.request.redactionContextId = request.redactionContextId;
                 query.queryType = analysis.queryType;
                 try {
                     auto ranking = services.reranker->rerankWithOutcome(std::move(query), token);

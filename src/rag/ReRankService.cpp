@@ -195,7 +195,8 @@ QCoro::Task<RerankOutcome> ReRankService::rerankWithOutcome(RerankQuery query, C
         texts.append(chunk.text());
     }
     if (brainName && m_services.redactor && m_services.redactor->effectivePolicy(brainName).enabled) {
-        const QString scope = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        // In the conversation's numbering, so its people keep their placeholders in the ranking too.
+        const QString scope = request.redactionContextId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
         // The query and the passages in one call, the query first, as it always was.
         const QList<RedactionOutcome> outcomes
             = m_services.redactor->redactAll(QStringList { enhanced } + texts, *brainName, scope);

@@ -83,8 +83,8 @@ protected:
         records = std::make_shared<ObjectStoreBrainTools>(store, brainsDirectory);
         services.brains = records;
         services.retrieve = search.function();
-        services.classify = [calls = classifierCalls, scopes = classifierScopes](
-                                QString, std::optional<ModelPreference>, std::optional<QString> scope) {
+        services.classify = [calls = classifierCalls, scopes = classifierScopes](QString,
+                                std::optional<ModelPreference>, std::optional<QString> scope, std::optional<QString>) {
             scopes->append(scope.value_or(u"(none)"_s));
             return classifyAsComparative(calls);
         };

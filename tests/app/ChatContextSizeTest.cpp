@@ -14,7 +14,7 @@
 #include "store/PListManager.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
-#include "support/MachineOverHome.h"
+#include "support/LaunchOverHome.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -99,33 +99,9 @@ protected:
     void SetUp() override
     {
         serveChat(server, searchTerms);
-        AppEnvironment::Machine machine
-            = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
-        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
-        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
-        // The model catalogue comes from the scripted server, so the providers' boot after it ends here.
-        environment.defaults->setValue(
-            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        ProviderMetaManager connections(
-            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-        ASSERT_TRUE(awaitResult(connections.saveSelection(
-            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
-        // The chat and its helper steps all ask the model the user connected.
-        FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
-        for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"),
-                 QStringLiteral("accuracyContent") }) {
-            models.saveSelection({ QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") }, feature);
-        }
-
-        delegate = std::make_unique<AppDelegate>(std::move(environment));
-        QSignalSpy launched(delegate.get(), &AppDelegate::launchJobsFinished);
-        delegate->applicationDidFinishLaunching();
-        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-        // The chat talks on a copy of the program's OpenAI adapter, which is set up once the catalogue
-        // fetch ends, apart from the launch jobs; a question asked before it would find no model.
-        const ModelPreference chatModel { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return delegate->environment().sharedProviders->getProvider(chatModel) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(
+            test::launchWithOpenAIOverHome(home, server, delegate, test::chooseOpenAIForEveryChatStep));
+        ASSERT_NO_FATAL_FAILURE(test::waitForTheOpenAIChat(*delegate));
         // The catalogue address was handed over as a URL: it is read as the address it holds.
         EXPECT_FALSE(server.requestsTo("GET", QStringLiteral("/catalogue.json")).empty());
     }
@@ -133,33 +109,7 @@ protected:
     /// The brain "Garden" over a folder of `notes` (file name to text), indexed and chosen for the chat.
     void fillBrain(const QList<std::pair<QString, QString>>& notes)
     {
-        const QString folder = home.filePath(QStringLiteral("Garden"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        for (const auto& [name, text] : notes) {
-            QFile note(folder + u'/' + name);
-            ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-            note.write(text.toUtf8());
-        }
-        BrainViewModel* brains = delegate->brains();
-        ASSERT_NE(brains, nullptr);
-        brains->addNewBrain();
-        brain = *brains->selectedBrain.get();
-        brain.name = QStringLiteral("Garden");
-        brain.provider = QStringLiteral("Corvane");
-        brain.model = QStringLiteral("bm25-full-text-search");
-        brain.defaultChatProvider = QStringLiteral("OpenAI");
-        brain.defaultChatModel = QStringLiteral("gpt-4o");
-        ASSERT_TRUE(brains->saveBrain(brain).ok());
-        const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ folder }));
-        ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
-        ASSERT_TRUE(brains->lastReport.get().has_value());
-        ASSERT_EQ(brains->lastReport.get()->indexed, notes.size());
-        brain = *brains->selectedBrain.get();
-
-        chat::ViewModel& session = delegate->chatSession();
-        session.updateChatViewModel(std::optional<BrainItemNew>(brain));
-        session.session().selectedBrain = *brain.name;
-        session.session().selectedBrainId = brain.brainId;
+        test::fullTextBrainForTheChat(*delegate, home, QStringLiteral("Garden"), notes, brain);
     }
 
     /// Asks `question` in the chat with the thread's context size and returns what the answer request

@@ -19,7 +19,7 @@
 #include "redaction/RedactionSettings.h"
 #include "support/AsyncTestSupport.h"
 #include "support/DebugLogRecorder.h"
-#include "support/MachineOverHome.h"
+#include "support/LaunchOverHome.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -126,25 +126,17 @@ class ProgramWithABrain
 protected:
     void launch(const test::ScriptedServer& server, bool globalRedaction)
     {
-        AppEnvironment::Machine machine
-            = test::machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
-        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
-        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
-        environment.defaults->setValue(
-            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        environment.redactionSettings->setEnabled(globalRedaction);
-        ProviderMetaManager connections(
-            ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
-        ASSERT_TRUE(awaitResult(connections.saveSelection(
-            ProviderMeta { QString(), QStringLiteral("sk-saved") }, QStringLiteral("OpenAI"))));
-        // The Ollama-style server the user runs on this computer (or, at another address, elsewhere).
-        ASSERT_TRUE(awaitResult(connections.saveSelection(
-            ProviderMeta { server.baseUrl().toString(), QString() }, aiProvider::rawValue(AIProviderEnum::offlineAI))));
-        paths = environment.brainPaths;
-        delegate = std::make_unique<AppDelegate>(std::move(environment));
-        QSignalSpy launched(delegate.get(), &AppDelegate::launchJobsFinished);
-        delegate->applicationDidFinishLaunching();
-        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
+        ASSERT_NO_FATAL_FAILURE(
+            test::launchWithOpenAIOverHome(home, server, delegate, [&](AppEnvironment& environment) {
+                environment.redactionSettings->setEnabled(globalRedaction);
+                // The Ollama-style server the user runs on this computer (or, at another address, elsewhere).
+                ProviderMetaManager connections(
+                    ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+                ASSERT_TRUE(
+                    awaitResult(connections.saveSelection(ProviderMeta { server.baseUrl().toString(), QString() },
+                        aiProvider::rawValue(AIProviderEnum::offlineAI))));
+                paths = environment.brainPaths;
+            }));
     }
 
     /// A brain "Allotment" of the model, indexed over a folder of the notes (by file name); `brain` as

@@ -84,8 +84,8 @@ TEST_F(StoreWorkflowBrainsTest, BrainsAreFoundByNameAndSearchedInTheirOwnIndex)
     EXPECT_FALSE(awaitResult(brains->brainExists(QStringLiteral("Elsewhere"))));
     EXPECT_FALSE(awaitResult(brains->brainExists(QString())));
 
-    auto found = awaitResult(
-        brains->search(QStringLiteral("Research Notes"), std::nullopt, QStringLiteral("q"), 5, QString()));
+    auto found = awaitResult(brains->search(
+        QStringLiteral("Research Notes"), std::nullopt, QStringLiteral("q"), 5, QString(), std::nullopt));
     ASSERT_TRUE(found.ok());
     EXPECT_EQ(*found, (QList<WorkflowDocument> { { QStringLiteral("/docs/a.txt"), QStringLiteral("passage") } }));
     ASSERT_EQ(requests.size(), 1);
@@ -95,8 +95,8 @@ TEST_F(StoreWorkflowBrainsTest, BrainsAreFoundByNameAndSearchedInTheirOwnIndex)
     EXPECT_EQ(requests[0].question, QStringLiteral("q"));
     EXPECT_FALSE(requests[0].redactionScope.has_value()) << "the brain's own setting";
 
-    auto missing
-        = awaitResult(brains->search(QStringLiteral("Elsewhere"), std::nullopt, QStringLiteral("q"), 5, QString()));
+    auto missing = awaitResult(
+        brains->search(QStringLiteral("Elsewhere"), std::nullopt, QStringLiteral("q"), 5, QString(), std::nullopt));
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(requests.size(), 1);
 }
@@ -111,16 +111,16 @@ TEST_F(StoreWorkflowBrainsTest, ABrainChosenByIdIsSearchedNotItsNamesake)
     const QString stricter = QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (const BrainItemNew& chosen : { first, second }) {
         requests.clear();
-        auto found
-            = awaitResult(brains->search(QStringLiteral("Clients"), chosen.objectId, QStringLiteral("q"), 5, stricter));
+        auto found = awaitResult(
+            brains->search(QStringLiteral("Clients"), chosen.objectId, QStringLiteral("q"), 5, stricter, std::nullopt));
         ASSERT_TRUE(found.ok());
         ASSERT_EQ(requests.size(), 1);
         EXPECT_EQ(requests[0].brainName, *chosen.safeName);
         EXPECT_EQ(requests[0].redactionScope, std::optional<QString>(stricter));
     }
-    EXPECT_FALSE(
-        awaitResult(brains->search(QStringLiteral("Clients"), QUuid::createUuid(), QStringLiteral("q"), 5, QString()))
-            .ok())
+    EXPECT_FALSE(awaitResult(
+        brains->search(QStringLiteral("Clients"), QUuid::createUuid(), QStringLiteral("q"), 5, QString(), std::nullopt))
+                     .ok())
         << "an id no brain has finds nothing";
 }
 

@@ -333,7 +333,7 @@ TEST_F(HybridRetrievalTest, AFullTextOnlyBrainIsAnsweredByTheAgenticSearchWithou
             completer, reranker, std::make_shared<test::FakeWordTagger>());
     };
     services.classify = [&classified, &classifiedBrains](QString question, ModelPreference chat, QString,
-                            std::optional<QUuid> brainId) -> QCoro::Task<QueryType> {
+                            std::optional<QUuid> brainId, std::optional<QString>) -> QCoro::Task<QueryType> {
         classified.append({ question, chat });
         classifiedBrains.append(brainId);
         return []() -> QCoro::Task<QueryType> {

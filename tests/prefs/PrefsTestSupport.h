@@ -56,11 +56,13 @@ public:
     void rebuildSnippets() override { calls << QStringLiteral("snippets"); }
     void saveUserProfile() override { calls << QStringLiteral("profile"); }
     void notificationsSwitchedOn() override { calls << QStringLiteral("notifications"); }
+    bool canReadBrowserAddresses() const override { return browserAddressesReadable; }
     void saveOpenAIKey(const QString& key) override { openAIKeys << key; }
     QStringList activeApps() const override { return apps; }
     void refreshBrainShare(const BrainItemNew& brain) override { shared.push_back(brain.objectId); }
     void quit() override { calls << QStringLiteral("quit"); }
 
+    bool browserAddressesReadable = true;
     std::vector<ErrorWindow> errorWindows;
     std::vector<int> onboarding;
     std::vector<std::pair<QString, QString>> chats;

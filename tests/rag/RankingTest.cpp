@@ -126,6 +126,28 @@ TEST_F(ReRankServiceTest, RequestCarriesRedactedTextsAndKeyAndTheReplyOrdersTheC
         "explicit answers over tangentially related information. Knowledge base: shop.");
 }
 
+// A ranking asked for a conversation redacts in the conversation's numbering: a person the
+// conversation met second keeps its second placeholder instead of being numbered afresh.
+TEST_F(ReRankServiceTest, ARankingForAConversationNumbersItsPeopleAsTheConversationDid)
+{
+    server.on("POST", path, ScriptedResponse::json(R"({"data":[{"index":0,"relevance_score":0.9}]})"));
+    const QString conversation = QStringLiteral("thread-1");
+    ASSERT_EQ(
+        redactor.redact(QStringLiteral("Bob runs the stall"), QStringLiteral("shop"), conversation).anonymizedText,
+        QStringLiteral("PERSON_1 runs the stall"));
+    ReRankService s = service();
+    RerankQuery query;
+    query.request.query = QStringLiteral("what does Alice sell");
+    query.request.chunks = chunks(12);
+    query.request.chatModelPref = maker;
+    query.request.brainName = QStringLiteral("shop");
+    query.request.redactionContextId = conversation;
+    ASSERT_EQ(awaitResult(s.rerankWithOutcome(query)).path, RerankPath::reranked);
+    const nlohmann::json body = nlohmann::json::parse(server.requestsTo("POST", path).back().body.toStdString());
+    EXPECT_TRUE(QString::fromStdString(body["query"].get<std::string>()).startsWith(u"Query: what does PERSON_2 sell"))
+        << body["query"];
+}
+
 // Only a brain is ranked for, so its name is given whatever it is: a brain called "default" too.
 TEST(ReRankInstruction, NamesTheBrainWithoutADescription)
 {

@@ -486,8 +486,8 @@ public:
     }
     /// What each search was asked: the brain's id and the setting its query leaves under.
     QList<std::pair<std::optional<QUuid>, QString>> searches;
-    QCoro::Task<Result<QList<WorkflowDocument>>> search(
-        QString brain, std::optional<QUuid> brainId, QString, int, QString redactionScope) override
+    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, std::optional<QUuid> brainId, QString, int,
+        QString redactionScope, std::optional<QString>) override
     {
         searches.append({ brainId, redactionScope });
         co_return QList<WorkflowDocument> { { QStringLiteral("a"), brain },

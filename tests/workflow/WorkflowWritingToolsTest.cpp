@@ -51,8 +51,8 @@ struct ScriptedWeb
     ToolServices services()
     {
         ToolServices services;
-        services.searchWeb
-            = [this](QString query, QString site, QString scope, CancelToken) -> QCoro::Task<Result<QStringList>> {
+        services.searchWeb = [this](QString query, QString site, QString scope, std::optional<QString>,
+                                 CancelToken) -> QCoro::Task<Result<QStringList>> {
             scopes.append(scope);
             // As the engine gets it.
             queries.append(site.isEmpty() ? query : query + QStringLiteral(" site:") + site);

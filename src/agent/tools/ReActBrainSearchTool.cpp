@@ -313,7 +313,7 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     if (!knownClass && m_services.classify) {
         // The question is about this brain: it leaves under the brain's own redaction, found by its id.
         auto classifying = m_services.classify(input.query, resolvedChatModelPreference(),
-            redactionScopeOf(record.safeName.value_or(safeName), record.brainId));
+            redactionScopeOf(record.safeName.value_or(safeName), record.brainId), m_services.redactionContextId);
         const ClassifiedQueryType classified = co_await std::move(classifying);
         queryClass = &classOf(classified);
     }
@@ -325,6 +325,7 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     request.allowedTokens = 0;
     request.chatModelPref = resolvedChatModelPreference();
     request.queryType = queryClass->analyzed;
+    request.redactionContextId = m_services.redactionContextId;
     if (keywordOnly) {
         print(u"🔍 Using BM25-only search for brain"_s);
         request.top_k = int(std::min<qint64>(maxContexts, 10000));

@@ -24,14 +24,19 @@ struct BrainToolServices
     /// search alone for a brain indexed without vectors.
     std::function<QCoro::Task<DocumentList>(RetrievalRequest)> retrieve;
     /// Labels a question with a chat model; without it every question counts as "unknown".
-    /// The third argument is the key the question is redacted under: the searched brain's id.
-    std::function<QCoro::Task<ClassifiedQueryType>(QString, std::optional<ModelPreference>, std::optional<QString>)>
+    /// The third argument is the key the question is redacted under: the searched brain's id; the
+    /// fourth the conversation whose numbering of placeholders it leaves in.
+    std::function<QCoro::Task<ClassifiedQueryType>(
+        QString, std::optional<ModelPreference>, std::optional<QString>, std::optional<QString>)>
         classify;
     /// The brain the conversation is bound to: searched when the model names none, and known by
     /// its id when the model names it (another brain may share its name). None for the general chat.
     ActiveBrain activeBrain;
     /// The chat model asked when the conversation's provider names none.
     std::function<ModelPreference()> defaultChatModel;
+    /// The conversation the tools work for (its provider's scope): what a search sends of the
+    /// question numbers the people in it as the conversation does. None: each request afresh.
+    std::optional<QString> redactionContextId;
 };
 
 struct BrainSearchInput

@@ -205,7 +205,7 @@ QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSea
 
 QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient> http,
     std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query, QString site,
-    QString redactionScope)
+    QString redactionScope, std::optional<QString> conversation)
 {
     if (!http || !redactor) {
         co_return AppError(QStringLiteral("WebSearch"), 1, QStringLiteral("Web search is not available."));
@@ -213,6 +213,11 @@ QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient>
     auto redaction = std::make_shared<ConversationRedaction>(redactor);
     if (!redactionScope.trimmed().isEmpty()) {
         redaction->setBrainId(redactionScope);
+    }
+    // In the run's numbering: a person the search names keeps the placeholder the run's other
+    // requests give them.
+    if (conversation) {
+        redaction->setContextId(std::move(conversation));
     }
     auto searching
         = searchWebRedacted(http.get(), std::move(settings), std::move(redaction), std::move(query), std::move(site));

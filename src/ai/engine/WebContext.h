@@ -44,14 +44,15 @@ QCoro::Task<Result<QList<SearchHit>>> searchWebRedacted(HttpClient* http, WebSea
     std::shared_ptr<ConversationRedaction> redaction, QString query, QString site = {});
 
 /// The pages a search engine gives for `query`, as links: the query leaves redacted through
-/// `redactor` in a scope of its own (a workflow step searches with what the user wrote), under
-/// the setting of the brain `redactionScope` keys (`redactionScopeOf`; empty: the general one),
+/// `redactor` in the numbering of the `conversation` the search is made for (a workflow run's,
+/// so its people keep the placeholders its other requests give them; none: a scope of its own),
+/// under the setting of the brain `redactionScope` keys (`redactionScopeOf`; empty: the general one),
 /// so text a step carries from a brain that redacts leaves as that brain's settings say. The
 /// site restriction goes as given (a site is an address, which the redaction would take for
 /// personal data). An error without a redactor, before anything is sent.
 QCoro::Task<Result<QStringList>> searchLinksRedacted(std::shared_ptr<HttpClient> http,
     std::shared_ptr<ProviderRedactor> redactor, WebSearchSettings settings, QString query, QString site = {},
-    QString redactionScope = {});
+    QString redactionScope = {}, std::optional<QString> conversation = std::nullopt);
 
 /// The web context of a chat question: a search, the first three hits fetched and read, laid out
 /// by `layoutWebContext`. A failed search gives the empty text. The search engine is none of the

@@ -28,6 +28,9 @@ QCoro::Task<QString> completeWith(
     }
     std::shared_ptr<BaseAIProvider> provider = std::move(made).value();
     provider->setRedactionBrainId(request.redactionBrainId);
+    if (request.redactionContextId) {
+        provider->setRedactionContextId(request.redactionContextId);
+    }
     provider->setSkipRedaction(request.skipRedaction);
     throwIfCancelled(cancel);
     auto sending = provider->sendMessage(std::move(request.prompt));

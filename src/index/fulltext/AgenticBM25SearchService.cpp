@@ -169,8 +169,8 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
 
     QStringList domainTerms;
     if (config.enableQueryExpansion) {
-        auto expanding
-            = m_expander.extractDomainTerms(request.query, chatModel, request.brainDescription, request.brainName);
+        auto expanding = m_expander.extractDomainTerms(
+            request.query, chatModel, request.brainDescription, request.brainName, request.redactionContextId);
         domainTerms = co_await expanding;
     } else {
         domainTerms = m_expander.keyTermFallback(request.query);
@@ -193,8 +193,8 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
     } else if (n > 2 * maxResults) {
         print(QStringLiteral("📊 [AgenticBM25] Context filtering ") + QString::number(n)
             + QStringLiteral(" candidates..."));
-        auto filtering = m_contextFilter.filterByContext(
-            request.query, candidates, chatModel, request.brainDescription, 2 * maxResults, request.brainName);
+        auto filtering = m_contextFilter.filterByContext(request.query, candidates, chatModel, request.brainDescription,
+            2 * maxResults, request.brainName, request.redactionContextId);
         candidates = co_await filtering;
         print(QStringLiteral("📊 [AgenticBM25] After context filter: ") + QString::number(candidates.size())
             + QStringLiteral(" candidates"));
@@ -230,7 +230,7 @@ QCoro::Task<DocumentList> AgenticBM25SearchService::searchInternal(
         DocumentList reranked;
         try {
             RerankRequest rerankRequest { request.query, candidates, request.modelPreference, chatModel,
-                request.brainDescription, request.brainName, maxResults };
+                request.brainDescription, request.brainName, maxResults, request.redactionContextId };
             auto reranking = m_reranker->rerank(std::move(rerankRequest));
             reranked = co_await reranking;
         } catch (const std::exception& error) {

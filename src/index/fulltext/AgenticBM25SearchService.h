@@ -45,6 +45,9 @@ struct AgenticSearchRequest
     std::optional<ModelPreference> chatModelPref;
     SearchConfig config;
     bool skipEntityDetection = false;
+    /// The conversation asking (a chat's thread, a workflow run): the search's model calls number
+    /// its people as its other requests do. None: each call numbers them afresh.
+    std::optional<QString> redactionContextId;
 };
 
 /// Answers a question from one brain's full-text store without the vector index: analyses the

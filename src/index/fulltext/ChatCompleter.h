@@ -22,6 +22,9 @@ struct CompletionRequest
     QString prompt;
     /// The brain scope under which outbound redaction replaces personal data; none = no brain scope.
     std::optional<QString> redactionBrainId;
+    /// The conversation the request belongs to (a chat's thread, a workflow run): its placeholders
+    /// are numbered as the conversation's other requests number them. None: a scope of its own.
+    std::optional<QString> redactionContextId;
     /// Every step here carries the user's question, so none of them sets this; it exists because the
     /// provider layer offers it.
     bool skipRedaction = false;

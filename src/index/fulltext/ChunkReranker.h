@@ -18,6 +18,9 @@ struct RerankRequest
     std::optional<QString> brainDescription;
     QString brainName;
     int topK = 10;
+    /// The conversation asking: what leaves is redacted in its numbering of placeholders. None: a
+    /// numbering of the request's own.
+    std::optional<QString> redactionContextId;
 };
 
 /// Reorders retrieval candidates: returns at most `topK` of the given chunks in its order, with

@@ -38,6 +38,35 @@ QString numberedLines(const QStringList& items)
     return lines.join(u'\n');
 }
 
+/// The words of one form of the filter's prompt, all the program's own; `count` is a number the
+/// program wrote between the rules' two parts (empty: none).
+struct FilterWording
+{
+    QString intro;
+    QString listName;
+    QString rules;
+    QString count;
+    QString rulesAfterCount;
+};
+
+/// The shape both forms of the prompt share: the program's words around the user's query, the
+/// brain's description and the numbered list, the list's size stated twice.
+QString filterPrompt(const QString& query, const std::optional<QString>& brainDescription, const QStringList& items,
+    const FilterWording& wording)
+{
+    const QString count = QString::number(items.size());
+    QString prompt = programText::ours(wording.intro + QStringLiteral("\n\nQuery: ")) + query + u'\n'
+        + descriptionLine(brainDescription)
+        + programText::ours(QStringLiteral("\n") + wording.listName + QStringLiteral(" (numbered 1 to ")) + count
+        + programText::ours(QStringLiteral("):\n")) + numberedLines(items)
+        + programText::ours(QStringLiteral("\n\n") + wording.rules);
+    if (!wording.count.isEmpty()) {
+        prompt += wording.count + programText::ours(wording.rulesAfterCount);
+    }
+    return prompt + programText::ours(QStringLiteral("- Use the exact numbers shown in the list (1 to ")) + count
+        + programText::ours(QStringLiteral(")\n\nResponse (JSON array only):"));
+}
+
 QList<qint64> allPositions(qint64 count)
 {
     QList<qint64> positions;
@@ -78,46 +107,35 @@ QString ContextFilterService::sourceName(const Document& document)
 QString ContextFilterService::buildPrompt(const QString& query, const QStringList& contexts,
     const std::optional<QString>& brainDescription, qint64 targetCount)
 {
-    const QString count = QString::number(contexts.size());
-    return programText::ours(QStringLiteral(
-               "You are a document relevance filter. Given a search query and a list of document contexts "
-               "(file paths and section hierarchies), identify which documents are LIKELY RELEVANT to "
-               "answering the query.\n\nQuery: "))
-        + query + u'\n' + descriptionLine(brainDescription)
-        + programText::ours(QStringLiteral("\nDocument Contexts (numbered 1 to ")) + count
-        + programText::ours(QStringLiteral("):\n")) + numberedLines(contexts)
-        + programText::ours(
-            QStringLiteral("\n\nReturn ONLY the document numbers (1-indexed, matching the numbers shown above) that "
-                           "appear relevant to the query.\nFormat: [1, 3, 5, 7] (JSON array of 1-indexed document "
-                           "numbers)\n\nRules:\n- Include documents where the context (file name, folder, section "
-                           "heading) suggests the content MIGHT answer the query\n- Exclude documents where the "
-                           "context clearly indicates an unrelated topic\n- When uncertain, INCLUDE the document "
-                           "(err on the side of recall)\n- Aim to keep approximately "))
-        + QString::number(targetCount)
-        + programText::ours(
-            QStringLiteral(" most relevant documents, but include more if many seem relevant\n- Use the exact numbers "
-                           "shown in the list (1 to "))
-        + count + programText::ours(QStringLiteral(")\n\nResponse (JSON array only):"));
+    return filterPrompt(query, brainDescription, contexts,
+        { QStringLiteral("You are a document relevance filter. Given a search query and a list of document contexts "
+                         "(file paths and section hierarchies), identify which documents are LIKELY RELEVANT to "
+                         "answering the query."),
+            QStringLiteral("Document Contexts"),
+            QStringLiteral(
+                "Return ONLY the document numbers (1-indexed, matching the numbers shown above) that appear relevant "
+                "to the query.\nFormat: [1, 3, 5, 7] (JSON array of 1-indexed document numbers)\n\nRules:\n- Include "
+                "documents where the context (file name, folder, section heading) suggests the content MIGHT answer "
+                "the query\n- Exclude documents where the context clearly indicates an unrelated topic\n- When "
+                "uncertain, INCLUDE the document (err on the side of recall)\n- Aim to keep approximately "),
+            QString::number(targetCount),
+            QStringLiteral(" most relevant documents, but include more if many seem relevant\n") });
 }
 
 QString ContextFilterService::buildSourcePrompt(
     const QString& query, const QStringList& sources, const std::optional<QString>& brainDescription)
 {
-    const QString count = QString::number(sources.size());
-    return programText::ours(
-               QStringLiteral("You are a document relevance filter. Given a search query and a list of source files, "
-                              "identify which sources are LIKELY to contain relevant information.\n\nQuery: "))
-        + query + u'\n' + descriptionLine(brainDescription)
-        + programText::ours(QStringLiteral("\nSource Files (numbered 1 to ")) + count
-        + programText::ours(QStringLiteral("):\n")) + numberedLines(sources)
-        + programText::ours(
-            QStringLiteral("\n\nReturn ONLY the source numbers (1-indexed, matching the numbers shown above) that are "
-                           "likely relevant to the query.\nFormat: [1, 3, 5] (JSON array of 1-indexed source "
-                           "numbers)\n\nRules:\n- Include sources whose filename suggests the content MIGHT answer "
-                           "the query\n- Exclude sources that are clearly unrelated (e.g., contacts, images for a "
-                           "document query)\n- When uncertain, INCLUDE the source (err on the side of recall)\n- Use "
-                           "the exact numbers shown in the list (1 to "))
-        + count + programText::ours(QStringLiteral(")\n\nResponse (JSON array only):"));
+    return filterPrompt(query, brainDescription, sources,
+        { QStringLiteral("You are a document relevance filter. Given a search query and a list of source files, "
+                         "identify which sources are LIKELY to contain relevant information."),
+            QStringLiteral("Source Files"),
+            QStringLiteral(
+                "Return ONLY the source numbers (1-indexed, matching the numbers shown above) that are likely "
+                "relevant to the query.\nFormat: [1, 3, 5] (JSON array of 1-indexed source numbers)\n\nRules:\n- "
+                "Include sources whose filename suggests the content MIGHT answer the query\n- Exclude sources that "
+                "are clearly unrelated (e.g., contacts, images for a document query)\n- When uncertain, INCLUDE the "
+                "source (err on the side of recall)\n"),
+            QString(), QString() });
 }
 
 QList<qint64> ContextFilterService::parseIndicesFromResponse(const QString& response, qint64 documentCount)
@@ -155,14 +173,15 @@ QList<qint64> ContextFilterService::parseIndicesFromResponse(const QString& resp
 }
 
 QCoro::Task<QList<qint64>> ContextFilterService::callLLMForRelevantIndices(
-    QString prompt, ModelPreference model, qint64 documentCount, std::optional<QString> brainName)
+    QString prompt, ModelPreference model, qint64 documentCount, Redaction redaction)
 {
     CompletionRequest request;
     request.model = std::move(model);
     request.systemPrompt = QStringLiteral("You are a helpful assistant.");
     request.temperature = 0.5;
     request.prompt = std::move(prompt);
-    request.redactionBrainId = std::move(brainName);
+    request.redactionBrainId = std::move(redaction.brainName);
+    request.redactionContextId = std::move(redaction.conversation);
     auto completing = completeWithin(m_completer, std::move(request), m_timeout);
     const QString answer = co_await completing;
     co_return parseIndicesFromResponse(answer, documentCount);
@@ -170,8 +189,9 @@ QCoro::Task<QList<qint64>> ContextFilterService::callLLMForRelevantIndices(
 
 QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, DocumentList documents,
     ModelPreference model, std::optional<QString> brainDescription, qint64 targetCount,
-    std::optional<QString> brainName)
+    std::optional<QString> brainName, std::optional<QString> conversation)
 {
+    Redaction redaction { std::move(brainName), std::move(conversation) };
     const qint64 n = documents.size();
     if (modelPreference::isLocalModel(model)) {
         print("🔍 [ContextFilter] Skipping - offline model detected");
@@ -195,7 +215,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, D
         print(QStringLiteral("🔍 [ContextFilter] ") + QString::number(contexts.size())
             + QStringLiteral(" contexts > 50, using source-level filter"));
         auto filtering = filterBySource(std::move(query), std::move(documents), std::move(model),
-            std::move(brainDescription), std::move(brainName));
+            std::move(brainDescription), std::move(redaction));
         co_return co_await filtering;
     }
     print(QStringLiteral("🔍 [ContextFilter] ") + QString::number(contexts.size())
@@ -204,7 +224,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, D
     QList<qint64> selected;
     try {
         auto asking = callLLMForRelevantIndices(
-            buildPrompt(query, contexts, brainDescription, targetCount), model, contexts.size(), brainName);
+            buildPrompt(query, contexts, brainDescription, targetCount), model, contexts.size(), redaction);
         selected = co_await asking;
     } catch (const std::exception& error) {
         print(QStringLiteral("⚠️ [ContextFilter] LLM call failed: ") + describeFailure(error)
@@ -232,7 +252,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterByContext(QString query, D
 }
 
 QCoro::Task<DocumentList> ContextFilterService::filterBySource(QString query, DocumentList documents,
-    ModelPreference model, std::optional<QString> brainDescription, std::optional<QString> brainName)
+    ModelPreference model, std::optional<QString> brainDescription, Redaction redaction)
 {
     // Sources in order of first appearance, so the same candidates always give the same prompt
     // and the same result order.
@@ -254,7 +274,7 @@ QCoro::Task<DocumentList> ContextFilterService::filterBySource(QString query, Do
     QList<qint64> selected;
     try {
         auto asking = callLLMForRelevantIndices(
-            buildSourcePrompt(query, names, brainDescription), model, names.size(), brainName);
+            buildSourcePrompt(query, names, brainDescription), model, names.size(), std::move(redaction));
         selected = co_await asking;
     } catch (const std::exception& error) {
         print(QStringLiteral("⚠️ [ContextFilter] Source filter failed: ") + describeFailure(error)

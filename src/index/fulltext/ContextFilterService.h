@@ -21,9 +21,11 @@ public:
         std::shared_ptr<ChatCompleter> completer, std::chrono::milliseconds timeout = defaultModelStepTimeout);
 
     /// `targetCount` is about how many candidates the caller wants to keep; `brainName` scopes the
-    /// outbound redaction of both request forms.
+    /// outbound redaction of both request forms, in `conversation`'s numbering of placeholders
+    /// (none: a numbering of the request's own).
     QCoro::Task<DocumentList> filterByContext(QString query, DocumentList documents, ModelPreference model,
-        std::optional<QString> brainDescription, qint64 targetCount, std::optional<QString> brainName);
+        std::optional<QString> brainDescription, qint64 targetCount, std::optional<QString> brainName,
+        std::optional<QString> conversation = std::nullopt);
 
     static QString buildPrompt(const QString& query, const QStringList& contexts,
         const std::optional<QString>& brainDescription, qint64 targetCount);
@@ -37,10 +39,16 @@ public:
     static QString sourceName(const Document& document);
 
 private:
+    /// The redaction keys of both request forms: the brain's setting and the conversation's numbering.
+    struct Redaction
+    {
+        std::optional<QString> brainName;
+        std::optional<QString> conversation;
+    };
     QCoro::Task<DocumentList> filterBySource(QString query, DocumentList documents, ModelPreference model,
-        std::optional<QString> brainDescription, std::optional<QString> brainName);
+        std::optional<QString> brainDescription, Redaction redaction);
     QCoro::Task<QList<qint64>> callLLMForRelevantIndices(
-        QString prompt, ModelPreference model, qint64 documentCount, std::optional<QString> brainName);
+        QString prompt, ModelPreference model, qint64 documentCount, Redaction redaction);
 
     std::shared_ptr<ChatCompleter> m_completer;
     std::chrono::milliseconds m_timeout;

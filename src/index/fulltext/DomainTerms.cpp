@@ -195,8 +195,8 @@ QStringList DomainTermExpander::keyTermFallback(const QString& query) const
     return m_analyzer.extractKeyTerms(query).mid(0, maxTerms);
 }
 
-QCoro::Task<QStringList> DomainTermExpander::extractDomainTerms(
-    QString query, ModelPreference model, std::optional<QString> brainDescription, std::optional<QString> brainName)
+QCoro::Task<QStringList> DomainTermExpander::extractDomainTerms(QString query, ModelPreference model,
+    std::optional<QString> brainDescription, std::optional<QString> brainName, std::optional<QString> conversation)
 {
     print("🔤 [DomainTerms] Extracting domain terms");
     if (!m_completer) {
@@ -210,6 +210,7 @@ QCoro::Task<QStringList> DomainTermExpander::extractDomainTerms(
     request.prompt = buildDomainTermPrompt(
         query, brainDescription, modelPreference::isOfflineAI(model) || modelPreference::isCorvaneOffline(model));
     request.redactionBrainId = brainName;
+    request.redactionContextId = std::move(conversation);
     QString reply;
     try {
         auto completing = completeWithin(m_completer, std::move(request), m_timeout);

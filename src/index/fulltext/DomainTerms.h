@@ -20,9 +20,11 @@ public:
     DomainTermExpander(std::shared_ptr<ChatCompleter> completer, QueryAnalyzer analyzer,
         std::chrono::milliseconds timeout = defaultModelStepTimeout);
 
-    /// `model` is the chat model; `brainName` scopes the outbound redaction.
+    /// `model` is the chat model; `brainName` scopes the outbound redaction, whose placeholders are
+    /// numbered as `conversation`'s other requests number them (none: a scope of the request's own).
     QCoro::Task<QStringList> extractDomainTerms(QString query, ModelPreference model,
-        std::optional<QString> brainDescription, std::optional<QString> brainName);
+        std::optional<QString> brainDescription, std::optional<QString> brainName,
+        std::optional<QString> conversation = std::nullopt);
 
     /// The shorter offline form for models running on this machine, the cloud form otherwise.
     static QString buildDomainTermPrompt(

@@ -146,9 +146,10 @@ QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, Retrieval
         type = classifierQueryType(*request.queryType);
         print(QStringLiteral("📊 Using passed query type: ") + queryTypeName(type));
     } else if (services.classify) {
-        auto classifying = request.redactionScope
-            ? services.classify(request.question, request.chatModelPref, *request.redactionScope, std::nullopt)
-            : services.classify(request.question, request.chatModelPref, request.brainName, request.brainId);
+        auto classifying = request.redactionScope ? services.classify(request.question, request.chatModelPref,
+                               *request.redactionScope, std::nullopt, request.redactionContextId)
+                                                  : services.classify(request.question, request.chatModelPref,
+                                                      request.brainName, request.brainId, request.redactionContextId);
         type = co_await classifying;
         print(QStringLiteral("📊 Query classified as '") + queryTypeName(type) + QStringLiteral("' (LLM-based)"));
     }
@@ -166,6 +167,7 @@ QCoro::Task<DocumentList> agenticFullText(FullTextOnlySearch services, Retrieval
     search.modelPreference = request.modelPreference;
     search.chatModelPref = request.chatModelPref;
     search.skipEntityDetection = request.skipEntityDetection;
+    search.redactionContextId = request.redactionContextId;
     // The service must outlive its search; this frame holds it until the search ends.
     std::shared_ptr<AgenticBM25SearchService> service = services.makeSearch();
     auto searching = service->search(search);

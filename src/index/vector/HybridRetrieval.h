@@ -44,6 +44,10 @@ struct RetrievalRequest
     /// The key (`redactionScopeOf`) of the setting the question leaves under when it may carry
     /// another brain's text (a workflow step's input): the stricter brain's. Unset: the brain's own.
     std::optional<QString> redactionScope;
+    /// The conversation asking (a chat's thread, a workflow run): the question's model calls number
+    /// its people as the conversation's other requests do. None: each call numbers them afresh. The
+    /// embedding of the question keeps the brain's own numbering, which its chunks were sent in.
+    std::optional<QString> redactionContextId;
     QString question;
     ModelPreference modelPreference;
     /// -1: as many as the vector search can usefully give.
@@ -75,9 +79,10 @@ struct FullTextOnlySearch
     /// A fresh agentic full-text search for one question.
     std::function<std::shared_ptr<AgenticBM25SearchService>()> makeSearch;
     /// Labels a question with the chat model; absent: the question's kind stays unknown. The
-    /// brain's id (else its name) scopes the redaction of the question on its way to the model.
-    std::function<QCoro::Task<QueryType>(
-        QString question, ModelPreference chatModel, QString brainName, std::optional<QUuid> brainId)>
+    /// brain's id (else its name) scopes the redaction of the question on its way to the model, in
+    /// the numbering of the conversation asking (none: a numbering of the call's own).
+    std::function<QCoro::Task<QueryType>(QString question, ModelPreference chatModel, QString brainName,
+        std::optional<QUuid> brainId, std::optional<QString> conversation)>
         classify;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/UsageLog.h"
 #include "onboarding/OnboardingState.h"
+#include "prefs/GeneralPreferences.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/kit/BoardingButtons.h"
 #include "ui/onboarding/kit/EngineAccent.h"
@@ -465,8 +466,7 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     switchRow->addStretch(1);
     column->addLayout(switchRow);
     m_unavailable = onboardingLabel(
-        QStringLiteral("Reading the browser's address is unavailable on this system, so this stays as it is."), 13,
-        QFont::Medium, onboardingColor(CorvaneTheme::Semantic::warning()), true);
+        browserAddressesUnavailableNote(), 13, QFont::Medium, onboardingColor(CorvaneTheme::Semantic::warning()), true);
     column->addWidget(m_unavailable);
     // The settings link: the desktop has no automation permission (one application scripting
     // another) to open, so the row tells the user instead of leading nowhere.

@@ -94,15 +94,28 @@ LumenoGeneralActionView::LumenoGeneralActionView(GeneralCase row, NewPreferences
     setObjectName(QStringLiteral("generalRow"));
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(settingTextColumn(title(row), description(row), this, 500));
+    QWidget* texts = settingTextColumn(title(row), description(row), this, 500);
+    line->addWidget(texts);
     line->addStretch(1);
     const KeyValueStore& defaults = preferences.services().defaults;
+    // A switch for what this desktop cannot do says so beside it and does not claim to be on; the
+    // stored choice stays for a desktop that can.
+    const bool unavailable
+        = row == GeneralCase::browserURLReading && !preferences.services().shell.canReadBrowserAddresses();
+    if (unavailable) {
+        m_unavailable = new CorvaneText(browserAddressesUnavailableNote(), TextStyleType::regularText, 12,
+            AssetColor::nonActiveTextLumeno(), 0.8, texts);
+        m_unavailable->setObjectName(QStringLiteral("unavailableNote"));
+        m_unavailable->setWordWrap(true);
+        texts->layout()->addWidget(m_unavailable);
+    }
     switch (generalType(row)) {
     case PreferencesInputType::checkBox:
         m_switch = new ToggleSwitch(this);
         m_switch->setObjectName(QStringLiteral("generalSwitch"));
         m_switch->setAccessibleName(title(row));
-        showSwitch(m_switch, defaults.boolValue(generalRowKey(row), false));
+        showSwitch(m_switch, !unavailable && defaults.boolValue(generalRowKey(row), false));
+        m_switch->setEnabled(!unavailable);
         // Only the user's click writes: loading the stored value above announced nothing.
         connect(m_switch, &QAbstractButton::clicked, this, &LumenoGeneralActionView::switched);
         line->addWidget(m_switch);

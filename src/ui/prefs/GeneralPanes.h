@@ -62,6 +62,8 @@ public:
     ToggleSwitch* toggle() const { return m_switch; }
     QLineEdit* secondsField() const { return m_seconds; }
     LumenoLanguageActionView* languagePicker() const { return m_language; }
+    /// Under the texts: why the switch cannot be moved on this desktop; null where it can.
+    CorvaneText* unavailableNote() const { return m_unavailable; }
 
 private:
     void switched(bool on);
@@ -72,6 +74,7 @@ private:
     ToggleSwitch* m_switch = nullptr;
     QLineEdit* m_seconds = nullptr;
     LumenoLanguageActionView* m_language = nullptr;
+    CorvaneText* m_unavailable = nullptr;
     QString m_shownSeconds;
 };
 

@@ -4,6 +4,7 @@
 #include "ai/offline/OfflineRuntime.h"
 #include "app/AppDelegate.h"
 #include "desktop/ShortcutNames.h"
+#include "desktop/WindowAutomation.h"
 #include "foundation/DebugLog.h"
 #include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingState.h"
@@ -116,9 +117,7 @@ bool ShellOnboardingHost::requestAccessibilityAccess()
 
 bool ShellOnboardingHost::canReadBrowserAddresses() const
 {
-    // Reading another application's address bar needs its scripting interface, which the Linux
-    // desktop does not offer.
-    return false;
+    return corvane::canReadBrowserAddresses();
 }
 
 QStringList ShellOnboardingHost::paletteKeys() const

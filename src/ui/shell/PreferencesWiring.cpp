@@ -104,6 +104,7 @@ public:
     void rebuildSnippets() override { m_shell->delegate().refreshSnippets(); }
     void saveUserProfile() override { m_shell->delegate().saveUserProfile(); }
     void notificationsSwitchedOn() override { m_shell->delegate().askNotificationPermissionFromPreferences(); }
+    bool canReadBrowserAddresses() const override { return corvane::canReadBrowserAddresses(); }
     void saveOpenAIKey(const QString& key) override
     {
         const AppEnvironment& environment = m_shell->delegate().environment();

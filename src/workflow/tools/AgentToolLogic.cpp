@@ -19,6 +19,11 @@ void ProviderModelCall::setRedactionBrain(const QString& key)
     }
 }
 
+std::optional<QString> ProviderModelCall::conversationScope() const
+{
+    return m_runProvider ? std::optional<QString>(m_runProvider->conversationScope()) : std::nullopt;
+}
+
 QString sendingScopeOf(const WorkflowContext& context)
 {
     const ActiveBrain brain = context.sendsUnder.value_or(ActiveBrain(context.activeBrain, context.activeBrainId));

@@ -48,6 +48,9 @@ public:
     virtual QCoro::Task<Result<ModelReply>> complete(QString system, QString prompt, CancelToken token) = 0;
     /// The key the run's text is redacted under from now on: the run's brain's id.
     virtual void setRedactionBrain(const QString&) { }
+    /// The scope the run's requests number placeholders in, so that a tool's own requests (a brain
+    /// search's) give a person the placeholder the run's model calls give them; none without one.
+    virtual std::optional<QString> conversationScope() const { return std::nullopt; }
 };
 
 /// The model step over a provider. It works on copies with fresh histories, made from the provider
@@ -59,6 +62,8 @@ public:
     explicit ProviderModelCall(const std::shared_ptr<BaseAIProvider>& chatProvider);
     QCoro::Task<Result<ModelReply>> complete(QString system, QString prompt, CancelToken token) override;
     void setRedactionBrain(const QString& key) override;
+    /// The scope of the provider the run started from, which every request's copy keeps.
+    std::optional<QString> conversationScope() const override;
 
 private:
     std::shared_ptr<BaseAIProvider> m_runProvider;
@@ -108,8 +113,10 @@ struct ToolServices
     std::function<QCoro::Task<Result<QString>>(QString)> parseFile;
     /// The links of the web search engine's hits for `query`, in the order of its results page;
     /// `site`, when not empty, restricts the search to one site and is sent as given. The query
-    /// leaves under the redaction setting `redactionScope` keys (`sendingScopeOf` the step).
-    std::function<QCoro::Task<Result<QStringList>>(QString query, QString site, QString redactionScope, CancelToken)>
+    /// leaves under the redaction setting `redactionScope` keys (`sendingScopeOf` the step), its
+    /// placeholders numbered as the run's `conversation` numbers them (none: afresh).
+    std::function<QCoro::Task<Result<QStringList>>(
+        QString query, QString site, QString redactionScope, std::optional<QString> conversation, CancelToken)>
         searchWeb;
     /// What the export tool's exporters are made with (the chat export's; its folder empty: no
     /// export can be written).

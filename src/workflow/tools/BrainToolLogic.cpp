@@ -88,12 +88,14 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             { call.context.sendsUnder.value_or(ActiveBrain(call.context.activeBrain, call.context.activeBrainId)) },
             m_services.redaction.get());
         const QString searchScope = redactionScopeOf(searchedUnder.name, searchedUnder.id);
+        const std::optional<QString> conversation
+            = m_services.model ? m_services.model->conversationScope() : std::nullopt;
         switch (action.type) {
         case ActionType::searchBrain:
         case ActionType::searchBrainFiles: {
             const int count
                 = int(std::clamp<qint64>(configInt(c, QStringLiteral("maxContextsCount")).value_or(30), 1, 100));
-            auto searching = brains->search(brain, brainId, call.input, count, searchScope);
+            auto searching = brains->search(brain, brainId, call.input, count, searchScope, conversation);
             Result<QList<WorkflowDocument>> found = co_await std::move(searching);
             if (!found) {
                 co_return found.error();
@@ -104,7 +106,7 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             break;
         }
         case ActionType::findBrainFiles: {
-            auto searching = brains->search(brain, brainId, call.input, 100, searchScope);
+            auto searching = brains->search(brain, brainId, call.input, 100, searchScope, conversation);
             Result<QList<WorkflowDocument>> found = co_await std::move(searching);
             if (!found) {
                 co_return found.error();

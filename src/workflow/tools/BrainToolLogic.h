@@ -16,9 +16,10 @@ public:
     virtual QCoro::Task<std::optional<QUuid>> brainIdOf(QString brain) = 0;
     /// Passages for `query`, best first, from the brain with `brainId` when there is one (two
     /// brains may share a name), else from the brain `brain` names. What the search sends of the
-    /// query to a model leaves under the setting `redactionScope` keys (`redactionScopeOf`).
-    virtual QCoro::Task<Result<QList<WorkflowDocument>>> search(
-        QString brain, std::optional<QUuid> brainId, QString query, int maxDocuments, QString redactionScope)
+    /// query to a model leaves under the setting `redactionScope` keys (`redactionScopeOf`), its
+    /// placeholders numbered as the run's `conversation` numbers them (none: afresh).
+    virtual QCoro::Task<Result<QList<WorkflowDocument>>> search(QString brain, std::optional<QUuid> brainId,
+        QString query, int maxDocuments, QString redactionScope, std::optional<QString> conversation)
         = 0;
     /// The paths of the files the brain holds: the brain with `brainId` when there is one, else
     /// the brain `brain` names.

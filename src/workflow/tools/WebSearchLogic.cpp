@@ -50,8 +50,9 @@ QCoro::Task<Result<ToolResult>> WebSearchLogic::execute(ToolCall call)
 
     // The site goes as configured: only the input is the user's words, which leave redacted and
     // without the paths of the user's files (a brain search's sources).
-    auto searching = m_services.searchWeb(
-        searchQuery(withoutLocalPaths(call.input), QString()), site, sendingScopeOf(call.context), call.token);
+    auto searching = m_services.searchWeb(searchQuery(withoutLocalPaths(call.input), QString()), site,
+        sendingScopeOf(call.context), m_services.model ? m_services.model->conversationScope() : std::nullopt,
+        call.token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();

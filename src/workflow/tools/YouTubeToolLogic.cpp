@@ -23,7 +23,8 @@ QCoro::Task<Result<QString>> YouTubeToolLogic::searchVideos(
         co_return agentToolError(
             AgentToolErrorKind::toolUnavailable, QStringLiteral("Web search is not available in this version."));
     }
-    auto searching = m_services.searchWeb(std::move(query), std::move(site), std::move(redactionScope), token);
+    auto searching = m_services.searchWeb(std::move(query), std::move(site), std::move(redactionScope),
+        m_services.model ? m_services.model->conversationScope() : std::nullopt, token);
     Result<QStringList> hits = co_await std::move(searching);
     if (!hits) {
         co_return hits.error();

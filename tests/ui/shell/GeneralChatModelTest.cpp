@@ -24,6 +24,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/SymbolChecks.h"
 #include "support/ViewChecks.h"
 #include "ui/assistant/AssistantActionCardView.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -45,13 +46,17 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "ui/theme/CorvaneTheme.h"
+#include "ui/theme/NamedColors.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -682,6 +687,89 @@ TEST_F(GeneralChatModelTest, AgentResearchAnsweredInProseReadsAsComplete)
     ASSERT_NE(research, nullptr);
     EXPECT_EQ(research->titleText(), QStringLiteral("Research complete"));
     EXPECT_TRUE(research->badgeText().endsWith(QStringLiteral("Done"))) << research->badgeText().toStdString();
+}
+
+// An agent's answer, its thread reopened from the thread list: above the agent's panel the reply
+// shows no word of its own until the reader points at the reply; then the selection toggle shows
+// as the control it is, its symbol beside "Selection", and a click turns it into the chip of the
+// selection mode over the answer shown as plain text.
+TEST_F(GeneralChatModelTest, AReopenedAgentThreadShowsTheSelectionToggleAsAControlOnlyUnderThePointer)
+{
+    const std::string prose = "The launch plan starts on Monday.";
+    serveOwnServer(server, prose);
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatInputView* composer = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(main->window())) != nullptr; }));
+    QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return composer->model().agenticChatMode.get(); }));
+    ASSERT_NO_FATAL_FAILURE(send(QStringLiteral("Research the launch plan")));
+    const chat::MessageRow reply = lastTurn();
+    ASSERT_TRUE(reply.isAgenticMode);
+    ASSERT_NE(finishedResearch(), nullptr);
+    const QUuid thread = *shell->delegate().chatSession().session().currentUUID;
+    // Titled first: a title arriving while the list is read would make its cards anew.
+    ASSERT_TRUE(processEventsUntil([&] {
+        Result<std::optional<BrainMessages>> stored = shell->delegate().chatThreads().store().threadById(thread);
+        const QString title = stored.ok() && stored->has_value() ? (*stored)->title.value_or(QString()) : QString();
+        return !title.isEmpty() && title != chat::untitledThreadTitle;
+    }));
+
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ChatThreadCardView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        ChatListLumenoView* list = visibleIn<ChatListLumenoView>(main->window());
+        card = nullptr;
+        for (ChatThreadCardView* shown : list ? list->cards() : QList<ChatThreadCardView*>()) {
+            card = shown->chatData().origID == thread && shown->isVisible() ? shown : card;
+        }
+        return card != nullptr;
+    }));
+    ASSERT_TRUE(corvane::test::view_checks::click(card));
+    MessageRowView* row = nullptr;
+    ThinkingAIView* panel = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        MessageListView* list = visibleIn<MessageListView>(main->window());
+        row = list ? list->row(reply.id) : nullptr;
+        panel = row ? row->findChild<ThinkingAIView*>() : nullptr;
+        return panel && panel->isVisible() && !panel->blink();
+    })) << "the reopened thread shows no agent panel";
+    auto* toggle = row->findChild<QPushButton*>(QStringLiteral("selectionToggle"));
+    ASSERT_NE(toggle, nullptr);
+    const auto shownOpacity = [&] {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toggle->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    EXPECT_LT(toggle->mapTo(row, QPoint()).y(), panel->mapTo(row, QPoint()).y());
+    EXPECT_EQ(shownOpacity(), 0.0) << "\"Selection\" shows above the panel with the pointer elsewhere";
+
+    QEnterEvent enter(QPointF(20, 20), row->mapToGlobal(QPointF(20, 20)), row->mapToGlobal(QPointF(20, 20)));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_EQ(shownOpacity(), 1.0) << "the reply under the pointer hides its toggle";
+    EXPECT_EQ(toggle->text(), QStringLiteral("Selection"));
+    const int size = toggle->iconSize().width();
+    const bool dark = CorvaneTheme::isDarkAppearance();
+    QColor symbol = AssetColor::activeTextLumeno().resolve(dark);
+    symbol.setAlphaF(0.6);
+    EXPECT_TRUE(
+        corvane::test::symbol_checks::iconShowsSymbol(toggle->icon(), size, QStringLiteral("text.viewfinder"), symbol))
+        << "a bare word stands above the panel";
+    corvane::test::view_checks::checkedShot(
+        main->window(), corvane::test::view_checks::artifactPath(QStringLiteral("agent-thread-reopened-pointed.png")));
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(corvane::test::symbol_checks::iconShowsSymbol(
+        toggle->icon(), size, QStringLiteral("text.viewfinder"), QColor(Qt::white)))
+        << "the selection mode's toggle draws its symbol white on its chip";
+    const QImage chip = toggle->grab().toImage();
+    const QColor middle = chip.pixelColor(chip.width() / 2, 2);
+    const QColor primary = CorvaneTheme::Primary::p500().resolve(dark);
+    EXPECT_LT(std::abs(middle.hue() - primary.hue()), 12) << middle.name().toStdString() << " is no chip of the mode";
+    corvane::test::view_checks::checkedShot(
+        main->window(), corvane::test::view_checks::artifactPath(QStringLiteral("agent-thread-selection-mode.png")));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    EXPECT_EQ(shownOpacity(), 0.0);
 }
 
 // A workflow mentioned in the general chat runs there; its brain search has no brain to read in

@@ -420,5 +420,39 @@ TEST(PreferencesRoute, TurningNotificationsOnAsksTheDesktop)
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
+// No desktop here lets the program read the browser's address: the General pane's switch for it
+// says so under its texts in the program's words, is not shown on and cannot be moved, and the
+// stored choice stays for a desktop that can.
+TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
+{
+    ApplicationShell shell(application(), environment());
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    defaults.setValue(u"browserURLReadingEnabled"_s, true);
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    ASSERT_NE(route, nullptr);
+    auto* general = qobject_cast<PreferenceLumenoGeneralView*>(route->pane());
+    ASSERT_NE(general, nullptr);
+    LumenoGeneralActionView* row = general->row(GeneralPreferncesLumenoEnum::browserURLReading);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->unavailableNote(), nullptr) << "the row says nothing of the switch it cannot move";
+    EXPECT_TRUE(row->unavailableNote()->isVisible());
+    EXPECT_EQ(row->unavailableNote()->text(),
+        u"Reading the browser's address is unavailable on this system, so this stays as it is."_s);
+    // The note stands under the row's description, inside the row.
+    auto* description = row->findChild<CorvaneText*>(u"rowDescription"_s);
+    ASSERT_NE(description, nullptr);
+    const QRect noteArea(row->unavailableNote()->mapTo(row, QPoint()), row->unavailableNote()->size());
+    EXPECT_GE(noteArea.top(), description->mapTo(row, QPoint()).y() + description->height());
+    EXPECT_TRUE(row->rect().contains(noteArea)) << "the note is cut off by its row";
+    EXPECT_FALSE(row->toggle()->isChecked()) << "beside \"unavailable\" the switch is not on";
+    EXPECT_FALSE(row->toggle()->isEnabled());
+    QTest::mouseClick(row->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(row->toggle()->isChecked());
+    EXPECT_TRUE(defaults.boolValue(u"browserURLReadingEnabled"_s));
+    // The other switches say nothing of the kind.
+    EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::showRawData)->unavailableNote(), nullptr);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
 } // namespace ui_shell_preferences_route_test
 } // namespace corvane::ui

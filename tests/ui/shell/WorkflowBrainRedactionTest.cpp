@@ -17,6 +17,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/WorkflowSteps.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
@@ -64,22 +65,6 @@ void serveModel(test::ScriptedServer& server)
             { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" },
             std::chrono::milliseconds(10));
     });
-}
-
-Agent agentOf(AgentTool tool, ActionType type, qint64 order, JSONDictionary configuration = {})
-{
-    Agent agent;
-    agent.id = QUuid::createUuid();
-    agent.name = QStringLiteral("Step %1").arg(order);
-    agent.tool = tool;
-    agent.order = order;
-    agent.inputSource = AgentInputSource::previousAgent;
-    AgentAction action;
-    action.id = QUuid::createUuid();
-    action.type = type;
-    action.configuration = std::move(configuration);
-    agent.actions = { action };
-    return agent;
 }
 
 /// The program as main() composes it, its models and search engine served by the scripted
@@ -209,9 +194,9 @@ TEST_F(WorkflowBrainRedactionTest, WhatAWorkflowSendsOfAnotherBrainsTextLeavesUn
     JSONDictionary rewrite;
     rewrite.emplace(QStringLiteral("instruction"), JSONValue::string(QStringLiteral("Make it a contact note")));
     createWorkflow(QStringLiteral("Digest"),
-        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(clients)),
-            agentOf(AgentTool::ai, ActionType::process, 1),
-            agentOf(AgentTool::exportTool, ActionType::md, 2, rewrite) });
+        { test::workflowStep(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(clients)),
+            test::workflowStep(AgentTool::ai, ActionType::process, 1),
+            test::workflowStep(AgentTool::exportTool, ActionType::md, 2, rewrite) });
 
     const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
     chat::ViewModel& session = askIn(plans, QStringLiteral("@Digest Lisbon office"), QStringLiteral("Digest"));
@@ -249,8 +234,8 @@ TEST_F(WorkflowBrainRedactionTest, AWebSearchOfAnotherBrainsTextSendsItsPlacehol
     JSONDictionary articles;
     articles.emplace(QStringLiteral("maxArticles"), JSONValue::integer(1));
     createWorkflow(QStringLiteral("Lookup"),
-        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(clients)),
-            agentOf(AgentTool::webSearch, ActionType::read, 1, articles) });
+        { test::workflowStep(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(clients)),
+            test::workflowStep(AgentTool::webSearch, ActionType::read, 1, articles) });
 
     chat::ViewModel& session = askIn(plans, QStringLiteral("@Lookup Lisbon office"), QStringLiteral("Lookup"));
     ASSERT_TRUE(processEventsUntil(
@@ -273,8 +258,8 @@ TEST_F(WorkflowBrainRedactionTest, AWebSearchOfABrainsPassagesSendsFileNamesNotL
     JSONDictionary articles;
     articles.emplace(QStringLiteral("maxArticles"), JSONValue::integer(1));
     createWorkflow(QStringLiteral("Lookup"),
-        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(plans)),
-            agentOf(AgentTool::webSearch, ActionType::read, 1, articles) });
+        { test::workflowStep(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(plans)),
+            test::workflowStep(AgentTool::webSearch, ActionType::read, 1, articles) });
 
     chat::ViewModel& session = askIn(plans, QStringLiteral("@Lookup Lisbon office"), QStringLiteral("Lookup"));
     ASSERT_TRUE(processEventsUntil(
@@ -304,10 +289,11 @@ TEST_F(WorkflowBrainRedactionTest, AWorkflowRunFromTheChatAnswersWhenTwoBrainsSh
     ASSERT_TRUE(context.save().ok());
     // The run's own brain, and one chosen by id.
     createWorkflow(QStringLiteral("Digest"),
-        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0), agentOf(AgentTool::ai, ActionType::process, 1) });
+        { test::workflowStep(AgentTool::DuzevArizi, ActionType::searchBrain, 0),
+            test::workflowStep(AgentTool::ai, ActionType::process, 1) });
     createWorkflow(QStringLiteral("Chosen"),
-        { agentOf(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(plans)),
-            agentOf(AgentTool::ai, ActionType::process, 1) });
+        { test::workflowStep(AgentTool::DuzevArizi, ActionType::searchBrain, 0, searchIn(plans)),
+            test::workflowStep(AgentTool::ai, ActionType::process, 1) });
 
     struct Case
     {

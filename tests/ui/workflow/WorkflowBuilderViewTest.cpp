@@ -529,7 +529,8 @@ public:
     QCoro::Task<bool> brainExists(QString) override { co_return true; }
     QCoro::Task<std::optional<QString>> brainNameOf(QUuid) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QUuid>> brainIdOf(QString) override { co_return std::nullopt; }
-    QCoro::Task<Result<QList<WorkflowDocument>>> search(QString, std::optional<QUuid>, QString, int, QString) override
+    QCoro::Task<Result<QList<WorkflowDocument>>> search(
+        QString, std::optional<QUuid>, QString, int, QString, std::optional<QString>) override
     {
         co_return QList<WorkflowDocument>();
     }

@@ -458,6 +458,9 @@ void MessageRowView::rebuildSegments()
             if (segment.type.kind == chat::MessageSegmentType::Kind::Text) {
                 m_selectionMode = true;
                 m_selectionSegment = segment.id;
+                if (auto* toggle = m_header->findChild<QPushButton*>(QStringLiteral("selectionToggle"))) {
+                    styleSelectionToggle(toggle);
+                }
                 break;
             }
         }
@@ -594,7 +597,41 @@ void MessageRowView::toggleSelectionMode()
         m_selectionMode = true;
         m_selectionSegment = first->id;
     }
+    if (auto* toggle = m_header->findChild<QPushButton*>(QStringLiteral("selectionToggle"))) {
+        styleSelectionToggle(toggle);
+    }
     rebuildSegments();
+}
+
+void MessageRowView::styleSelectionToggle(QPushButton* toggle) const
+{
+    // Drawn as the control it is, its symbol beside its word and a chip under the pointer: a bare
+    // word above the reply reads as a stray label, not as something to click.
+    const bool dark = darkAppearance();
+    const int size = std::max(9, (m_model ? m_model->fontSize() : 14) - 3);
+    QColor word = m_selectionMode ? QColor(Qt::white) : AssetColor::activeTextLumeno().resolve(dark);
+    QColor symbol = word;
+    if (!m_selectionMode) {
+        word.setAlphaF(0.7);
+        symbol.setAlphaF(0.6);
+    }
+    toggle->setIcon(QIcon(symbolPixmap(QStringLiteral("text.viewfinder"), symbol, size, devicePixelRatioF())));
+    toggle->setIconSize(QSize(size, size));
+    QColor fill = m_selectionMode ? CorvaneTheme::Primary::p500().resolve(dark) : QColor(Qt::transparent);
+    QColor edge = m_selectionMode ? CorvaneTheme::Primary::p500().resolve(dark) : QColor(Qt::transparent);
+    fill.setAlphaF(m_selectionMode ? 0.8 : 0.0);
+    edge.setAlphaF(m_selectionMode ? 0.3 : 0.0);
+    QColor hoverFill(Qt::gray);
+    hoverFill.setAlphaF(0.08);
+    QColor hoverEdge(Qt::gray);
+    hoverEdge.setAlphaF(0.2);
+    toggle->setStyleSheet(
+        QStringLiteral("QPushButton#selectionToggle { color: %1; background: %2; border: 1px solid %3; border-radius: "
+                       "11px; padding: 3px 8px; }")
+            .arg(word.name(QColor::HexArgb), fill.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+        + (m_selectionMode ? QString()
+                           : QStringLiteral("QPushButton#selectionToggle:hover { background: %1; border-color: %2; }")
+                                 .arg(hoverFill.name(QColor::HexArgb), hoverEdge.name(QColor::HexArgb))));
 }
 
 void MessageRowView::rebuildBubble()
@@ -717,6 +754,7 @@ void MessageRowView::rebuildChrome()
     toggle->setFlat(true);
     toggle->setCursor(Qt::PointingHandCursor);
     toggle->setFont(pixelFont(std::max(9, fontSize - 3), QFont::Medium));
+    styleSelectionToggle(toggle);
     connect(toggle, &QPushButton::clicked, this, &MessageRowView::toggleSelectionMode);
     header->addWidget(toggle);
     header->addStretch(1);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -95,6 +96,8 @@ private:
     void rebuildBubble();
     void refreshOfflineText();
     void refreshActionsOpacity();
+    /// The selection toggle's look for the row's selection mode.
+    void styleSelectionToggle(QPushButton* toggle) const;
     void refreshRagPanel();
     bool isLastRow() const;
     void wake();
