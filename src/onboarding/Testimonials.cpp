@@ -72,15 +72,7 @@ TestimonialViewModel::TestimonialViewModel(HttpClient& http, KeyValueStore& defa
     : ObservableObject(parent)
     , m_http(http)
     , m_defaults(defaults)
-{
-    // The quotes a download brought before: a page opened offline, or before its download ends,
-    // still shows one.
-    if (std::optional<QList<Testimonial>> stored = decodeTestimonials(m_defaults.dataValue(storedTestimonialsKey));
-        stored && !stored->isEmpty()) {
-        testimonials.set(*stored);
-        selectTestimonialForUserRole();
-    }
-}
+{ }
 
 void TestimonialViewModel::loadTestimonials()
 {
@@ -114,7 +106,6 @@ QCoro::Task<void> TestimonialViewModel::loadFromRemoteURL(QString urlString)
     if (!decoded) {
         co_return;
     }
-    m_defaults.setValue(storedTestimonialsKey, response->body);
     testimonials.set(*decoded);
     selectTestimonialForUserRole();
 }

@@ -41,13 +41,9 @@ QString defaultTestimonialsHost();
 /// trailing slash.
 QString testimonialsHost(const KeyValueStore& defaults);
 
-/// The setting holding the list as the host last sent it (a "Testimonials.json" body).
-inline const QString storedTestimonialsKey = QStringLiteral("storedTestimonials");
-
-/// The quote the testimonials page shows: downloaded afresh each time the page asks, then the first
-/// one for the stored "userRole", else the first of all. The list the host last sent is kept on this
-/// computer and shown from the start, so the page has its quote before a download arrives and when
-/// the host cannot be reached; the program has no list of its own. GUI thread.
+/// The quote the testimonials page shows: downloaded afresh each time the page asks (the list
+/// lives only on the host, there is no list of our own), then the first one for the stored
+/// "userRole", else the first of all. GUI thread.
 class TestimonialViewModel : public ObservableObject
 {
     Q_OBJECT
@@ -57,8 +53,7 @@ public:
     Published<QList<Testimonial>> testimonials { this };
     Published<std::optional<Testimonial>> currentTestimonial { this };
 
-    /// Starts a download and returns at once; a failed or unreadable one changes nothing, a read
-    /// one replaces the list kept on this computer.
+    /// Starts a download and returns at once; a failed or unreadable one changes nothing.
     void loadTestimonials();
 
 private:

@@ -179,11 +179,6 @@ TEST_F(TestimonialsTest, TheStatusIsNotReadButABodyThatIsNoCompleteListChangesNo
         EXPECT_EQ(model.testimonials.get().size(), 2);
     }
     EXPECT_EQ(recorder.text(), "") << "an unreadable list is dropped without a word";
-    // Nor is it kept: a page opened later starts from the last list that was read.
-    TestimonialViewModel later { http, *defaults };
-    ASSERT_TRUE(later.currentTestimonial.get().has_value());
-    EXPECT_EQ(later.currentTestimonial.get()->author, u"Wes"_s);
-    EXPECT_EQ(later.testimonials.get().size(), 2);
 }
 
 TEST_F(TestimonialsTest, AnUnreachableHostLogsTheFailureAndKeepsTheQuote)

@@ -16,9 +16,8 @@ namespace corvane::ui::onboarding {
 class OnboardingPrimaryCTA;
 
 /// "People like you use Corvane": the quote of a user in the stored role, downloaded when the page
-/// is shown by a testimonial model of the page's own, which shows the quotes an earlier download
-/// kept meanwhile and when the host cannot be reached. With no quote ever downloaded the quote card
-/// is hidden (there is no list of our own to show instead); Next goes on either way.
+/// is shown by a testimonial model of the page's own. Until a quote has arrived the quote card is
+/// hidden (there is no list of our own to show instead); Next goes on either way.
 class BoardingTestimonialsNF : public QWidget
 {
     Q_OBJECT

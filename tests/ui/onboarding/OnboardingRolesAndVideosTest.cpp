@@ -157,47 +157,6 @@ TEST_F(RolePageTest, WithoutAQuoteFromTheHostThePageShowsNoneAndGoesOn)
     EXPECT_EQ(state->currentPage.get(), seeInActionPage);
 }
 
-// The quotes a download brought stay on this computer: the page opened again with the host down
-// shows the stored quote of the role at once, and still once the failed download has come back.
-TEST_F(RolePageTest, AQuoteOnceDownloadedShowsAgainWhenTheHostCannotBeReached)
-{
-    stores.defaults->setValue(u"userRole"_qs, u"Writer"_qs);
-    stores.server.on("GET", u"/Testimonials.json"_qs, test::ScriptedResponse::json(R"([
-        {"roleId": "engineer", "text": "It reads my specs.", "author": "Eve Lind", "title": "Staff engineer",
-         "location": "Oslo", "rating": 5},
-        {"roleId": "writer", "text": "Drafts in half the time.", "author": "Wes Okafor", "title": "Novelist",
-         "location": "Lagos", "rating": 4}
-    ])"));
-    const auto openQuotes = [&]() -> BoardingTestimonialsNF* {
-        state->currentPage.set(testimonialsPage);
-        container = std::make_unique<BoardingNewDesignNF>(*state);
-        container->resize(1280, 720);
-        container->show();
-        return qobject_cast<BoardingTestimonialsNF*>(container->currentPageView());
-    };
-    BoardingTestimonialsNF* quotes = openQuotes();
-    ASSERT_NE(quotes, nullptr);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return quotes->quoteCard()->isVisible(); }));
-    EXPECT_EQ(quotes->authorLabel()->text(), u"Wes Okafor"_qs);
-    container.reset();
-
-    // Offline now: the host answers with an error page, as an unreachable network's portal does.
-    stores.server.on("GET", u"/Testimonials.json"_qs, test::ScriptedResponse::json("<html>down</html>", 503));
-    const size_t asked = stores.server.requestsTo("GET", u"/Testimonials.json"_qs).size();
-    quotes = openQuotes();
-    ASSERT_NE(quotes, nullptr);
-    EXPECT_TRUE(quotes->quoteCard()->isVisible()) << "the page waits for the host to show a quote it has";
-    EXPECT_EQ(quotes->authorLabel()->text(), u"Wes Okafor"_qs);
-    ASSERT_TRUE(async_test::processEventsUntil(
-        [&] { return stores.server.requestsTo("GET", u"/Testimonials.json"_qs).size() > asked; }));
-    QTest::qWait(200);
-    EXPECT_TRUE(quotes->quoteCard()->isVisible()) << "the failed download took the stored quote away";
-    EXPECT_EQ(quotes->quoteLabel()->text(), u"\u201CDrafts in half the time.\u201D"_qs);
-    EXPECT_EQ(quotes->detailLabel()->text(), u"Novelist \u00B7 Lagos"_qs);
-    corvane::test::view_checks::checkedShot(
-        container.get(), onboardingArtifactFolder() + u"/testimonials-offline.png"_qs);
-}
-
 /// A player that plays nothing: the test moves its position and duration.
 class ScriptedPlayer : public MediaPlayer
 {
