@@ -875,38 +875,6 @@ TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQu
     EXPECT_FALSE(answer->setupButton()->isVisible());
 }
 
-// The question typed into the new brain's chat is sent with Return, as with the button; a field of
-// blanks sends nothing and keeps what was typed.
-TEST_F(OnboardingWindowTest, ReturnInTheNewBrainsChatFieldSendsTheQuestion)
-{
-    AppEnvironment configured = environment();
-    answerChats(configured, false);
-    server.respond("POST", QStringLiteral("/v1/chat/completions"),
-        [](const test::RecordedRequest&) { return test::ScriptedResponse::eventStream(answerChunks()); });
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
-    ASSERT_NE(startFirstLaunch(shell), nullptr);
-    auto* ask = askPageWithExampleBrain(shell);
-    ASSERT_NE(ask, nullptr);
-    QLineEdit* field = ask->chat()->field();
-    ASSERT_TRUE(processEventsUntil([&] { return field->isEnabled() && field->isVisible(); }));
-    const qsizetype shown = ask->chat()->bubbles().size();
-
-    QTest::keyClicks(field, QStringLiteral("   "));
-    QTest::keyClick(field, Qt::Key_Return);
-    test::view_checks::letTheLoopRun(200);
-    EXPECT_EQ(ask->chat()->bubbles().size(), shown) << "blanks are no question";
-    EXPECT_EQ(field->text(), QStringLiteral("   "));
-
-    field->clear();
-    QTest::keyClicks(field, QStringLiteral("What is in the file?"));
-    QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] {
-        return ask->chat()->bubbles().size() == shown + 2 && ask->chat()->bubbles().last()->shownText() == answerText;
-    })) << "Return sent nothing";
-    EXPECT_EQ(ask->chat()->bubbles().at(shown)->shownText(), QStringLiteral("What is in the file?"));
-    EXPECT_TRUE(field->text().isEmpty()) << "the sent question stays in the field";
-}
-
 // The demo's answer failed before the user set up a model; the new brain's answer, later, came:
 // the closing page goes by that later answer and says the program is ready, not "not set up yet".
 TEST_F(OnboardingWindowTest, AnAnswerFromTheNewBrainAfterAFailedDemoAnswerLeavesTheClosingPageReady)

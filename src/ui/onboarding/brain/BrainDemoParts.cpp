@@ -493,10 +493,11 @@ OnboardingChatPanel::OnboardingChatPanel(
     inputRow->addWidget(sendButton);
     column->addLayout(inputRow);
 
-    // Return sends in every one of these fields, as it does in the program's other chat fields: a
-    // question typed and ended with Return is not left sitting unsent.
     connect(m_send, &QAbstractButton::clicked, this, [this] { send(); });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { send(); });
+    // The ask-brain column sends with its button only.
+    if (style == ChatBubble::Style::compact) {
+        connect(m_field, &QLineEdit::returnPressed, this, [this] { send(); });
+    }
     connect(m_field, &QLineEdit::textChanged, this, [this] { refresh(); });
     for (ObservableObject* model : m_conversation->models()) {
         refreshOnChange(*model, this, [this] { refresh(); });
