@@ -551,6 +551,10 @@ bool isOrganizationHead(const WordKey& lower, bool german)
 
 struct Lexicon
 {
+    /// Given names that only the lists of births abroad hold, and no dictionary: families' names from many origins,
+    /// read as given names where a name's place asks for one, while the rules for names no list knows read them
+    /// still.
+    WordSet abroad = readList(u"given-names-europe.txt"_qs);
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
     WordSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
@@ -560,6 +564,7 @@ struct Lexicon
         WordSet rare;
         WordSet listed = readList(u"given-names-more.txt"_qs);
         listed.unite(readList(u"given-names-world.txt"_qs));
+        listed.unite(abroad);
         for (const QString& name : listed) {
             if (!commonGiven.contains(name)) {
                 rare.insert(name);
@@ -1488,8 +1493,8 @@ private:
     bool isKnown(const WordKey& lower) const
     {
         const Lexicon& l = m_lexicon;
-        return l.given.contains(lower) || l.family.contains(lower) || l.places.contains(lower)
-            || l.organizations.contains(lower);
+        return (l.given.contains(lower) && !l.abroad.contains(lower)) || l.family.contains(lower)
+            || l.places.contains(lower) || l.organizations.contains(lower);
     }
     bool isKnown(QStringView lower) const { return isKnown(wordKey(lower)); }
 
@@ -2393,7 +2398,7 @@ private:
                     && surnameParticleWords().contains(key(m_words[k + 1])) && m_words[k + 2].capitalised;
             };
             const bool personStart = joins == 0 && extended - i <= 2
-                && ((l.given.contains(key(m_words[i]))
+                && ((l.given.contains(key(m_words[i])) && (extended - i == 1 || !l.abroad.contains(key(m_words[i])))
                         && (!l.givenWords.contains(key(m_words[i])) || twoParticlesAhead()))
                     || (extended - i == 1 && isTitle(m_words[i]))
                     || (extended - i == 2 && isTitle(m_words[i])
@@ -2507,8 +2512,10 @@ private:
             }
             const Word& w = m_words[from];
             const Word& rest = m_words[from + 1];
-            const bool restIsName = m_lexicon.given.contains(key(rest)) || m_lexicon.places.contains(key(rest))
-                || m_lexicon.organizations.contains(key(rest)) || rest.initial;
+            // A name only the lists of births abroad hold is no sign that the word before it opens nothing: "Cosmin
+            // Dragomir" is one name.
+            const bool restIsName = (m_lexicon.given.contains(key(rest)) && !m_lexicon.abroad.contains(key(rest)))
+                || m_lexicon.places.contains(key(rest)) || m_lexicon.organizations.contains(key(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             // A heading gives its cues capitals too ("Call With Mark").
             const bool leadingCue
@@ -4105,7 +4112,7 @@ private:
         static const WordSet inside = wordSet(u"in into");
         const qsizetype head = listHead(from);
         if (head > 0 && !m_words[head - 1].capitalised && inside.contains(key(m_words[head - 1]))
-            && m_language == english && l.given.contains(key(w)) && !l.places.contains(key(w))) {
+            && m_language == english && l.given.contains(key(w)) && !l.places.contains(key(w)) && !metByChance(head)) {
             return true;
         }
         // "pedimos la cena por Glovo", "über Doctolib gebucht": what one orders or books through is a service, even
