@@ -2913,13 +2913,15 @@ private:
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
             && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
-                || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from)))) {
-            // "Ayaan: no worries, we're at the back": who says a chat's line; and
+                || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from))
+                || (noWords(from, j) && speaksInChat(from) && repliesInChat(from + 1)))) {
+            // "Ayaan: no worries, we're at the back": who says a chat's line, by a name no list knows too where the
+            // line answers as people do ("Ragnhild: np, we'll start"); and
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
             && ((lowerBefore && (introducesSelf(from) || metByChance(from)))
-                || (lowerAfterRun && takesAnAction(from, j)))
+                || (lowerAfterRun && (takesAnAction(from, j) || (j == from + 1 && namesSelfHere(from)))))
             && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
@@ -2931,6 +2933,20 @@ private:
             // "la facture de Nettoyage Bréhat", "el presupuesto de Ascensores Tajo": French and Spanish write their
             // common nouns in lower case, so one with its capital inside a sentence, before a name, opens a firm's.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 1 && m_language == english && !first.possessive && !afterDeterminer && !isAcronym(first)
+            && !isStop(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first))
+            && (noWords(from, j) || (!sentenceStart && !m_words[from].sentenceStart && !labelEndsAt(from)))
+            && fromWhereSomeoneIs(from)) {
+            // "Your agent is Verity from Harbourside Lets", "Fen from upstairs left a note", "Nazlı from our Talent
+            // team": someone is from a firm, a team or the flat upstairs; what a product is from is a version.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && unknownWords && !first.possessive && !last.possessive && !isAcronym(first)
+            && !isStop(first) && noWords(from, j) && !l.neverNames.contains(key(first)) && thanked(from)) {
+            // "Merci à Rokia pour ses tests", "¡Gracias a Yurena por probarlo!", "Thanks to Tendai for the slides",
+            // "zugewiesen an Veikko": thanks and tasks go to someone; "à Lyon" alone is a town.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined)
@@ -3124,11 +3140,16 @@ private:
             // "Thanks to Tobiah", "Questions to Kasia", "forward this to Aoibheann": what is said, asked or handed to
             // someone goes to a person, where parcels go to towns.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && unknownWords && !first.possessive && m_profile->capitalsMarkNames && !sentenceStart
-            && askedByName(from) && !isAcronym(first) && !hasAbstractEnding(first)
-            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
-            && !addressNouns().contains(key(first)) && !pronouns().contains(key(first))) {
-            // "I've asked Dwayne at Harrow Glass", "Llama a Txema al móvil": one asks, calls and thanks people.
+        } else if (n == 1
+            && (unknownWords
+                || (l.family.contains(key(first)) && !l.places.contains(key(first))
+                    && !l.organizations.contains(key(first)) && noWords(from, j)))
+            && !first.possessive && m_profile->capitalsMarkNames && !sentenceStart && askedByName(from)
+            && !isAcronym(first) && !hasAbstractEnding(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !addressNouns().contains(key(first))
+            && !pronouns().contains(key(first))) {
+            // "I've asked Dwayne at Harrow Glass", "Llama a Txema al móvil": one asks, calls and thanks people, by a
+            // name no list knows or one the lists know only as a surname ("add Babatunde to the channel").
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && m_profile->capitalsMarkNames && !isAcronym(first)
             && !hasAbstractEnding(first) && listedAfterPerson(from, out)) {
@@ -3189,12 +3210,6 @@ private:
             && germanFirmAfterBei(from, j)) {
             // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n == 1 && m_profile->capitalsMarkNames && afterPreposition && unknownWords && !isStop(first)
-            && !isAcronym(first) && !first.possessive && thankedAfter(from) && noWords(from, j)
-            && !l.neverNames.contains(key(first)) && !l.organizations.contains(key(first))) {
-            // "Merci à Rokia pour ses tests", "¡Gracias a Yurena!", "thanks to Oyelaran": one thanks people, and a
-            // name no list knows after the preposition of thanks is someone's, not a town.
-            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))) {
@@ -6416,6 +6431,24 @@ private:
                 && m_words[from + 1].start - m_words[from].writtenEnd == 1);
     }
 
+    /// "Hi team, Kjersti here — quick reminder", "Fenja hier, kurz zur Info", "Quique aquí.": whether word `from` opens
+    /// its clause and says who writes, with "here" and the end of the clause after it.
+    bool namesSelfHere(qsizetype from) const
+    {
+        static const WordSet here = wordSet(u"here ici aquí hier");
+        if (from + 1 >= m_words.size() || !here.contains(key(m_words[from + 1]))
+            || m_words[from + 1].start - m_words[from].writtenEnd != 1 || !startsClause(from)) {
+            return false;
+        }
+        const qsizetype end = m_words[from + 1].writtenEnd;
+        if (end >= m_text.size()) {
+            return true;
+        }
+        const QStringView rest = QStringView(m_text).sliced(end, std::min<qsizetype>(3, m_text.size() - end));
+        return closesClause(m_words[from + 1]) || rest.startsWith(u" —"_qs) || rest.startsWith(u" –"_qs)
+            || rest.startsWith(u" -"_qs) || rest.startsWith(u':');
+    }
+
     /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.
     bool metByChance(qsizetype from) const
     {
@@ -6463,16 +6496,6 @@ private:
         return true;
     }
 
-    /// Whether word `from` follows thanks and the preposition they take ("merci à", "gracias a", "thanks to", "danke
-    /// an").
-    bool thankedAfter(qsizetype from) const
-    {
-        static const WordSet thanks = wordSet(u"merci thanks gracias danke grâce");
-        static const WordSet to = wordSet(u"à a to an");
-        return from >= 2 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
-            && thanks.contains(key(m_words[from - 2]));
-    }
-
     /// "— famille Lemoine", "— familia Sarmiento": whether word `from` follows the lower-case word for a household,
     /// which goes by its surname.
     bool afterHousehold(qsizetype from) const
@@ -6488,12 +6511,13 @@ private:
     bool speaksInChat(qsizetype from) const
     {
         const Word& w = m_words[from];
-        if (from + 1 >= m_words.size() || w.possessive
-            || (from > 0
-                && indexOfChar(
-                       QStringView(m_text).sliced(m_words[from - 1].writtenEnd, w.start - m_words[from - 1].writtenEnd),
-                       u'\n')
-                    < 0)) {
+        // "Teamchat Kommunikation — Fenja: wer bucht…": a chat's name and a dash may open the line.
+        const auto opensChatLine = [&] {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[from - 1].writtenEnd, w.start - m_words[from - 1].writtenEnd);
+            return indexOfChar(gap, u'\n') >= 0 || gap == u" — " || gap == u" – ";
+        };
+        if (from + 1 >= m_words.size() || w.possessive || (from > 0 && !opensChatLine())) {
             return false;
         }
         const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[from + 1].start - w.writtenEnd);
@@ -6501,6 +6525,17 @@ private:
         // seldom does.
         return (gap == u": " || gap == u" : ") && !m_words[from + 1].capitalised
             && m_words[from + 1].text.front().isLetter() && !articles().contains(key(m_words[from + 1]));
+    }
+
+    /// Whether word `k` opens a chat's line the way people answer one another: "np", "yo", "moi", "ok", "can
+    /// someone…"; a program's notice opens with what happened ("Jira: build failed").
+    bool repliesInChat(qsizetype k) const
+    {
+        static const WordSet replies
+            = wordSet(u"np ok okay yes yeah yep nope no sure ta thx thanks lol haha omg me i "
+                      u"can could who anyone someone sorry ja nein ich wer kann oui non moi je "
+                      u"qui ok merci sí si yo quién vale gracias");
+        return k < m_words.size() && !m_words[k].capitalised && replies.contains(key(m_words[k]));
     }
 
     /// "Lindiwe and I booked the cottage", "Jannis und ich", "Nassim et moi": whether word `from` opens its clause and
@@ -6706,7 +6741,27 @@ private:
         // "tell Quorbix support", "ask Brightwater sales": a firm's team is asked, not its name.
         const bool team = k + 1 < m_words.size() && !m_words[k + 1].capitalised
             && (departments().contains(key(m_words[k + 1])) || addressNouns().contains(key(m_words[k + 1])));
-        return m_language == english && !team && askingVerbs().contains(key(m_words[k - 1]));
+        return m_language == english && !team && (askingVerbs().contains(key(m_words[k - 1])) || addedToAGroup(k));
+    }
+    /// "can someone add Babatunde to the channel?", "invite Ilse to the call": people are added to where people
+    /// talk; a program is added to a stack or a page ("add Stripe to the checkout").
+    bool addedToAGroup(qsizetype k) const
+    {
+        static const WordSet adding = wordSet(u"add added adding invite invited inviting");
+        static const WordSet groups
+            = wordSet(u"channel chat group call thread meeting invite rota team list loop distribution");
+        if (!adding.contains(key(m_words[k - 1])) || k + 2 >= m_words.size() || lower(m_words[k + 1]) != u"to") {
+            return false;
+        }
+        for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5; ++at) {
+            if (groups.contains(key(m_words[at]))) {
+                return true;
+            }
+            if (closesClause(m_words[at])) {
+                return false;
+            }
+        }
+        return false;
     }
 
     /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
@@ -6818,6 +6873,38 @@ private:
         return false;
     }
 
+    /// Whether "from" and where people are from follow word `k`: a firm whose name ends in a word that closes firms'
+    /// names, the flat upstairs or next door, or a team or an office of ours ("from our Talent team", "from the
+    /// Leeds office").
+    bool fromWhereSomeoneIs(qsizetype k) const
+    {
+        if (fromAFirm(k)) {
+            return true;
+        }
+        if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+            || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet nearby = wordSet(u"upstairs downstairs next");
+        if (!m_words[k + 2].capitalised && nearby.contains(key(m_words[k + 2]))) {
+            return true;
+        }
+        static const WordSet owners = wordSet(u"our the your their my");
+        static const WordSet groups = wordSet(u"team office department branch desk");
+        if (m_words[k + 2].capitalised || !owners.contains(key(m_words[k + 2]))) {
+            return false;
+        }
+        for (qsizetype at = k + 3; at < m_words.size() && at <= k + 5; ++at) {
+            if (!joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+                return false;
+            }
+            if (!m_words[at].capitalised && groups.contains(key(m_words[at]))) {
+                return at > k + 3;
+            }
+        }
+        return false;
+    }
+
     /// Whether the run `from` to `to`, inside a French or Spanish sentence, is a common noun of the language with its
     /// capital and then a name: a given name, a surname, a town or a word no dictionary holds ("Maison Brisseau",
     /// "Embalajes Levante"). The nouns that open the names of streets, landforms, feasts and relatives ("Calle Alcalá",
@@ -6898,6 +6985,25 @@ private:
             }
         }
         return false;
+    }
+
+    /// Whether thanks, or a task assigned, and the preposition they go to someone with stand right before word `from`:
+    /// "merci à", "gracias a", "thanks to", "thank you to", "danke an", "assigned to", "zugewiesen an".
+    bool thanked(qsizetype from) const
+    {
+        static const WordSet to = wordSet(u"à a to an");
+        static const WordSet thanks = wordSet(u"merci grâce gracias thanks danke grazie obrigado obrigada");
+        if (from < 2 || m_words[from - 1].capitalised || !to.contains(key(m_words[from - 1]))
+            || m_words[from].start - m_words[from - 1].writtenEnd != 1
+            || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {
+            return false;
+        }
+        // "zugewiesen an Veikko", "assigned to Thiago", "asignado a Jhon": a ticket or a task is someone's.
+        static const WordSet assigned = wordSet(u"assigned reassigned zugewiesen zugeteilt assigné assignée attribué "
+                                                u"attribuée asignado asignada asignados reasignado");
+        const WordKey& before = key(m_words[from - 2]);
+        return thanks.contains(before) || assigned.contains(before)
+            || (from >= 3 && lower(m_words[from - 2]) == u"you" && lower(m_words[from - 3]) == u"thank");
     }
 
     /// "Earl Grey", "May Day", "Autumn Mixer", "Joy Division": in English a given name that is also a word, before a
