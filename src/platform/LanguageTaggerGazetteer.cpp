@@ -1181,7 +1181,77 @@ public:
             i = std::max(next, i + 1);
         }
         addListedPeople(out);
+        addPeopleNamedInFull(out);
         return out;
+    }
+
+    /// "Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.": a text that named
+    /// someone in full goes on by the given name or the surname alone, wherever it stands; and a name no dictionary
+    /// holds, found once as someone's, is theirs elsewhere in the text too. After an article the name is a thing's
+    /// ("hi Dev, the Dev environment is down"), and a word the dictionaries hold keeps its other reading where a
+    /// sentence starts with it ("Will you…").
+    void addPeopleNamedInFull(QList<NameToken>& out) const
+    {
+        WordSet names;
+        bool any = false;
+        qsizetype w = 0;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            while (w < m_words.size() && m_words[w].start < t.start) {
+                ++w;
+            }
+            qsizetype last = w;
+            while (last < m_words.size() && m_words[last].end <= t.end) {
+                ++last;
+            }
+            const auto add = [&](const Word& word) {
+                if (word.capitalised && !word.initial && word.text.size() >= 3 && !isStop(word) && !isTitle(word)
+                    && !isAcronym(word) && !m_profile->greetings.contains(key(word))) {
+                    names.insert(lower(word).toString());
+                    any = true;
+                }
+            };
+            if (last - w >= 2) {
+                add(m_words[w]);
+                add(m_words[last - 1]);
+            } else if (last - w == 1 && noWords(w, w + 1)) {
+                add(m_words[w]);
+            }
+        }
+        if (!any) {
+            return;
+        }
+        QList<NameToken> more;
+        qsizetype at = 0;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& word = m_words[k];
+            if (!word.capitalised || !names.contains(key(word))) {
+                continue;
+            }
+            while (at < out.size() && out[at].end <= word.start) {
+                ++at;
+            }
+            // Inside a name found already, or beside one (the surname of another person).
+            const bool covered = std::any_of(out.begin() + std::max<qsizetype>(0, at - 1), out.end(),
+                [&word](const NameToken& t) { return t.start <= word.end && word.start <= t.end; });
+            const bool beside
+                = (k > 0 && m_words[k - 1].capitalised && continues(k)) || (k + 1 < m_words.size() && continues(k + 1));
+            // "Roscón de Reyes", "the Duke of Wellington": after a particle the word ends another name.
+            const bool wordReading
+                = (k > 0
+                      && (m_profile->determiners.contains(key(m_words[k - 1]))
+                          || (!m_words[k - 1].capitalised && m_profile->connectors.contains(key(m_words[k - 1])))))
+                || (word.sentenceStart && !noWords(k, k + 1));
+            if (!covered && !beside && !wordReading) {
+                more.append({ word.start, word.end, { { NameTag::personalName, 0.8 } } });
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
     }
 
     /// The conjunctions that join a list's last item.
@@ -1393,6 +1463,8 @@ public:
             bool someone = false;
             bool unambiguous = false;
             bool allNames = true;
+            bool beforeVerb = false;
+            bool onlyGiven = true;
             for (const qsizetype at : items) {
                 const int kind = taken[std::size_t(at)] == 1 ? 3 : candidate(at);
                 qsizetype last = at;
@@ -1402,10 +1474,16 @@ public:
                 }
                 someone = someone || kind == 3;
                 unambiguous = unambiguous || kind == 2;
-                allNames = allNames && kind != 0 && endsItem(last)
+                // Someone found already may end the list before its verb ("Ishaan, Meera and Rohan Venkataraman
+                // won"), where the other items are given names; a candidate there names goods ("Mario and Luigi
+                // stickers").
+                const bool ends = endsItem(last);
+                beforeVerb = beforeVerb || (kind == 3 && !ends);
+                onlyGiven = onlyGiven && (kind == 3 || kind == 2);
+                allNames = allNames && kind != 0 && (kind == 3 || ends)
                     && (kind != 1 || m_profile->capitalsMarkNames || !byComma);
             }
-            if (allNames && (someone || unambiguous)) {
+            if (allNames && (someone || unambiguous) && (!beforeVerb || onlyGiven)) {
                 for (const qsizetype at : items) {
                     if (taken[std::size_t(at)] == 0) {
                         added.push_back(at);
@@ -1440,6 +1518,16 @@ private:
             w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
         }
         return w.title == 1;
+    }
+    /// Whether word `k`, a word for a relative that stands as a title does ("Nana", "Tante"), follows a title and so
+    /// is a given name: "Mr Nana Asamoah", "Frau Tante" is no one's way of writing.
+    bool relativeWordAsName(qsizetype k) const
+    {
+        static const WordSet relatives = wordSet(u"mamie mémé papi papy pépé tatie tonton oma opa tante onkel abuela "
+                                                 u"abuelo yaya yayo tía tío auntie aunt uncle grandma grandpa granny "
+                                                 u"nana");
+        return k >= 1 && relatives.contains(key(m_words[k])) && !relatives.contains(key(m_words[k - 1]))
+            && isTitle(m_words[k - 1]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     }
     bool isStop(const Word& w) const
     {
@@ -1519,7 +1607,8 @@ private:
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
             return true;
         }
-        if (!w.capitalised || isTitle(w) || !joinable(m_text, previous.writtenEnd, w.start)) {
+        if (!w.capitalised || (isTitle(w) && !relativeWordAsName(k))
+            || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
@@ -2259,7 +2348,9 @@ private:
     }
 
     /// Whether a lower-case word that may be a verb follows word `k`: none of the language's grammar words.
-    bool followedByVerbLike(qsizetype k) const
+    /// `stopWordsToo`: the words a capital at a sentence's start says little about count, as most of them are verbs
+    /// ("call", "send", "check").
+    bool followedByVerbLike(qsizetype k, bool stopWordsToo = false) const
     {
         if (k + 1 >= m_words.size()) {
             return false;
@@ -2270,7 +2361,7 @@ private:
                       u"con para por et ou du des le les au aux pour avec sur und oder von mit "
                       u"für im am zum zur der die das");
         return !next.capitalised && next.start - m_words[k].writtenEnd == 1 && !grammar.contains(key(next))
-            && !isStop(next) && !isSuffix(next);
+            && (stopWordsToo || !isStop(next)) && !isSuffix(next);
     }
 
     /// Whether word `k` ends a short exclamation, or the text, after a comma, with at most five words before it on its
@@ -2573,8 +2664,9 @@ private:
             // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
             const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
                 && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
-            const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
-                || wish || role || m_profile->determiners.contains(key(w)) || question || documentWord
+            const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
+                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role
+                || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
@@ -6388,8 +6480,10 @@ private:
             return true;
         }
         const QStringView next = lower(m_words[k + 1]);
+        // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
         static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
-                                             u"bought paid rang wrote drove met kept lost spent put set sat stood");
+                                             u"bought paid rang wrote drove met kept lost spent put set sat stood "
+                                             u"is was has had will can would could should");
         return pasts.contains(key(m_words[k + 1])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }
@@ -6464,7 +6558,7 @@ private:
     {
         static const WordSet toWord = wordSet(u"to");
         if (to + 1 >= m_words.size() || !toWord.contains(key(m_words[to])) || m_words[to + 1].capitalised
-            || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to)) {
+            || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to, true)) {
             return false;
         }
         // "Zorblix to be updated": what is to be done to a thing.
