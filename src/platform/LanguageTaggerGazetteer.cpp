@@ -2082,7 +2082,7 @@ private:
     bool closesSmallFirm(qsizetype from, qsizetype to) const
     {
         // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
-        if (to - from >= 3 && m_profile == &profiles()[english] && m_lexicon.places.contains(key(m_words[to - 1]))
+        if (to - from >= 3 && m_language == english && m_lexicon.places.contains(key(m_words[to - 1]))
             && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
             && !m_lexicon.places.contains(phrase(from, to))) {
             --to;
@@ -2110,7 +2110,8 @@ private:
             return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
         }
         if (to - from == 2) {
-            return m_language == english && from > 0 && !m_words[from - 1].capitalised
+            return m_language == english && from > 0
+                && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                 && contacted.contains(key(m_words[from - 1])) && !namesATeam(from, to) && !m_words[from].sentenceStart;
         }
         return !departments().contains(first) && !afterArticle;
@@ -2670,7 +2671,11 @@ private:
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
-                    && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)));
+                    && !(villagePrefixes().contains(key(w)) && closesSmallFirm(from, j)))
+                // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
+                // one spelt like a name, before a firm that a trade or a legal form closes.
+                || (w.sentenceStart && m_language == english && requestVerbs().contains(key(w)) && j - from >= 3
+                    && endsWithSuffix(from + 1, j));
             if (!lead || listed(l.places, from, j) || listed(l.organizations, from, j)) {
                 break;
             }
@@ -2925,7 +2930,7 @@ private:
         const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
         const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
         QList<NameTagHypothesis> hypotheses;
-        if (m_profile == &profiles()[spanish] && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
+        if (m_language == spanish && n == 2 && !sentenceStart && lower(first) == u"casa" && !afterDeterminer
             && !last.possessive && !commonWordsOnly(j - 1, j) && !l.places.contains(joined)) {
             // "la cena en Casa Lolo", "pedido a Casa Julia": a bar, a restaurant or a shop goes by the house of its
             // owner, where a house of common words is a kind ("Casa Rural") and the white one a landmark.
@@ -3421,7 +3426,7 @@ private:
         // English common words only, with no name of its own, is a department or a page. French and Spanish name
         // firms with words ("les Laboratoires Vernier", "la Academia Nexo").
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
-            && m_profile == &profiles()[english] && from > 0 && !m_words[from - 1].capitalised
+            && m_language == english && from > 0 && !m_words[from - 1].capitalised
             && definiteArticles().contains(key(m_words[from - 1])) && hasOrganizationHead(from, j)
             && commonWordsOnly(from, j) && !l.organizations.contains(joined) && !endsWithSuffix(from, j)) {
             hypotheses.clear();
@@ -3695,7 +3700,7 @@ private:
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
             // nothing after it, is a pub or a shop whose name the possessive belongs to.
             const bool shopByPossessive = n == 1 && last.possessive && afterFirmPreposition
-                && hypotheses.first().tag == NameTag::organizationName && m_profile == &profiles()[english];
+                && hypotheses.first().tag == NameTag::organizationName && m_language == english;
             qsizetype end = saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
             if (hypotheses.first().tag == NameTag::placeName) {
                 // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
@@ -6869,6 +6874,13 @@ private:
     }
 
     /// The articles, which stand before things and places and seldom before someone's name.
+    /// The verbs a request to contact or pay a firm opens with.
+    static const WordSet& requestVerbs()
+    {
+        static const WordSet set = wordSet(u"chase call ring phone email text ask remind pay invoice thank contact");
+        return set;
+    }
+
     static const WordSet& definiteArticles()
     {
         static const WordSet set = wordSet(u"the le la les l el los las");
@@ -7006,8 +7018,8 @@ private:
     /// "Firma Digital").
     bool tradeBeforeName(qsizetype from, qsizetype to) const
     {
-        if ((m_profile != &profiles()[french] && m_profile != &profiles()[spanish]) || m_words[from].sentenceStart
-            || opensLine(from) || m_words[to - 1].possessive) {
+        if ((m_language != french && m_language != spanish) || m_words[from].sentenceStart || opensLine(from)
+            || m_words[to - 1].possessive) {
             return false;
         }
         const Word& trade = m_words[from];
@@ -7105,8 +7117,7 @@ private:
     /// saying something by such a name stays someone ("Hi Rose Garden", "ask Amber Field", "Hope Morning said").
     bool givenWordBeforeCommonWord(qsizetype from, qsizetype to, bool greeted) const
     {
-        if (to - from != 2 || m_profile != &profiles()[english] || greeted
-            || !m_lexicon.givenWords.contains(key(m_words[from]))
+        if (to - from != 2 || m_language != english || greeted || !m_lexicon.givenWords.contains(key(m_words[from]))
             || !(WordDictionary::shipped().spellings(key(m_words[from]).hash) & englishWord)
             || !commonWordsOnly(to - 1, to) || m_words[to - 1].possessive) {
             return false;
@@ -7120,7 +7131,7 @@ private:
     /// knows or shaped like one, a given name and a word of the language stay what they are.
     bool documentOfAFirm(qsizetype from, qsizetype to) const
     {
-        if (!m_profile->capitalsMarkNames && m_profile != &profiles()[german]) {
+        if (!m_profile->capitalsMarkNames && m_language != german) {
             return false;
         }
         if (from < 2 || to - from > 3 || m_words[from - 1].capitalised || m_words[to - 1].possessive) {
@@ -7143,7 +7154,7 @@ private:
         return !isStop(first) && !isAcronym(first) && !l.given.contains(key(first)) && !l.places.contains(joined)
             && !l.worldPlaces.contains(joined) && !departments().contains(key(first)) && !namesATeam(from, to)
             && !commonWordsOfAnyLanguage(from, to) && !l.neverNames.contains(key(first))
-            && !(m_profile == &profiles()[english] && hasEnglishTownEnding(m_words[to - 1]))
+            && !(m_language == english && hasEnglishTownEnding(m_words[to - 1]))
             && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !isBareGermanNoun(lower(first))));
     }
 
@@ -7152,7 +7163,7 @@ private:
     /// shaped like one, a message's writer ("Message from Caspian: …") and a given name stay what they are.
     bool supplierBeforeItsGoods(qsizetype from, qsizetype to) const
     {
-        if (m_profile != &profiles()[english] || from < 2 || to - from > 3 || m_words[from - 1].capitalised
+        if (m_language != english || from < 2 || to - from > 3 || m_words[from - 1].capitalised
             || lower(m_words[from - 1]) != u"from" || !labelEndsAt(to) || !opensLine(from - 2)
             || messageFrom(from, to)) {
             return false;
@@ -7255,7 +7266,7 @@ private:
     /// firm is named for stay apart.
     bool firmsSupport(qsizetype from, qsizetype to) const
     {
-        if (m_profile != &profiles()[english] || to - from > 2 || to >= m_words.size()) {
+        if (m_language != english || to - from > 2 || to >= m_words.size()) {
             return false;
         }
         const Word& last = m_words[to - 1];
@@ -7297,7 +7308,7 @@ private:
     /// a firm.
     bool atSomeonesHome(qsizetype k) const
     {
-        if (m_profile != &profiles()[french] || k < 1 || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"chez"
+        if (m_language != french || k < 1 || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"chez"
             || m_words[k].possessive || isAcronym(m_words[k]) || !noWords(k, k + 1)) {
             return false;
         }
@@ -7315,9 +7326,8 @@ private:
     /// the words after "from" are none of these or follow no one.
     int personIsFrom(qsizetype from, qsizetype to, const QList<NameToken>& out) const
     {
-        if (m_profile != &profiles()[english] || from < 2 || to - from > 3 || out.isEmpty()
-            || m_words[from - 1].capitalised || lower(m_words[from - 1]) != u"from"
-            || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
+        if (m_language != english || from < 2 || to - from > 3 || out.isEmpty() || m_words[from - 1].capitalised
+            || lower(m_words[from - 1]) != u"from" || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
             return 0;
         }
         const NameToken& before = out.last();

@@ -301,7 +301,13 @@ QWidget* ChatListLumenoView::buildHeader()
         connect(toggle, &QAbstractButton::clicked, this, [this] {
             // The temperature field goes with the panel, so its focus flag never outlives it.
             m_settingsModel->isTemperatureFieldFocused.set(false);
-            setRightToggleOn(!m_isRightToggleOn);
+            const bool open = !m_isRightToggleOn;
+            // The knowledge panel goes before the settings panel shows: were both laid out at
+            // once, the window would widen past the screen and keep that width.
+            if (open) {
+                setKnowledgeBaseVisible(false);
+            }
+            setRightToggleOn(open);
         });
         m_settingsToggle = toggle;
         row->addWidget(toggle);

@@ -327,10 +327,17 @@ DashboardProtectionActivityWidget::DashboardProtectionActivityWidget(HomeDashboa
     heroRow->addWidget(m_bars, 1);
     figureColumn->addLayout(heroRow);
     m_details = new QWidget(figures);
-    m_detailRows = new QVBoxLayout(m_details);
+    auto* detailsColumn = new QVBoxLayout(m_details);
+    detailsColumn->setContentsMargins(0, 0, 0, 0);
+    detailsColumn->setSpacing(0);
+    detailsColumn->addWidget(new DashboardDivider(0.15, m_details));
+    auto* detailsBody = new QWidget(m_details);
+    m_detailRows = new QVBoxLayout(detailsBody);
     m_detailRows->setContentsMargins(24, 16, 24, 16);
     m_detailRows->setSpacing(10);
+    detailsColumn->addWidget(detailsBody);
     figureColumn->addWidget(m_details);
+    figureColumn->addWidget(new DashboardDivider(0.15, figures));
     m_toggle = new DashboardLinkButton(
         QStringLiteral("View details"), QStringLiteral("chevron.down"), 13, CorvaneTheme::Primary::p500(), figures);
     m_toggle->setObjectName(QStringLiteral("protectionToggle"));
@@ -431,18 +438,31 @@ void DashboardProtectionActivityWidget::refresh()
     }
     m_details->setVisible(figures && m_expanded);
     if (m_expanded) {
+        QWidget* body = m_detailRows->parentWidget();
         m_detailRows->addWidget(new DashboardLabel(
-            QStringLiteral("DETAILED BREAKDOWN"), 10, QFont::Bold, AssetColor::nonActiveTextLumeno(), 0.7, m_details));
-        for (const auto& [name, count] : detailRows()) {
-            auto* row = new QWidget(m_details);
+            QStringLiteral("DETAILED BREAKDOWN"), 10, QFont::Bold, AssetColor::nonActiveTextLumeno(), 0.7, body));
+        // The entries sit edge to edge, a rule between each two, as the category rows above do.
+        auto* entries = new QWidget(body);
+        entries->setObjectName(QStringLiteral("protectionBreakdown"));
+        auto* list = new QVBoxLayout(entries);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(0);
+        const QList<std::pair<QString, qint64>> rows = detailRows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            auto* row = new QWidget(entries);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 8, 0, 8);
-            line->addWidget(new DashboardLabel(name, 13, QFont::Normal, AssetColor::activeTextLumeno(), 1.0, row));
+            line->addWidget(
+                new DashboardLabel(rows.at(i).first, 13, QFont::Normal, AssetColor::activeTextLumeno(), 1.0, row));
             line->addStretch();
             line->addWidget(new DashboardLabel(
-                QString::number(count), 13, QFont::DemiBold, CorvaneTheme::Primary::p500(), 1.0, row));
-            m_detailRows->addWidget(row);
+                QString::number(rows.at(i).second), 13, QFont::DemiBold, CorvaneTheme::Primary::p500(), 1.0, row));
+            list->addWidget(row);
+            if (i + 1 < rows.size()) {
+                list->addWidget(new DashboardDivider(0.4, entries));
+            }
         }
+        m_detailRows->addWidget(entries);
     }
     m_toggle->setContent(m_expanded ? QStringLiteral("Show less") : QStringLiteral("View details"),
         m_expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));

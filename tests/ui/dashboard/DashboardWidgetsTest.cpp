@@ -219,6 +219,21 @@ TEST_F(DashboardWidgetsTest, TheProtectionCardShowsTotalsGroupsAndTheBreakdown)
     EXPECT_TRUE(widget.isExpanded());
     ASSERT_EQ(widget.detailRows().size(), 4);
     EXPECT_EQ(widget.detailRows().at(0).first, QStringLiteral("Names"));
+    // The breakdown's entries stand edge to edge with a rule between each two, none after the last.
+    auto* breakdown = widget.findChild<QWidget*>(QStringLiteral("protectionBreakdown"));
+    ASSERT_NE(breakdown, nullptr);
+    QApplication::processEvents();
+    QList<QWidget*> entries;
+    QList<QWidget*> rules;
+    for (QWidget* child : breakdown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        (qobject_cast<DashboardDivider*>(child) ? rules : entries).append(child);
+    }
+    ASSERT_EQ(entries.size(), 4);
+    ASSERT_EQ(rules.size(), 3);
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        EXPECT_EQ(rules.at(i)->y(), entries.at(i)->geometry().bottom() + 1) << "rule " << i;
+        EXPECT_EQ(entries.at(i + 1)->y(), rules.at(i)->geometry().bottom() + 1) << "entry " << i + 1;
+    }
     saveShot(widget, QStringLiteral("protection-expanded"));
 }
 

@@ -765,6 +765,36 @@ protected:
         ASSERT_TRUE(processEventsUntil([&] { return !offer; })) << "the sheet closes once the page is handed over";
         ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
     }
+
+    /// Opens a new brain and adds the server's page at `path` to it through the web panel.
+    void addPageToNewBrain(ApplicationShell& shell, const QString& path)
+    {
+        openNewBrain(shell);
+        if (!HasFatalFailure()) {
+            addThroughWebPanel(server.url(path).toString());
+        }
+    }
+
+    /// Opens the "Web Pages" source from the knowledge panel once it counts `count` pages; returns
+    /// its file list once it shows them.
+    BrainListViewLumeno* openWebPages(qsizetype count)
+    {
+        ConnectedSourceRow* pages = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            pages = shownSourceRow(QStringLiteral("Web Pages"));
+            return pages && pages->source().fileCount == count;
+        }));
+        if (!pages) {
+            return nullptr;
+        }
+        QTest::mouseClick(pages, Qt::LeftButton);
+        BrainListViewLumeno* list = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] { return (list = findVisibleAnywhere<BrainListViewLumeno>()); }));
+        if (list) {
+            EXPECT_TRUE(processEventsUntil([&] { return list->rows().size() == count; }));
+        }
+        return list;
+    }
 };
 
 TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
@@ -776,15 +806,11 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     ApplicationShell shell(*application, environment());
-    openNewBrain(shell);
+    addPageToNewBrain(shell, QStringLiteral("/orion"));
     if (HasFatalFailure()) {
         return;
     }
     const QString page = server.url(QStringLiteral("/orion")).toString();
-    addThroughWebPanel(page);
-    if (HasFatalFailure()) {
-        return;
-    }
     QStringList shown;
     for (const BrainFiles& row : brains->brainFilesArray.get()) {
         shown.append(row.path.value_or(QString()));
@@ -792,15 +818,8 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     EXPECT_TRUE(shown.contains(page)) << shown.join(u',').toStdString();
 
     // The source's detail lists the page as indexed, as the brain's counts say.
-    ConnectedSourceRow* pages = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        pages = shownSourceRow(QStringLiteral("Web Pages"));
-        return pages && pages->source().fileCount == 1;
-    }));
-    QTest::mouseClick(pages, Qt::LeftButton);
-    BrainListViewLumeno* list = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (list = findVisibleAnywhere<BrainListViewLumeno>()); }));
-    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 1; }));
+    BrainListViewLumeno* list = openWebPages(1);
+    ASSERT_TRUE(list && list->rows().size() == 1);
     const BrainListFileView* pageRow = list->rows().constFirst()->content();
     ASSERT_NE(pageRow, nullptr);
     EXPECT_EQ(pageRow->capsule(), nullptr) << pageRow->capsule()->text().toStdString();
@@ -832,6 +851,7 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
         }
         return QString();
     };
+    ConnectedSourceRow* pages = nullptr;
     EXPECT_TRUE(processEventsUntil([&] {
         pages = shownSourceRow(QStringLiteral("Web Pages"));
         return pages && pages->source().fileCount == 0 && webpagesCard() == QStringLiteral("0");
@@ -852,6 +872,47 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     ASSERT_TRUE(processEventsUntil([&] { return !shownPanel || !shownPanel->isVisible(); }));
 }
 
+// A page that answers 404 is listed with its failure, which the user reads in the status popover;
+// the sheet then closes and goes away with the popover its row opened.
+TEST_P(AddWebRoutesTest, AFailedPageShowsWhyAndItsSheetClosesAfterThePopoverWasRead)
+{
+    server.on("GET", QStringLiteral("/gone"),
+        test::ScriptedResponse { 404, { { "Content-Type", "text/html" } }, "<html><body>Not here</body></html>" });
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    addPageToNewBrain(shell, QStringLiteral("/gone"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(brains->lastReport.get()->indexed, 0);
+    EXPECT_EQ(brains->lastReport.get()->failed, 1);
+
+    BrainListViewLumeno* list = openWebPages(1);
+    ASSERT_TRUE(list && list->rows().size() == 1);
+    BrainListFileView* row = list->rows().constFirst()->content();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->indexedLabel(), nullptr) << "a page that failed is not shown as indexed";
+    EXPECT_EQ(row->status().message, QStringLiteral("Error fetching content"));
+
+    PopoverDelays& delays = BrainListFileView::delays();
+    const PopoverDelays saved = delays;
+    delays = { 5, 5, 5, 5 };
+    row->statusHovered(true);
+    const bool opened = processEventsUntil([&] { return row->isStatusPopoverShown(); });
+    delays = saved;
+    ASSERT_TRUE(opened) << "the failure is explained where the user points";
+    EXPECT_EQ(row->statusPopover()->text(), QStringLiteral("Error fetching content"));
+
+    QPointer<sources::SourceDetailSheetView> detail = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_TRUE(detail);
+    QTest::mouseClick(detail->header()->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !detail; })) << "the closed sheet is gone";
+    // The window stays usable: the source opens again with the page.
+    list = openWebPages(1);
+    ASSERT_TRUE(list && list->rows().size() == 1);
+}
+
 // The program as main() composes it reads a page with its scripts run: the text a script writes
 // is what the brain indexes.
 TEST_P(AddWebRoutesTest, APageIsReadAsItsScriptsLeaveIt)
@@ -866,11 +927,7 @@ TEST_P(AddWebRoutesTest, APageIsReadAsItsScriptsLeaveIt)
     AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
     addWindowServices(machine);
     ApplicationShell shell(*application, AppEnvironment::compose(std::move(machine)));
-    openNewBrain(shell);
-    if (HasFatalFailure()) {
-        return;
-    }
-    addThroughWebPanel(server.url(QStringLiteral("/launch")).toString());
+    addPageToNewBrain(shell, QStringLiteral("/launch"));
     if (HasFatalFailure()) {
         return;
     }

@@ -310,6 +310,28 @@ TEST_F(PanelAppearance, TheSheetsOverTheMainWindowFollowTheAppearanceWhileShown)
     }
 }
 
+// Opening the chat settings over an open knowledge-base panel swaps one panel for the other: the
+// window keeps its width, so nothing is pushed past the screen's edge.
+TEST_F(PanelAppearance, TheChatSettingsTakeTheKnowledgePanelsPlaceWithoutWideningTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(openLocalBrain());
+    ASSERT_TRUE(
+        processEventsUntil([&] { return main_window_steps::visibleIn<KnowledgeBaseLumenoView>(main->window()); }));
+    settle();
+    QWidget* window = main->window();
+    const int before = window->width();
+    auto* screen = main_window_steps::visibleIn<ChatListLumenoView>(window);
+    ASSERT_NE(screen, nullptr);
+    auto* toggle = screen->findChild<QAbstractButton*>(u"chatSettingsToggle"_s);
+    ASSERT_NE(toggle, nullptr);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return main_window_steps::visibleIn<ChatSettingsView>(window); }));
+    EXPECT_TRUE(processEventsUntil([&] { return !main_window_steps::visibleIn<KnowledgeBaseLumenoView>(window); }))
+        << "at most one panel shows";
+    settle();
+    EXPECT_EQ(window->width(), before);
+}
+
 // The guided tour's card, shown over the window when the first brain is stored, is readable in
 // either appearance and takes the new one while it is shown: its ground, its texts and its buttons.
 TEST_F(PanelAppearance, TheGuidedTourCardFollowsTheAppearanceWhileShown)

@@ -277,8 +277,13 @@ void SourceDetailSheetView::changeEvent(QEvent* event)
 
 SourceDetailSheetView::~SourceDetailSheetView()
 {
-    // The views hold the model: they go first.
-    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    // The views hold the model: they go first. A row deletes the popovers it opened in this window,
+    // which are children of the sheet too, so each child is looked at again before it goes.
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QPointer<QWidget>> guarded(children.begin(), children.end());
+    for (const QPointer<QWidget>& child : guarded) {
+        delete child.data();
+    }
 }
 
 void SourceDetailSheetView::fitToRoom()
