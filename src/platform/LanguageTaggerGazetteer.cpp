@@ -551,6 +551,10 @@ bool isOrganizationHead(const WordKey& lower, bool german)
 
 struct Lexicon
 {
+    /// Given names that only the lists of births abroad hold, and no dictionary: families' names from many origins,
+    /// read as given names where a name's place asks for one, while the rules for names no list knows read them
+    /// still.
+    WordSet abroad = readList(u"given-names-europe.txt"_qs);
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
     WordSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
@@ -560,6 +564,7 @@ struct Lexicon
         WordSet rare;
         WordSet listed = readList(u"given-names-more.txt"_qs);
         listed.unite(readList(u"given-names-world.txt"_qs));
+        listed.unite(abroad);
         for (const QString& name : listed) {
             if (!commonGiven.contains(name)) {
                 rare.insert(name);
@@ -1176,7 +1181,77 @@ public:
             i = std::max(next, i + 1);
         }
         addListedPeople(out);
+        addPeopleNamedInFull(out);
         return out;
+    }
+
+    /// "Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.": a text that named
+    /// someone in full goes on by the given name or the surname alone, wherever it stands; and a name no dictionary
+    /// holds, found once as someone's, is theirs elsewhere in the text too. After an article the name is a thing's
+    /// ("hi Dev, the Dev environment is down"), and a word the dictionaries hold keeps its other reading where a
+    /// sentence starts with it ("Will you…").
+    void addPeopleNamedInFull(QList<NameToken>& out) const
+    {
+        WordSet names;
+        bool any = false;
+        qsizetype w = 0;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            while (w < m_words.size() && m_words[w].start < t.start) {
+                ++w;
+            }
+            qsizetype last = w;
+            while (last < m_words.size() && m_words[last].end <= t.end) {
+                ++last;
+            }
+            const auto add = [&](const Word& word) {
+                if (word.capitalised && !word.initial && word.text.size() >= 3 && !isStop(word) && !isTitle(word)
+                    && !isAcronym(word) && !m_profile->greetings.contains(key(word))) {
+                    names.insert(lower(word).toString());
+                    any = true;
+                }
+            };
+            if (last - w >= 2) {
+                add(m_words[w]);
+                add(m_words[last - 1]);
+            } else if (last - w == 1 && noWords(w, w + 1)) {
+                add(m_words[w]);
+            }
+        }
+        if (!any) {
+            return;
+        }
+        QList<NameToken> more;
+        qsizetype at = 0;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& word = m_words[k];
+            if (!word.capitalised || !names.contains(key(word))) {
+                continue;
+            }
+            while (at < out.size() && out[at].end <= word.start) {
+                ++at;
+            }
+            // Inside a name found already, or beside one (the surname of another person).
+            const bool covered = std::any_of(out.begin() + std::max<qsizetype>(0, at - 1), out.end(),
+                [&word](const NameToken& t) { return t.start <= word.end && word.start <= t.end; });
+            const bool beside
+                = (k > 0 && m_words[k - 1].capitalised && continues(k)) || (k + 1 < m_words.size() && continues(k + 1));
+            // "Roscón de Reyes", "the Duke of Wellington": after a particle the word ends another name.
+            const bool wordReading
+                = (k > 0
+                      && (m_profile->determiners.contains(key(m_words[k - 1]))
+                          || (!m_words[k - 1].capitalised && m_profile->connectors.contains(key(m_words[k - 1])))))
+                || (word.sentenceStart && !noWords(k, k + 1));
+            if (!covered && !beside && !wordReading) {
+                more.append({ word.start, word.end, { { NameTag::personalName, 0.8 } } });
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
     }
 
     /// The conjunctions that join a list's last item.
@@ -1388,6 +1463,8 @@ public:
             bool someone = false;
             bool unambiguous = false;
             bool allNames = true;
+            bool beforeVerb = false;
+            bool onlyGiven = true;
             for (const qsizetype at : items) {
                 const int kind = taken[std::size_t(at)] == 1 ? 3 : candidate(at);
                 qsizetype last = at;
@@ -1397,10 +1474,16 @@ public:
                 }
                 someone = someone || kind == 3;
                 unambiguous = unambiguous || kind == 2;
-                allNames = allNames && kind != 0 && endsItem(last)
+                // Someone found already may end the list before its verb ("Ishaan, Meera and Rohan Venkataraman
+                // won"), where the other items are given names; a candidate there names goods ("Mario and Luigi
+                // stickers").
+                const bool ends = endsItem(last);
+                beforeVerb = beforeVerb || (kind == 3 && !ends);
+                onlyGiven = onlyGiven && (kind == 3 || kind == 2);
+                allNames = allNames && kind != 0 && (kind == 3 || ends)
                     && (kind != 1 || m_profile->capitalsMarkNames || !byComma);
             }
-            if (allNames && (someone || unambiguous)) {
+            if (allNames && (someone || unambiguous) && (!beforeVerb || onlyGiven)) {
                 for (const qsizetype at : items) {
                     if (taken[std::size_t(at)] == 0) {
                         added.push_back(at);
@@ -1435,6 +1518,16 @@ private:
             w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
         }
         return w.title == 1;
+    }
+    /// Whether word `k`, a word for a relative that stands as a title does ("Nana", "Tante"), follows a title and so
+    /// is a given name: "Mr Nana Asamoah", "Frau Tante" is no one's way of writing.
+    bool relativeWordAsName(qsizetype k) const
+    {
+        static const WordSet relatives = wordSet(u"mamie mémé papi papy pépé tatie tonton oma opa tante onkel abuela "
+                                                 u"abuelo yaya yayo tía tío auntie aunt uncle grandma grandpa granny "
+                                                 u"nana");
+        return k >= 1 && relatives.contains(key(m_words[k])) && !relatives.contains(key(m_words[k - 1]))
+            && isTitle(m_words[k - 1]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     }
     bool isStop(const Word& w) const
     {
@@ -1488,8 +1581,8 @@ private:
     bool isKnown(const WordKey& lower) const
     {
         const Lexicon& l = m_lexicon;
-        return l.given.contains(lower) || l.family.contains(lower) || l.places.contains(lower)
-            || l.organizations.contains(lower);
+        return (l.given.contains(lower) && !l.abroad.contains(lower)) || l.family.contains(lower)
+            || l.places.contains(lower) || l.organizations.contains(lower);
     }
     bool isKnown(QStringView lower) const { return isKnown(wordKey(lower)); }
 
@@ -1514,7 +1607,8 @@ private:
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
             return true;
         }
-        if (!w.capitalised || isTitle(w) || !joinable(m_text, previous.writtenEnd, w.start)) {
+        if (!w.capitalised || (isTitle(w) && !relativeWordAsName(k))
+            || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
         }
         // "Howard's flight" ends at the possessive; "St Mary's Hospital" goes on.
@@ -2255,7 +2349,9 @@ private:
     }
 
     /// Whether a lower-case word that may be a verb follows word `k`: none of the language's grammar words.
-    bool followedByVerbLike(qsizetype k) const
+    /// `stopWordsToo`: the words a capital at a sentence's start says little about count, as most of them are verbs
+    /// ("call", "send", "check").
+    bool followedByVerbLike(qsizetype k, bool stopWordsToo = false) const
     {
         if (k + 1 >= m_words.size()) {
             return false;
@@ -2266,7 +2362,7 @@ private:
                       u"con para por et ou du des le les au aux pour avec sur und oder von mit "
                       u"für im am zum zur der die das");
         return !next.capitalised && next.start - m_words[k].writtenEnd == 1 && !grammar.contains(key(next))
-            && !isStop(next) && !isSuffix(next);
+            && (stopWordsToo || !isStop(next)) && !isSuffix(next);
     }
 
     /// Whether word `k` ends a short exclamation, or the text, after a comma, with at most five words before it on its
@@ -2394,7 +2490,7 @@ private:
                     && surnameParticleWords().contains(key(m_words[k + 1])) && m_words[k + 2].capitalised;
             };
             const bool personStart = joins == 0 && extended - i <= 2
-                && ((l.given.contains(key(m_words[i]))
+                && ((l.given.contains(key(m_words[i])) && (extended - i == 1 || !l.abroad.contains(key(m_words[i])))
                         && (!l.givenWords.contains(key(m_words[i])) || twoParticlesAhead()))
                     || (extended - i == 1 && isTitle(m_words[i]))
                     || (extended - i == 2 && isTitle(m_words[i])
@@ -2508,8 +2604,10 @@ private:
             }
             const Word& w = m_words[from];
             const Word& rest = m_words[from + 1];
-            const bool restIsName = m_lexicon.given.contains(key(rest)) || m_lexicon.places.contains(key(rest))
-                || m_lexicon.organizations.contains(key(rest)) || rest.initial;
+            // A name only the lists of births abroad hold is no sign that the word before it opens nothing: "Cosmin
+            // Dragomir" is one name.
+            const bool restIsName = (m_lexicon.given.contains(key(rest)) && !m_lexicon.abroad.contains(key(rest)))
+                || m_lexicon.places.contains(key(rest)) || m_lexicon.organizations.contains(key(rest)) || rest.initial;
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             // A heading gives its cues capitals too ("Call With Mark").
             const bool leadingCue
@@ -2567,8 +2665,9 @@ private:
             // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
             const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
                 && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
-            const bool lead = isTitle(w) || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household
-                || wish || role || m_profile->determiners.contains(key(w)) || question || documentWord
+            const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
+                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role
+                || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
@@ -2911,13 +3010,15 @@ private:
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
             && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
-                || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from)))) {
-            // "Ayaan: no worries, we're at the back": who says a chat's line; and
+                || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from))
+                || (noWords(from, j) && speaksInChat(from) && repliesInChat(from + 1)))) {
+            // "Ayaan: no worries, we're at the back": who says a chat's line, by a name no list knows too where the
+            // line answers as people do ("Ragnhild: np, we'll start"); and
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
             && ((lowerBefore && (introducesSelf(from) || metByChance(from)))
-                || (lowerAfterRun && takesAnAction(from, j)))
+                || (lowerAfterRun && (takesAnAction(from, j) || (j == from + 1 && namesSelfHere(from)))))
             && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
             && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
@@ -2929,6 +3030,20 @@ private:
             // "la facture de Nettoyage Bréhat", "el presupuesto de Ascensores Tajo": French and Spanish write their
             // common nouns in lower case, so one with its capital inside a sentence, before a name, opens a firm's.
             hypotheses = { { NameTag::organizationName, 0.8 } };
+        } else if (n == 1 && m_language == english && !first.possessive && !afterDeterminer && !isAcronym(first)
+            && !isStop(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first))
+            && (noWords(from, j) || (!sentenceStart && !m_words[from].sentenceStart && !labelEndsAt(from)))
+            && fromWhereSomeoneIs(from)) {
+            // "Your agent is Verity from Harbourside Lets", "Fen from upstairs left a note", "Nazlı from our Talent
+            // team": someone is from a firm, a team or the flat upstairs; what a product is from is a version.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n <= 2 && unknownWords && !first.possessive && !last.possessive && !isAcronym(first)
+            && !isStop(first) && noWords(from, j) && !l.neverNames.contains(key(first)) && thanked(from)) {
+            // "Merci à Rokia pour ses tests", "¡Gracias a Yurena por probarlo!", "Thanks to Tendai for the slides",
+            // "zugewiesen an Veikko": thanks and tasks go to someone; "à Lyon" alone is a town.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
         } else if (l.organizations.contains(joined)
@@ -3122,11 +3237,16 @@ private:
             // "Thanks to Tobiah", "Questions to Kasia", "forward this to Aoibheann": what is said, asked or handed to
             // someone goes to a person, where parcels go to towns.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n == 1 && unknownWords && !first.possessive && m_profile->capitalsMarkNames && !sentenceStart
-            && askedByName(from) && !isAcronym(first) && !hasAbstractEnding(first)
-            && !departments().contains(key(first)) && !l.neverNames.contains(key(first))
-            && !addressNouns().contains(key(first)) && !pronouns().contains(key(first))) {
-            // "I've asked Dwayne at Harrow Glass", "Llama a Txema al móvil": one asks, calls and thanks people.
+        } else if (n == 1
+            && (unknownWords
+                || (l.family.contains(key(first)) && !l.places.contains(key(first))
+                    && !l.organizations.contains(key(first)) && noWords(from, j)))
+            && !first.possessive && m_profile->capitalsMarkNames && !sentenceStart && askedByName(from)
+            && !isAcronym(first) && !hasAbstractEnding(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !addressNouns().contains(key(first))
+            && !pronouns().contains(key(first))) {
+            // "I've asked Dwayne at Harrow Glass", "Llama a Txema al móvil": one asks, calls and thanks people, by a
+            // name no list knows or one the lists know only as a surname ("add Babatunde to the channel").
             hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 1 && unknownWords && !first.possessive && m_profile->capitalsMarkNames && !isAcronym(first)
             && !hasAbstractEnding(first) && listedAfterPerson(from, out)) {
@@ -3187,12 +3307,6 @@ private:
             && germanFirmAfterBei(from, j)) {
             // "arbeitet bei Velorix", "bei Elbtronik gekauft": where someone works or buys is a firm.
             hypotheses = { { NameTag::organizationName, 0.8 } };
-        } else if (n == 1 && m_profile->capitalsMarkNames && afterPreposition && unknownWords && !isStop(first)
-            && !isAcronym(first) && !first.possessive && thankedAfter(from) && noWords(from, j)
-            && !l.neverNames.contains(key(first)) && !l.organizations.contains(key(first))) {
-            // "Merci à Rokia pour ses tests", "¡Gracias a Yurena!", "thanks to Oyelaran": one thanks people, and a
-            // name no list knows after the preposition of thanks is someone's, not a town.
-            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))) {
@@ -4110,7 +4224,7 @@ private:
         static const WordSet inside = wordSet(u"in into");
         const qsizetype head = listHead(from);
         if (head > 0 && !m_words[head - 1].capitalised && inside.contains(key(m_words[head - 1]))
-            && m_language == english && l.given.contains(key(w)) && !l.places.contains(key(w))) {
+            && m_language == english && l.given.contains(key(w)) && !l.places.contains(key(w)) && !metByChance(head)) {
             return true;
         }
         // "pedimos la cena por Glovo", "über Doctolib gebucht": what one orders or books through is a service, even
@@ -6371,8 +6485,10 @@ private:
             return true;
         }
         const QStringView next = lower(m_words[k + 1]);
+        // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
         static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
-                                             u"bought paid rang wrote drove met kept lost spent put set sat stood");
+                                             u"bought paid rang wrote drove met kept lost spent put set sat stood "
+                                             u"is was has had will can would could should");
         return pasts.contains(key(m_words[k + 1])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }
@@ -6414,6 +6530,24 @@ private:
                 && m_words[from + 1].start - m_words[from].writtenEnd == 1);
     }
 
+    /// "Hi team, Kjersti here — quick reminder", "Fenja hier, kurz zur Info", "Quique aquí.": whether word `from` opens
+    /// its clause and says who writes, with "here" and the end of the clause after it.
+    bool namesSelfHere(qsizetype from) const
+    {
+        static const WordSet here = wordSet(u"here ici aquí hier");
+        if (from + 1 >= m_words.size() || !here.contains(key(m_words[from + 1]))
+            || m_words[from + 1].start - m_words[from].writtenEnd != 1 || !startsClause(from)) {
+            return false;
+        }
+        const qsizetype end = m_words[from + 1].writtenEnd;
+        if (end >= m_text.size()) {
+            return true;
+        }
+        const QStringView rest = QStringView(m_text).sliced(end, std::min<qsizetype>(3, m_text.size() - end));
+        return closesClause(m_words[from + 1]) || rest.startsWith(u" —"_qs) || rest.startsWith(u" –"_qs)
+            || rest.startsWith(u" -"_qs) || rest.startsWith(u':');
+    }
+
     /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.
     bool metByChance(qsizetype from) const
     {
@@ -6429,7 +6563,7 @@ private:
     {
         static const WordSet toWord = wordSet(u"to");
         if (to + 1 >= m_words.size() || !toWord.contains(key(m_words[to])) || m_words[to + 1].capitalised
-            || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to)) {
+            || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to, true)) {
             return false;
         }
         // "Zorblix to be updated": what is to be done to a thing.
@@ -6461,16 +6595,6 @@ private:
         return true;
     }
 
-    /// Whether word `from` follows thanks and the preposition they take ("merci à", "gracias a", "thanks to", "danke
-    /// an").
-    bool thankedAfter(qsizetype from) const
-    {
-        static const WordSet thanks = wordSet(u"merci thanks gracias danke grâce");
-        static const WordSet to = wordSet(u"à a to an");
-        return from >= 2 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
-            && thanks.contains(key(m_words[from - 2]));
-    }
-
     /// "— famille Lemoine", "— familia Sarmiento": whether word `from` follows the lower-case word for a household,
     /// which goes by its surname.
     bool afterHousehold(qsizetype from) const
@@ -6486,12 +6610,13 @@ private:
     bool speaksInChat(qsizetype from) const
     {
         const Word& w = m_words[from];
-        if (from + 1 >= m_words.size() || w.possessive
-            || (from > 0
-                && indexOfChar(
-                       QStringView(m_text).sliced(m_words[from - 1].writtenEnd, w.start - m_words[from - 1].writtenEnd),
-                       u'\n')
-                    < 0)) {
+        // "Teamchat Kommunikation — Fenja: wer bucht…": a chat's name and a dash may open the line.
+        const auto opensChatLine = [&] {
+            const QStringView gap
+                = QStringView(m_text).sliced(m_words[from - 1].writtenEnd, w.start - m_words[from - 1].writtenEnd);
+            return indexOfChar(gap, u'\n') >= 0 || gap == u" — " || gap == u" – ";
+        };
+        if (from + 1 >= m_words.size() || w.possessive || (from > 0 && !opensChatLine())) {
             return false;
         }
         const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[from + 1].start - w.writtenEnd);
@@ -6499,6 +6624,17 @@ private:
         // seldom does.
         return (gap == u": " || gap == u" : ") && !m_words[from + 1].capitalised
             && m_words[from + 1].text.front().isLetter() && !articles().contains(key(m_words[from + 1]));
+    }
+
+    /// Whether word `k` opens a chat's line the way people answer one another: "np", "yo", "moi", "ok", "can
+    /// someone…"; a program's notice opens with what happened ("Jira: build failed").
+    bool repliesInChat(qsizetype k) const
+    {
+        static const WordSet replies
+            = wordSet(u"np ok okay yes yeah yep nope no sure ta thx thanks lol haha omg me i "
+                      u"can could who anyone someone sorry ja nein ich wer kann oui non moi je "
+                      u"qui ok merci sí si yo quién vale gracias");
+        return k < m_words.size() && !m_words[k].capitalised && replies.contains(key(m_words[k]));
     }
 
     /// "Lindiwe and I booked the cottage", "Jannis und ich", "Nassim et moi": whether word `from` opens its clause and
@@ -6704,7 +6840,27 @@ private:
         // "tell Quorbix support", "ask Brightwater sales": a firm's team is asked, not its name.
         const bool team = k + 1 < m_words.size() && !m_words[k + 1].capitalised
             && (departments().contains(key(m_words[k + 1])) || addressNouns().contains(key(m_words[k + 1])));
-        return m_language == english && !team && askingVerbs().contains(key(m_words[k - 1]));
+        return m_language == english && !team && (askingVerbs().contains(key(m_words[k - 1])) || addedToAGroup(k));
+    }
+    /// "can someone add Babatunde to the channel?", "invite Ilse to the call": people are added to where people
+    /// talk; a program is added to a stack or a page ("add Stripe to the checkout").
+    bool addedToAGroup(qsizetype k) const
+    {
+        static const WordSet adding = wordSet(u"add added adding invite invited inviting");
+        static const WordSet groups
+            = wordSet(u"channel chat group call thread meeting invite rota team list loop distribution");
+        if (!adding.contains(key(m_words[k - 1])) || k + 2 >= m_words.size() || lower(m_words[k + 1]) != u"to") {
+            return false;
+        }
+        for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5; ++at) {
+            if (groups.contains(key(m_words[at]))) {
+                return true;
+            }
+            if (closesClause(m_words[at])) {
+                return false;
+            }
+        }
+        return false;
     }
 
     /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
@@ -6823,6 +6979,38 @@ private:
         return false;
     }
 
+    /// Whether "from" and where people are from follow word `k`: a firm whose name ends in a word that closes firms'
+    /// names, the flat upstairs or next door, or a team or an office of ours ("from our Talent team", "from the
+    /// Leeds office").
+    bool fromWhereSomeoneIs(qsizetype k) const
+    {
+        if (fromAFirm(k)) {
+            return true;
+        }
+        if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+            || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet nearby = wordSet(u"upstairs downstairs next");
+        if (!m_words[k + 2].capitalised && nearby.contains(key(m_words[k + 2]))) {
+            return true;
+        }
+        static const WordSet owners = wordSet(u"our the your their my");
+        static const WordSet groups = wordSet(u"team office department branch desk");
+        if (m_words[k + 2].capitalised || !owners.contains(key(m_words[k + 2]))) {
+            return false;
+        }
+        for (qsizetype at = k + 3; at < m_words.size() && at <= k + 5; ++at) {
+            if (!joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+                return false;
+            }
+            if (!m_words[at].capitalised && groups.contains(key(m_words[at]))) {
+                return at > k + 3;
+            }
+        }
+        return false;
+    }
+
     /// Whether the run `from` to `to`, inside a French or Spanish sentence, is a common noun of the language with its
     /// capital and then a name: a given name, a surname, a town or a word no dictionary holds ("Maison Brisseau",
     /// "Embalajes Levante"). The nouns that open the names of streets, landforms, feasts and relatives ("Calle Alcalá",
@@ -6903,6 +7091,25 @@ private:
             }
         }
         return false;
+    }
+
+    /// Whether thanks, or a task assigned, and the preposition they go to someone with stand right before word `from`:
+    /// "merci à", "gracias a", "thanks to", "thank you to", "danke an", "assigned to", "zugewiesen an".
+    bool thanked(qsizetype from) const
+    {
+        static const WordSet to = wordSet(u"à a to an");
+        static const WordSet thanks = wordSet(u"merci grâce gracias thanks danke grazie obrigado obrigada");
+        if (from < 2 || m_words[from - 1].capitalised || !to.contains(key(m_words[from - 1]))
+            || m_words[from].start - m_words[from - 1].writtenEnd != 1
+            || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {
+            return false;
+        }
+        // "zugewiesen an Veikko", "assigned to Thiago", "asignado a Jhon": a ticket or a task is someone's.
+        static const WordSet assigned = wordSet(u"assigned reassigned zugewiesen zugeteilt assigné assignée attribué "
+                                                u"attribuée asignado asignada asignados reasignado");
+        const WordKey& before = key(m_words[from - 2]);
+        return thanks.contains(before) || assigned.contains(before)
+            || (from >= 3 && lower(m_words[from - 2]) == u"you" && lower(m_words[from - 3]) == u"thank");
     }
 
     /// "Earl Grey", "May Day", "Autumn Mixer", "Joy Division": in English a given name that is also a word, before a

@@ -397,7 +397,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // less common given name before its verb were read.
     // At F2 0.930 with 6.8% (6.3% beside money) once given names that are words before common words were read as
     // drinks, events and bands.
-    EXPECT_GE(thirdOffice.overall().f2(), 0.925);
+    EXPECT_GE(thirdOffice.overall().f2(), 0.93);
     EXPECT_LE(thirdOffice.lookalikeRate(), 0.075);
     EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.07);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
@@ -408,7 +408,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // 4.8% once small firms, clubs and practices were also found by how they are named, and at F2 0.975 with the same
     // look-alikes once its NHS number was scored as the record number its writer marks, and with 4.4% once a module or
     // tab in a program was no longer taken for a place.
-    EXPECT_GE(fourthOffice.overall().f2(), 0.97);
+    EXPECT_GE(fourthOffice.overall().f2(), 0.975);
     EXPECT_LE(fourthOffice.lookalikeRate(), 0.05);
     EXPECT_LE(fourthOffice.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.823 with 9.3% of its look-alikes flagged, none of them only as money, when it was added, and at
@@ -444,7 +444,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
     // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language, and at F2
     // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named.
-    EXPECT_GE(validation.overall().f2(), 0.86);
+    EXPECT_GE(validation.overall().f2(), 0.865);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
@@ -456,9 +456,9 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // At F2 0.957 with 2.2%, its twin at F2 0.811 with 5.6%, once parishes, bars named "Casa", clubs, firms one
     // contacts the support of, trades written with their capital in French and Spanish and firms a line is signed for
     // were found, and programs in a clause about software and drinks, events and help pages were no longer names.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.95);
+    EXPECT_GE(seventhOffice.overall().f2(), 0.955);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.805);
+    EXPECT_GE(secondValidation.overall().f2(), 0.82);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.062);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
@@ -467,10 +467,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // 1.9% (firms 81.9%), its twin at F2 0.809 with 7.2% (firms 67.4%), once German offices and works, French and
     // Spanish trades with their capital, firms a line is signed for and suppliers before their goods were found, and
     // menus' paths, posts, programs in a clause about software, departments after "the" and events named with a given
-    // name were no names.
-    EXPECT_GE(eighthOffice.overall().f2(), 0.875);
+    // name were no names; and at F2 0.908 (persons 89.4%), its twin at F2 0.828 (persons 78.9%), once the given names
+    // of births abroad were known and tasks assigned to someone, chat lines, who writes "here", whom one adds to a
+    // channel and a relative's word after a title were read as people.
+    EXPECT_GE(eighthOffice.overall().f2(), 0.9);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
-    EXPECT_GE(thirdValidation.overall().f2(), 0.80);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.82);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.08);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
@@ -1584,6 +1586,55 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Ambrosius Leitner"_qs, u"person:Hagen"_qs } },
         { u"The vicar, Revd Obiageli Nwachukwu, is away; Revd. Tobias Wren takes the service.",
             { u"person:Obiageli Nwachukwu"_qs, u"person:Tobias Wren"_qs } },
+        // Given names that only the lists of births abroad hold: someone's at a sentence's start before a verb, yet
+        // no sign that the word before them opens nothing, nor that a particle after a full name runs on into it.
+        { u"Abdelhafid relance le fournisseur pour les portes.", { u"person:Abdelhafid"_qs } },
+        { u"Cosmin Dragomir won the award for the quarter.", { u"person:Cosmin Dragomir"_qs } },
+        { u"Ousseynou Diallo de Thiès commande des cartons chaque année.",
+            { u"person:Ousseynou Diallo"_qs, u"place:Thiès"_qs } },
+        // Whom one ran into is someone, though "into" before a colour paints in it.
+        { u"I ran into Sarah at the market, then painted the shed in Sage.", { u"person:Sarah"_qs } },
+        // Someone from a firm, a team or an office of ours, where an update from a team is no one.
+        { u"Our new courier is Tobiah from Marlow Freight Ltd.",
+            { u"person:Tobiah"_qs, u"organization:Marlow Freight Ltd."_qs } },
+        { u"Tomorrow Ifeoluwa from our Leeds office joins the call.", { u"person:Ifeoluwa"_qs, u"place:Leeds"_qs } },
+        { u"The update from our Payroll team is late.", {} },
+        // Thanks and tasks go to someone; the same preposition alone takes a town.
+        { u"Merci à Yssaline pour les photos, et à Lyon pour l'accueil.", { u"person:Yssaline"_qs, u"place:Lyon"_qs } },
+        { u"Der Fehler ist zugewiesen an Ilkka, die Anfrage geht an Zürich.",
+            { u"person:Ilkka"_qs, u"place:Zürich"_qs } },
+        { u"Thanks to Tendai for the slides, and to Leeds for hosting.", { u"person:Tendai"_qs, u"place:Leeds"_qs } },
+        // A chat's line answered by a name no list knows, where a program's notice says what happened.
+        { u"Ragnvald: np, I'll book it", { u"person:Ragnvald"_qs } },
+        { u"Ragnvald: build failed on main", {} },
+        // Someone named in full goes on by either name alone; after an article the name is a thing's.
+        { u"Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.",
+            { u"person:Radomir Vukić"_qs, u"person:Radomir"_qs, u"person:Vukić"_qs } },
+        { u"hi Dev, the Dev environment is down again", { u"person:Dev"_qs } },
+        // A less common given name before an auxiliary is someone's, before a noun a project's; who is to call is
+        // someone too, though a heading's capital would make "Call" no sign of a name.
+        { u"Maciej is on parental leave until March.", { u"person:Maciej"_qs } },
+        { u"Maciej launch slipped again.", {} },
+        { u"Halvard to fix the booking form; Zanele to call the printer.",
+            { u"person:Halvard"_qs, u"person:Zanele"_qs } },
+        // A relative's word after a title is a given name; alone before a given name it is a title.
+        { u"Please call Mr Nana Owusu-Ansah on Monday about the lease.", { u"person:Nana Owusu-Ansah"_qs } },
+        { u"Auntie Grace and Uncle Femi are coming on Sunday.", { u"person:Grace"_qs, u"person:Femi"_qs } },
+        // Given names listed before someone found, who ends the list before its verb, are people; a word no list knows
+        // there stays apart.
+        { u"Tanvir, Meera and Rohan Pillai won the quiz.",
+            { u"person:Tanvir"_qs, u"person:Meera"_qs, u"person:Rohan Pillai"_qs } },
+        { u"Zorblix, Meera and Rohan Pillai won the quiz.", { u"person:Meera"_qs, u"person:Rohan Pillai"_qs } },
+        // Who writes says so with "here"; a common word before it says where something is.
+        { u"Hi all, Sigrunn here — the rota is out on Monday.", { u"person:Sigrunn"_qs } },
+        { u"Parking here — the gate code changed on Monday.", {} },
+        // A chat's line after its name and a dash; a notice there says what happens.
+        { u"Teamchat Einkauf — Gesche: wer bestellt das Papier?", { u"person:Gesche"_qs } },
+        { u"Teamchat Einkauf — Lieferung: kommt am Montag.", {} },
+        // Whom one adds to a channel or a call is someone, by a name the lists know only as a surname too; what one
+        // adds to a page is a program.
+        { u"can someone add Adeyemi to the design channel, and Zorblix to the checkout page?",
+            { u"person:Adeyemi"_qs } },
     });
 }
 
