@@ -621,8 +621,9 @@ TEST(LinuxDetectionQuality, ThirdHeldOutOfficeTextNeverTunedOn)
 
     // Far short of the aims as well: measured at F2 0.829 and 7.1%, and at F2 0.844 and 6.9% after towns, given names
     // and firms were read more widely, it is held just under that, so that a regression shows; measured at F2 0.861
-    // and 6.3% once lists, chats, family notes, more kinds of small firm and goods were read.
-    EXPECT_GE(m.overall().f2(), 0.855);
+    // and 6.3% once lists, chats, family notes, more kinds of small firm and goods were read, and at F2 0.883 and 6.1%
+    // once given names of more origins, people by what is done with them and more kinds of firm were read.
+    EXPECT_GE(m.overall().f2(), 0.875);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
@@ -639,9 +640,10 @@ TEST(LinuxDetectionQuality, FourthHeldOutOfficeTextNeverTunedOn)
 
     // Measured once, at F2 0.829 and 6.8% (its validation twin at F2 0.837 and 6.0%): far short of the aims, it is held
     // just under that, so that a regression shows; measured at F2 0.858 and 6.2% (the twin at F2 0.859 and 5.0%) once
-    // lists, chats, family notes, more kinds of small firm and goods were read.
-    EXPECT_GE(m.overall().f2(), 0.85);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.068);
+    // lists, chats, family notes, more kinds of small firm and goods were read, and at F2 0.865 and 5.9% once given
+    // names of more origins, people by what is done with them and more kinds of firm were read.
+    EXPECT_GE(m.overall().f2(), 0.86);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
 }
 
 // A fifth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
@@ -656,9 +658,10 @@ TEST(LinuxDetectionQuality, FifthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 300);
 
     // Measured once, at F2 0.836 and 4.9% (its validation twin at F2 0.803 and 6.2%): far short of the aims, it is held
-    // just under that, so that a regression shows.
-    EXPECT_GE(m.overall().f2(), 0.83);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.055);
+    // just under that, so that a regression shows; measured at F2 0.870 and 4.3% (the twin at F2 0.825 and 5.4%) once
+    // given names of more origins, people by what is done with them and more kinds of firm were read.
+    EXPECT_GE(m.overall().f2(), 0.865);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.05);
 }
 
 // A sixth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
@@ -673,9 +676,10 @@ TEST(LinuxDetectionQuality, SixthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 400);
 
     // Measured once on its arrival, at F2 0.799 and 6.3% (its validation twin at F2 0.796 and 8.6%): far short of the
-    // aims, it is held just under that, so that a regression shows.
-    EXPECT_GE(m.overall().f2(), 0.79);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
+    // aims, it is held just under that, so that a regression shows; measured at F2 0.824 and 5.2% (the twin at F2 0.828
+    // and 7.2%) once given names of more origins, people by what is done with them and more kinds of firm were read.
+    EXPECT_GE(m.overall().f2(), 0.82);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.06);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
