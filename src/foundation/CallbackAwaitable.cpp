@@ -1,6 +1,7 @@
 #include "foundation/CallbackAwaitable.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/MainThread.h"
 
 namespace corvane::detail {
 
@@ -31,10 +32,9 @@ void CallbackRendezvous::logSecondCall()
 void CallbackRendezvous::postResumeLocked()
 {
     // Posting under the lock keeps the anchor alive: abandon() takes the same lock before deleting it.
-    if (m_anchor) {
-        QMetaObject::invokeMethod(
-            m_anchor, [self = shared_from_this()] { self->resumeNow(); }, Qt::QueuedConnection);
-    }
+    // The completion may run on another thread than the awaiting one, so the resumption is handed over
+    // through the program's hand-over lock, which orders the captured rendezvous for the thread checker.
+    postToThreadOf(m_anchor, [self = shared_from_this()] { self->resumeNow(); });
 }
 
 void CallbackRendezvous::resumeNow()
