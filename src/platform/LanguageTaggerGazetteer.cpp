@@ -2495,6 +2495,7 @@ private:
                     || (extended - i == 1 && isTitle(m_words[i]))
                     || (extended - i == 2 && isTitle(m_words[i])
                         && (l.given.contains(key(m_words[i + 1])) || (noWords(i + 1, i + 2) && twoParticlesAhead()))));
+            const qsizetype particleAt = k;
             qsizetype connectors = 0;
             bool surnameParticles = personStart;
             while (k < m_words.size() && connectors < 2
@@ -2517,6 +2518,26 @@ private:
             qsizetype end = k + 1;
             while (end < m_words.size() && continues(end)) {
                 ++end;
+            }
+            // "la Clínica Vértigo Rioja de Calahorra", "l'École Jules-Ferry de Paimpol": an institution that has a name
+            // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
+            // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
+            static const WordSet ofWordsBeforeTown = wordSet(u"de del du");
+            if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
+                && ofWordsBeforeTown.contains(key(m_words[particleAt])) && isHeadWord(m_words[i])
+                && (l.places.contains(key(m_words[k])) || l.worldPlaces.contains(key(m_words[k])))
+                && !isHeadWord(m_words[k]) && !isSuffix(m_words[k]) && !l.given.contains(key(m_words[k]))) {
+                static const WordSet townsOffices = wordSet(u"mairie ayuntamiento");
+                const bool townsOffice = extended - i == 1
+                    && ((particleAt == extended && townsOffices.contains(key(m_words[i])))
+                        || (particleAt == extended + 1 && lower(m_words[i]) == u"conseil"
+                            && lower(m_words[extended]) == u"municipal"));
+                if (townsOffice) {
+                    return particleAt;
+                }
+                if (particleAt == extended && extended - i >= 2 && !commonWordsOfAnyLanguage(i + 1, extended)) {
+                    break;
+                }
             }
             // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
             // Telefónica SA" are two names.

@@ -1214,6 +1214,16 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Saint-Martin"_qs, u"place:Saint-Martin"_qs } },
         { u"La parroquia de San Roque celebra la novena; cenamos en Casa Lolo y dormimos en una Casa Rural.",
             { u"organization:San Roque"_qs, u"organization:Casa Lolo"_qs } },
+        // An institution with a name of its own, then "de" and a town, stands in the town; one named by its kind and
+        // the town together is one name, and a town's own office is the town alone.
+        { u"Envoyé à la Clinique Vauquelin de Cahors, puis au Centre hospitalier de Dinan.",
+            { u"organization:Clinique Vauquelin"_qs, u"place:Cahors"_qs,
+                u"organization:Centre hospitalier de Dinan"_qs } },
+        { u"Dormimos en el Hostal Quirós de Guadix, y nos atendió el Hospital Comarcal de Baza.",
+            { u"organization:Hostal Quirós"_qs, u"place:Guadix"_qs, u"organization:Hospital Comarcal de Baza"_qs } },
+        { u"Un mot de la Mairie de Lannion : le Conseil municipal de Dinan se réunit.",
+            { u"place:Lannion"_qs, u"place:Dinan"_qs } },
+        { u"Il étudie à l'Université de Lyon.", { u"organization:Université de Lyon"_qs } },
     });
 }
 
