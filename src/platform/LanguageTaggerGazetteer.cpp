@@ -2519,7 +2519,7 @@ private:
             while (end < m_words.size() && continues(end)) {
                 ++end;
             }
-            // "la Clínica Vértigo Rioja de Calahorra", "l'École Jules-Ferry de Paimpol": an institution that has a name
+            // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
             // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
             // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
             static const WordSet ofWordsBeforeTown = wordSet(u"de del du");
@@ -3290,6 +3290,14 @@ private:
             // "je les ai laissées chez Nassim", "tu viens ce soir chez Ombeline ?": where one goes for the evening or
             // leaves one's things is someone's home.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n <= 3 && unknownWords && !sentenceStart && !first.possessive && !last.possessive
+            && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
+            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && !namesATeam(from, j)
+            && !l.places.contains(joined) && !l.placeWords.contains(joined) && !l.worldPlaces.contains(joined)
+            && !(n == 1 && hasEnglishTownEnding(first)) && !nextIsNumber(j - 1) && dealtWithAsAFirm(from, j)) {
+            // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
+            // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
@@ -6994,6 +7002,47 @@ private:
                 return false;
             }
             if (at > k + 2 && isSuffix(m_words[at])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// "an order from Larkspur Uniforms", "a quote from Harlow Fabrications", "the deposit is held with Tenancy
+    /// Guard", "we've chosen Kestrel Ridge IT for the laptops": whether word `from` is what one buys from, pays, signs
+    /// with or picks to supply something, in English: after "from", "with" or "via" that a word of trading opens a
+    /// few words before in the same clause, or right after a verb of picking a supplier with "for" or "to" after the
+    /// run that ends at `to`. People are met "with" and thanked "for", but nobody is ordered from or held with.
+    bool dealtWithAsAFirm(qsizetype from, qsizetype to) const
+    {
+        if (m_language != english || from < 2 || m_words[from - 1].capitalised
+            || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet picking = wordSet(u"chosen chose choose picked shortlisted contracted engaged appointed");
+        const WordKey& before = key(m_words[from - 1]);
+        if (picking.contains(before)) {
+            static const WordSet purposes = wordSet(u"for to as");
+            return to < m_words.size() && !m_words[to].capitalised && purposes.contains(key(m_words[to]))
+                && m_words[to].start - m_words[to - 1].writtenEnd == 1;
+        }
+        static const WordSet throughs = wordSet(u"from with via");
+        if (!throughs.contains(before)) {
+            return false;
+        }
+        static const WordSet trading = wordSet(u"order orders ordered ordering quote quotes quoted quotation invoice "
+                                               u"invoices invoiced bill billed bought buy buying purchase purchased "
+                                               u"purchasing supplied supply supplies deposit held contract contracted "
+                                               u"signed sign switched switch switching insured policy subscription "
+                                               u"renewed tender estimate delivery delivered shipment refund");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
+            const Word& w = m_words[k];
+            // "Order #TB-40912 from …": a reference may stand between, but no clause's end.
+            const QStringView gap = QStringView(m_text).mid(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
+            if (std::any_of(gap.begin(), gap.end(), [](QChar c) { return u".,;:!?()\n"_qs.contains(c); })) {
+                return false;
+            }
+            if (trading.contains(key(w))) {
                 return true;
             }
         }

@@ -1224,6 +1224,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Un mot de la Mairie de Lannion : le Conseil municipal de Dinan se réunit.",
             { u"place:Lannion"_qs, u"place:Dinan"_qs } },
         { u"Il étudie à l'Université de Lyon.", { u"organization:Université de Lyon"_qs } },
+        // What one orders from, is quoted by, holds money with or picks to supply something is a firm, though named
+        // with words; the town an invoice comes from and the department one speaks with stay what they are.
+        { u"Order #QX-2207 from Larkspur Uniforms; a quote from Brackley Fabrications; the deposit is held with "
+          u"Tenancy Guard.",
+            { u"organization:Larkspur Uniforms"_qs, u"organization:Brackley Fabrications"_qs,
+                u"organization:Tenancy Guard"_qs } },
+        { u"The invoices from Bury are in the folder; we ordered lunch and spoke with Finance.", { u"place:Bury"_qs } },
     });
 }
 
