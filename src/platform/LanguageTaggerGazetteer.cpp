@@ -512,6 +512,11 @@ const WordSet& organizationHeads()
         // "Podología Santa Engracia", "Physiotherapie am Markt", "Autocares Monleón").
         u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
         u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares "
+        // Practices named by their speciality ("Radiologie am Stadtpark", "Cardiología Levante").
+        u"radiologie kardiologie dermatologie orthopädie urologie gynäkologie neurologie zahnmedizin radiología "
+        u"cardiología dermatología traumatología ginecología cardiologie "
+        // The places that put guests up, before their name ("Résidence Les Pins", "Pension Waldblick").
+        u"résidence gîte camping pension "
         // Nurseries, and the trades Spanish names its shops by before their owner ("Electrodomésticos Lorca").
         u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos "
         // The estate a Spanish wedding is held at, the grocer's and the state primary school ("Finca El Olivar",
@@ -2058,6 +2063,10 @@ private:
             u"Records Photography Bistro Café Cafe Coffee Canteen Cellars Wines Ales Guesthouse Hostel Society "
             u"Association Playgroup Clinic Pets Aquatics Butchery Gifts Boutique Emporium Outfitters Merchants Beauty "
             u"Nails Hairdressers Glazing Scaffolding Tiling Flooring Upholstery Cleaning Gardening Coaches Skips "
+            // The trades that serve offices and homes, and the places that put guests up ("Brackwater Payroll",
+            // "Kestrel Fibre", "Glenmoor Lodge").
+            u"Payroll Uniforms Workwear Fibre Broadband Recruitment Staffing Catering Caterers Packaging Signs Signage "
+            u"Locksmiths Glaziers Fabrications Lodge Cottages Retreats Campsite Caravans Motorhomes Removals Cabs "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").

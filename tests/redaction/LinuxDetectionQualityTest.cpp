@@ -1231,6 +1231,14 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Larkspur Uniforms"_qs, u"organization:Brackley Fabrications"_qs,
                 u"organization:Tenancy Guard"_qs } },
         { u"The invoices from Bury are in the folder; we ordered lunch and spoke with Finance.", { u"place:Bury"_qs } },
+        // The trades that serve an office, the places that put guests up and the practices named by their speciality
+        // close or open a firm's name; the same word after a common word, or alone, names the kind.
+        { u"Brackwater Payroll runs our wages; we stayed at Glenmoor Lodge and then the Résidence Les Mimosas.",
+            { u"organization:Brackwater Payroll"_qs, u"organization:Glenmoor Lodge"_qs,
+                u"organization:Résidence Les Mimosas"_qs } },
+        { u"Überweisung zur Radiologie am Stadtpark; die Radiologie ist im zweiten Stock.",
+            { u"organization:Radiologie am Stadtpark"_qs } },
+        { u"Our Payroll team checks it, and the ski lodge was full.", {} },
     });
 }
 
