@@ -1182,12 +1182,140 @@ public:
                 ++i;
                 continue;
             }
+            if (const auto [from, to] = bodyNamedByItsLine(i); to > from) {
+                out.append({ m_words[from].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+                i = to;
+                continue;
+            }
             const qsizetype next = tagRunAt(i, out);
             i = std::max(next, i + 1);
         }
         addListedPeople(out);
         addPeopleNamedInFull(out);
         return out;
+    }
+
+    /// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
+    /// a venue's or a club's name ("Le Comptoir de Zélie", "Amicale des Pêcheurs de Bégard"), up to the first
+    /// punctuation, lower-case word or line break; `from` when word `from` opens none.
+    qsizetype venueNameEnd(qsizetype from) const
+    {
+        static const WordSet joining = wordSet(u"de du des do da dos das del d l of the la le les los las el y et and");
+        if (from >= m_words.size() || !m_words[from].capitalised) {
+            return from;
+        }
+        qsizetype end = from + 1;
+        while (end < m_words.size() && end - from < 8) {
+            const qsizetype gap = m_words[end].start - m_words[end - 1].writtenEnd;
+            // "d'Issoudun": an elided word stands an apostrophe before the next.
+            // "d'Issoudun": an elided word stands an apostrophe before the next; "Residents' Association": a plural's
+            // possessive, an apostrophe and a blank.
+            const QChar after = m_text[m_words[end - 1].writtenEnd];
+            const bool elided = (gap == 1 && isApostrophe(after))
+                || (gap == 2 && isApostrophe(after) && m_text[m_words[end - 1].writtenEnd + 1] == u' ');
+            if (!elided && !joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                break;
+            }
+            if (m_words[end].capitalised) {
+                ++end;
+                continue;
+            }
+            // Small words join only where a capitalised word follows them ("de la Fuente" too).
+            qsizetype k = end;
+            while (k < m_words.size() && k - end < 2 && !m_words[k].capitalised && joining.contains(key(m_words[k]))) {
+                ++k;
+            }
+            if (k == end || k >= m_words.size() || !m_words[k].capitalised
+                || m_words[k].start - m_words[k - 1].writtenEnd > 1) {
+                break;
+            }
+            end = k + 1;
+        }
+        return end;
+    }
+
+    /// The firm or club a line's shape names, as the words `[from, to)`; empty where there is none. "Review: ★★★★☆
+    /// Casa Lupita on Mill Road", "Avis : ★★★☆☆ Le Comptoir de Zélie": what a review rates after its stars is a
+    /// venue. "Minutes — Ashwell Harriers, 6 October", "Protokoll Kleingartenverein Sonnenwinkel, 4. Oktober", "Acta
+    /// de la Peña Los Amigos, 5 de octubre": the body whose meeting minutes open with its name and the date. "(VP
+    /// Logistics, Skerry Shipping)", "(Einkaufsleiter, Möbelhaus Ringler)": after someone's name, the role in brackets
+    /// and, after its comma, the firm.
+    std::pair<qsizetype, qsizetype> bodyNamedByItsLine(qsizetype i) const
+    {
+        const Word& w = m_words[i];
+        // A review's stars, blanks aside, right before the name.
+        qsizetype at = w.start;
+        while (at > 0 && m_text[at - 1] == u' ') {
+            --at;
+        }
+        if (at > 0 && (m_text[at - 1] == u'\u2605' || m_text[at - 1] == u'\u2606')) {
+            // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
+            // a comma; and a review that opens with its verdict ("Tolle Beratung im …") names no one with words.
+            const qsizetype end = venueNameEnd(i);
+            static const WordSet where = wordSet(u"on in at à au en sur near");
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            const bool placed = after < m_text.size()
+                && (m_text[after] == u','
+                    || (end < m_words.size() && !m_words[end].capitalised && where.contains(key(m_words[end]))
+                        && m_words[end].start == after + 1)
+                    || (after + 1 < m_text.size() && m_text[after] == u' '
+                        && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
+            if (end - i <= 6 && placed && !commonWordsOfAnyLanguage(i, end)
+                && !m_lexicon.places.contains(phrase(i, end))) {
+                return { i, end };
+            }
+            return {};
+        }
+        // Minutes open a line with their word, then the body's name, then a comma and the day's number.
+        static const WordSet minutesWords = wordSet(u"minutes protokoll acta compte");
+        if (w.capitalised && opensLine(i) && minutesWords.contains(key(w)) && i + 1 < m_words.size()) {
+            qsizetype from = i + 1;
+            if (lower(w) == u"compte") {
+                if (lower(m_words[from]) != u"rendu") {
+                    return {};
+                }
+                ++from;
+            }
+            static const WordSet leading = wordSet(u"de du des del la l der des of the");
+            while (from < m_words.size() && from - i < 5 && !m_words[from].capitalised
+                && leading.contains(key(m_words[from]))) {
+                ++from;
+            }
+            const qsizetype end = venueNameEnd(from);
+            if (end == from || end - from > 6 || end >= m_words.size()
+                || (end - from == 1 && commonWordsOfAnyLanguage(from, end))) {
+                return {};
+            }
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            if (after + 2 < m_text.size() && m_text[after] == u',' && m_text[after + 1] == u' '
+                && m_text[after + 2].isDigit()) {
+                return { from, end };
+            }
+            return {};
+        }
+        // A role in brackets after a name, then the firm up to the closing bracket.
+        if (w.start < 2 || m_text[w.start - 1] != u'(' || i == 0 || !m_words[i - 1].capitalised) {
+            return {};
+        }
+        qsizetype comma = i;
+        while (comma < m_words.size() && comma - i < 3 && m_text.size() > m_words[comma].writtenEnd
+            && m_text[m_words[comma].writtenEnd] != u',' && m_text[m_words[comma].writtenEnd] != u')') {
+            ++comma;
+        }
+        if (comma >= m_words.size() || comma - i >= 3 || m_text[m_words[comma].writtenEnd] != u','
+            || comma + 1 >= m_words.size() || m_words[comma + 1].start != m_words[comma].writtenEnd + 2) {
+            return {};
+        }
+        const qsizetype from = comma + 1;
+        const qsizetype end = venueNameEnd(from);
+        if (end == from || end - from > 4 || m_words[end - 1].writtenEnd >= m_text.size()
+            || m_text[m_words[end - 1].writtenEnd] != u')' || isTitle(m_words[from])
+            || (m_lexicon.given.contains(key(m_words[from])) && !endsWithSuffix(from, end))
+            || m_lexicon.places.contains(phrase(from, end))) {
+            return {};
+        }
+        // The role's words are no one's and no firm's: the walk goes on after the firm.
+        return { from, end };
     }
 
     /// "Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.": a text that named

@@ -1275,6 +1275,23 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Überweisung zur Radiologie am Stadtpark; die Radiologie ist im zweiten Stock.",
             { u"organization:Radiologie am Stadtpark"_qs } },
         { u"Our Payroll team checks it, and the ski lodge was full.", {} },
+        // A review rates a venue after its stars, and goes on with where it is; a product's goes on with what it did,
+        // and one that opens with its verdict names nobody.
+        { u"Review: ★★★★☆ Casa Lupita on Mill Road — huge tacos.",
+            { u"organization:Casa Lupita"_qs, u"address:Mill Road"_qs } },
+        { u"Avis : ★★★☆☆ Le Comptoir de Maëlys, service lent.", { u"organization:Le Comptoir de Maëlys"_qs } },
+        { u"Review: ★★☆☆☆ The Blendmaster broke after a week.", {} },
+        { u"Bewertung: ★★★★★ Schnelle Hilfe im Laden, gerne wieder.", {} },
+        // Minutes open with the body that met and the day; a board of one common word is no one's name.
+        { u"Minutes — Tarnby Allotment Holders' Association, 6 October",
+            { u"organization:Tarnby Allotment Holders' Association"_qs, u"date:6 October"_qs } },
+        { u"Acta de la Peña Los Jilgueros, 5 de octubre",
+            { u"organization:Peña Los Jilgueros"_qs, u"date:5 de octubre"_qs } },
+        { u"Minutes of the Board, 3 March", { u"date:3 March"_qs } },
+        // Someone's role in brackets, then the firm they work for; a town and its country in brackets stay places.
+        { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
+            { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
+                u"place:Portugal"_qs } },
     });
 }
 
