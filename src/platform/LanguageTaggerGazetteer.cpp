@@ -3427,11 +3427,13 @@ private:
             // "je les ai laissées chez Nassim", "tu viens ce soir chez Ombeline ?": where one goes for the evening or
             // leaves one's things is someone's home.
             hypotheses = { { NameTag::personalName, 0.76 } };
-        } else if (n <= 3 && unknownWords && !sentenceStart && !first.possessive && !last.possessive
-            && !isAcronym(first) && !isStop(first) && !pronouns().contains(key(first))
-            && !departments().contains(key(first)) && !l.neverNames.contains(key(first)) && !namesATeam(from, j)
-            && !l.places.contains(joined) && !l.placeWords.contains(joined) && !l.worldPlaces.contains(joined)
-            && !(n == 1 && hasEnglishTownEnding(first)) && !nextIsNumber(j - 1) && dealtWithAsAFirm(from, j)) {
+        } else if (n <= 3 && unknownWords && !first.possessive && !last.possessive && !isAcronym(first)
+            && !isStop(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !namesATeam(from, j) && !l.places.contains(joined)
+            && !l.placeWords.contains(joined) && !l.worldPlaces.contains(joined)
+            && !(n == 1 && hasEnglishTownEnding(first)) && !nextIsNumber(j - 1)
+            && ((!sentenceStart && dealtWithAsAFirm(from, j))
+                || (m_profile->capitalsMarkNames && deliversGoods(from, j)))) {
             // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
             // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
             hypotheses = { { NameTag::organizationName, 0.8 } };
@@ -7143,6 +7145,39 @@ private:
             }
         }
         return false;
+    }
+
+    /// "can Northfold Cartons deliver 6,000 boxes?", "Quellby can't deliver before May", "¿puede Embalajes Ruiz
+    /// enviarnos…?", "kann Hanse Umzüge liefern": what delivers or ships goods, the run `from` to `to` as its subject
+    /// before the verb or, in a question, between the modal and the verb, is a supplier.
+    bool deliversGoods(qsizetype from, qsizetype to) const
+    {
+        static const WordSet delivering = wordSet(u"deliver delivers delivered ship ships shipped supply supplies "
+                                                  u"supplied dispatch dispatches dispatched livrer livre livrent "
+                                                  u"livrera livreront expédier expédie enviar enviarnos enviarnos "
+                                                  u"entregar entrega entregan suministrar liefern liefert lieferte");
+        static const WordSet modals = wordSet(u"can can't cannot could couldn't will won't may might should "
+                                              u"puede pueden podrá podrán peut peuvent pourra pourront kann können "
+                                              u"konnte wird werden");
+        const auto lowerAt = [this](qsizetype k) -> const Word* {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised ? &m_words[k] : nullptr;
+        };
+        const Word* after = lowerAt(to);
+        if (!after || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
+            return false;
+        }
+        if (delivering.contains(key(*after))) {
+            const Word* modal = lowerAt(from - 1);
+            return modal && modals.contains(key(*modal));
+        }
+        if (!modals.contains(key(*after))) {
+            return false;
+        }
+        const Word* verb = lowerAt(to + 1);
+        if (verb && (lower(*verb) == u"not" || lower(*verb) == u"pas" || lower(*verb) == u"nicht")) {
+            verb = lowerAt(to + 2);
+        }
+        return verb && delivering.contains(key(*verb)) && startsClause(from);
     }
 
     /// "an order from Larkspur Uniforms", "a quote from Harlow Fabrications", "the deposit is held with Tenancy

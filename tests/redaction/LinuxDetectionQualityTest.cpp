@@ -1267,6 +1267,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Larkspur Uniforms"_qs, u"organization:Brackley Fabrications"_qs,
                 u"organization:Tenancy Guard"_qs } },
         { u"The invoices from Bury are in the folder; we ordered lunch and spoke with Finance.", { u"place:Bury"_qs } },
+        // What can deliver or ship goods is a supplier; someone a list knows who delivers a talk stays someone.
+        { u"Hi Maren, can Harrowgate Cartons deliver 600 boxes? Zorvant can't deliver before May.",
+            { u"person:Maren"_qs, u"organization:Harrowgate Cartons"_qs, u"organization:Zorvant"_qs } },
+        { u"Hola Jacinto, ¿puede Embalajes Quirós enviarnos las cajas?",
+            { u"person:Jacinto"_qs, u"organization:Embalajes Quirós"_qs } },
+        { u"Can Tom deliver the talk?", { u"person:Tom"_qs } },
         // The trades that serve an office, the places that put guests up and the practices named by their speciality
         // close or open a firm's name; the same word after a common word, or alone, names the kind.
         { u"Brackwater Payroll runs our wages; we stayed at Glenmoor Lodge and then the Résidence Les Mimosas.",
