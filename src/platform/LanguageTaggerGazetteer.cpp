@@ -2195,6 +2195,8 @@ private:
             // "Kestrel Fibre", "Glenmoor Lodge").
             u"Payroll Uniforms Workwear Fibre Broadband Recruitment Staffing Catering Caterers Packaging Signs Signage "
             u"Locksmiths Glaziers Fabrications Lodge Cottages Retreats Campsite Caravans Motorhomes Removals Cabs "
+            u"Footwear Shoes Knitwear Homeware Hardware Furnishings Fabrics Lighting Paints Tiles Data Leisure "
+            u"Highways Cartons Shipping Freight Couriers Movers "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").
@@ -2648,7 +2650,14 @@ private:
             static const WordSet joiningConjunctions = wordSet(u"and und et y e");
             const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(key(m_words[extended]))
                 && articles().contains(key(m_words[extended + 1]));
-            if (connectors == 0 || twoNamesJoined || k >= m_words.size() || !m_words[k].capitalised
+            // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
+            // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
+            // Earth" joins by "of".
+            static const WordSet clauseJoins = wordSet(u"the for");
+            const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart
+                && m_language == english && clauseJoins.contains(key(m_words[particleAt]))
+                && commonWordsOnly(i, extended);
+            if (connectors == 0 || twoNamesJoined || verbBefore || k >= m_words.size() || !m_words[k].capitalised
                 || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
                 break;
             }

@@ -1281,6 +1281,11 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Überweisung zur Radiologie am Stadtpark; die Radiologie ist im zweiten Stock.",
             { u"organization:Radiologie am Stadtpark"_qs } },
         { u"Our Payroll team checks it, and the ski lodge was full.", {} },
+        { u"The boots came from Quillon Footwear, and Marrowby Data hosts the backups.",
+            { u"organization:Quillon Footwear"_qs, u"organization:Marrowby Data"_qs } },
+        // A sentence's verb and "the" open its clause before a department's page, where "of the" joins a name.
+        { u"Open the Customer Data page and the Shipping tab.", {} },
+        { u"She studied at the University of the Arts London.", { u"organization:University of the Arts London"_qs } },
         // A review rates a venue after its stars, and goes on with where it is; a product's goes on with what it did,
         // and one that opens with its verdict names nobody.
         { u"Review: ★★★★☆ Casa Lupita on Mill Road — huge tacos.",
