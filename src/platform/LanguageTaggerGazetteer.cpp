@@ -3290,7 +3290,10 @@ private:
             hypotheses = { { NameTag::personalName, 0.82 } };
         } else if (n == 1 && l.given.contains(key(first))) {
             const bool wordLike = l.givenWords.contains(key(first));
-            if (afterGreeting) {
+            if (wordLike && (!afterGreeting || first.sentenceStart) && !afterTitle && modifiesNoun(from)) {
+                // "Frank feedback though", "Sterling job on the deck", "Heather grey or navy": a given name that is
+                // also a word, right before a common noun with no verb, is the word describing it.
+            } else if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (sentenceStart && wordLike && !first.possessive
                 && (followedBySayingVerb(from) || followedByModal(from))) {
@@ -7361,6 +7364,26 @@ private:
         const WordKey& before = key(m_words[from - 2]);
         return thanks.contains(before) || assigned.contains(before)
             || (from >= 3 && lower(m_words[from - 2]) == u"you" && lower(m_words[from - 3]) == u"thank");
+    }
+
+    /// Whether word `k`, an English word that is also a given name, stands right before a lower-case common word that
+    /// reads as a noun or an adjective it describes: no grammar word, no verb by its ending or its kind, no word of
+    /// when ("with Carol yesterday"), and no clause's end between.
+    bool modifiesNoun(qsizetype k) const
+    {
+        if (m_language != english || m_words[k].possessive || k + 1 >= m_words.size() || m_words[k + 1].capitalised
+            || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_text[m_words[k].writtenEnd] != u' '
+            || !(WordDictionary::shipped().spellings(key(m_words[k]).hash) & englishWord)) {
+            return false;
+        }
+        static const WordSet when = wordSet(u"yesterday today tomorrow tonight now again too also here there later "
+                                            u"soon first last next back please pls thanks about for from to with at in "
+                                            u"on of by into onto over under after before since until and or but nor "
+                                            u"so as than that who if because while says said");
+        const Word& next = m_words[k + 1];
+        return !isStop(next) && !when.contains(key(next)) && commonWordsOnly(k + 1, k + 2) && !followedBySayingVerb(k)
+            && !followedByPersonVerb(k) && !followedByModal(k) && !followedByAct(k) && !followedByVerbOfSomeone(k)
+            && !m_profile->personFollowers.contains(key(next));
     }
 
     /// "Earl Grey", "May Day", "Autumn Mixer", "Joy Division": in English a given name that is also a word, before a

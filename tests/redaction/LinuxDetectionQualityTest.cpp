@@ -1345,6 +1345,11 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
 TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 {
     expectFound({
+        // A given name that is also a word, right before a common noun it describes, is the word; before a
+        // preposition, a word of when or a verb it is someone.
+        { u"Cheers. Sterling work on the slides, and Frank advice from the auditors.", {} },
+        { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
+            { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
         { u"YouTube lists every upload we made in May.", {} },
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
