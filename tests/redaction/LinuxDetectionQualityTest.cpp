@@ -1350,6 +1350,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Cheers. Sterling work on the slides, and Frank advice from the auditors.", {} },
         { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
             { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
+        // A rota's short day after a name is no surname; a full name stays whole.
+        { u"Rota: Wilhelmina Mon, Oskar Tue, Marisol Pérez Fri.",
+            { u"person:Wilhelmina"_qs, u"person:Oskar"_qs, u"person:Marisol Pérez"_qs } },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
         { u"YouTube lists every upload we made in May.", {} },
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
