@@ -3707,6 +3707,11 @@ private:
             && !afterGreeting && namesAThing(from, j)) {
             hypotheses.clear();
         }
+        // "Bank Holiday on Monday": a day the calendar names, though a word of it opens firms' names too.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2 && n <= 4
+            && holidays().contains(phrase(from, j)) && !l.organizations.contains(joined)) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
             && besideProductInList(from)) {
             hypotheses.clear();
@@ -4602,12 +4607,22 @@ private:
             WordSet s = wordSet(u"christmas xmas easter thanksgiving halloween hanukkah chanukah diwali ramadan eid "
                                 u"passover pentecost advent lent epiphany weihnachten ostern pfingsten silvester "
                                 u"fasching karneval fastnacht heiligabend noël pâques toussaint pentecôte réveillon "
-                                u"navidad nochebuena nochevieja pascua carnaval");
+                                u"navidad nochebuena nochevieja pascua carnaval nikolaus chandeleur reyes "
+                                u"rosenmontag karfreitag ostermontag pfingstmontag fronleichnam");
             for (const char16_t* phrase :
                 { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
                     u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
                     u"labor day", u"memorial day", u"independence day", u"st patrick's day", u"mardi gras",
-                    u"nouvel an", u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit" }) {
+                    u"nouvel an", u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit",
+                    // The other days a calendar of the four countries marks, bank holidays among them.
+                    u"bank holiday", u"bank holidays", u"may day", u"spring bank holiday", u"summer bank holiday",
+                    u"august bank holiday", u"early may bank holiday", u"remembrance day", u"remembrance sunday",
+                    u"mother's day", u"father's day", u"mothering sunday", u"valentine's day", u"bonfire night",
+                    u"burns night", u"shrove tuesday", u"pancake day", u"ash wednesday", u"palm sunday",
+                    u"holy saturday", u"whit monday", u"st andrew's day", u"st david's day", u"st george's day",
+                    u"reyes magos", u"jueves santo", u"viernes santo", u"lunes de pascua", u"fête nationale",
+                    u"fête du travail", u"lundi de pâques", u"vendredi saint", u"tag der deutschen einheit",
+                    u"rosenmontag", u"karfreitag", u"ostermontag", u"pfingstmontag", u"nikolaustag" }) {
                 s.insert(QString::fromUtf16(phrase));
             }
             return s;

@@ -790,6 +790,10 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
 {
     expectNames({
         { u"The crash is in QuillRenderer, called from PlinthMapper.", {} },
+        // The days a calendar names are no one and no firm, though a bank's word or a given name opens some.
+        { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
+        { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
+        { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
         { u"Rename OrderKeeperFactory before the release.", {} },
         { u"Ask Ryan McDonald and Tom DeLuca to review it.", { u"Ryan McDonald"_qs, u"Tom DeLuca"_qs } },
         { u"She moved from BrightPath to NovaTech.", { u"BrightPath"_qs, u"NovaTech"_qs } },
