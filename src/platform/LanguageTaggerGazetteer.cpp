@@ -1195,6 +1195,24 @@ public:
         return out;
     }
 
+    /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
+    /// before one, and the client, the employer and the house one stays at ("Kunde:", "Hébergement :", "Venue:").
+    bool afterFirmLabel(qsizetype from) const
+    {
+        if (from == 0) {
+            return false;
+        }
+        static const WordSet labels = wordSet(u"client customer employer supplier vendor company firm hotel venue "
+                                              u"accommodation caterer contractor landlord insurer bank kunde "
+                                              u"auftraggeber arbeitgeber lieferant firma unternehmen hotel unterkunft "
+                                              u"versicherung vermieter client fournisseur employeur entreprise "
+                                              u"société hébergement hôtel prestataire assureur cliente proveedor "
+                                              u"empresa empleador alojamiento aseguradora");
+        const Word& label = m_words[from - 1];
+        const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
+        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label));
+    }
+
     /// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
     /// a venue's or a club's name ("Le Comptoir de Zélie", "Amicale des Pêcheurs de Bégard"), up to the first
     /// punctuation, lower-case word or line break; `from` when word `from` opens none.
@@ -1290,6 +1308,20 @@ public:
             if (after + 2 < m_text.size() && m_text[after] == u',' && m_text[after + 1] == u' '
                 && m_text[after + 2].isDigit()) {
                 return { from, end };
+            }
+            return {};
+        }
+        // "Supplier: Quellmark", "Cliente: Nubeclara Sistemas", "Hotel: Casa do Rio": a form's or a note's label that
+        // asks for a firm, a client or the house one stays at, with its colon.
+        if (w.capitalised && afterFirmLabel(i)) {
+            const qsizetype end = venueNameEnd(i);
+            const Lexicon& l = m_lexicon;
+            const Phrase name = phrase(i, end);
+            if (end - i <= 5 && !isStop(w) && !isTitle(w) && !l.places.contains(name) && !l.worldPlaces.contains(name)
+                && !(l.given.contains(key(w)) && !endsWithSuffix(i, end)) && !l.neverNames.contains(key(w))
+                && !departments().contains(key(w)) && !articles().contains(key(w))
+                && !(end - i == 1 && commonWordsOfAnyLanguage(i, end))) {
+                return { i, end };
             }
             return {};
         }

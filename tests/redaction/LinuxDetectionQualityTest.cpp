@@ -1303,6 +1303,13 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Acta de la Peña Los Jilgueros, 5 de octubre",
             { u"organization:Peña Los Jilgueros"_qs, u"date:5 de octubre"_qs } },
         { u"Minutes of the Board, 3 March", { u"date:3 March"_qs } },
+        // A label that asks for a firm, a client or the house one stays at names one; a person or a town after it
+        // stays what it is.
+        { u"Client: Tarnwell", { u"organization:Tarnwell"_qs } },
+        { u"Hotel: Casa do Sal in Porto", { u"organization:Casa do Sal"_qs, u"place:Porto"_qs } },
+        { u"Lieferant: Quellwerk Umzüge", { u"organization:Quellwerk Umzüge"_qs } },
+        { u"Client: Anna Fisher", { u"person:Anna Fisher"_qs } },
+        { u"Hotel: Lisbon", { u"place:Lisbon"_qs } },
         // Someone's role in brackets, then the firm they work for; a town and its country in brackets stay places.
         { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
             { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
