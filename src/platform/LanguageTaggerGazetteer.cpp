@@ -551,10 +551,12 @@ bool isOrganizationHead(const WordKey& lower, bool german)
 
 struct Lexicon
 {
-    /// Given names that only the lists of births abroad hold, and no dictionary: families' names from many origins,
-    /// read as given names where a name's place asks for one, while the rules for names no list knows read them
-    /// still.
-    WordSet abroad = readList(u"given-names-europe.txt"_qs);
+    /// Given names that only the lists of births abroad or the romanisations of Chinese and Korean names hold, and no
+    /// dictionary: families' names from many origins, read as given names where a name's place asks for one, while
+    /// the rules for names no list knows read them still.
+    WordSet abroad = readList(u"given-names-europe.txt"_qs)
+                         .unite(readList(u"given-names-east-asia.txt"_qs))
+                         .unite(readList(u"given-names-proper.txt"_qs));
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
     WordSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
@@ -3113,9 +3115,11 @@ private:
         } else if (n >= 2 && (l.given.contains(key(first)) || first.initial || hyphenatedGiven(first)) && !isStop(last)
             && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))
             && !(afterDeterminer && pluralOfCommonWordClosing(from, j))
-            && !givenWordBeforeCommonWord(from, j, afterGreeting)) {
+            && !givenWordBeforeCommonWord(from, j, afterGreeting)
+            && !(n >= 3 && l.abroad.contains(key(first)) && commonWordsOnly(from + 1, j))) {
             // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
-            // with no surname after it, names a thing.
+            // with no surname after it, names a thing. "Marlowe Fresh Produce": a less common given name before
+            // two common words names a firm after its founder.
             hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)
             && !(afterDeterminer && articles().contains(key(m_words[from - 1])))) {
