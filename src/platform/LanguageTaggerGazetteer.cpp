@@ -2263,6 +2263,13 @@ private:
         return ampersandJoinsNoPeople(from, to) && !commonNounsJoined(from, to);
     }
 
+    /// Whether the dictionaries hold word `w` only as an English proper name, with its capital, and as no common word
+    /// of any language.
+    bool properNameOnly(const Word& w) const
+    {
+        return WordDictionary::shipped().spellings(key(w).hash) == englishProperName && !spanishForm(lower(w));
+    }
+
     /// The spellings the dictionaries give a word (`WordSpelling`), and for Spanish, whose list holds only the plain
     /// forms, those of the word a plural, a participle or a gerund comes from.
     quint8 spellingsOf(const Word& w) const
@@ -3125,7 +3132,7 @@ private:
             && !(afterDeterminer && articles().contains(key(m_words[from - 1])))) {
             // "the Town Hall", "the Great Hall": after an article, with no given name first, a surname is a hall's.
             hypotheses = { { NameTag::personalName, 0.82 } };
-        } else if (n == 1 && l.given.contains(key(first))) {
+        } else if (n == 1 && l.given.contains(key(first)) && !shortWithInnerCapital(first)) {
             const bool wordLike = l.givenWords.contains(key(first));
             if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
@@ -3144,9 +3151,11 @@ private:
                 // "Hunter fixed his bike", "Ivy said she'd call": what "he" or "she" goes on about is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && !wordLike && l.rareGiven.contains(key(first))
-                && noWords(from, j) && followedByVerbLike(from) && followedByVerbOfSomeone(from)) {
+                && (noWords(from, j) || properNameOnly(first)) && followedByVerbLike(from)
+                && followedByVerbOfSomeone(from)) {
                 // "Ousmane contacte l'imprimerie", "Jannis fährt mit dem Zug": a less common given name that is no
-                // word of any language, before its verb; a product's name is mostly a word ("Orion launches").
+                // word of any language, before its verb; a product's name is mostly a word ("Orion launches"). A name
+                // the English dictionaries hold only with its capital is no word either ("Osman will chase it").
                 hypotheses = { { NameTag::personalName, 0.78 } };
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
@@ -4535,6 +4544,13 @@ private:
     {
         return w.text.size() >= 2 && w.text.size() <= 5
             && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); });
+    }
+
+    /// "NaN", "PoC", "DoS": a short word with a capital inside is an abbreviation, written as its letters are read,
+    /// though a given name may be spelt the same in lower case ("Nan").
+    static bool shortWithInnerCapital(const Word& w)
+    {
+        return w.text.size() <= 4 && std::any_of(w.text.begin() + 1, w.text.end(), [](QChar c) { return c.isUpper(); });
     }
 
     /// "salió ayer por SEUR", "shipped via UPS", "verschickt mit DPD": what goods travel by is a carrier.
