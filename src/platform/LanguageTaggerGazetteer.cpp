@@ -1609,6 +1609,10 @@ private:
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
             return true;
         }
+        if (!w.capitalised && previous.capitalised && !previous.possessive && arabicArticleSurname(w)
+            && w.start - previous.writtenEnd == 1 && m_text[previous.writtenEnd] == u' ') {
+            return true;
+        }
         if (!w.capitalised || (isTitle(w) && !relativeWordAsName(k))
             || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
@@ -5460,7 +5464,12 @@ private:
             && (after >= m_text.size() || m_text[after] == u',' || m_text[after] == u';' || m_text[after] == u'\n')
             && !departments().contains(key(m_words[from])) && !pronouns().contains(key(m_words[from]))
             && !addressNouns().contains(key(m_words[from])) && !isAcronym(m_words[from]);
-        return named || listed || (label == 2 && to - from >= 2);
+        // "Guest: Aigerim Bekova", "CC: Ragnhild Tveit": two words or more that no dictionary holds, after a label that
+        // asks for someone, are a full name no list knows.
+        const bool unknownFullName = label == 1 && to - from >= 2 && noWords(from, to)
+            && std::none_of(m_words.begin() + from, m_words.begin() + to,
+                [](const Word& w) { return isAcronym(w) || w.initial || w.possessive; });
+        return named || listed || (label == 2 && to - from >= 2) || unknownFullName;
     }
 
     /// Whether the words `from` to `to` are one of the names a list of who was there or sent apologies gives after its
@@ -5544,6 +5553,10 @@ private:
                       u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
                       u"antragsteller antragstellerin mieter vermieter present absent apologies invitees chair "
                       u"anwesend entschuldigt présents excusés presentes ausentes "
+                      // The people a booking, a file or a review is about: "Traveller:", "Candidat :", "Paciente:".
+                      u"traveller traveler passenger candidate patient reviewer approver author member volunteer "
+                      u"reisender fahrgast bewerber bewerberin patientin passager passagère candidat candidate "
+                      u"patiente pasajero pasajera candidato candidata paciente "
                       // A message's header: "From:", "Von:", "De :", "Para:".
                       u"from to cc bcc von an de para à");
         if (from == 0) {
@@ -6770,11 +6783,23 @@ private:
             && m_lexicon.given.contains(wordKey(word.mid(hyphen + 1)));
     }
 
-    /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn".
+    /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
     static const WordSet& surnameParticleWords()
     {
-        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap");
+        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap bin ibn bint");
         return set;
+    }
+
+    /// "al-Hashimi", "el-Sayed", "ud-Din": a surname written with the Arabic article in lower case and its hyphen,
+    /// which goes on the name before it as a particle does.
+    static bool arabicArticleSurname(const Word& w)
+    {
+        static const std::array<QStringView, 12> articles
+            = { u"al-", u"el-", u"ul-", u"ud-", u"ad-", u"ar-", u"as-", u"ash-", u"at-", u"az-", u"an-", u"adh-" };
+        return std::any_of(articles.begin(), articles.end(), [&w](QStringView article) {
+            return w.text.size() > article.size() + 2 && w.text.startsWith(article) && w.text[article.size()].isUpper()
+                && w.text[article.size() + 1].isLower();
+        });
     }
 
     /// Whether word `k` follows a person found just before it and a conjunction ("Kasia or Wojtek"), or a comma where
