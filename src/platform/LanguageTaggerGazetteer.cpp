@@ -2678,8 +2678,11 @@ private:
             // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
             const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
                 && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
+            // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
+            static const WordSet selves = wordSet(u"i'm i’m");
+            const bool self = m_language == english && selves.contains(key(w));
             const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
-                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role
+                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role || self
                 || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
@@ -6543,11 +6546,12 @@ private:
     /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
     bool introducesSelf(qsizetype from) const
     {
-        if (from < 1 || m_words[from - 1].capitalised || m_words[from].start - m_words[from - 1].writtenEnd != 1
-            || from + 1 > m_words.size()) {
+        static const WordSet selves = wordSet(u"i'm i’m");
+        if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
+            || m_words[from].start - m_words[from - 1].writtenEnd != 1 || from + 1 > m_words.size()) {
             return false;
         }
-        static const WordSet itIs = wordSet(u"it's soy c'est");
+        static const WordSet itIs = wordSet(u"it's soy c'est i'm i’m");
         // "it's" is split as a possessive.
         const Word& before = m_words[from - 1];
         if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
