@@ -3121,6 +3121,10 @@ private:
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (n == 3 && vietnameseOrder(from)) {
+            // "Nguyen Van Duc", "Madame Pham Thi Hoa": the family name first, then the middle name that tells a man's
+            // from a woman's, then the given name, which may be a month's or a word ("Tran Thi Mai").
+            hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (afterTitle && m_language == english && commonWordsOnly(from, j)) {
             // "Dr Pepper", "Mr Clean", "Lady Luck": after a title, an English word that no list knows as a surname
             // names a drink, a product or a character; French and Spanish surnames are often words ("Mme Rivière").
@@ -6785,6 +6789,20 @@ private:
         const qsizetype hyphen = indexOfChar(word, u'-');
         return hyphen > 1 && hyphen + 2 < word.size() && m_lexicon.given.contains(wordKey(word.left(hyphen)))
             && m_lexicon.given.contains(wordKey(word.mid(hyphen + 1)));
+    }
+
+    /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",
+    /// written with their accents or without: the order of a Vietnamese name, which no other name has.
+    bool vietnameseOrder(qsizetype k) const
+    {
+        static const WordSet families = wordSet(u"nguyen nguyễn tran trần le lê pham phạm hoang hoàng huynh huỳnh phan "
+                                                u"vu vũ vo võ dang đặng bui bùi do đỗ ho hồ ngo ngô duong dương ly lý "
+                                                u"truong trương dinh đinh trinh trịnh luong lương");
+        static const WordSet middles = wordSet(u"thi thị van văn");
+        return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised
+            && m_words[k + 2].capitalised && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
     }
 
     /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
