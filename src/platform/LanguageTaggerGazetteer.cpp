@@ -3121,6 +3121,12 @@ private:
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (n == 2 && afterPreposition && !m_words[from - 1].capitalised && !afterTitle
+            && l.rareGiven.contains(key(first)) && l.placeOpeningWords.contains(key(first))
+            && !l.family.contains(key(last)) && !l.given.contains(key(last)) && !last.possessive) {
+            // "geboren in Novi Sad", "moved to Nova Gorica": after a place preposition, a less common given name that
+            // also opens towns' names, before a word that is nobody's name, opens a town.
+            hypotheses = { { NameTag::placeName, 0.75 } };
         } else if (n == 3 && vietnameseOrder(from)) {
             // "Nguyen Van Duc", "Madame Pham Thi Hoa": the family name first, then the middle name that tells a man's
             // from a woman's, then the given name, which may be a month's or a word ("Tran Thi Mai").
