@@ -1609,6 +1609,11 @@ private:
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
             return true;
         }
+        // "Wilhelmina Mon, Ebuka Tue": a rota's day, written short, is no one's surname.
+        static const WordSet days = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat");
+        if (days.contains(w.text) && previous.capitalised && !days.contains(previous.text)) {
+            return false;
+        }
         if (!w.capitalised && previous.capitalised && !previous.possessive && arabicArticleSurname(w)
             && w.start - previous.writtenEnd == 1 && m_text[previous.writtenEnd] == u' ') {
             return true;
