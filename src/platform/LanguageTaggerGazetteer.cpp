@@ -2881,7 +2881,8 @@ private:
             m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
-        const bool genitive = !m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's');
+        const bool genitive
+            = !m_profile->capitalsMarkNames && !afterTitle && !isKnownWord(first) && lower(first).endsWith(u's');
         const WordKey withoutS = genitive ? wordKey(lower(first).chopped(1)) : WordKey {};
         if (genitive && l.given.contains(withoutS) && !l.givenWords.contains(withoutS)) {
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
