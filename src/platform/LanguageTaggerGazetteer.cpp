@@ -3033,9 +3033,11 @@ private:
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
             && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
                 || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from))
-                || (noWords(from, j) && speaksInChat(from) && repliesInChat(from + 1)))) {
+                || ((noWords(from, j) || l.given.contains(key(first))) && speaksInChat(from)
+                    && repliesInChat(from + 1)))) {
             // "Ayaan: no worries, we're at the back": who says a chat's line, by a name no list knows too where the
-            // line answers as people do ("Ragnhild: np, we'll start"); and
+            // line answers as people do ("Ragnhild: np, we'll start"), as by a given name that is also a word ("Jun:
+            // yes, in the drive", "Nacho: yo"); and
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
