@@ -3135,6 +3135,14 @@ private:
             // "geboren in Novi Sad", "moved to Nova Gorica": after a place preposition, a less common given name that
             // also opens towns' names, before a word that is nobody's name, opens a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (n == 1 && startsClause(from) && !afterDeterminer && !first.possessive && !isAcronym(first)
+            && !isStop(first) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
+            && !pronouns().contains(key(first)) && (l.given.contains(key(first)) || noWords(from, j))
+            && didWhatPeopleDo(from)) {
+            // "; Wilson la revisó", "; Kader a relu le code", "; Baptiste s'en occupe": a clause opened by who did
+            // what only people do, in French or Spanish, where the verb tells its subject is someone.
+            hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 3 && vietnameseOrder(from)) {
             // "Nguyen Van Duc", "Madame Pham Thi Hoa": the family name first, then the middle name that tells a man's
             // from a woman's, then the given name, which may be a month's or a word ("Tran Thi Mai").
@@ -6803,6 +6811,49 @@ private:
         const qsizetype hyphen = indexOfChar(word, u'-');
         return hyphen > 1 && hyphen + 2 < word.size() && m_lexicon.given.contains(wordKey(word.left(hyphen)))
             && m_lexicon.given.contains(wordKey(word.mid(hyphen + 1)));
+    }
+
+    /// Whether what follows word `k` in French or Spanish is a verb of what people do, with the pronouns and the
+    /// auxiliary that may stand before it: "revisó", "la revisó", "a relu", "l'a envoyé", "s'en occupe".
+    bool didWhatPeopleDo(qsizetype k) const
+    {
+        static const WordSet spanishPronouns = wordSet(u"lo la los las le les me te nos se");
+        static const WordSet spanishActs
+            = wordSet(u"revisó terminó llamó envió escribió mandó pidió dijo preguntó contestó respondió confirmó "
+                      u"firmó pagó reservó organizó preparó presentó aprobó habló comentó avisó trajo compró corrigió "
+                      u"validó");
+        static const WordSet frenchAuxiliaries = wordSet(u"a l'a l’a m'a m’a nous vous lui");
+        static const WordSet frenchActs
+            = wordSet(u"relu lu terminé fini envoyé appelé écrit répondu confirmé signé payé réservé organisé "
+                      u"préparé présenté validé approuvé corrigé vérifié demandé dit parlé contacté relancé prévenu");
+        static const WordSet frenchSelves = wordSet(u"s'en s’en s'occupe s’occupe se");
+        static const WordSet frenchCharges = wordSet(u"occupe charge");
+        const auto lowerAt = [this](qsizetype at) {
+            return at < m_words.size() && !m_words[at].capitalised
+                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
+                ? key(m_words[at])
+                : wordKey(QStringView());
+        };
+        const WordKey next = lowerAt(k + 1);
+        if (next.text.isEmpty()) {
+            return false;
+        }
+        if (m_language == spanish) {
+            return spanishActs.contains(next)
+                || (spanishPronouns.contains(next) && spanishActs.contains(lowerAt(k + 2)));
+        }
+        if (m_language != french) {
+            return false;
+        }
+        if (frenchSelves.contains(next)) {
+            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerAt(k + 2));
+        }
+        if (!frenchAuxiliaries.contains(next)) {
+            return false;
+        }
+        const WordKey then = lowerAt(k + 2);
+        // "nous a", "lui a": the auxiliary after the pronoun.
+        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerAt(k + 3)));
     }
 
     /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",
