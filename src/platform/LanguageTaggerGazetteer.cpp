@@ -551,12 +551,13 @@ bool isOrganizationHead(const WordKey& lower, bool german)
 
 struct Lexicon
 {
-    /// Given names that only the lists of births abroad or the romanisations of Chinese and Korean names hold, and no
-    /// dictionary: families' names from many origins, read as given names where a name's place asks for one, while
-    /// the rules for names no list knows read them still.
+    /// Given names that only the lists of births abroad, of names given in other countries or the romanisations of
+    /// Chinese and Korean names hold, and no dictionary: families' names from many origins, read as given names where a
+    /// name's place asks for one, while the rules for names no list knows read them still.
     WordSet abroad = readList(u"given-names-europe.txt"_qs)
                          .unite(readList(u"given-names-east-asia.txt"_qs))
-                         .unite(readList(u"given-names-proper.txt"_qs));
+                         .unite(readList(u"given-names-proper.txt"_qs))
+                         .unite(readList(u"given-names-faker.txt"_qs));
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
     WordSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
