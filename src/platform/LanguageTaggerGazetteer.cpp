@@ -6861,9 +6861,11 @@ private:
     /// written with their accents or without: the order of a Vietnamese name, which no other name has.
     bool vietnameseOrder(qsizetype k) const
     {
-        static const WordSet families = wordSet(u"nguyen nguyễn tran trần le lê pham phạm hoang hoàng huynh huỳnh phan "
-                                                u"vu vũ vo võ dang đặng bui bùi do đỗ ho hồ ngo ngô duong dương ly lý "
-                                                u"truong trương dinh đinh trinh trịnh luong lương");
+        // "Le", "Do", "Ho" and "Ly" only with their accents: without, they are words of French and English too ("Le
+        // Van Gogh du musée").
+        static const WordSet families = wordSet(u"nguyen nguyễn tran trần lê pham phạm hoang hoàng huynh huỳnh phan "
+                                                u"vu vũ vo võ dang đặng bui bùi đỗ hồ ngo ngô duong dương lý truong "
+                                                u"trương dinh đinh trinh trịnh luong lương");
         static const WordSet middles = wordSet(u"thi thị van văn");
         return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised
             && m_words[k + 2].capitalised && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))

@@ -1675,6 +1675,54 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // adds to a page is a program.
         { u"can someone add Adeyemi to the design channel, and Zorblix to the checkout page?",
             { u"person:Adeyemi"_qs } },
+        // Chinese and Korean given names as their romanisations spell them; a hyphenated word of other syllables and
+        // a short word with a capital inside stay what they are.
+        { u"Guests: Tamsin Hughes, Kwabena Mensah and Zhiwei from Leeds.",
+            { u"person:Tamsin Hughes"_qs, u"person:Kwabena Mensah"_qs, u"person:Zhiwei"_qs, u"place:Leeds"_qs } },
+        { u"Stand-up: Folasade out sick, Jae-hyun on the help desk.",
+            { u"person:Folasade"_qs, u"person:Jae-hyun"_qs } },
+        { u"Stand-up: Wi-Fi down on the third floor.", {} },
+        { u"Ticket 4512: the dashboard shows NaN in the totals.", {} },
+        // Given names the English dictionaries hold only as proper names, given for generations; a name taken from a
+        // myth or a product lately is no sign, nor is a given name before two common words, which names a firm.
+        { u"Lyle Quennell scored twice in the second half.", { u"person:Lyle Quennell"_qs } },
+        { u"Loki Quennell scored twice in the second half.", {} },
+        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", {} },
+        // A less common given name the dictionaries hold only with its capital, before an auxiliary, is someone's.
+        { u"AOB: Bertram will book the hall for the quiz.", { u"person:Bertram"_qs } },
+        { u"Orion launch slipped again.", {} },
+        // A full name no dictionary holds after a label for someone; after a label for a thing it is no one's.
+        { u"Guest: Tuulikki Haapala, two nights, breakfast included.", { u"person:Tuulikki Haapala"_qs } },
+        { u"Room: Tuulikki Haapala, two nights, breakfast included.", {} },
+        // Surnames with the Arabic article or "bin" go on the given name; a bin is no particle before a day.
+        { u"Please welcome Faisal al-Amiri to the team.", { u"person:Faisal al-Amiri"_qs } },
+        { u"Khalid bin Walid signed the lease.", { u"person:Khalid bin Walid"_qs } },
+        { u"Put the paper in the bin Monday.", {} },
+        // Who introduces themself is found without "I'm".
+        { u"Hi, I'm Oksana from the front desk.", { u"person:Oksana"_qs } },
+        // Vietnamese names give the family name first and the middle name Thi or Van; a French article is no family
+        // name.
+        { u"Please welcome Nguyen Van Duc to the team; Tran Thi Mai joins on Monday.",
+            { u"person:Nguyen Van Duc"_qs, u"person:Tran Thi Mai"_qs } },
+        { u"Le Van Gogh du musée est prêté à Lyon.", { u"place:Lyon"_qs } },
+        // After a place preposition a less common given name that opens towns' names opens the town.
+        { u"Sie ist in Novi Sad geboren.", { u"place:Novi Sad"_qs } },
+        // A rota's short day after a name is no surname; a surname is.
+        { u"Rota: Wilhelmina Mon, Tomasz Tue, Greta Monk Wed.",
+            { u"person:Wilhelmina"_qs, u"person:Tomasz"_qs, u"person:Greta Monk"_qs } },
+        // After "Frau" or "Herr" a surname ending in s is whole; a given name's genitive loses its s.
+        { u"Bitte melden Sie sich bei Frau Hinrichs.", { u"person:Hinrichs"_qs } },
+        { u"Monikas Bruder kommt morgen.", { u"person:Monika"_qs } },
+        // A chat's speaker whose given name is also a word, where the line answers; a label there is no one.
+        { u"Jun: yes, the slides are in the drive.", { u"person:Jun"_qs } },
+        { u"Note: yes, the slides are in the drive.", {} },
+        // A French or Spanish clause opened by a name and what people do; what a program does is no sign.
+        { u"La factura llegó tarde; Wilson la revisó ayer.", { u"person:Wilson"_qs } },
+        { u"Le serveur est tombé ; Baptiste s'en occupe.", { u"person:Baptiste"_qs } },
+        { u"La factura llegó tarde; Zorblix la generó ayer.", {} },
+        // Given names of the Nordic countries, Turkey, West Africa and Eastern Europe that the other lists lack.
+        { u"Tuulikki and Sunniva will staff the stand in Leeds.",
+            { u"person:Tuulikki"_qs, u"person:Sunniva"_qs, u"place:Leeds"_qs } },
     });
 }
 
