@@ -158,7 +158,9 @@ const std::vector<Row>& rows()
         // A country closes a full address.
         const QString country = QStringLiteral(
             "(?:,\\s{0,3}(?-i:France|Deutschland|Germany|España|Spain|Österreich|Austria|Schweiz|Suisse|Switzerland|"
-            "Belgique|Belgium|Ireland|UK|United Kingdom|USA|United States|Italia|Italy|Portugal|Luxembourg)\\b)?");
+            "Belgique|Belgium|Ireland|UK|United Kingdom|USA|United States|Italia|Italy|Portugal|Luxembourg|England|"
+            "Scotland|Wales|Northern Ireland|Nederland|Netherlands|the Netherlands|Canada|Australia|Frankreich|"
+            "Spanien|Italien|Belgien|Luxemburg|Alemania|Francia|Allemagne|Espagne)\\b)?");
         // The comma before the postcode is often left out ("avenue des Champs-Élysées 75008 Paris").
         // A letterhead parts them with a dot or a bar ("Lindenstraße 14 · 10969 Berlin").
         const QString beforePostcode = QStringLiteral("(?:,\\s{0,3}|\\s{0,3}[·|•]\\s{0,3}|\\s{1,3})");
@@ -178,7 +180,9 @@ const std::vector<Row>& rows()
             "(?:(?:st|ave|rd|blvd|ln|dr|ct|pl|pkwy|hwy)(?:\\.(?=,)|\\b)|"
             "(?:street|avenue|road|boulevard|lane|drive|way|court|place|square|terrace|close|"
             "crescent|parkway|highway|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
-            "wharf|quay|yard|parade|hill|embankment|esplanade)\\b)");
+            "wharf|quay|yard|parade|hill|embankment|esplanade|"
+            // The kinds British streets are named with beside the common ones ("Station Approach", "Abbey Chase").
+            "approach|croft|chase|meadows|vale|ridge|circus|drove|wynd|broadway|brow|promenade|fold)\\b)");
         const QString englishStreetAddress = QStringLiteral("\\b"
                                                             "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?\\s{1,3}(?:")
             + streetWord + QStringLiteral("\\s{1,3}){1,3}")
@@ -192,10 +196,10 @@ const std::vector<Row>& rows()
                              // An Irish county ("Kinsale, Co. Cork").
                              "(?-i:Co\\.\\s{1,3}|County\\s{1,3})?(?:")
             + streetWord
-            // A district and a town ("Ballsbridge, Dublin 4"), a state by its name or its letters before the
-            // ZIP code, a UK postcode or an Eircode.
-            + QStringLiteral(
-                "(?!\\d)\\s?){1,3}){0,2}(?:(?<=Dublin\\s?)\\s?\\d{1,2}\\b)?(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3}|")
+            // A district and a town ("Ballsbridge, Dublin 4", "Newcastle upon Tyne"), a state by its name or its
+            // letters before the ZIP code, a UK postcode or an Eircode.
+            + QStringLiteral("(?!\\d)(?:\\s(?-i:upon)(?=\\s))?\\s?){1,3}){0,2}(?:(?<=Dublin\\s?)\\s?\\d{1,2}\\b)?(?:,?"
+                             "\\s{0,3}(?:[A-Z]{2}\\s{1,3}|")
             + streetWord
             + QStringLiteral(
                 "\\s{1,3})?\\d{5}(?:-\\d{4})?)?(?:,?\\s{0,3}[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2}|,?\\s{0,3}"
@@ -205,18 +209,26 @@ const std::vector<Row>& rows()
         // row, tried only around their words, keeps the plain row starting at its digits.
         const QString houseName = QStringLiteral("(?:") + streetWord
             + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Hall),\\s{1,3}");
-        r.push_back({ QStringLiteral("(?:\\b(?:flat|unit|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber
-                + QStringLiteral(",?\\s{1,3}(?:") + houseName + QStringLiteral(")?|") + houseName + QStringLiteral(")")
-                + englishStreetAddress,
+        // A flat or a floor ("Second Floor", "2nd floor") says that the names after it are its building's, whatever
+        // their kind: "Flat 2, The Maltings, 3 Mill Street", "Apartment 12, Riverside Court, 5 Quay Street".
+        const QString flatOrFloor = QStringLiteral("(?:\\b(?:flat|unit|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber
+            + QStringLiteral("|\\b(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}"
+                             "floor)(?:,\\s{0,3}|\\s{1,3})");
+        const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
+        r.push_back({ QStringLiteral("(?:(?:") + flatOrFloor + QStringLiteral("){1,2}(?:") + buildingName
+                + QStringLiteral(")?|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
         r.push_back({ englishStreetAddress, T::address, Anchor::englishStreet, 130, 150 });
         // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
         // Snoring, Fakenham NR21 0JE"): its street is an address only where the places after it end in a UK
         // postcode, and its name only where it is a house's ("The …", "… Cottage").
+        // Only a house's kind makes the name before the street part of the address: "The Old Corn Exchange, Market
+        // Place" and "The Engine Shed, Station Approach" are venues at an address, which their writers name apart.
         const QString namedHouse = QStringLiteral("(?:(?-i:The)\\s{1,3}(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral("|(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
-                             "Vicarage|Hall)),\\s{1,3}");
+            + QStringLiteral("\\s{1,3}){0,2}|(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){1,2})(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
+                             "Vicarage|Hall|Granary|Stables|Maltings|Bothy|Smithy|Dairy|Schoolhouse)\\b,\\s{1,3}");
         const QString placeName = QStringLiteral("(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}") + streetWord;
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3". The street's name starts with a capital and its
         // number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
@@ -434,9 +446,8 @@ const WordTrie& keywordTrie()
         add(Anchor::englishStreet,
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
-            u"parade "
-            u"hill "
-            u"embankment esplanade estate park");
+            u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
+            u"broadway brow promenade fold");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier");
@@ -452,7 +463,8 @@ const WordTrie& keywordTrie()
             u"october octobre okt oktober nov november novembre dec december dez dezember déc décembre enero "
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
-        add(Anchor::englishUnit, u"flat unit apartment apt suite house cottage lodge farm barn mansions building hall");
+        add(Anchor::englishUnit,
+            u"flat unit apartment apt suite floor house cottage lodge farm barn mansions building hall");
         add(Anchor::weekday,
             u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
             u"samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miércoles miercoles "

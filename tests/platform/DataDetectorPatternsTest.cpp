@@ -221,6 +221,20 @@ const DetectorCase detectorCases[] = {
     { "a named house on a street of no kind", "Post: Holly Cottage, Low Fold, Ambleside LA22 0AB, by Friday.",
         { "address:Holly Cottage, Low Fold, Ambleside LA22 0AB" } },
     { "a named house without a postcode", "Holly Cottage, Low Fold, Ambleside is lovely in May.", {} },
+    // A venue's name before its street is the venue's, not the address's, while a house's kind keeps its name in;
+    // streets of the rarer British kinds, a flat's building of any name, a floor, a town "upon" its river and the
+    // country close an address as the common ones do. A number before a colour or a view is no address.
+    { "a venue before its street", "Venue: The Grain Store, Station Approach, Malton YO17 7DE.",
+        { "address:Station Approach, Malton YO17 7DE" } },
+    { "a house's kind before its street", "Post: The Old Granary, Kiln Lane, Malton YO17 7DE.",
+        { "address:The Old Granary, Kiln Lane, Malton YO17 7DE" } },
+    { "the rarer kinds of British street", "Send it to 4 Abbey Chase, Bury BL8 2QR or 17 Beacon Brow, Ripon.",
+        { "address:4 Abbey Chase, Bury BL8 2QR", "address:17 Beacon Brow, Ripon" } },
+    { "a flat in a building of any name", "Keys for Flat 6, The Maltings, 3 Quay Street, Bristol BS1 4DB are here.",
+        { "address:Flat 6, The Maltings, 3 Quay Street, Bristol BS1 4DB" } },
+    { "a floor before the number", "Our office: Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, England.",
+        { "address:Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, England" } },
+    { "a number before a colour or a view", "We need 3 Forest Green tins and 2 Street View images.", {} },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
     // files are on and a district stay out.
     { "a street things are on", "The bins on Tanners Lane are emptied on Tuesdays.", { "address:Tanners Lane" } },
