@@ -139,8 +139,12 @@ const std::vector<Row>& rows()
         const QString frenchUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
             "[A-Z0-9]{1,4}\\b)?");
-        const QString germanUnit
-            = QStringLiteral("(?:,?\\s{1,3}(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top)\\s{0,3}[A-Z0-9]{1,4}\\b)?");
+        // The part of a Berlin block or the floor needs no number ("Hinterhaus", "Seitenflügel links", "3. OG").
+        const QString germanUnit = QStringLiteral(
+            "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top)\\s{0,3}[A-Z0-9]{1,4}\\b|(?-i:Hinterhaus|"
+            "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
+            "rechts|"
+            "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)\\b)){0,2}");
         // The town after a postcode, whole: "La Rochelle", "Alcalá de Henares", "Las Palmas de Gran Canaria",
         // "Frankfurt am Main" (a town named by its river or region), "Halle (Saale)", "Paris Cedex 08". Only an
         // article or a saint opens it, and only these particles carry it on, so a sentence's next word stays out.
@@ -232,15 +236,17 @@ const std::vector<Row>& rows()
         const QString placeName = QStringLiteral("(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}") + streetWord;
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3". The street's name starts with a capital and its
         // number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
-        r.push_back({ QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
-                                     "Obere|Untere|Große|Kleine)\\s)?"
-                                     "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
-                                     "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
-                                     "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                                     "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
-                + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
-                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
-            T::address, Anchor::germanStreet, 80, 80, true });
+        r.push_back(
+            { QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
+                             "Obere|Untere|Große|Kleine)\\s)?"
+                             "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
+                             "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
+                             "kamp)"
+                             "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
+                             "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
+                    + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
+                    + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
+                T::address, Anchor::germanStreet, 80, 80, true });
         // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
         r.push_back({ QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
                                      "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
@@ -248,29 +254,45 @@ const std::vector<Row>& rows()
                 + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
                 + QStringLiteral(")?") + country,
             T::address, Anchor::germanStreet, 2, 120 });
-        r.push_back({ QStringLiteral(
-                          "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
-                          "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
-                          "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
+        // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
+        // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
+        const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
+        const QString frenchSite
+            = QStringLiteral("(?:(?:(?-i:ZA|ZI|ZAC|ZAE|ZAL|ZIL|Z\\.A\\.|Z\\.I\\.)|zone\\s{1,3}"
+                             "(?:artisanale|industrielle|commerciale|d['’]activités?)|parc\\s{1,3}"
+                             "d['’]activités?|résidence|rés\\.|immeuble|lotissement|hameau)\\s{1,3}")
+            + frenchArticles + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
+            + QStringLiteral(
+                "){0,2},\\s{0,3})?(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3}\\b,\\s{0,3})?");
+        r.push_back({ frenchSite
+                + QStringLiteral(
+                    "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
+                    "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
+                    "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
                 + frenchDayName + QStringLiteral("|") + streetWord
                 + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
                 + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
                 + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
-            T::address, Anchor::frenchStreet, 20, 260 });
+            T::address, Anchor::frenchStreet, 80, 260 });
+        // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
+        r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
+                + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
+                + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
+            T::address, Anchor::frenchStreet, 2, 120 });
         r.push_back(
             { QStringLiteral(
                   // "Gran Vía" is a street's whole name.
                   "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
                   "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
-                  "bulevar|cuesta|travessera|"
+                  "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
                     + spanishDayName + QStringLiteral("|") + streetWord
                     + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
                     + streetWord
                     + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
-                                     "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|\\s{"
+                                     "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|,?\\s{"
                                      "1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
                     + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("\\d{5}\\s{1,3}") + town
                     + QStringLiteral(")?") + country,
@@ -450,12 +472,11 @@ const WordTrie& keywordTrie()
             u"broadway brow promenade fold");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
-            u"faubourg sentier");
+            u"faubourg sentier lieu-dit lieudit");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
-            u"bulevar "
-            u"cuesta travessera");
+            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "
@@ -508,18 +529,24 @@ inline bool isGermanStreetWord(QStringView word)
     case u'e': {
         // Many words end in "e"; the endings that do are told apart by the letter before it.
         const char16_t before = word.size() >= 5 ? lowerUnit(word[word.size() - 2]) : u'\0';
-        return (before == u'ß' || before == u's' || before == u'e')
-            && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse") || endsWithFolded(word, u"allee")
-                || endsWithFolded(word, u"gasse"));
+        return ((before == u'ß' || before == u's' || before == u'e')
+                   && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse")
+                       || endsWithFolded(word, u"allee") || endsWithFolded(word, u"gasse")
+                       || endsWithFolded(word, u"chaussee")))
+            || (before == u'd' && endsWithFolded(word, u"promenade"));
     }
     case u'r':
-        return endsWithFolded(word, u"str");
+        return endsWithFolded(word, u"str") || endsWithFolded(word, u"ufer");
     case u'g':
         return endsWithFolded(word, u"weg") || endsWithFolded(word, u"ring");
     case u'z':
         return endsWithFolded(word, u"platz");
     case u'm':
         return endsWithFolded(word, u"damm");
+    case u'n':
+        return endsWithFolded(word, u"graben");
+    case u'p':
+        return endsWithFolded(word, u"kamp");
     default:
         return false;
     }
@@ -668,7 +695,7 @@ inline bool isPlainLetter(char16_t u)
 bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
 {
     std::u16string tail;
-    for (qsizetype k = std::max(start, end - 8); k < end; ++k) {
+    for (qsizetype k = std::max(start, end - 9); k < end; ++k) {
         const char16_t u = text[k].unicode();
         if (!isPlainUnit(u)) {
             return true;
@@ -680,7 +707,8 @@ bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
         }
     }
     const std::u16string_view folded(tail);
-    for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" }) {
+    for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm",
+             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp" }) {
         if (folded.ends_with(ending)) {
             return true;
         }

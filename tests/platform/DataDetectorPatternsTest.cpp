@@ -235,6 +235,28 @@ const DetectorCase detectorCases[] = {
     { "a floor before the number", "Our office: Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, England.",
         { "address:Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, England" } },
     { "a number before a colour or a view", "We need 3 Forest Green tins and 2 Street View images.", {} },
+    // A French business zone, residence or building before the number opens the address, and a hamlet's place stands
+    // for a street before its postcode; the same words without a street or a postcode after them are none.
+    { "a business zone before the street", "Livrer à ZI du Moulin Neuf, 8 rue Gutenberg, 44800 Saint-Herblain.",
+        { "address:ZI du Moulin Neuf, 8 rue Gutenberg, 44800 Saint-Herblain" } },
+    { "a residence and its building", "Écrire à Résidence Les Tilleuls, bât. C, 5 allée des Pins, 38000 Grenoble.",
+        { "address:Résidence Les Tilleuls, bât. C, 5 allée des Pins, 38000 Grenoble" } },
+    { "a hamlet's place", "Adresse : Lieu-dit Les Granges, 24260 Le Bugue.",
+        { "address:Lieu-dit Les Granges, 24260 Le Bugue" } },
+    { "a zone and a hamlet without a street or a postcode",
+        "Rendez-vous à la ZA des Landes, 14 heures, puis au lieu-dit Les Granges.", {} },
+    // Spanish streets of the rarer kinds and one without a number after a comma; a climb of some degrees is no street.
+    { "Spanish streets of the rarer kinds",
+        "Envíelo a Calzada de Castro 12, 09001 Burgos o a Plaza del Ayuntamiento, s/n, 28801 Alcalá de Henares.",
+        { "address:Calzada de Castro 12, 09001 Burgos",
+            "address:Plaza del Ayuntamiento, s/n, 28801 Alcalá de Henares" } },
+    { "a climb is no street", "La subida de 12 grados cansa.", {} },
+    // German streets on a bank or a causeway, and the part of a block or the floor without a number; a platform's
+    // number is no street's.
+    { "German streets of the rarer kinds with their block and floor",
+        "Post an Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin und Elbchaussee 8, 3. OG, 22763 Hamburg.",
+        { "address:Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin", "address:Elbchaussee 8, 3. OG, 22763 Hamburg" } },
+    { "a platform is no street", "Der Zug fährt am Bahnsteig 3 ab.", {} },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
     // files are on and a district stay out.
     { "a street things are on", "The bins on Tanners Lane are emptied on Tuesdays.", { "address:Tanners Lane" } },
