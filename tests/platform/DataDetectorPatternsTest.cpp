@@ -164,7 +164,8 @@ const DetectorCase detectorCases[] = {
     { "a time after a street is no range", "Wir sind in der Hauptstraße 5 von 9-17 Uhr.", { "address:Hauptstraße 5" } },
     { "streets named after a day", "Calle 18 de Julio 45 y 12 rue du 4 Septembre, 75002 Paris.",
         { "address:Calle 18 de Julio 45", "address:12 rue du 4 Septembre, 75002 Paris" } },
-    { "a day after a street's name is a date", "La reunión es en calle Mayor el 18 de julio.", { "date:18 de julio" } },
+    { "a day after a street's name is a date", "La reunión es en calle Mayor el 18 de julio.",
+        { "address:calle Mayor", "date:18 de julio" } },
     { "post boxes", "PO Box 1234, Springfield, IL 62704 or Postfach 10 12 34, 80001 München.",
         { "address:PO Box 1234, Springfield, IL 62704", "address:Postfach 10 12 34, 80001 München" } },
     { "French and Spanish post boxes", "BP 1234, 75001 Paris Cedex ou Apartado de Correos 123, 28080 Madrid.",
@@ -232,8 +233,41 @@ const DetectorCase detectorCases[] = {
         { "address:4 Abbey Chase, Bury BL8 2QR", "address:17 Beacon Brow, Ripon" } },
     { "a flat in a building of any name", "Keys for Flat 6, The Maltings, 3 Quay Street, Bristol BS1 4DB are here.",
         { "address:Flat 6, The Maltings, 3 Quay Street, Bristol BS1 4DB" } },
-    { "a floor before the number", "Our office: Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, England.",
-        { "address:Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, England" } },
+    { "a floor alone is the firm's before it",
+        "Grey Design, Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, "
+        "England.",
+        { "address:22 Grey Street, Newcastle upon Tyne NE1 6AE, England" } },
+    { "a flat and its floor before a building", "Let: Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate, Norwich NR1 4AA.",
+        { "address:Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate, Norwich NR1 4AA" } },
+    { "a building by its kind before the number", "Studio Nine, The Pen Works, 21 Frederick Street, Birmingham B1 3HE.",
+        { "address:The Pen Works, 21 Frederick Street, Birmingham B1 3HE" } },
+    { "a way of one word needs its town",
+        "Post to 12 Kingsway, Gateshead or Kingsway, Hove BN3 2WA; we run 2 Gateway servers.",
+        { "address:12 Kingsway, Gateshead", "address:Kingsway, Hove BN3 2WA" } },
+    { "a venue's kind and a converted building",
+        "Ship to Fernleigh Primary School, Coppice Lane, Tamworth B78 3PL or The "
+        "Old Chapel, Bank Street, Hebden Bridge HX7 8EE.",
+        { "address:Coppice Lane, Tamworth B78 3PL", "address:The Old Chapel, Bank Street, Hebden Bridge HX7 8EE" } },
+    { "a level and a bay before a building",
+        "Deliver to Level 5, Cotton Exchange, Old Hall Street, Liverpool L3 9JR and "
+        "Bay 4, Eastwood Trading Estate, Rotherham S65 1SU.",
+        { "address:Level 5, Cotton Exchange, Old Hall Street, Liverpool L3 9JR",
+            "address:Bay 4, Eastwood Trading Estate, Rotherham S65 1SU" } },
+    // A letter's head puts the parts of its address on lines of their own; the same words inside a sentence, and a
+    // year before a heading's word, are no address.
+    { "an address on the lines of a letter's head",
+        "Unit 12, Tannery Yard\nAshby Road\nLoughborough LE11 3AB\n"
+        "50667 Köln\nSK11 6NE\n2025 Roadmap\nThe Yard is shut.",
+        { "address:Unit 12, Tannery Yard", "address:Ashby Road", "address:Loughborough LE11 3AB", "address:50667 Köln",
+            "address:SK11 6NE" } },
+    // French and Spanish streets named without their number are addresses where they stand, and the number after them
+    // keeps the whole address in one.
+    { "French and Spanish streets without a number",
+        "La passerelle de l'allée des Saules et le bar de la Calle del Almendro; écrire au 8 rue de la Monnaie, 2e "
+        "étage, 59800 Lille.",
+        { "address:allée des Saules", "address:Calle del Almendro",
+            "address:8 rue de la Monnaie, 2e étage, 59800 Lille" } },
+    { "a street's number after a comma", "En la calle Mayor, 5, 2º B vive ella.", { "address:calle Mayor, 5, 2º B" } },
     { "a number before a colour or a view", "We need 3 Forest Green tins and 2 Street View images.", {} },
     // A French business zone, residence or building before the number opens the address, and a hamlet's place stands
     // for a street before its postcode; the same words without a street or a postcode after them are none.
