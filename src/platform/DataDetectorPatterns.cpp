@@ -369,11 +369,26 @@ const std::vector<Row>& rows()
                 + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
                 + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
             T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
+        // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
+        // 20, 20457 Hamburg", "Jungfernstieg 7, 20354 Hamburg", "12 Grande Rue, 25000 Besançon", "3 The Green, Richmond
+        // TW9 1PL". Tried last, where no street of a known kind was found; a name and a comma before the street may be
+        // a firm's or a district's, which writers put in or leave out, so the street is not taken without it.
+        const QString ukPostcode = QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{1,3}\\d[A-Z]{2})");
+        const QString continentalPostcode = QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}");
+        r.push_back({ QStringLiteral("(?<!\\p{L},\\s)\\b(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
+                + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?") + numberRange
+                + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}") + town + country,
+            T::address, Anchor::digits, 60, 60, false, false, true });
+        r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
+                + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
+                + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
+                + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
+                + QStringLiteral("){1,3},?\\s{1,3}") + ukPostcode + QStringLiteral("\\b)") + country,
+            T::address, Anchor::digits, 2, 110, false, false, true });
         // A letter's head puts its address on lines of their own ("Unit 12, Tannery Yard", "Ashby Road",
         // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
         const QString lineStart = QStringLiteral("(?<![^\\n\\r])[ \\t]{0,8}");
         const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?![^\\n\\r])");
-        const QString ukPostcode = QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{1,3}\\d[A-Z]{2})");
         r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
                 + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
             T::address, Anchor::digits, 40, 12, false, false, true });

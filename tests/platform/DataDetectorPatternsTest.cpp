@@ -268,6 +268,15 @@ const DetectorCase detectorCases[] = {
         { "address:allée des Saules", "address:Calle del Almendro",
             "address:8 rue de la Monnaie, 2e étage, 59800 Lille" } },
     { "a street's number after a comma", "En la calle Mayor, 5, 2º B vive ella.", { "address:calle Mayor, 5, 2º B" } },
+    // A postcode and its town after a name and a number make an address of a street of any name; without them, or
+    // after another name and a comma, which may be a firm's, the same words stay out.
+    { "streets of any name before their postcode",
+        "Liefern an Jungfernstieg 7, 20354 Hamburg; écrire au 12 Grande Rue, 25000 Besançon; post to 3 The Pavement, "
+        "Clapham SW4 0HY.",
+        { "address:Jungfernstieg 7, 20354 Hamburg", "address:12 Grande Rue, 25000 Besançon",
+            "address:3 The Pavement, Clapham SW4 0HY" } },
+    { "streets of any name without their postcode or after a name",
+        "Jungfernstieg 7 ist schön; Hanse Umzüge, Brooktorkai 20, 20457 Hamburg; Item 4 of 12 Grande Rue.", {} },
     { "a number before a colour or a view", "We need 3 Forest Green tins and 2 Street View images.", {} },
     // A French business zone, residence or building before the number opens the address, and a hamlet's place stands
     // for a street before its postcode; the same words without a street or a postcode after them are none.
