@@ -1254,7 +1254,7 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Dépannage Quillec"_qs, u"organization:Transports Brélivet"_qs,
                 u"organization:Maison Kervella"_qs } },
         { u"El presupuesto de Persianas Oyarzun llegó; vivo en la Calle Alcalá con mi Tía Carmen.",
-            { u"organization:Persianas Oyarzun"_qs, u"place:Alcalá"_qs, u"person:Carmen"_qs } },
+            { u"organization:Persianas Oyarzun"_qs, u"address:Calle Alcalá"_qs, u"person:Carmen"_qs } },
         { u"Au menu, une Pêche Melba ; le Nouvel An tombe un mercredi.", {} },
         // A parish goes by its saint; the town of the same name stays a town.
         { u"La paroisse Saint-Martin organise la kermesse à Saint-Martin.",
