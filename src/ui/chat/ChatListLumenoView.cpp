@@ -578,6 +578,11 @@ void ChatListLumenoView::rebuild()
     refreshHeaderTitle();
     refreshBars();
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    // A reload that lands between a press on a card and its release would otherwise swallow the click.
+    std::optional<QUuid> pressed;
+    for (ChatThreadCardView* card : cards()) {
+        pressed = card->isPressed() ? card->chatData().origID : pressed;
+    }
     auto* content = new QWidget();
     content->setObjectName(QStringLiteral("threadContent"));
     auto* rows = new QVBoxLayout(content);
@@ -596,6 +601,11 @@ void ChatListLumenoView::rebuild()
     }
     m_scroll->setWidget(centred(content, nullptr));
     m_content = content;
+    for (ChatThreadCardView* card : cards()) {
+        if (pressed && card->chatData().origID == pressed) {
+            card->carryPress();
+        }
+    }
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -39,6 +39,10 @@ public:
     /// Writes the time since the thread's last update again, as the clock moves on.
     void showTimeAgo(const QString& text);
     bool isHovered() const { return m_hovered; }
+    /// Whether the left button went down on this card and has not come up yet: the list carries it
+    /// over to the card that replaces this one when it is rebuilt between a press and its release.
+    bool isPressed() const { return m_pressed; }
+    void carryPress() { m_pressed = true; }
     bool isChecked() const { return m_inputs.isChecked; }
     QColor cardBorderColor() const;
     qreal borderWidth() const;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +191,29 @@ TEST_F(ChatListViewTest, ShowsOneCardPerThreadAndOpensTheClickedOne)
     EXPECT_EQ(session.currentTitle, QStringLiteral("Trip to Lisbon"));
     ASSERT_TRUE(processEventsUntil([&] { return session.messages.size() == 1; }));
     EXPECT_EQ(list->selectedUUID.get(), *travel.id);
+}
+
+// The list reloads on its own (a title arrives, a thread is stamped): a reload between the press on
+// a card and its release still opens the card, as the user clicked it.
+TEST_F(ChatListViewTest, ACardPressedAsTheListReloadsOpensOnItsRelease)
+{
+    const BrainMessages planning = addThread(QStringLiteral("Quarterly planning"), 3);
+    addThread(QStringLiteral("Trip to Lisbon"), 90);
+    show();
+    ASSERT_EQ(view->cards().size(), 2);
+    QPointer<ChatThreadCardView> pressed = view->cards().first();
+    const QPoint at = pressed->rect().center();
+    QTest::mousePress(pressed, Qt::LeftButton, Qt::NoModifier, at);
+
+    controller->loadData();
+    ASSERT_TRUE(processEventsUntil([&] { return !view->cards().contains(pressed.data()); }))
+        << "the list was not rebuilt";
+    ChatThreadCardView* replacement = view->cards().first();
+    ASSERT_EQ(replacement->chatData().origID, planning.id);
+    QTest::mouseRelease(replacement, Qt::LeftButton, Qt::NoModifier, at);
+
+    ASSERT_TRUE(processEventsUntil([&] { return session.currentUUID == planning.id; }));
+    EXPECT_EQ(session.currentTitle, QStringLiteral("Quarterly planning"));
 }
 
 // A thread made a moment ago, or stamped by a clock a little ahead, is from now, never "in 0 sec.".

@@ -63,6 +63,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -323,10 +324,13 @@ TEST_F(GeneralChatModelTest, TheAssistantsModelSwitchAnswersTheOpenChatsNextMess
     EXPECT_EQ(streamedModels(), (QStringList { chatModel.model, QStringLiteral("other-model") }));
     EXPECT_EQ(state.currentUUID, thread);
     // The new model answers in the same conversation: the thread's turns go with the question.
+    // Read the question's own request: the suggestions asked after the switch's reply may arrive after it.
     const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
-    ASSERT_FALSE(asked.empty());
-    EXPECT_TRUE(asked.back().body.contains("Hello there")) << asked.back().body.toStdString();
-    EXPECT_TRUE(asked.back().body.contains("how can I help")) << asked.back().body.toStdString();
+    const auto question = std::find_if(
+        asked.rbegin(), asked.rend(), [](const test::RecordedRequest& r) { return r.body.contains("And now?"); });
+    ASSERT_NE(question, asked.rend());
+    EXPECT_TRUE(question->body.contains("Hello there")) << question->body.toStdString();
+    EXPECT_TRUE(question->body.contains("how can I help")) << question->body.toStdString();
 }
 
 // A chat model chosen in Model Settings after a chat was had answers the next conversation the
@@ -733,7 +737,9 @@ TEST_F(GeneralChatModelTest, AReopenedAgentThreadShowsTheSelectionToggleAsAContr
         row = list ? list->row(reply.id) : nullptr;
         panel = row ? row->findChild<ThinkingAIView*>() : nullptr;
         return panel && panel->isVisible() && !panel->blink();
-    })) << "the reopened thread shows no agent panel";
+    })) << "the reopened thread shows no agent panel (row "
+        << (row != nullptr) << ", panel " << (panel != nullptr) << ", shown " << (panel && panel->isVisible())
+        << ", blinking " << (panel && panel->blink()) << ")";
     auto* toggle = row->findChild<QPushButton*>(QStringLiteral("selectionToggle"));
     ASSERT_NE(toggle, nullptr);
     const auto shownOpacity = [&] {
