@@ -6101,15 +6101,18 @@ private:
         return set;
     }
 
+    /// The lower case of word `at` where it is written in lower case a blank after the word before it, as the words
+    /// of a clause's verb are; empty otherwise.
+    WordKey lowerWordAt(qsizetype at) const
+    {
+        return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
+            ? key(m_words[at])
+            : wordKey(QStringView());
+    }
+
     bool actsAsSomeone(qsizetype k, bool wordLike) const
     {
-        const auto lowerAt = [this](qsizetype at) {
-            return at < m_words.size() && !m_words[at].capitalised
-                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
-                ? key(m_words[at])
-                : wordKey(QStringView());
-        };
-        const WordKey next = lowerAt(k + 1);
+        const WordKey next = lowerWordAt(k + 1);
         if (next.text.isEmpty()) {
             return false;
         }
@@ -6133,11 +6136,11 @@ private:
                 && !isHeadWord(m_words[k + 3])) {
                 return true;
             }
-            const WordKey then = lowerAt(k + 2);
+            const WordKey then = lowerWordAt(k + 2);
             if (!being.contains(next) || then.text.isEmpty()) {
                 return false;
             }
-            const WordKey after = on.contains(then) ? lowerAt(k + 3) : WordKey {};
+            const WordKey after = on.contains(then) ? lowerWordAt(k + 3) : WordKey {};
             return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after)) || outOfWork(k + 2);
         }
         if (m_profile->personFollowers.contains(next) || peoplesActs().contains(next)) {
@@ -6164,7 +6167,7 @@ private:
         static const WordSet spots = wordSet(u"office meeting meetings hospital bed training court büro urlaub "
                                              u"homeoffice krankenhaus réunion congé bureau vacances déplacement "
                                              u"reunión oficina vacaciones baja viaje permiso");
-        const WordKey then = lowerAt(k + 2);
+        const WordKey then = lowerWordAt(k + 2);
         if (!being.contains(next) || then.text.isEmpty()) {
             return false;
         }
@@ -6829,32 +6832,26 @@ private:
                       u"préparé présenté validé approuvé corrigé vérifié demandé dit parlé contacté relancé prévenu");
         static const WordSet frenchSelves = wordSet(u"s'en s’en s'occupe s’occupe se");
         static const WordSet frenchCharges = wordSet(u"occupe charge");
-        const auto lowerAt = [this](qsizetype at) {
-            return at < m_words.size() && !m_words[at].capitalised
-                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
-                ? key(m_words[at])
-                : wordKey(QStringView());
-        };
-        const WordKey next = lowerAt(k + 1);
+        const WordKey next = lowerWordAt(k + 1);
         if (next.text.isEmpty()) {
             return false;
         }
         if (m_language == spanish) {
             return spanishActs.contains(next)
-                || (spanishPronouns.contains(next) && spanishActs.contains(lowerAt(k + 2)));
+                || (spanishPronouns.contains(next) && spanishActs.contains(lowerWordAt(k + 2)));
         }
         if (m_language != french) {
             return false;
         }
         if (frenchSelves.contains(next)) {
-            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerAt(k + 2));
+            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerWordAt(k + 2));
         }
         if (!frenchAuxiliaries.contains(next)) {
             return false;
         }
-        const WordKey then = lowerAt(k + 2);
+        const WordKey then = lowerWordAt(k + 2);
         // "nous a", "lui a": the auxiliary after the pronoun.
-        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerAt(k + 3)));
+        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerWordAt(k + 3)));
     }
 
     /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",
