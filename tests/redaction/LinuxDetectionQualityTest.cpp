@@ -797,6 +797,10 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
 {
     expectNames({
         { u"The crash is in QuillRenderer, called from PlinthMapper.", {} },
+        // The days a calendar names are no one and no firm, though a bank's word or a given name opens some.
+        { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
+        { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
+        { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
         { u"Rename OrderKeeperFactory before the release.", {} },
         { u"Ask Ryan McDonald and Tom DeLuca to review it.", { u"Ryan McDonald"_qs, u"Tom DeLuca"_qs } },
         { u"She moved from BrightPath to NovaTech.", { u"BrightPath"_qs, u"NovaTech"_qs } },
@@ -1250,13 +1254,73 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Dépannage Quillec"_qs, u"organization:Transports Brélivet"_qs,
                 u"organization:Maison Kervella"_qs } },
         { u"El presupuesto de Persianas Oyarzun llegó; vivo en la Calle Alcalá con mi Tía Carmen.",
-            { u"organization:Persianas Oyarzun"_qs, u"place:Alcalá"_qs, u"person:Carmen"_qs } },
+            { u"organization:Persianas Oyarzun"_qs, u"address:Calle Alcalá"_qs, u"person:Carmen"_qs } },
         { u"Au menu, une Pêche Melba ; le Nouvel An tombe un mercredi.", {} },
         // A parish goes by its saint; the town of the same name stays a town.
         { u"La paroisse Saint-Martin organise la kermesse à Saint-Martin.",
             { u"organization:Saint-Martin"_qs, u"place:Saint-Martin"_qs } },
         { u"La parroquia de San Roque celebra la novena; cenamos en Casa Lolo y dormimos en una Casa Rural.",
             { u"organization:San Roque"_qs, u"organization:Casa Lolo"_qs } },
+        // An institution with a name of its own, then "de" and a town, stands in the town; one named by its kind and
+        // the town together is one name, and a town's own office is the town alone.
+        { u"Envoyé à la Clinique Vauquelin de Cahors, puis au Centre hospitalier de Dinan.",
+            { u"organization:Clinique Vauquelin"_qs, u"place:Cahors"_qs,
+                u"organization:Centre hospitalier de Dinan"_qs } },
+        { u"Dormimos en el Hostal Quirós de Guadix, y nos atendió el Hospital Comarcal de Baza.",
+            { u"organization:Hostal Quirós"_qs, u"place:Guadix"_qs, u"organization:Hospital Comarcal de Baza"_qs } },
+        { u"Un mot de la Mairie de Lannion : le Conseil municipal de Dinan se réunit.",
+            { u"place:Lannion"_qs, u"place:Dinan"_qs } },
+        { u"Il étudie à l'Université de Lyon.", { u"organization:Université de Lyon"_qs } },
+        // What one orders from, is quoted by, holds money with or picks to supply something is a firm, though named
+        // with words; the town an invoice comes from and the department one speaks with stay what they are.
+        { u"Order #QX-2207 from Larkspur Uniforms; a quote from Brackley Fabrications; the deposit is held with "
+          u"Tenancy Guard.",
+            { u"organization:Larkspur Uniforms"_qs, u"organization:Brackley Fabrications"_qs,
+                u"organization:Tenancy Guard"_qs } },
+        { u"The invoices from Bury are in the folder; we ordered lunch and spoke with Finance.", { u"place:Bury"_qs } },
+        // What can deliver or ship goods is a supplier; someone a list knows who delivers a talk stays someone.
+        { u"Hi Maren, can Harrowgate Cartons deliver 600 boxes? Zorvant can't deliver before May.",
+            { u"person:Maren"_qs, u"organization:Harrowgate Cartons"_qs, u"organization:Zorvant"_qs } },
+        { u"Hola Jacinto, ¿puede Embalajes Quirós enviarnos las cajas?",
+            { u"person:Jacinto"_qs, u"organization:Embalajes Quirós"_qs } },
+        { u"Can Tom deliver the talk?", { u"person:Tom"_qs } },
+        // The trades that serve an office, the places that put guests up and the practices named by their speciality
+        // close or open a firm's name; the same word after a common word, or alone, names the kind.
+        { u"Brackwater Payroll runs our wages; we stayed at Glenmoor Lodge and then the Résidence Les Mimosas.",
+            { u"organization:Brackwater Payroll"_qs, u"organization:Glenmoor Lodge"_qs,
+                u"organization:Résidence Les Mimosas"_qs } },
+        { u"Überweisung zur Radiologie am Stadtpark; die Radiologie ist im zweiten Stock.",
+            { u"organization:Radiologie am Stadtpark"_qs } },
+        { u"Our Payroll team checks it, and the ski lodge was full.", {} },
+        { u"The boots came from Quillon Footwear, and Marrowby Data hosts the backups.",
+            { u"organization:Quillon Footwear"_qs, u"organization:Marrowby Data"_qs } },
+        // A sentence's verb and "the" open its clause before a department's page, where "of the" joins a name.
+        { u"Open the Customer Data page and the Shipping tab.", {} },
+        { u"She studied at the University of the Arts London.", { u"organization:University of the Arts London"_qs } },
+        // A review rates a venue after its stars, and goes on with where it is; a product's goes on with what it did,
+        // and one that opens with its verdict names nobody.
+        { u"Review: ★★★★☆ Casa Lupita on Mill Road — huge tacos.",
+            { u"organization:Casa Lupita"_qs, u"address:Mill Road"_qs } },
+        { u"Avis : ★★★☆☆ Le Comptoir de Maëlys, service lent.", { u"organization:Le Comptoir de Maëlys"_qs } },
+        { u"Review: ★★☆☆☆ The Blendmaster broke after a week.", {} },
+        { u"Bewertung: ★★★★★ Schnelle Hilfe im Laden, gerne wieder.", {} },
+        // Minutes open with the body that met and the day; a board of one common word is no one's name.
+        { u"Minutes — Tarnby Allotment Holders' Association, 6 October",
+            { u"organization:Tarnby Allotment Holders' Association"_qs, u"date:6 October"_qs } },
+        { u"Acta de la Peña Los Jilgueros, 5 de octubre",
+            { u"organization:Peña Los Jilgueros"_qs, u"date:5 de octubre"_qs } },
+        { u"Minutes of the Board, 3 March", { u"date:3 March"_qs } },
+        // A label that asks for a firm, a client or the house one stays at names one; a person or a town after it
+        // stays what it is.
+        { u"Client: Tarnwell", { u"organization:Tarnwell"_qs } },
+        { u"Hotel: Casa do Sal in Porto", { u"organization:Casa do Sal"_qs, u"place:Porto"_qs } },
+        { u"Lieferant: Quellwerk Umzüge", { u"organization:Quellwerk Umzüge"_qs } },
+        { u"Client: Anna Fisher", { u"person:Anna Fisher"_qs } },
+        { u"Hotel: Lisbon", { u"place:Lisbon"_qs } },
+        // Someone's role in brackets, then the firm they work for; a town and its country in brackets stay places.
+        { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
+            { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
+                u"place:Portugal"_qs } },
     });
 }
 
@@ -1299,6 +1363,14 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
 TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 {
     expectFound({
+        // A given name that is also a word, right before a common noun it describes, is the word; before a
+        // preposition, a word of when or a verb it is someone.
+        { u"Cheers. Sterling work on the slides, and Frank advice from the auditors.", {} },
+        { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
+            { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
+        // A rota's short day after a name is no surname; a full name stays whole.
+        { u"Rota: Wilhelmina Mon, Oskar Tue, Marisol Pérez Fri.",
+            { u"person:Wilhelmina"_qs, u"person:Oskar"_qs, u"person:Marisol Pérez"_qs } },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
         { u"YouTube lists every upload we made in May.", {} },
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
