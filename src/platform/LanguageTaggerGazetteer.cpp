@@ -6890,8 +6890,11 @@ private:
                 return true;
             }
         }
+        // "Tarkan to chase the printer for the proofs": a note of one action opens the text with a given name a list
+        // holds and that is no word, where a word there opens a plan ("Zorblix to launch in May").
         if (from == 0) {
-            return false;
+            return to == from + 1 && m_lexicon.given.contains(key(m_words[from]))
+                && !m_lexicon.givenWords.contains(key(m_words[from])) && noWords(from, to);
         }
         return true;
     }

@@ -1800,6 +1800,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Given names of the Nordic countries, Turkey, West Africa and Eastern Europe that the other lists lack.
         { u"Stand-up: Folasade out sick, Tuulikki on the help desk.",
             { u"person:Folasade"_qs, u"person:Tuulikki"_qs } },
+        // A text opened by a given name no dictionary holds and what they are to do; a word there opens a plan.
+        { u"Sunniva to chase the printer for the proofs.", { u"person:Sunniva"_qs } },
+        { u"Zorblix to launch in May, says the plan.", {} },
     });
 }
 
