@@ -559,8 +559,10 @@ struct Lexicon
     /// Given names that only the lists of births abroad, of names given in other countries or the romanisations of
     /// Chinese and Korean names hold, and no dictionary: families' names from many origins, read as given names where a
     /// name's place asks for one, while the rules for names no list knows read them still.
+    /// Chinese and Korean given names as their romanisations spell them.
+    WordSet eastAsian = readList(u"given-names-east-asia.txt"_qs);
     WordSet abroad = readList(u"given-names-europe.txt"_qs)
-                         .unite(readList(u"given-names-east-asia.txt"_qs))
+                         .unite(eastAsian)
                          .unite(readList(u"given-names-proper.txt"_qs))
                          .unite(readList(u"given-names-faker.txt"_qs));
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
@@ -3350,6 +3352,10 @@ private:
             // "; Wilson la revisó", "; Kader a relu le code", "; Baptiste s'en occupe": a clause opened by who did
             // what only people do, in French or Spanish, where the verb tells its subject is someone.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 2 && l.family.contains(key(first)) && l.eastAsian.contains(key(last)) && !last.possessive
+            && !afterDeterminer) {
+            // "Zhou Xin", "Park Ji-yeon": Chinese and Korean names give the family name first.
+            hypotheses = { { NameTag::personalName, 0.85 } };
         } else if (n == 3 && vietnameseOrder(from)) {
             // "Nguyen Van Duc", "Madame Pham Thi Hoa": the family name first, then the middle name that tells a man's
             // from a woman's, then the given name, which may be a month's or a word ("Tran Thi Mai").

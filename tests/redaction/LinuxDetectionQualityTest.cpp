@@ -1759,6 +1759,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Stand-up: Folasade out sick, Zhiwei on the help desk, Jae-hyun in Leeds.",
             { u"person:Folasade"_qs, u"person:Zhiwei"_qs, u"person:Jae-hyun"_qs, u"place:Leeds"_qs } },
         { u"Stand-up: Wi-Fi down on the third floor.", {} },
+        // Chinese and Korean names give the family name first; a family name before a common word is no one.
+        { u"The visitors are Wang Zhiwei and Park Jae-hyun.",
+            { u"person:Wang Zhiwei"_qs, u"person:Park Jae-hyun"_qs } },
+        { u"The visitors wait at Park Gate.", {} },
         { u"Ticket 4512: the dashboard shows NaN in the totals.", {} },
         // Given names the English dictionaries hold only as proper names, given for generations; a name taken from a
         // myth or a product lately is no sign, nor is a given name before two common words, which names a firm.
