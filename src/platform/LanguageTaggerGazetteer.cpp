@@ -2892,12 +2892,17 @@ private:
             // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
             const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
                 && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
+            // "Mme Le Gall", "M. La Rochelle", "Herr De Vries": after a title an article with its capital opens the
+            // surname.
+            static const WordSet particles = wordSet(u"le la les du de des del della di da van von");
+            const bool particleAfterTitle = afterTitle && from + 1 < j && particles.contains(key(w));
             // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
             static const WordSet selves = wordSet(u"i'm i’m");
             const bool self = m_language == english && selves.contains(key(w));
             const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
-                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role || self
-                || m_profile->determiners.contains(key(w)) || question || documentWord
+                || m_profile->greetings.contains(key(w)) || (stopWord && !particleAfterTitle) || leadingCue || household
+                || wish || role || self || (m_profile->determiners.contains(key(w)) && !particleAfterTitle) || question
+                || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.

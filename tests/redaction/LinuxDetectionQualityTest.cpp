@@ -1779,6 +1779,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Please welcome Faisal al-Amiri to the team.", { u"person:Faisal al-Amiri"_qs } },
         { u"Khalid bin Walid signed the lease.", { u"person:Khalid bin Walid"_qs } },
         { u"Put the paper in the bin Monday.", {} },
+        // After a title an article with its capital opens the surname.
+        { u"Merci à M. Le Bihan pour son aide, et à Mme Durand.", { u"person:Le Bihan"_qs, u"person:Durand"_qs } },
         // Who introduces themself is found without "I'm".
         { u"Hi, I'm Oksana from the front desk.", { u"person:Oksana"_qs } },
         // Vietnamese names give the family name first and the middle name Thi or Van; a French article is no family
