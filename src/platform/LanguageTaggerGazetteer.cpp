@@ -5775,8 +5775,14 @@ private:
         if (from < 1) {
             return false;
         }
+        // "Protokoll vom 6. Oktober: anwesend Waltraud Hartung, Bernd": minutes may give the label in lower case
+        // without its colon.
+        const auto bareLabel = [&](qsizetype k) {
+            return gapBefore(k).isEmpty() && !m_words[k - 1].capitalised && labels.contains(key(m_words[k - 1]))
+                && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+        };
         const QStringView opening = gapBefore(from);
-        if ((opening != u":" && opening != u",") || !endsItem(to - 1) || namesATeam(from, to)) {
+        if ((opening != u":" && opening != u"," && !bareLabel(from)) || !endsItem(to - 1) || namesATeam(from, to)) {
             return false;
         }
         const auto nobody = [this](const Word& w) {
@@ -5789,6 +5795,9 @@ private:
         qsizetype k = from;
         for (int items = 0; items < 12 && k >= 1; ++items) {
             const QStringView gap = gapBefore(k);
+            if (bareLabel(k)) {
+                return true;
+            }
             if (gap == u":") {
                 const Word& label = m_words[k - 1];
                 const QStringView before = k >= 2 ? gapBefore(k - 1) : QStringView();

@@ -1779,6 +1779,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Please welcome Faisal al-Amiri to the team.", { u"person:Faisal al-Amiri"_qs } },
         { u"Khalid bin Walid signed the lease.", { u"person:Khalid bin Walid"_qs } },
         { u"Put the paper in the bin Monday.", {} },
+        // Minutes may give who was there after a lower-case label without its colon; what was in the room is no one.
+        { u"Sitzung der Elterninitiative: anwesend Dörte Kalkbrenner, Ilvie, Quirinja.",
+            { u"person:Dörte Kalkbrenner"_qs, u"person:Ilvie"_qs, u"person:Quirinja"_qs } },
+        { u"Im Raum waren anwesend Beamer, Drucker, Laptops.", {} },
         // After a title an article with its capital opens the surname.
         { u"Merci à M. Le Bihan pour son aide, et à Mme Durand.", { u"person:Le Bihan"_qs, u"person:Durand"_qs } },
         // Who introduces themself is found without "I'm".
