@@ -17,12 +17,11 @@ Leaves out, as the other refresh scripts do, the names the other gazetteer lists
 every word of the English, German, French or Spanish dictionaries, proper names of the English ones too, so that
 common words, brands and towns stay out ("Long", "Fang", "Sang", "Bin").
 """
-import importlib.util
 import itertools
 import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-GAZETTEER = ROOT / "resources" / "gazetteer"
+from gazetteer_lists import GAZETTEER, world_script
+
 HEADER = """# Chinese and Korean given names as their romanisations spell them, made from the syllables of Hanyu Pinyin and of
 # the Korean romanisations (scripts/refresh-given-names-east-asia.py), less the names the other lists hold and those
 # that are words of English, German, French or Spanish.
@@ -65,16 +64,6 @@ hyeon il in ja jae jeong ji jin jong joo joon ju jun jung ki kwang kyu kyung mi 
 rin sang seo seok seon seong seul seung si sik so soo sook su suk sun sung tae won woo wook ye yeon yeong yong yoo
 yoon young yu yun
 """.split()
-
-
-def world_script():
-    """The script that writes the list of births in the United States, whose readers of the lists and dictionaries
-    this one shares."""
-    spec = importlib.util.spec_from_file_location("refresh_given_names_world",
-                                                  ROOT / "scripts" / "refresh-given-names-world.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def main():

@@ -14,13 +14,12 @@ every word of the English, German, French or Spanish dictionaries, proper names 
 words, brands and towns stay out. Shorter names are as often a word of another language, a short form or a brand's,
 and the detector reads them as names no list knows anyway.
 """
-import importlib.util
 import pathlib
 import re
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-GAZETTEER = ROOT / "resources" / "gazetteer"
+from gazetteer_lists import GAZETTEER, world_script
+
 LEAST_LETTERS = 6
 SOURCES = ["fr", "es", "it", "de", "tr"]
 HEADER = """# Given names of France, Spain, Italy, Germany and Turkey, from the gender-detection-from-name package (MIT licence,
@@ -30,16 +29,6 @@ HEADER = """# Given names of France, Spain, Italy, Germany and Turkey, from the 
 OTHER_LISTS = ["given-names.txt", "given-names-more.txt", "given-names-world.txt", "given-names-words.txt",
                "surnames.txt", "surnames-more.txt", "organizations.txt", "never-names.txt", "nouns-bare-de.txt",
                "places-words.txt", "places.txt", "places-more.txt", "places-world.txt"]
-
-
-def world_script():
-    """The script that writes the list of births in the United States, whose readers of the lists and dictionaries
-    this one shares."""
-    spec = importlib.util.spec_from_file_location("refresh_given_names_world",
-                                                  ROOT / "scripts" / "refresh-given-names-world.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def main(folder):

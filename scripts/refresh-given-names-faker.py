@@ -11,21 +11,20 @@ Keeps the names of one word and four letters or more, less those the other gazet
 included) and every word of the English, German, French or Spanish dictionaries, proper names of the English ones too,
 so that common words, brands and towns stay out.
 """
-import importlib.util
 import json
 import pathlib
 import subprocess
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-GAZETTEER = ROOT / "resources" / "gazetteer"
+from gazetteer_lists import GAZETTEER, world_script
+
 LEAST_LETTERS = 4
 LOCALES = ["nb_NO", "sv", "da", "fi", "tr", "az", "yo_NG", "en_NG", "en_GH", "pl", "cs_CZ", "sk", "hr", "sr_RS_latin",
            "sl_SI", "ro", "pt_PT", "pt_BR", "es_MX"]
 HEADER = """# Given names of the Nordic countries, Turkey and Azerbaijan, Nigeria and Ghana, the Slavic countries, Romania,
-# Portugal, Brazil and Mexico, from the locales of the @faker-js/faker package (MIT licence, Copyright 2022-2025 Faker), of
-# four letters or more, less the names the other lists hold and those that are words of English, German, French or
-# Spanish.
+# Portugal, Brazil and Mexico, from the locales of the @faker-js/faker package (MIT licence, Copyright 2022-2025
+# Faker), of four letters or more, less the names the other lists hold and those that are words of English, German,
+# French or Spanish.
 """
 OTHER_LISTS = ["given-names.txt", "given-names-more.txt", "given-names-world.txt", "given-names-words.txt",
                "given-names-europe.txt", "given-names-east-asia.txt", "given-names-proper.txt", "surnames.txt",
@@ -51,16 +50,6 @@ for (const locale of process.argv.slice(2)) {
   console.log(JSON.stringify([...names]));
 }
 """
-
-
-def world_script():
-    """The script that writes the list of births in the United States, whose readers of the lists and dictionaries
-    this one shares."""
-    spec = importlib.util.spec_from_file_location("refresh_given_names_world",
-                                                  ROOT / "scripts" / "refresh-given-names-world.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def main(folder):

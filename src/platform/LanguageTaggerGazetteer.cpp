@@ -559,8 +559,10 @@ struct Lexicon
     /// Given names that only the lists of births abroad, of names given in other countries or the romanisations of
     /// Chinese and Korean names hold, and no dictionary: families' names from many origins, read as given names where a
     /// name's place asks for one, while the rules for names no list knows read them still.
+    /// Chinese and Korean given names as their romanisations spell them.
+    WordSet eastAsian = readList(u"given-names-east-asia.txt"_qs);
     WordSet abroad = readList(u"given-names-europe.txt"_qs)
-                         .unite(readList(u"given-names-east-asia.txt"_qs))
+                         .unite(eastAsian)
                          .unite(readList(u"given-names-proper.txt"_qs))
                          .unite(readList(u"given-names-faker.txt"_qs));
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
@@ -2890,12 +2892,17 @@ private:
             // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
             const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
                 && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
+            // "Mme Le Gall", "M. La Rochelle", "Herr De Vries": after a title an article with its capital opens the
+            // surname.
+            static const WordSet particles = wordSet(u"le la les du de des del della di da van von");
+            const bool particleAfterTitle = afterTitle && from + 1 < j && particles.contains(key(w));
             // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
             static const WordSet selves = wordSet(u"i'm i’m");
             const bool self = m_language == english && selves.contains(key(w));
             const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
-                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role || self
-                || m_profile->determiners.contains(key(w)) || question || documentWord
+                || m_profile->greetings.contains(key(w)) || (stopWord && !particleAfterTitle) || leadingCue || household
+                || wish || role || self || (m_profile->determiners.contains(key(w)) && !particleAfterTitle) || question
+                || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
                     // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
@@ -3350,6 +3357,10 @@ private:
             // "; Wilson la revisó", "; Kader a relu le code", "; Baptiste s'en occupe": a clause opened by who did
             // what only people do, in French or Spanish, where the verb tells its subject is someone.
             hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 2 && l.family.contains(key(first)) && l.eastAsian.contains(key(last)) && !last.possessive
+            && !afterDeterminer) {
+            // "Zhou Xin", "Park Ji-yeon": Chinese and Korean names give the family name first.
+            hypotheses = { { NameTag::personalName, 0.85 } };
         } else if (n == 3 && vietnameseOrder(from)) {
             // "Nguyen Van Duc", "Madame Pham Thi Hoa": the family name first, then the middle name that tells a man's
             // from a woman's, then the given name, which may be a month's or a word ("Tran Thi Mai").
@@ -5764,8 +5775,14 @@ private:
         if (from < 1) {
             return false;
         }
+        // "Protokoll vom 6. Oktober: anwesend Waltraud Hartung, Bernd": minutes may give the label in lower case
+        // without its colon.
+        const auto bareLabel = [&](qsizetype k) {
+            return gapBefore(k).isEmpty() && !m_words[k - 1].capitalised && labels.contains(key(m_words[k - 1]))
+                && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+        };
         const QStringView opening = gapBefore(from);
-        if ((opening != u":" && opening != u",") || !endsItem(to - 1) || namesATeam(from, to)) {
+        if ((opening != u":" && opening != u"," && !bareLabel(from)) || !endsItem(to - 1) || namesATeam(from, to)) {
             return false;
         }
         const auto nobody = [this](const Word& w) {
@@ -5778,6 +5795,9 @@ private:
         qsizetype k = from;
         for (int items = 0; items < 12 && k >= 1; ++items) {
             const QStringView gap = gapBefore(k);
+            if (bareLabel(k)) {
+                return true;
+            }
             if (gap == u":") {
                 const Word& label = m_words[k - 1];
                 const QStringView before = k >= 2 ? gapBefore(k - 1) : QStringView();
@@ -6335,15 +6355,18 @@ private:
         return set;
     }
 
+    /// The lower case of word `at` where it is written in lower case a blank after the word before it, as the words
+    /// of a clause's verb are; empty otherwise.
+    WordKey lowerWordAt(qsizetype at) const
+    {
+        return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
+            ? key(m_words[at])
+            : wordKey(QStringView());
+    }
+
     bool actsAsSomeone(qsizetype k, bool wordLike) const
     {
-        const auto lowerAt = [this](qsizetype at) {
-            return at < m_words.size() && !m_words[at].capitalised
-                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
-                ? key(m_words[at])
-                : wordKey(QStringView());
-        };
-        const WordKey next = lowerAt(k + 1);
+        const WordKey next = lowerWordAt(k + 1);
         if (next.text.isEmpty()) {
             return false;
         }
@@ -6367,11 +6390,11 @@ private:
                 && !isHeadWord(m_words[k + 3])) {
                 return true;
             }
-            const WordKey then = lowerAt(k + 2);
+            const WordKey then = lowerWordAt(k + 2);
             if (!being.contains(next) || then.text.isEmpty()) {
                 return false;
             }
-            const WordKey after = on.contains(then) ? lowerAt(k + 3) : WordKey {};
+            const WordKey after = on.contains(then) ? lowerWordAt(k + 3) : WordKey {};
             return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after)) || outOfWork(k + 2);
         }
         if (m_profile->personFollowers.contains(next) || peoplesActs().contains(next)) {
@@ -6398,7 +6421,7 @@ private:
         static const WordSet spots = wordSet(u"office meeting meetings hospital bed training court büro urlaub "
                                              u"homeoffice krankenhaus réunion congé bureau vacances déplacement "
                                              u"reunión oficina vacaciones baja viaje permiso");
-        const WordKey then = lowerAt(k + 2);
+        const WordKey then = lowerWordAt(k + 2);
         if (!being.contains(next) || then.text.isEmpty()) {
             return false;
         }
@@ -6887,8 +6910,11 @@ private:
                 return true;
             }
         }
+        // "Tarkan to chase the printer for the proofs": a note of one action opens the text with a given name a list
+        // holds and that is no word, where a word there opens a plan ("Zorblix to launch in May").
         if (from == 0) {
-            return false;
+            return to == from + 1 && m_lexicon.given.contains(key(m_words[from]))
+                && !m_lexicon.givenWords.contains(key(m_words[from])) && noWords(from, to);
         }
         return true;
     }
@@ -7063,32 +7089,26 @@ private:
                       u"préparé présenté validé approuvé corrigé vérifié demandé dit parlé contacté relancé prévenu");
         static const WordSet frenchSelves = wordSet(u"s'en s’en s'occupe s’occupe se");
         static const WordSet frenchCharges = wordSet(u"occupe charge");
-        const auto lowerAt = [this](qsizetype at) {
-            return at < m_words.size() && !m_words[at].capitalised
-                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
-                ? key(m_words[at])
-                : wordKey(QStringView());
-        };
-        const WordKey next = lowerAt(k + 1);
+        const WordKey next = lowerWordAt(k + 1);
         if (next.text.isEmpty()) {
             return false;
         }
         if (m_language == spanish) {
             return spanishActs.contains(next)
-                || (spanishPronouns.contains(next) && spanishActs.contains(lowerAt(k + 2)));
+                || (spanishPronouns.contains(next) && spanishActs.contains(lowerWordAt(k + 2)));
         }
         if (m_language != french) {
             return false;
         }
         if (frenchSelves.contains(next)) {
-            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerAt(k + 2));
+            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerWordAt(k + 2));
         }
         if (!frenchAuxiliaries.contains(next)) {
             return false;
         }
-        const WordKey then = lowerAt(k + 2);
+        const WordKey then = lowerWordAt(k + 2);
         // "nous a", "lui a": the auxiliary after the pronoun.
-        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerAt(k + 3)));
+        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerWordAt(k + 3)));
     }
 
     /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",

@@ -446,7 +446,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // longer taken for a town, and at F2 0.939 with 4.7% once record numbers' labels, expiry months, streets named
     // without a number, more trades closing a firm's name and goods counted in an order were read.
     // At F2 0.946 with 4.3% once a home after "chez", a choir by its plural and drinks named like people were read.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.95);
+    EXPECT_GE(sixthOffice.overall().f2(), 0.955);
     EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
@@ -457,7 +457,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language, and at F2
     // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named, and at F2
     // 0.879 once given names the dictionaries hold only as proper names were known and read before their verb.
-    EXPECT_GE(validation.overall().f2(), 0.875);
+    EXPECT_GE(validation.overall().f2(), 0.885);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
@@ -471,9 +471,9 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // were found, and programs in a clause about software and drinks, events and help pages were no longer names.
     // At F2 0.966, its twin at F2 0.834 (persons 83.8%), once full names after a label for someone and given names of
     // more countries were known.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.96);
+    EXPECT_GE(seventhOffice.overall().f2(), 0.965);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.83);
+    EXPECT_GE(secondValidation.overall().f2(), 0.835);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.062);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
@@ -487,18 +487,22 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // channel and a relative's word after a title were read as people; and at F2 0.929 (persons 94.7%), its twin at F2
     // 0.846 (persons 83.4%), once given names of more countries, of Chinese and Korean romanisations and those the
     // dictionaries hold only as proper names were known, and surnames with the Arabic article, Vietnamese names, chat
-    // speakers whose name is a word and French and Spanish clauses opened by who did what were read.
-    EXPECT_GE(eighthOffice.overall().f2(), 0.92);
+    // speakers whose name is a word and French and Spanish clauses opened by who did what were read; at F2 0.969
+    // (persons 96.8%), its twin at F2 0.875 (persons 84.4%), with this stop's firms and addresses, once a text opened
+    // by a given name and what they are to do, Chinese and Korean names family name first, a surname opened by its
+    // article after a title and who was there after a label without its colon were read.
+    EXPECT_GE(eighthOffice.overall().f2(), 0.95);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
-    EXPECT_GE(thirdValidation.overall().f2(), 0.84);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.86);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.08);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
     // with 7.4%; at F2 0.810 with 7.0% (persons 96.5%), its twin at F2 0.788 with 6.9% (persons 90.0%), once a rota's
-    // short days were no surnames and the people's names of more countries, labels and shapes were read.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.8);
+    // short days were no surnames and the people's names of more countries, labels and shapes were read; at F2 0.900
+    // with 6.1%, its twin at F2 0.832 with 6.9%, once this stop's firms and addresses were found too.
+    EXPECT_GE(ninthOffice.overall().f2(), 0.88);
     EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.08);
-    EXPECT_GE(fourthValidation.overall().f2(), 0.785);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.82);
     EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.08);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
@@ -1759,6 +1763,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Stand-up: Folasade out sick, Zhiwei on the help desk, Jae-hyun in Leeds.",
             { u"person:Folasade"_qs, u"person:Zhiwei"_qs, u"person:Jae-hyun"_qs, u"place:Leeds"_qs } },
         { u"Stand-up: Wi-Fi down on the third floor.", {} },
+        // Chinese and Korean names give the family name first; a family name before a common word is no one.
+        { u"The visitors are Wang Zhiwei and Park Jae-hyun.",
+            { u"person:Wang Zhiwei"_qs, u"person:Park Jae-hyun"_qs } },
+        { u"The visitors wait at Park Gate.", {} },
         { u"Ticket 4512: the dashboard shows NaN in the totals.", {} },
         // Given names the English dictionaries hold only as proper names, given for generations; a name taken from a
         // myth or a product lately is no sign, nor is a given name before two common words, which names a firm.
@@ -1775,6 +1783,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Please welcome Faisal al-Amiri to the team.", { u"person:Faisal al-Amiri"_qs } },
         { u"Khalid bin Walid signed the lease.", { u"person:Khalid bin Walid"_qs } },
         { u"Put the paper in the bin Monday.", {} },
+        // Minutes may give who was there after a lower-case label without its colon; what was in the room is no one.
+        { u"Sitzung der Elterninitiative: anwesend Dörte Kalkbrenner, Ilvie, Quirinja.",
+            { u"person:Dörte Kalkbrenner"_qs, u"person:Ilvie"_qs, u"person:Quirinja"_qs } },
+        { u"Im Raum waren anwesend Beamer, Drucker, Laptops.", {} },
+        // After a title an article with its capital opens the surname.
+        { u"Merci à M. Le Bihan pour son aide, et à Mme Durand.", { u"person:Le Bihan"_qs, u"person:Durand"_qs } },
         // Who introduces themself is found without "I'm".
         { u"Hi, I'm Oksana from the front desk.", { u"person:Oksana"_qs } },
         // Vietnamese names give the family name first and the middle name Thi or Van; a French article is no family
@@ -1800,6 +1814,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Given names of the Nordic countries, Turkey, West Africa and Eastern Europe that the other lists lack.
         { u"Stand-up: Folasade out sick, Tuulikki on the help desk.",
             { u"person:Folasade"_qs, u"person:Tuulikki"_qs } },
+        // A text opened by a given name no dictionary holds and what they are to do; a word there opens a plan.
+        { u"Sunniva to chase the printer for the proofs.", { u"person:Sunniva"_qs } },
+        { u"Zorblix to launch in May, says the plan.", {} },
     });
 }
 
