@@ -35,6 +35,10 @@ enum class Anchor
     postBox,
     /// Not a row's anchor: where a date row's match may start before its digits.
     weekday,
+    /// A French business zone, residence or building before a street's number ("ZA des Landes, 14 rue Ampère").
+    frenchSite,
+    /// A five-digit postcode or a UK one: the rows that know a street by its postcode alone are tried only there.
+    postcode,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -125,7 +129,7 @@ const std::vector<Row>& rows()
         const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
         // The blanks inside a street's or a town's name, which never part it over two lines: a letter's head puts
         // the parts of its address on lines of their own, and a heading's last word is no street's first.
-        const QString inLine = QStringLiteral("[^\\S\\n\\r\\x{2028}\\x{2029}]");
+        const QString inLine = QStringLiteral("[ \\t\\x{a0}\\x{202f}]");
         // A flat is numbered, or lettered in capitals: "Flat 2B", "Unit C", but not the "flat above" a shop.
         const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9-]{0,4}|[A-Z]\\b)");
         const QString unit = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}")
@@ -193,12 +197,12 @@ const std::vector<Row>& rows()
             "approach|croft|chase|meadows|vale|ridge|circus|drove|wynd|broadway|brow|promenade|fold)\\b)");
         const QString englishStreetAddress = QStringLiteral("\\b"
                                                             "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?")
-            + inLine + QStringLiteral("{1,3}(?:(?:") + streetWord + inLine + QStringLiteral("{1,3}){1,3}")
+            + inLine + QStringLiteral("{1,3}(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}(?:") + streetWord
+            + inLine + QStringLiteral("{1,3}")
             + englishStreetType
             // A street of one word named by its gate or its way ("5 Bishopsgate, Norwich", "40 Abbey Foregate,
             // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
-            + QStringLiteral("|(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){0,2}(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))(?=,\\s{0,3}(?-i:[A-Z])))")
+            + QStringLiteral("|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))(?=,\\s{0,3}(?-i:[A-Z])))")
             // A US street may name the city's quarter after it ("1600 Pennsylvania Avenue NW, Washington").
             + QStringLiteral("(?:\\s(?-i:NW|NE|SW|SE)\\b)?")
             // The town follows a comma, or only a blank where a UK postcode closes the address
@@ -277,23 +281,27 @@ const std::vector<Row>& rows()
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
         // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
         const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
+        const QString frenchBuilding
+            = QStringLiteral("(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3}\\b,\\s{0,3}");
         const QString frenchSite
             = QStringLiteral("(?:(?:(?-i:ZA|ZI|ZAC|ZAE|ZAL|ZIL|Z\\.A\\.|Z\\.I\\.)|zone\\s{1,3}"
                              "(?:artisanale|industrielle|commerciale|d['’]activités?)|parc\\s{1,3}"
                              "d['’]activités?|résidence|rés\\.|immeuble|lotissement|hameau)\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
-            + QStringLiteral(
-                "){0,2},\\s{0,3})?(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3}\\b,\\s{0,3})?");
-        r.push_back({ frenchSite
-                + QStringLiteral(
-                    "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
-                    "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
-                    "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
-                + frenchDayName + QStringLiteral("|") + streetWord
-                + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
-                + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
-                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
-            T::address, Anchor::frenchStreet, 80, 260 });
+            + QStringLiteral("){0,2},\\s{0,3}(?:") + frenchBuilding + QStringLiteral(")?|") + frenchBuilding
+            + QStringLiteral(")");
+        const QString frenchStreetAddress
+            = QStringLiteral(
+                  "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
+                  "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
+                  "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
+            + frenchDayName + QStringLiteral("|") + streetWord
+            + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
+            + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
+            + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country;
+        // The site's own row, tried only around its words, keeps the plain row starting at its digits.
+        r.push_back({ frenchSite + frenchStreetAddress, T::address, Anchor::frenchSite, 2, 330 });
+        r.push_back({ frenchStreetAddress, T::address, Anchor::frenchStreet, 20, 260 });
         // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
         r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
@@ -378,23 +386,23 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?<!\\p{L},\\s)\\b(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?") + numberRange
                 + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}") + town + country,
-            T::address, Anchor::digits, 60, 60, false, false, true });
+            T::address, Anchor::postcode, 90, 60, false, false, true });
         r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
                 + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){1,3},?\\s{1,3}") + ukPostcode + QStringLiteral("\\b)") + country,
-            T::address, Anchor::digits, 2, 110, false, false, true });
+            T::address, Anchor::postcode, 110, 60, false, false, true });
         // A letter's head puts its address on lines of their own ("Unit 12, Tannery Yard", "Ashby Road",
         // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
         const QString lineStart = QStringLiteral("(?<![^\\n\\r])[ \\t]{0,8}");
         const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?![^\\n\\r])");
         r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
                 + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
-            T::address, Anchor::digits, 40, 12, false, false, true });
+            T::address, Anchor::postcode, 40, 4, false, false, true });
         r.push_back({ lineStart + QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}") + inLine + QStringLiteral("{1,3}")
                 + town + lineEnd,
-            T::address, Anchor::digits, 12, 60, false, false, true });
+            T::address, Anchor::postcode, 12, 60, false, false, true });
         const QString lineStreetKind = QStringLiteral(
             "(?-i:Street|Road|Lane|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Place|Square|Way|Row|Gardens|Walk|"
             "Parade|Approach|Wharf|Quay|House|Mill|Court|Buildings|Works|Estate|Park)");
@@ -526,7 +534,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 9> byAnchor;
+    std::array<Stretches, 11> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -546,6 +554,8 @@ const WordTrie& keywordTrie()
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
+        add(Anchor::frenchSite,
+            u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
@@ -888,6 +898,37 @@ bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
     return false;
 }
 
+/// The postcodes of `text`: runs of exactly five digits ("20354", "F-25000" by its digits) and UK postcodes ("SW4
+/// 0HY"), each from its first digit.
+Stretches postcodes(const QString& text)
+{
+    Stretches found;
+    const qsizetype size = text.size();
+    const auto isDigit = [&text](qsizetype k) {
+        return text[k] >= u'0' && text[k] <= u'9';
+    };
+    for (qsizetype k = 0; k < size;) {
+        if (!isDigit(k)) {
+            ++k;
+            continue;
+        }
+        qsizetype end = k;
+        while (end < size && isDigit(end)) {
+            ++end;
+        }
+        const bool bounded
+            = (k == 0 || !text[k - 1].isLetterOrNumber()) && (end == size || !text[end].isLetterOrNumber());
+        if (end - k == 5 && (bounded || (k > 0 && text[k - 1] == u'-'))) {
+            found.append({ k, end });
+        } else if (end - k <= 2 && k > 0 && text[k - 1] >= u'A' && text[k - 1] <= u'Z'
+            && holdsUkPostcode(text, std::max<qsizetype>(0, k - 2), std::min(size, end + 8))) {
+            found.append({ k, end });
+        }
+        k = end;
+    }
+    return found;
+}
+
 /// "1 250 000", "12.500.000": a count or an amount grouped in thousands, which no country's phone numbers are
 /// written as (a leading group of one or two digits, never 0, then groups of three).
 /// Whether the word before `start`, past its blanks, names a flat ("Unit 7, Dovecote Yard"): the number at `start` is
@@ -989,6 +1030,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     };
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
+    anchors.byAnchor[size_t(datadetector::Anchor::postcode)] = datadetector::postcodes(text);
     // A date written in digits is one run of a number and holds a ".", "/" or "-" in it; the runs
     // without one (phone numbers, postcodes, codes) need no date row's look.
     datadetector::Stretches dateRuns;
