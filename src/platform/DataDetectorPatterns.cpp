@@ -142,14 +142,17 @@ const std::vector<Row>& rows()
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
             "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
             "esc\\.|"
-            "bloque|bajo|entresuelo|ático|atico|local|nave)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?)){0,2}");
+            "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave)(?:\\s{1,3}[A-Z0-"
+            "9]{1,4}\\b)?)){0,2}");
         // "12, bâtiment C", "8 rue de la Monnaie, 2e étage": a building, a flat, a floor by its number or its ordinal.
         const QString frenchUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
-            "[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)){0,2}");
+            "[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée|(?-i:BP|CS|TSA)\\s{1,3}\\d{1,6}"
+            "\\b)){0,2}");
         // The part of a Berlin block or the floor needs no number ("Hinterhaus", "Seitenflügel links", "3. OG").
         const QString germanUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top)\\s{0,3}[A-Z0-9]{1,4}\\b|(?-i:Hinterhaus|"
+            "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
+            "4}\\b|(?-i:Hinterhaus|"
             "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
             "rechts|"
             "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)\\b)){0,2}");
@@ -163,6 +166,9 @@ const std::vector<Row>& rows()
                 "(?:\\s(?-i:[A-ZÁÉÍÓÚ])\\p{L}{2,30})?)?"
                 "(?:\\s{1,3}(?-i:am|im|an der|ob der)\\s{1,3}(?-i:Main|Rhein|Neckar|Breisgau|Donau|Inn|Lech|"
                 "Ruhr|Havel|Oder|Saale|Weinstraße|Tauber|Mosel|Isar|Lahn|Ems|Elbe|Spree|Harz|Taunus)\\b)?"
+                "(?:/"
+                "(?-i:[A-ZÄÖÜ])\\p{L}{2,20}|\\s{1,3}(?-i:a\\.|i\\.|a\\.\\s?d\\.)\\s{0,2}(?-i:[A-ZÄÖÜ])\\p{L}{0,12}\\.?)"
+                "?"
                 "(?:\\s{0,3}\\((?-i:[A-ZÄÖÜ])\\p{L}{1,20}\\))?(?:\\s{1,3}(?-i:CEDEX|Cedex)(?:\\s{1,3}\\d{1,2})?)?");
         // Four-digit postcodes are Austria's, Switzerland's, Belgium's and Luxembourg's, sometimes behind the
         // country's letter ("A-1010 Wien", "CH-8001 Zürich").
@@ -214,7 +220,7 @@ const std::vector<Row>& rows()
             + streetWord
             // A district and a town ("Ballsbridge, Dublin 4", "Newcastle upon Tyne"), a state by its name or its
             // letters before the ZIP code, a UK postcode or an Eircode.
-            + QStringLiteral("(?!\\d)(?:\\s(?-i:upon)(?=\\s))?\\s?){1,3}){0,2}(?:(?<=Dublin\\s?)\\s?\\d{1,2}\\b)?(?:,?"
+            + QStringLiteral("(?!\\d)(?:\\s(?-i:upon)(?=\\s))?\\s?){1,3}){0,3}(?:(?<=Dublin\\s?)\\s?\\d{1,2}\\b)?(?:,?"
                              "\\s{0,3}(?:[A-Z]{2}\\s{1,3}|")
             + streetWord
             + QStringLiteral(
@@ -237,9 +243,14 @@ const std::vector<Row>& rows()
             "floor\\b");
         const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
             + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
-        r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord
-                + QStringLiteral(")?(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?|") + houseName
-                + QStringLiteral(")") + englishStreetAddress,
+        // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"); after a
+        // name and a comma it is the firm's of that name.
+        const QString leadingFloor = QStringLiteral(
+            "(?<!\\p{L},\\s)(?<!\\p{L},)\\b(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))"
+            "\\s{1,3}floor\\b");
+        r.push_back({ QStringLiteral("(?:(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?|")
+                + leadingFloor + QStringLiteral(")(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?|")
+                + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
         r.push_back({ englishStreetAddress, T::address, Anchor::englishStreet, 130, 150 });
         // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
@@ -314,7 +325,7 @@ const std::vector<Row>& rows()
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
                   "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
-                  "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
+                  "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
                     + spanishDayName + QStringLiteral("|") + streetWord
                     + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
@@ -332,7 +343,7 @@ const std::vector<Row>& rows()
                                      "Bo[îi]te\\s{1,3}postale|Apartado\\s{1,3}de\\s{1,3}Correos|"
                                      "Apdo\\.\\s{0,3}de\\s{1,3}Correos)\\s{1,3}\\d{1,6}(?:\\s\\d{2,3}){0,3}(?:")
                 + beforePostcode + QStringLiteral("(?:") + postcode + QStringLiteral("\\s{1,3})?") + town
-                + QStringLiteral("(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?|\\s{1,3}[A-Z]{1,2}\\d[A-Z\\d]?"
+                + QStringLiteral("(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?|,?\\s{1,3}[A-Z]{1,2}\\d[A-Z\\d]?"
                                  "\\s{0,3}\\d[A-Z]{2})?)?|BP\\s{1,3}\\d{1,5}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country,
             T::address, Anchor::postBox, 20, 150 });
@@ -559,7 +570,7 @@ const WordTrie& keywordTrie()
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
-            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda");
+            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "
@@ -568,7 +579,8 @@ const WordTrie& keywordTrie()
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
-            u"flat unit apartment apt suite level bay house cottage lodge farm barn mansions building buildings hall "
+            u"flat unit apartment apt suite level bay floor house cottage lodge farm barn mansions building buildings "
+            u"hall "
             u"factory works warehouse exchange chambers tower mill");
         add(Anchor::weekday,
             u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "

@@ -237,6 +237,22 @@ const DetectorCase detectorCases[] = {
         "Grey Design, Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, "
         "England.",
         { "address:22 Grey Street, Newcastle upon Tyne NE1 6AE, England" } },
+    { "a floor alone opens an address", "Our office: Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE.",
+        { "address:Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE" } },
+    { "a village, its town and county, and a post box's town before the postcode",
+        "Post: 12 Church Lane, Little Snoring, Fakenham, Norfolk NR21 0JE or PO Box 4521, Leeds, LS1 9ZZ.",
+        { "address:12 Church Lane, Little Snoring, Fakenham, Norfolk NR21 0JE",
+            "address:PO Box 4521, Leeds, LS1 9ZZ" } },
+    { "a German building and towns by their river",
+        "An Lindenstraße 14, Gebäude B, 60313 Frankfurt/Main und Hauptstraße 3, "
+        "79104 Freiburg i. Br. senden.",
+        { "address:Lindenstraße 14, Gebäude B, 60313 Frankfurt/Main",
+            "address:Hauptstraße 3, 79104 Freiburg i. Br." } },
+    { "a French sorting box and a Spanish estate and floor",
+        "Écrire au 12 rue de la Gare, CS 80012, 75001 Paris Cedex 01 ; enviar a Pol. Ind. Las Arenas, nave 4, 46910 "
+        "Alfafar o a Calle Mayor 3, entlo., 50001 Zaragoza.",
+        { "address:12 rue de la Gare, CS 80012, 75001 Paris Cedex 01",
+            "address:Pol. Ind. Las Arenas, nave 4, 46910 Alfafar", "address:Calle Mayor 3, entlo., 50001 Zaragoza" } },
     { "a flat and its floor before a building", "Let: Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate, Norwich NR1 4AA.",
         { "address:Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate, Norwich NR1 4AA" } },
     { "a building by its kind before the number", "Studio Nine, The Pen Works, 21 Frederick Street, Birmingham B1 3HE.",
