@@ -131,7 +131,8 @@ const std::vector<Row>& rows()
         // the parts of its address on lines of their own, and a heading's last word is no street's first.
         const QString inLine = QStringLiteral("[ \\t\\x{a0}\\x{202f}]");
         // A flat is numbered, or lettered in capitals: "Flat 2B", "Unit C", but not the "flat above" a shop.
-        const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9-]{0,4}|[A-Z]\\b)");
+        // A Scottish flat is numbered by its floor and door ("Flat 2/1").
+        const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9-]{0,4}(?:/\\d{1,2}[A-Z]?)?|[A-Z]\\b)");
         const QString unit = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}")
             + flatNumber + QStringLiteral("\\b)?");
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
@@ -579,7 +580,8 @@ const WordTrie& keywordTrie()
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
-            u"flat unit apartment apt suite level bay floor house cottage lodge farm barn mansions building buildings "
+            u"flat unit apartment apt suite level bay floor house cottage lodge farm barn mansions "
+            u"building buildings "
             u"hall "
             u"factory works warehouse exchange chambers tower mill");
         add(Anchor::weekday,
@@ -966,7 +968,7 @@ bool followsFlatWord(const QString& text, qsizetype start)
         return false;
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
-    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt" }) {
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }

@@ -253,6 +253,8 @@ const DetectorCase detectorCases[] = {
         "Alfafar o a Calle Mayor 3, entlo., 50001 Zaragoza.",
         { "address:12 rue de la Gare, CS 80012, 75001 Paris Cedex 01",
             "address:Pol. Ind. Las Arenas, nave 4, 46910 Alfafar", "address:Calle Mayor 3, entlo., 50001 Zaragoza" } },
+    { "a Scottish flat by its floor and door", "Keys for Flat 2/1, 34 Byres Road, Glasgow G11 5RD are here.",
+        { "address:Flat 2/1, 34 Byres Road, Glasgow G11 5RD" } },
     { "a flat and its floor before a building", "Let: Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate, Norwich NR1 4AA.",
         { "address:Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate, Norwich NR1 4AA" } },
     { "a building by its kind before the number", "Studio Nine, The Pen Works, 21 Frederick Street, Birmingham B1 3HE.",
