@@ -35,6 +35,8 @@ enum class Anchor
     postBox,
     /// Not a row's anchor: where a date row's match may start before its digits.
     weekday,
+    /// The floor of a building before its street ("Second Floor, 22 Grey Street").
+    floor,
     /// A French business zone, residence or building before a street's number ("ZA des Landes, 14 rue Ampère").
     frenchSite,
     /// A five-digit postcode or a UK one: the rows that know a street by its postcode alone are tried only there.
@@ -244,15 +246,17 @@ const std::vector<Row>& rows()
             "floor\\b");
         const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
             + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
-        // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"); after a
-        // name and a comma it is the firm's of that name.
-        const QString leadingFloor = QStringLiteral(
-            "(?<!\\p{L},\\s)(?<!\\p{L},)\\b(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))"
-            "\\s{1,3}floor\\b");
-        r.push_back({ QStringLiteral("(?:(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?|")
-                + leadingFloor + QStringLiteral(")(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?|")
-                + houseName + QStringLiteral(")") + englishStreetAddress,
+        const QString afterFlat = QStringLiteral("(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?");
+        r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
+                + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
+        // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"); after a
+        // name and a comma it is the firm's of that name. Its own row, tried only around the word "floor".
+        r.push_back(
+            { QStringLiteral("(?<!\\p{L},\\s)(?<!\\p{L},)\\b(?:ground|first|second|third|fourth|fifth|sixth|top|"
+                             "\\d{1,2}(?:st|nd|rd|th))\\s{1,3}floor\\b")
+                    + afterFlat + englishStreetAddress,
+                T::address, Anchor::floor, 12, 280 });
         r.push_back({ englishStreetAddress, T::address, Anchor::englishStreet, 130, 150 });
         // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
         // Snoring, Fakenham NR21 0JE"): its street is an address only where the places after it end in a UK
@@ -382,13 +386,18 @@ const std::vector<Row>& rows()
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
             + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("){0,2}");
-        r.push_back({ QStringLiteral("(?<!\\d[,\\s])(?<!\\d\\s[,\\s])\\b") + frenchStreetAlone, T::address,
-            Anchor::frenchStreet, 2, 90, false, false, true, false, true });
-        r.push_back({ QStringLiteral("(?<!\\d[,\\s])\\b(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
-                                     "plaza)\\s{1,3}(?:(?:de|del|la|los|las)\\s{1,3}){0,2}")
-                + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
-                + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
-            T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
+        // The street's word is asked for first: the looks back are dear at every place a stretch is tried.
+        r.push_back(
+            { QStringLiteral("\\b(?=(?:rue|allée|avenue|boulevard|impasse|quai)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])")
+                    + frenchStreetAlone,
+                T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
+        r.push_back(
+            { QStringLiteral("\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza)\\s)(?<!\\d[,\\s])"
+                             "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
+                             "plaza)\\s{1,3}(?:(?:de|del|la|los|las)\\s{1,3}){0,2}")
+                    + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
+                    + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
+                T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
         // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
         // 20, 20457 Hamburg", "Jungfernstieg 7, 20354 Hamburg", "12 Grande Rue, 25000 Besançon", "3 The Green, Richmond
         // TW9 1PL". Tried last, where no street of a known kind was found; a name and a comma before the street may be
@@ -407,8 +416,8 @@ const std::vector<Row>& rows()
             T::address, Anchor::postcode, 110, 60, false, false, true });
         // A letter's head puts its address on lines of their own ("Unit 12, Tannery Yard", "Ashby Road",
         // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
-        const QString lineStart = QStringLiteral("(?<![^\\n\\r])[ \\t]{0,8}");
-        const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?![^\\n\\r])");
+        const QString lineStart = QStringLiteral("(?m:^)[ \\t]{0,8}");
+        const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?m:$)");
         r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
                 + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
             T::address, Anchor::postcode, 40, 4, false, false, true });
@@ -546,7 +555,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 11> byAnchor;
+    std::array<Stretches, 12> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -566,6 +575,7 @@ const WordTrie& keywordTrie()
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
+        add(Anchor::floor, u"floor");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc");
         add(Anchor::spanishStreet,
@@ -580,7 +590,7 @@ const WordTrie& keywordTrie()
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
-            u"flat unit apartment apt suite level bay floor house cottage lodge farm barn mansions "
+            u"flat unit apartment apt suite level bay house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
             u"factory works warehouse exchange chambers tower mill");
