@@ -11,6 +11,21 @@ namespace corvane::assistant {
 
 namespace assistant_detail {
 
+/// The words of an action's reply that are the program's: those the action named, and each brain
+/// the reply names in bold, as the actions write a brain they acted on ("Created **Harbour**").
+/// Only the bold form is taken, so a passage quoted in the reply keeps a brain's name redactable.
+QStringList programWordsOf(const ActionOutcome& outcome, const QStringList& brainNames)
+{
+    QStringList words = outcome.programWords;
+    for (const QString& name : brainNames) {
+        const QString bold = u"**"_s + name + u"**"_s;
+        if (!name.trimmed().isEmpty() && !words.contains(bold) && outcome.summary.contains(bold)) {
+            words.append(bold);
+        }
+    }
+    return words;
+}
+
 bool takesDefaultBrain(ActionID id)
 {
     switch (id) {
@@ -187,6 +202,8 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::proc
         }
     }
 
+    // The brains as they were before the action, so one it deletes or renames is still known below.
+    const QStringList brainsBefore = m_services.brainNames ? m_services.brainNames() : QStringList();
     std::optional<ActionOutcome> outcome;
     std::optional<AssistantActionError> actionError;
     QString failureKind;
@@ -226,7 +243,8 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::proc
         reply.inlineFilePaths = outcome->inlineFilePaths;
         reply.contexts = outcome->contexts;
         reply.indexingStartedBrain = outcome->indexingStartedBrain;
-        reply.programWords = outcome->programWords;
+        reply.programWords = programWordsOf(
+            *outcome, brainsBefore + (m_services.brainNames ? m_services.brainNames() : QStringList()));
         co_return reply;
     }
 

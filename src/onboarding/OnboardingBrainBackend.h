@@ -136,8 +136,12 @@ public:
     /// null where there is none (the sheet then opens empty).
     virtual BrainViewModel* brainController(const OnboardingBrainRecord& brain) = 0;
 
-    /// The context for a question from the brain; empty when nothing was found or it failed.
-    virtual QCoro::Task<QString> brainContext(OnboardingBrainRecord brain, QString question, ModelPreference model) = 0;
+    /// The context for a question from the brain; empty when nothing was found or it failed. The
+    /// search's helper requests redact in `redactionScope`, the asking conversation's, so a person
+    /// keeps the placeholder the conversation gave them.
+    virtual QCoro::Task<QString> brainContext(
+        OnboardingBrainRecord brain, QString question, ModelPreference model, QString redactionScope)
+        = 0;
     /// Suggested first questions about the brain's files from the cloud model; throws on failure.
     virtual QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord brain, QStringList fileNames)
         = 0;

@@ -272,7 +272,8 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
         }
         const std::shared_ptr<BaseAIProvider> conversation = self->m_fileChat;
         const std::shared_ptr<BaseAIProvider> provider = conversation->copy();
-        auto fetching = self->m_services.brains.brainContext(brain, question, model);
+        // The search's helpers number people in the conversation's scope, as its answers do.
+        auto fetching = self->m_services.brains.brainContext(brain, question, model, conversation->conversationScope());
         const QString context = co_await std::move(fetching);
         if (!self) {
             co_return;

@@ -244,7 +244,7 @@ BrainViewModel* StoreOnboardingBrain::brainController(const OnboardingBrainRecor
 }
 
 QCoro::Task<QString> StoreOnboardingBrain::brainContext(
-    OnboardingBrainRecord brain, QString question, ModelPreference model)
+    OnboardingBrainRecord brain, QString question, ModelPreference model, QString redactionScope)
 {
     const std::shared_ptr<BrainContextService> context = m_services.context;
     const std::optional<BrainItemNew> record = storedBrain(brain.objectId);
@@ -256,6 +256,7 @@ QCoro::Task<QString> StoreOnboardingBrain::brainContext(
     request.textSelected = question;
     request.modelPref = model;
     request.brainItem = record;
+    request.redactionContextId = std::move(redactionScope);
     auto asking = context->getBrainContextEnhancedWithMetadata(std::move(request));
     const BrainContextResult result = co_await std::move(asking);
     if (result.error) {

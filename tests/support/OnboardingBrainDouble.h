@@ -150,7 +150,7 @@ public:
     }
     int controllerRequests = 0;
 
-    QCoro::Task<QString> brainContext(OnboardingBrainRecord, QString question, ModelPreference) override
+    QCoro::Task<QString> brainContext(OnboardingBrainRecord, QString question, ModelPreference, QString) override
     {
         contextQuestions << question;
         co_return QString(context);

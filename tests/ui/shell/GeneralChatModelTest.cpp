@@ -1238,6 +1238,44 @@ TEST_F(GeneralChatModelTest, TheNextStepsAfterAddingFilesAreAskedWithTheBrainNam
     }
 }
 
+// With redaction on, the general chat's assistant creates a brain named after a client in a
+// conversation under way; the next question's requests carry the assistant's sentence with the
+// brain's name as the assistant wrote it, while the person the question names leaves as a
+// placeholder.
+TEST_F(GeneralChatModelTest, TheAssistantsSentenceAboutABrainItCreatedGoesBackWithTheBrainNamedAsItWasWritten)
+{
+    greetInGeneralChat();
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    send(QStringLiteral("create a brain called Margaret Holloway"));
+    if (HasFatalFailure()) {
+        return;
+    }
+    const chat::MessageRow created = lastTurn();
+    ASSERT_TRUE(created.responseText.startsWith(QStringLiteral("Created **Margaret Holloway**")))
+        << created.responseText.toStdString();
+    const qsizetype before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+    send(QStringLiteral("Draft a note to Tobias Lindqvist about the fog survey."));
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(lastTurn().responseText, answer);
+    const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    int carried = 0;
+    for (qsizetype i = before; i < qsizetype(sent.size()); ++i) {
+        const QByteArray& body = sent[std::size_t(i)].body;
+        EXPECT_FALSE(body.contains("Lindqvist")) << body.toStdString();
+        if (body.contains("you'll find it in the sidebar")) {
+            ++carried;
+            EXPECT_TRUE(body.contains("Created **Margaret Holloway**")) << body.toStdString();
+        }
+    }
+    EXPECT_GE(carried, 1) << "the question goes with the conversation before it";
+}
+
 // A question naming a person beside a placeholder-shaped word of the user's own: the person leaves
 // under a number the word does not hold, and the answer gives both back as the user wrote them.
 TEST_F(GeneralChatModelTest, APlaceholderShapedWordTheUserWroteStaysTheirsBesideTheNameRedacted)

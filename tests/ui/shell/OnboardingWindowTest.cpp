@@ -277,6 +277,24 @@ void clickOnboarding(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+/// Asks each question in the chat once its field takes it, waiting each time for `answer`.
+::testing::AssertionResult askInTurn(OnboardingChatPanel* chat, const QStringList& questions, const QString& answer)
+{
+    for (const QString& question : questions) {
+        if (!processEventsUntil([&] { return chat->field()->isEnabled(); })) {
+            return ::testing::AssertionFailure() << "the field stays closed before: " << question.toStdString();
+        }
+        const qsizetype shown = chat->bubbles().size();
+        chat->field()->setText(question);
+        clickOnboarding(chat->sendButton());
+        if (!processEventsUntil(
+                [&] { return chat->bubbles().size() == shown + 2 && chat->bubbles().last()->shownText() == answer; })) {
+            return ::testing::AssertionFailure() << "no answer to: " << question.toStdString();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 /// The step counter the onboarding window shows on its page ("Step 3 of 14", as the page writes it
 /// in capitals or not), or empty when the page shows none.
 QString shownStep(QWidget* window)
@@ -759,6 +777,52 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSet
     EXPECT_EQ(answers, 1);
 }
 
+// The chat about the new brain over three questions naming two people, the second named alone
+// after the first: every request a question sends (the answer and the search's helpers) gives
+// each person the placeholder the conversation gave them, so no helper takes the second person for
+// the first.
+TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConversationInEveryRequest)
+{
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* ask = askPageWithExampleBrain(shell);
+    ASSERT_NE(ask, nullptr);
+    const QStringList questions { u"Who is Margaret Holloway?"_qs, u"And who is Daniel Okafor?"_qs,
+        u"Has Margaret Holloway met Daniel Okafor?"_qs };
+    ASSERT_TRUE(askInTurn(ask->chat(), questions, answerText));
+    // The question as each request carried it, read after its own words.
+    const QRegularExpression asked(QStringLiteral("(Who is|And who is|Has) (PERSON_\\d+)(?: met (PERSON_\\d+))?"));
+    QMap<QString, QStringList> placeholders;
+    int answers = 0;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        const QString body = QString::fromUtf8(request.body);
+        EXPECT_FALSE(body.contains(u"Holloway"_qs) || body.contains(u"Okafor"_qs)) << request.body.toStdString();
+        answers += body.contains(u"into their Duzev Arizi"_qs) ? 1 : 0;
+        QRegularExpressionMatchIterator found = asked.globalMatch(body);
+        while (found.hasNext()) {
+            const QRegularExpressionMatch match = found.next();
+            if (match.captured(1) == u"Has"_qs) {
+                placeholders[u"Margaret Holloway"_qs].append(match.captured(2));
+                placeholders[u"Daniel Okafor"_qs].append(match.captured(3));
+            } else {
+                placeholders[match.captured(1) == u"Who is"_qs ? u"Margaret Holloway"_qs : u"Daniel Okafor"_qs].append(
+                    match.captured(2));
+            }
+        }
+    }
+    EXPECT_EQ(answers, 3);
+    // Every question is sent by its answer request and at least one helper.
+    for (const auto& [person, expected] :
+        { std::pair { u"Margaret Holloway"_qs, u"PERSON_1"_qs }, std::pair { u"Daniel Okafor"_qs, u"PERSON_2"_qs } }) {
+        const QStringList given = placeholders.value(person);
+        EXPECT_GE(given.size(), 4) << person.toStdString();
+        EXPECT_EQ(given.count(expected), given.size())
+            << person.toStdString() << ": " << given.join(u' ').toStdString();
+    }
+}
+
 // The demo's conversation over three questions naming two people: each question carries the
 // earlier turns once, as they were asked and answered, with the people as the same placeholders.
 TEST_F(OnboardingWindowTest, TheDemoChatSendsEachEarlierTurnOnceWithItsPlaceholders)
@@ -772,16 +836,7 @@ TEST_F(OnboardingWindowTest, TheDemoChatSendsEachEarlierTurnOnceWithItsPlacehold
     ASSERT_NE(demo, nullptr);
     const QStringList questions { u"Who is Margaret Holloway?"_qs, u"And who is Daniel Okafor?"_qs,
         u"Does Margaret Holloway know Daniel Okafor?"_qs };
-    for (const QString& question : questions) {
-        const qsizetype shown = demo->chat()->bubbles().size();
-        ASSERT_TRUE(processEventsUntil([&] { return demo->chat()->field()->isEnabled(); }));
-        demo->chat()->field()->setText(question);
-        clickOnboarding(demo->chat()->sendButton());
-        ASSERT_TRUE(processEventsUntil([&] {
-            return demo->chat()->bubbles().size() == shown + 2
-                && demo->chat()->bubbles().last()->shownText() == answerText;
-        })) << question.toStdString();
-    }
+    ASSERT_TRUE(askInTurn(demo->chat(), questions, answerText));
     const auto sent = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
     ASSERT_EQ(sent.size(), 3u);
     const nlohmann::json last = nlohmann::json::parse(sent.back().body.toStdString());
