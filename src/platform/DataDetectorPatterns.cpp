@@ -35,6 +35,12 @@ enum class Anchor
     postBox,
     /// Not a row's anchor: where a date row's match may start before its digits.
     weekday,
+    /// The floor of a building before its street ("Second Floor, 22 Grey Street").
+    floor,
+    /// A French business zone, residence or building before a street's number ("ZA des Landes, 14 rue Ampère").
+    frenchSite,
+    /// A five-digit postcode or a UK one: the rows that know a street by its postcode alone are tried only there.
+    postcode,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -125,9 +131,10 @@ const std::vector<Row>& rows()
         const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
         // The blanks inside a street's or a town's name, which never part it over two lines: a letter's head puts
         // the parts of its address on lines of their own, and a heading's last word is no street's first.
-        const QString inLine = QStringLiteral("[^\\S\\n\\r\\x{2028}\\x{2029}]");
+        const QString inLine = QStringLiteral("[ \\t\\x{a0}\\x{202f}]");
         // A flat is numbered, or lettered in capitals: "Flat 2B", "Unit C", but not the "flat above" a shop.
-        const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9-]{0,4}|[A-Z]\\b)");
+        // A Scottish flat is numbered by its floor and door ("Flat 2/1").
+        const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9-]{0,4}(?:/\\d{1,2}[A-Z]?)?|[A-Z]\\b)");
         const QString unit = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}")
             + flatNumber + QStringLiteral("\\b)?");
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
@@ -138,14 +145,17 @@ const std::vector<Row>& rows()
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
             "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
             "esc\\.|"
-            "bloque|bajo|entresuelo|ático|atico|local|nave)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?)){0,2}");
+            "bloque|bajo|entresuelo|entlo\\.|principal|pral\\.|ppal\\.|ático|atico|sótano|local|nave)(?:\\s{1,3}[A-Z0-"
+            "9]{1,4}\\b)?)){0,2}");
         // "12, bâtiment C", "8 rue de la Monnaie, 2e étage": a building, a flat, a floor by its number or its ordinal.
         const QString frenchUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
-            "[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)){0,2}");
+            "[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée|(?-i:BP|CS|TSA)\\s{1,3}\\d{1,6}"
+            "\\b)){0,2}");
         // The part of a Berlin block or the floor needs no number ("Hinterhaus", "Seitenflügel links", "3. OG").
         const QString germanUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top)\\s{0,3}[A-Z0-9]{1,4}\\b|(?-i:Hinterhaus|"
+            "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
+            "4}\\b|(?-i:Hinterhaus|"
             "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
             "rechts|"
             "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)\\b)){0,2}");
@@ -159,6 +169,9 @@ const std::vector<Row>& rows()
                 "(?:\\s(?-i:[A-ZÁÉÍÓÚ])\\p{L}{2,30})?)?"
                 "(?:\\s{1,3}(?-i:am|im|an der|ob der)\\s{1,3}(?-i:Main|Rhein|Neckar|Breisgau|Donau|Inn|Lech|"
                 "Ruhr|Havel|Oder|Saale|Weinstraße|Tauber|Mosel|Isar|Lahn|Ems|Elbe|Spree|Harz|Taunus)\\b)?"
+                "(?:/"
+                "(?-i:[A-ZÄÖÜ])\\p{L}{2,20}|\\s{1,3}(?-i:a\\.|i\\.|a\\.\\s?d\\.)\\s{0,2}(?-i:[A-ZÄÖÜ])\\p{L}{0,12}\\.?)"
+                "?"
                 "(?:\\s{0,3}\\((?-i:[A-ZÄÖÜ])\\p{L}{1,20}\\))?(?:\\s{1,3}(?-i:CEDEX|Cedex)(?:\\s{1,3}\\d{1,2})?)?");
         // Four-digit postcodes are Austria's, Switzerland's, Belgium's and Luxembourg's, sometimes behind the
         // country's letter ("A-1010 Wien", "CH-8001 Zürich").
@@ -193,12 +206,12 @@ const std::vector<Row>& rows()
             "approach|croft|chase|meadows|vale|ridge|circus|drove|wynd|broadway|brow|promenade|fold)\\b)");
         const QString englishStreetAddress = QStringLiteral("\\b"
                                                             "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?")
-            + inLine + QStringLiteral("{1,3}(?:(?:") + streetWord + inLine + QStringLiteral("{1,3}){1,3}")
+            + inLine + QStringLiteral("{1,3}(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}(?:") + streetWord
+            + inLine + QStringLiteral("{1,3}")
             + englishStreetType
             // A street of one word named by its gate or its way ("5 Bishopsgate, Norwich", "40 Abbey Foregate,
             // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
-            + QStringLiteral("|(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){0,2}(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))(?=,\\s{0,3}(?-i:[A-Z])))")
+            + QStringLiteral("|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))(?=,\\s{0,3}(?-i:[A-Z])))")
             // A US street may name the city's quarter after it ("1600 Pennsylvania Avenue NW, Washington").
             + QStringLiteral("(?:\\s(?-i:NW|NE|SW|SE)\\b)?")
             // The town follows a comma, or only a blank where a UK postcode closes the address
@@ -210,7 +223,7 @@ const std::vector<Row>& rows()
             + streetWord
             // A district and a town ("Ballsbridge, Dublin 4", "Newcastle upon Tyne"), a state by its name or its
             // letters before the ZIP code, a UK postcode or an Eircode.
-            + QStringLiteral("(?!\\d)(?:\\s(?-i:upon)(?=\\s))?\\s?){1,3}){0,2}(?:(?<=Dublin\\s?)\\s?\\d{1,2}\\b)?(?:,?"
+            + QStringLiteral("(?!\\d)(?:\\s(?-i:upon)(?=\\s))?\\s?){1,3}){0,3}(?:(?<=Dublin\\s?)\\s?\\d{1,2}\\b)?(?:,?"
                              "\\s{0,3}(?:[A-Z]{2}\\s{1,3}|")
             + streetWord
             + QStringLiteral(
@@ -233,10 +246,17 @@ const std::vector<Row>& rows()
             "floor\\b");
         const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
             + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
-        r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord
-                + QStringLiteral(")?(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?|") + houseName
-                + QStringLiteral(")") + englishStreetAddress,
+        const QString afterFlat = QStringLiteral("(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?");
+        r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
+                + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
+        // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"); after a
+        // name and a comma it is the firm's of that name. Its own row, tried only around the word "floor".
+        r.push_back(
+            { QStringLiteral("(?<!\\p{L},\\s)(?<!\\p{L},)\\b(?:ground|first|second|third|fourth|fifth|sixth|top|"
+                             "\\d{1,2}(?:st|nd|rd|th))\\s{1,3}floor\\b")
+                    + afterFlat + englishStreetAddress,
+                T::address, Anchor::floor, 12, 280 });
         r.push_back({ englishStreetAddress, T::address, Anchor::englishStreet, 130, 150 });
         // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
         // Snoring, Fakenham NR21 0JE"): its street is an address only where the places after it end in a UK
@@ -277,23 +297,27 @@ const std::vector<Row>& rows()
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
         // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
         const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
+        const QString frenchBuilding
+            = QStringLiteral("(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3}\\b,\\s{0,3}");
         const QString frenchSite
             = QStringLiteral("(?:(?:(?-i:ZA|ZI|ZAC|ZAE|ZAL|ZIL|Z\\.A\\.|Z\\.I\\.)|zone\\s{1,3}"
                              "(?:artisanale|industrielle|commerciale|d['’]activités?)|parc\\s{1,3}"
                              "d['’]activités?|résidence|rés\\.|immeuble|lotissement|hameau)\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
-            + QStringLiteral(
-                "){0,2},\\s{0,3})?(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3}\\b,\\s{0,3})?");
-        r.push_back({ frenchSite
-                + QStringLiteral(
-                    "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
-                    "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
-                    "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
-                + frenchDayName + QStringLiteral("|") + streetWord
-                + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
-                + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
-                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
-            T::address, Anchor::frenchStreet, 80, 260 });
+            + QStringLiteral("){0,2},\\s{0,3}(?:") + frenchBuilding + QStringLiteral(")?|") + frenchBuilding
+            + QStringLiteral(")");
+        const QString frenchStreetAddress
+            = QStringLiteral(
+                  "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
+                  "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
+                  "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
+            + frenchDayName + QStringLiteral("|") + streetWord
+            + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
+            + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
+            + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country;
+        // The site's own row, tried only around its words, keeps the plain row starting at its digits.
+        r.push_back({ frenchSite + frenchStreetAddress, T::address, Anchor::frenchSite, 2, 330 });
+        r.push_back({ frenchStreetAddress, T::address, Anchor::frenchStreet, 20, 260 });
         // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
         r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
@@ -306,7 +330,7 @@ const std::vector<Row>& rows()
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
                   "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
-                  "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
+                  "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
                     + spanishDayName + QStringLiteral("|") + streetWord
                     + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
@@ -324,7 +348,7 @@ const std::vector<Row>& rows()
                                      "Bo[îi]te\\s{1,3}postale|Apartado\\s{1,3}de\\s{1,3}Correos|"
                                      "Apdo\\.\\s{0,3}de\\s{1,3}Correos)\\s{1,3}\\d{1,6}(?:\\s\\d{2,3}){0,3}(?:")
                 + beforePostcode + QStringLiteral("(?:") + postcode + QStringLiteral("\\s{1,3})?") + town
-                + QStringLiteral("(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?|\\s{1,3}[A-Z]{1,2}\\d[A-Z\\d]?"
+                + QStringLiteral("(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3})?\\d{5}(?:-\\d{4})?|,?\\s{1,3}[A-Z]{1,2}\\d[A-Z\\d]?"
                                  "\\s{0,3}\\d[A-Z]{2})?)?|BP\\s{1,3}\\d{1,5}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")") + country,
             T::address, Anchor::postBox, 20, 150 });
@@ -362,13 +386,18 @@ const std::vector<Row>& rows()
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
             + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("){0,2}");
-        r.push_back({ QStringLiteral("(?<!\\d[,\\s])(?<!\\d\\s[,\\s])\\b") + frenchStreetAlone, T::address,
-            Anchor::frenchStreet, 2, 90, false, false, true, false, true });
-        r.push_back({ QStringLiteral("(?<!\\d[,\\s])\\b(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
-                                     "plaza)\\s{1,3}(?:(?:de|del|la|los|las)\\s{1,3}){0,2}")
-                + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
-                + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
-            T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
+        // The street's word is asked for first: the looks back are dear at every place a stretch is tried.
+        r.push_back(
+            { QStringLiteral("\\b(?=(?:rue|allée|avenue|boulevard|impasse|quai)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])")
+                    + frenchStreetAlone,
+                T::address, Anchor::frenchStreet, 2, 90, false, false, true, false, true });
+        r.push_back(
+            { QStringLiteral("\\b(?=(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|plaza)\\s)(?<!\\d[,\\s])"
+                             "(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
+                             "plaza)\\s{1,3}(?:(?:de|del|la|los|las)\\s{1,3}){0,2}")
+                    + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
+                    + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
+                T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
         // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
         // 20, 20457 Hamburg", "Jungfernstieg 7, 20354 Hamburg", "12 Grande Rue, 25000 Besançon", "3 The Green, Richmond
         // TW9 1PL". Tried last, where no street of a known kind was found; a name and a comma before the street may be
@@ -378,23 +407,23 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?<!\\p{L},\\s)\\b(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?") + numberRange
                 + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}") + town + country,
-            T::address, Anchor::digits, 60, 60, false, false, true });
+            T::address, Anchor::postcode, 90, 60, false, false, true });
         r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
                 + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){1,3},?\\s{1,3}") + ukPostcode + QStringLiteral("\\b)") + country,
-            T::address, Anchor::digits, 2, 110, false, false, true });
+            T::address, Anchor::postcode, 110, 60, false, false, true });
         // A letter's head puts its address on lines of their own ("Unit 12, Tannery Yard", "Ashby Road",
         // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
-        const QString lineStart = QStringLiteral("(?<![^\\n\\r])[ \\t]{0,8}");
-        const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?![^\\n\\r])");
+        const QString lineStart = QStringLiteral("(?m:^)[ \\t]{0,8}");
+        const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?m:$)");
         r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
                 + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
-            T::address, Anchor::digits, 40, 12, false, false, true });
+            T::address, Anchor::postcode, 40, 4, false, false, true });
         r.push_back({ lineStart + QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}") + inLine + QStringLiteral("{1,3}")
                 + town + lineEnd,
-            T::address, Anchor::digits, 12, 60, false, false, true });
+            T::address, Anchor::postcode, 12, 60, false, false, true });
         const QString lineStreetKind = QStringLiteral(
             "(?-i:Street|Road|Lane|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Place|Square|Way|Row|Gardens|Walk|"
             "Parade|Approach|Wharf|Quay|House|Mill|Court|Buildings|Works|Estate|Park)");
@@ -526,7 +555,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 9> byAnchor;
+    std::array<Stretches, 12> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -546,10 +575,13 @@ const WordTrie& keywordTrie()
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
+        add(Anchor::floor, u"floor");
+        add(Anchor::frenchSite,
+            u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
-            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda");
+            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "
@@ -558,7 +590,9 @@ const WordTrie& keywordTrie()
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
-            u"flat unit apartment apt suite level bay house cottage lodge farm barn mansions building buildings hall "
+            u"flat unit apartment apt suite level bay house cottage lodge farm barn mansions "
+            u"building buildings "
+            u"hall "
             u"factory works warehouse exchange chambers tower mill");
         add(Anchor::weekday,
             u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
@@ -888,6 +922,37 @@ bool holdsUkPostcode(const QString& text, qsizetype from, qsizetype to)
     return false;
 }
 
+/// The postcodes of `text`: runs of exactly five digits ("20354", "F-25000" by its digits) and UK postcodes ("SW4
+/// 0HY"), each from its first digit.
+Stretches postcodes(const QString& text)
+{
+    Stretches found;
+    const qsizetype size = text.size();
+    const auto isDigit = [&text](qsizetype k) {
+        return text[k] >= u'0' && text[k] <= u'9';
+    };
+    for (qsizetype k = 0; k < size;) {
+        if (!isDigit(k)) {
+            ++k;
+            continue;
+        }
+        qsizetype end = k;
+        while (end < size && isDigit(end)) {
+            ++end;
+        }
+        const bool bounded
+            = (k == 0 || !text[k - 1].isLetterOrNumber()) && (end == size || !text[end].isLetterOrNumber());
+        if (end - k == 5 && (bounded || (k > 0 && text[k - 1] == u'-'))) {
+            found.append({ k, end });
+        } else if (end - k <= 2 && k > 0 && text[k - 1] >= u'A' && text[k - 1] <= u'Z'
+            && holdsUkPostcode(text, std::max<qsizetype>(0, k - 2), std::min(size, end + 8))) {
+            found.append({ k, end });
+        }
+        k = end;
+    }
+    return found;
+}
+
 /// "1 250 000", "12.500.000": a count or an amount grouped in thousands, which no country's phone numbers are
 /// written as (a leading group of one or two digits, never 0, then groups of three).
 /// Whether the word before `start`, past its blanks, names a flat ("Unit 7, Dovecote Yard"): the number at `start` is
@@ -913,7 +978,7 @@ bool followsFlatWord(const QString& text, qsizetype start)
         return false;
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
-    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt" }) {
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }
@@ -989,6 +1054,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
     };
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
+    anchors.byAnchor[size_t(datadetector::Anchor::postcode)] = datadetector::postcodes(text);
     // A date written in digits is one run of a number and holds a ".", "/" or "-" in it; the runs
     // without one (phone numbers, postcodes, codes) need no date row's look.
     datadetector::Stretches dateRuns;

@@ -563,8 +563,27 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     later += readCorpus(u"office-dev-6.txt"_qs);
     later += readCorpus(u"office-dev-7.txt"_qs);
     ASSERT_GE(later.size(), 750);
-    SCOPED_TRACE("fifth to seventh sets");
-    expectContactDataFoundWhole(measure(later), 4, 0.94);
+    {
+        SCOPED_TRACE("fifth to seventh sets");
+        expectContactDataFoundWhole(measure(later), 4, 0.94);
+    }
+    // Addresses in letters' heads line by line, streets named without their number, buildings, floors and units before
+    // a street, and streets of any name before their postcode, in the sets tuned on and in those only ever measured.
+    // Measured at 93.8% and 90.3% found with none wrong in the eighth and ninth sets, 86.7%, 85.7%, 82.4% and 70.3%
+    // (84.9% right) in the validation sets, where the ninth set and its twin had 48.4% and 45.3% when they were added.
+    const auto expectAddresses = [](const char* name, double recall, double precision) {
+        SCOPED_TRACE(name);
+        const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
+        EXPECT_GE(m.kind(u"address"_qs).gold, 14);
+        EXPECT_GE(m.kind(u"address"_qs).recall(), recall);
+        EXPECT_GE(m.kind(u"address"_qs).precision(), precision);
+    };
+    expectAddresses("office-dev-8.txt", 0.9, 0.97);
+    expectAddresses("office-dev-9.txt", 0.87, 0.97);
+    expectAddresses("office-val-6.txt", 0.84, 0.9);
+    expectAddresses("office-val-7.txt", 0.83, 0.9);
+    expectAddresses("office-val-8.txt", 0.8, 0.9);
+    expectAddresses("office-val-9.txt", 0.68, 0.82);
 }
 
 // Sentences written only to measure: unseen names, firms and places in four languages, passport
