@@ -3595,6 +3595,17 @@ private:
             && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        // "geboren in Novi Sad", "nació en San Pedro Sula", "grew up in Santa Rosa": nobody is born or lives in
+        // someone, so a given name and a word no list knows as a surname, right after "in", "nach" or "en", are a
+        // town's name; "in Anna Schmidts Büro" owns what follows, and a surname makes the pair someone.
+        static const WordSet townOnlyPrepositions = wordSet(u"in nach en");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
+            && !afterGreeting && from > 0 && !m_words[from - 1].capitalised
+            && townOnlyPrepositions.contains(key(m_words[from - 1])) && !first.possessive && !last.possessive
+            && !first.initial && !l.family.contains(key(last)) && !followedByPersonVerb(j - 1)
+            && !(!m_profile->capitalsMarkNames && lower(last).endsWith(u's'))) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         // "My daughter goes to St Aldhelm's and loves it": a saint's name in the possessive that owns nothing after it
         // is the school, the church or the hospital named after the saint, and the possessive is its name's.
         const bool saintsInstitution = m_language == english && n == 2 && !afterTitle && saints.contains(key(first))
@@ -7081,13 +7092,29 @@ private:
             u"accès connexion bug plantage mise synchronisation version guide modèle "
             u"acceso sesión error fallo actualización sincronización versión guía plantilla "
             u"zugang anmeldung fehler absturz aktualisierung synchronisierung version vorlage");
+        // What one keeps, opens and finds in a program, which a town holds none of: "comments in Drafto on the
+        // screens", "the logs in Logvista", "das Ticket in Ticketra angelegt".
+        static const WordSet kept = wordSet(
+            u"comments screen screens dashboard dashboards log logs channels file files folder folders spreadsheet "
+            u"spreadsheets doc docs document documents tab tabs wiki roadmap backlog repo repository branch pipeline "
+            u"database integration integrations notification notifications backup backups password slides "
+            u"commentaires écran écrans fichier fichiers onglet lien exporté importé sauvegarde "
+            u"comentarios pantalla pantallas archivo archivos carpeta carpetas tablero enlace exportado importado "
+            u"kommentare datei dateien ordner tabelle tabellen hochgeladen exportiert importiert gespeichert angelegt "
+            u"eingetragen");
         // The clause before the name, back to its sentence's start and no further than eight words.
         for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
-            if (software.contains(key(m_words[k]))) {
+            if (software.contains(key(m_words[k])) || kept.contains(key(m_words[k]))) {
                 return true;
             }
             if (m_words[k].sentenceStart) {
                 break;
+            }
+        }
+        // And the clause after it, to the sentence's end and no further than six words.
+        for (qsizetype k = to; k < m_words.size() && k < to + 6 && !m_words[k].sentenceStart; ++k) {
+            if (software.contains(key(m_words[k])) || kept.contains(key(m_words[k]))) {
+                return true;
             }
         }
         return false;
