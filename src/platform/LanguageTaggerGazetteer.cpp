@@ -3707,6 +3707,13 @@ private:
             && commonWordsOnly(from, j)) {
             hypotheses.clear();
         }
+        // "moved from Dealbook to Salesnest", "pay in Payvana", "die Belege in Spendly": a name no list knows, run
+        // together from English words or given a maker's ending, is a program's or a service's, in any language.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && !afterPlaceCue && !first.possessive && !l.worldPlaces.contains(joined) && !l.placeWords.contains(joined)
+            && !l.places.contains(joined) && coinedFromWords(first)) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
             // nothing after it, is a pub or a shop whose name the possessive belongs to.
@@ -4773,6 +4780,46 @@ private:
             u"gate", u"hurst", u"stow" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// Whether a word no list holds is coined the way programs and services are named: two English words run together
+    /// ("Dealbook", "Salesnest", "Campfolio"), or one with a maker's ending ("Spendly", "Slotify", "Plannerio"). Towns
+    /// are run together from words too, but from the words of a landscape ("Bayswater", "Maidstone", "Portland") or
+    /// with an ending of their own ("Kingsbridge", "Ashford").
+    static bool coinedFromWords(const Word& w)
+    {
+        const QStringView word = w.lower.text;
+        if (word.size() < 6 || word.size() > 16 || hasEnglishTownEnding(w)
+            || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
+            return false;
+        }
+        static const WordSet landscape
+            = wordSet(u"land lands castle stone stoke end row water haven hill hills wood woods moor side brook cliff "
+                      u"ridge bank marsh heath green ness church cross head market over fleet holm hope mill mills "
+                      u"acre acres stock ditch down downs dean bourne rock wold fold hall bay sea isle wich cot cote "
+                      u"ford ham mouth more shaw wick ton town ville berg burg hole");
+        static const WordSet heads = wordSet(u"new old north south east west upper lower great little long high "
+                                             u"kings bishops saint market church castle port king queen");
+        static const std::array<QStringView, 3> makersEndings { u"ly", u"ify", u"io" };
+        const WordDictionary& dictionary = WordDictionary::shipped();
+        const auto english = [&dictionary](QStringView part) {
+            return (dictionary.spellings(wordKey(part).hash) & englishWord) != 0;
+        };
+        bool coined = false;
+        for (qsizetype cut = 3; cut + 2 <= word.size(); ++cut) {
+            const QStringView head = word.first(cut);
+            const QStringView tail = word.sliced(cut);
+            // "Shoreditch" is "shored" and "itch" too: a landscape's word at any cut makes it a town's.
+            if (landscape.contains(wordKey(tail))) {
+                return false;
+            }
+            if (!english(head) || heads.contains(wordKey(head))) {
+                continue;
+            }
+            coined = coined || std::find(makersEndings.begin(), makersEndings.end(), tail) != makersEndings.end()
+                || (tail.size() >= 4 && english(tail));
+        }
+        return coined;
     }
 
     /// The word after word `k` is a modal verb, with only a blank between: "Mark will", "Grant can".
