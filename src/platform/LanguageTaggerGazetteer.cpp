@@ -373,7 +373,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
                     u"richtung standort ortsteil stadtteil bahnhof hauptbahnhof kleinstadt kreisstadt großstadt "
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
-                    u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
+                    u"bezirk stadtbezirk stadtgebiet gemeindegebiet kreisgebiet ortsgemeinde verbandsgemeinde samtgemeinde "
+                    u"kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
                     u"halbinsel "
                     u"nordseeinsel ostseeinsel werk lager freibad hallenbad rathaus friedhof bürgerhaus gemeindehaus "
                     u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
@@ -3358,6 +3359,19 @@ private:
             && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))) {
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
+            hypotheses = { { NameTag::placeName, 0.78 } };
+        }
+        // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
+        // premises a firm keeps in a town is the town's or its district's, where no list knows it as someone's or a
+        // firm's.
+        static const WordSet premises = wordSet(
+            u"shop shops store stores branch branches office offices depot site warehouse showroom studio clinic salon");
+        if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
+            && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
+            && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
+            && (l.worldPlaces.contains(joined) || l.places.contains(joined) || noWords(from, j))
+            && !l.given.contains(joined) && !l.organizations.contains(joined) && !l.neverNames.contains(joined)
+            && !departments().contains(joined)) {
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && !afterTitle
