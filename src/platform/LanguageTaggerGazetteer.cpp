@@ -7158,7 +7158,9 @@ private:
         static const WordSet kept = wordSet(
             u"comments screen screens dashboard dashboards log logs channels file files folder folders spreadsheet "
             u"spreadsheets doc docs document documents tab tabs wiki roadmap backlog repo repository branch pipeline "
-            u"database integration integrations notification notifications backup backups password slides "
+            u"database integration integrations notification notifications backup backups password slides checklist "
+            u"checklists demo demos rota rotas payroll timesheet timesheets workflow workflows automatically "
+            u"onboarding tracking kanban sprint sprints "
             u"commentaires écran écrans fichier fichiers onglet lien exporté importé sauvegarde "
             u"comentarios pantalla pantallas archivo archivos carpeta carpetas tablero enlace exportado importado "
             u"kommentare datei dateien ordner tabelle tabellen hochgeladen exportiert importiert gespeichert angelegt "
