@@ -374,6 +374,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(thirdValidationText.size(), 250);
     const Measurement thirdValidation = measure(thirdValidationText);
     print("third office validation sentences", thirdValidation);
+    // A ninth, by a writer who never saw the detector, where addresses, towns and districts stand beside tools and
+    // products named like places, in letters, deliveries, bookings and lettings as well as working writing.
+    const QList<Sentence> ninthOfficeText = readCorpus(u"office-dev-9.txt"_qs);
+    ASSERT_GE(ninthOfficeText.size(), 250);
+    const Measurement ninthOffice
+        = measure(ninthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("ninth office development sentences", ninthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> fourthValidationText = readCorpus(u"office-val-9.txt"_qs);
+    ASSERT_GE(fourthValidationText.size(), 250);
+    const Measurement fourthValidation = measure(fourthValidationText);
+    print("fourth office validation sentences", fourthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -474,6 +486,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
     EXPECT_GE(thirdValidation.overall().f2(), 0.82);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.08);
+    // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
+    // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
+    // with 7.4%.
+    EXPECT_GE(ninthOffice.overall().f2(), 0.78);
+    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.08);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.775);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.08);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -680,6 +699,23 @@ TEST(LinuxDetectionQuality, SixthHeldOutOfficeTextNeverTunedOn)
     // and 7.2%) once given names of more origins, people by what is done with them and more kinds of firm were read.
     EXPECT_GE(m.overall().f2(), 0.82);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.06);
+}
+
+// A seventh held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
+// validation set of the same plan with other people, firms and places: letters, deliveries, bookings, lettings and
+// invoices with their postal addresses on one line or several, venues before their street, towns and districts in
+// running text beside tools and products named like places, and working writing. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, SeventhHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-7.txt"_qs, 300, "seventh held-out office text", "seventh held-out office text", m));
+    ASSERT_GE(m.lookalikes, 400);
+
+    // Measured once on its arrival, at F2 0.742 and 8.2% (its validation twin at F2 0.782 and 7.4%): far short of the
+    // aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.735);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.09);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
