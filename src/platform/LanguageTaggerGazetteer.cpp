@@ -3637,6 +3637,10 @@ private:
             && m_words[j].start - last.writtenEnd == 1 && online.contains(key(m_words[j]))) {
             hypotheses.clear();
         }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
+            && productNamedAfterTown(from, j, afterPreposition)) {
+            hypotheses.clear();
+        }
         // "Bei Lidl gibt es Gartenstühle", "En Primark hay rebajas", "At Tesco there are deals": a firm where something
         // is to be had is its shop; "In Dornstetten gibt es…" stays the town.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && !afterTitle
@@ -4794,6 +4798,49 @@ private:
             u"gate", u"hurst", u"stow" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// Whether the run from `from` to `to` names a product after a town: a template, a theme or an edition
+    /// ("the Berlin template", "Dublin theme shows NaN", "the Berlin and Vienna templates", "le modèle Bordeaux",
+    /// "la plantilla Toledo") or a plan's tier ("Hamburg Pro", "Lyon Express"). "The Leeds office" and "el tema de
+    /// Toledo" stay the towns: an office stands in a town, and "de" says where from.
+    bool productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
+    {
+        static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
+                                             u"editor edition editions tier lock locks "
+                                             u"modèle modèles thème thèmes gabarit gabarits police plantilla "
+                                             u"plantillas tema temas fuente edición");
+        static const WordSet tiers = wordSet(u"pro plus premium express lite max cloud enterprise starter basic");
+        static const WordSet ands = wordSet(u"and or et ou y o und oder");
+        const auto kindAt = [this](qsizetype k, qsizetype after) {
+            return k < m_words.size() && !m_words[k].capitalised && m_words[k].start - m_words[after].writtenEnd == 1
+                && kinds.contains(key(m_words[k]));
+        };
+        if (m_words[to - 1].possessive) {
+            return false;
+        }
+        if (to - from == 2 && tiers.contains(key(m_words[to - 1]))) {
+            return true;
+        }
+        if (to - from == 1 && to < m_words.size() && m_words[to].capitalised
+            && m_words[to].start - m_words[from].writtenEnd == 1 && tiers.contains(key(m_words[to]))) {
+            return true;
+        }
+        // After "in" or "to" only the tier tells: "moved to Leeds" goes on "and the editor…".
+        if (afterPreposition) {
+            return false;
+        }
+        if (m_profile->capitalsMarkNames && from > 0 && !m_words[from - 1].capitalised
+            && kinds.contains(key(m_words[from - 1])) && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && m_language != english) {
+            return true;
+        }
+        if (kindAt(to, to - 1)) {
+            return true;
+        }
+        // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
+        return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
+            && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
     }
 
     /// Whether a word no list holds is coined the way programs and services are named: two English words run together
