@@ -3369,8 +3369,11 @@ private:
         if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
             && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
             && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
-            && (l.worldPlaces.contains(joined) || l.places.contains(joined) || noWords(from, j))
-            && !l.given.contains(joined) && !l.organizations.contains(joined) && !l.neverNames.contains(joined)
+            && (l.worldPlaces.contains(joined) || l.places.contains(joined)
+                || (noWords(from, j) && !l.given.contains(joined))
+                || ((WordDictionary::shipped().spellings(joined.hash) & englishProperName) != 0
+                    && !l.commonGiven.contains(joined) && !l.family.contains(joined)))
+            && !l.organizations.contains(joined) && !l.neverNames.contains(joined)
             && !departments().contains(joined)) {
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
