@@ -3728,6 +3728,16 @@ private:
             && commonWordsOnly(from, j)) {
             hypotheses.clear();
         }
+        // "the hotfix is in Staging", "saved in Drafts", "it lives in Inbox": a lone English common word no list knows
+        // as a town, where something is, is a stage, a folder or a screen; the towns named like words are the lists'
+        // ("in Reading") or the dictionary's with a capital too ("in Bath"). Where one moves to keeps its town ("a
+        // day trip to Cheddar"): the common word is more often a town there.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && m_language == english && !afterPlaceCue && afterPreposition && lower(m_words[from - 1]) == u"in"
+            && !l.worldPlaces.contains(joined) && !l.placeWords.contains(joined) && !l.places.contains(joined)
+            && commonWordsOnly(from, j) && (spellingsOf(first) & englishProperName) == 0) {
+            hypotheses.clear();
+        }
         // "moved from Dealbook to Salesnest", "pay in Payvana", "die Belege in Spendly": a name no list knows, run
         // together from English words or given a maker's ending, is a program's or a service's, in any language.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
