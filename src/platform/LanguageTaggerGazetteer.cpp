@@ -3745,6 +3745,14 @@ private:
             && !l.places.contains(joined) && coinedFromWords(first)) {
             hypotheses.clear();
         }
+        // "tarta de Santiago", "queso de Burgos", "jamón de Teruel", "crème de Cassis": a food's word and "de" before
+        // a town name the dish or the product it comes as, not where anything is.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && from >= 2
+            && !m_words[from - 1].capitalised && (lower(m_words[from - 1]) == u"de" || lower(m_words[from - 1]) == u"del")
+            && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
+            && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
+            hypotheses.clear();
+        }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
             // nothing after it, is a pub or a shop whose name the possessive belongs to.
@@ -4464,12 +4472,17 @@ private:
             WordSet s = wordSet(u"christmas xmas easter thanksgiving halloween hanukkah chanukah diwali ramadan eid "
                                 u"passover pentecost advent lent epiphany weihnachten ostern pfingsten silvester "
                                 u"fasching karneval fastnacht heiligabend noël pâques toussaint pentecôte réveillon "
-                                u"navidad nochebuena nochevieja pascua carnaval");
+                                u"navidad nochebuena nochevieja pascua carnaval allerheiligen allerseelen "
+                                u"himmelfahrt fronleichnam reformationstag ascension assomption hogmanay");
             for (const char16_t* phrase :
                 { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
                     u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
                     u"labor day", u"memorial day", u"independence day", u"st patrick's day", u"mardi gras",
-                    u"nouvel an", u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit" }) {
+                    u"nouvel an", u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit",
+                    u"todos los santos", u"all saints", u"all saints' day", u"bonfire night", u"burns night",
+                    u"remembrance sunday", u"remembrance day", u"armistice day", u"shrove tuesday", u"pancake day",
+                    u"mothering sunday", u"fête nationale", u"fête de la musique", u"día de la hispanidad",
+                    u"día de todos los santos", u"tag der deutschen einheit" }) {
                 s.insert(QString::fromUtf16(phrase));
             }
             return s;
