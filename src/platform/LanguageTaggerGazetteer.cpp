@@ -4833,7 +4833,7 @@ private:
     bool productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
     {
         static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
-                                             u"editor edition editions tier lock locks "
+                                             u"editor edition editions tier lock locks update updates release releases "
                                              u"modèle modèles thème thèmes gabarit gabarits police plantilla "
                                              u"plantillas tema temas fuente edición");
         static const WordSet tiers = wordSet(u"pro plus premium express lite max cloud enterprise starter basic");
