@@ -3348,6 +3348,12 @@ private:
             // travel line leads from is a place, as where it leads to is.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        if (hypotheses.isEmpty() && n <= 2 && m_profile->capitalsMarkNames && unknownWords && !isStop(first)
+            && !isAcronym(first) && !first.possessive && !last.possessive && endsJourney(from, out)) {
+            // "vuelo Bilbao – Agadir", "train: Leeds → Skipton": where a travel line's journey leads to, after the
+            // place it leads from, is a place too.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
             && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
@@ -4803,7 +4809,7 @@ private:
     /// The words that end the English names of a town's open grounds.
     static const WordSet& openGrounds()
     {
-        static const WordSet set = wordSet(u"common fields gardens");
+        static const WordSet set = wordSet(u"common fields gardens quarter");
         return set;
     }
 
@@ -5201,16 +5207,51 @@ private:
         if (!leads) {
             return false;
         }
-        static const WordSet travel = wordSet(u"flight flights train trains ferry ferries booking trip "
-                                              u"journey route coach vuelo vuelos tren billete billetes reserva viaje "
-                                              u"vol vols train billet billets réservation voyage trajet");
         for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
             const QStringView between
                 = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
             if (indexOfChar(between, u'\n') >= 0) {
                 return false;
             }
-            if (travel.contains(key(m_words[k]))) {
+            if (travelWords().contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static const WordSet& travelWords()
+    {
+        static const WordSet set = wordSet(u"flight flights train trains ferry ferries booking trip journey route coach "
+                                           u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets "
+                                           u"réservation voyage trajet flug zug fähre fahrt reise buchung");
+        return set;
+    }
+
+    /// Whether word `from` follows the place just tagged with only a dash or an arrow between, on a line a travel
+    /// word opens: the journey's end after its start.
+    bool endsJourney(qsizetype from, const QList<NameToken>& out) const
+    {
+        if (out.isEmpty() || out.last().hypotheses.isEmpty() || out.last().hypotheses.first().tag != NameTag::placeName
+            || out.last().end > m_words[from].start) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(out.last().end, m_words[from].start - out.last().end);
+        const QStringView mark = trim(gap);
+        if (!(mark == u"–" || mark == u"—" || mark == u"→" || mark == u"->" || (mark == u"-" && gap.size() > 1))) {
+            return false;
+        }
+        qsizetype k = from - 1;
+        while (k >= 0 && m_words[k].start >= out.last().start) {
+            --k;
+        }
+        for (const qsizetype stop = k - 8; k >= 0 && k >= stop; --k) {
+            const QStringView between
+                = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
+            if (indexOfChar(between, u'\n') >= 0) {
+                return false;
+            }
+            if (travelWords().contains(key(m_words[k]))) {
                 return true;
             }
         }
