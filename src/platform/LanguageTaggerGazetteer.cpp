@@ -4881,8 +4881,10 @@ private:
     /// with an ending of their own ("Kingsbridge", "Ashford").
     static bool coinedFromWords(const Word& w)
     {
+        // "BrightPath", "NovaTech": a capital inside marks a firm's name, which its own rules read.
         const QStringView word = w.lower.text;
         if (word.size() < 6 || word.size() > 16 || hasEnglishTownEnding(w)
+            || std::any_of(w.text.begin() + 1, w.text.end(), [](QChar c) { return c.isUpper(); })
             || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
             return false;
         }

@@ -973,6 +973,10 @@ TEST(LinuxDetectionQuality, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant
         { u"Ferry booking: Kilchoan to Tobermory, two adults.", { u"place:Kilchoan"_qs, u"place:Tobermory"_qs } },
         { u"Billet de train : Plouaret – Rennes, voiture 5.", { u"place:Plouaret"_qs, u"place:Rennes"_qs } },
         { u"Notes: Kinbrace – Rennes", { u"place:Rennes"_qs } },
+        // Where the journey leads to after the place it leads from, by a dash, is a place no list knows too; a score
+        // between a town's team and another is no journey.
+        { u"vuelo Bilbao – Agadir, asiento 12A", { u"place:Bilbao"_qs, u"place:Agadir"_qs } },
+        { u"Score: Leeds – Arsenal 2:1", { u"place:Leeds"_qs } },
         { u"Notes: Hexley to send the slides.", {} },
     });
 }
@@ -1082,6 +1086,26 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"Die Passwörter liegen in Bitwarden.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
         { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
+        // What one keeps in a program, before or after its name, makes the name no town no list knows; a town left
+        // in a clause of keys and aunts stays one.
+        { u"I've left comments in Drafto on the new screens.", {} },
+        { u"I've left the keys in Pitlochry with my aunt.", { u"place:Pitlochry"_qs } },
+        // A name run together from English words, or with a maker's ending, is a program's; towns run together from
+        // a landscape's words stay towns.
+        { u"Our sales team moved from Dealbook to Salesnest, and the invoices go out from Spendly.", {} },
+        { u"Our sales team moved from Ashford to Stonehaven.", { u"place:Ashford"_qs, u"place:Stonehaven"_qs } },
+        // A common word where something is, is a stage or a folder; where one goes, and a town the dictionary writes
+        // with its capital, stay towns.
+        { u"The hotfix is in Staging; the old drafts are in Archive.", {} },
+        { u"A day trip to Cheddar, then lunch in Bath.", { u"place:Cheddar"_qs, u"place:Bath"_qs } },
+        // Templates, themes and plans named after towns, on either side of their kind; an office and "de" keep the
+        // town.
+        { u"The Berlin template prints twice; the Dublin and Vienna themes are fixed.", {} },
+        { u"Le modèle Lille est correct et la plantilla Toledo también.", {} },
+        { u"In Hamburg Pro bleibt der Dialog leer.", {} },
+        { u"The Leeds office moved, and we flew from Berlin to Vienna.",
+            { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
+        { u"El tema de Toledo es el turismo.", { u"place:Toledo"_qs } },
     });
 }
 
@@ -1322,6 +1346,22 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"The walk ends at Quarrington's Point, and Torquil's laptop stays at Pellow's Castle.",
             { u"place:Quarrington's Point"_qs, u"person:Torquil"_qs, u"place:Pellow's Castle"_qs } },
         { u"On a distribué des flyers dans Lyon avant la fête.", { u"place:Lyon"_qs } },
+        // Nobody is born or lives in someone: a given name and a word no list knows as a surname after "in", "nach" or
+        // "en" are a town's; with a surname, after "mit", they stay someone.
+        { u"Geboren am 7. Juni 1991 in Novi Sad.", { u"date:7. Juni 1991"_qs, u"place:Novi Sad"_qs } },
+        { u"He grew up in Santa Rosa.", { u"place:Santa Rosa"_qs } },
+        { u"Ich war mit Anna Schmidt in Bremen.", { u"person:Anna Schmidt"_qs, u"place:Bremen"_qs } },
+        // A district before the premises a firm keeps there, and a town after the German word for its area; a
+        // platform's shop is no place.
+        { u"Collect it at our Headingley shop or the Morley branch.", { u"place:Headingley"_qs, u"place:Morley"_qs } },
+        { u"Our Shopify store got a new theme.", {} },
+        { u"Er wohnt im Stadtgebiet Essen.", { u"place:Essen"_qs } },
+        // A town's quarter, after "to" like the town it is left for.
+        { u"The office is moving from Digbeth to Jewellery Quarter.",
+            { u"place:Digbeth"_qs, u"place:Jewellery Quarter"_qs } },
+        // A feast named after a saint and a cake named after its town are neither; the town itself stays.
+        { u"Se arreglará antes de Todos los Santos y de postre hay tarta de Santiago.", {} },
+        { u"Nos vemos en Santiago antes de Navidad.", { u"place:Santiago"_qs } },
     });
 }
 
