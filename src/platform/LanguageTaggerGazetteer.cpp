@@ -4379,15 +4379,17 @@ private:
                                             u"schriftarten police polices typographie fuente fuentes tipografía");
         // "Set the headings in Georgia and the body text in Helvetica": after "in", back to the sentence's start.
         const qsizetype reach = from >= 1 && lower(m_words[from - 1]) == u"in" ? 8 : 4;
+        // A menu's item keeps its capital ("Editor Font, pick Monaco"), where a sentence's first word says nothing.
         for (qsizetype b = from - 1; b >= 0 && b >= from - reach; --b) {
-            if (!m_words[b].capitalised && type.contains(key(m_words[b]))) {
+            if (!m_words[b].sentenceStart && type.contains(key(m_words[b]))) {
                 return true;
             }
             if (m_words[b].sentenceStart) {
                 break;
             }
         }
-        for (qsizetype b = to; b < std::min<qsizetype>(m_words.size(), to + 3); ++b) {
+        // "Georgia and Carolina are the two options for the font": the clause after the names, to its sentence's end.
+        for (qsizetype b = to; b < std::min<qsizetype>(m_words.size(), to + 8) && !m_words[b].sentenceStart; ++b) {
             if (!m_words[b].capitalised && type.contains(key(m_words[b]))) {
                 return true;
             }
