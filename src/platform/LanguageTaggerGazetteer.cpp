@@ -373,9 +373,9 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
                     u"richtung standort ortsteil stadtteil bahnhof hauptbahnhof kleinstadt kreisstadt großstadt "
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
-                    u"bezirk stadtbezirk stadtgebiet gemeindegebiet kreisgebiet ortsgemeinde verbandsgemeinde samtgemeinde "
-                    u"kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
-                    u"halbinsel "
+                    u"bezirk stadtbezirk stadtgebiet gemeindegebiet kreisgebiet ortsgemeinde verbandsgemeinde "
+                    u"samtgemeinde kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle "
+                    u"insel halbinsel "
                     u"nordseeinsel ostseeinsel werk lager freibad hallenbad rathaus friedhof bürgerhaus gemeindehaus "
                     u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
         };
@@ -3370,8 +3370,8 @@ private:
         // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
         // premises a firm keeps in a town is the town's or its district's, where no list knows it as someone's or a
         // firm's.
-        static const WordSet premises = wordSet(
-            u"shop shops store stores branch branches office offices depot site warehouse showroom studio clinic salon");
+        static const WordSet premises = wordSet(u"shop shops store stores branch branches office offices depot site "
+                                                u"warehouse showroom studio clinic salon");
         if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
             && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
             && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
@@ -3379,8 +3379,7 @@ private:
                 || (noWords(from, j) && !l.given.contains(joined))
                 || ((WordDictionary::shipped().spellings(joined.hash) & englishProperName) != 0
                     && !l.commonGiven.contains(joined) && !l.family.contains(joined)))
-            && !l.organizations.contains(joined) && !l.neverNames.contains(joined)
-            && !departments().contains(joined)) {
+            && !l.organizations.contains(joined) && !l.neverNames.contains(joined) && !departments().contains(joined)) {
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && !afterTitle
@@ -3754,7 +3753,8 @@ private:
         // "tarta de Santiago", "queso de Burgos", "jamón de Teruel", "crème de Cassis": a food's word and "de" before
         // a town name the dish or the product it comes as, not where anything is.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && from >= 2
-            && !m_words[from - 1].capitalised && (lower(m_words[from - 1]) == u"de" || lower(m_words[from - 1]) == u"del")
+            && !m_words[from - 1].capitalised
+            && (lower(m_words[from - 1]) == u"de" || lower(m_words[from - 1]) == u"del")
             && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
@@ -5226,9 +5226,10 @@ private:
 
     static const WordSet& travelWords()
     {
-        static const WordSet set = wordSet(u"flight flights train trains ferry ferries booking trip journey route coach "
-                                           u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets "
-                                           u"réservation voyage trajet flug zug fähre fahrt reise buchung");
+        static const WordSet set
+            = wordSet(u"flight flights train trains ferry ferries booking trip journey route coach "
+                      u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets "
+                      u"réservation voyage trajet flug zug fähre fahrt reise buchung");
         return set;
     }
 

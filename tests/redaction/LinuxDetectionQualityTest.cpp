@@ -456,8 +456,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
     // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language, and at F2
     // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named.
-    EXPECT_GE(validation.overall().f2(), 0.865);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.055);
+    // At F2 0.877 with 4.3% once a travel line's journey was read to its end and products, feasts and foods named
+    // after towns were no longer taken for them.
+    EXPECT_GE(validation.overall().f2(), 0.87);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
     // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
@@ -468,10 +470,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // At F2 0.957 with 2.2%, its twin at F2 0.811 with 5.6%, once parishes, bars named "Casa", clubs, firms one
     // contacts the support of, trades written with their capital in French and Spanish and firms a line is signed for
     // were found, and programs in a clause about software and drinks, events and help pages were no longer names.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.955);
+    // At F2 0.966, its twin at F2 0.832 with 4.8% (places 86.7%), once a district before a shop or a branch, a travel
+    // line's end and programs, feasts and foods named like towns were read.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.96);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.82);
-    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.062);
+    EXPECT_GE(secondValidation.overall().f2(), 0.825);
+    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
     // (places 90.3%), its twin at F2 0.801, once a name no list knows after thanks was read as someone's, a walk named
@@ -484,15 +488,20 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // channel and a relative's word after a title were read as people.
     EXPECT_GE(eighthOffice.overall().f2(), 0.9);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
-    EXPECT_GE(thirdValidation.overall().f2(), 0.82);
-    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.08);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.825);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.07);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
-    // with 7.4%.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.78);
-    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.08);
-    EXPECT_GE(fourthValidation.overall().f2(), 0.775);
-    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.08);
+    // with 7.4%; at F2 0.796 with 3.9% (places 91.2% at 54.4% precision), its twin at F2 0.785 with 5.7%, once
+    // templates, themes, plans, fonts and programs named like towns or run together from words, common words where
+    // something is kept, feasts and foods named after towns were no places, and a travel line's end, a district before
+    // a branch and a town's quarter were.
+    EXPECT_GE(ninthOffice.overall().f2(), 0.79);
+    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.05);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.88);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.5);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.78);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.065);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -837,6 +846,10 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"The button says Continue to Checkout.", {} },
         { u"Set the font to Quillsans Neue and use Georgia for headings.", {} },
         { u"Ask Georgia Mills which font she likes.", { u"Georgia Mills"_qs } },
+        // The font may come after the names it offers, or as a menu's item with its capital before them.
+        { u"Georgia and Carolina are the two options for the font.", {} },
+        { u"Steps: Settings → Appearance → Editor Font, pick Monaco, reload.", {} },
+        { u"We flew to Monaco and booked a table for the race.", { u"Monaco"_qs } },
         { u"We painted the lobby in Sage, Amber and Ivory.", {} },
         { u"The files are in Sarah's folder, and Amber and Ivory painted it.",
             { u"Sarah"_qs, u"Amber"_qs, u"Ivory"_qs } },
