@@ -6054,6 +6054,12 @@ private:
             && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
             return false;
         }
+        // "wir bitten um Ausgleich", "um Verständnis": "um" takes a town only around it ("rund um Celle", "um Celle
+        // herum"), and what is asked for otherwise.
+        if (before == u"um" && lowerAfter(to - 1).text != u"herum"
+            && !(from >= 2 && lower(m_words[from - 2]) == u"rund")) {
+            return false;
+        }
         // "nach Abschluss des Studiums", "in Anwesenheit der Eltern": a noun takes a genitive, a town does not.
         // "aus Omas Küche": a name's genitive and the noun it owns.
         if (followedByGenitive(to - 1) || (to - from == 2 && lower(m_words[from]).endsWith(u's'))) {

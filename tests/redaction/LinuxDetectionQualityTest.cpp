@@ -1300,6 +1300,9 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"We meet in Room 4 at noon, then at Gate 12.", {} },
         { u"Wir fahren morgen nach Halle.", { u"place:Halle"_qs } },
         { u"Sie zahlen das Porto, wir fliegen nach Porto.", { u"place:Porto"_qs } },
+        // "um" asks for a noun, where only "rund um" or "um … herum" goes around a town.
+        { u"Die Rechnung ist fällig, wir bitten um Ausgleich.", {} },
+        { u"Wir wandern rund um Zeven und fahren um Celle herum.", { u"place:Zeven"_qs, u"place:Celle"_qs } },
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
