@@ -513,6 +513,11 @@ const WordSet& organizationHeads()
         // "Podología Santa Engracia", "Physiotherapie am Markt", "Autocares Monleón").
         u"physiotherapie kinésithérapie kiné ostéopathie orthophonie podologie fisioterapia podología "
         u"osteopatía logopedia osteopathie ergotherapie logopädie immobilière immo autocares "
+        // Practices named by their speciality ("Radiologie am Stadtpark", "Cardiología Levante").
+        u"radiologie kardiologie dermatologie orthopädie urologie gynäkologie neurologie zahnmedizin radiología "
+        u"cardiología dermatología traumatología ginecología cardiologie "
+        // The places that put guests up, before their name ("Résidence Les Pins", "Pension Waldblick").
+        u"résidence gîte camping pension "
         // Nurseries, and the trades Spanish names its shops by before their owner ("Electrodomésticos Lorca").
         u"kita kindergarten electrodomésticos deportes regalos materiales calzados tejidos piensos "
         // The estate a Spanish wedding is held at, the grocer's and the state primary school ("Finca El Olivar",
@@ -552,10 +557,13 @@ bool isOrganizationHead(const WordKey& lower, bool german)
 
 struct Lexicon
 {
-    /// Given names that only the lists of births abroad hold, and no dictionary: families' names from many origins,
-    /// read as given names where a name's place asks for one, while the rules for names no list knows read them
-    /// still.
-    WordSet abroad = readList(u"given-names-europe.txt"_qs);
+    /// Given names that only the lists of births abroad, of names given in other countries or the romanisations of
+    /// Chinese and Korean names hold, and no dictionary: families' names from many origins, read as given names where a
+    /// name's place asks for one, while the rules for names no list knows read them still.
+    WordSet abroad = readList(u"given-names-europe.txt"_qs)
+                         .unite(readList(u"given-names-east-asia.txt"_qs))
+                         .unite(readList(u"given-names-proper.txt"_qs))
+                         .unite(readList(u"given-names-faker.txt"_qs));
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
     WordSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
@@ -1178,12 +1186,172 @@ public:
                 ++i;
                 continue;
             }
+            if (const auto [from, to] = bodyNamedByItsLine(i); to > from) {
+                out.append({ m_words[from].start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+                i = to;
+                continue;
+            }
             const qsizetype next = tagRunAt(i, out);
             i = std::max(next, i + 1);
         }
         addListedPeople(out);
         addPeopleNamedInFull(out);
         return out;
+    }
+
+    /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
+    /// before one, and the client, the employer and the house one stays at ("Kunde:", "Hébergement :", "Venue:").
+    bool afterFirmLabel(qsizetype from) const
+    {
+        if (from == 0) {
+            return false;
+        }
+        static const WordSet labels = wordSet(u"client customer employer supplier vendor company firm hotel venue "
+                                              u"accommodation caterer contractor landlord insurer bank kunde "
+                                              u"auftraggeber arbeitgeber lieferant firma unternehmen hotel unterkunft "
+                                              u"versicherung vermieter client fournisseur employeur entreprise "
+                                              u"société hébergement hôtel prestataire assureur cliente proveedor "
+                                              u"empresa empleador alojamiento aseguradora");
+        const Word& label = m_words[from - 1];
+        const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
+        return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && labels.contains(key(label));
+    }
+
+    /// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
+    /// a venue's or a club's name ("Le Comptoir de Zélie", "Amicale des Pêcheurs de Bégard"), up to the first
+    /// punctuation, lower-case word or line break; `from` when word `from` opens none.
+    qsizetype venueNameEnd(qsizetype from) const
+    {
+        static const WordSet joining = wordSet(u"de du des do da dos das del d l of the la le les los las el y et and");
+        if (from >= m_words.size() || !m_words[from].capitalised) {
+            return from;
+        }
+        qsizetype end = from + 1;
+        while (end < m_words.size() && end - from < 8) {
+            const qsizetype gap = m_words[end].start - m_words[end - 1].writtenEnd;
+            // "d'Issoudun": an elided word stands an apostrophe before the next.
+            // "d'Issoudun": an elided word stands an apostrophe before the next; "Residents' Association": a plural's
+            // possessive, an apostrophe and a blank.
+            const QChar after = m_text[m_words[end - 1].writtenEnd];
+            const bool elided = (gap == 1 && isApostrophe(after))
+                || (gap == 2 && isApostrophe(after) && m_text[m_words[end - 1].writtenEnd + 1] == u' ');
+            if (!elided && !joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+                break;
+            }
+            if (m_words[end].capitalised) {
+                ++end;
+                continue;
+            }
+            // Small words join only where a capitalised word follows them ("de la Fuente" too).
+            qsizetype k = end;
+            while (k < m_words.size() && k - end < 2 && !m_words[k].capitalised && joining.contains(key(m_words[k]))) {
+                ++k;
+            }
+            if (k == end || k >= m_words.size() || !m_words[k].capitalised
+                || m_words[k].start - m_words[k - 1].writtenEnd > 1) {
+                break;
+            }
+            end = k + 1;
+        }
+        return end;
+    }
+
+    /// The firm or club a line's shape names, as the words `[from, to)`; empty where there is none. "Review: ★★★★☆
+    /// Casa Lupita on Mill Road", "Avis : ★★★☆☆ Le Comptoir de Zélie": what a review rates after its stars is a
+    /// venue. "Minutes — Ashwell Harriers, 6 October", "Protokoll Kleingartenverein Sonnenwinkel, 4. Oktober", "Acta
+    /// de la Peña Los Amigos, 5 de octubre": the body whose meeting minutes open with its name and the date. "(VP
+    /// Logistics, Skerry Shipping)", "(Einkaufsleiter, Möbelhaus Ringler)": after someone's name, the role in brackets
+    /// and, after its comma, the firm.
+    std::pair<qsizetype, qsizetype> bodyNamedByItsLine(qsizetype i) const
+    {
+        const Word& w = m_words[i];
+        // A review's stars, blanks aside, right before the name.
+        qsizetype at = w.start;
+        while (at > 0 && m_text[at - 1] == u' ') {
+            --at;
+        }
+        if (at > 0 && (m_text[at - 1] == u'\u2605' || m_text[at - 1] == u'\u2606')) {
+            // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
+            // a comma; and a review that opens with its verdict ("Tolle Beratung im …") names no one with words.
+            const qsizetype end = venueNameEnd(i);
+            static const WordSet where = wordSet(u"on in at à au en sur near");
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            const bool placed = after < m_text.size()
+                && (m_text[after] == u','
+                    || (end < m_words.size() && !m_words[end].capitalised && where.contains(key(m_words[end]))
+                        && m_words[end].start == after + 1)
+                    || (after + 1 < m_text.size() && m_text[after] == u' '
+                        && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
+            if (end - i <= 6 && placed && !commonWordsOfAnyLanguage(i, end)
+                && !m_lexicon.places.contains(phrase(i, end))) {
+                return { i, end };
+            }
+            return {};
+        }
+        // Minutes open a line with their word, then the body's name, then a comma and the day's number.
+        static const WordSet minutesWords = wordSet(u"minutes protokoll acta compte");
+        if (w.capitalised && opensLine(i) && minutesWords.contains(key(w)) && i + 1 < m_words.size()) {
+            qsizetype from = i + 1;
+            if (lower(w) == u"compte") {
+                if (lower(m_words[from]) != u"rendu") {
+                    return {};
+                }
+                ++from;
+            }
+            static const WordSet leading = wordSet(u"de du des del la l der des of the");
+            while (from < m_words.size() && from - i < 5 && !m_words[from].capitalised
+                && leading.contains(key(m_words[from]))) {
+                ++from;
+            }
+            const qsizetype end = venueNameEnd(from);
+            if (end == from || end - from > 6 || end >= m_words.size()
+                || (end - from == 1 && commonWordsOfAnyLanguage(from, end))) {
+                return {};
+            }
+            const qsizetype after = m_words[end - 1].writtenEnd;
+            if (after + 2 < m_text.size() && m_text[after] == u',' && m_text[after + 1] == u' '
+                && m_text[after + 2].isDigit()) {
+                return { from, end };
+            }
+            return {};
+        }
+        // "Supplier: Quellmark", "Cliente: Nubeclara Sistemas", "Hotel: Casa do Rio": a form's or a note's label that
+        // asks for a firm, a client or the house one stays at, with its colon.
+        if (w.capitalised && afterFirmLabel(i)) {
+            const qsizetype end = venueNameEnd(i);
+            const Lexicon& l = m_lexicon;
+            const Phrase name = phrase(i, end);
+            if (end - i <= 5 && !isStop(w) && !isTitle(w) && !l.places.contains(name) && !l.worldPlaces.contains(name)
+                && !(l.given.contains(key(w)) && !endsWithSuffix(i, end)) && !l.neverNames.contains(key(w))
+                && !departments().contains(key(w)) && !articles().contains(key(w))
+                && !(end - i == 1 && commonWordsOfAnyLanguage(i, end))) {
+                return { i, end };
+            }
+            return {};
+        }
+        // A role in brackets after a name, then the firm up to the closing bracket.
+        if (w.start < 2 || m_text[w.start - 1] != u'(' || i == 0 || !m_words[i - 1].capitalised) {
+            return {};
+        }
+        qsizetype comma = i;
+        while (comma < m_words.size() && comma - i < 3 && m_text.size() > m_words[comma].writtenEnd
+            && m_text[m_words[comma].writtenEnd] != u',' && m_text[m_words[comma].writtenEnd] != u')') {
+            ++comma;
+        }
+        if (comma >= m_words.size() || comma - i >= 3 || m_text[m_words[comma].writtenEnd] != u','
+            || comma + 1 >= m_words.size() || m_words[comma + 1].start != m_words[comma].writtenEnd + 2) {
+            return {};
+        }
+        const qsizetype from = comma + 1;
+        const qsizetype end = venueNameEnd(from);
+        if (end == from || end - from > 4 || m_words[end - 1].writtenEnd >= m_text.size()
+            || m_text[m_words[end - 1].writtenEnd] != u')' || isTitle(m_words[from])
+            || (m_lexicon.given.contains(key(m_words[from])) && !endsWithSuffix(from, end))
+            || m_lexicon.places.contains(phrase(from, end))) {
+            return {};
+        }
+        // The role's words are no one's and no firm's: the walk goes on after the firm.
+        return { from, end };
     }
 
     /// "Please welcome Radomir Vukić to the team. Radomir starts on Monday; Vukić sits with Sales.": a text that named
@@ -1606,6 +1774,15 @@ private:
         }
         if (w.capitalised && isTitle(w) && previous.capitalised && isHeadWord(previous)
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
+            return true;
+        }
+        // "Wilhelmina Mon, Ebuka Tue": a rota's day, written short, is no one's surname.
+        static const WordSet days = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat");
+        if (days.contains(w.text) && previous.capitalised && !days.contains(previous.text)) {
+            return false;
+        }
+        if (!w.capitalised && previous.capitalised && !previous.possessive && arabicArticleSurname(w)
+            && w.start - previous.writtenEnd == 1 && m_text[previous.writtenEnd] == u' ') {
             return true;
         }
         if (!w.capitalised || (isTitle(w) && !relativeWordAsName(k))
@@ -2059,6 +2236,12 @@ private:
             u"Records Photography Bistro Café Cafe Coffee Canteen Cellars Wines Ales Guesthouse Hostel Society "
             u"Association Playgroup Clinic Pets Aquatics Butchery Gifts Boutique Emporium Outfitters Merchants Beauty "
             u"Nails Hairdressers Glazing Scaffolding Tiling Flooring Upholstery Cleaning Gardening Coaches Skips "
+            // The trades that serve offices and homes, and the places that put guests up ("Brackwater Payroll",
+            // "Kestrel Fibre", "Glenmoor Lodge").
+            u"Payroll Uniforms Workwear Fibre Broadband Recruitment Staffing Catering Caterers Packaging Signs Signage "
+            u"Locksmiths Glaziers Fabrications Lodge Cottages Retreats Campsite Caravans Motorhomes Removals Cabs "
+            u"Footwear Shoes Knitwear Homeware Hardware Furnishings Fabrics Lighting Paints Tiles Data Leisure "
+            u"Highways Cartons Shipping Freight Couriers Movers "
             // The sport a club plays ("Rezé Handball", "Morteau Rugby").
             u"Handball Basket Rugby Football Volley Hockey Cricket Netball "
             // What a town's or a school's sports club is called after ("Ringwood Rovers", "Thornbury Tigers").
@@ -2260,6 +2443,13 @@ private:
             }
         }
         return ampersandJoinsNoPeople(from, to) && !commonNounsJoined(from, to);
+    }
+
+    /// Whether the dictionaries hold word `w` only as an English proper name, with its capital, and as no common word
+    /// of any language.
+    bool properNameOnly(const Word& w) const
+    {
+        return WordDictionary::shipped().spellings(key(w).hash) == englishProperName && !spanishForm(lower(w));
     }
 
     /// The spellings the dictionaries give a word (`WordSpelling`), and for Spanish, whose list holds only the plain
@@ -2496,6 +2686,7 @@ private:
                     || (extended - i == 1 && isTitle(m_words[i]))
                     || (extended - i == 2 && isTitle(m_words[i])
                         && (l.given.contains(key(m_words[i + 1])) || (noWords(i + 1, i + 2) && twoParticlesAhead()))));
+            const qsizetype particleAt = k;
             qsizetype connectors = 0;
             bool surnameParticles = personStart;
             while (k < m_words.size() && connectors < 2
@@ -2511,13 +2702,40 @@ private:
             static const WordSet joiningConjunctions = wordSet(u"and und et y e");
             const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(key(m_words[extended]))
                 && articles().contains(key(m_words[extended + 1]));
-            if (connectors == 0 || twoNamesJoined || k >= m_words.size() || !m_words[k].capitalised
+            // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
+            // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
+            // Earth" joins by "of".
+            static const WordSet clauseJoins = wordSet(u"the for");
+            const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart
+                && m_language == english && clauseJoins.contains(key(m_words[particleAt]))
+                && commonWordsOnly(i, extended);
+            if (connectors == 0 || twoNamesJoined || verbBefore || k >= m_words.size() || !m_words[k].capitalised
                 || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
                 break;
             }
             qsizetype end = k + 1;
             while (end < m_words.size() && continues(end)) {
                 ++end;
+            }
+            // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
+            // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
+            // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
+            static const WordSet ofWordsBeforeTown = wordSet(u"de del du");
+            if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
+                && ofWordsBeforeTown.contains(key(m_words[particleAt])) && isHeadWord(m_words[i])
+                && (l.places.contains(key(m_words[k])) || l.worldPlaces.contains(key(m_words[k])))
+                && !isHeadWord(m_words[k]) && !isSuffix(m_words[k]) && !l.given.contains(key(m_words[k]))) {
+                static const WordSet townsOffices = wordSet(u"mairie ayuntamiento");
+                const bool townsOffice = extended - i == 1
+                    && ((particleAt == extended && townsOffices.contains(key(m_words[i])))
+                        || (particleAt == extended + 1 && lower(m_words[i]) == u"conseil"
+                            && lower(m_words[extended]) == u"municipal"));
+                if (townsOffice) {
+                    return particleAt;
+                }
+                if (particleAt == extended && extended - i >= 2 && !commonWordsOfAnyLanguage(i + 1, extended)) {
+                    break;
+                }
             }
             // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
             // Telefónica SA" are two names.
@@ -2592,6 +2810,13 @@ private:
         // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
         // particles the run joins.
         j = std::max(j, listedPlaceEnd(i));
+        // "Wilhelmina Mon, Ebuka Tue": a rota puts the day's short form after each name, which is no surname.
+        static const WordSet shortDays = wordSet(u"mon tue tues wed thu thur thurs fri sat sun");
+        if (m_language == english && j - i >= 2 && m_words[j - 1].text.size() <= 5 && !m_words[j - 1].possessive
+            && shortDays.contains(key(m_words[j - 1]))
+            && (m_lexicon.given.contains(key(m_words[j - 2])) || m_lexicon.family.contains(key(m_words[j - 2])))) {
+            --j;
+        }
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
@@ -2666,8 +2891,11 @@ private:
             // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
             const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
                 && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
+            // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
+            static const WordSet selves = wordSet(u"i'm i’m");
+            const bool self = m_language == english && selves.contains(key(w));
             const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
-                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role
+                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role || self
                 || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
@@ -2861,7 +3089,8 @@ private:
             m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
-        const bool genitive = !m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's');
+        const bool genitive
+            = !m_profile->capitalsMarkNames && !afterTitle && !isKnownWord(first) && lower(first).endsWith(u's');
         const WordKey withoutS = genitive ? wordKey(lower(first).chopped(1)) : WordKey {};
         if (genitive && l.given.contains(withoutS) && !l.givenWords.contains(withoutS)) {
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
@@ -3012,9 +3241,11 @@ private:
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
             && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
                 || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from))
-                || (noWords(from, j) && speaksInChat(from) && repliesInChat(from + 1)))) {
+                || ((noWords(from, j) || l.given.contains(key(first))) && speaksInChat(from)
+                    && repliesInChat(from + 1)))) {
             // "Ayaan: no worries, we're at the back": who says a chat's line, by a name no list knows too where the
-            // line answers as people do ("Ragnhild: np, we'll start"); and
+            // line answers as people do ("Ragnhild: np, we'll start"), as by a given name that is also a word ("Jun:
+            // yes, in the drive", "Nacho: yo"); and
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
@@ -3106,6 +3337,24 @@ private:
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (n == 2 && afterPreposition && !m_words[from - 1].capitalised && !afterTitle
+            && l.rareGiven.contains(key(first)) && l.placeOpeningWords.contains(key(first))
+            && !l.family.contains(key(last)) && !l.given.contains(key(last)) && !last.possessive) {
+            // "geboren in Novi Sad", "moved to Nova Gorica": after a place preposition, a less common given name that
+            // also opens towns' names, before a word that is nobody's name, opens a town.
+            hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (n == 1 && startsClause(from) && !afterDeterminer && !first.possessive && !isAcronym(first)
+            && !isStop(first) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
+            && !pronouns().contains(key(first)) && (l.given.contains(key(first)) || noWords(from, j))
+            && didWhatPeopleDo(from)) {
+            // "; Wilson la revisó", "; Kader a relu le code", "; Baptiste s'en occupe": a clause opened by who did
+            // what only people do, in French or Spanish, where the verb tells its subject is someone.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 3 && vietnameseOrder(from)) {
+            // "Nguyen Van Duc", "Madame Pham Thi Hoa": the family name first, then the middle name that tells a man's
+            // from a woman's, then the given name, which may be a month's or a word ("Tran Thi Mai").
+            hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (afterTitle && m_language == english && commonWordsOnly(from, j)) {
             // "Dr Pepper", "Mr Clean", "Lady Luck": after a title, an English word that no list knows as a surname
             // names a drink, a product or a character; French and Spanish surnames are often words ("Mme Rivière").
@@ -3114,17 +3363,22 @@ private:
         } else if (n >= 2 && (l.given.contains(key(first)) || first.initial || hyphenatedGiven(first)) && !isStop(last)
             && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))
             && !(afterDeterminer && pluralOfCommonWordClosing(from, j))
-            && !givenWordBeforeCommonWord(from, j, afterGreeting)) {
+            && !givenWordBeforeCommonWord(from, j, afterGreeting)
+            && !(n >= 3 && l.abroad.contains(key(first)) && commonWordsOnly(from + 1, j))) {
             // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
-            // with no surname after it, names a thing.
+            // with no surname after it, names a thing. "Marlowe Fresh Produce": a less common given name before
+            // two common words names a firm after its founder.
             hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)
             && !(afterDeterminer && articles().contains(key(m_words[from - 1])))) {
             // "the Town Hall", "the Great Hall": after an article, with no given name first, a surname is a hall's.
             hypotheses = { { NameTag::personalName, 0.82 } };
-        } else if (n == 1 && l.given.contains(key(first))) {
+        } else if (n == 1 && l.given.contains(key(first)) && !shortWithInnerCapital(first)) {
             const bool wordLike = l.givenWords.contains(key(first));
-            if (afterGreeting) {
+            if (wordLike && (!afterGreeting || first.sentenceStart) && !afterTitle && modifiesNoun(from)) {
+                // "Frank feedback though", "Sterling job on the deck", "Heather grey or navy": a given name that is
+                // also a word, right before a common noun with no verb, is the word describing it.
+            } else if (afterGreeting) {
                 hypotheses = { { NameTag::personalName, 0.92 } };
             } else if (sentenceStart && wordLike && !first.possessive
                 && (followedBySayingVerb(from) || followedByModal(from))) {
@@ -3141,9 +3395,11 @@ private:
                 // "Hunter fixed his bike", "Ivy said she'd call": what "he" or "she" goes on about is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && !wordLike && l.rareGiven.contains(key(first))
-                && noWords(from, j) && followedByVerbLike(from) && followedByVerbOfSomeone(from)) {
+                && (noWords(from, j) || properNameOnly(first)) && followedByVerbLike(from)
+                && followedByVerbOfSomeone(from)) {
                 // "Ousmane contacte l'imprimerie", "Jannis fährt mit dem Zug": a less common given name that is no
-                // word of any language, before its verb; a product's name is mostly a word ("Orion launches").
+                // word of any language, before its verb; a product's name is mostly a word ("Orion launches"). A name
+                // the English dictionaries hold only with its capital is no word either ("Osman will chase it").
                 hypotheses = { { NameTag::personalName, 0.78 } };
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
@@ -3270,6 +3526,16 @@ private:
             // "je les ai laissées chez Nassim", "tu viens ce soir chez Ombeline ?": where one goes for the evening or
             // leaves one's things is someone's home.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n <= 3 && unknownWords && !first.possessive && !last.possessive && !isAcronym(first)
+            && !isStop(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !namesATeam(from, j) && !l.places.contains(joined)
+            && !l.placeWords.contains(joined) && !l.worldPlaces.contains(joined)
+            && !(n == 1 && hasEnglishTownEnding(first)) && !nextIsNumber(j - 1)
+            && ((!sentenceStart && dealtWithAsAFirm(from, j))
+                || (m_profile->capitalsMarkNames && deliversGoods(from, j)))) {
+            // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
+            // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterFirmPreposition && !sentenceStart && unknownWords
             && !atAnEvent(from) && !(n == 1 && commonWordsOnly(from, j))) {
             // "at Quorvane", "chez Vertbois": a name no list knows where one is or works; "at Parents' Evening" and
@@ -3540,6 +3806,11 @@ private:
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && !afterTitle
             && !afterGreeting && namesAThing(from, j)) {
+            hypotheses.clear();
+        }
+        // "Bank Holiday on Monday": a day the calendar names, though a word of it opens firms' names too.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2 && n <= 4
+            && holidays().contains(phrase(from, j)) && !l.organizations.contains(joined)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
@@ -4480,17 +4751,25 @@ private:
             WordSet s = wordSet(u"christmas xmas easter thanksgiving halloween hanukkah chanukah diwali ramadan eid "
                                 u"passover pentecost advent lent epiphany weihnachten ostern pfingsten silvester "
                                 u"fasching karneval fastnacht heiligabend noël pâques toussaint pentecôte réveillon "
-                                u"navidad nochebuena nochevieja pascua carnaval allerheiligen allerseelen "
-                                u"himmelfahrt fronleichnam reformationstag ascension assomption hogmanay");
+                                u"navidad nochebuena nochevieja pascua carnaval nikolaus chandeleur reyes "
+                                u"rosenmontag karfreitag ostermontag pfingstmontag fronleichnam allerheiligen "
+                                u"allerseelen himmelfahrt reformationstag ascension assomption hogmanay");
             for (const char16_t* phrase :
                 { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
                     u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
                     u"labor day", u"memorial day", u"independence day", u"st patrick's day", u"mardi gras",
                     u"nouvel an", u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit",
-                    u"todos los santos", u"all saints", u"all saints' day", u"bonfire night", u"burns night",
-                    u"remembrance sunday", u"remembrance day", u"armistice day", u"shrove tuesday", u"pancake day",
-                    u"mothering sunday", u"fête nationale", u"fête de la musique", u"día de la hispanidad",
-                    u"día de todos los santos", u"tag der deutschen einheit" }) {
+                    // The other days a calendar of the four countries marks, bank holidays among them.
+                    u"bank holiday", u"bank holidays", u"may day", u"spring bank holiday", u"summer bank holiday",
+                    u"august bank holiday", u"early may bank holiday", u"remembrance day", u"remembrance sunday",
+                    u"mother's day", u"father's day", u"mothering sunday", u"valentine's day", u"bonfire night",
+                    u"burns night", u"shrove tuesday", u"pancake day", u"ash wednesday", u"palm sunday",
+                    u"holy saturday", u"whit monday", u"st andrew's day", u"st david's day", u"st george's day",
+                    u"reyes magos", u"jueves santo", u"viernes santo", u"lunes de pascua", u"fête nationale",
+                    u"fête du travail", u"lundi de pâques", u"vendredi saint", u"tag der deutschen einheit",
+                    u"rosenmontag", u"karfreitag", u"ostermontag", u"pfingstmontag", u"nikolaustag",
+                    u"todos los santos", u"día de todos los santos", u"all saints", u"all saints' day",
+                    u"armistice day", u"fête de la musique", u"día de la hispanidad" }) {
                 s.insert(QString::fromUtf16(phrase));
             }
             return s;
@@ -4601,6 +4880,13 @@ private:
     {
         return w.text.size() >= 2 && w.text.size() <= 5
             && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); });
+    }
+
+    /// "NaN", "PoC", "DoS": a short word with a capital inside is an abbreviation, written as its letters are read,
+    /// though a given name may be spelt the same in lower case ("Nan").
+    static bool shortWithInnerCapital(const Word& w)
+    {
+        return w.text.size() <= 4 && std::any_of(w.text.begin() + 1, w.text.end(), [](QChar c) { return c.isUpper(); });
     }
 
     /// "salió ayer por SEUR", "shipped via UPS", "verschickt mit DPD": what goods travel by is a carrier.
@@ -5631,7 +5917,12 @@ private:
             && (after >= m_text.size() || m_text[after] == u',' || m_text[after] == u';' || m_text[after] == u'\n')
             && !departments().contains(key(m_words[from])) && !pronouns().contains(key(m_words[from]))
             && !addressNouns().contains(key(m_words[from])) && !isAcronym(m_words[from]);
-        return named || listed || (label == 2 && to - from >= 2);
+        // "Guest: Aigerim Bekova", "CC: Ragnhild Tveit": two words or more that no dictionary holds, after a label that
+        // asks for someone, are a full name no list knows.
+        const bool unknownFullName = label == 1 && to - from >= 2 && noWords(from, to)
+            && std::none_of(m_words.begin() + from, m_words.begin() + to,
+                [](const Word& w) { return isAcronym(w) || w.initial || w.possessive; });
+        return named || listed || (label == 2 && to - from >= 2) || unknownFullName;
     }
 
     /// Whether the words `from` to `to` are one of the names a list of who was there or sent apologies gives after its
@@ -5715,6 +6006,10 @@ private:
                       u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
                       u"antragsteller antragstellerin mieter vermieter present absent apologies invitees chair "
                       u"anwesend entschuldigt présents excusés presentes ausentes "
+                      // The people a booking, a file or a review is about: "Traveller:", "Candidat :", "Paciente:".
+                      u"traveller traveler passenger candidate patient reviewer approver author member volunteer "
+                      u"reisender fahrgast bewerber bewerberin patientin passager passagère candidat candidate "
+                      u"patiente pasajero pasajera candidato candidata paciente "
                       // A message's header: "From:", "Von:", "De :", "Para:".
                       u"from to cc bcc von an de para à");
         if (from == 0) {
@@ -6707,11 +7002,12 @@ private:
     /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
     bool introducesSelf(qsizetype from) const
     {
-        if (from < 1 || m_words[from - 1].capitalised || m_words[from].start - m_words[from - 1].writtenEnd != 1
-            || from + 1 > m_words.size()) {
+        static const WordSet selves = wordSet(u"i'm i’m");
+        if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
+            || m_words[from].start - m_words[from - 1].writtenEnd != 1 || from + 1 > m_words.size()) {
             return false;
         }
-        static const WordSet itIs = wordSet(u"it's soy c'est");
+        static const WordSet itIs = wordSet(u"it's soy c'est i'm i’m");
         // "it's" is split as a possessive.
         const Word& before = m_words[from - 1];
         if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
@@ -6947,11 +7243,82 @@ private:
             && m_lexicon.given.contains(wordKey(word.mid(hyphen + 1)));
     }
 
-    /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn".
+    /// Whether what follows word `k` in French or Spanish is a verb of what people do, with the pronouns and the
+    /// auxiliary that may stand before it: "revisó", "la revisó", "a relu", "l'a envoyé", "s'en occupe".
+    bool didWhatPeopleDo(qsizetype k) const
+    {
+        static const WordSet spanishPronouns = wordSet(u"lo la los las le les me te nos se");
+        static const WordSet spanishActs
+            = wordSet(u"revisó terminó llamó envió escribió mandó pidió dijo preguntó contestó respondió confirmó "
+                      u"firmó pagó reservó organizó preparó presentó aprobó habló comentó avisó trajo compró corrigió "
+                      u"validó");
+        static const WordSet frenchAuxiliaries = wordSet(u"a l'a l’a m'a m’a nous vous lui");
+        static const WordSet frenchActs
+            = wordSet(u"relu lu terminé fini envoyé appelé écrit répondu confirmé signé payé réservé organisé "
+                      u"préparé présenté validé approuvé corrigé vérifié demandé dit parlé contacté relancé prévenu");
+        static const WordSet frenchSelves = wordSet(u"s'en s’en s'occupe s’occupe se");
+        static const WordSet frenchCharges = wordSet(u"occupe charge");
+        const auto lowerAt = [this](qsizetype at) {
+            return at < m_words.size() && !m_words[at].capitalised
+                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
+                ? key(m_words[at])
+                : wordKey(QStringView());
+        };
+        const WordKey next = lowerAt(k + 1);
+        if (next.text.isEmpty()) {
+            return false;
+        }
+        if (m_language == spanish) {
+            return spanishActs.contains(next)
+                || (spanishPronouns.contains(next) && spanishActs.contains(lowerAt(k + 2)));
+        }
+        if (m_language != french) {
+            return false;
+        }
+        if (frenchSelves.contains(next)) {
+            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerAt(k + 2));
+        }
+        if (!frenchAuxiliaries.contains(next)) {
+            return false;
+        }
+        const WordKey then = lowerAt(k + 2);
+        // "nous a", "lui a": the auxiliary after the pronoun.
+        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerAt(k + 3)));
+    }
+
+    /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",
+    /// written with their accents or without: the order of a Vietnamese name, which no other name has.
+    bool vietnameseOrder(qsizetype k) const
+    {
+        // "Le", "Do", "Ho" and "Ly" only with their accents: without, they are words of French and English too ("Le
+        // Van Gogh du musée").
+        static const WordSet families = wordSet(u"nguyen nguyễn tran trần lê pham phạm hoang hoàng huynh huỳnh phan "
+                                                u"vu vũ vo võ dang đặng bui bùi đỗ hồ ngo ngô duong dương lý truong "
+                                                u"trương dinh đinh trinh trịnh luong lương");
+        static const WordSet middles = wordSet(u"thi thị van văn");
+        return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised
+            && m_words[k + 2].capitalised && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
+    }
+
+    /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
     static const WordSet& surnameParticleWords()
     {
-        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap");
+        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap bin ibn bint");
         return set;
+    }
+
+    /// "al-Hashimi", "el-Sayed", "ud-Din": a surname written with the Arabic article in lower case and its hyphen,
+    /// which goes on the name before it as a particle does.
+    static bool arabicArticleSurname(const Word& w)
+    {
+        static const std::array<QStringView, 12> articles
+            = { u"al-", u"el-", u"ul-", u"ud-", u"ad-", u"ar-", u"as-", u"ash-", u"at-", u"az-", u"an-", u"adh-" };
+        return std::any_of(articles.begin(), articles.end(), [&w](QStringView article) {
+            return w.text.size() > article.size() + 2 && w.text.startsWith(article) && w.text[article.size()].isUpper()
+                && w.text[article.size() + 1].isLower();
+        });
     }
 
     /// Whether word `k` follows a person found just before it and a conjunction ("Kasia or Wojtek"), or a comma where
@@ -7176,6 +7543,80 @@ private:
         return false;
     }
 
+    /// "can Northfold Cartons deliver 6,000 boxes?", "Quellby can't deliver before May", "¿puede Embalajes Ruiz
+    /// enviarnos…?", "kann Hanse Umzüge liefern": what delivers or ships goods, the run `from` to `to` as its subject
+    /// before the verb or, in a question, between the modal and the verb, is a supplier.
+    bool deliversGoods(qsizetype from, qsizetype to) const
+    {
+        static const WordSet delivering = wordSet(u"deliver delivers delivered ship ships shipped supply supplies "
+                                                  u"supplied dispatch dispatches dispatched livrer livre livrent "
+                                                  u"livrera livreront expédier expédie enviar enviarnos enviarnos "
+                                                  u"entregar entrega entregan suministrar liefern liefert lieferte");
+        static const WordSet modals = wordSet(u"can can't cannot could couldn't will won't may might should "
+                                              u"puede pueden podrá podrán peut peuvent pourra pourront kann können "
+                                              u"konnte wird werden");
+        const auto lowerAt = [this](qsizetype k) -> const Word* {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised ? &m_words[k] : nullptr;
+        };
+        const Word* after = lowerAt(to);
+        if (!after || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
+            return false;
+        }
+        if (delivering.contains(key(*after))) {
+            const Word* modal = lowerAt(from - 1);
+            return modal && modals.contains(key(*modal));
+        }
+        if (!modals.contains(key(*after))) {
+            return false;
+        }
+        const Word* verb = lowerAt(to + 1);
+        if (verb && (lower(*verb) == u"not" || lower(*verb) == u"pas" || lower(*verb) == u"nicht")) {
+            verb = lowerAt(to + 2);
+        }
+        return verb && delivering.contains(key(*verb)) && startsClause(from);
+    }
+
+    /// "an order from Larkspur Uniforms", "a quote from Harlow Fabrications", "the deposit is held with Tenancy
+    /// Guard", "we've chosen Kestrel Ridge IT for the laptops": whether word `from` is what one buys from, pays, signs
+    /// with or picks to supply something, in English: after "from", "with" or "via" that a word of trading opens a
+    /// few words before in the same clause, or right after a verb of picking a supplier with "for" or "to" after the
+    /// run that ends at `to`. People are met "with" and thanked "for", but nobody is ordered from or held with.
+    bool dealtWithAsAFirm(qsizetype from, qsizetype to) const
+    {
+        if (m_language != english || from < 2 || m_words[from - 1].capitalised
+            || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
+            return false;
+        }
+        static const WordSet picking = wordSet(u"chosen chose choose picked shortlisted contracted engaged appointed");
+        const WordKey& before = key(m_words[from - 1]);
+        if (picking.contains(before)) {
+            static const WordSet purposes = wordSet(u"for to as");
+            return to < m_words.size() && !m_words[to].capitalised && purposes.contains(key(m_words[to]))
+                && m_words[to].start - m_words[to - 1].writtenEnd == 1;
+        }
+        static const WordSet throughs = wordSet(u"from with via");
+        if (!throughs.contains(before)) {
+            return false;
+        }
+        static const WordSet trading = wordSet(u"order orders ordered ordering quote quotes quoted quotation invoice "
+                                               u"invoices invoiced bill billed bought buy buying purchase purchased "
+                                               u"purchasing supplied supply supplies deposit held contract contracted "
+                                               u"signed sign switched switch switching insured policy subscription "
+                                               u"renewed tender estimate delivery delivered shipment refund");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
+            const Word& w = m_words[k];
+            // "Order #TB-40912 from …": a reference may stand between, but no clause's end.
+            const QStringView gap = QStringView(m_text).mid(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
+            if (std::any_of(gap.begin(), gap.end(), [](QChar c) { return u".,;:!?()\n"_qs.contains(c); })) {
+                return false;
+            }
+            if (trading.contains(key(w))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Whether "from" and where people are from follow word `k`: a firm whose name ends in a word that closes firms'
     /// names, the flat upstairs or next door, or a team or an office of ours ("from our Talent team", "from the
     /// Leeds office").
@@ -7325,6 +7766,26 @@ private:
         const WordKey& before = key(m_words[from - 2]);
         return thanks.contains(before) || assigned.contains(before)
             || (from >= 3 && lower(m_words[from - 2]) == u"you" && lower(m_words[from - 3]) == u"thank");
+    }
+
+    /// Whether word `k`, an English word that is also a given name, stands right before a lower-case common word that
+    /// reads as a noun or an adjective it describes: no grammar word, no verb by its ending or its kind, no word of
+    /// when ("with Carol yesterday"), and no clause's end between.
+    bool modifiesNoun(qsizetype k) const
+    {
+        if (m_language != english || m_words[k].possessive || k + 1 >= m_words.size() || m_words[k + 1].capitalised
+            || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_text[m_words[k].writtenEnd] != u' '
+            || !(WordDictionary::shipped().spellings(key(m_words[k]).hash) & englishWord)) {
+            return false;
+        }
+        static const WordSet when = wordSet(u"yesterday today tomorrow tonight now again too also here there later "
+                                            u"soon first last next back please pls thanks about for from to with at in "
+                                            u"on of by into onto over under after before since until and or but nor "
+                                            u"so as than that who if because while says said");
+        const Word& next = m_words[k + 1];
+        return !isStop(next) && !when.contains(key(next)) && commonWordsOnly(k + 1, k + 2) && !followedBySayingVerb(k)
+            && !followedByPersonVerb(k) && !followedByModal(k) && !followedByAct(k) && !followedByVerbOfSomeone(k)
+            && !m_profile->personFollowers.contains(key(next));
     }
 
     /// "Earl Grey", "May Day", "Autumn Mixer", "Joy Division": in English a given name that is also a word, before a

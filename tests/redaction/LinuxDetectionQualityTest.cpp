@@ -446,7 +446,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // longer taken for a town, and at F2 0.939 with 4.7% once record numbers' labels, expiry months, streets named
     // without a number, more trades closing a firm's name and goods counted in an order were read.
     // At F2 0.946 with 4.3% once a home after "chez", a choir by its plural and drinks named like people were read.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.94);
+    EXPECT_GE(sixthOffice.overall().f2(), 0.95);
     EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
@@ -455,11 +455,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // given name before its verb was read and a plural common word after a preposition was no longer taken for a town,
     // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
     // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language, and at F2
-    // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named.
-    // At F2 0.877 with 4.3% once a travel line's journey was read to its end and products, feasts and foods named
-    // after towns were no longer taken for them.
-    EXPECT_GE(validation.overall().f2(), 0.87);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.05);
+    // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named, and at F2
+    // 0.879 once given names the dictionaries hold only as proper names were known and read before their verb, and at
+    // F2 0.895 with 3.9% once a travel line's journey was read to its end and products, feasts and foods named after
+    // towns were no longer taken for them.
+    EXPECT_GE(validation.overall().f2(), 0.89);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.045);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
     // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
@@ -470,11 +471,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // At F2 0.957 with 2.2%, its twin at F2 0.811 with 5.6%, once parishes, bars named "Casa", clubs, firms one
     // contacts the support of, trades written with their capital in French and Spanish and firms a line is signed for
     // were found, and programs in a clause about software and drinks, events and help pages were no longer names.
-    // At F2 0.966, its twin at F2 0.832 with 4.8% (places 86.7%), once a district before a shop or a branch, a travel
-    // line's end and programs, feasts and foods named like towns were read.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.96);
+    // At F2 0.966, its twin at F2 0.834 (persons 83.8%), once full names after a label for someone and given names of
+    // more countries were known; at F2 0.974, its twin at F2 0.849 with 4.8% (places 86.7%), once a district before a
+    // shop or a branch, a travel line's end and programs, feasts and foods named like towns were read.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.97);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.825);
+    EXPECT_GE(secondValidation.overall().f2(), 0.845);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
@@ -485,23 +487,30 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // menus' paths, posts, programs in a clause about software, departments after "the" and events named with a given
     // name were no names; and at F2 0.908 (persons 89.4%), its twin at F2 0.828 (persons 78.9%), once the given names
     // of births abroad were known and tasks assigned to someone, chat lines, who writes "here", whom one adds to a
-    // channel and a relative's word after a title were read as people.
-    EXPECT_GE(eighthOffice.overall().f2(), 0.9);
+    // channel and a relative's word after a title were read as people; and at F2 0.929 (persons 94.7%), its twin at F2
+    // 0.846 (persons 83.4%), once given names of more countries, of Chinese and Korean romanisations and those the
+    // dictionaries hold only as proper names were known, and surnames with the Arabic article, Vietnamese names, chat
+    // speakers whose name is a word and French and Spanish clauses opened by who did what were read.
+    EXPECT_GE(eighthOffice.overall().f2(), 0.92);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
-    EXPECT_GE(thirdValidation.overall().f2(), 0.825);
-    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.07);
+    // Its twin at F2 0.873 with 5.0% (places 90.9% at 68.2% precision) once products, templates and programs named
+    // like towns or run together from words were no places.
+    EXPECT_GE(thirdValidation.overall().f2(), 0.865);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
-    // with 7.4%; at F2 0.796 with 3.9% (places 91.2% at 54.4% precision), its twin at F2 0.785 with 5.7%, once
+    // with 7.4%; at F2 0.810 with 7.0% (persons 96.5%), its twin at F2 0.788 with 6.9% (persons 90.0%), once a rota's
+    // short days were no surnames and the people's names of more countries, labels and shapes were read; at F2 0.913
+    // with 2.5% (places 91.2% at 70.5% precision), its twin at F2 0.835 with 5.2% (places 84.2% at 55.2%), once
     // templates, themes, plans, fonts and programs named like towns or run together from words, common words where
     // something is kept, feasts and foods named after towns were no places, and a travel line's end, a district before
     // a branch and a town's quarter were.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.79);
-    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.05);
+    EXPECT_GE(ninthOffice.overall().f2(), 0.905);
+    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.035);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.88);
-    EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.5);
-    EXPECT_GE(fourthValidation.overall().f2(), 0.78);
-    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.065);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.65);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.83);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.06);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -799,6 +808,10 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
 {
     expectNames({
         { u"The crash is in QuillRenderer, called from PlinthMapper.", {} },
+        // The days a calendar names are no one and no firm, though a bank's word or a given name opens some.
+        { u"Reminder: Bank Holiday on Monday; May Day and Whit Monday are off too.", {} },
+        { u"Zum Nikolaus gibt es Kekse für die Kinder.", {} },
+        { u"Para Reyes compramos turrón, y Reyes Martín llamó ayer.", { u"Reyes Martín"_qs } },
         { u"Rename OrderKeeperFactory before the release.", {} },
         { u"Ask Ryan McDonald and Tom DeLuca to review it.", { u"Ryan McDonald"_qs, u"Tom DeLuca"_qs } },
         { u"She moved from BrightPath to NovaTech.", { u"BrightPath"_qs, u"NovaTech"_qs } },
@@ -1105,7 +1118,7 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"I've left the keys in Pitlochry with my aunt.", { u"place:Pitlochry"_qs } },
         // A name run together from English words, or with a maker's ending, is a program's; towns run together from
         // a landscape's words stay towns.
-        { u"Our sales team moved from Dealbook to Salesnest, and the invoices go out from Spendly.", {} },
+        { u"Our sales team moved from Dealbook to Salesnest, and the receipts are kept in Spendly.", {} },
         { u"Our sales team moved from Ashford to Stonehaven.", { u"place:Ashford"_qs, u"place:Stonehaven"_qs } },
         // A common word where something is, is a stage or a folder; where one goes, and a town the dictionary writes
         // with its capital, stay towns.
@@ -1280,13 +1293,73 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Dépannage Quillec"_qs, u"organization:Transports Brélivet"_qs,
                 u"organization:Maison Kervella"_qs } },
         { u"El presupuesto de Persianas Oyarzun llegó; vivo en la Calle Alcalá con mi Tía Carmen.",
-            { u"organization:Persianas Oyarzun"_qs, u"place:Alcalá"_qs, u"person:Carmen"_qs } },
+            { u"organization:Persianas Oyarzun"_qs, u"address:Calle Alcalá"_qs, u"person:Carmen"_qs } },
         { u"Au menu, une Pêche Melba ; le Nouvel An tombe un mercredi.", {} },
         // A parish goes by its saint; the town of the same name stays a town.
         { u"La paroisse Saint-Martin organise la kermesse à Saint-Martin.",
             { u"organization:Saint-Martin"_qs, u"place:Saint-Martin"_qs } },
         { u"La parroquia de San Roque celebra la novena; cenamos en Casa Lolo y dormimos en una Casa Rural.",
             { u"organization:San Roque"_qs, u"organization:Casa Lolo"_qs } },
+        // An institution with a name of its own, then "de" and a town, stands in the town; one named by its kind and
+        // the town together is one name, and a town's own office is the town alone.
+        { u"Envoyé à la Clinique Vauquelin de Cahors, puis au Centre hospitalier de Dinan.",
+            { u"organization:Clinique Vauquelin"_qs, u"place:Cahors"_qs,
+                u"organization:Centre hospitalier de Dinan"_qs } },
+        { u"Dormimos en el Hostal Quirós de Guadix, y nos atendió el Hospital Comarcal de Baza.",
+            { u"organization:Hostal Quirós"_qs, u"place:Guadix"_qs, u"organization:Hospital Comarcal de Baza"_qs } },
+        { u"Un mot de la Mairie de Lannion : le Conseil municipal de Dinan se réunit.",
+            { u"place:Lannion"_qs, u"place:Dinan"_qs } },
+        { u"Il étudie à l'Université de Lyon.", { u"organization:Université de Lyon"_qs } },
+        // What one orders from, is quoted by, holds money with or picks to supply something is a firm, though named
+        // with words; the town an invoice comes from and the department one speaks with stay what they are.
+        { u"Order #QX-2207 from Larkspur Uniforms; a quote from Brackley Fabrications; the deposit is held with "
+          u"Tenancy Guard.",
+            { u"organization:Larkspur Uniforms"_qs, u"organization:Brackley Fabrications"_qs,
+                u"organization:Tenancy Guard"_qs } },
+        { u"The invoices from Bury are in the folder; we ordered lunch and spoke with Finance.", { u"place:Bury"_qs } },
+        // What can deliver or ship goods is a supplier; someone a list knows who delivers a talk stays someone.
+        { u"Hi Maren, can Harrowgate Cartons deliver 600 boxes? Zorvant can't deliver before May.",
+            { u"person:Maren"_qs, u"organization:Harrowgate Cartons"_qs, u"organization:Zorvant"_qs } },
+        { u"Hola Jacinto, ¿puede Embalajes Quirós enviarnos las cajas?",
+            { u"person:Jacinto"_qs, u"organization:Embalajes Quirós"_qs } },
+        { u"Can Tom deliver the talk?", { u"person:Tom"_qs } },
+        // The trades that serve an office, the places that put guests up and the practices named by their speciality
+        // close or open a firm's name; the same word after a common word, or alone, names the kind.
+        { u"Brackwater Payroll runs our wages; we stayed at Glenmoor Lodge and then the Résidence Les Mimosas.",
+            { u"organization:Brackwater Payroll"_qs, u"organization:Glenmoor Lodge"_qs,
+                u"organization:Résidence Les Mimosas"_qs } },
+        { u"Überweisung zur Radiologie am Stadtpark; die Radiologie ist im zweiten Stock.",
+            { u"organization:Radiologie am Stadtpark"_qs } },
+        { u"Our Payroll team checks it, and the ski lodge was full.", {} },
+        { u"The boots came from Quillon Footwear, and Marrowby Data hosts the backups.",
+            { u"organization:Quillon Footwear"_qs, u"organization:Marrowby Data"_qs } },
+        // A sentence's verb and "the" open its clause before a department's page, where "of the" joins a name.
+        { u"Open the Customer Data page and the Shipping tab.", {} },
+        { u"She studied at the University of the Arts London.", { u"organization:University of the Arts London"_qs } },
+        // A review rates a venue after its stars, and goes on with where it is; a product's goes on with what it did,
+        // and one that opens with its verdict names nobody.
+        { u"Review: ★★★★☆ Casa Lupita on Mill Road — huge tacos.",
+            { u"organization:Casa Lupita"_qs, u"address:Mill Road"_qs } },
+        { u"Avis : ★★★☆☆ Le Comptoir de Maëlys, service lent.", { u"organization:Le Comptoir de Maëlys"_qs } },
+        { u"Review: ★★☆☆☆ The Blendmaster broke after a week.", {} },
+        { u"Bewertung: ★★★★★ Schnelle Hilfe im Laden, gerne wieder.", {} },
+        // Minutes open with the body that met and the day; a board of one common word is no one's name.
+        { u"Minutes — Tarnby Allotment Holders' Association, 6 October",
+            { u"organization:Tarnby Allotment Holders' Association"_qs, u"date:6 October"_qs } },
+        { u"Acta de la Peña Los Jilgueros, 5 de octubre",
+            { u"organization:Peña Los Jilgueros"_qs, u"date:5 de octubre"_qs } },
+        { u"Minutes of the Board, 3 March", { u"date:3 March"_qs } },
+        // A label that asks for a firm, a client or the house one stays at names one; a person or a town after it
+        // stays what it is.
+        { u"Client: Tarnwell", { u"organization:Tarnwell"_qs } },
+        { u"Hotel: Casa do Sal in Porto", { u"organization:Casa do Sal"_qs, u"place:Porto"_qs } },
+        { u"Lieferant: Quellwerk Umzüge", { u"organization:Quellwerk Umzüge"_qs } },
+        { u"Client: Anna Fisher", { u"person:Anna Fisher"_qs } },
+        { u"Hotel: Lisbon", { u"place:Lisbon"_qs } },
+        // Someone's role in brackets, then the firm they work for; a town and its country in brackets stay places.
+        { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
+            { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
+                u"place:Portugal"_qs } },
     });
 }
 
@@ -1332,6 +1405,14 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
 TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
 {
     expectFound({
+        // A given name that is also a word, right before a common noun it describes, is the word; before a
+        // preposition, a word of when or a verb it is someone.
+        { u"Cheers. Sterling work on the slides, and Frank advice from the auditors.", {} },
+        { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
+            { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
+        // A rota's short day after a name is no surname; a full name stays whole.
+        { u"Rota: Wilhelmina Mon, Oskar Tue, Marisol Pérez Fri.",
+            { u"person:Wilhelmina"_qs, u"person:Oskar"_qs, u"person:Marisol Pérez"_qs } },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
         { u"YouTube lists every upload we made in May.", {} },
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
@@ -1731,6 +1812,52 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // adds to a page is a program.
         { u"can someone add Adeyemi to the design channel, and Zorblix to the checkout page?",
             { u"person:Adeyemi"_qs } },
+        // Chinese and Korean given names as their romanisations spell them; a hyphenated word of other syllables and
+        // a short word with a capital inside stay what they are.
+        { u"Stand-up: Folasade out sick, Zhiwei on the help desk, Jae-hyun in Leeds.",
+            { u"person:Folasade"_qs, u"person:Zhiwei"_qs, u"person:Jae-hyun"_qs, u"place:Leeds"_qs } },
+        { u"Stand-up: Wi-Fi down on the third floor.", {} },
+        { u"Ticket 4512: the dashboard shows NaN in the totals.", {} },
+        // Given names the English dictionaries hold only as proper names, given for generations; a name taken from a
+        // myth or a product lately is no sign, nor is a given name before two common words, which names a firm.
+        { u"Lyle Quennell scored twice in the second half.", { u"person:Lyle Quennell"_qs } },
+        { u"Loki Quennell scored twice in the second half.", {} },
+        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", {} },
+        // A less common given name the dictionaries hold only with its capital, before an auxiliary, is someone's.
+        { u"AOB: Bertram will book the hall for the quiz.", { u"person:Bertram"_qs } },
+        { u"Orion launch slipped again.", {} },
+        // A full name no dictionary holds after a label for someone; after a label for a thing it is no one's.
+        { u"Guest: Tuulikki Haapala, two nights, breakfast included.", { u"person:Tuulikki Haapala"_qs } },
+        { u"Room: Tuulikki Haapala, two nights, breakfast included.", {} },
+        // Surnames with the Arabic article or "bin" go on the given name; a bin is no particle before a day.
+        { u"Please welcome Faisal al-Amiri to the team.", { u"person:Faisal al-Amiri"_qs } },
+        { u"Khalid bin Walid signed the lease.", { u"person:Khalid bin Walid"_qs } },
+        { u"Put the paper in the bin Monday.", {} },
+        // Who introduces themself is found without "I'm".
+        { u"Hi, I'm Oksana from the front desk.", { u"person:Oksana"_qs } },
+        // Vietnamese names give the family name first and the middle name Thi or Van; a French article is no family
+        // name.
+        { u"Please welcome Nguyen Van Duc to the team; Tran Thi Mai joins on Monday.",
+            { u"person:Nguyen Van Duc"_qs, u"person:Tran Thi Mai"_qs } },
+        { u"Le Van Gogh du musée est prêté à Lyon.", { u"place:Lyon"_qs } },
+        // After a place preposition a less common given name that opens towns' names opens the town.
+        { u"Sie ist in Novi Sad geboren.", { u"place:Novi Sad"_qs } },
+        // A rota's short day after a name is no surname; a surname is.
+        { u"Rota: Wilhelmina Mon, Tomasz Tue, Greta Monk Wed.",
+            { u"person:Wilhelmina"_qs, u"person:Tomasz"_qs, u"person:Greta Monk"_qs } },
+        // After "Frau" or "Herr" a surname ending in s is whole; a given name's genitive loses its s.
+        { u"Bitte melden Sie sich bei Frau Hinrichs.", { u"person:Hinrichs"_qs } },
+        { u"Monikas Bruder kommt morgen.", { u"person:Monika"_qs } },
+        // A chat's speaker whose given name is also a word, where the line answers; a label there is no one.
+        { u"Jun: yes, the slides are in the drive.", { u"person:Jun"_qs } },
+        { u"Note: yes, the slides are in the drive.", {} },
+        // A French or Spanish clause opened by a name and what people do; what a program does is no sign.
+        { u"La factura llegó tarde; Wilson la revisó ayer.", { u"person:Wilson"_qs } },
+        { u"Le serveur est tombé ; Baptiste s'en occupe.", { u"person:Baptiste"_qs } },
+        { u"La factura llegó tarde; Zorblix la generó ayer.", {} },
+        // Given names of the Nordic countries, Turkey, West Africa and Eastern Europe that the other lists lack.
+        { u"Stand-up: Folasade out sick, Tuulikki on the help desk.",
+            { u"person:Folasade"_qs, u"person:Tuulikki"_qs } },
     });
 }
 
