@@ -5146,7 +5146,8 @@ private:
             && m_words[to].start - m_words[from].writtenEnd == 1 && tiers.contains(key(m_words[to]))) {
             return true;
         }
-        // After "in" or "to" only the tier tells: "moved to Leeds" goes on "and the editor…".
+        // After a place's preposition the town is where one goes or is, whatever kind of thing follows ("flew to
+        // Leeds, edition two of the fair"); only a tier makes it a plan.
         if (afterPreposition) {
             return false;
         }
