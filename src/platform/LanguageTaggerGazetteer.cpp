@@ -373,8 +373,9 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
                     u"richtung standort ortsteil stadtteil bahnhof hauptbahnhof kleinstadt kreisstadt großstadt "
                     u"hauptstadt landeshauptstadt heimatstadt geburtsstadt nachbarort nachbarstadt partnerstadt "
-                    u"bezirk kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle insel "
-                    u"halbinsel "
+                    u"bezirk stadtbezirk stadtgebiet gemeindegebiet kreisgebiet ortsgemeinde verbandsgemeinde "
+                    u"samtgemeinde kanton metropole filiale niederlassung zweigstelle geschäftsstelle außenstelle "
+                    u"insel halbinsel "
                     u"nordseeinsel ostseeinsel werk lager freibad hallenbad rathaus friedhof bürgerhaus gemeindehaus "
                     u"gewerbegebiet industriegebiet baugebiet wohngebiet neubaugebiet"),
         };
@@ -3624,6 +3625,12 @@ private:
             // travel line leads from is a place, as where it leads to is.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        if (hypotheses.isEmpty() && n <= 2 && m_profile->capitalsMarkNames && unknownWords && !isStop(first)
+            && !isAcronym(first) && !first.possessive && !last.possessive && endsJourney(from, out)) {
+            // "vuelo Bilbao – Agadir", "train: Leeds → Skipton": where a travel line's journey leads to, after the
+            // place it leads from, is a place too.
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
             && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
@@ -3635,6 +3642,21 @@ private:
             && !sentenceStart && !first.possessive && !isStop(first) && l.worldPlaces.contains(key(first))) {
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
+            hypotheses = { { NameTag::placeName, 0.78 } };
+        }
+        // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
+        // premises a firm keeps in a town is the town's or its district's, where no list knows it as someone's or a
+        // firm's.
+        static const WordSet premises = wordSet(u"shop shops store stores branch branches office offices depot site "
+                                                u"warehouse showroom studio clinic salon");
+        if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
+            && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
+            && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
+            && (l.worldPlaces.contains(joined) || l.places.contains(joined)
+                || (noWords(from, j) && !l.given.contains(joined))
+                || ((WordDictionary::shipped().spellings(joined.hash) & englishProperName) != 0
+                    && !l.commonGiven.contains(joined) && !l.family.contains(joined)))
+            && !l.organizations.contains(joined) && !l.neverNames.contains(joined) && !departments().contains(joined)) {
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
         if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && !afterTitle
@@ -3877,6 +3899,17 @@ private:
             && afterPreposition && !ofWords().contains(key(m_words[from - 1])) && saints.contains(key(first))) {
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        // "geboren in Novi Sad", "nació en San Pedro Sula", "grew up in Santa Rosa": nobody is born or lives in
+        // someone, so a given name and a word no list knows as a surname, right after "in", "nach" or "en", are a
+        // town's name; "in Anna Schmidts Büro" owns what follows, and a surname makes the pair someone.
+        static const WordSet townOnlyPrepositions = wordSet(u"in nach en");
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !afterTitle
+            && !afterGreeting && from > 0 && !m_words[from - 1].capitalised
+            && townOnlyPrepositions.contains(key(m_words[from - 1])) && !first.possessive && !last.possessive
+            && !first.initial && !l.family.contains(key(last)) && !followedByPersonVerb(j - 1)
+            && !(!m_profile->capitalsMarkNames && lower(last).endsWith(u's'))) {
+            hypotheses = { { NameTag::placeName, 0.8 } };
+        }
         // "My daughter goes to St Aldhelm's and loves it": a saint's name in the possessive that owns nothing after it
         // is the school, the church or the hospital named after the saint, and the possessive is its name's.
         const bool saintsInstitution = m_language == english && n == 2 && !afterTitle && saints.contains(key(first))
@@ -3892,6 +3925,10 @@ private:
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && from > 0
             && m_profile->determiners.contains(key(m_words[from - 1])) && j < m_words.size() && !m_words[j].capitalised
             && m_words[j].start - last.writtenEnd == 1 && online.contains(key(m_words[j]))) {
+            hypotheses.clear();
+        }
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
+            && productNamedAfterTown(from, j, afterPreposition)) {
             hypotheses.clear();
         }
         // "Bei Lidl gibt es Gartenstühle", "En Primark hay rebajas", "At Tesco there are deals": a firm where something
@@ -3976,6 +4013,32 @@ private:
             && m_profile->capitalsMarkNames && !afterPlaceCue && !l.worldPlaces.contains(joined)
             && !l.placeWords.contains(joined) && (lower(first).endsWith(u's') || hasAbstractEnding(first))
             && commonWordsOnly(from, j)) {
+            hypotheses.clear();
+        }
+        // "the hotfix is in Staging", "saved in Drafts", "it lives in Inbox": a lone English common word no list knows
+        // as a town, where something is, is a stage, a folder or a screen; the towns named like words are the lists'
+        // ("in Reading") or the dictionary's with a capital too ("in Bath"). Where one moves to keeps its town ("a
+        // day trip to Cheddar"): the common word is more often a town there.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && m_language == english && !afterPlaceCue && afterPreposition && lower(m_words[from - 1]) == u"in"
+            && !l.worldPlaces.contains(joined) && !l.placeWords.contains(joined) && !l.places.contains(joined)
+            && commonWordsOnly(from, j) && (spellingsOf(first) & englishProperName) == 0) {
+            hypotheses.clear();
+        }
+        // "moved from Dealbook to Salesnest", "pay in Payvana", "die Belege in Spendly": a name no list knows, run
+        // together from English words or given a maker's ending, is a program's or a service's, in any language.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && unknownWords
+            && !afterPlaceCue && !first.possessive && !l.worldPlaces.contains(joined) && !l.placeWords.contains(joined)
+            && !l.places.contains(joined) && coinedFromWords(first)) {
+            hypotheses.clear();
+        }
+        // "tarta de Santiago", "queso de Burgos", "jamón de Teruel", "crème de Cassis": a food's word and "de" before
+        // a town name the dish or the product it comes as, not where anything is.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && from >= 2
+            && !m_words[from - 1].capitalised
+            && (lower(m_words[from - 1]) == u"de" || lower(m_words[from - 1]) == u"del")
+            && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
+            && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty()) {
@@ -4598,15 +4661,17 @@ private:
                                             u"schriftarten police polices typographie fuente fuentes tipografía");
         // "Set the headings in Georgia and the body text in Helvetica": after "in", back to the sentence's start.
         const qsizetype reach = from >= 1 && lower(m_words[from - 1]) == u"in" ? 8 : 4;
+        // A menu's item keeps its capital ("Editor Font, pick Monaco"), where a sentence's first word says nothing.
         for (qsizetype b = from - 1; b >= 0 && b >= from - reach; --b) {
-            if (!m_words[b].capitalised && type.contains(key(m_words[b]))) {
+            if (!m_words[b].sentenceStart && type.contains(key(m_words[b]))) {
                 return true;
             }
             if (m_words[b].sentenceStart) {
                 break;
             }
         }
-        for (qsizetype b = to; b < std::min<qsizetype>(m_words.size(), to + 3); ++b) {
+        // "Georgia and Carolina are the two options for the font": the clause after the names, to its sentence's end.
+        for (qsizetype b = to; b < std::min<qsizetype>(m_words.size(), to + 8) && !m_words[b].sentenceStart; ++b) {
             if (!m_words[b].capitalised && type.contains(key(m_words[b]))) {
                 return true;
             }
@@ -4698,7 +4763,8 @@ private:
                                 u"passover pentecost advent lent epiphany weihnachten ostern pfingsten silvester "
                                 u"fasching karneval fastnacht heiligabend noël pâques toussaint pentecôte réveillon "
                                 u"navidad nochebuena nochevieja pascua carnaval nikolaus chandeleur reyes "
-                                u"rosenmontag karfreitag ostermontag pfingstmontag fronleichnam");
+                                u"rosenmontag karfreitag ostermontag pfingstmontag fronleichnam allerheiligen "
+                                u"allerseelen himmelfahrt reformationstag ascension assomption hogmanay");
             for (const char16_t* phrase :
                 { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
                     u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
@@ -4712,7 +4778,9 @@ private:
                     u"holy saturday", u"whit monday", u"st andrew's day", u"st david's day", u"st george's day",
                     u"reyes magos", u"jueves santo", u"viernes santo", u"lunes de pascua", u"fête nationale",
                     u"fête du travail", u"lundi de pâques", u"vendredi saint", u"tag der deutschen einheit",
-                    u"rosenmontag", u"karfreitag", u"ostermontag", u"pfingstmontag", u"nikolaustag" }) {
+                    u"rosenmontag", u"karfreitag", u"ostermontag", u"pfingstmontag", u"nikolaustag",
+                    u"todos los santos", u"día de todos los santos", u"all saints", u"all saints' day",
+                    u"armistice day", u"fête de la musique", u"día de la hispanidad" }) {
                 s.insert(QString::fromUtf16(phrase));
             }
             return s;
@@ -5040,7 +5108,7 @@ private:
     /// The words that end the English names of a town's open grounds.
     static const WordSet& openGrounds()
     {
-        static const WordSet set = wordSet(u"common fields gardens");
+        static const WordSet set = wordSet(u"common fields gardens quarter");
         return set;
     }
 
@@ -5061,6 +5129,92 @@ private:
             u"gate", u"hurst", u"stow" };
         const QStringView word = w.lower.text;
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
+    }
+
+    /// Whether the run from `from` to `to` names a product after a town: a template, a theme or an edition
+    /// ("the Berlin template", "Dublin theme shows NaN", "the Berlin and Vienna templates", "le modèle Bordeaux",
+    /// "la plantilla Toledo") or a plan's tier ("Hamburg Pro", "Lyon Express"). "The Leeds office" and "el tema de
+    /// Toledo" stay the towns: an office stands in a town, and "de" says where from.
+    bool productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
+    {
+        static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
+                                             u"editor edition editions tier lock locks update updates release releases "
+                                             u"modèle modèles thème thèmes gabarit gabarits police plantilla "
+                                             u"plantillas tema temas fuente edición");
+        static const WordSet tiers = wordSet(u"pro plus premium express lite max cloud enterprise starter basic");
+        static const WordSet ands = wordSet(u"and or et ou y o und oder");
+        const auto kindAt = [this](qsizetype k, qsizetype after) {
+            return k < m_words.size() && !m_words[k].capitalised && m_words[k].start - m_words[after].writtenEnd == 1
+                && kinds.contains(key(m_words[k]));
+        };
+        if (m_words[to - 1].possessive) {
+            return false;
+        }
+        if (to - from == 2 && tiers.contains(key(m_words[to - 1]))) {
+            return true;
+        }
+        if (to - from == 1 && to < m_words.size() && m_words[to].capitalised
+            && m_words[to].start - m_words[from].writtenEnd == 1 && tiers.contains(key(m_words[to]))) {
+            return true;
+        }
+        // After a place's preposition the town is where one goes or is, whatever kind of thing follows ("flew to
+        // Leeds, edition two of the fair"); only a tier makes it a plan.
+        if (afterPreposition) {
+            return false;
+        }
+        if (m_profile->capitalsMarkNames && from > 0 && !m_words[from - 1].capitalised
+            && kinds.contains(key(m_words[from - 1])) && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && m_language != english) {
+            return true;
+        }
+        if (kindAt(to, to - 1)) {
+            return true;
+        }
+        // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
+        return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
+            && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
+    }
+
+    /// Whether a word no list holds is coined the way programs and services are named: two English words run together
+    /// ("Dealbook", "Salesnest", "Campfolio"), or one with a maker's ending ("Spendly", "Slotify", "Plannerio"). Towns
+    /// are run together from words too, but from the words of a landscape ("Bayswater", "Maidstone", "Portland") or
+    /// with an ending of their own ("Kingsbridge", "Ashford").
+    static bool coinedFromWords(const Word& w)
+    {
+        // "BrightPath", "NovaTech": a capital inside marks a firm's name, which its own rules read.
+        const QStringView word = w.lower.text;
+        if (word.size() < 6 || word.size() > 16 || hasEnglishTownEnding(w)
+            || std::any_of(w.text.begin() + 1, w.text.end(), [](QChar c) { return c.isUpper(); })
+            || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
+            return false;
+        }
+        static const WordSet landscape
+            = wordSet(u"land lands castle stone stoke end row water haven hill hills wood woods moor side brook cliff "
+                      u"ridge bank marsh heath green ness church cross head market over fleet holm hope mill mills "
+                      u"acre acres stock ditch down downs dean bourne rock wold fold hall bay sea isle wich cot cote "
+                      u"ford ham mouth more shaw wick ton town ville berg burg hole");
+        static const WordSet heads = wordSet(u"new old north south east west upper lower great little long high "
+                                             u"kings bishops saint market church castle port king queen");
+        static const std::array<QStringView, 3> makersEndings { u"ly", u"ify", u"io" };
+        const WordDictionary& dictionary = WordDictionary::shipped();
+        const auto english = [&dictionary](QStringView part) {
+            return (dictionary.spellings(wordKey(part).hash) & englishWord) != 0;
+        };
+        bool coined = false;
+        for (qsizetype cut = 3; cut + 2 <= word.size(); ++cut) {
+            const QStringView head = word.first(cut);
+            const QStringView tail = word.sliced(cut);
+            // "Shoreditch" is "shored" and "itch" too: a landscape's word at any cut makes it a town's.
+            if (landscape.contains(wordKey(tail))) {
+                return false;
+            }
+            if (!english(head) || heads.contains(wordKey(head))) {
+                continue;
+            }
+            coined = coined || std::find(makersEndings.begin(), makersEndings.end(), tail) != makersEndings.end()
+                || (tail.size() >= 4 && english(tail));
+        }
+        return coined;
     }
 
     /// The word after word `k` is a modal verb, with only a blank between: "Mark will", "Grant can".
@@ -5355,16 +5509,52 @@ private:
         if (!leads) {
             return false;
         }
-        static const WordSet travel = wordSet(u"flight flights train trains ferry ferries booking trip "
-                                              u"journey route coach vuelo vuelos tren billete billetes reserva viaje "
-                                              u"vol vols train billet billets réservation voyage trajet");
         for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
             const QStringView between
                 = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
             if (indexOfChar(between, u'\n') >= 0) {
                 return false;
             }
-            if (travel.contains(key(m_words[k]))) {
+            if (travelWords().contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static const WordSet& travelWords()
+    {
+        static const WordSet set
+            = wordSet(u"flight flights train trains ferry ferries booking trip journey route coach "
+                      u"vuelo vuelos tren billete billetes reserva viaje vol vols billet billets "
+                      u"réservation voyage trajet flug zug fähre fahrt reise buchung");
+        return set;
+    }
+
+    /// Whether word `from` follows the place just tagged with only a dash or an arrow between, on a line a travel
+    /// word opens: the journey's end after its start.
+    bool endsJourney(qsizetype from, const QList<NameToken>& out) const
+    {
+        if (out.isEmpty() || out.last().hypotheses.isEmpty() || out.last().hypotheses.first().tag != NameTag::placeName
+            || out.last().end > m_words[from].start) {
+            return false;
+        }
+        const QStringView gap = QStringView(m_text).sliced(out.last().end, m_words[from].start - out.last().end);
+        const QStringView mark = trim(gap);
+        if (!(mark == u"–" || mark == u"—" || mark == u"→" || mark == u"->" || (mark == u"-" && gap.size() > 1))) {
+            return false;
+        }
+        qsizetype k = from - 1;
+        while (k >= 0 && m_words[k].start >= out.last().start) {
+            --k;
+        }
+        for (const qsizetype stop = k - 8; k >= 0 && k >= stop; --k) {
+            const QStringView between
+                = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[k + 1].start - m_words[k].writtenEnd);
+            if (indexOfChar(between, u'\n') >= 0) {
+                return false;
+            }
+            if (travelWords().contains(key(m_words[k]))) {
                 return true;
             }
         }
@@ -6178,6 +6368,12 @@ private:
         if (!prepositions.contains(beforeKey) && !onTheWay.contains(beforeKey) && !praise.contains(beforeKey)
             && before != u"an" && before != u"von" && before != u"bei"
             && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
+            return false;
+        }
+        // "wir bitten um Ausgleich", "um Verständnis": "um" takes a town only around it ("rund um Celle", "um Celle
+        // herum"), and what is asked for otherwise.
+        if (before == u"um" && lowerAfter(to - 1).text != u"herum"
+            && !(from >= 2 && lower(m_words[from - 2]) == u"rund")) {
             return false;
         }
         // "nach Abschluss des Studiums", "in Anwesenheit der Eltern": a noun takes a genitive, a town does not.
@@ -7544,13 +7740,31 @@ private:
             u"accès connexion bug plantage mise synchronisation version guide modèle "
             u"acceso sesión error fallo actualización sincronización versión guía plantilla "
             u"zugang anmeldung fehler absturz aktualisierung synchronisierung version vorlage");
+        // What one keeps, opens and finds in a program, which a town holds none of: "comments in Drafto on the
+        // screens", "the logs in Logvista", "das Ticket in Ticketra angelegt".
+        static const WordSet kept = wordSet(
+            u"comments screen screens dashboard dashboards log logs channels file files folder folders spreadsheet "
+            u"spreadsheets doc docs document documents tab tabs wiki roadmap backlog repo repository branch pipeline "
+            u"database integration integrations notification notifications backup backups password slides checklist "
+            u"checklists demo demos rota rotas payroll timesheet timesheets workflow workflows automatically "
+            u"onboarding tracking kanban sprint sprints "
+            u"commentaires écran écrans fichier fichiers onglet lien exporté importé sauvegarde "
+            u"comentarios pantalla pantallas archivo archivos carpeta carpetas tablero enlace exportado importado "
+            u"kommentare datei dateien ordner tabelle tabellen hochgeladen exportiert importiert gespeichert angelegt "
+            u"eingetragen");
         // The clause before the name, back to its sentence's start and no further than eight words.
         for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
-            if (software.contains(key(m_words[k]))) {
+            if (software.contains(key(m_words[k])) || kept.contains(key(m_words[k]))) {
                 return true;
             }
             if (m_words[k].sentenceStart) {
                 break;
+            }
+        }
+        // And the clause after it, to the sentence's end and no further than six words.
+        for (qsizetype k = to; k < m_words.size() && k < to + 6 && !m_words[k].sentenceStart; ++k) {
+            if (software.contains(key(m_words[k])) || kept.contains(key(m_words[k]))) {
+                return true;
             }
         }
         return false;

@@ -456,9 +456,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
     // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language, and at F2
     // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named, and at F2
-    // 0.879 once given names the dictionaries hold only as proper names were known and read before their verb.
-    EXPECT_GE(validation.overall().f2(), 0.885);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.055);
+    // 0.879 once given names the dictionaries hold only as proper names were known and read before their verb, and at
+    // F2 0.895 with 3.9% once a travel line's journey was read to its end and products, feasts and foods named after
+    // towns were no longer taken for them.
+    EXPECT_GE(validation.overall().f2(), 0.89);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.045);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
     // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
@@ -470,11 +472,12 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // contacts the support of, trades written with their capital in French and Spanish and firms a line is signed for
     // were found, and programs in a clause about software and drinks, events and help pages were no longer names.
     // At F2 0.966, its twin at F2 0.834 (persons 83.8%), once full names after a label for someone and given names of
-    // more countries were known.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.965);
+    // more countries were known; at F2 0.974, its twin at F2 0.849 with 4.8% (places 86.7%), once a district before a
+    // shop or a branch, a travel line's end and programs, feasts and foods named like towns were read.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.97);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.835);
-    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.062);
+    EXPECT_GE(secondValidation.overall().f2(), 0.845);
+    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
     // (places 90.3%), its twin at F2 0.801, once a name no list knows after thanks was read as someone's, a walk named
@@ -493,17 +496,24 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // article after a title and who was there after a label without its colon were read.
     EXPECT_GE(eighthOffice.overall().f2(), 0.95);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
-    EXPECT_GE(thirdValidation.overall().f2(), 0.86);
-    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.08);
+    // Its twin at F2 0.873 with 5.0% (places 90.9% at 68.2% precision) once products, templates and programs named
+    // like towns or run together from words were no places.
+    EXPECT_GE(thirdValidation.overall().f2(), 0.865);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
     // with 7.4%; at F2 0.810 with 7.0% (persons 96.5%), its twin at F2 0.788 with 6.9% (persons 90.0%), once a rota's
-    // short days were no surnames and the people's names of more countries, labels and shapes were read; at F2 0.900
-    // with 6.1%, its twin at F2 0.832 with 6.9%, once this stop's firms and addresses were found too.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.88);
-    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.08);
-    EXPECT_GE(fourthValidation.overall().f2(), 0.82);
-    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.08);
+    // short days were no surnames and the people's names of more countries, labels and shapes were read; at F2 0.913
+    // with 2.5% (places 91.2% at 70.5% precision), its twin at F2 0.835 with 5.2% (places 84.2% at 55.2%), once
+    // templates, themes, plans, fonts and programs named like towns or run together from words, common words where
+    // something is kept, feasts and foods named after towns were no places, and a travel line's end, a district before
+    // a branch and a town's quarter were.
+    EXPECT_GE(ninthOffice.overall().f2(), 0.905);
+    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.035);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.88);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.65);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.83);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.06);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -871,6 +881,10 @@ TEST(LinuxDetectionQuality, CodeToolsDaysStormsAndFirmsSoldAsThingsAreNoNames)
         { u"The button says Continue to Checkout.", {} },
         { u"Set the font to Quillsans Neue and use Georgia for headings.", {} },
         { u"Ask Georgia Mills which font she likes.", { u"Georgia Mills"_qs } },
+        // The font may come after the names it offers, or as a menu's item with its capital before them.
+        { u"Georgia and Carolina are the two options for the font.", {} },
+        { u"Steps: Settings → Appearance → Editor Font, pick Monaco, reload.", {} },
+        { u"We flew to Monaco and booked a table for the race.", { u"Monaco"_qs } },
         { u"We painted the lobby in Sage, Amber and Ivory.", {} },
         { u"The files are in Sarah's folder, and Amber and Ivory painted it.",
             { u"Sarah"_qs, u"Amber"_qs, u"Ivory"_qs } },
@@ -1007,6 +1021,10 @@ TEST(LinuxDetectionQuality, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant
         { u"Ferry booking: Kilchoan to Tobermory, two adults.", { u"place:Kilchoan"_qs, u"place:Tobermory"_qs } },
         { u"Billet de train : Plouaret – Rennes, voiture 5.", { u"place:Plouaret"_qs, u"place:Rennes"_qs } },
         { u"Notes: Kinbrace – Rennes", { u"place:Rennes"_qs } },
+        // Where the journey leads to after the place it leads from, by a dash, is a place no list knows too; a score
+        // between a town's team and another is no journey.
+        { u"vuelo Bilbao – Agadir, asiento 12A", { u"place:Bilbao"_qs, u"place:Agadir"_qs } },
+        { u"Score: Leeds – Arsenal 2:1", { u"place:Leeds"_qs } },
         { u"Notes: Hexley to send the slides.", {} },
     });
 }
@@ -1116,6 +1134,26 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"Die Passwörter liegen in Bitwarden.", {} },
         { u"Trabaja en Glovo desde marzo.", { u"organization:Glovo"_qs } },
         { u"We moved the office to Leeds.", { u"place:Leeds"_qs } },
+        // What one keeps in a program, before or after its name, makes the name no town no list knows; a town left
+        // in a clause of keys and aunts stays one.
+        { u"I've left comments in Drafto on the new screens.", {} },
+        { u"I've left the keys in Pitlochry with my aunt.", { u"place:Pitlochry"_qs } },
+        // A name run together from English words, or with a maker's ending, is a program's; towns run together from
+        // a landscape's words stay towns.
+        { u"Our sales team moved from Dealbook to Salesnest, and the receipts are kept in Spendly.", {} },
+        { u"Our sales team moved from Ashford to Stonehaven.", { u"place:Ashford"_qs, u"place:Stonehaven"_qs } },
+        // A common word where something is, is a stage or a folder; where one goes, and a town the dictionary writes
+        // with its capital, stay towns.
+        { u"The hotfix is in Staging; the old drafts are in Archive.", {} },
+        { u"A day trip to Cheddar, then lunch in Bath.", { u"place:Cheddar"_qs, u"place:Bath"_qs } },
+        // Templates, themes and plans named after towns, on either side of their kind; an office and "de" keep the
+        // town.
+        { u"The Berlin template prints twice; the Dublin and Vienna themes are fixed.", {} },
+        { u"Le modèle Lille est correct et la plantilla Toledo también.", {} },
+        { u"In Hamburg Pro bleibt der Dialog leer.", {} },
+        { u"The Leeds office moved, and we flew from Berlin to Vienna.",
+            { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
+        { u"El tema de Toledo es el turismo.", { u"place:Toledo"_qs } },
     });
 }
 
@@ -1357,6 +1395,9 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"We meet in Room 4 at noon, then at Gate 12.", {} },
         { u"Wir fahren morgen nach Halle.", { u"place:Halle"_qs } },
         { u"Sie zahlen das Porto, wir fliegen nach Porto.", { u"place:Porto"_qs } },
+        // "um" asks for a noun, where only "rund um" or "um … herum" goes around a town.
+        { u"Die Rechnung ist fällig, wir bitten um Ausgleich.", {} },
+        { u"Wir wandern rund um Zeven und fahren um Celle herum.", { u"place:Zeven"_qs, u"place:Celle"_qs } },
         { u"I met Amber 2 weeks ago.", { u"person:Amber"_qs } },
         // A diary's heading is dated like a letter's dateline, and its word is no town.
         { u"Tagebuch, 3. Januar: Mit Oma gespielt.", { u"date:3. Januar"_qs } },
@@ -1424,6 +1465,22 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"The walk ends at Quarrington's Point, and Torquil's laptop stays at Pellow's Castle.",
             { u"place:Quarrington's Point"_qs, u"person:Torquil"_qs, u"place:Pellow's Castle"_qs } },
         { u"On a distribué des flyers dans Lyon avant la fête.", { u"place:Lyon"_qs } },
+        // Nobody is born or lives in someone: a given name and a word no list knows as a surname after "in", "nach" or
+        // "en" are a town's; with a surname, after "mit", they stay someone.
+        { u"Geboren am 7. Juni 1991 in Novi Sad.", { u"date:7. Juni 1991"_qs, u"place:Novi Sad"_qs } },
+        { u"He grew up in Santa Rosa.", { u"place:Santa Rosa"_qs } },
+        { u"Ich war mit Anna Schmidt in Bremen.", { u"person:Anna Schmidt"_qs, u"place:Bremen"_qs } },
+        // A district before the premises a firm keeps there, and a town after the German word for its area; a
+        // platform's shop is no place.
+        { u"Collect it at our Headingley shop or the Morley branch.", { u"place:Headingley"_qs, u"place:Morley"_qs } },
+        { u"Our Shopify store got a new theme.", {} },
+        { u"Er wohnt im Stadtgebiet Essen.", { u"place:Essen"_qs } },
+        // A town's quarter, after "to" like the town it is left for.
+        { u"The office is moving from Digbeth to Jewellery Quarter.",
+            { u"place:Digbeth"_qs, u"place:Jewellery Quarter"_qs } },
+        // A feast named after a saint and a cake named after its town are neither; the town itself stays.
+        { u"Se arreglará antes de Todos los Santos y de postre hay tarta de Santiago.", {} },
+        { u"Nos vemos en Santiago antes de Navidad.", { u"place:Santiago"_qs } },
     });
 }
 
