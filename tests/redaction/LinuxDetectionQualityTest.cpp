@@ -409,9 +409,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // less common given name before its verb were read.
     // At F2 0.930 with 6.8% (6.3% beside money) once given names that are words before common words were read as
     // drinks, events and bands.
+    // At F2 0.937 with 5.8% beside money once a given name that is also a word before the noun it describes was read
+    // as the word.
     EXPECT_GE(thirdOffice.overall().f2(), 0.93);
-    EXPECT_LE(thirdOffice.lookalikeRate(), 0.075);
-    EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_LE(thirdOffice.lookalikeRate(), 0.07);
+    EXPECT_LE(thirdOffice.lookalikeRateBesideMoney(), 0.065);
     // Measured at F2 0.845 with 10.0% of its look-alikes flagged, none of them only as money, when it was added, and
     // at F2 0.862 once houses known by their name and labels a few words before their verb were read, at F2 0.881
     // with 8.8% once the dictionaries were read, and at F2 0.955 with 5.2% once names were read by more of what stands
@@ -446,8 +448,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // longer taken for a town, and at F2 0.939 with 4.7% once record numbers' labels, expiry months, streets named
     // without a number, more trades closing a firm's name and goods counted in an order were read.
     // At F2 0.946 with 4.3% once a home after "chez", a choir by its plural and drinks named like people were read.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.94);
-    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.05);
+    // At F2 0.954 with 2.9% once an institution named before "de" and its town was told from the town and more of
+    // a calendar's days were known.
+    EXPECT_GE(sixthOffice.overall().f2(), 0.95);
+    EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.035);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
     // at F2 0.813 once someone contacted was read as someone, and at F2 0.837 with the same look-alikes once small
@@ -456,8 +460,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
     // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language, and at F2
     // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named.
-    EXPECT_GE(validation.overall().f2(), 0.865);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.055);
+    // At F2 0.880 with 4.6% once an institution's town, the trades that serve offices, lodgings and practices named
+    // by their speciality were read.
+    EXPECT_GE(validation.overall().f2(), 0.875);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
     // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
@@ -468,9 +474,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // At F2 0.957 with 2.2%, its twin at F2 0.811 with 5.6%, once parishes, bars named "Casa", clubs, firms one
     // contacts the support of, trades written with their capital in French and Spanish and firms a line is signed for
     // were found, and programs in a clause about software and drinks, events and help pages were no longer names.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.955);
+    // At F2 0.966, its twin at F2 0.832 (firms 66.7%), once minutes' bodies, firms a label asks for and more trades
+    // were found.
+    EXPECT_GE(seventhOffice.overall().f2(), 0.96);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.82);
+    EXPECT_GE(secondValidation.overall().f2(), 0.825);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.062);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
@@ -482,17 +490,23 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // name were no names; and at F2 0.908 (persons 89.4%), its twin at F2 0.828 (persons 78.9%), once the given names
     // of births abroad were known and tasks assigned to someone, chat lines, who writes "here", whom one adds to a
     // channel and a relative's word after a title were read as people.
-    EXPECT_GE(eighthOffice.overall().f2(), 0.9);
-    EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
-    EXPECT_GE(thirdValidation.overall().f2(), 0.82);
-    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.08);
+    // At F2 0.936 with 1.5% (firms 94.0%), its twin at F2 0.848 with 6.2% (firms 76.7%), once what one orders from,
+    // what delivers goods, a firm after someone's role in brackets, more trades and lodgings were found and a given
+    // name that is also a word before the noun it describes was read as the word.
+    EXPECT_GE(eighthOffice.overall().f2(), 0.93);
+    EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.02);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.84);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.07);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
     // with 7.4%.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.78);
-    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.08);
-    EXPECT_GE(fourthValidation.overall().f2(), 0.775);
-    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.08);
+    // At F2 0.822 with 6.1% (firms 72.5%), its twin at F2 0.801 with 6.9% (firms 58.0%, persons 90.0%), once venues a
+    // review rates, bodies whose minutes open with their name, firms after a role in brackets, more trades and what
+    // delivers goods were found, and a rota's short weekdays were no part of a name.
+    EXPECT_GE(ninthOffice.overall().f2(), 0.815);
+    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.07);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.795);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.075);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
