@@ -123,6 +123,9 @@ const std::vector<Row>& rows()
             "viernes|sábado|sabado|domingo),?\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
         // Street and town names start with a capital even where the rest of the row ignores case.
         const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
+        // The blanks inside a street's or a town's name, which never part it over two lines: a letter's head puts
+        // the parts of its address on lines of their own, and a heading's last word is no street's first.
+        const QString inLine = QStringLiteral("[^\\S\\n\\r\\x{2028}\\x{2029}]");
         // A flat is numbered, or lettered in capitals: "Flat 2B", "Unit C", but not the "flat above" a shop.
         const QString flatNumber = QStringLiteral("(?-i:[A-Z]?\\d[A-Z0-9-]{0,4}|[A-Z]\\b)");
         const QString unit = QStringLiteral("(?:,?\\s{1,3}(?:suite|ste\\.?|apt\\.?|apartment|unit|flat|#)\\s{0,3}")
@@ -136,11 +139,16 @@ const std::vector<Row>& rows()
             "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
             "esc\\.|"
             "bloque|bajo|entresuelo|ático|atico|local|nave)(?:\\s{1,3}[A-Z0-9]{1,4}\\b)?)){0,2}");
+        // "12, bâtiment C", "8 rue de la Monnaie, 2e étage": a building, a flat, a floor by its number or its ordinal.
         const QString frenchUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
-            "[A-Z0-9]{1,4}\\b)?");
-        const QString germanUnit
-            = QStringLiteral("(?:,?\\s{1,3}(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top)\\s{0,3}[A-Z0-9]{1,4}\\b)?");
+            "(?:,?\\s{1,3}(?:(?:bâtiment|bât\\.|appartement|appt\\.?|apt\\.?|étage|escalier|esc\\.|porte)\\s{0,3}"
+            "[A-Z0-9]{1,4}\\b|\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage\\b|rez-de-chaussée)){0,2}");
+        // The part of a Berlin block or the floor needs no number ("Hinterhaus", "Seitenflügel links", "3. OG").
+        const QString germanUnit = QStringLiteral(
+            "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top)\\s{0,3}[A-Z0-9]{1,4}\\b|(?-i:Hinterhaus|"
+            "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
+            "rechts|"
+            "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)\\b)){0,2}");
         // The town after a postcode, whole: "La Rochelle", "Alcalá de Henares", "Las Palmas de Gran Canaria",
         // "Frankfurt am Main" (a town named by its river or region), "Halle (Saale)", "Paris Cedex 08". Only an
         // article or a saint opens it, and only these particles carry it on, so a sentence's next word stays out.
@@ -158,7 +166,9 @@ const std::vector<Row>& rows()
         // A country closes a full address.
         const QString country = QStringLiteral(
             "(?:,\\s{0,3}(?-i:France|Deutschland|Germany|España|Spain|Österreich|Austria|Schweiz|Suisse|Switzerland|"
-            "Belgique|Belgium|Ireland|UK|United Kingdom|USA|United States|Italia|Italy|Portugal|Luxembourg)\\b)?");
+            "Belgique|Belgium|Ireland|UK|United Kingdom|USA|United States|Italia|Italy|Portugal|Luxembourg|England|"
+            "Scotland|Wales|Northern Ireland|Nederland|Netherlands|the Netherlands|Canada|Australia|Frankreich|"
+            "Spanien|Italien|Belgien|Luxemburg|Alemania|Francia|Allemagne|Espagne)\\b)?");
         // The comma before the postcode is often left out ("avenue des Champs-Élysées 75008 Paris").
         // A letterhead parts them with a dot or a bar ("Lindenstraße 14 · 10969 Berlin").
         const QString beforePostcode = QStringLiteral("(?:,\\s{0,3}|\\s{0,3}[·|•]\\s{0,3}|\\s{1,3})");
@@ -178,11 +188,17 @@ const std::vector<Row>& rows()
             "(?:(?:st|ave|rd|blvd|ln|dr|ct|pl|pkwy|hwy)(?:\\.(?=,)|\\b)|"
             "(?:street|avenue|road|boulevard|lane|drive|way|court|place|square|terrace|close|"
             "crescent|parkway|highway|row|gardens|grove|mews|walk|circle|trail|alley|rise|"
-            "wharf|quay|yard|parade|hill|embankment|esplanade)\\b)");
+            "wharf|quay|yard|parade|hill|embankment|esplanade|"
+            // The kinds British streets are named with beside the common ones ("Station Approach", "Abbey Chase").
+            "approach|croft|chase|meadows|vale|ridge|circus|drove|wynd|broadway|brow|promenade|fold)\\b)");
         const QString englishStreetAddress = QStringLiteral("\\b"
-                                                            "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?\\s{1,3}(?:")
-            + streetWord + QStringLiteral("\\s{1,3}){1,3}")
+                                                            "\\d{1,5}[a-z]?(?:[-–]\\d{1,5}[a-z]?)?,?")
+            + inLine + QStringLiteral("{1,3}(?:(?:") + streetWord + inLine + QStringLiteral("{1,3}){1,3}")
             + englishStreetType
+            // A street of one word named by its gate or its way ("5 Bishopsgate, Norwich", "40 Abbey Foregate,
+            // Shrewsbury", "12 Kingsway, Gateshead"), only before the comma of its town: "2 Gateway servers" is none.
+            + QStringLiteral("|(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){0,2}(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))(?=,\\s{0,3}(?-i:[A-Z])))")
             // A US street may name the city's quarter after it ("1600 Pennsylvania Avenue NW, Washington").
             + QStringLiteral("(?:\\s(?-i:NW|NE|SW|SE)\\b)?")
             // The town follows a comma, or only a blank where a UK postcode closes the address
@@ -192,10 +208,10 @@ const std::vector<Row>& rows()
                              // An Irish county ("Kinsale, Co. Cork").
                              "(?-i:Co\\.\\s{1,3}|County\\s{1,3})?(?:")
             + streetWord
-            // A district and a town ("Ballsbridge, Dublin 4"), a state by its name or its letters before the
-            // ZIP code, a UK postcode or an Eircode.
-            + QStringLiteral(
-                "(?!\\d)\\s?){1,3}){0,2}(?:(?<=Dublin\\s?)\\s?\\d{1,2}\\b)?(?:,?\\s{0,3}(?:[A-Z]{2}\\s{1,3}|")
+            // A district and a town ("Ballsbridge, Dublin 4", "Newcastle upon Tyne"), a state by its name or its
+            // letters before the ZIP code, a UK postcode or an Eircode.
+            + QStringLiteral("(?!\\d)(?:\\s(?-i:upon)(?=\\s))?\\s?){1,3}){0,2}(?:(?<=Dublin\\s?)\\s?\\d{1,2}\\b)?(?:,?"
+                             "\\s{0,3}(?:[A-Z]{2}\\s{1,3}|")
             + streetWord
             + QStringLiteral(
                 "\\s{1,3})?\\d{5}(?:-\\d{4})?)?(?:,?\\s{0,3}[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2}|,?\\s{0,3}"
@@ -203,32 +219,54 @@ const std::vector<Row>& rows()
             + country;
         // A flat and a house's name may come before the number ("Flat 2, Rosebank House, 14 Mill Lane"). Their own
         // row, tried only around their words, keeps the plain row starting at its digits.
-        const QString houseName = QStringLiteral("(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Hall),\\s{1,3}");
-        r.push_back({ QStringLiteral("(?:\\b(?:flat|unit|apartment|apt\\.?|suite)\\s{1,3}") + flatNumber
-                + QStringLiteral(",?\\s{1,3}(?:") + houseName + QStringLiteral(")?|") + houseName + QStringLiteral(")")
-                + englishStreetAddress,
+        // A house or a building the post goes to by its kind ("Rosebank House", "The Pen Factory", "Cotton Exchange").
+        const QString houseName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Mansions|Building|Buildings|Hall|"
+                             "Factory|Works|Warehouse|Exchange|Chambers|Court|Tower|Mill|Wharf),\\s{1,3}");
+        // A flat, and its floor after it, say that the names after them are their building's, whatever their kind:
+        // "Flat 2, The Maltings, 3 Mill Street", "Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate". A floor alone
+        // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
+        const QString flatWord
+            = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay)\\s{1,3}") + flatNumber;
+        const QString floorWord = QStringLiteral(
+            "(?:,\\s{0,3}|\\s{1,3})(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}"
+            "floor\\b");
+        const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
+            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
+        r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord
+                + QStringLiteral(")?(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?|") + houseName
+                + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
         r.push_back({ englishStreetAddress, T::address, Anchor::englishStreet, 130, 150 });
         // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
         // Snoring, Fakenham NR21 0JE"): its street is an address only where the places after it end in a UK
         // postcode, and its name only where it is a house's ("The …", "… Cottage").
+        // Only a house's kind makes the name before the street part of the address: "The Old Corn Exchange, Market
+        // Place" and "The Engine Shed, Station Approach" are venues at an address, which their writers name apart.
         const QString namedHouse = QStringLiteral("(?:(?-i:The)\\s{1,3}(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral("|(?:") + streetWord
-            + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
-                             "Vicarage|Hall)),\\s{1,3}");
-        const QString placeName = QStringLiteral("(?:") + streetWord + QStringLiteral("\\s{1,3}){0,2}") + streetWord;
+            + QStringLiteral("\\s{1,3}){0,2}|(?:") + streetWord
+            + QStringLiteral(
+                "\\s{1,3}){1,2})(?-i:House|Cottage|Lodge|Farm|Barn|Manor|Grange|Mill|Forge|Rectory|"
+                "Vicarage|Hall|Granary|Stables|Maltings|Bothy|Smithy|Dairy|Schoolhouse|Buildings|Chambers)\\b,\\s{1,3}"
+                // A building of another use turned into a home ("The Old Chapel", "The Old Bakery");
+                // "Fernleigh Primary School" and "Zion Chapel" still are what they were built for.
+                "|(?-i:The\\s{1,3}Old\\s{1,3}(?:Chapel|School|Bakery|Station|Post Office|Brewery|"
+                "Workshop|Laundry|Surgery|Library)),\\s{1,3}");
+        const QString placeName
+            = QStringLiteral("(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}") + streetWord;
         // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3". The street's name starts with a capital and its
         // number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
-        r.push_back({ QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
-                                     "Obere|Untere|Große|Kleine)\\s)?"
-                                     "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
-                                     "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm)"
-                                     "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                                     "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
-                + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
-                + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
-            T::address, Anchor::germanStreet, 80, 80, true });
+        r.push_back(
+            { QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
+                             "Obere|Untere|Große|Kleine)\\s)?"
+                             "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
+                             "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
+                             "kamp)"
+                             "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
+                             "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
+                    + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
+                    + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
+                T::address, Anchor::germanStreet, 80, 80, true });
         // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
         r.push_back({ QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
                                      "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
@@ -236,30 +274,46 @@ const std::vector<Row>& rows()
                 + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
                 + QStringLiteral(")?") + country,
             T::address, Anchor::germanStreet, 2, 120 });
-        r.push_back({ QStringLiteral(
-                          "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
-                          "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
-                          "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
+        // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
+        // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
+        const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
+        const QString frenchSite
+            = QStringLiteral("(?:(?:(?-i:ZA|ZI|ZAC|ZAE|ZAL|ZIL|Z\\.A\\.|Z\\.I\\.)|zone\\s{1,3}"
+                             "(?:artisanale|industrielle|commerciale|d['’]activités?)|parc\\s{1,3}"
+                             "d['’]activités?|résidence|rés\\.|immeuble|lotissement|hameau)\\s{1,3}")
+            + frenchArticles + streetWord + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord
+            + QStringLiteral(
+                "){0,2},\\s{0,3})?(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3}\\b,\\s{0,3})?");
+        r.push_back({ frenchSite
+                + QStringLiteral(
+                    "\\b\\d{1,4}(?:[-–]\\d{1,4})?(?:\\s?(?:bis|ter))?,?\\s{1,3}(?:rue|avenue|boulevard|bd|place|"
+                    "chemin|allée|impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|"
+                    "sentier)\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,3}(?:")
                 + frenchDayName + QStringLiteral("|") + streetWord
                 + QStringLiteral(")(?:\\s{1,3}(?:(?:de|du|des|la|le|l'|d')\\s{0,3}){0,2}") + streetWord
                 + QStringLiteral("){0,4}") + frenchUnit + QStringLiteral("(?:") + beforePostcode + postcode
                 + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
-            T::address, Anchor::frenchStreet, 20, 260 });
+            T::address, Anchor::frenchStreet, 80, 260 });
+        // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
+        r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
+                + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
+                + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
+            T::address, Anchor::frenchStreet, 2, 120 });
         r.push_back(
             { QStringLiteral(
                   // "Gran Vía" is a street's whole name.
                   "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
                   "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
-                  "bulevar|cuesta|travessera|"
+                  "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
                     + spanishDayName + QStringLiteral("|") + streetWord
                     + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
                     + streetWord
                     + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
-                                     "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|\\s{"
-                                     "1,3}s/n|,\\s{0,3}nave\\s{1,3}\\d{1,4})")
+                                     "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|,?\\s{"
+                                     "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
                     + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("\\d{5}\\s{1,3}") + town
                     + QStringLiteral(")?") + country,
                 T::address, Anchor::spanishStreet, 6, 230 });
@@ -276,21 +330,26 @@ const std::vector<Row>& rows()
             T::address, Anchor::postBox, 20, 150 });
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
-        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite)\\b)(?:\\b(?:flat|unit|"
-                                     "apartment|apt\\.?|suite)\\s{1,3}")
-                + flatNumber + QStringLiteral(",?\\s{1,3})?(?:") + namedHouse + QStringLiteral(")?\\b(?:") + streetWord
-                + QStringLiteral("\\s{1,3}){1,3}(?:") + englishStreetType
-                + QStringLiteral("|(?:estate|park)\\b)(?:,\\s{0,3}") + placeName
-                + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
+        r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite|level|bay)\\b)(?:")
+                + flatWord + QStringLiteral(",?\\s{1,3}(?:") + buildingName + QStringLiteral(")?)?(?:") + namedHouse
+                + QStringLiteral(")?\\b(?:(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:")
+                + englishStreetType
+                // With its town and postcode after it, a basin, a green or a gate is a street ("Canal Basin, Leeds LS1
+                // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
+                + QStringLiteral(
+                    "|(?:estate|park|basin|green|gate|view|side|market)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))\\b)"
+                    "(?:,\\s{0,3}")
+                + placeName + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b")
+                + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten"); the kinds that also name districts, parks and
         // products ("Notting Hill", "Kew Gardens", "Google Drive") stay out.
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into)\\s)(?:") + streetWord
-                + QStringLiteral(
-                    "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                    "Parade|Walk)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
-                    "in|by|from|to|for)\\b|[.;!?]|$))?"),
+                + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
+                                 "Parade|Walk|Place|Square|Approach)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])"
+                                 "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
+                                 "in|by|from|to|for)\\b|[.;!?]|$))?"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
         // 9AA"): the places after its name are its address where a UK postcode closes them.
@@ -298,6 +357,54 @@ const std::vector<Row>& rows()
                 + QStringLiteral("\\s{1,3}){1,2}(?-i:House|Cottage|Lodge|Farm|Barn|Hall)(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){1,4},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b") + country,
             T::address, Anchor::englishUnit, 70, 150, false, false, true, true });
+        // A street named without its number where the sentence puts something on it or in it ("la passerelle de
+        // l'allée des Saules", "le bache de la Calle del Almendro"); after a number the rows above have it.
+        const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
+            + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+            + frenchArticles + streetWord + QStringLiteral("){0,2}");
+        r.push_back({ QStringLiteral("(?<!\\d[,\\s])(?<!\\d\\s[,\\s])\\b") + frenchStreetAlone, T::address,
+            Anchor::frenchStreet, 2, 90, false, false, true, false, true });
+        r.push_back({ QStringLiteral("(?<!\\d[,\\s])\\b(?:calle|avenida|avda\\.|paseo|carrer|travesía|ronda|rúa|"
+                                     "plaza)\\s{1,3}(?:(?:de|del|la|los|las)\\s{1,3}){0,2}")
+                + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
+                + QStringLiteral("){0,2}(?![\\s,]{1,3}(?:n\\.?\\s?[ºo°]|núm|número|\\d|s/n))"),
+            T::address, Anchor::spanishStreet, 2, 90, false, false, true, false, true });
+        // A postcode and its town after a name and a number make an address whatever the street is called: "Brooktorkai
+        // 20, 20457 Hamburg", "Jungfernstieg 7, 20354 Hamburg", "12 Grande Rue, 25000 Besançon", "3 The Green, Richmond
+        // TW9 1PL". Tried last, where no street of a known kind was found; a name and a comma before the street may be
+        // a firm's or a district's, which writers put in or leave out, so the street is not taken without it.
+        const QString ukPostcode = QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{1,3}\\d[A-Z]{2})");
+        const QString continentalPostcode = QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}");
+        r.push_back({ QStringLiteral("(?<!\\p{L},\\s)\\b(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
+                + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?") + numberRange
+                + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}") + town + country,
+            T::address, Anchor::digits, 60, 60, false, false, true });
+        r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
+                + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
+                + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
+                + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
+                + QStringLiteral("){1,3},?\\s{1,3}") + ukPostcode + QStringLiteral("\\b)") + country,
+            T::address, Anchor::digits, 2, 110, false, false, true });
+        // A letter's head puts its address on lines of their own ("Unit 12, Tannery Yard", "Ashby Road",
+        // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
+        const QString lineStart = QStringLiteral("(?<![^\\n\\r])[ \\t]{0,8}");
+        const QString lineEnd = QStringLiteral("[ \\t]{0,8}(?![^\\n\\r])");
+        r.push_back({ lineStart + QStringLiteral("(?:(?:") + placeName + QStringLiteral("),?") + inLine
+                + QStringLiteral("{1,3})?") + ukPostcode + lineEnd,
+            T::address, Anchor::digits, 40, 12, false, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}") + inLine + QStringLiteral("{1,3}")
+                + town + lineEnd,
+            T::address, Anchor::digits, 12, 60, false, false, true });
+        const QString lineStreetKind = QStringLiteral(
+            "(?-i:Street|Road|Lane|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|Place|Square|Way|Row|Gardens|Walk|"
+            "Parade|Approach|Wharf|Quay|House|Mill|Court|Buildings|Works|Estate|Park)");
+        r.push_back({ lineStart + QStringLiteral("(?:") + flatWord + QStringLiteral(",?") + inLine
+                + QStringLiteral("{1,3})?(?:") + streetWord + inLine + QStringLiteral("{1,3}){1,3}") + lineStreetKind
+                + lineEnd,
+            T::address, Anchor::englishStreet, 60, 12, false, false, true, false, true });
+        r.push_back({ lineStart + flatWord + QStringLiteral(",?") + inLine + QStringLiteral("{1,3}(?:") + streetWord
+                + inLine + QStringLiteral("{1,3}){1,3}") + lineStreetKind + lineEnd,
+            T::address, Anchor::englishUnit, 12, 60, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -434,17 +541,15 @@ const WordTrie& keywordTrie()
         add(Anchor::englishStreet,
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
-            u"parade "
-            u"hill "
-            u"embankment esplanade estate park");
+            u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
+            u"broadway brow promenade fold");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
-            u"faubourg sentier");
+            u"faubourg sentier lieu-dit lieudit");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
-            u"bulevar "
-            u"cuesta travessera");
+            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "
@@ -452,7 +557,9 @@ const WordTrie& keywordTrie()
             u"october octobre okt oktober nov november novembre dec december dez dezember déc décembre enero "
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
-        add(Anchor::englishUnit, u"flat unit apartment apt suite house cottage lodge farm barn mansions building hall");
+        add(Anchor::englishUnit,
+            u"flat unit apartment apt suite level bay house cottage lodge farm barn mansions building buildings hall "
+            u"factory works warehouse exchange chambers tower mill");
         add(Anchor::weekday,
             u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
             u"samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miércoles miercoles "
@@ -496,18 +603,24 @@ inline bool isGermanStreetWord(QStringView word)
     case u'e': {
         // Many words end in "e"; the endings that do are told apart by the letter before it.
         const char16_t before = word.size() >= 5 ? lowerUnit(word[word.size() - 2]) : u'\0';
-        return (before == u'ß' || before == u's' || before == u'e')
-            && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse") || endsWithFolded(word, u"allee")
-                || endsWithFolded(word, u"gasse"));
+        return ((before == u'ß' || before == u's' || before == u'e')
+                   && (endsWithFolded(word, u"straße") || endsWithFolded(word, u"strasse")
+                       || endsWithFolded(word, u"allee") || endsWithFolded(word, u"gasse")
+                       || endsWithFolded(word, u"chaussee")))
+            || (before == u'd' && endsWithFolded(word, u"promenade"));
     }
     case u'r':
-        return endsWithFolded(word, u"str");
+        return endsWithFolded(word, u"str") || endsWithFolded(word, u"ufer");
     case u'g':
         return endsWithFolded(word, u"weg") || endsWithFolded(word, u"ring");
     case u'z':
         return endsWithFolded(word, u"platz");
     case u'm':
         return endsWithFolded(word, u"damm");
+    case u'n':
+        return endsWithFolded(word, u"graben");
+    case u'p':
+        return endsWithFolded(word, u"kamp");
     default:
         return false;
     }
@@ -567,6 +680,11 @@ Keywords keywords(const QString& text)
         // "avenue" and "place" are English and French street words both.
         if (anchor == int(Anchor::englishStreet) || anchor == int(Anchor::frenchStreet)) {
             found.byAnchor[size_t(Anchor::frenchStreet)].append({ i, end });
+            found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
+        }
+        // "Bishopsgate", "Kingsway": a street of one word, named by its gate or its way.
+        if (anchor < 0 && word.size() >= 6 && word[0].isUpper()
+            && (endsWithFolded(word, u"gate") || endsWithFolded(word, u"way"))) {
             found.byAnchor[size_t(Anchor::englishStreet)].append({ i, end });
         }
         if (isStreetPreposition(word)) {
@@ -656,7 +774,7 @@ inline bool isPlainLetter(char16_t u)
 bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
 {
     std::u16string tail;
-    for (qsizetype k = std::max(start, end - 8); k < end; ++k) {
+    for (qsizetype k = std::max(start, end - 9); k < end; ++k) {
         const char16_t u = text[k].unicode();
         if (!isPlainUnit(u)) {
             return true;
@@ -668,7 +786,8 @@ bool mayEndInStreetWord(const QString& text, qsizetype start, qsizetype end)
         }
     }
     const std::u16string_view folded(tail);
-    for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm" }) {
+    for (const std::u16string_view ending : { u"strasse", u"weg", u"platz", u"allee", u"gasse", u"ring", u"damm",
+             u"chaussee", u"ufer", u"promenade", u"graben", u"kamp" }) {
         if (folded.ends_with(ending)) {
             return true;
         }
@@ -888,7 +1007,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         if (row.inDottedRuns) {
             return datadetector::around(text, dottedRuns, row.before, row.after, false);
         }
-        if (row.anchor == datadetector::Anchor::digits && row.before > 2) {
+        if (row.type == ResultType::date && row.anchor == datadetector::Anchor::digits && row.before > 2) {
             // A date row reaches back only for the weekday its match may start with ("Monday, 03/03/2025"):
             // without one, the match starts at its digits.
             datadetector::Stretches reach = datadetector::around(

@@ -556,10 +556,13 @@ bool isOrganizationHead(const WordKey& lower, bool german)
 
 struct Lexicon
 {
-    /// Given names that only the lists of births abroad hold, and no dictionary: families' names from many origins,
-    /// read as given names where a name's place asks for one, while the rules for names no list knows read them
-    /// still.
-    WordSet abroad = readList(u"given-names-europe.txt"_qs);
+    /// Given names that only the lists of births abroad, of names given in other countries or the romanisations of
+    /// Chinese and Korean names hold, and no dictionary: families' names from many origins, read as given names where a
+    /// name's place asks for one, while the rules for names no list knows read them still.
+    WordSet abroad = readList(u"given-names-europe.txt"_qs)
+                         .unite(readList(u"given-names-east-asia.txt"_qs))
+                         .unite(readList(u"given-names-proper.txt"_qs))
+                         .unite(readList(u"given-names-faker.txt"_qs));
     WordSet givenWords = readList(u"given-names-words.txt"_qs);
     WordSet commonGiven = readList(u"given-names.txt"_qs);
     /// Less common given names: alone at the start of a sentence or a quotation they are more often
@@ -1772,6 +1775,15 @@ private:
             && joinable(m_text, previous.writtenEnd, w.start) && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
             return true;
         }
+        // "Wilhelmina Mon, Ebuka Tue": a rota's day, written short, is no one's surname.
+        static const WordSet days = wordSet(u"Mon Tue Tues Wed Thu Thur Thurs Fri Sat");
+        if (days.contains(w.text) && previous.capitalised && !days.contains(previous.text)) {
+            return false;
+        }
+        if (!w.capitalised && previous.capitalised && !previous.possessive && arabicArticleSurname(w)
+            && w.start - previous.writtenEnd == 1 && m_text[previous.writtenEnd] == u' ') {
+            return true;
+        }
         if (!w.capitalised || (isTitle(w) && !relativeWordAsName(k))
             || !joinable(m_text, previous.writtenEnd, w.start)) {
             return previous.initial && w.capitalised && w.start - previous.writtenEnd == 1;
@@ -2432,6 +2444,13 @@ private:
         return ampersandJoinsNoPeople(from, to) && !commonNounsJoined(from, to);
     }
 
+    /// Whether the dictionaries hold word `w` only as an English proper name, with its capital, and as no common word
+    /// of any language.
+    bool properNameOnly(const Word& w) const
+    {
+        return WordDictionary::shipped().spellings(key(w).hash) == englishProperName && !spanishForm(lower(w));
+    }
+
     /// The spellings the dictionaries give a word (`WordSpelling`), and for Spanish, whose list holds only the plain
     /// forms, those of the word a plural, a participle or a gerund comes from.
     quint8 spellingsOf(const Word& w) const
@@ -2790,13 +2809,6 @@ private:
         // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
         // particles the run joins.
         j = std::max(j, listedPlaceEnd(i));
-        // "Wilhelmina Mon, Ebuka Tue": a rota puts the day's short form after each name, which is no surname.
-        static const WordSet shortDays = wordSet(u"mon tue tues wed thu thur thurs fri sat sun");
-        if (m_language == english && j - i >= 2 && m_words[j - 1].text.size() <= 5 && !m_words[j - 1].possessive
-            && shortDays.contains(key(m_words[j - 1]))
-            && (m_lexicon.given.contains(key(m_words[j - 2])) || m_lexicon.family.contains(key(m_words[j - 2])))) {
-            --j;
-        }
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
@@ -2871,8 +2883,11 @@ private:
             // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
             const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
                 && isHeadWord(rest) && !isHeadWord(w) && commonWordsOnly(from, from + 1) && labelEndsAt(j);
+            // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
+            static const WordSet selves = wordSet(u"i'm i’m");
+            const bool self = m_language == english && selves.contains(key(w));
             const bool lead = (isTitle(w) && !(from > i && relativeWordAsName(from)))
-                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role
+                || m_profile->greetings.contains(key(w)) || stopWord || leadingCue || household || wish || role || self
                 || m_profile->determiners.contains(key(w)) || question || documentWord
                 || (w.sentenceStart && !isKnownWord(w) && !isHeadWord(w) && restIsName
                     && !ampersandBetween(from, from + 1)
@@ -3066,7 +3081,8 @@ private:
             m_words.begin() + from, m_words.begin() + j, [this](const Word& w) { return isKnownWord(w) || isStop(w); });
 
         // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
-        const bool genitive = !m_profile->capitalsMarkNames && !isKnownWord(first) && lower(first).endsWith(u's');
+        const bool genitive
+            = !m_profile->capitalsMarkNames && !afterTitle && !isKnownWord(first) && lower(first).endsWith(u's');
         const WordKey withoutS = genitive ? wordKey(lower(first).chopped(1)) : WordKey {};
         if (genitive && l.given.contains(withoutS) && !l.givenWords.contains(withoutS)) {
             out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
@@ -3217,9 +3233,11 @@ private:
             && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
             && (((l.given.contains(key(first)) || noWords(from, j)) && joinedToMe(from))
                 || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)) && speaksInChat(from))
-                || (noWords(from, j) && speaksInChat(from) && repliesInChat(from + 1)))) {
+                || ((noWords(from, j) || l.given.contains(key(first))) && speaksInChat(from)
+                    && repliesInChat(from + 1)))) {
             // "Ayaan: no worries, we're at the back": who says a chat's line, by a name no list knows too where the
-            // line answers as people do ("Ragnhild: np, we'll start"); and
+            // line answers as people do ("Ragnhild: np, we'll start"), as by a given name that is also a word ("Jun:
+            // yes, in the drive", "Nacho: yo"); and
             // "Lindiwe and I booked the cottage": whom the writer is one of two with.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && m_profile->capitalsMarkNames
@@ -3311,6 +3329,24 @@ private:
             && !nextIsNumber(from)) {
             // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
             hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (n == 2 && afterPreposition && !m_words[from - 1].capitalised && !afterTitle
+            && l.rareGiven.contains(key(first)) && l.placeOpeningWords.contains(key(first))
+            && !l.family.contains(key(last)) && !l.given.contains(key(last)) && !last.possessive) {
+            // "geboren in Novi Sad", "moved to Nova Gorica": after a place preposition, a less common given name that
+            // also opens towns' names, before a word that is nobody's name, opens a town.
+            hypotheses = { { NameTag::placeName, 0.75 } };
+        } else if (n == 1 && startsClause(from) && !afterDeterminer && !first.possessive && !isAcronym(first)
+            && !isStop(first) && !l.places.contains(key(first)) && !l.organizations.contains(key(first))
+            && !l.neverNames.contains(key(first)) && !departments().contains(key(first))
+            && !pronouns().contains(key(first)) && (l.given.contains(key(first)) || noWords(from, j))
+            && didWhatPeopleDo(from)) {
+            // "; Wilson la revisó", "; Kader a relu le code", "; Baptiste s'en occupe": a clause opened by who did
+            // what only people do, in French or Spanish, where the verb tells its subject is someone.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 3 && vietnameseOrder(from)) {
+            // "Nguyen Van Duc", "Madame Pham Thi Hoa": the family name first, then the middle name that tells a man's
+            // from a woman's, then the given name, which may be a month's or a word ("Tran Thi Mai").
+            hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (afterTitle && m_language == english && commonWordsOnly(from, j)) {
             // "Dr Pepper", "Mr Clean", "Lady Luck": after a title, an English word that no list knows as a surname
             // names a drink, a product or a character; French and Spanish surnames are often words ("Mme Rivière").
@@ -3319,15 +3355,17 @@ private:
         } else if (n >= 2 && (l.given.contains(key(first)) || first.initial || hyphenatedGiven(first)) && !isStop(last)
             && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))
             && !(afterDeterminer && pluralOfCommonWordClosing(from, j))
-            && !givenWordBeforeCommonWord(from, j, afterGreeting)) {
+            && !givenWordBeforeCommonWord(from, j, afterGreeting)
+            && !(n >= 3 && l.abroad.contains(key(first)) && commonWordsOnly(from + 1, j))) {
             // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
-            // with no surname after it, names a thing.
+            // with no surname after it, names a thing. "Marlowe Fresh Produce": a less common given name before
+            // two common words names a firm after its founder.
             hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)
             && !(afterDeterminer && articles().contains(key(m_words[from - 1])))) {
             // "the Town Hall", "the Great Hall": after an article, with no given name first, a surname is a hall's.
             hypotheses = { { NameTag::personalName, 0.82 } };
-        } else if (n == 1 && l.given.contains(key(first))) {
+        } else if (n == 1 && l.given.contains(key(first)) && !shortWithInnerCapital(first)) {
             const bool wordLike = l.givenWords.contains(key(first));
             if (wordLike && (!afterGreeting || first.sentenceStart) && !afterTitle && modifiesNoun(from)) {
                 // "Frank feedback though", "Sterling job on the deck", "Heather grey or navy": a given name that is
@@ -3349,9 +3387,11 @@ private:
                 // "Hunter fixed his bike", "Ivy said she'd call": what "he" or "she" goes on about is someone.
                 hypotheses = { { NameTag::personalName, 0.8 } };
             } else if (sentenceStart && !first.possessive && !wordLike && l.rareGiven.contains(key(first))
-                && noWords(from, j) && followedByVerbLike(from) && followedByVerbOfSomeone(from)) {
+                && (noWords(from, j) || properNameOnly(first)) && followedByVerbLike(from)
+                && followedByVerbOfSomeone(from)) {
                 // "Ousmane contacte l'imprimerie", "Jannis fährt mit dem Zug": a less common given name that is no
-                // word of any language, before its verb; a product's name is mostly a word ("Orion launches").
+                // word of any language, before its verb; a product's name is mostly a word ("Orion launches"). A name
+                // the English dictionaries hold only with its capital is no word either ("Osman will chase it").
                 hypotheses = { { NameTag::personalName, 0.78 } };
             } else if (sentenceStart && wordLike && !first.possessive && followedByClitic(from)) {
                 // "Dolores me mandó el enlace", "Claire m'a appelé": what does something to me or us is someone.
@@ -4767,6 +4807,13 @@ private:
             && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); });
     }
 
+    /// "NaN", "PoC", "DoS": a short word with a capital inside is an abbreviation, written as its letters are read,
+    /// though a given name may be spelt the same in lower case ("Nan").
+    static bool shortWithInnerCapital(const Word& w)
+    {
+        return w.text.size() <= 4 && std::any_of(w.text.begin() + 1, w.text.end(), [](QChar c) { return c.isUpper(); });
+    }
+
     /// "salió ayer por SEUR", "shipped via UPS", "verschickt mit DPD": what goods travel by is a carrier.
     bool shippedBy(qsizetype from) const
     {
@@ -5674,7 +5721,12 @@ private:
             && (after >= m_text.size() || m_text[after] == u',' || m_text[after] == u';' || m_text[after] == u'\n')
             && !departments().contains(key(m_words[from])) && !pronouns().contains(key(m_words[from]))
             && !addressNouns().contains(key(m_words[from])) && !isAcronym(m_words[from]);
-        return named || listed || (label == 2 && to - from >= 2);
+        // "Guest: Aigerim Bekova", "CC: Ragnhild Tveit": two words or more that no dictionary holds, after a label that
+        // asks for someone, are a full name no list knows.
+        const bool unknownFullName = label == 1 && to - from >= 2 && noWords(from, to)
+            && std::none_of(m_words.begin() + from, m_words.begin() + to,
+                [](const Word& w) { return isAcronym(w) || w.initial || w.possessive; });
+        return named || listed || (label == 2 && to - from >= 2) || unknownFullName;
     }
 
     /// Whether the words `from` to `to` are one of the names a list of who was there or sent apologies gives after its
@@ -5758,6 +5810,10 @@ private:
                       u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
                       u"antragsteller antragstellerin mieter vermieter present absent apologies invitees chair "
                       u"anwesend entschuldigt présents excusés presentes ausentes "
+                      // The people a booking, a file or a review is about: "Traveller:", "Candidat :", "Paciente:".
+                      u"traveller traveler passenger candidate patient reviewer approver author member volunteer "
+                      u"reisender fahrgast bewerber bewerberin patientin passager passagère candidat candidate "
+                      u"patiente pasajero pasajera candidato candidata paciente "
                       // A message's header: "From:", "Von:", "De :", "Para:".
                       u"from to cc bcc von an de para à");
         if (from == 0) {
@@ -6744,11 +6800,12 @@ private:
     /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
     bool introducesSelf(qsizetype from) const
     {
-        if (from < 1 || m_words[from - 1].capitalised || m_words[from].start - m_words[from - 1].writtenEnd != 1
-            || from + 1 > m_words.size()) {
+        static const WordSet selves = wordSet(u"i'm i’m");
+        if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
+            || m_words[from].start - m_words[from - 1].writtenEnd != 1 || from + 1 > m_words.size()) {
             return false;
         }
-        static const WordSet itIs = wordSet(u"it's soy c'est");
+        static const WordSet itIs = wordSet(u"it's soy c'est i'm i’m");
         // "it's" is split as a possessive.
         const Word& before = m_words[from - 1];
         if (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
@@ -6984,11 +7041,82 @@ private:
             && m_lexicon.given.contains(wordKey(word.mid(hyphen + 1)));
     }
 
-    /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn".
+    /// Whether what follows word `k` in French or Spanish is a verb of what people do, with the pronouns and the
+    /// auxiliary that may stand before it: "revisó", "la revisó", "a relu", "l'a envoyé", "s'en occupe".
+    bool didWhatPeopleDo(qsizetype k) const
+    {
+        static const WordSet spanishPronouns = wordSet(u"lo la los las le les me te nos se");
+        static const WordSet spanishActs
+            = wordSet(u"revisó terminó llamó envió escribió mandó pidió dijo preguntó contestó respondió confirmó "
+                      u"firmó pagó reservó organizó preparó presentó aprobó habló comentó avisó trajo compró corrigió "
+                      u"validó");
+        static const WordSet frenchAuxiliaries = wordSet(u"a l'a l’a m'a m’a nous vous lui");
+        static const WordSet frenchActs
+            = wordSet(u"relu lu terminé fini envoyé appelé écrit répondu confirmé signé payé réservé organisé "
+                      u"préparé présenté validé approuvé corrigé vérifié demandé dit parlé contacté relancé prévenu");
+        static const WordSet frenchSelves = wordSet(u"s'en s’en s'occupe s’occupe se");
+        static const WordSet frenchCharges = wordSet(u"occupe charge");
+        const auto lowerAt = [this](qsizetype at) {
+            return at < m_words.size() && !m_words[at].capitalised
+                    && m_words[at].start - m_words[at - 1].writtenEnd == 1
+                ? key(m_words[at])
+                : wordKey(QStringView());
+        };
+        const WordKey next = lowerAt(k + 1);
+        if (next.text.isEmpty()) {
+            return false;
+        }
+        if (m_language == spanish) {
+            return spanishActs.contains(next)
+                || (spanishPronouns.contains(next) && spanishActs.contains(lowerAt(k + 2)));
+        }
+        if (m_language != french) {
+            return false;
+        }
+        if (frenchSelves.contains(next)) {
+            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerAt(k + 2));
+        }
+        if (!frenchAuxiliaries.contains(next)) {
+            return false;
+        }
+        const WordKey then = lowerAt(k + 2);
+        // "nous a", "lui a": the auxiliary after the pronoun.
+        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerAt(k + 3)));
+    }
+
+    /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",
+    /// written with their accents or without: the order of a Vietnamese name, which no other name has.
+    bool vietnameseOrder(qsizetype k) const
+    {
+        // "Le", "Do", "Ho" and "Ly" only with their accents: without, they are words of French and English too ("Le
+        // Van Gogh du musée").
+        static const WordSet families = wordSet(u"nguyen nguyễn tran trần lê pham phạm hoang hoàng huynh huỳnh phan "
+                                                u"vu vũ vo võ dang đặng bui bùi đỗ hồ ngo ngô duong dương lý truong "
+                                                u"trương dinh đinh trinh trịnh luong lương");
+        static const WordSet middles = wordSet(u"thi thị van văn");
+        return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised
+            && m_words[k + 2].capitalised && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))
+            && m_words[k + 1].start - m_words[k].writtenEnd == 1
+            && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
+    }
+
+    /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
     static const WordSet& surnameParticleWords()
     {
-        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap");
+        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap bin ibn bint");
         return set;
+    }
+
+    /// "al-Hashimi", "el-Sayed", "ud-Din": a surname written with the Arabic article in lower case and its hyphen,
+    /// which goes on the name before it as a particle does.
+    static bool arabicArticleSurname(const Word& w)
+    {
+        static const std::array<QStringView, 12> articles
+            = { u"al-", u"el-", u"ul-", u"ud-", u"ad-", u"ar-", u"as-", u"ash-", u"at-", u"az-", u"an-", u"adh-" };
+        return std::any_of(articles.begin(), articles.end(), [&w](QStringView article) {
+            return w.text.size() > article.size() + 2 && w.text.startsWith(article) && w.text[article.size()].isUpper()
+                && w.text[article.size() + 1].isLower();
+        });
     }
 
     /// Whether word `k` follows a person found just before it and a conjunction ("Kasia or Wojtek"), or a comma where

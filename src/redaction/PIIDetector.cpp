@@ -727,7 +727,9 @@ QList<DetectedPIIEntity> PIIDetector::detectWithDataDetector(const QString& text
         default:
             continue;
         }
-        found.append({ candidate, match.start, match.end, type, 0.85 });
+        // An address holds a street's kind, a number or a postcode, which no name does: where a name of the same
+        // span was also read ("parking is on Nelson Place"), the address is the reading kept.
+        found.append({ candidate, match.start, match.end, type, type == PIIEntityType::address ? 0.95 : 0.85 });
     }
     return found;
 }

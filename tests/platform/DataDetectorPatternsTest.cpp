@@ -164,7 +164,8 @@ const DetectorCase detectorCases[] = {
     { "a time after a street is no range", "Wir sind in der Hauptstraße 5 von 9-17 Uhr.", { "address:Hauptstraße 5" } },
     { "streets named after a day", "Calle 18 de Julio 45 y 12 rue du 4 Septembre, 75002 Paris.",
         { "address:Calle 18 de Julio 45", "address:12 rue du 4 Septembre, 75002 Paris" } },
-    { "a day after a street's name is a date", "La reunión es en calle Mayor el 18 de julio.", { "date:18 de julio" } },
+    { "a day after a street's name is a date", "La reunión es en calle Mayor el 18 de julio.",
+        { "address:calle Mayor", "date:18 de julio" } },
     { "post boxes", "PO Box 1234, Springfield, IL 62704 or Postfach 10 12 34, 80001 München.",
         { "address:PO Box 1234, Springfield, IL 62704", "address:Postfach 10 12 34, 80001 München" } },
     { "French and Spanish post boxes", "BP 1234, 75001 Paris Cedex ou Apartado de Correos 123, 28080 Madrid.",
@@ -221,6 +222,84 @@ const DetectorCase detectorCases[] = {
     { "a named house on a street of no kind", "Post: Holly Cottage, Low Fold, Ambleside LA22 0AB, by Friday.",
         { "address:Holly Cottage, Low Fold, Ambleside LA22 0AB" } },
     { "a named house without a postcode", "Holly Cottage, Low Fold, Ambleside is lovely in May.", {} },
+    // A venue's name before its street is the venue's, not the address's, while a house's kind keeps its name in;
+    // streets of the rarer British kinds, a flat's building of any name, a floor, a town "upon" its river and the
+    // country close an address as the common ones do. A number before a colour or a view is no address.
+    { "a venue before its street", "Venue: The Grain Store, Station Approach, Malton YO17 7DE.",
+        { "address:Station Approach, Malton YO17 7DE" } },
+    { "a house's kind before its street", "Post: The Old Granary, Kiln Lane, Malton YO17 7DE.",
+        { "address:The Old Granary, Kiln Lane, Malton YO17 7DE" } },
+    { "the rarer kinds of British street", "Send it to 4 Abbey Chase, Bury BL8 2QR or 17 Beacon Brow, Ripon.",
+        { "address:4 Abbey Chase, Bury BL8 2QR", "address:17 Beacon Brow, Ripon" } },
+    { "a flat in a building of any name", "Keys for Flat 6, The Maltings, 3 Quay Street, Bristol BS1 4DB are here.",
+        { "address:Flat 6, The Maltings, 3 Quay Street, Bristol BS1 4DB" } },
+    { "a floor alone is the firm's before it",
+        "Grey Design, Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, "
+        "England.",
+        { "address:22 Grey Street, Newcastle upon Tyne NE1 6AE, England" } },
+    { "a flat and its floor before a building", "Let: Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate, Norwich NR1 4AA.",
+        { "address:Flat 7, 3rd Floor, Linden Court, 5 Bishopsgate, Norwich NR1 4AA" } },
+    { "a building by its kind before the number", "Studio Nine, The Pen Works, 21 Frederick Street, Birmingham B1 3HE.",
+        { "address:The Pen Works, 21 Frederick Street, Birmingham B1 3HE" } },
+    { "a way of one word needs its town",
+        "Post to 12 Kingsway, Gateshead or Kingsway, Hove BN3 2WA; we run 2 Gateway servers.",
+        { "address:12 Kingsway, Gateshead", "address:Kingsway, Hove BN3 2WA" } },
+    { "a venue's kind and a converted building",
+        "Ship to Fernleigh Primary School, Coppice Lane, Tamworth B78 3PL or The "
+        "Old Chapel, Bank Street, Hebden Bridge HX7 8EE.",
+        { "address:Coppice Lane, Tamworth B78 3PL", "address:The Old Chapel, Bank Street, Hebden Bridge HX7 8EE" } },
+    { "a level and a bay before a building",
+        "Deliver to Level 5, Cotton Exchange, Old Hall Street, Liverpool L3 9JR and "
+        "Bay 4, Eastwood Trading Estate, Rotherham S65 1SU.",
+        { "address:Level 5, Cotton Exchange, Old Hall Street, Liverpool L3 9JR",
+            "address:Bay 4, Eastwood Trading Estate, Rotherham S65 1SU" } },
+    // A letter's head puts the parts of its address on lines of their own; the same words inside a sentence, and a
+    // year before a heading's word, are no address.
+    { "an address on the lines of a letter's head",
+        "Unit 12, Tannery Yard\nAshby Road\nLoughborough LE11 3AB\n"
+        "50667 Köln\nSK11 6NE\n2025 Roadmap\nThe Yard is shut.",
+        { "address:Unit 12, Tannery Yard", "address:Ashby Road", "address:Loughborough LE11 3AB", "address:50667 Köln",
+            "address:SK11 6NE" } },
+    // French and Spanish streets named without their number are addresses where they stand, and the number after them
+    // keeps the whole address in one.
+    { "French and Spanish streets without a number",
+        "La passerelle de l'allée des Saules et le bar de la Calle del Almendro; écrire au 8 rue de la Monnaie, 2e "
+        "étage, 59800 Lille.",
+        { "address:allée des Saules", "address:Calle del Almendro",
+            "address:8 rue de la Monnaie, 2e étage, 59800 Lille" } },
+    { "a street's number after a comma", "En la calle Mayor, 5, 2º B vive ella.", { "address:calle Mayor, 5, 2º B" } },
+    // A postcode and its town after a name and a number make an address of a street of any name; without them, or
+    // after another name and a comma, which may be a firm's, the same words stay out.
+    { "streets of any name before their postcode",
+        "Liefern an Jungfernstieg 7, 20354 Hamburg; écrire au 12 Grande Rue, 25000 Besançon; post to 3 The Pavement, "
+        "Clapham SW4 0HY.",
+        { "address:Jungfernstieg 7, 20354 Hamburg", "address:12 Grande Rue, 25000 Besançon",
+            "address:3 The Pavement, Clapham SW4 0HY" } },
+    { "streets of any name without their postcode or after a name",
+        "Jungfernstieg 7 ist schön; Hanse Umzüge, Brooktorkai 20, 20457 Hamburg; Item 4 of 12 Grande Rue.", {} },
+    { "a number before a colour or a view", "We need 3 Forest Green tins and 2 Street View images.", {} },
+    // A French business zone, residence or building before the number opens the address, and a hamlet's place stands
+    // for a street before its postcode; the same words without a street or a postcode after them are none.
+    { "a business zone before the street", "Livrer à ZI du Moulin Neuf, 8 rue Gutenberg, 44800 Saint-Herblain.",
+        { "address:ZI du Moulin Neuf, 8 rue Gutenberg, 44800 Saint-Herblain" } },
+    { "a residence and its building", "Écrire à Résidence Les Tilleuls, bât. C, 5 allée des Pins, 38000 Grenoble.",
+        { "address:Résidence Les Tilleuls, bât. C, 5 allée des Pins, 38000 Grenoble" } },
+    { "a hamlet's place", "Adresse : Lieu-dit Les Granges, 24260 Le Bugue.",
+        { "address:Lieu-dit Les Granges, 24260 Le Bugue" } },
+    { "a zone and a hamlet without a street or a postcode",
+        "Rendez-vous à la ZA des Landes, 14 heures, puis au lieu-dit Les Granges.", {} },
+    // Spanish streets of the rarer kinds and one without a number after a comma; a climb of some degrees is no street.
+    { "Spanish streets of the rarer kinds",
+        "Envíelo a Calzada de Castro 12, 09001 Burgos o a Plaza del Ayuntamiento, s/n, 28801 Alcalá de Henares.",
+        { "address:Calzada de Castro 12, 09001 Burgos",
+            "address:Plaza del Ayuntamiento, s/n, 28801 Alcalá de Henares" } },
+    { "a climb is no street", "La subida de 12 grados cansa.", {} },
+    // German streets on a bank or a causeway, and the part of a block or the floor without a number; a platform's
+    // number is no street's.
+    { "German streets of the rarer kinds with their block and floor",
+        "Post an Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin und Elbchaussee 8, 3. OG, 22763 Hamburg.",
+        { "address:Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin", "address:Elbchaussee 8, 3. OG, 22763 Hamburg" } },
+    { "a platform is no street", "Der Zug fährt am Bahnsteig 3 ab.", {} },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
     // files are on and a district stay out.
     { "a street things are on", "The bins on Tanners Lane are emptied on Tuesdays.", { "address:Tanners Lane" } },

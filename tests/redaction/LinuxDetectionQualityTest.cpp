@@ -450,7 +450,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // At F2 0.946 with 4.3% once a home after "chez", a choir by its plural and drinks named like people were read.
     // At F2 0.954 with 2.9% once an institution named before "de" and its town was told from the town and more of
     // a calendar's days were known.
-    EXPECT_GE(sixthOffice.overall().f2(), 0.95);
+    EXPECT_GE(sixthOffice.overall().f2(), 0.955);
     EXPECT_LE(sixthOffice.lookalikeRateBesideMoney(), 0.035);
     // Measured at F2 0.781 with 6.0% of its look-alikes flagged, none of them only as money, when it was added, and at
     // F2 0.810 with the same look-alikes once the general gazetteer's towns, given names and villages were known, and
@@ -459,10 +459,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // given name before its verb was read and a plural common word after a preposition was no longer taken for a town,
     // and at F2 0.859 with 5.0% once record numbers, expiry months, more kinds of small firm, food words and the line
     // a mail program signs with were read, and at F2 0.863 once a short line was read in its own language, and at F2
-    // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named.
+    // 0.868 with the same look-alikes once inns, choirs and sports clubs were found by how they are named, and at F2
+    // 0.879 once given names the dictionaries hold only as proper names were known and read before their verb.
     // At F2 0.880 with 4.6% once an institution's town, the trades that serve offices, lodgings and practices named
     // by their speciality were read.
-    EXPECT_GE(validation.overall().f2(), 0.875);
+    EXPECT_GE(validation.overall().f2(), 0.885);
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
@@ -474,11 +475,13 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // At F2 0.957 with 2.2%, its twin at F2 0.811 with 5.6%, once parishes, bars named "Casa", clubs, firms one
     // contacts the support of, trades written with their capital in French and Spanish and firms a line is signed for
     // were found, and programs in a clause about software and drinks, events and help pages were no longer names.
+    // At F2 0.966, its twin at F2 0.834 (persons 83.8%), once full names after a label for someone and given names of
+    // more countries were known.
     // At F2 0.966, its twin at F2 0.832 (firms 66.7%), once minutes' bodies, firms a label asks for and more trades
     // were found.
-    EXPECT_GE(seventhOffice.overall().f2(), 0.96);
+    EXPECT_GE(seventhOffice.overall().f2(), 0.965);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.825);
+    EXPECT_GE(secondValidation.overall().f2(), 0.835);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.062);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
@@ -489,23 +492,28 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // menus' paths, posts, programs in a clause about software, departments after "the" and events named with a given
     // name were no names; and at F2 0.908 (persons 89.4%), its twin at F2 0.828 (persons 78.9%), once the given names
     // of births abroad were known and tasks assigned to someone, chat lines, who writes "here", whom one adds to a
-    // channel and a relative's word after a title were read as people.
+    // channel and a relative's word after a title were read as people; and at F2 0.929 (persons 94.7%), its twin at F2
+    // 0.846 (persons 83.4%), once given names of more countries, of Chinese and Korean romanisations and those the
+    // dictionaries hold only as proper names were known, and surnames with the Arabic article, Vietnamese names, chat
+    // speakers whose name is a word and French and Spanish clauses opened by who did what were read.
     // At F2 0.936 with 1.5% (firms 94.0%), its twin at F2 0.848 with 6.2% (firms 76.7%), once what one orders from,
     // what delivers goods, a firm after someone's role in brackets, more trades and lodgings were found and a given
-    // name that is also a word before the noun it describes was read as the word.
-    EXPECT_GE(eighthOffice.overall().f2(), 0.93);
+    // name that is also a word before the noun it describes was read as the word; merged with the people's rules, at
+    // F2 0.961, its twin at F2 0.872.
+    EXPECT_GE(eighthOffice.overall().f2(), 0.955);
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.02);
-    EXPECT_GE(thirdValidation.overall().f2(), 0.84);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.865);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.07);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
-    // with 7.4%.
+    // with 7.4%; at F2 0.810 with 7.0% (persons 96.5%), its twin at F2 0.788 with 6.9% (persons 90.0%), once a rota's
+    // short days were no surnames and the people's names of more countries, labels and shapes were read.
     // At F2 0.822 with 6.1% (firms 72.5%), its twin at F2 0.801 with 6.9% (firms 58.0%, persons 90.0%), once venues a
     // review rates, bodies whose minutes open with their name, firms after a role in brackets, more trades and what
-    // delivers goods were found, and a rota's short weekdays were no part of a name.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.815);
+    // delivers goods were found; merged with the people's rules, at F2 0.900 with 6.1%, its twin at F2 0.832 with 6.9%.
+    EXPECT_GE(ninthOffice.overall().f2(), 0.89);
     EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.07);
-    EXPECT_GE(fourthValidation.overall().f2(), 0.795);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.825);
     EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.075);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
@@ -1261,7 +1269,7 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
             { u"organization:Dépannage Quillec"_qs, u"organization:Transports Brélivet"_qs,
                 u"organization:Maison Kervella"_qs } },
         { u"El presupuesto de Persianas Oyarzun llegó; vivo en la Calle Alcalá con mi Tía Carmen.",
-            { u"organization:Persianas Oyarzun"_qs, u"place:Alcalá"_qs, u"person:Carmen"_qs } },
+            { u"organization:Persianas Oyarzun"_qs, u"address:Calle Alcalá"_qs, u"person:Carmen"_qs } },
         { u"Au menu, une Pêche Melba ; le Nouvel An tombe un mercredi.", {} },
         // A parish goes by its saint; the town of the same name stays a town.
         { u"La paroisse Saint-Martin organise la kermesse à Saint-Martin.",
@@ -1375,9 +1383,6 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         { u"Cheers. Sterling work on the slides, and Frank advice from the auditors.", {} },
         { u"Ask Grant for access, I met Carol yesterday and Frank signed it.",
             { u"person:Grant"_qs, u"person:Carol"_qs, u"person:Frank"_qs } },
-        // A rota's short day after a name is no surname; a full name stays whole.
-        { u"Rota: Wilhelmina Mon, Oskar Tue, Marisol Pérez Fri.",
-            { u"person:Wilhelmina"_qs, u"person:Oskar"_qs, u"person:Marisol Pérez"_qs } },
         { u"Dropbox shows 12 shared folders from the audit.", {} },
         { u"YouTube lists every upload we made in May.", {} },
         { u"Dropbox hired 40 engineers last spring.", { u"organization:Dropbox"_qs } },
@@ -1761,6 +1766,52 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // adds to a page is a program.
         { u"can someone add Adeyemi to the design channel, and Zorblix to the checkout page?",
             { u"person:Adeyemi"_qs } },
+        // Chinese and Korean given names as their romanisations spell them; a hyphenated word of other syllables and
+        // a short word with a capital inside stay what they are.
+        { u"Stand-up: Folasade out sick, Zhiwei on the help desk, Jae-hyun in Leeds.",
+            { u"person:Folasade"_qs, u"person:Zhiwei"_qs, u"person:Jae-hyun"_qs, u"place:Leeds"_qs } },
+        { u"Stand-up: Wi-Fi down on the third floor.", {} },
+        { u"Ticket 4512: the dashboard shows NaN in the totals.", {} },
+        // Given names the English dictionaries hold only as proper names, given for generations; a name taken from a
+        // myth or a product lately is no sign, nor is a given name before two common words, which names a firm.
+        { u"Lyle Quennell scored twice in the second half.", { u"person:Lyle Quennell"_qs } },
+        { u"Loki Quennell scored twice in the second half.", {} },
+        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", {} },
+        // A less common given name the dictionaries hold only with its capital, before an auxiliary, is someone's.
+        { u"AOB: Bertram will book the hall for the quiz.", { u"person:Bertram"_qs } },
+        { u"Orion launch slipped again.", {} },
+        // A full name no dictionary holds after a label for someone; after a label for a thing it is no one's.
+        { u"Guest: Tuulikki Haapala, two nights, breakfast included.", { u"person:Tuulikki Haapala"_qs } },
+        { u"Room: Tuulikki Haapala, two nights, breakfast included.", {} },
+        // Surnames with the Arabic article or "bin" go on the given name; a bin is no particle before a day.
+        { u"Please welcome Faisal al-Amiri to the team.", { u"person:Faisal al-Amiri"_qs } },
+        { u"Khalid bin Walid signed the lease.", { u"person:Khalid bin Walid"_qs } },
+        { u"Put the paper in the bin Monday.", {} },
+        // Who introduces themself is found without "I'm".
+        { u"Hi, I'm Oksana from the front desk.", { u"person:Oksana"_qs } },
+        // Vietnamese names give the family name first and the middle name Thi or Van; a French article is no family
+        // name.
+        { u"Please welcome Nguyen Van Duc to the team; Tran Thi Mai joins on Monday.",
+            { u"person:Nguyen Van Duc"_qs, u"person:Tran Thi Mai"_qs } },
+        { u"Le Van Gogh du musée est prêté à Lyon.", { u"place:Lyon"_qs } },
+        // After a place preposition a less common given name that opens towns' names opens the town.
+        { u"Sie ist in Novi Sad geboren.", { u"place:Novi Sad"_qs } },
+        // A rota's short day after a name is no surname; a surname is.
+        { u"Rota: Wilhelmina Mon, Tomasz Tue, Greta Monk Wed.",
+            { u"person:Wilhelmina"_qs, u"person:Tomasz"_qs, u"person:Greta Monk"_qs } },
+        // After "Frau" or "Herr" a surname ending in s is whole; a given name's genitive loses its s.
+        { u"Bitte melden Sie sich bei Frau Hinrichs.", { u"person:Hinrichs"_qs } },
+        { u"Monikas Bruder kommt morgen.", { u"person:Monika"_qs } },
+        // A chat's speaker whose given name is also a word, where the line answers; a label there is no one.
+        { u"Jun: yes, the slides are in the drive.", { u"person:Jun"_qs } },
+        { u"Note: yes, the slides are in the drive.", {} },
+        // A French or Spanish clause opened by a name and what people do; what a program does is no sign.
+        { u"La factura llegó tarde; Wilson la revisó ayer.", { u"person:Wilson"_qs } },
+        { u"Le serveur est tombé ; Baptiste s'en occupe.", { u"person:Baptiste"_qs } },
+        { u"La factura llegó tarde; Zorblix la generó ayer.", {} },
+        // Given names of the Nordic countries, Turkey, West Africa and Eastern Europe that the other lists lack.
+        { u"Stand-up: Folasade out sick, Tuulikki on the help desk.",
+            { u"person:Folasade"_qs, u"person:Tuulikki"_qs } },
     });
 }
 
