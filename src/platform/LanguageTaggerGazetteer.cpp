@@ -2812,13 +2812,6 @@ private:
         // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
         // particles the run joins.
         j = std::max(j, listedPlaceEnd(i));
-        // "Wilhelmina Mon, Ebuka Tue": a rota puts the day's short form after each name, which is no surname.
-        static const WordSet shortDays = wordSet(u"mon tue tues wed thu thur thurs fri sat sun");
-        if (m_language == english && j - i >= 2 && m_words[j - 1].text.size() <= 5 && !m_words[j - 1].possessive
-            && shortDays.contains(key(m_words[j - 1]))
-            && (m_lexicon.given.contains(key(m_words[j - 2])) || m_lexicon.family.contains(key(m_words[j - 2])))) {
-            --j;
-        }
 
         // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
         bool afterTitle = i > 0 && isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
