@@ -317,11 +317,11 @@ TEST_F(IndexingTriageTest, ARunUnderALeaseStepsOnTheHubsThreadAndAsksItsSourcesO
         });
     std::mutex reported;
     QHash<QString, QList<QThread*>> reportedOn;
-    services.fileProgress
-        = [&reported, &reportedOn](const QString& path, const std::optional<QString>&, FileIndexingStage) {
-              std::lock_guard lock(reported);
-              reportedOn[path.section(u'/', -1)].append(QThread::currentThread());
-          };
+    services.fileProgress = [&reported, &reportedOn](
+                                const QString& path, const std::optional<QString>&, FileIndexingStage, const QString&) {
+        std::lock_guard lock(reported);
+        reportedOn[path.section(u'/', -1)].append(QThread::currentThread());
+    };
     const QUuid item = connectedNotionPage();
     const QUuid notes = leaf(*graph, file(QStringLiteral("notes.txt"), "Notes about the harvest."));
     Result<IndexingLease> taken
