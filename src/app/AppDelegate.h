@@ -322,7 +322,8 @@ public:
     /// The workflow store and the builder's model; null until the main store is open.
     std::shared_ptr<WorkflowStorage> workflowStorage() const { return m_workflowStorage; }
     WorkflowViewModel* workflows() const { return m_workflows.get(); }
-    /// The services of one workflow run: a fresh copy of the model, the run record, the tools.
+    /// The services of one workflow run started outside a chat: a fresh copy of the chat's model,
+    /// a conversation of the run's own, the run record, the tools. One call per run.
     WorkflowRunServices workflowRunServices() const;
     /// As above, with the run's model calls going to `model` (the chat's copy for one turn).
     WorkflowRunServices workflowRunServices(std::shared_ptr<BaseAIProvider> model) const;

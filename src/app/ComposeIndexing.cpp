@@ -151,10 +151,10 @@ void AppEnvironment::composeIndexing()
         indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();
     }
     std::shared_ptr<mainwindow::IndexingMenuModel> progress = indexingProgress;
-    indexing->fileProgress
-        = [progress](const QString& path, const std::optional<QString>& displayName, FileIndexingStage stage) {
-              progress->updateFileIndexingStatus(path, displayName, indexing_compose_detail::menuStatus(stage));
-          };
+    indexing->fileProgress = [progress](const QString& path, const std::optional<QString>& displayName,
+                                 FileIndexingStage stage, const QString& failure) {
+        progress->updateFileIndexingStatus(path, displayName, indexing_compose_detail::menuStatus(stage), failure);
+    };
     // The end of a run is announced: whoever waits for it (the chat that started it, the brain's
     // notice) observes it, so nothing built later has to be written back into the pipeline.
     if (!notifications) {

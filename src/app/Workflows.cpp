@@ -3,6 +3,7 @@
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/WebContext.h"
 #include "ai/engine/WebSearch.h"
+#include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "app/ExportWiring.h"
@@ -19,6 +20,7 @@
 #include "platform/SecretStore.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
+#include "text/Edition.h"
 #include "workflow/WorkflowRunStorage.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/WorkflowViewModel.h"
@@ -61,8 +63,12 @@ void AppDelegate::makeWorkflows(ObjectStore& main, SecretStore& secrets)
 
 WorkflowRunServices AppDelegate::workflowRunServices() const
 {
-    // A copy made now: the run never changes the provider the chat uses.
-    return workflowRunServices(m_environment.sharedProviders->getProvider(ModelPreference()));
+    // The run talks to the model chosen for the chat, on a copy made now with a fresh history: the
+    // run never changes the provider the chat uses, and it is a conversation of its own, its
+    // placeholders numbered apart from any other run's.
+    const ModelPreference chosen
+        = FeatureModelStorage(*m_environment.synced, m_environment.defaults.get(), isTovalo()).getDefaultChatModel();
+    return workflowRunServices(m_environment.sharedProviders->chatCopy(chosen));
 }
 
 WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvider> model) const

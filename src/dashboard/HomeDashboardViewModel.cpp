@@ -13,6 +13,7 @@
 #include "foundation/UserDefaults.h"
 #include "foundation/WhenAll.h"
 #include "platform/Accessibility.h"
+#include "platform/Clock.h"
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "vocabulary/ModelPreference.h"
@@ -91,6 +92,11 @@ HomeDashboardViewModel::HomeDashboardViewModel(HomeDashboardServices services, Q
 }
 
 HomeDashboardViewModel::~HomeDashboardViewModel() = default;
+
+QDateTime HomeDashboardViewModel::now() const
+{
+    return m_services.clock ? m_services.clock->now() : QDateTime::currentDateTimeUtc();
+}
 
 QString HomeDashboardViewModel::accessibilityBuildLabel() const
 {

@@ -15,6 +15,7 @@ namespace corvane {
 class Accessibility;
 class ArcQuestionGenerator;
 class BrainViewModel;
+class Clock;
 class ObjectStore;
 class RedactionSettings;
 class SecretStore;
@@ -57,6 +58,8 @@ struct HomeDashboardServices
     /// Where the "Custom AI" server's saved address is read from (with `synced`); without it the
     /// server counts as at its default address, on this computer.
     std::shared_ptr<SecretStore> secrets;
+    /// The clock the figures' ages are read against; the system's without one.
+    std::shared_ptr<const Clock> clock;
 };
 
 /// The figures of the dashboard page. Shows the cached figures at once, then refreshes them in one
@@ -107,6 +110,8 @@ public:
     QString accessibilityBuildLabel() const;
     bool appStoreEdition() const { return m_services.appStoreEdition; }
     bool storeEdition() const { return m_services.storeEdition; }
+    /// The present moment, in UTC, that the page words the figures' ages against.
+    QDateTime now() const;
     /// Records that the permission's call to action was shown, once in this model's life.
     void reportAccessibilityCTAShown();
     bool hasReportedAccessibilityCTAShown() const { return m_reportedCTAShown; }

@@ -3,6 +3,7 @@
 #include "foundation/MainThread.h"
 
 #include <QTimer>
+#include <QUrl>
 
 namespace corvane::mainwindow {
 
@@ -21,8 +22,13 @@ double FileIndexing::progressPercentage() const
 
 QString FileIndexing::shownName() const
 {
-    if (displayName) {
+    // A page that answered with an error or nothing has an empty title: the row is not left nameless.
+    if (displayName && !displayName->trimmed().isEmpty()) {
         return *displayName;
+    }
+    const QUrl address(path);
+    if (address.scheme() == u"http" || address.scheme() == u"https") {
+        return address.toDisplayString(QUrl::RemoveScheme | QUrl::StripTrailingSlash).mid(2);
     }
     return path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
 }
@@ -66,12 +72,12 @@ void IndexingMenuModel::report(const FileIndexing& entry)
 }
 
 void IndexingMenuModel::updateFileIndexingStatus(
-    const QString& path, const std::optional<QString>& displayName, FileIndexing::Status status)
+    const QString& path, const std::optional<QString>& displayName, FileIndexing::Status status, const QString& failure)
 {
     bool schedule = false;
     {
         std::lock_guard lock(m_pendingMutex);
-        const FileIndexing entry { path, displayName, status };
+        const FileIndexing entry { path, displayName, status, failure };
         if (const auto row = m_pendingRows.constFind(path); row != m_pendingRows.cend()) {
             m_pending[*row] = entry;
         } else {

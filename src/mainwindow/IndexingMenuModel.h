@@ -24,10 +24,13 @@ struct FileIndexing
     /// The title recorded for the file (a web page's title); none for plain files.
     std::optional<QString> displayName;
     Status status = Status::queued;
+    /// Why a file done was not indexed, in the words its row in the brain keeps; empty otherwise.
+    QString failure;
 
     /// 0, 0.5 or 1: the three stages a file goes through.
     double progressPercentage() const;
-    /// The display name, else the last part of the path.
+    /// The display name when it has one (a page's title), else a web page's address or the last
+    /// part of a file's path.
     QString shownName() const;
     bool operator==(const FileIndexing&) const = default;
 };
@@ -47,8 +50,8 @@ public:
 
     /// Buffers a report; the buffered reports are applied together at most every
     /// `flushIntervalMs`, so a large run does not redraw the card for every file.
-    void updateFileIndexingStatus(
-        const QString& path, const std::optional<QString>& displayName, FileIndexing::Status status);
+    void updateFileIndexingStatus(const QString& path, const std::optional<QString>& displayName,
+        FileIndexing::Status status, const QString& failure = {});
 
     /// Entries in the order their paths were first reported.
     Published<QList<FileIndexing>> progressingBrainfile { this };

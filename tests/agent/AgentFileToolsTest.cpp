@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace corvane;
@@ -95,8 +96,7 @@ TEST_F(FileReaderTool, ReadsGivenFilesInOrderWithOneEntryEach)
     ReActFileReaderTool tool(spy.reader(), policy);
     StatusRecorder status;
     const ReActToolResult result = runFileTool(tool, jsonPaths({ missing, u" "_s + present + u"\n"_s }), &status);
-    EXPECT_EQ(result.content,
-        u"File does not exist: "_s + missing + u"\n\nContent from "_s + present + u":\n\nsecond file"_s);
+    EXPECT_EQ(result.content, u"File does not exist: missing.txt\n\nContent from b.txt:\n\nsecond file"_s);
     ASSERT_EQ(status.texts.size(), 3);
     EXPECT_TRUE(status.texts[0].contains(u"\"currentIndex\":1"_s)) << status.texts[0].toStdString();
     EXPECT_TRUE(status.texts[1].contains(u"\"totalFiles\":2"_s));
@@ -117,7 +117,7 @@ TEST_F(FileReaderTool, EmptyListAndUnreadableKindsAnswerInText)
     EXPECT_FALSE(empty.artifacts.has_value());
     StatusRecorder status;
     const ReActToolResult unread = runFileTool(tool, jsonPaths({ path(u"photo.xyz"_s) }), &status);
-    EXPECT_EQ(unread.content, u"No content found in "_s + path(u"photo.xyz"_s));
+    EXPECT_EQ(unread.content, u"No content found in photo.xyz"_s);
     EXPECT_FALSE(status.saw(u"fileReadComplete"_s));
 }
 
@@ -132,7 +132,9 @@ TEST_F(FileReaderTool, AFileTheUserNeverGaveIsNotOpened)
     const ReActToolResult result = runFileTool(tool, jsonPaths({ secret, u"~/.ssh/id_ed25519"_s }));
     EXPECT_TRUE(spy.asked->isEmpty());
     EXPECT_FALSE(result.content.contains(u"BEGIN OPENSSH"_s));
-    EXPECT_TRUE(result.content.startsWith(u"Error reading "_s + secret + u": This file was not given"_s))
+    // The entry names the file, never the folders it lies in.
+    EXPECT_FALSE(result.content.contains(dir.path())) << result.content.toStdString();
+    EXPECT_TRUE(result.content.startsWith(u"Error reading id_ed25519: This file was not given"_s))
         << result.content.toStdString();
     // Nothing refused is attached to the answer.
     EXPECT_FALSE(result.artifacts.has_value());
@@ -186,8 +188,8 @@ TEST_F(FileReaderTool, BrainFilesMayBeReadAndLongTextsAreCut)
     policy.maxTextCharacters = 10;
     ReActFileReaderTool tool(spy.reader(), policy);
     const ReActToolResult result = runFileTool(tool, jsonPaths({ notes }));
-    EXPECT_EQ(result.content,
-        u"Content from "_s + notes + u":\n\nxxxxxxxxxx... [content truncated, showing first 10 characters]"_s);
+    EXPECT_EQ(
+        result.content, u"Content from notes.txt:\n\nxxxxxxxxxx... [content truncated, showing first 10 characters]"_s);
 
     FileReadPolicy small;
     small.grant.typedText = notes;
@@ -240,7 +242,8 @@ TEST_F(DirectoryListTool, FlatListingSortsByCodePointAndShowsHiddenEntries)
     QDir(root()).mkdir(u"Sub"_s);
     ReActDirectoryListTool tool(UserGrant { u"What is in "_s + root() + u"?"_s, {} });
     const QString flat = runFileTool(tool, u"{\"path\": \" "_s + root() + u" \", \"recursive\": false}"_s).content;
-    EXPECT_EQ(flat, u"Contents of "_s + root() + u":\n\n📄 .hidden\n📁 Sub/\n📄 Zeta.txt\n📄 alpha.txt\n"_s);
+    EXPECT_EQ(flat,
+        u"Contents of "_s + QFileInfo(root()).fileName() + u":\n\n📄 .hidden\n📁 Sub/\n📄 Zeta.txt\n📄 alpha.txt\n"_s);
     EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + root() + u"\"}"_s).content, flat);
 }
 
@@ -252,15 +255,15 @@ TEST_F(DirectoryListTool, TreeStopsThreeLevelsDownAndErrorsAnswerInText)
     const QString file = root() + u"/a/b/c/d/deep.txt"_s;
     ReActDirectoryListTool tool(UserGrant { root() + u" "_s + empty + u" "_s + file + u" /no/such/place"_s, {} });
     const QString tree = runFileTool(tool, u"{\"path\": \""_s + root() + u"\", \"recursive\": true}"_s).content;
-    EXPECT_EQ(tree, u"Directory tree for "_s + root() + u":\n\n📁 a/\n  📁 b/\n    📁 c/\n      📁 d/\n"_s);
-
-    EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + empty + u"\"}"_s).content, u"Directory is empty: "_s + empty);
-    EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + empty + u"\", \"recursive\": true}"_s).content,
-        u"Directory tree for "_s + empty + u":\n\n"_s);
     EXPECT_EQ(
-        runFileTool(tool, u"{\"path\": \""_s + file + u"\"}"_s).content, u"Error: Path is not a directory: "_s + file);
-    EXPECT_EQ(runFileTool(tool, u"{\"path\": \"/no/such/place\"}"_s).content,
-        u"Error: Path does not exist: /no/such/place"_s);
+        tree, u"Directory tree for "_s + QFileInfo(root()).fileName() + u":\n\n📁 a/\n  📁 b/\n    📁 c/\n      📁 d/\n"_s);
+
+    EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + empty + u"\"}"_s).content, u"Directory is empty: e"_s);
+    EXPECT_EQ(runFileTool(tool, u"{\"path\": \""_s + empty + u"\", \"recursive\": true}"_s).content,
+        u"Directory tree for e:\n\n"_s);
+    EXPECT_EQ(
+        runFileTool(tool, u"{\"path\": \""_s + file + u"\"}"_s).content, u"Error: Path is not a directory: deep.txt"_s);
+    EXPECT_EQ(runFileTool(tool, u"{\"path\": \"/no/such/place\"}"_s).content, u"Error: Path does not exist: place"_s);
 }
 
 TEST_F(DirectoryListTool, OneUnreadableFolderReplacesTheWholeTree)

@@ -74,7 +74,8 @@ TEST_F(AgentToolSetTest, TheFileReaderReadsOnlyWhatTheUserNamed)
     input["paths"] = paths;
     auto result = async_test::awaitResult(reader->run(writeJsonString(input)));
     ASSERT_TRUE(result.ok());
-    EXPECT_TRUE(result->content.startsWith(u"Content from "_s + mine + u":\n\nplain words of the file"_s))
+    EXPECT_TRUE(result->content.startsWith(u"Content from mine.txt:\n\nplain words of the file"_s))
         << result->content.toStdString();
-    EXPECT_TRUE(result->content.contains(u"Error reading "_s + other + u": This file was not given"_s));
+    EXPECT_TRUE(result->content.contains(u"Error reading other.txt: This file was not given"_s));
+    EXPECT_FALSE(result->content.contains(dir.path())) << "the folders stay on this computer";
 }

@@ -503,9 +503,10 @@ TEST_F(IndexingPipelineTest, WhatARunLearnsIsSavedWithTheBrainSoTheNextRunStarts
 TEST_F(IndexingPipelineTest, EachFileIsReportedQueuedThenBegunThenDoneWhateverItsOutcome)
 {
     QHash<QString, QList<FileIndexingStage>> stages;
-    services.fileProgress = [&stages](const QString& path, const std::optional<QString>&, FileIndexingStage stage) {
-        stages[path.section(u'/', -1)].append(stage);
-    };
+    services.fileProgress
+        = [&stages](const QString& path, const std::optional<QString>&, FileIndexingStage stage, const QString&) {
+              stages[path.section(u'/', -1)].append(stage);
+          };
     index();
 
     const QList<FileIndexingStage> wholeWay { FileIndexingStage::queued, FileIndexingStage::beginIndexing,
@@ -532,9 +533,10 @@ TEST_F(IndexingPipelineTest, FilesOfABatchTheServiceRefusedAreStillReportedDone)
     server.on("POST", QStringLiteral("/v1/embeddings"),
         test::ScriptedResponse::json(R"({"error":{"message":"The model is not available","type":"invalid"}})", 400));
     QHash<QString, FileIndexingStage> last;
-    services.fileProgress = [&last](const QString& path, const std::optional<QString>&, FileIndexingStage stage) {
-        last[path.section(u'/', -1)] = stage;
-    };
+    services.fileProgress
+        = [&last](const QString& path, const std::optional<QString>&, FileIndexingStage stage, const QString&) {
+              last[path.section(u'/', -1)] = stage;
+          };
     index();
     EXPECT_EQ(last.value(QStringLiteral("notes.txt")), FileIndexingStage::indexingDone);
     EXPECT_EQ(last.value(QStringLiteral("guide.md")), FileIndexingStage::indexingDone);

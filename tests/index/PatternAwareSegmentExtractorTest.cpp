@@ -39,17 +39,19 @@ TEST(RetrievalPatternDetector, AsksOnceWithRedactionAndFallsBackOnFailure)
     const QString query = QStringLiteral("Summarise chapter 3 of Anna's thesis");
 
     EXPECT_EQ(QCoro::waitFor(detector.detectPatternWithLLM(
-                  query, { scored(QStringLiteral("/a"), 0, 1) }, QStringLiteral("Thesis"))),
+                  query, { scored(QStringLiteral("/a"), 0, 1) }, QStringLiteral("Thesis"), QStringLiteral("thread-7"))),
         Pattern::continuousChunks);
     ASSERT_EQ(completer->requests.size(), 1);
     const CompletionRequest& request = completer->requests.first();
     EXPECT_FALSE(request.skipRedaction);
     EXPECT_EQ(request.redactionBrainId, QStringLiteral("Thesis"));
+    EXPECT_EQ(request.redactionContextId, QStringLiteral("thread-7"));
     EXPECT_EQ(request.temperature, 0.0);
     EXPECT_EQ(request.prompt, RetrievalPatternDetector::buildPrompt(query));
     EXPECT_TRUE(request.prompt.contains(u"Query: \"Summarise chapter 3 of Anna's thesis\"\n\nSelect one of:"));
 
-    EXPECT_EQ(QCoro::waitFor(detector.detectPatternWithLLM(query, {}, std::nullopt)), Pattern::singleChunk);
+    EXPECT_EQ(
+        QCoro::waitFor(detector.detectPatternWithLLM(query, {}, std::nullopt, std::nullopt)), Pattern::singleChunk);
 }
 
 TEST(RetrievalPatternDetector, ARequestThatNeverAnswersIsCancelledAtItsBudget)
@@ -57,8 +59,8 @@ TEST(RetrievalPatternDetector, ARequestThatNeverAnswersIsCancelledAtItsBudget)
     auto completer = std::make_shared<FakeChatCompleter>();
     completer->script({ FakeChatCompleter::hang() });
     RetrievalPatternDetector detector(completer, {}, std::chrono::milliseconds(50));
-    EXPECT_EQ(
-        QCoro::waitFor(detector.detectPatternWithLLM(QStringLiteral("q"), {}, std::nullopt)), Pattern::singleChunk);
+    EXPECT_EQ(QCoro::waitFor(detector.detectPatternWithLLM(QStringLiteral("q"), {}, std::nullopt, std::nullopt)),
+        Pattern::singleChunk);
     // The abandoned request winds down on the event loop once its token is cancelled.
     QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(30)));
     EXPECT_EQ(completer->cancelledRequests, 1);
@@ -105,8 +107,8 @@ TEST(PatternAwareSegmentExtractor, ContinuousRunsComeInReadingOrder)
     // Two runs of one document, 100–102 and 2–5: as text, "a.md-100-102" sorts first.
     const DocumentList input
         = { scored(a, 100, 0.9f), scored(a, 101, 0.9f), scored(a, 102, 0.9f), scored(a, 2, 0.5f), scored(a, 5, 0.5f) };
-    const DocumentList result
-        = QCoro::waitFor(extractor.processDocumentsWithPatternAwareness(QStringLiteral("q"), input));
+    const DocumentList result = QCoro::waitFor(
+        extractor.processDocumentsWithPatternAwareness(QStringLiteral("q"), input, std::nullopt, std::nullopt));
     QList<qint64> positions;
     QStringList keys;
     for (const Document& d : result) {
@@ -129,10 +131,14 @@ TEST(PatternAwareSegmentExtractor, StrategyFollowsTheDetectedPattern)
         { FakeChatCompleter::text(QStringLiteral("MULTIPLE_SOURCES")), FakeChatCompleter::text(QStringLiteral("?")) });
     PatternAwareSegmentExtractor extractor(std::make_shared<DocumentManager>(), completer, {});
     RelevantSegmentExtractor base(std::make_shared<DocumentManager>());
-    EXPECT_EQ(QCoro::waitFor(extractor.processDocumentsWithPatternAwareness(QStringLiteral("q"), input)),
+    EXPECT_EQ(QCoro::waitFor(extractor.processDocumentsWithPatternAwareness(
+                  QStringLiteral("q"), input, std::nullopt, std::nullopt)),
         base.extractRelevantSegments(input, 0.6f, {}));
-    EXPECT_EQ(QCoro::waitFor(extractor.processDocumentsWithPatternAwareness(QStringLiteral("q"), input)),
+    EXPECT_EQ(QCoro::waitFor(extractor.processDocumentsWithPatternAwareness(
+                  QStringLiteral("q"), input, std::nullopt, std::nullopt)),
         PatternAwareSegmentExtractor::processSingleChunkPattern(input));
-    EXPECT_TRUE(QCoro::waitFor(extractor.processDocumentsWithPatternAwareness(QStringLiteral("q"), {})).isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(
+        extractor.processDocumentsWithPatternAwareness(QStringLiteral("q"), {}, std::nullopt, std::nullopt))
+                    .isEmpty());
     EXPECT_EQ(completer->requests.size(), 2);
 }

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
@@ -194,8 +195,20 @@ TEST(FileAccessPolicyTest, ReadsAndWritesFollowWhereThePathCameFrom)
     };
     for (const Case& c : reads) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(policy.checkRead(c.path, c.origin, files, c.trusted).ok(), c.allowed);
+        const Result<QString> read = policy.checkRead(c.path, c.origin, files, c.trusted);
+        EXPECT_EQ(read.ok(), c.allowed);
+        // A refusal goes on to the model as a step's result: it names the file, never its folders.
+        if (!read.ok()) {
+            EXPECT_FALSE(read.error().message().contains(dir.path())) << read.error().message().toStdString();
+            EXPECT_TRUE(read.error().message().contains(QStringLiteral("other.txt"))
+                || read.error().message().contains(QStringLiteral("dropped.txt")))
+                << read.error().message().toStdString();
+        }
     }
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    const Result<QString> absent = policy.checkRead(missing, PathOrigin::configuration, files, true);
+    ASSERT_FALSE(absent.ok());
+    EXPECT_EQ(absent.error().message(), QStringLiteral("File does not exist: missing.txt"));
     const Case writes[] = {
         { "chosen folder", dir.path(), PathOrigin::configuration, true, true },
         { "empty path", QString(), PathOrigin::configuration, true, false },
@@ -206,7 +219,11 @@ TEST(FileAccessPolicyTest, ReadsAndWritesFollowWhereThePathCameFrom)
     };
     for (const Case& c : writes) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(policy.checkWriteFolder(c.path, c.trusted).ok(), c.allowed);
+        const Result<QString> folder = policy.checkWriteFolder(c.path, c.trusted);
+        EXPECT_EQ(folder.ok(), c.allowed);
+        if (!folder.ok()) {
+            EXPECT_FALSE(folder.error().message().contains(dir.path())) << folder.error().message().toStdString();
+        }
     }
     FileAccessPolicy tiny(0);
     EXPECT_FALSE(tiny.checkRead(dropped, PathOrigin::droppedFile, files, true).ok());
@@ -228,7 +245,8 @@ TEST(FileSystemToolTest, WritesNeverReplaceAndReadsKeepPathOrder)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("hello"));
     }
-    EXPECT_TRUE(written->content.startsWith(QStringLiteral("Successfully wrote to ")));
+    EXPECT_EQ(written->content.section(u'\n', 0, 0),
+        QStringLiteral("Successfully wrote to ") + written->metadata.fileArtifacts[0].fileName());
 
     Agent noPath = agentWith(AgentTool::fileSystem, ActionType::write, {});
     EXPECT_TRUE(isAgentError(
@@ -242,13 +260,14 @@ TEST(FileSystemToolTest, WritesNeverReplaceAndReadsKeepPathOrder)
     auto read = awaitResult(tool.execute(callFor(reader, QStringLiteral("--"))));
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->content,
-        QStringLiteral("Content from ") + b + QStringLiteral(":\n\nhello\nContent from ") + a
-            + QStringLiteral(":\n\nhello"));
+        QStringLiteral("Content from ") + QFileInfo(b).fileName() + QStringLiteral(":\n\nhello\nContent from ")
+            + QFileInfo(a).fileName() + QStringLiteral(":\n\nhello"));
 
     Agent fromOutput = agentWith(AgentTool::fileSystem, ActionType::read, {}, AgentInputSource::previousAgent);
     auto refused = awaitResult(tool.execute(callFor(fromOutput, QStringLiteral("  ") + a + QStringLiteral("\n"))));
     ASSERT_TRUE(refused.ok());
-    EXPECT_TRUE(refused->content.startsWith(QStringLiteral("Refused to read ")));
+    EXPECT_TRUE(refused->content.startsWith(QStringLiteral("Refused to read ") + QFileInfo(a).fileName() + u':'))
+        << refused->content.toStdString();
     EXPECT_FALSE(refused->content.contains(QStringLiteral("hello")));
 
     Agent wrong = agentWith(AgentTool::fileSystem, ActionType::readBrainFiles, {});
@@ -642,7 +661,7 @@ TEST(BrainToolTest, TheBrainMustExistAndAddsReportWhatHappened)
         { { QStringLiteral("selectedFiles"), JSONValue::array({ str("/etc/passwd") }) } }, AgentInputSource::fixed);
     auto outside = awaitResult(tool.execute(callFor(read, QString())));
     ASSERT_TRUE(outside.ok());
-    EXPECT_TRUE(outside->content.startsWith(QStringLiteral("Refused to read /etc/passwd")));
+    EXPECT_TRUE(outside->content.startsWith(QStringLiteral("Refused to read passwd:")));
 }
 
 namespace workflow_workflow_tools_test {

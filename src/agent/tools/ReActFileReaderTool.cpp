@@ -75,6 +75,13 @@ QString joinedFirst(const QStringList& characters, qint64 count)
     return out;
 }
 
+/// A folder as the listing names it to the model: its own name, never the folders above it.
+QString folderName(const QString& folder)
+{
+    const QString name = QFileInfo(QDir::cleanPath(folder)).fileName();
+    return name.isEmpty() ? QDir::cleanPath(folder) : name;
+}
+
 QString lineFor(const QString& indent, const QString& name, bool folder)
 {
     return folder ? indent + u"📁 "_s + name + u"/\n"_s : indent + u"📄 "_s + name + u"\n"_s;
@@ -164,6 +171,8 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
     int refused = 0;
     for (int i = 0; i < total; ++i) {
         const QString path = cleanToolPath(input.paths[i]);
+        // Every entry names the file by its name: the entries go to the model, and the folders of this
+        // computer stay here.
         const QString displayName = toolPathFileName(path);
         {
             const QString statusText
@@ -172,7 +181,7 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
             co_await std::move(reporting);
         }
         if (m_cancel.isCancelled()) {
-            entries << u"Error reading "_s + path + u": The run was stopped."_s;
+            entries << u"Error reading "_s + displayName + u": The run was stopped."_s;
             continue;
         }
         // Checked before anything touches the disk, so a refused path does not even learn whether
@@ -180,7 +189,7 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
         auto checking = m_policy.allows(path);
         if (!co_await std::move(checking)) {
             ++refused;
-            entries << u"Error reading "_s + path
+            entries << u"Error reading "_s + displayName
                     + u": This file was not given by the user in this chat and is not part of a brain. Ask the user to share it first."_s;
             {
                 const QString statusText = toolStatusText(update::FileReadComplete { displayName, false });
@@ -191,11 +200,11 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
         }
         const QFileInfo info(path);
         if (!info.exists()) {
-            entries << u"File does not exist: "_s + path;
+            entries << u"File does not exist: "_s + displayName;
             continue;
         }
         if (info.isFile() && info.size() > m_policy.maxFileBytes) {
-            entries << u"Error reading "_s + path + u": The file is larger than "_s
+            entries << u"Error reading "_s + displayName + u": The file is larger than "_s
                     + QString::number(m_policy.maxFileBytes / (1024 * 1024)) + u" MB."_s;
             {
                 const QString statusText = toolStatusText(update::FileReadComplete { displayName, false });
@@ -216,7 +225,7 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
                 text = firstGraphemes(text, m_policy.maxTextCharacters) + u"... [content truncated, showing first "_s
                     + QString::number(m_policy.maxTextCharacters) + u" characters]"_s;
             }
-            entries << u"Content from "_s + path + u":\n\n"_s + text;
+            entries << u"Content from "_s + displayName + u":\n\n"_s + text;
             readFiles << QUrl::fromLocalFile(path);
             {
                 const QString statusText = toolStatusText(update::FileReadComplete { displayName, true });
@@ -224,14 +233,14 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
                 co_await std::move(reporting);
             }
         } else if (outcome.kind == ParseOutcome::Kind::Failed && !outcome.reason.isEmpty()) {
-            entries << u"Error reading "_s + path + u": "_s + outcome.reason;
+            entries << u"Error reading "_s + displayName + u": "_s + outcome.reason;
             {
                 const QString statusText = toolStatusText(update::FileReadComplete { displayName, false });
                 auto reporting = sendToolStatus(status, statusText);
                 co_await std::move(reporting);
             }
         } else {
-            entries << u"No content found in "_s + path;
+            entries << u"No content found in "_s + displayName;
         }
     }
     print(u"FileReader: "_s + QString::number(total) + u" path(s), "_s + QString::number(refused) + u" refused"_s);
@@ -427,7 +436,7 @@ Result<QString> ReActDirectoryListTool::listDirectoryRecursively(const QString& 
         return names.error();
     }
     const QString indent(level * 2, u' ');
-    QString out = level == 0 ? u"Directory tree for "_s + folder + u":\n\n"_s : QString();
+    QString out = level == 0 ? u"Directory tree for "_s + folderName(folder) + u":\n\n"_s : QString();
     QStringList sorted = *names;
     sortEntryNames(sorted);
     for (const QString& name : sorted) {
@@ -460,10 +469,10 @@ QCoro::Task<Result<ReActToolResult>> ReActDirectoryListTool::execute(DirectoryLi
     }
     const QFileInfo info(path);
     if (!info.exists()) {
-        co_return ReActToolResult { u"Error: Path does not exist: "_s + path, std::nullopt };
+        co_return ReActToolResult { u"Error: Path does not exist: "_s + folderName(path), std::nullopt };
     }
     if (!info.isDir()) {
-        co_return ReActToolResult { u"Error: Path is not a directory: "_s + path, std::nullopt };
+        co_return ReActToolResult { u"Error: Path is not a directory: "_s + folderName(path), std::nullopt };
     }
     if (input.recursive.value_or(false)) {
         auto tree = listDirectoryRecursively(path, 0);
@@ -475,11 +484,11 @@ QCoro::Task<Result<ReActToolResult>> ReActDirectoryListTool::execute(DirectoryLi
         co_return ReActToolResult { u"Error listing directory: "_s + names.error().message(), std::nullopt };
     }
     if (names->isEmpty()) {
-        co_return ReActToolResult { u"Directory is empty: "_s + path, std::nullopt };
+        co_return ReActToolResult { u"Directory is empty: "_s + folderName(path), std::nullopt };
     }
     QStringList sorted = *names;
     sortEntryNames(sorted);
-    QString out = u"Contents of "_s + path + u":\n\n"_s;
+    QString out = u"Contents of "_s + folderName(path) + u":\n\n"_s;
     for (const QString& name : sorted) {
         out += lineFor(QString(), name, QFileInfo(QDir(path).filePath(name)).isDir());
     }

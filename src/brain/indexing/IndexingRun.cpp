@@ -118,7 +118,10 @@ const QString timedOutText = QStringLiteral("Indexing this file took too long; i
 void reportStage(const IndexingRun::State& state, const QUuid& key, FileIndexingStage stage)
 {
     if (state.services.fileProgress) {
-        state.services.fileProgress(state.graph->path(key), state.graph->row(key).urlTitle, stage);
+        const BrainFiles& row = state.graph->row(key);
+        const bool failed = stage == FileIndexingStage::indexingDone && statusOf(row) != FileLoadedType::Indexed;
+        state.services.fileProgress(
+            state.graph->path(key), row.urlTitle, stage, failed ? row.error.value_or(QString()) : QString());
     }
 }
 
@@ -408,7 +411,6 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
         if (batch->ended) {
             co_return;
         }
-        reportStage(*state, toIndex, FileIndexingStage::indexingDone);
         if (!result.error.isEmpty()) {
             // The detail may name the files or quote the service: the event carries its kind.
             trackLog(QStringLiteral("Brain.Indexing.Error"),
@@ -419,10 +421,13 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
             for (const QUuid& key : toIndex) {
                 settle(graph.edit(key), FileLoadedType::BackEndIssue, result.error);
             }
+            // Reported once settled, so each row comes with the reason it was not indexed.
+            reportStage(*state, toIndex, FileIndexingStage::indexingDone);
         } else {
             for (const QUuid& key : toIndex) {
                 settle(graph.edit(key), FileLoadedType::Indexed, QString());
             }
+            reportStage(*state, toIndex, FileIndexingStage::indexingDone);
             auto recording = recordIndexed(state, toIndex, std::move(measured), read.at, batch);
             co_await std::move(recording);
         }

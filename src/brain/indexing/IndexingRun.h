@@ -83,9 +83,10 @@ enum class FileIndexingStage
     indexingDone,
 };
 
-/// Told about each file a run takes up, on the thread that runs the run's steps.
-using FileIndexingReporter
-    = std::function<void(const QString& path, const std::optional<QString>& displayName, FileIndexingStage stage)>;
+/// Told about each file a run takes up, on the thread that runs the run's steps; a file done without
+/// being indexed comes with the reason its row keeps, empty otherwise.
+using FileIndexingReporter = std::function<void(
+    const QString& path, const std::optional<QString>& displayName, FileIndexingStage stage, const QString& failure)>;
 
 /// Everything a run reads besides its brain's rows.
 struct IndexingRunServices

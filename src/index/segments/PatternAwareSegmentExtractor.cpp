@@ -13,13 +13,14 @@ PatternAwareSegmentExtractor::PatternAwareSegmentExtractor(std::shared_ptr<const
 { }
 
 QCoro::Task<DocumentList> PatternAwareSegmentExtractor::processDocumentsWithPatternAwareness(
-    QString query, DocumentList documents)
+    QString query, DocumentList documents, std::optional<QString> brainName, std::optional<QString> conversation)
 {
     if (documents.isEmpty()) {
         co_return DocumentList {};
     }
     using Pattern = RetrievalPatternDetector::RetrievalPattern;
-    auto detecting = m_patternDetector.detectPatternWithLLM(query, documents, std::nullopt);
+    auto detecting
+        = m_patternDetector.detectPatternWithLLM(query, documents, std::move(brainName), std::move(conversation));
     const Pattern pattern = co_await detecting;
     print(QStringLiteral("RAG Pattern: ") + RetrievalPatternDetector::patternName(pattern));
     switch (pattern) {

@@ -18,7 +18,10 @@ public:
     PatternAwareSegmentExtractor(std::shared_ptr<const DocumentManager> docsManager,
         std::shared_ptr<ChatCompleter> completer, ModelPreference modelPreference);
 
-    QCoro::Task<DocumentList> processDocumentsWithPatternAwareness(QString query, DocumentList documents);
+    /// The question goes to the model under the redaction of the road the extractor runs on: the
+    /// setting `brainName` keys and the scope of `conversation` (see `RetrievalPatternDetector`).
+    QCoro::Task<DocumentList> processDocumentsWithPatternAwareness(
+        QString query, DocumentList documents, std::optional<QString> brainName, std::optional<QString> conversation);
 
     DocumentList processMultipleSourcesPattern(const DocumentList& documents);
     /// Runs in reading order: by source, then position.

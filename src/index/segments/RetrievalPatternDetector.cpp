@@ -49,7 +49,7 @@ QString RetrievalPatternDetector::patternName(RetrievalPattern pattern)
 }
 
 QCoro::Task<RetrievalPatternDetector::RetrievalPattern> RetrievalPatternDetector::detectPatternWithLLM(
-    QString query, DocumentList documents, std::optional<QString> brainName)
+    QString query, DocumentList documents, std::optional<QString> brainName, std::optional<QString> conversation)
 {
     Q_UNUSED(documents);
     if (!m_completer) {
@@ -63,6 +63,7 @@ QCoro::Task<RetrievalPatternDetector::RetrievalPattern> RetrievalPatternDetector
     request.temperature = 0;
     request.prompt = buildPrompt(query);
     request.redactionBrainId = std::move(brainName);
+    request.redactionContextId = std::move(conversation);
     try {
         auto completing = completeWithin(m_completer, std::move(request), m_timeout);
         const QString answer = co_await completing;

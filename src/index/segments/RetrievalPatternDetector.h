@@ -24,9 +24,11 @@ public:
 
     ModelPreference modelPreference;
 
-    /// `documents` is not consulted. `brainName` scopes the outbound redaction.
+    /// `documents` is not consulted. The question leaves under the redaction setting `brainName`
+    /// keys, its placeholders numbered in the scope of `conversation`, the road's own (a chat's
+    /// thread, a run); none gives the request a scope of its own.
     QCoro::Task<RetrievalPattern> detectPatternWithLLM(
-        QString query, DocumentList documents, std::optional<QString> brainName);
+        QString query, DocumentList documents, std::optional<QString> brainName, std::optional<QString> conversation);
 
     static QString buildPrompt(const QString& query);
     /// Case-sensitive: "MULTIPLE_SOURCES" anywhere wins over "CONTINUOUS_CHUNKS".

@@ -164,7 +164,46 @@ DashboardStatsWidget::DashboardStatsWidget(HomeDashboardViewModel& model, std::f
     });
     connect(&model, &ObservableObject::objectWillChange, this,
         [this] { QMetaObject::invokeMethod(this, &DashboardStatsWidget::refresh, Qt::QueuedConnection); });
+    // The figures publish only when they change; the last redaction's age changes on its own while
+    // the page stays open.
+    m_aging.setSingleShot(true);
+    connect(&m_aging, &QTimer::timeout, this, &DashboardStatsWidget::refresh);
     refresh();
+}
+
+std::chrono::milliseconds DashboardStatsWidget::agingInterval(std::chrono::milliseconds age)
+{
+    using namespace std::chrono_literals;
+    if (age < 1min) {
+        return 1s;
+    }
+    return age < 1h ? 10s : 1min;
+}
+
+void DashboardStatsWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void DashboardStatsWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_aging.stop();
+}
+
+void DashboardStatsWidget::followAge()
+{
+    m_aging.stop();
+    if (!m_model || !isVisible() || !m_model->redactionEnabled.get()) {
+        return;
+    }
+    const std::optional<QDateTime>& last = m_model->redactionStats.get().lastRedactionDate;
+    if (!last) {
+        return;
+    }
+    const std::chrono::milliseconds age { std::max<qint64>(0, last->msecsTo(m_model->now())) };
+    m_aging.start(agingInterval(age));
 }
 
 QString DashboardStatsWidget::lastActivityText(const std::optional<QDateTime>& lastRedaction, const QDateTime& now)
@@ -187,7 +226,7 @@ void DashboardStatsWidget::refresh()
     protection.value = enabled ? QStringLiteral("Active") : QStringLiteral("Not Active");
     protection.subtitle = enabled ? QStringLiteral("Across **") + numberInKsOrMillions(model.protectedDocsCount.get())
             + QStringLiteral(" documents** · Last: ")
-            + lastActivityText(model.redactionStats.get().lastRedactionDate, QDateTime::currentDateTimeUtc())
+            + lastActivityText(model.redactionStats.get().lastRedactionDate, model.now())
                                   : QString();
     protection.accent = enabled ? CorvaneTheme::Semantic::success() : KitColor::gray();
     protection.isIconValue = true;
@@ -212,6 +251,7 @@ void DashboardStatsWidget::refresh()
     usage.accent = AdaptiveColor::fixed(withOpacity(QColor(0xFF, 0x95, 0x00), 0.7));
     usage.isLoading = model.isLoadingAnalytics.get();
     m_usage->setContent(std::move(usage));
+    followAge();
 }
 
 namespace {

@@ -4,6 +4,9 @@
 #include "ui/dashboard/DashboardPainting.h"
 
 #include <QPointer>
+#include <QTimer>
+
+#include <chrono>
 
 #include <functional>
 #include <optional>
@@ -79,10 +82,21 @@ public:
     /// When the last redaction happened, relative to now; "No activity yet" without one.
     static QString lastActivityText(const std::optional<QDateTime>& lastRedaction, const QDateTime& now);
 
+    /// How long the "Last: …" phrase of a redaction `age` old stays true to the second, the minute
+    /// or the hour it names: the page words it again after that while it is shown.
+    static std::chrono::milliseconds agingInterval(std::chrono::milliseconds age);
+    bool isAging() const { return m_aging.isActive(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void refresh();
+    void followAge();
 
     QPointer<corvane::dashboard::HomeDashboardViewModel> m_model;
+    QTimer m_aging;
     StatsCard* m_protection = nullptr;
     StatsCard* m_knowledge = nullptr;
     StatsCard* m_usage = nullptr;

@@ -144,6 +144,8 @@ QVariant IndexingFilesModel::data(const QModelIndex& index, int role) const
     }
     case SearchRole:
         return entry.displayName ? entry.path + u'\n' + *entry.displayName : entry.path;
+    case FailureRole:
+        return entry.failure;
     default:
         return {};
     }
@@ -198,7 +200,16 @@ public:
         painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
             nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameRect.width()));
         const int barTop = nameRect.bottom() + 1 + 3 + 4;
-        if (index.data(IndexingFilesModel::IndexingRole).toBool()) {
+        // A file that was not indexed says why instead of showing a full bar, which would read as done.
+        const QString failure = index.data(IndexingFilesModel::FailureRole).toString();
+        if (!failure.isEmpty()) {
+            painter->setFont(m_percentFont);
+            painter->setPen(CorvaneTheme::Semantic::error().resolve(dark));
+            const QFontMetrics failureMetrics(m_percentFont);
+            const QRect failureRect(left, barTop - 6, right - left, 17);
+            painter->drawText(failureRect, Qt::AlignLeft | Qt::AlignVCenter,
+                failureMetrics.elidedText(failure, Qt::ElideRight, failureRect.width()));
+        } else if (index.data(IndexingFilesModel::IndexingRole).toBool()) {
             paintLoadingBand(*painter, QRectF(left, barTop, right - left, 5), m_sweepOffset(), dark);
         } else {
             const int percent = index.data(IndexingFilesModel::PercentRole).toInt();

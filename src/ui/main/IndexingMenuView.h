@@ -57,6 +57,8 @@ public:
         IndexingRole,
         /// The path and the display name, which the filter searches.
         SearchRole,
+        /// Why the file was not indexed; empty while it is on its way or once it is indexed.
+        FailureRole,
     };
 
     explicit IndexingFilesModel(mainwindow::IndexingMenuModel& model, QObject* parent = nullptr);

@@ -176,6 +176,7 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
                 = environment.accessibility ? environment.accessibility : std::make_shared<UnavailableAccessibility>();
             services.questions = app->questionGenerator();
             services.secrets = environment.platform.secrets;
+            services.clock = environment.platform.clock;
             services.storeEdition = isTovalo();
             services.appStoreEdition = isAppStore();
             auto* model = new HomeDashboardViewModel(std::move(services), &window);

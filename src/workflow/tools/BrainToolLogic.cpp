@@ -151,8 +151,9 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
             QStringList texts;
             for (const QString& path : paths) {
                 if (!allowed.contains(QFileInfo(path).absoluteFilePath())) {
-                    texts.append(
-                        QStringLiteral("Refused to read ") + path + QStringLiteral(": not a file of this brain"));
+                    // The refusal goes on to the next step, often a model: the file by its name only.
+                    texts.append(QStringLiteral("Refused to read ") + QFileInfo(path).fileName()
+                        + QStringLiteral(": not a file of this brain"));
                     continue;
                 }
                 Result<QString> text = AppError(QStringLiteral("FileRead"), 1, QString());
@@ -169,7 +170,7 @@ QCoro::Task<Result<ToolResult>> BrainToolLogic::execute(ToolCall call)
                     });
                     text = co_await std::move(reading);
                 }
-                texts.append(text ? *text : QStringLiteral("No content found in ") + path);
+                texts.append(text ? *text : QStringLiteral("No content found in ") + QFileInfo(path).fileName());
             }
             result.content = texts.join(QStringLiteral("\n\n"));
             break;

@@ -25,6 +25,12 @@ bool hasHiddenPart(const QString& canonical)
     return false;
 }
 
+QString shownName(const QString& path)
+{
+    const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+    return name.isEmpty() ? QStringLiteral("the file") : name;
+}
+
 } // namespace file_access_detail
 
 using namespace file_access_detail;
@@ -41,8 +47,8 @@ Result<QString> FileAccessPolicy::checkRead(
     bool allowed = false;
     switch (origin) {
     case PathOrigin::agentOutput:
-        return refused(
-            QStringLiteral("Refused to read ") + path + QStringLiteral(": paths from agent output are not read"));
+        return refused(QStringLiteral("Refused to read ") + shownName(path)
+            + QStringLiteral(": paths from agent output are not read"));
     case PathOrigin::droppedFile:
     case PathOrigin::configuration:
         for (const QUrl& dropped : droppedFiles) {
@@ -56,13 +62,15 @@ Result<QString> FileAccessPolicy::checkRead(
         break;
     }
     if (!allowed) {
-        return refused(QStringLiteral("Refused to read ") + path + QStringLiteral(": not a file given to this run"));
+        return refused(
+            QStringLiteral("Refused to read ") + shownName(path) + QStringLiteral(": not a file given to this run"));
     }
     if (!info.exists()) {
-        return AppError(fileAccessErrorDomain, 2, QStringLiteral("File does not exist: ") + path);
+        return AppError(fileAccessErrorDomain, 2, QStringLiteral("File does not exist: ") + shownName(path));
     }
     if (info.isFile() && info.size() > m_maxReadBytes) {
-        return refused(QStringLiteral("Refused to read ") + path + QStringLiteral(": the file is too large"));
+        return refused(
+            QStringLiteral("Refused to read ") + shownName(path) + QStringLiteral(": the file is too large"));
     }
     return canonical;
 }
@@ -80,11 +88,11 @@ Result<QString> FileAccessPolicy::checkWriteFolder(const QString& folder, bool t
         return refused(QStringLiteral("The folder to write into must be a full path"));
     }
     if (!info.isDir()) {
-        return refused(QStringLiteral("The folder does not exist: ") + folder);
+        return refused(QStringLiteral("The folder does not exist: ") + shownName(folder));
     }
     const QString canonical = info.canonicalFilePath();
     if (hasHiddenPart(canonical)) {
-        return refused(QStringLiteral("Refused to write into a hidden folder: ") + folder);
+        return refused(QStringLiteral("Refused to write into a hidden folder: ") + shownName(folder));
     }
     return canonical;
 }
@@ -103,19 +111,20 @@ Result<QString> FileAccessPolicy::writeNewFile(
                 continue;
             }
             return AppError(fileAccessErrorDomain, 3,
-                QStringLiteral("Could not create ") + path + QStringLiteral(": ") + reservation.errorString());
+                QStringLiteral("Could not create ") + shownName(path) + QStringLiteral(": ")
+                    + reservation.errorString());
         }
         reservation.close();
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
             const QString reason = file.errorString();
             QFile::remove(path);
-            return AppError(
-                fileAccessErrorDomain, 3, QStringLiteral("Could not write ") + path + QStringLiteral(": ") + reason);
+            return AppError(fileAccessErrorDomain, 3,
+                QStringLiteral("Could not write ") + shownName(path) + QStringLiteral(": ") + reason);
         }
         return path;
     }
-    return AppError(fileAccessErrorDomain, 3, QStringLiteral("No free file name in ") + folder);
+    return AppError(fileAccessErrorDomain, 3, QStringLiteral("No free file name in ") + shownName(folder));
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "workflow/tools/FileAccessPolicy.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace corvane {
 
@@ -38,6 +39,8 @@ QCoro::Task<Result<ToolResult>> FileSystemToolLogic::execute(ToolCall call)
 {
     const std::shared_ptr<FileAccessPolicy> policy
         = m_services.files ? m_services.files : std::make_shared<FileAccessPolicy>();
+    // The lines go on to the next step, often a model: they name each file by its name, never by the
+    // folders of this computer; the written files travel whole as artifacts.
     QStringList lines;
     ToolResult result;
     for (const AgentAction& action : call.agent.actions) {
@@ -58,7 +61,7 @@ QCoro::Task<Result<ToolResult>> FileSystemToolLogic::execute(ToolCall call)
             if (!written) {
                 co_return agentError(AgentErrorKind::processingError, written.error().message());
             }
-            lines.append(QStringLiteral("Successfully wrote to ") + *written);
+            lines.append(QStringLiteral("Successfully wrote to ") + QFileInfo(*written).fileName());
             result.metadata.fileArtifacts.append(QUrl::fromLocalFile(*written));
             continue;
         }
@@ -104,10 +107,10 @@ QCoro::Task<Result<ToolResult>> FileSystemToolLogic::execute(ToolCall call)
             auto reading = readText(m_services, *allowed);
             Result<QString> text = co_await std::move(reading);
             if (!text) {
-                lines.append(QStringLiteral("No content found in ") + p);
+                lines.append(QStringLiteral("No content found in ") + QFileInfo(p).fileName());
                 continue;
             }
-            lines.append(QStringLiteral("Content from ") + p + QStringLiteral(":\n\n") + *text);
+            lines.append(QStringLiteral("Content from ") + QFileInfo(p).fileName() + QStringLiteral(":\n\n") + *text);
         }
     }
     result.content = lines.join(u'\n');

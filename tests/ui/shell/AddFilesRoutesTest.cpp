@@ -16,6 +16,7 @@
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "redaction/DataSensitivity.h"
+#include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
@@ -64,9 +65,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace corvane::ui::add_files_routes_test {
 
@@ -235,8 +238,11 @@ protected:
             QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
             ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
             ConnectedSourceRow* files = nullptr;
-            ASSERT_TRUE(
-                processEventsUntil([&] { return (files = shownSourceRow(QStringLiteral("Files & Folders"))); }));
+            // A click reaches the row once nothing modal stands over the window any more.
+            ASSERT_TRUE(processEventsUntil([&] {
+                files = shownSourceRow(QStringLiteral("Files & Folders"));
+                return files && files->isEnabled() && !QApplication::activeModalWidget();
+            }));
             QTest::mouseClick(files, Qt::LeftButton);
             break;
         }
@@ -748,9 +754,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, ChooserWhileIndexingTest,
 class AddWebRoutesTest : public AddFilesRoutesTest
 {
 protected:
-    /// Types `page` into the add-sources sheet's "Web Page" panel and adds it; returns once the
-    /// brain's run has reported.
-    void addThroughWebPanel(const QString& page)
+    /// Types `pages`, one a line, into the add-sources sheet's "Web Page" panel and adds them.
+    void handToWebPanel(const QStringList& pages)
     {
         const QList<sources::SourceOptionRow*> options = offer->optionRows();
         const auto webPage = std::find_if(options.begin(), options.end(),
@@ -760,9 +765,24 @@ protected:
         sources::AddWebViewNewUI* panel = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
         EXPECT_EQ(panel->window(), offer->window()) << "shown inside the add-sources sheet";
-        QTest::keyClicks(panel->textArea(), page);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                QTest::keyClick(panel->textArea(), Qt::Key_Return);
+            }
+            QTest::keyClicks(panel->textArea(), pages.at(i));
+        }
         ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
         QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+    }
+
+    /// Types `page` into the add-sources sheet's "Web Page" panel and adds it; returns once the
+    /// brain's run has reported.
+    void addThroughWebPanel(const QString& page)
+    {
+        handToWebPanel({ page });
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(processEventsUntil([&] { return !offer; })) << "the sheet closes once the page is handed over";
         ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
     }
@@ -912,6 +932,96 @@ TEST_P(AddWebRoutesTest, AFailedPageShowsWhyAndItsSheetClosesAfterThePopoverWasR
     // The window stays usable: the source opens again with the page.
     list = openWebPages(1);
     ASSERT_TRUE(list && list->rows().size() == 1);
+}
+
+// Pages that fail beside one still being read: the indexing card names each by its address (a page
+// that answered 404 or nothing has no title) and says why it was not indexed, in the words its
+// row in the brain keeps, rather than a full bar that reads as done.
+TEST_P(AddWebRoutesTest, TheIndexingCardNamesEachFailedPageAndSaysWhy)
+{
+    server.on("GET", QStringLiteral("/gone"),
+        test::ScriptedResponse { 404, { { "Content-Type", "text/html" } }, "<html><body>Not here</body></html>" });
+    server.on("GET", QStringLiteral("/blank"), test::ScriptedResponse { 200, { { "Content-Type", "text/html" } }, "" });
+    // The third page is read for its title at once; read for the brain by the document parsers'
+    // browser (the one that says which browser it is), it answers once the card was read, so the
+    // run, and its card, last until then.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    server.respond("GET", QStringLiteral("/tides"), [released](const test::RecordedRequest& request) {
+        const bool held = request.headers.count("sec-ch-ua") > 0;
+        for (int i = 0; held && i < 1200 && !released->load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+            "<html><head><title>Tides</title></head><body><p>High water at noon.</p></body></html>" };
+    });
+    struct Release
+    {
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { flag->store(true); }
+    } release { released };
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    ApplicationShell shell(*application, environment());
+    openNewBrain(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const QString gone = server.url(QStringLiteral("/gone")).toString();
+    const QString blank = server.url(QStringLiteral("/blank")).toString();
+    const QString tides = server.url(QStringLiteral("/tides")).toString();
+    ASSERT_NO_FATAL_FAILURE(handToWebPanel({ gone, blank, tides }));
+
+    IndexingMenuView* card = nullptr;
+    QStringList shown;
+    const auto failedRows = [&] {
+        card = nullptr;
+        for (IndexingMenuView* candidate : window->findChildren<IndexingMenuView*>()) {
+            card = candidate->isVisible() ? candidate : card;
+        }
+        shown.clear();
+        int failed = 0;
+        const QAbstractItemModel* rows = card ? card->list()->model() : nullptr;
+        for (int i = 0; rows && i < rows->rowCount(); ++i) {
+            const QModelIndex at = rows->index(i, 0);
+            const QString failure = at.data(IndexingFilesModel::FailureRole).toString();
+            shown << at.data(Qt::DisplayRole).toString() + QStringLiteral(" | ") + failure;
+            failed += failure.isEmpty() ? 0 : 1;
+        }
+        return failed == 2;
+    };
+    ASSERT_TRUE(processEventsUntil(failedRows)) << shown.join(QStringLiteral("; ")).toStdString();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/add-files");
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(card, folder + QStringLiteral("/indexing-card-failed-pages.png"));
+    QHash<QString, QString> failures;
+    const QAbstractItemModel* rows = card->list()->model();
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        const QModelIndex at = rows->index(i, 0);
+        failures.insert(at.data(Qt::DisplayRole).toString(), at.data(IndexingFilesModel::FailureRole).toString());
+    }
+    const auto address = [](const QString& page) {
+        return page.mid(page.indexOf(QStringLiteral("//")) + 2);
+    };
+    ASSERT_TRUE(failures.contains(address(gone))) << shown.join(QStringLiteral("; ")).toStdString();
+    ASSERT_TRUE(failures.contains(address(blank))) << shown.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(failures.value(address(gone)), QStringLiteral("Error fetching content"));
+    EXPECT_FALSE(failures.value(address(blank)).isEmpty());
+
+    release.flag->store(true);
+    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    EXPECT_EQ(brains->lastReport.get()->failed, 2);
+    // The card said what the brain's rows keep.
+    const Result<QList<BrainFiles>> kept = shell.delegate().stores().main().viewContext().fetch<BrainFiles>();
+    ASSERT_TRUE(kept.ok());
+    int compared = 0;
+    for (const BrainFiles& row : *kept) {
+        const QString path = row.path.value_or(QString());
+        if (path == gone || path == blank) {
+            ++compared;
+            EXPECT_EQ(row.error.value_or(QString()), failures.value(address(path))) << path.toStdString();
+        }
+    }
+    EXPECT_EQ(compared, 2);
 }
 
 // The program as main() composes it reads a page with its scripts run: the text a script writes

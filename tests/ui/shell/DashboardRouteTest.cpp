@@ -5,6 +5,7 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowLaunch.h"
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
@@ -13,6 +14,7 @@
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/GlobalHotKeys.h"
+#include "redaction/RedactionStats.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
@@ -338,6 +340,50 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     EXPECT_EQ(main->model().chat().currentTitle(), QStringLiteral("Budget review"));
     EXPECT_TRUE(main->model().chat().hasSelectedThread());
     EXPECT_FALSE(main->model().brains().selectedBrainId().has_value());
+}
+
+// The page stays open while time passes: the protection card's "Last: …" follows the age of the
+// last redaction on its own, though no figure was published meanwhile.
+TEST(DashboardRouteTest, TheLastRedactionsAgeFollowsTheClockWhileHomeStaysOpen)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    auto clock = std::make_shared<ManualClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
+    doubles.services.clock = clock;
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    RedactionStatsManager& stats = *shell.delegate().environment().redactionStats;
+    stats.increment(QUuid::createUuid(), { { PIIEntityType::email, 1 } });
+    stats.flush();
+    const QDateTime redacted = clock->now();
+
+    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+    HomeDashboardView* page = nullptr;
+    const auto shows = [&](const QDateTime& now) {
+        page = program_over_home::findVisibleAnywhere<HomeDashboardView>();
+        return page
+            && page->stats()->protectionCard()->content().subtitle.endsWith(
+                QStringLiteral("Last: ") + dashboard_view::DashboardStatsWidget::lastActivityText(redacted, now));
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return shows(clock->now()); }))
+        << (page ? page->stats()->protectionCard()->content().subtitle.toStdString() : std::string("no page"));
+    const QString fresh = page->stats()->protectionCard()->content().subtitle;
+
+    clock->advance(std::chrono::minutes(5));
+    EXPECT_TRUE(processEventsUntil([&] { return shows(clock->now()); }))
+        << page->stats()->protectionCard()->content().subtitle.toStdString();
+    EXPECT_NE(page->stats()->protectionCard()->content().subtitle, fresh);
+    EXPECT_TRUE(page->stats()->isAging());
+
+    // Away from Home the card is not worded again.
+    QPointer<dashboard_view::DashboardStatsWidget> hidden = page->stats();
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<HomeDashboardView>(); }));
+    EXPECT_TRUE(!hidden || !hidden->isAging());
 }
 
 } // namespace corvane::ui::dashboard_route_test

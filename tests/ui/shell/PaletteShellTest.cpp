@@ -16,6 +16,7 @@
 #include "foundation/Tasks.h"
 #include "palette/PaletteListModel.h"
 #include "palette/SuperCommandVM.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/SyntheticKeys.h"
@@ -32,6 +33,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -188,6 +190,52 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
 
 // Closing the palette empties its preview, so an answer read from the preview after the close is
 // an empty paste: the user's selection would be replaced by nothing.
+// With the writing features hidden from the status menu, its "Utils" entry is gone with them; the
+// transcription window is still reached from the palette's "Record Notes" and from both of its keys.
+TEST_F(PaletteShellTest, TheTranscriptionWindowOpensFromThePaletteAndItsKeysWithTheWritingFeaturesHidden)
+{
+    ApplicationShell* launched = launch();
+    ASSERT_TRUE(launched);
+    ApplicationShell& shell = *launched;
+    shell.delegate().environment().defaults->setValue(QStringLiteral("Modern"), true);
+    const auto transcription = [&shell]() -> QWidget* {
+        QWidget* window = shell.windows().window(QStringLiteral("audioCaptureWindow"));
+        return window && window->isVisible() ? window : nullptr;
+    };
+    ASSERT_EQ(transcription(), nullptr);
+
+    Q_EMIT shell.delegate().commandPaletteRequested();
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell.palette().window();
+        return palette && palette->isVisible();
+    }));
+    QTest::keyClicks(palette->field(), QStringLiteral("Record Notes"));
+    QStringList offered;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QAbstractItemModel* rows = palette->list()->model();
+        offered.clear();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            offered << rows->index(i, 0).data().toString();
+        }
+        return offered.contains(QStringLiteral("Record Notes"));
+    })) << offered.join(QStringLiteral(", ")).toStdString();
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    QPointer<QWidget> opened;
+    ASSERT_TRUE(processEventsUntil([&] { return (opened = transcription()); })) << "the palette opened nothing";
+    opened->close();
+    ASSERT_TRUE(processEventsUntil([&] { return !transcription(); }));
+
+    const Qt::KeyboardModifiers controlCommand = Qt::ControlModifier | Qt::MetaModifier;
+    for (const Qt::Key key : { Qt::Key_A, Qt::Key_M }) {
+        SCOPED_TRACE(int(key));
+        ASSERT_TRUE(doubles.hotKeys->press(QKeyCombination(controlCommand, key))) << "no grab holds the key";
+        ASSERT_TRUE(processEventsUntil([&] { return (opened = transcription()); }));
+        opened->close();
+        ASSERT_TRUE(processEventsUntil([&] { return !transcription(); }));
+    }
+}
+
 TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
 {
     ApplicationShell* launched = launch();

@@ -550,6 +550,36 @@ TEST_F(PanelAppearance, TheChatSettingsOptionsStandInThePopoverCard)
         << "the size named is the size kept";
 }
 
+// The chat settings' pickers and temperature field keep the panel's margin on both sides, in the
+// window as the user opens them, inside the window's own edge.
+TEST_F(PanelAppearance, TheChatSettingsFieldsKeepThePanelsMarginOnBothSides)
+{
+    ChatSettingsView* settings = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openChatSettings(settings));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return settings->rows().size() == 4 && settings->temperatureField()
+            && settings->temperatureField()->isVisible();
+    }));
+    settle();
+    QWidget* window = main->window();
+    const QRect panel(settings->mapTo(window, QPoint(0, 0)), settings->size());
+    EXPECT_LE(panel.right(), window->rect().right()) << "the panel runs past the window's edge";
+    QList<QWidget*> fields;
+    for (DropDownRow* row : settings->rows()) {
+        fields << row->button();
+    }
+    fields << settings->temperatureField();
+    for (QWidget* field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QRect shown(field->mapTo(settings, QPoint(0, 0)), field->size());
+        EXPECT_EQ(shown.left(), 10) << "from the panel's left edge";
+        EXPECT_EQ(settings->width() - 1 - shown.right(), 10) << "from the panel's right edge";
+        const QRect inWindow(field->mapTo(window, QPoint(0, 0)), field->size());
+        EXPECT_GE(window->width() - 1 - inWindow.right(), 10) << "from the window's right edge";
+    }
+    corvane::test::view_checks::checkedShot(window, artifact(u"chat-settings-margins.png"_s));
+}
+
 // "Create Brain" given up returns to the brain that was open: the sidebar, the selection and the
 // chat's header all name it again, rather than the sidebar falling back to the general chat while
 // the chat stays on the brain.

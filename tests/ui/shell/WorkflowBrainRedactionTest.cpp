@@ -12,6 +12,11 @@
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
+#include "foundation/Tasks.h"
+#include "index/document/DocumentManager.h"
+#include "index/fulltext/ChatCompleter.h"
+#include "index/segments/PatternAwareSegmentExtractor.h"
+#include "redaction/BrainDirectory.h"
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -20,10 +25,12 @@
 #include "support/WorkflowSteps.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
+#include "workflow/engine/WorkflowViewModel.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +38,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace corvane::ui::workflow_brain_redaction_test {
 
@@ -155,14 +164,21 @@ protected:
         ASSERT_TRUE(run.workflows->createWorkflow(workflow).ok());
     }
 
-    /// The user asks `text` in the chat of `brain`, as the sidebar's row moves the chat there.
-    chat::ViewModel& askIn(const BrainItemNew& brain, const QString& text, const QString& workflow)
+    /// The chat of `brain`, as the sidebar's row moves the chat there, on the user's own model.
+    chat::ViewModel& chatOf(const BrainItemNew& brain)
     {
         chat::ViewModel& session = delegate().chatSession();
         session.updateChatViewModel(brain);
         delegate().chatThreads().ops().switchBrain(*brain.name, brain.brainId);
         session.onTapModelSettings(custom);
         EXPECT_EQ(session.session().selectedBrainId, brain.brainId);
+        return session;
+    }
+
+    /// The user asks `text` in the chat of `brain`.
+    chat::ViewModel& askIn(const BrainItemNew& brain, const QString& text, const QString& workflow)
+    {
+        chat::ViewModel& session = chatOf(brain);
         const auto sent = async_test::waitForOutcome(session.send(text, {}, { workflow }, false, false, {}));
         EXPECT_FALSE(sent.failed());
         return session;
@@ -274,6 +290,158 @@ TEST_F(WorkflowBrainRedactionTest, AWebSearchOfABrainsPassagesSendsFileNamesNotL
     EXPECT_TRUE(asked.contains(QRegularExpression(QStringLiteral("Source: Contact-01 at 09_00( [0-9]+)?\\.md"))))
         << asked.toStdString();
     EXPECT_FALSE(asked.contains(u'/')) << asked.toStdString();
+}
+
+// A workflow's file step reads what its settings name; a file that is missing or may not be read is
+// reported to the next step, a model, by the file's name: the folders it lies in, from the user's
+// home on, stay on this computer.
+TEST_F(WorkflowBrainRedactionTest, AFileStepsRefusalsReachTheModelByTheFilesNameNotItsFolders)
+{
+    const BrainItemNew plans = addBrain(QStringLiteral("Plans"), BrainSmartRedactionMode::disableForBrain);
+    const QString folder = home.filePath(QStringLiteral("Private Letters/Marta Quint"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString missing = QDir(folder).filePath(QStringLiteral("tax-2025.txt"));
+    JSONDictionary paths;
+    paths.emplace(QStringLiteral("path"), JSONValue::string(missing + u',' + QStringLiteral("/etc/hostname")));
+    Agent files = test::workflowStep(AgentTool::fileSystem, ActionType::read, 0, paths);
+    files.inputSource = AgentInputSource::fixed;
+    createWorkflow(QStringLiteral("Letters"), { files, test::workflowStep(AgentTool::ai, ActionType::process, 1) });
+
+    const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+    chat::ViewModel& session = askIn(plans, QStringLiteral("@Letters what is due"), QStringLiteral("Letters"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size() > before
+            && !session.hasActiveStreaming();
+    }));
+
+    const std::vector<test::RecordedRequest> requests
+        = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    bool named = false;
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        const QString body = QString::fromUtf8(requests[i].body);
+        named = named || body.contains(QStringLiteral("tax-2025.txt"));
+        EXPECT_FALSE(body.contains(QStringLiteral("Private Letters"))) << body.toStdString();
+        EXPECT_FALSE(body.contains(QStringLiteral("Marta Quint"))) << body.toStdString();
+        EXPECT_FALSE(body.contains(home.path())) << body.toStdString();
+        EXPECT_FALSE(body.contains(QStringLiteral("/etc/"))) << body.toStdString();
+    }
+    EXPECT_TRUE(named) << "the model hears which file was not read";
+}
+
+/// The bodies of the chat requests sent from the `from`th on.
+std::vector<QString> sentFrom(const test::ScriptedServer& server, std::size_t from)
+{
+    const std::vector<test::RecordedRequest> requests
+        = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    std::vector<QString> bodies;
+    for (std::size_t i = from; i < requests.size(); ++i) {
+        bodies.push_back(QString::fromUtf8(requests[i].body));
+    }
+    return bodies;
+}
+
+// A workflow run started outside any chat is one conversation of its own, on the model chosen for
+// the chat: its second step numbers a new address after the one its first step replaced, and the
+// next run numbers its placeholders from the first again.
+TEST_F(WorkflowBrainRedactionTest, ARunStartedOutsideAChatIsOneConversationOfItsOwn)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    Agent copy = test::workflowStep(AgentTool::ai, ActionType::process, 1);
+    copy.instructions = QStringLiteral("Copy bo.kim@example.com as well.");
+    createWorkflow(QStringLiteral("Letter"), { test::workflowStep(AgentTool::ai, ActionType::process, 0), copy });
+    // Started as the builder starts its test runs, over the program's run services.
+    WorkflowViewModel::Services services;
+    services.storage = delegate().workflowStorage();
+    services.secrets = delegate().environment().platform.secrets.get();
+    services.runServices = [this] {
+        return delegate().workflowRunServices();
+    };
+    WorkflowViewModel builder(std::move(services), QString());
+    ASSERT_TRUE(async_test::awaitResult(builder.loadWorkflows()).ok());
+    std::optional<QUuid> letter;
+    for (const Workflow& workflow : builder.workflows()) {
+        letter = workflow.name == QStringLiteral("Letter") ? std::optional<QUuid>(workflow.id) : letter;
+    }
+    ASSERT_TRUE(letter.has_value());
+    builder.selectWorkflow(*letter);
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+        const Result<AgentOutput> output = async_test::awaitResult(builder.runTest(
+            QStringLiteral("Write to ann.lee@example.com about the launch."), *clients.name, clients.brainId));
+        ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
+        const std::vector<QString> sent = sentFrom(server, before);
+        ASSERT_EQ(sent.size(), 2u) << "one request per step";
+        EXPECT_TRUE(sent[0].contains(u"Write to EMAIL_1 about the launch.")) << sent[0].toStdString();
+        // The second step carries the first step's answer, its address as the run numbered it.
+        EXPECT_TRUE(sent[1].contains(u"Copy EMAIL_2 as well.")) << sent[1].toStdString();
+        EXPECT_TRUE(sent[1].contains(u"Write to EMAIL_1.")) << sent[1].toStdString();
+        for (const QString& body : sent) {
+            EXPECT_FALSE(body.contains(u"@example.com")) << body.toStdString();
+        }
+        // The model answers with the first address it was given, the one the second step added.
+        EXPECT_EQ(output->content, QStringLiteral("Write to bo.kim@example.com."));
+    }
+}
+
+// A workflow run from a chat belongs to the chat's conversation: its video search sends an
+// address with the placeholder that conversation gives it, numbered after the one the chat's first
+// turn replaced.
+TEST_F(WorkflowBrainRedactionTest, AVideoSearchOfARunFromAChatNumbersItsPlaceholdersInTheChatsConversation)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    createWorkflow(QStringLiteral("Videos"), { test::workflowStep(AgentTool::youtube, ActionType::search, 0) });
+    chat::ViewModel& session = chatOf(clients);
+    const auto first = async_test::waitForOutcome(
+        session.send(QStringLiteral("Remember bo.kim@example.com for later."), {}, {}, false, false, {}));
+    ASSERT_FALSE(first.failed());
+    ASSERT_TRUE(processEventsUntil([&] { return !session.hasActiveStreaming(); }));
+    const std::vector<QString> chatSent = sentFrom(server, 0);
+    ASSERT_FALSE(chatSent.empty());
+    EXPECT_TRUE(chatSent.back().contains(QStringLiteral("EMAIL_1"))) << chatSent.back().toStdString();
+
+    const auto sent = async_test::waitForOutcome(session.send(
+        QStringLiteral("@Videos talks by ann.lee@example.com"), {}, { QStringLiteral("Videos") }, false, false, {}));
+    ASSERT_FALSE(sent.failed());
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !server.requestsTo("GET", QStringLiteral("/html")).empty() && !session.hasActiveStreaming(); }));
+    const std::vector<test::RecordedRequest> searches = server.requestsTo("GET", QStringLiteral("/html"));
+    ASSERT_EQ(searches.size(), 1u);
+    const QString asked = QUrl::fromPercentEncoding(searches.front().query.toUtf8()).replace(u'+', u' ');
+    EXPECT_FALSE(asked.contains(QStringLiteral("ann.lee@example.com"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("EMAIL_2"))) << asked.toStdString();
+}
+
+// The segment extractor asks the model which shape of context a question needs: the question
+// leaves in the conversation of the road it runs on, with the placeholders that conversation gave.
+TEST_F(WorkflowBrainRedactionTest, TheSegmentExtractorsQuestionLeavesInTheConversationOfItsRoad)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    const QString brain = redactionScopeOf(*clients.name, clients.brainId);
+    const QString conversation = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::shared_ptr<ChatCompleter> completer = delegate().environment().chatCompleter;
+    ASSERT_TRUE(completer);
+    CompletionRequest earlier;
+    earlier.model = custom;
+    earlier.prompt = QStringLiteral("Remember bo.kim@example.com for later.");
+    earlier.redactionBrainId = brain;
+    earlier.redactionContextId = conversation;
+    async_test::awaitResult(completer->complete(earlier, CancelToken()));
+
+    const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+    PatternAwareSegmentExtractor extractor(std::make_shared<DocumentManager>(), completer, custom);
+    Document passage;
+    passage.id = QStringLiteral("talks#0");
+    passage.content = { QStringLiteral("Ann Lee gave the talk."), { QStringLiteral("talks.md"), std::nullopt } };
+    passage.absoluteScore = 0.9f;
+    const DocumentList passages { passage };
+    async_test::awaitResult(extractor.processDocumentsWithPatternAwareness(
+        QStringLiteral("Which talks did ann.lee@example.com give?"), passages, brain, conversation));
+    const std::vector<QString> sent = sentFrom(server, before);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent.front().contains(QStringLiteral("ann.lee@example.com"))) << sent.front().toStdString();
+    EXPECT_TRUE(sent.front().contains(QStringLiteral("EMAIL_2"))) << sent.front().toStdString();
 }
 
 // A sync may rename one brain's record to another's name: a workflow run from either brain's chat
