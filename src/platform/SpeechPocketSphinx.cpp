@@ -120,6 +120,13 @@ bool PocketSphinxRecognizer::isAvailable() const
         && folder.exists(QStringLiteral("cmudict-en-us.dict"));
 }
 
+void PocketSphinxRecognizer::forgetHalfHeard()
+{
+    // A recording given up halfway leaves the engine's front end and search where it stopped, and
+    // the next recording would come out as other words: the next one starts on a fresh engine.
+    m_engine.reset();
+}
+
 Result<QString> PocketSphinxRecognizer::recognize(
     std::span<const float> samples, const QString& language, const CancelToken& token)
 {
@@ -162,6 +169,7 @@ Result<QString> PocketSphinxRecognizer::recognize(
     // heard before. Starting from this recording's own mean makes the words depend on it alone.
     const std::optional<std::vector<mfcc_t>> own = recordingMean(ps_get_fe(ps), words, token);
     if (token.isCancelled()) {
+        forgetHalfHeard();
         return cancelledRecognition();
     }
     cmn_live_set(ps_get_feat(ps)->cmn_struct, own ? own->data() : m_engine->initialMean.data());
@@ -171,6 +179,7 @@ Result<QString> PocketSphinxRecognizer::recognize(
     for (std::size_t at = 0; at < words.size(); at += blockSamples) {
         if (token.isCancelled()) {
             ps_end_utt(ps);
+            forgetHalfHeard();
             return cancelledRecognition();
         }
         const std::size_t count = std::min(blockSamples, words.size() - at);

@@ -24,6 +24,9 @@ public:
         std::span<const float> samples, const QString& language, const CancelToken& token) override;
 
 private:
+    /// Called under the lock once a recognition was given up.
+    void forgetHalfHeard();
+
     struct Engine;
     QString m_folder;
     std::mutex m_mutex;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -43,6 +44,15 @@ public:
         co_return *pending->answer;
     }
     void answer(size_t index, std::optional<QString> text) { asked.at(index)->answer = std::move(text); }
+    /// Answers every check still waiting with `text`.
+    void answerAll(const std::optional<QString>& text)
+    {
+        for (const std::shared_ptr<Pending>& pending : asked) {
+            if (!pending->answer) {
+                pending->answer = text;
+            }
+        }
+    }
 
     std::vector<std::shared_ptr<Pending>> asked;
 };
@@ -70,17 +80,24 @@ TEST(EmbeddingHealthMonitor, RetryAsksOnceAndStaysBusyUntilAfterTheAnswer)
 TEST(EmbeddingHealthMonitor, ReChecksRunOnTheirOwnUntilTheProviderPassesOrTheyGiveUp)
 {
     ScriptedChecks checks;
-    EmbeddingHealthMonitor monitor(checks.check(), false, { 10ms, 30, 1ms });
+    // Each tick asks anew, overtaking a check still running: every check asked gets the same
+    // answer, so the one that counts answers however late the machine gets to it. The count of
+    // ticks does not run out meanwhile.
+    EmbeddingHealthMonitor monitor(checks.check(), false, { 10ms, 1000000, 1ms });
     monitor.setMessage(refused);
     EXPECT_TRUE(monitor.isAutoRefreshing());
-    ASSERT_TRUE(processEventsUntil([&] { return checks.asked.size() == 1; }));
-    checks.answer(0, refused);
-    ASSERT_TRUE(processEventsUntil([&] { return checks.asked.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        checks.answerAll(refused);
+        return checks.asked.size() >= 2 && checks.asked.front()->delivered;
+    }));
     EXPECT_EQ(monitor.errorMessage.get(), refused);
-    EXPECT_TRUE(monitor.isAutoRefreshing());
-    checks.answer(1, std::nullopt);
-    ASSERT_TRUE(processEventsUntil([&] { return monitor.errorMessage.get().isEmpty(); }));
+    EXPECT_TRUE(monitor.isAutoRefreshing()) << "a refusal goes on re-checking";
+    ASSERT_TRUE(processEventsUntil([&] {
+        checks.answerAll(std::nullopt);
+        return monitor.errorMessage.get().isEmpty();
+    }));
     EXPECT_FALSE(monitor.isAutoRefreshing());
+    checks.answerAll(std::nullopt);
 
     // Ticks 1 and 2 check; tick 3 ends the re-checks and the message stays.
     EmbeddingHealthMonitor limited(
@@ -102,26 +119,40 @@ TEST(EmbeddingHealthMonitor, ReChecksRunOnTheirOwnUntilTheProviderPassesOrTheyGi
 TEST(EmbeddingHealthMonitor, AClosedBannerOrAnOvertakenCheckWritesNothing)
 {
     ScriptedChecks checks;
-    EmbeddingHealthMonitor monitor(checks.check(), false, { 10ms, 30, 1ms });
+    // Ticks every 10 ms, each asking anew while no Retry runs; the count of ticks does not run out
+    // while the test waits, however slowly the machine gets to each step.
+    EmbeddingHealthMonitor monitor(checks.check(), false, { 10ms, 1000000, 1ms });
     monitor.setMessage(refused);
-    ASSERT_TRUE(processEventsUntil([&] { return checks.asked.size() == 1; }));
-    // A Retry overtakes the tick's check: the tick's later answer is dropped.
+    ASSERT_TRUE(processEventsUntil([&] { return !checks.asked.empty(); }));
+    // A Retry overtakes the latest tick's check: the tick's later answer is dropped.
+    const size_t overtaken = checks.asked.size() - 1;
     auto retrying = monitor.retry();
-    ASSERT_EQ(checks.asked.size(), 2u);
+    ASSERT_EQ(checks.asked.size(), overtaken + 2) << "the Retry asks at once";
+    const size_t retried = overtaken + 1;
     const QString timedOut = QStringLiteral("OpenAI embedding test timed out. Check your internet connection.");
-    checks.answer(1, timedOut);
+    checks.answer(retried, timedOut);
     EXPECT_FALSE(async_test::waitForOutcome(std::move(retrying)).failed());
-    checks.answer(0, std::nullopt);
-    ASSERT_TRUE(processEventsUntil([&] { return checks.asked.at(0)->delivered && !monitor.isRefreshing.get(); }));
+    checks.answer(overtaken, std::nullopt);
+    ASSERT_TRUE(
+        processEventsUntil([&] { return checks.asked.at(overtaken)->delivered && !monitor.isRefreshing.get(); }));
     EXPECT_EQ(monitor.errorMessage.get(), timedOut);
 
-    // Closed while a check runs: the message stays empty when it answers.
-    ASSERT_TRUE(processEventsUntil([&] { return checks.asked.size() == 3; }));
+    // Closed while a tick's check runs: the message stays empty when it answers.
+    ASSERT_TRUE(processEventsUntil([&] { return checks.asked.size() > retried + 1; }));
+    const size_t running = checks.asked.size() - 1;
     monitor.close();
     EXPECT_FALSE(monitor.isAutoRefreshing());
-    checks.answer(2, refused);
-    ASSERT_TRUE(processEventsUntil([&] { return checks.asked.at(2)->delivered; }));
+    checks.answer(running, refused);
+    ASSERT_TRUE(processEventsUntil([&] { return checks.asked.at(running)->delivered; }));
     QCoreApplication::processEvents();
+    EXPECT_EQ(monitor.errorMessage.get(), QString());
+
+    // The checks the ticks overtook are answered too, so none waits on past the test.
+    checks.answerAll(std::nullopt);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return std::all_of(checks.asked.begin(), checks.asked.end(),
+            [](const std::shared_ptr<ScriptedChecks::Pending>& pending) { return pending->delivered; });
+    }));
     EXPECT_EQ(monitor.errorMessage.get(), QString());
 }
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -250,12 +251,17 @@ TEST_F(IndexingTriageTest, AfterTheDeadlineLateResultsAreDroppedAndNothingIsWrit
 TEST_F(IndexingTriageTest, ABatchThatTimedOutWhileEmbeddingCommitsNoChunks)
 {
     // The embeddings service answers only once the test lets it, well after the batch's deadline.
-    std::atomic<bool> answer { false };
-    std::atomic<int> asked { 0 };
-    auto release = qScopeGuard([&] { answer = true; });
-    server.respond("POST", QStringLiteral("/v1/embeddings"), [&](const test::RecordedRequest& request) {
-        ++asked;
-        while (!answer.load()) {
+    // Shared with the server's threads: a request that comes in late, once the test has ended, is
+    // answered at once rather than waiting on a flag gone with the test.
+    // Only the request for the page of the batch under way is held; a late one of a batch given up
+    // is answered at once, so that batch ends and lets the brain go.
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    auto holding = std::make_shared<std::atomic<qint64>>(0);
+    auto release = qScopeGuard([answer] { *answer = true; });
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [answer, holding](const test::RecordedRequest& request) {
+        const QRegularExpression current(QStringLiteral("late-%1(?![0-9])").arg(holding->load()));
+        const bool held = current.match(QString::fromUtf8(request.body)).hasMatch();
+        while (held && !answer->load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString());
@@ -269,16 +275,35 @@ TEST_F(IndexingTriageTest, ABatchThatTimedOutWhileEmbeddingCommitsNoChunks)
                 { { "prompt_tokens", 1 }, { "total_tokens", 1 } } } }.dump()));
     });
     services.parsers->setWebParserFactory([] { return std::make_shared<ScriptedParser>(); });
-    deadline = std::chrono::milliseconds(50);
-    const QUuid page = leaf(*graph, QStringLiteral("https://example.com/late"), rawValue(FileLoadedType::NotIndexed),
-        brainfile::typeWebURL);
-    IndexingRun run = makeRun();
-    auto triage = run.preIndex({ page });
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return asked.load() > 0; }));
-    awaitResult(std::move(triage));
+    // The deadline must pass while the batch waits for its embeddings, not while its page is still
+    // read: on a busy machine reading can take longer than a short deadline, and such a batch says
+    // nothing of embedding. The deadline doubles until a batch reaches its embeddings in time.
+    QUuid page;
+    for (std::chrono::milliseconds limit(50);; limit *= 2) {
+        ASSERT_LE(limit, std::chrono::milliseconds(6400)) << "no batch reached its embeddings before its deadline";
+        deadline = limit;
+        *holding = limit.count();
+        page = leaf(*graph, QStringLiteral("https://example.com/late-%1").arg(limit.count()),
+            rawValue(FileLoadedType::NotIndexed), brainfile::typeWebURL);
+        // The brain's lock of a batch given up is let go before the next one takes it.
+        lease.reset();
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return !services.hub->isAcquired(); }));
+        IndexingRun run = makeRun();
+        awaitResult(run.preIndex({ page }));
+        // The page's text names its address: this batch's own request, not a late one of a batch
+        // before it.
+        const QRegularExpression address(QStringLiteral("late-%1(?![0-9])").arg(limit.count()));
+        const std::vector<test::RecordedRequest> embeddings
+            = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
+        if (std::any_of(embeddings.begin(), embeddings.end(), [&address](const test::RecordedRequest& request) {
+                return address.match(QString::fromUtf8(request.body)).hasMatch();
+            })) {
+            break;
+        }
+    }
     EXPECT_EQ(graph->row(page).error, QStringLiteral("Indexing this file took too long; it was not indexed."));
 
-    answer = true;
+    *answer = true;
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !sessions->isProcessing(); }));
     EXPECT_EQ(sessions->sessionChunkCount(QStringLiteral("brain"), model), 0)
         << "a file its record calls not indexed has no chunks either";

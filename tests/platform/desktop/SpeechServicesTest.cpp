@@ -13,10 +13,10 @@
 namespace corvane {
 namespace {
 
-const QString weatherSaid = QStringLiteral(
-    "the weather was nice today so we walked to the park and then we went home for dinner with our friends");
-const QString reportSaid
-    = QStringLiteral("please send the quarterly report to the finance team before the meeting on friday morning");
+// Short sentences: the recogniser's time grows with the length of what it hears, and every case
+// below hears them again; ten words are enough for two recordings to come out as different words.
+const QString weatherSaid = QStringLiteral("the weather was nice so we walked to the park today");
+const QString reportSaid = QStringLiteral("please send the quarterly report to the finance team on friday");
 
 /// The words the program's recogniser hears in `samples` after it has heard each of `before`.
 QString heardAfter(const std::vector<const std::vector<float>*>& before, const std::vector<float>& samples)

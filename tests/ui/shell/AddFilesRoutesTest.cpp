@@ -238,8 +238,11 @@ protected:
             QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
             ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
             ConnectedSourceRow* files = nullptr;
-            ASSERT_TRUE(
-                processEventsUntil([&] { return (files = shownSourceRow(QStringLiteral("Files & Folders"))); }));
+            // A click reaches the row once nothing modal stands over the window any more.
+            ASSERT_TRUE(processEventsUntil([&] {
+                files = shownSourceRow(QStringLiteral("Files & Folders"));
+                return files && files->isEnabled() && !QApplication::activeModalWidget();
+            }));
             QTest::mouseClick(files, Qt::LeftButton);
             break;
         }

@@ -161,7 +161,10 @@ TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheC
     ASSERT_NO_FATAL_FAILURE(
         main_window_steps::createBrain(main, brains, QStringLiteral("Allotment"), [&](BrainSettingsLumenoView* sheet) {
             QTest::mouseClick(sheet->advancedToggle()->button(), Qt::LeftButton);
-            ASSERT_TRUE(processEventsUntil([&] { return sheet->advanced() && sheet->advanced()->isVisible(); }));
+            // The body glides to the section it opened: the user clicks once it stands still.
+            ASSERT_TRUE(processEventsUntil([&] {
+                return sheet->advanced() && sheet->advanced()->isVisible() && !sheet->isScrollingToAdvanced();
+            }));
             KnowledgeModeSelectionView* knowledge = sheet->advanced()->knowledge();
             QTest::mouseClick(knowledge->indexedOption(), Qt::LeftButton);
             ASSERT_TRUE(processEventsUntil([&] { return knowledge->indexedBlock()->isVisible(); }));

@@ -277,16 +277,24 @@ void BrainSettingsLumenoView::setAdvancedExpanded(bool expanded)
     auto* body = static_cast<QVBoxLayout*>(m_bodyContent->layout());
     body->insertWidget(body->indexOf(m_advancedToggle) + 1, m_advanced);
     QPointer<BrainAdvancedSettingsContentView> target = m_advanced;
+    m_scrollPending = true;
     QTimer::singleShot(100, this, [this, target] {
+        m_scrollPending = false;
         if (!target) {
             return;
         }
         auto* animation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", this);
+        m_scrolling = animation;
         animation->setDuration(300);
         animation->setEasingCurve(QEasingCurve::InOutQuad);
         animation->setEndValue(target->y());
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     });
+}
+
+bool BrainSettingsLumenoView::isScrollingToAdvanced() const
+{
+    return m_scrollPending || (m_scrolling && m_scrolling->state() == QAbstractAnimation::Running);
 }
 
 QCoro::Task<void> BrainSettingsLumenoView::save()

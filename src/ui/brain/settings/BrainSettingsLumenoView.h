@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QPropertyAnimation>
 
 #include <memory>
 
@@ -52,6 +53,8 @@ public:
     QAbstractButton* deleteButton() const { return m_delete; }
     QString errorText() const;
     QScrollArea* body() const { return m_scroll; }
+    /// The body is on its way to the advanced settings just expanded: a short pause, then a glide.
+    bool isScrollingToAdvanced() const;
 
     /// The primary button's work: the re-index question when it applies, then the save.
     QCoro::Task<void> save();
@@ -91,6 +94,8 @@ private:
     AIBehaviorSummaryView* m_summary = nullptr;
     AdvancedSettingsToggleView* m_advancedToggle = nullptr;
     QPointer<BrainAdvancedSettingsContentView> m_advanced;
+    bool m_scrollPending = false;
+    QPointer<QPropertyAnimation> m_scrolling;
     CorvaneText* m_error = nullptr;
     QAbstractButton* m_delete = nullptr;
     QAbstractButton* m_cancel = nullptr;
