@@ -76,7 +76,8 @@ QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::
     const WebSearchSettings settings = m_webSearchSettings ? m_webSearchSettings() : WebSearchSettings {};
     auto chatAgent = std::make_shared<agent::ReActChatAgent>(request.provider, request.selectedBrain,
         agent::AgentToolSet::maker(*m_http, settings, std::move(grant), request.provider, m_tools,
-            ActiveBrain(request.selectedBrain, request.selectedBrainId)),
+            ActiveBrain(request.selectedBrain, request.selectedBrainId),
+            std::make_shared<ModelFileNames>(request.fileNames)),
         m_services);
     chatAgent->setSelectedBrainId(request.selectedBrainId);
     request.cancel.onCancel(chatAgent.get(), [weak = std::weak_ptr<agent::ReActChatAgent>(chatAgent)] {

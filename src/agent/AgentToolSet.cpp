@@ -16,11 +16,12 @@ namespace corvane::agent {
 namespace agent_tool_set_detail {
 
 /// The brain tools of one run know the run's brain and its conversation.
-BrainToolServices brainToolsOf(
-    const AgentToolServices& services, const ActiveBrain& brain, const std::shared_ptr<BaseAIProvider>& provider)
+BrainToolServices brainToolsOf(const AgentToolServices& services, const ActiveBrain& brain,
+    const std::shared_ptr<BaseAIProvider>& provider, const std::shared_ptr<ModelFileNames>& fileNames)
 {
     BrainToolServices brains = services.brains;
     brains.activeBrain = brain;
+    brains.fileNames = fileNames;
     if (provider) {
         brains.redactionContextId = provider->conversationScope();
     }
@@ -37,17 +38,21 @@ QStringList AgentToolSet::availableNames()
 }
 
 AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings, UserGrant grant,
-    std::shared_ptr<BaseAIProvider> provider, std::shared_ptr<const AgentToolServices> services, ActiveBrain brain)
+    std::shared_ptr<BaseAIProvider> provider, std::shared_ptr<const AgentToolServices> services, ActiveBrain brain,
+    std::shared_ptr<ModelFileNames> fileNames)
 {
     if (!services) {
         services = std::make_shared<const AgentToolServices>();
+    }
+    if (!fileNames) {
+        fileNames = std::make_shared<ModelFileNames>();
     }
     auto pages = std::make_shared<WebPageBudget>();
     // The pages are read by the web reader the workflows read with.
     std::shared_ptr<ParserDispatch> reader = services->parsers ? services->parsers->dispatch() : nullptr;
     return [&http, settings = std::move(settings), grant = std::move(grant), provider = std::move(provider), services,
-               pages, reader,
-               brain = std::move(brain)](const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
+               pages, reader, brain = std::move(brain), fileNames = std::move(fileNames)](
+               const QString& name, CancelToken cancel) -> std::shared_ptr<ReActTool> {
         if (name == u"Calculator") {
             return std::make_shared<ReActCalculatorTool>();
         }
@@ -70,25 +75,25 @@ AgentToolMaker AgentToolSet::maker(HttpClient& http, WebSearchSettings settings,
         }
         if (name == u"BrainSearch" && services->brains.brains) {
             return std::make_shared<ReActBrainSearchTool>(
-                agent_tool_set_detail::brainToolsOf(*services, brain, provider),
+                agent_tool_set_detail::brainToolsOf(*services, brain, provider, fileNames),
                 provider ? std::optional<ModelPreference>(provider->getModelPreference()) : std::nullopt);
         }
         if (name == u"BrainFileReader" && services->brains.brains) {
             return std::make_shared<ReActBrainFileReaderTool>(
-                agent_tool_set_detail::brainToolsOf(*services, brain, provider));
+                agent_tool_set_detail::brainToolsOf(*services, brain, provider, fileNames));
         }
         if (name == u"BrainList" && services->brains.brains) {
             return std::make_shared<ReActBrainListTool>(services->brains.brains);
         }
         if (name == u"CoreDataQuery" && services->fileRecords) {
-            return std::make_shared<ReActCoreDataQueryTool>(services->fileRecords);
+            return std::make_shared<ReActCoreDataQueryTool>(services->fileRecords, fileNames);
         }
         if (name == u"FileReader" && services->parsers) {
             FileReadPolicy policy;
             policy.grant = grant;
             policy.isBrainFile = services->isBrainFile;
             return std::make_shared<ReActFileReaderTool>(
-                ReActFileReaderTool::parserReader(services->parsers), std::move(policy), cancel);
+                ReActFileReaderTool::parserReader(services->parsers), std::move(policy), cancel, fileNames);
         }
         if (name == u"Export" && services->exporter) {
             return std::make_shared<ReActExportTool>(services->exporter, brain);

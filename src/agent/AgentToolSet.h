@@ -42,9 +42,11 @@ public:
     /// and the file reader only files the user dropped or named (or files of a brain).
     /// `provider` is the conversation's; tools that ask a model work on a copy of it. `brain` is
     /// the run's: what the tools hand other services of its text is redacted under its setting.
+    /// `fileNames` are the names the run's prompt gave its files; the tools name every other file
+    /// they tell the model of in it too, and take those names back for the files.
     static AgentToolMaker maker(HttpClient& http, WebSearchSettings settings, UserGrant grant,
         std::shared_ptr<BaseAIProvider> provider = nullptr, std::shared_ptr<const AgentToolServices> services = nullptr,
-        ActiveBrain brain = {});
+        ActiveBrain brain = {}, std::shared_ptr<ModelFileNames> fileNames = nullptr);
     static QStringList availableNames();
 };
 

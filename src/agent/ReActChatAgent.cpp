@@ -9,6 +9,7 @@
 #include "ai/tools/ToolIntentMatcher.h"
 #include "foundation/DebugLog.h"
 #include "store/BrainRecords.h"
+#include "text/FileUtilities.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QRegularExpression>
@@ -192,7 +193,8 @@ QCoro::Task<ReActChatResponse> ReActChatAgent::processQueryWithHistory(QString q
         print(u"🔄 Skipping old context - classifier requires fresh tools for new topic"_s);
     } else if (!conversationHistory.empty() && !conversationHistory.back().contexts.isEmpty()) {
         const QStringList& contexts = conversationHistory.back().contexts;
-        conversationContext = u"PREVIOUS BRAIN CONTENT:\n"_s + contexts.join(u"\n\n---\n\n"_s);
+        // The passages keep their files' paths for the references; the model is told the names.
+        conversationContext = u"PREVIOUS BRAIN CONTENT:\n"_s + withSourceFileNamesOnly(contexts.join(u"\n\n---\n\n"_s));
         print(u"📚 Including "_s + QString::number(contexts.size()) + u" contexts from conversation history"_s);
     }
     const QList<std::shared_ptr<ReActTool>> tools = getToolsForQuery(query, m_cancel);

@@ -4,6 +4,7 @@
 #include "chat/BrainContext.h"
 #include "chat/MessageRow.h"
 #include "foundation/CancelToken.h"
+#include "foundation/ModelFileNames.h"
 #include "foundation/TextStream.h"
 #include "redaction/PIIRedactor.h"
 #include "vocabulary/ModelPreference.h"
@@ -36,6 +37,8 @@ struct AgentTurnRequest
     QStringList typedTexts;
     /// The local paths of the files dropped on this question.
     QStringList droppedFiles;
+    /// The names `question` gives the dropped and focused files: the model knows them by these.
+    ModelFileNames fileNames;
     /// A copy of the chat provider with a fresh history and the thread's redaction scope.
     std::shared_ptr<BaseAIProvider> provider;
     CancelToken cancel;

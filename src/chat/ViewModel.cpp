@@ -173,27 +173,32 @@ private:
     const std::shared_ptr<BaseAIProvider>* m_api;
 };
 
+/// A dropped file as a local path: the composer keeps some as file addresses.
+QString droppedLocalPath(const QString& dropped)
+{
+    return dropped.contains(QStringLiteral("://")) ? QUrl(dropped).toLocalFile() : dropped;
+}
+
 /// The agent's input: the typed text, then the dropped files and the brain files the user focused
-/// on, so its tools can open them.
-QString agentPromptFor(const QString& text, const QStringList& filesDropped, const QStringList& fileFilter)
+/// on, so its tools can open them. The files go by the names `names` gives them, never by their
+/// folders, which name the user's account; the tools turn the names back into the files.
+QString agentPromptFor(
+    const QString& text, const QStringList& filesDropped, const QStringList& fileFilter, ModelFileNames& names)
 {
     QString prompt = text;
     QStringList encoded;
-    for (const QString& path : filesDropped) {
-        const QUrl url = path.contains(QStringLiteral("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
-        encoded << url.path(QUrl::FullyEncoded);
+    for (const QString& dropped : filesDropped) {
+        encoded << QString::fromLatin1(
+            QUrl::toPercentEncoding(names.nameOf(droppedLocalPath(dropped)), "!$&'()*+,;=:@"));
     }
     if (!encoded.isEmpty()) {
         prompt += QStringLiteral("\nAttached file paths: ") + encoded.join(QStringLiteral(", "));
     }
     if (!fileFilter.isEmpty()) {
-        QStringList names;
-        for (const QString& path : fileFilter) {
-            names << QFileInfo(path).fileName();
-        }
-        prompt
-            += QStringLiteral("\nUser has selected these brain files to focus on: ") + names.join(QStringLiteral(", "));
-        prompt += QStringLiteral("\nFull paths for BrainFileReader: ") + fileFilter.join(QStringLiteral(", "));
+        const QStringList focused = names.namesOf(fileFilter);
+        prompt += QStringLiteral("\nUser has selected these brain files to focus on: ")
+            + focused.join(QStringLiteral(", "));
+        prompt += QStringLiteral("\nFull paths for BrainFileReader: ") + focused.join(QStringLiteral(", "));
     }
     return prompt;
 }
@@ -762,7 +767,8 @@ QCoro::Task<void> ViewModel::send(QString text, QStringList fileDroped, QStringL
     }
     QString extraContent;
     if (run->useAgenticMode) {
-        run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSeleced);
+        run->agentFileNames = ModelFileNames();
+        run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSeleced, run->agentFileNames);
         if (m_services.groundProductQuestion) {
             run->agentPrompt = m_services.groundProductQuestion(run->agentPrompt);
         }
@@ -1042,8 +1048,9 @@ QCoro::Task<TextStream> ViewModel::chooseRoute(std::shared_ptr<AnswerRun> run)
             request.typedTexts << questionOf(earlier);
         }
         for (const QString& dropped : std::as_const(run->filesDropped)) {
-            request.droppedFiles << (dropped.contains(QStringLiteral("://")) ? QUrl(dropped).toLocalFile() : dropped);
+            request.droppedFiles << droppedLocalPath(dropped);
         }
+        request.fileNames = run->agentFileNames;
         request.provider = run->provider;
         request.cancel = run->cancel;
         request.statusUpdate = [self, run](QString status) {

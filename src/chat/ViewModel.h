@@ -7,6 +7,7 @@
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
 #include "foundation/CancelToken.h"
+#include "foundation/ModelFileNames.h"
 #include "foundation/Observable.h"
 #include "rag/RAGProgressState.h"
 #include "store/Entities.h"
@@ -173,6 +174,9 @@ struct AnswerRun
     QString appNote;
     /// Agent mode: the agent's input, the typed text with the dropped files and focused brain files.
     QString agentPrompt;
+    /// Agent mode: the names the prompt gave the dropped and focused files, which the agent's
+    /// tools turn back into the files.
+    ModelFileNames agentFileNames;
     ThinkingMarkerGuard markerGuard;
     CancelToken cancel;
     std::chrono::steady_clock::time_point lastUpdate;

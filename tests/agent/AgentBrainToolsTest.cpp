@@ -267,9 +267,9 @@ TEST_F(BrainTools, HybridSearchAppliesBothCutOffsAgainstTheFirstChunk)
     EXPECT_EQ(asked.folder, brainsDirectory + u"/research_faiss_index_corvane"_s);
     EXPECT_FLOAT_EQ(asked.distanceThreshold, 5.0f);
     EXPECT_TRUE(result.content.startsWith(
-        u"Brain Search Results from 'Research' for query: 'q'\n\nResult 1 (Relevance: 1.00):\nSource: /a.pdf\nContent: text\n\n"_s));
+        u"Brain Search Results from 'Research' for query: 'q'\n\nResult 1 (Relevance: 1.00):\nSource: a.pdf\nContent: text\n\n"_s));
     // Two strong chunks of one file, one of them very strong: the note points to the reader.
-    EXPECT_TRUE(result.content.contains(u"📌 Note: Found 2 high-relevance chunks (similarity >0.6) from '/a.pdf'"_s));
+    EXPECT_TRUE(result.content.contains(u"📌 Note: Found 2 high-relevance chunks (similarity >0.6) from 'a.pdf'"_s));
 }
 
 // The question is about the searched brain: it is classified and searched under the brain's id, so a
@@ -327,8 +327,7 @@ TEST_F(BrainTools, SearchCountsAndTheNoteRule)
     const ReActToolResult result = runBrainTool(tool, u"{\"query\": \"q\", \"brainName\": \"research\"}"_s);
     EXPECT_EQ(search.requests->last().top_k, 30);
     EXPECT_EQ(result.artifacts->value(brainContextArtifact).value<DocumentList>().size(), 30);
-    EXPECT_TRUE(
-        result.content.contains(u"\n📌 Note: Found 40 high-relevance chunks (similarity >0.6) from '/a.pdf'."_s));
+    EXPECT_TRUE(result.content.contains(u"\n📌 Note: Found 40 high-relevance chunks (similarity >0.6) from 'a.pdf'."_s));
     EXPECT_EQ(*classifierCalls, 1);
     EXPECT_EQ(result.artifacts->value(u"queryType"_s).toString(), u"comparative"_s);
 
@@ -397,20 +396,68 @@ TEST_F(BrainTools, FileReaderTakesChunksUpToTheBudgetInTheOrderAsked)
         u"{\"brainName\": \"research\", \"filePaths\": [\"/b.txt\", \"/a.txt\", \"/b.txt\"], \"maxContexts\": 10}"_s,
         &status);
     EXPECT_EQ(result.content,
-        u"Brain File Reader Results:\n\nContent from /b.txt:\n\nb0\nb1\nb2\nb3\nb4\nb5\nb6\nb7\n\nContent from /a.txt:\n\na0\na1\n\n"_s);
+        u"Brain File Reader Results:\n\nContent from b.txt:\n\nb0\nb1\nb2\nb3\nb4\nb5\nb6\nb7\n\nContent from a.txt:\n\na0\na1\n\n"_s);
     EXPECT_EQ(result.artifacts->value(brainContextArtifact).value<DocumentList>().size(), 10);
     EXPECT_TRUE(status.texts[0].contains(u"Reading 3 file(s)"_s));
     EXPECT_TRUE(status.texts[1].contains(u"\"totalFiles\":3"_s)) << status.texts[1].toStdString();
 
     const ReActToolResult unknown
         = runBrainTool(tool, u"{\"brainName\": \"research\", \"filePaths\": [\"/none.txt\"]}"_s);
-    EXPECT_EQ(unknown.content, u"Brain File Reader Results:\n\nContent from /none.txt:\n\n\n"_s);
+    EXPECT_EQ(unknown.content, u"Brain File Reader Results:\n\nContent from none.txt:\n\n\n"_s);
     EXPECT_TRUE(unknown.artifacts.has_value() && unknown.artifacts->isEmpty());
     StatusRecorder quiet;
     const ReActToolResult zero = runBrainTool(
         tool, u"{\"brainName\": \"research\", \"filePaths\": [\"/a.txt\"], \"maxContexts\": -4}"_s, &quiet);
     EXPECT_EQ(zero.content, u"Brain File Reader Results:\n\n"_s);
     EXPECT_EQ(quiet.texts.size(), 1);
+}
+
+// Two files of one name in folders named like the user's account: the search tells the model
+// each by a name of its own and never by its folders, and the file reader, sharing those names,
+// reads the file each name stands for. A bare name from an earlier turn stands for the brain's
+// one file of that name, and for none when the brain holds several.
+TEST_F(BrainTools, SearchAndReaderNameFilesWithoutTheirFoldersAndReadThemByName)
+{
+    addBrain(u"Research"_s);
+    const QString desk = u"/home/raven-okafor/Desk/notes.md"_s;
+    const QString work = u"/home/raven-okafor/Work/notes.md"_s;
+    const QString plan = u"/home/raven-okafor/Work/plan.md"_s;
+    const QString folder = brainsDirectory + u"/research_faiss_index_corvane"_s;
+    QDir().mkpath(folder);
+    DocumentManager chunks(folder + u"/index.json"_s);
+    chunks.addDocuments(
+        { chunk(desk, 0, 0, u"desk text"_s), chunk(work, 0, 0, u"work text"_s), chunk(plan, 0, 0, u"plan text"_s) });
+    ASSERT_TRUE(chunks.save().ok());
+    services.fileNames = std::make_shared<ModelFileNames>();
+    *search.answer = { chunk(desk, 0.9f, 0), chunk(work, 0.85f, 0), chunk(work, 0.85f, 1) };
+
+    ReActBrainSearchTool searching(services, std::nullopt);
+    const ReActToolResult found = runBrainTool(searching, u"{\"query\": \"q\", \"brainName\": \"research\"}"_s);
+    EXPECT_TRUE(found.content.contains(u"Source: notes.md\n"_s)) << found.content.toStdString();
+    EXPECT_TRUE(found.content.contains(u"Source: notes.md (2)\n"_s)) << found.content.toStdString();
+    EXPECT_FALSE(found.content.contains(u"raven-okafor"_s)) << found.content.toStdString();
+
+    ReActBrainFileReaderTool reader(services);
+    StatusRecorder status;
+    const ReActToolResult read = runBrainTool(
+        reader, u"{\"brainName\": \"research\", \"filePaths\": [\"notes.md (2)\", \"plan.md\"]}"_s, &status);
+    EXPECT_EQ(read.content,
+        u"Brain File Reader Results:\n\nContent from notes.md (2):\n\nwork text\n\nContent from plan.md:\n\nplan text\n\n"_s);
+    for (const QString& text : status.texts) {
+        EXPECT_FALSE(text.contains(u"raven-okafor"_s)) << text.toStdString();
+    }
+    // An absolute path still reads its file, and is told back by its name.
+    const ReActToolResult byPath
+        = runBrainTool(reader, u"{\"brainName\": \"research\", \"filePaths\": [\""_s + desk + u"\"]}"_s);
+    EXPECT_EQ(byPath.content, u"Brain File Reader Results:\n\nContent from notes.md:\n\ndesk text\n\n"_s);
+
+    // A fresh run knows none of these names: a name two files share reads neither.
+    services.fileNames = std::make_shared<ModelFileNames>();
+    ReActBrainFileReaderTool fresh(services);
+    EXPECT_EQ(runBrainTool(fresh, u"{\"brainName\": \"research\", \"filePaths\": [\"notes.md\"]}"_s).content,
+        u"Brain File Reader Results:\n\nContent from notes.md:\n\n\n"_s);
+    EXPECT_EQ(runBrainTool(fresh, u"{\"brainName\": \"research\", \"filePaths\": [\"plan.md\"]}"_s).content,
+        u"Brain File Reader Results:\n\nContent from plan.md:\n\nplan text\n\n"_s);
 }
 
 TEST_F(BrainTools, FileReaderRefusesTooManyFilesAndUnknownBrains)

@@ -72,6 +72,7 @@ protected:
         request.question = typed + u"\nAttached file paths: "_s + listed;
         request.typedTexts = { typed };
         request.droppedFiles = { dropped };
+        request.fileNames = ModelFileNames({ dropped });
         return answerReading(std::move(request));
     }
     static void writeFile(const QString& path, const QByteArray& bytes)
@@ -257,13 +258,14 @@ TEST_F(AgentChatRouteTest, ADroppedFileWithSpacesAndAccentsIsReadAndAttached)
     QTemporaryDir home;
     const QString dropped = home.filePath(u"Été 2024/rapport final.txt"_s);
     writeFile(dropped, "Les ventes ont doublé en été.");
-    // The agent's input lists the file percent-encoded, and the model asks for it that way.
-    const QString encoded = QUrl::fromLocalFile(dropped).path(QUrl::FullyEncoded);
+    // The agent's input lists the file by its name percent-encoded, and the model asks for it that way.
+    const QString encoded = u"rapport%20final.txt"_s;
     const chat::AgentTurnReply reply
         = answerAboutDroppedFile(u"Summarise this"_s, dropped, encoded, u"Sales doubled."_s);
 
     const QString sent = sentMessages().join(u"\n---\n"_s);
     EXPECT_TRUE(sent.contains(u"Les ventes ont doublé en été."_s)) << sent.toStdString();
+    EXPECT_FALSE(sent.contains(home.path())) << sent.toStdString();
     EXPECT_EQ(reply.fileArtifacts, QStringList { dropped });
 }
 

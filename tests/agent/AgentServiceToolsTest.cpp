@@ -115,7 +115,7 @@ TEST(ExportTool, PicksTheFormatAndReportsTheFile)
     StatusRecorder status;
     const ReActToolResult done = runServiceTool(tool, u"{\"content\": \"# Report\", \"format\": \"Pdf\"}"_s, &status);
     EXPECT_EQ(done.content,
-        u"Successfully exported content to PDF format.\n\nFile: report.pdf\nLocation: /tmp/out/report.pdf\n\nThe exported file has been saved and is available as an artifact."_s);
+        u"Successfully exported content to PDF format.\n\nFile: report.pdf\n\nThe exported file has been saved and is available as an artifact."_s);
     ASSERT_TRUE(done.artifacts.has_value());
     EXPECT_EQ(done.artifacts->value(fileArtifactsArtifact).toList(),
         QVariantList { QUrl::fromLocalFile(u"/tmp/out/report.pdf"_s) });

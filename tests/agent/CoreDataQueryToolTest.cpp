@@ -119,13 +119,13 @@ TEST_F(CoreDataQueryTool, ListShowsStatusDateAndOnlyNonEmptyErrors)
     const QString listed = answer(u"{\"queryType\": \"list\", \"brainName\": \"research\", \"limit\": 3}"_s);
     EXPECT_EQ(listed,
         u"Files in brain 'research':\n\n"
-        u"1. /docs/Annual-Report-2025.pdf\n   Status: "_s
+        u"1. Annual-Report-2025.pdf\n   Status: "_s
             + indexing::displayText(FileLoadedType::Indexed)
             + u"\n   Added: 2025-03-04 09:05\n\n"
-              u"2. /docs/scan.png\n   Status: "_s
+              u"2. scan.png\n   Status: "_s
             + indexing::displayText(FileLoadedType::UnSupported)
             + u"\n   Added: Unknown\n\n"
-              u"3. /docs/broken.pdf\n   Status: "_s
+              u"3. broken.pdf\n   Status: "_s
             + indexing::displayText(FileLoadedType::OtherIssues) + u"\n   Added: Unknown\n   Error: parse error\n\n"_s);
     EXPECT_EQ(records->filters.last().limit, 3);
 
@@ -143,13 +143,13 @@ TEST_F(CoreDataQueryTool, FailedAndIndexedOverrideTheStatusAndCountEveryMatch)
     const QString failed
         = answer(u"{\"queryType\": \"failed\", \"brainName\": \"research\", \"status\": \"indexed\", \"limit\": 1}"_s);
     EXPECT_EQ(failed,
-        u"Failed files in brain 'research' (2 total):\n\n1. /docs/scan.png\n   Status: "_s
+        u"Failed files in brain 'research' (2 total):\n\n1. scan.png\n   Status: "_s
             + indexing::displayText(FileLoadedType::UnSupported) + u"\n\n"_s);
 
     const QString indexed = answer(u"{\"queryType\": \"indexed\", \"brainName\": \"research\"}"_s);
     EXPECT_EQ(indexed,
-        u"Indexed files in brain 'research' (2 total):\n\n1. /docs/Annual-Report-2025.pdf\n   Size: 1.5 MB\n\n"
-        u"2. /docs/notes.txt\n   Size: 2 KB\n\n"_s);
+        u"Indexed files in brain 'research' (2 total):\n\n1. Annual-Report-2025.pdf\n   Size: 1.5 MB\n\n"
+        u"2. notes.txt\n   Size: 2 KB\n\n"_s);
 
     EXPECT_EQ(answer(u"{\"queryType\": \"failed\", \"brainName\": \"empty\"}"_s),
         u"No failed files found in brain 'empty'"_s);

@@ -40,7 +40,7 @@ TEST_F(StoreFileQueries, TheToolReadsTheBrainsFileRecordsFromTheStore)
     EXPECT_EQ(ask(u"{\"queryType\": \"count\", \"brainName\": \"research\", \"searchTerm\": \"PDF\"}"_s),
         u"Found 1 files in brain 'research' containing 'PDF'"_s);
     EXPECT_TRUE(ask(u"{\"queryType\": \"failed\", \"brainName\": \"research\"}"_s)
-                    .startsWith(u"Failed files in brain 'research' (1 total):\n\n1. /docs/scan.png\n"_s));
+                    .startsWith(u"Failed files in brain 'research' (1 total):\n\n1. scan.png\n"_s));
     EXPECT_TRUE(
         ask(u"{\"queryType\": \"status_summary\", \"brainName\": \"research\"}"_s).endsWith(u"\n\nTotal: 3 files"_s));
     // A brain name the model made up, quotes and all, is a name to look up, nothing more.

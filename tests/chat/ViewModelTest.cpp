@@ -135,6 +135,7 @@ public:
         lastQuestion = request.question;
         lastTypedTexts = request.typedTexts;
         lastDroppedFiles = request.droppedFiles;
+        lastFileNames = request.fileNames;
         lastBrain = request.selectedBrain;
         lastBrainId = request.selectedBrainId;
         lastRedactionScope = request.provider ? request.provider->redactionBrainId() : std::nullopt;
@@ -150,6 +151,7 @@ public:
     QString lastQuestion;
     QStringList lastTypedTexts;
     QStringList lastDroppedFiles;
+    ModelFileNames lastFileNames;
     QString lastBrain;
     std::optional<QUuid> lastBrainId;
     std::optional<QString> lastRedactionScope;
@@ -1228,9 +1230,12 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
 
     EXPECT_TRUE(vm->messages().last().isAgenticMode);
     EXPECT_EQ(agent->lastQuestion,
-        QStringLiteral("Compare the plans\nAttached file paths: /tmp/My%20Notes.txt"
+        QStringLiteral("Compare the plans\nAttached file paths: My%20Notes.txt"
                        "\nUser has selected these brain files to focus on: plan one.md"
-                       "\nFull paths for BrainFileReader: /brains/a/plan one.md"));
+                       "\nFull paths for BrainFileReader: plan one.md"));
+    // The names stand for the files the tools may open.
+    EXPECT_EQ(agent->lastFileNames.pathNamed(QStringLiteral("My Notes.txt")), QStringLiteral("/tmp/My Notes.txt"));
+    EXPECT_EQ(agent->lastFileNames.pathNamed(QStringLiteral("plan one.md")), QStringLiteral("/brains/a/plan one.md"));
     // Only the typed words and the dropped file, decoded, let the agent's tools open anything.
     EXPECT_EQ(agent->lastTypedTexts, QStringList { QStringLiteral("Compare the plans") });
     EXPECT_EQ(agent->lastDroppedFiles, QStringList { QStringLiteral("/tmp/My Notes.txt") });

@@ -189,7 +189,11 @@ ReActBrainSearchTool::ReActBrainSearchTool(
     BrainToolServices services, std::optional<ModelPreference> activeChatModelPref)
     : m_services(std::move(services))
     , m_activeChatModelPref(std::move(activeChatModelPref))
-{ }
+{
+    if (!m_services.fileNames) {
+        m_services.fileNames = std::make_shared<ModelFileNames>();
+    }
+}
 
 QString ReActBrainSearchTool::name() const
 {
@@ -240,7 +244,7 @@ DocumentList ReActBrainSearchTool::applyRelevanceCutoffs(const DocumentList& res
 }
 
 QString ReActBrainSearchTool::formatBrainResults(
-    const DocumentList& results, const QString& query, const QString& brainName)
+    const DocumentList& results, const QString& query, const QString& brainName, ModelFileNames& names)
 {
     QString out = u"Brain Search Results from '"_s + brainName + u"' for query: '"_s + query + u"'\n\n"_s;
     QHash<QString, int> strongCounts;
@@ -262,7 +266,7 @@ QString ReActBrainSearchTool::formatBrainResults(
         if (!context.isEmpty()) {
             out += u"Title: "_s + context + u"\n"_s;
         }
-        out += u"Source: "_s + document.content.metadata.source + u"\n"_s;
+        out += u"Source: "_s + names.nameOf(document.content.metadata.source) + u"\n"_s;
         out += u"Content: "_s + document.content.page_content + u"\n\n"_s;
     }
     QString bestSource;
@@ -275,7 +279,7 @@ QString ReActBrainSearchTool::formatBrainResults(
     }
     if (bestCount >= 2 && veryStrongSources.contains(bestSource)) {
         out += u"\n📌 Note: Found "_s + QString::number(bestCount) + u" high-relevance chunks (similarity >0.6) from '"_s
-            + bestSource
+            + names.nameOf(bestSource)
             + u"'. If only user is asking for a comprehensive summary, consider using BrainFileReader to get the complete file content, else just use BrainSearch results.\n"_s;
     }
     return out;
@@ -320,7 +324,9 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     RetrievalRequest request = brainSearchRequest(record, safeName, input.query);
     const bool keywordOnly = modelPreference::isBM25Only(request.modelPreference);
     const qint64 maxContexts = chunkCount(input.maxContexts, 30);
-    request.filterFilePaths = input.filterFiles.value_or(QStringList());
+    for (const QString& file : input.filterFiles.value_or(QStringList())) {
+        request.filterFilePaths << m_services.fileNames->resolve(cleanToolPath(file)).value_or(file);
+    }
     request.useBM25 = true;
     request.allowedTokens = 0;
     request.chatModelPref = resolvedChatModelPreference();
@@ -361,7 +367,7 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainSearchTool::execute(BrainSearchIn
     QVariantMap artifacts;
     artifacts.insert(brainContextArtifact, QVariant::fromValue(answer.mid(0, maxContexts)));
     artifacts.insert(u"queryType"_s, QString::fromUtf16(queryClass->raw));
-    co_return ReActToolResult { formatBrainResults(answer, input.query, brain), artifacts };
+    co_return ReActToolResult { formatBrainResults(answer, input.query, brain, *m_services.fileNames), artifacts };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,7 +421,11 @@ Result<BrainFileReaderInput> BrainFileReaderInput::decode(const Json& object)
 
 ReActBrainFileReaderTool::ReActBrainFileReaderTool(BrainToolServices services)
     : m_services(std::move(services))
-{ }
+{
+    if (!m_services.fileNames) {
+        m_services.fileNames = std::make_shared<ModelFileNames>();
+    }
+}
 
 QString ReActBrainFileReaderTool::name() const
 {
@@ -443,9 +453,21 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
                 + u" files - exceeds 3 file limit due to token constraints. DO NOT split into subsets and retry with BrainFileReader again. Instead, you MUST:\n1. Use BrainSearch with focused topic queries to get relevant information across all files (recommended)\n2. OR inform user you can only summarize 3 files at a time and ask them to specify which 3 files they want\n\nDo not attempt to read files in batches as this will fail repeatedly."_s,
             std::nullopt };
     }
+    // The model names each file by the name it was told, or by its path; the chunk store knows
+    // only paths, and the model only ever reads names back.
+    QStringList paths;
+    QHash<QString, QString> shownNames;
+    for (const QString& asked : std::as_const(input.filePaths)) {
+        const QString clean = cleanToolPath(asked);
+        const QString path = m_services.fileNames->resolve(clean).value_or(clean);
+        if (!paths.contains(path)) {
+            paths << path;
+            shownNames.insert(path, path == clean ? m_services.fileNames->nameOf(path) : clean);
+        }
+    }
     {
         const QString statusText = toolStatusText(update::CurrentAction {
-            input.filePaths.first(), 1, total, u"Reading "_s + QString::number(total) + u" file(s)"_s });
+            shownNames.value(paths.first()), 1, total, u"Reading "_s + QString::number(total) + u" file(s)"_s });
         auto reporting = sendToolStatus(status, statusText);
         co_await std::move(reporting);
     }
@@ -459,10 +481,28 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
     }
     const qint64 budget = input.maxContexts.value_or(1500);
     const QString indexPath = QDir((*found)->indexFolder).filePath(DocumentManager::fileName);
-    QStringList paths = input.filePaths;
-    paths.removeDuplicates();
     // A brain's chunk store can be tens of megabytes: it is read off the GUI thread.
-    auto loading = offload([indexPath, paths] { return DocumentManager(indexPath).getDocuments(paths); });
+    // A bare name the model read in an earlier turn is no name of this run: it stands for the
+    // brain's one file of that name, and for nothing when the brain holds several.
+    auto loading = offload([indexPath, paths] {
+        const DocumentManager store(indexPath);
+        QMap<QString, DocumentList> found = store.getDocuments(paths);
+        for (const QString& path : paths) {
+            if (path.contains(u'/') || !found.value(path).isEmpty()) {
+                continue;
+            }
+            QStringList named;
+            for (auto it = store.getAllDocuments().constBegin(); it != store.getAllDocuments().constEnd(); ++it) {
+                if (toolPathFileName(it.key()) == path) {
+                    named << it.key();
+                }
+            }
+            if (named.size() == 1) {
+                found.insert(path, store.getDocuments(named).value(named.first()));
+            }
+        }
+        return found;
+    });
     const QMap<QString, DocumentList> chunks = co_await loading;
 
     QString text = u"Brain File Reader Results:\n\n"_s;
@@ -475,14 +515,14 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
             break;
         }
         ++fileNumber;
-        const QString fileName = toolPathFileName(path);
+        const QString fileName = shownNames.value(path);
         {
             const QString statusText
                 = toolStatusText(update::CurrentAction { fileName, fileNumber, total, u"Reviewing "_s + fileName });
             auto reporting = sendToolStatus(status, statusText);
             co_await std::move(reporting);
         }
-        text += u"Content from "_s + path + u":\n\n"_s;
+        text += u"Content from "_s + fileName + u":\n\n"_s;
         const DocumentList fileChunks = chunks.value(path);
         qint64 taken = 0;
         bool tookAll = true;

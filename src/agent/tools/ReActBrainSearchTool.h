@@ -3,6 +3,7 @@
 #include "agent/ReActTool.h"
 #include "agent/tools/BrainToolStore.h"
 #include "ai/tools/ActiveBrain.h"
+#include "foundation/ModelFileNames.h"
 #include "index/document/Document.h"
 #include "index/vector/HybridRetrieval.h"
 #include "vocabulary/ModelPreference.h"
@@ -37,6 +38,9 @@ struct BrainToolServices
     /// The conversation the tools work for (its provider's scope): what a search sends of the
     /// question numbers the people in it as the conversation does. None: each request afresh.
     std::optional<QString> redactionContextId;
+    /// The names the model knows files by: the results name each file so, and a name it sends
+    /// back stands for its file. None: a fresh set of names for each tool.
+    std::shared_ptr<ModelFileNames> fileNames;
 };
 
 struct BrainSearchInput
@@ -64,7 +68,9 @@ public:
     /// The chunks that pass both cut-offs of the vector road: a score above 0.3, and at least
     /// `relativeThreshold` times the first chunk's score.
     static DocumentList applyRelevanceCutoffs(const DocumentList& results, double relativeThreshold = 0.35);
-    static QString formatBrainResults(const DocumentList& results, const QString& query, const QString& brainName);
+    /// The results for the model, each file named by `names`, never by its folders.
+    static QString formatBrainResults(
+        const DocumentList& results, const QString& query, const QString& brainName, ModelFileNames& names);
 
 protected:
     QCoro::Task<Result<ReActToolResult>> execute(BrainSearchInput input, StatusSink* status) override;

@@ -25,9 +25,10 @@ int effectiveLimit(const std::optional<qint64>& limit)
     return int(std::min<qint64>(*limit, largestLimit));
 }
 
-QString numberedHead(int number, const BrainFileRecord& file)
+/// A file by the name the model knows it by: its folders stay on this computer.
+QString numberedHead(int number, const BrainFileRecord& file, ModelFileNames& names)
 {
-    return QString::number(number) + u". "_s + file.path + u"\n"_s;
+    return QString::number(number) + u". "_s + names.nameOf(file.path) + u"\n"_s;
 }
 
 QString statusLine(const BrainFileRecord& file)
@@ -114,8 +115,10 @@ Result<CoreDataQueryInput> CoreDataQueryInput::decode(const Json& object)
     return input;
 }
 
-ReActCoreDataQueryTool::ReActCoreDataQueryTool(std::shared_ptr<BrainFileRecords> records)
+ReActCoreDataQueryTool::ReActCoreDataQueryTool(
+    std::shared_ptr<BrainFileRecords> records, std::shared_ptr<ModelFileNames> fileNames)
     : m_records(std::move(records))
+    , m_fileNames(fileNames ? std::move(fileNames) : std::make_shared<ModelFileNames>())
 { }
 
 QString ReActCoreDataQueryTool::name() const
@@ -215,7 +218,8 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
         QString out = u"Files in brain "_s + quoted + note + u":\n\n"_s;
         int number = 0;
         for (const BrainFileRecord& file : std::as_const(*files)) {
-            out += numberedHead(++number, file) + statusLine(file) + addedLine(file) + errorLine(file) + u"\n"_s;
+            out += numberedHead(++number, file, *m_fileNames) + statusLine(file) + addedLine(file) + errorLine(file)
+                + u"\n"_s;
         }
         return out;
     }
@@ -235,7 +239,7 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
         const qsizetype shown = std::min<qsizetype>(limit, files->size());
         for (qsizetype i = 0; i < shown; ++i) {
             const BrainFileRecord& file = files->at(i);
-            out += numberedHead(int(i + 1), file);
+            out += numberedHead(int(i + 1), file, *m_fileNames);
             if (failed) {
                 out += statusLine(file) + errorLine(file);
             } else {

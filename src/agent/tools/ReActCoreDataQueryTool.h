@@ -2,6 +2,7 @@
 
 #include "agent/ReActTool.h"
 #include "brain/indexing/IndexingVocabulary.h"
+#include "foundation/ModelFileNames.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -61,7 +62,9 @@ struct CoreDataQueryInput
 class ReActCoreDataQueryTool : public TypedTool<CoreDataQueryInput>
 {
 public:
-    explicit ReActCoreDataQueryTool(std::shared_ptr<BrainFileRecords> records);
+    /// The files are listed by the names `fileNames` gives them (a fresh set of names when none).
+    explicit ReActCoreDataQueryTool(
+        std::shared_ptr<BrainFileRecords> records, std::shared_ptr<ModelFileNames> fileNames = nullptr);
     QString name() const override;
     QString description() const override;
 
@@ -78,6 +81,7 @@ private:
         const std::optional<QString>& statusFilter, const std::optional<QString>& searchTerm, int limit) const;
 
     std::shared_ptr<BrainFileRecords> m_records;
+    std::shared_ptr<ModelFileNames> m_fileNames;
 };
 
 } // namespace corvane::agent

@@ -137,10 +137,12 @@ QCoro::Task<bool> FileReadPolicy::allows(QString path) const
     co_return co_await std::move(asking);
 }
 
-ReActFileReaderTool::ReActFileReaderTool(FileTextReader reader, FileReadPolicy policy, CancelToken cancel)
+ReActFileReaderTool::ReActFileReaderTool(
+    FileTextReader reader, FileReadPolicy policy, CancelToken cancel, std::shared_ptr<const ModelFileNames> fileNames)
     : m_reader(std::move(reader))
     , m_policy(std::move(policy))
     , m_cancel(std::move(cancel))
+    , m_fileNames(fileNames ? std::move(fileNames) : std::make_shared<const ModelFileNames>())
 { }
 
 QString ReActFileReaderTool::name() const
@@ -170,10 +172,13 @@ QCoro::Task<Result<ReActToolResult>> ReActFileReaderTool::execute(FileReaderInpu
     QVariantList readFiles;
     int refused = 0;
     for (int i = 0; i < total; ++i) {
-        const QString path = cleanToolPath(input.paths[i]);
+        const QString asked = cleanToolPath(input.paths[i]);
+        // A name the model was told stands for its file; a name it was never told stays a name,
+        // which no policy allows.
+        const QString path = m_fileNames->resolve(asked).value_or(asked);
         // Every entry names the file by its name: the entries go to the model, and the folders of this
         // computer stay here.
-        const QString displayName = toolPathFileName(path);
+        const QString displayName = path == asked ? toolPathFileName(path) : asked;
         {
             const QString statusText
                 = toolStatusText(update::CurrentAction { displayName, i + 1, total, u"Reading "_s + displayName });

@@ -3,6 +3,7 @@
 #include "agent/ReActTool.h"
 #include "agent/tools/AgentToolSupport.h"
 #include "foundation/CancelToken.h"
+#include "foundation/ModelFileNames.h"
 #include "ingest/ParseOutcome.h"
 
 #include <QStringList>
@@ -45,11 +46,13 @@ struct FileReadPolicy
 /// Reads one local file's text through the program's document parsers.
 using FileTextReader = std::function<QCoro::Task<ParseOutcome>(QString path)>;
 
-/// Reads local files for the model, one entry per requested path in the order given.
+/// Reads local files for the model, one entry per requested path in the order given. The model
+/// may name a file by the name it was told it by (`fileNames`); the policy still decides.
 class ReActFileReaderTool : public TypedTool<FileReaderInput>
 {
 public:
-    ReActFileReaderTool(FileTextReader reader, FileReadPolicy policy, CancelToken cancel = {});
+    ReActFileReaderTool(FileTextReader reader, FileReadPolicy policy, CancelToken cancel = {},
+        std::shared_ptr<const ModelFileNames> fileNames = nullptr);
     QString name() const override;
     QString description() const override;
 
@@ -64,6 +67,7 @@ private:
     FileTextReader m_reader;
     FileReadPolicy m_policy;
     CancelToken m_cancel;
+    std::shared_ptr<const ModelFileNames> m_fileNames;
 };
 
 struct TextSummarizerInput

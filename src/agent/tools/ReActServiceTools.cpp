@@ -147,9 +147,10 @@ QCoro::Task<Result<ReActToolResult>> ReActExportTool::execute(ExportInput input,
     }
     const QString path = **written;
     print(u"Export: "_s + *label + u" file written"_s);
+    // The file by its name only: its folder names the user's account, and the user opens the file
+    // from the answer's attachment.
     co_return ReActToolResult { u"Successfully exported content to "_s + *label + u" format.\n\nFile: "_s
-            + toolPathFileName(path) + u"\nLocation: "_s + path
-            + u"\n\nThe exported file has been saved and is available as an artifact."_s,
+            + toolPathFileName(path) + u"\n\nThe exported file has been saved and is available as an artifact."_s,
         QVariantMap { { fileArtifactsArtifact, QVariantList { QUrl::fromLocalFile(path) } } } };
 }
 

@@ -186,7 +186,7 @@ QCoro::Task<Result<ToolResult>> PDFFormFillToolLogic::execute(ToolCall call)
                 co_return agentError(AgentErrorKind::processingError, written.error().message());
             }
             lines.append(QStringLiteral("Successfully filled PDF form for dataset ") + QString::number(n + 1)
-                + QStringLiteral(" and saved to: ") + *written);
+                + QStringLiteral(" and saved to: ") + QFileInfo(*written).fileName());
             result.metadata.fileArtifacts.append(QUrl::fromLocalFile(*written));
         }
     }

@@ -136,6 +136,17 @@ protected:
     /// from its sidebar row (closing the sources it offers while empty).
     void openNewBrain(const QString& name) { main_window_steps::openNewBrain(main, shell->delegate().brains(), name); }
 
+    /// The program on a local model server whose chat completions `answer` gives, in a new brain
+    /// called `brainName` (a brain of notes still to come, so its questions go to the agent), or in
+    /// the general chat for an empty name, with the agent switched on; `composer` is the chat's
+    /// composer.
+    void startAgentInBrain(const QString& brainName,
+        std::function<test::ScriptedResponse(const test::RecordedRequest&)> answer, ChatInputView*& composer);
+    /// Types `question` in `composer` and sends it with Return; returns once the answer is in.
+    void ask(ChatInputView* composer, const QString& question);
+    /// Every chat completion request's body, one after the other.
+    QString sentToTheModel() const;
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
@@ -415,29 +426,16 @@ QByteArray completion(const std::string& content)
 
 // The question of a brain called "default" goes to the agent as that brain's: the agent is guided
 // as in a brain, never as in the chat without one.
-TEST_F(ChatAddOnsRouteTest, AQuestionInABrainNamedDefaultReachesTheAgentAsThatBrain)
+const QString completionsPath = QStringLiteral("/v1/chat/completions");
+
+void ChatAddOnsRouteTest::startAgentInBrain(const QString& brainName,
+    std::function<test::ScriptedResponse(const test::RecordedRequest&)> answer, ChatInputView*& composer)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    const QString completions = QStringLiteral("/v1/chat/completions");
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
-    server.respond("POST", completions, [](const test::RecordedRequest& request) {
-        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-        if (!(body.is_object() && body.value("stream", false))) {
-            if (request.body.contains("needsAgenticMode")) {
-                return test::ScriptedResponse::json(
-                    completion(R"({"needsAgenticMode": true, "reasoning": "the brain's files"})"));
-            }
-            return test::ScriptedResponse::json(
-                completion(R"({"thought": "t", "tool": "none", "needsFinalAnswer": true})"));
-        }
-        const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
-            { "choices", { { { "index", 0 }, { "delta", { { "content", "Nothing to add." } } } } } } };
-        return test::ScriptedResponse::eventStream(
-            { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" },
-            std::chrono::milliseconds(10));
-    });
+    server.respond("POST", completionsPath, std::move(answer));
     AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
     ProviderMetaManager connections(
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
@@ -450,40 +448,44 @@ TEST_F(ChatAddOnsRouteTest, AQuestionInABrainNamedDefaultReachesTheAgentAsThatBr
         models.saveSelection(custom, feature);
     }
     shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
-    main_window_steps::openMainWindow(*shell, main);
-    if (HasFatalFailure()) {
-        return;
-    }
-    openNewBrain(QStringLiteral("default"));
-    if (HasFatalFailure()) {
-        return;
-    }
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
     chat::ViewModel& session = shell->delegate().chatSession();
-    ASSERT_TRUE(session.session().selectedBrainId.has_value());
-    session.onTapModelSettings(custom);
-    // A brain with no files and only its instructions answers without the agent; this one is a
-    // brain of notes still to come.
-    StoreContext& context = shell->delegate().stores().main().viewContext();
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(QStringLiteral("default"), context);
-    ASSERT_TRUE(brain && brain->has_value());
-    (*brain)->systemHeadline.reset();
-    context.update(**brain);
-    ASSERT_TRUE(context.save());
-    shell->delegate().brainFileErrorReporting().clearCache(QStringLiteral("default"));
+    if (brainName.isEmpty()) {
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return !session.session().selectedBrainId.has_value(); }));
+        session.onTapModelSettings(custom);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(openNewBrain(brainName));
+        ASSERT_TRUE(session.session().selectedBrainId.has_value());
+        session.onTapModelSettings(custom);
+        // A brain with no files and only its instructions answers without the agent; this one is
+        // a brain of notes still to come.
+        StoreContext& context = shell->delegate().stores().main().viewContext();
+        Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, context);
+        ASSERT_TRUE(brain && brain->has_value());
+        (*brain)->systemHeadline.reset();
+        context.update(**brain);
+        ASSERT_TRUE(context.save());
+        shell->delegate().brainFileErrorReporting().clearCache(brainName);
+    }
 
     QWidget* window = main->window();
-    ChatInputView* composer = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (composer = visibleIn<ChatInputView>(window)); }));
-    TokenTextView* text = composer->editor()->textView();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     if (!composer->model().agenticChatMode.get()) {
         QTest::mouseClick(composer->toolbar()->agentToggle(), Qt::LeftButton);
     }
     ASSERT_TRUE(processEventsUntil([&] { return composer->model().agenticChatMode.get(); }));
+}
+
+void ChatAddOnsRouteTest::ask(ChatInputView* composer, const QString& question)
+{
+    chat::ViewModel& session = shell->delegate().chatSession();
+    TokenTextView* text = composer->editor()->textView();
     QTest::mouseClick(text->viewport(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == text; }));
-    QTest::keyClicks(text, QStringLiteral("What is in my notes?"));
+    QTest::keyClicks(text, question);
     ASSERT_TRUE(processEventsUntil(
         [&] { return composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send; }));
     QTest::keyClick(text, Qt::Key_Return);
@@ -491,17 +493,125 @@ TEST_F(ChatAddOnsRouteTest, AQuestionInABrainNamedDefaultReachesTheAgentAsThatBr
         return !session.messages().isEmpty() && !session.hasActiveStreaming()
             && !session.messages().last().responseText.isEmpty();
     })) << "no answer came back";
-    EXPECT_TRUE(session.messages().last().isAgenticMode);
+}
 
+QString ChatAddOnsRouteTest::sentToTheModel() const
+{
     QString sent;
-    for (const test::RecordedRequest& request : server.requestsTo("POST", completions)) {
+    for (const test::RecordedRequest& request : server.requestsTo("POST", completionsPath)) {
         sent += QString::fromUtf8(request.body);
     }
+    return sent;
+}
+
+/// A streamed chat answer of one piece.
+test::ScriptedResponse streamedAnswer(const std::string& text)
+{
+    const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+        { "choices", { { { "index", 0 }, { "delta", { { "content", text } } } } } } };
+    return test::ScriptedResponse::eventStream(
+        { "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" },
+        std::chrono::milliseconds(10));
+}
+
+bool isStreamed(const test::RecordedRequest& request)
+{
+    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+    return body.is_object() && body.value("stream", false);
+}
+
+TEST_F(ChatAddOnsRouteTest, AQuestionInABrainNamedDefaultReachesTheAgentAsThatBrain)
+{
+    ChatInputView* composer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startAgentInBrain(
+        QStringLiteral("default"),
+        [](const test::RecordedRequest& request) {
+            if (isStreamed(request)) {
+                return streamedAnswer("Nothing to add.");
+            }
+            if (request.body.contains("needsAgenticMode")) {
+                return test::ScriptedResponse::json(
+                    completion(R"({"needsAgenticMode": true, "reasoning": "the brain's files"})"));
+            }
+            return test::ScriptedResponse::json(
+                completion(R"({"thought": "t", "tool": "none", "needsFinalAnswer": true})"));
+        },
+        composer));
+    chat::ViewModel& session = shell->delegate().chatSession();
+    ASSERT_NO_FATAL_FAILURE(ask(composer, QStringLiteral("What is in my notes?")));
+    EXPECT_TRUE(session.messages().last().isAgenticMode);
+
+    const QString sent = sentToTheModel();
     EXPECT_TRUE(sent.contains(QStringLiteral("Brain Mode: Active brain is \\\"default\\\""))
         || sent.contains(QStringLiteral("Tool guidance for brain \\\"default\\\"")))
         << sent.left(4000).toStdString();
     EXPECT_FALSE(sent.contains(QStringLiteral("Brain Mode: Default")));
     EXPECT_FALSE(sent.contains(QStringLiteral("IMPORTANT: Choose your approach")));
+}
+
+// Files the user drops in a folder named like their account, and a brain file they focus on, reach
+// the agent's model by their names only: in the prompt, in the tool turns and in what the tools
+// observe. The model's call by name reads the right file of two that share a name, and a name
+// the user never gave is refused.
+TEST_F(ChatAddOnsRouteTest, TheAgentKnowsTheUsersFilesByTheirNamesAndReadsThemByName)
+{
+    const QString account = QStringLiteral("raven-okafor");
+    const auto write = [&](const QString& relative, const QByteArray& text) {
+        const QString path = home.filePath(account + u'/' + relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    const QString desktopNotes = write(QStringLiteral("Desktop/notes.md"), "The desktop notes say blue.\n");
+    const QString workNotes = write(QStringLiteral("Work/notes.md"), "The work notes say the keeper is Holloway.\n");
+    write(QStringLiteral("Private/diary.md"), "Never meant for the model.\n");
+    const QString focused = home.filePath(account + QStringLiteral("/Brains/plan one.md"));
+
+    auto toolTurns = std::make_shared<std::atomic<int>>(0);
+    ChatInputView* composer = nullptr;
+    // Only the general chat's agent reads local files.
+    ASSERT_NO_FATAL_FAILURE(startAgentInBrain(
+        QString(),
+        [toolTurns](const test::RecordedRequest& request) {
+            if (isStreamed(request)) {
+                return streamedAnswer("The keeper is Holloway.");
+            }
+            if (request.body.contains("needsAgenticMode")) {
+                return test::ScriptedResponse::json(
+                    completion(R"({"needsAgenticMode": true, "reasoning": "the dropped files"})"));
+            }
+            if (request.body.contains("Generate JSON parameters for the FileReader tool")) {
+                return test::ScriptedResponse::json(completion(R"j({"paths": ["notes.md%20(2)", "diary.md"]})j"));
+            }
+            if (request.body.contains("Select the most appropriate tool") && toolTurns->fetch_add(1) == 0) {
+                return test::ScriptedResponse::json(
+                    completion(R"({"thought": "t", "tool": "FileReader", "needsFinalAnswer": false})"));
+            }
+            return test::ScriptedResponse::json(
+                completion(R"({"thought": "t", "tool": "none", "needsFinalAnswer": true})"));
+        },
+        composer));
+    chat::ViewModel& session = shell->delegate().chatSession();
+    session.session().fileFilterSeleced = { focused };
+    shell->delegate().composerState().droppedFiles.set({ desktopNotes, workNotes });
+    ASSERT_NO_FATAL_FAILURE(ask(composer, QStringLiteral("Who is the keeper?")));
+    EXPECT_TRUE(session.messages().last().isAgenticMode);
+    EXPECT_GE(toolTurns->load(), 2) << "the model was not asked after the file reader's turn";
+
+    const QString sent = sentToTheModel();
+    EXPECT_TRUE(sent.contains(QStringLiteral("Attached file paths: notes.md, notes.md%20(2)")))
+        << sent.left(6000).toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("User has selected these brain files to focus on: plan one.md")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("Full paths for BrainFileReader: plan one.md")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("Content from notes.md (2):")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("The work notes say the keeper is Holloway.")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("The desktop notes say blue."))) << "the other notes.md was read";
+    EXPECT_TRUE(sent.contains(QStringLiteral("Error reading diary.md: This file was not given by the user")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("Never meant for the model.")));
+    EXPECT_FALSE(sent.contains(account)) << "a folder reached the model";
+    EXPECT_FALSE(sent.contains(home.path())) << "a folder reached the model";
 }
 
 // A brain whose index is missing from the disk says so over its chat, with the program's own
