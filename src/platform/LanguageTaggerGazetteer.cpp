@@ -341,7 +341,11 @@ const std::array<Profile, languageCount>& profiles()
                     // The kinds of small firm, club and charity a name follows ("our wholesaler, Dunmore Seafoods",
                     // "the choir Ashby Harmonics").
                     u"wholesaler distributor manufacturer retailer stockist reseller caterers insurer lender charity "
-                    u"choir club pub restaurant venue"),
+                    u"choir club pub restaurant venue "
+                    // The kinds of small firm, group and place to work a name follows in a clause ("the band Paper
+                    // Kites", "the co-working space Hive"): a common word there is the name's, as the kind says.
+                    u"band studio café cafe clinic co-op cooperative collective coworking co-working space truck "
+                    u"ngo"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
             wordSet(u"city town village county suburb region borough municipality"),
@@ -367,7 +371,7 @@ const std::array<Profile, languageCount>& profiles()
                 u"vergangenen kommenden diesen jeden"),
             false,
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke verein chor "
-                    u"kita kindergarten großhändler versicherer"),
+                    u"kita kindergarten großhändler versicherer band foodtruck coworking initiative"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
                     u"lebt lebte rief ruft meinte meint bestätigte erklärte hat hatte"),
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
@@ -398,7 +402,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne maison "
                     u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
                     u"grossiste librairie boulangerie pâtisserie boucherie fromagerie épicerie pharmacie paroisse "
-                    u"brasserie auberge boutique magasin fleuriste"),
+                    u"brasserie auberge boutique magasin fleuriste food-truck foodtruck coworking ong collectif "
+                    u"studio"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -421,7 +426,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
                     u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
                     u"mayorista librería panadería pastelería carnicería frutería ferretería farmacia parroquia "
-                    u"tienda cafetería bodega"),
+                    u"tienda cafetería bodega ong sala truck coworking colectivo"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -1877,6 +1882,18 @@ private:
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
     }
 
+    /// Whether the kind of a firm, a club or a group stands right before word `from` ("the company Hooli", "die
+    /// Firma Hettlage", "la ONG Manos Unidas"): in lower case where capitals mark names, as an acronym in any case.
+    bool kindBefore(qsizetype from) const
+    {
+        if (from < 1) {
+            return false;
+        }
+        const Word& kind = m_words[from - 1];
+        return (!kind.capitalised || !m_profile->capitalsMarkNames || isAcronym(kind))
+            && m_profile->organizationCues.contains(key(kind));
+    }
+
     /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
     /// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
     /// no list knows.
@@ -3056,13 +3073,22 @@ private:
         }
         // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
         // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
+        // "l'association Coup de Pouce", "la asociación Vecinos del Carmen": after the kind of firm or club, the name
+        // runs on across its particles as well.
         const bool articleFirm = from == i && articleOpensFirm(i);
-        for (int joins = 0; articleFirm && joins < 2 && j + 1 < m_words.size(); ++joins) {
+        const bool kindFirm = from == i && m_profile->capitalsMarkNames && kindBefore(from)
+            && !m_words[from].sentenceStart && !looksLikePerson(from, j);
+        for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
             const Word& particle = m_words[j];
             const Word& next = m_words[j + 1];
             if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
                 || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
                 || !joinable(m_text, particle.writtenEnd, next.start)) {
+                break;
+            }
+            // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
+            const bool town = m_lexicon.places.contains(key(next)) || m_lexicon.worldPlaces.contains(key(next));
+            if (!articleFirm && town && (j + 2 >= m_words.size() || !continues(j + 2))) {
                 break;
             }
             j += 2;
@@ -3151,9 +3177,8 @@ private:
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
         // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
-        const bool afterOrganizationCue = (from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-                                              && m_profile->organizationCues.contains(key(m_words[from - 1]))
-                                              && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
+        const bool afterOrganizationCue
+            = (kindBefore(from) && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
             || namedAfterItsKind(from, j) || articleFirm;
         // What stands right before and after the run, asked first by the rules that read the words around it.
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
