@@ -368,7 +368,9 @@ const std::array<Profile, languageCount>& profiles()
                 u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
-                u"vergangenen kommenden diesen jeden"),
+                u"vergangenen kommenden diesen jeden "
+                // The kinds of group and place a name follows, which never open one themselves.
+                u"band foodtruck coworking"),
             false,
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke verein chor "
                     u"kita kindergarten großhändler versicherer band foodtruck coworking initiative"),
