@@ -1205,7 +1205,31 @@ public:
         }
         addListedPeople(out);
         addPeopleNamedInFull(out);
+        for (NameToken& t : out) {
+            if (!t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName && endsInLetters(t)) {
+                // Only as sure as the reading as someone was: products end in letters too ("Power BI", "Smart TV").
+                t.hypotheses.first().tag = NameTag::organizationName;
+            }
+        }
         return out;
+    }
+
+    /// "Kestrel Ridge IT", "Power BI", "Lieferschein LS": a name of several words that ends in capital letters ends in
+    /// what a firm does or in a product's or a code's letters, as no one's name does; a king's or a son's numeral
+    /// ends someone's ("Henry VIII").
+    bool endsInLetters(const NameToken& t) const
+    {
+        const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
+        const qsizetype blank = name.lastIndexOf(u' ');
+        if (blank < 1) {
+            return false;
+        }
+        const QStringView letters = name.sliced(blank + 1);
+        static const QStringList numerals = { u"II"_qs, u"III"_qs, u"IV"_qs, u"VI"_qs, u"VII"_qs, u"VIII"_qs, u"IX"_qs,
+            u"XI"_qs, u"XII"_qs, u"JR"_qs, u"SR"_qs };
+        return letters.size() >= 2 && letters.size() <= 4
+            && std::all_of(letters.begin(), letters.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })
+            && !numerals.contains(letters);
     }
 
     /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
