@@ -1205,6 +1205,9 @@ public:
         }
         addListedPeople(out);
         addPeopleNamedInFull(out);
+        out.removeIf([this](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
+        });
         for (NameToken& t : out) {
             if (!t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName && endsInLetters(t)) {
                 // Only as sure as the reading as someone was: products end in letters too ("Power BI", "Smart TV").
@@ -1212,6 +1215,49 @@ public:
             }
         }
         return out;
+    }
+
+    /// "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates", "commande 50 Paris-Brest": what a bare number
+    /// counts, right before the name at `start`, is goods, no one and no firm. A number after a capitalised word is a
+    /// room's, a year's or a flat's ("Room 4 Ellie"), one after a preposition a day or an hour ("at 10 Jane"), and one
+    /// after a dash a score ("2–1 Ringwood Rovers").
+    bool counted(qsizetype start) const
+    {
+        qsizetype at = start;
+        if (at < 2 || m_text[at - 1] != u' ') {
+            return false;
+        }
+        --at;
+        const qsizetype end = at;
+        while (at > 0 && (m_text[at - 1].isDigit() || m_text[at - 1] == u',' || m_text[at - 1] == u'.')) {
+            --at;
+        }
+        if (at == end || !m_text[at].isDigit() || !m_text[end - 1].isDigit()) {
+            return false;
+        }
+        if (at == 0) {
+            return true;
+        }
+        const QChar before = m_text[at - 1];
+        if (before != u' ') {
+            return before == u'(' ? false : !before.isLetterOrNumber() && before != u'–' && before != u'-';
+        }
+        qsizetype w = at - 1;
+        while (w > 0 && m_text[w - 1] == u' ') {
+            --w;
+        }
+        const qsizetype wordEnd = w;
+        while (w > 0 && m_text[w - 1].isLetter()) {
+            --w;
+        }
+        if (w == wordEnd) {
+            return m_text[wordEnd - 1] == u':' || m_text[wordEnd - 1] == u',' || m_text[wordEnd - 1] == u';';
+        }
+        const QStringView word = QStringView(m_text).sliced(w, wordEnd - w);
+        static const WordSet times = wordSet(u"at on by until till from to in since before after around about of "
+                                             u"um am bis ab seit vom zum zur im an à le du au en dès depuis vers a el "
+                                             u"las los desde hasta de del");
+        return !word.front().isUpper() && !times.contains(wordKey(word.toString().toLower()));
     }
 
     /// "Kestrel Ridge IT", "Power BI", "Lieferschein LS": a name of several words that ends in capital letters ends in
