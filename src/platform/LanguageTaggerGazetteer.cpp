@@ -471,7 +471,10 @@ const WordSet& organizationSuffixes()
         u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping "
         u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
         u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG Lettings Homes Creative Digital "
-        u"Design Tech");
+        u"Design Tech "
+        // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
+        // Co-operative").
+        u"Co-operative Co-op Cooperative Collective");
     return set;
 }
 
@@ -2505,6 +2508,11 @@ private:
     /// Whether the words `from` to `to` joined by an ampersand are all common nouns ("Fathers & Sons", "Cats & Dogs").
     bool commonNounsJoined(qsizetype from, qsizetype to) const
     {
+        // "Sparks & Co", "Hooks & Co.": a legal form after the ampersand makes a firm of any words.
+        static const WordSet forms = wordSet(u"co co. cie cie. company ltd ltd. inc inc. llp gmbh kg");
+        if (forms.contains(key(m_words[to - 1]))) {
+            return false;
+        }
         return ampersandJoinsNoPeople(from, to)
             && std::all_of(m_words.begin() + from, m_words.begin() + to,
                 [this](const Word& w) { return looksLikeCommonNoun(w) || isSuffix(w); });
