@@ -3161,9 +3161,11 @@ private:
         for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
             const Word& particle = m_words[j];
             const Word& next = m_words[j + 1];
+            // "Le Fournil d'Aimé": an elided particle stands its apostrophe before the next word.
+            const bool elided = next.start - particle.writtenEnd == 1 && isApostrophe(m_text[particle.writtenEnd]);
             if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
                 || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
-                || !joinable(m_text, particle.writtenEnd, next.start)) {
+                || (!elided && !joinable(m_text, particle.writtenEnd, next.start))) {
                 break;
             }
             // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
