@@ -1212,7 +1212,8 @@ public:
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
         for (NameToken& t : out) {
-            if (!t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName && endsInLetters(t)) {
+            if (!t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName
+                && (endsInLetters(t) || capitalInside(t))) {
                 // Only as sure as the reading as someone was: products end in letters too ("Power BI", "Smart TV").
                 t.hypotheses.first().tag = NameTag::organizationName;
             }
@@ -1266,6 +1267,26 @@ public:
     /// "Kestrel Ridge IT", "Power BI", "Lieferschein LS": a name of several words that ends in capital letters ends in
     /// what a firm does or in a product's or a code's letters, as no one's name does; a king's or a son's numeral
     /// ends someone's ("Henry VIII").
+    /// "ping DevOps", "ask HubSpot": a word with a capital inside, after a lower-case letter, is a product's, a tool's
+    /// or a team's, as names of people write none but after their prefix ("McAuley", "MacInnes", "DeShawn",
+    /// "LeBlanc", "DiMaggio", "VanDyke").
+    bool capitalInside(const NameToken& t) const
+    {
+        static const QStringList prefixes = { u"Mc"_qs, u"Mac"_qs, u"De"_qs, u"Di"_qs, u"Da"_qs, u"Du"_qs, u"Le"_qs,
+            u"La"_qs, u"Van"_qs, u"Von"_qs, u"Fitz"_qs };
+        const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
+        qsizetype wordStart = 0;
+        for (qsizetype k = 1; k < name.size(); ++k) {
+            if (!name[k - 1].isLetter()) {
+                wordStart = k;
+            } else if (name[k].isUpper() && name[k - 1].isLower()
+                && !prefixes.contains(name.sliced(wordStart, k - wordStart))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool endsInLetters(const NameToken& t) const
     {
         const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
