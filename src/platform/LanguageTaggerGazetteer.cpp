@@ -1986,8 +1986,19 @@ private:
             return false;
         }
         const Word& kind = m_words[from - 1];
-        return (!kind.capitalised || !m_profile->capitalsMarkNames || isAcronym(kind))
-            && m_profile->organizationCues.contains(key(kind));
+        if ((!kind.capitalised || !m_profile->capitalsMarkNames || isAcronym(kind))
+            && m_profile->organizationCues.contains(key(kind))) {
+            return true;
+        }
+        // "la asociación vecinal Barrio Vivo", "l'association sportive Les Cigales": French and Spanish put the
+        // kind's adjective after it.
+        if (from < 2) {
+            return false;
+        }
+        const Word& described = m_words[from - 2];
+        return (m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
+            && !described.capitalised && m_profile->organizationCues.contains(key(described))
+            && kind.start - described.writtenEnd == 1;
     }
 
     /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
