@@ -3187,9 +3187,20 @@ private:
         // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
         // "l'association Coup de Pouce", "la asociación Vecinos del Carmen": after the kind of firm or club, the name
         // runs on across its particles as well.
+        // "La ONG Manos Unidas", "the NGO Open Hands": a kind written in capitals is no part of the name after it.
+        if (m_profile->capitalsMarkNames) {
+            for (qsizetype k = from; k + 1 < j; ++k) {
+                if (isAcronym(m_words[k]) && m_profile->organizationCues.contains(key(m_words[k]))) {
+                    from = k + 1;
+                    sentenceStart = false;
+                    afterDeterminer = false;
+                    break;
+                }
+            }
+        }
         const bool articleFirm = from == i && articleOpensFirm(i);
-        const bool kindFirm = from == i && m_profile->capitalsMarkNames && kindBefore(from)
-            && !m_words[from].sentenceStart && !looksLikePerson(from, j);
+        const bool kindFirm = m_profile->capitalsMarkNames && kindBefore(from) && !m_words[from].sentenceStart
+            && !looksLikePerson(from, j);
         for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
             const Word& particle = m_words[j];
             const Word& next = m_words[j + 1];
