@@ -6973,12 +6973,13 @@ private:
         if (foodFollows(to)) {
             return true;
         }
-        // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole; a
-        // surname that is a food's word ("Charles Lamb") stays someone's, and a venue opened by its article ("The
-        // Gilded Pear") is the venue.
-        if (to - from >= 2 && food(to - 1) && m_words[to - 1].capitalised && !m_words[to - 1].possessive
-            && !m_lexicon.family.contains(key(m_words[to - 1])) && !isTitle(m_words[from])
-            && !articles().contains(key(m_words[from]))) {
+        // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
+        // a surname that is a meat's or a fish's word stays someone's ("Charles Lamb"), and a venue opened by its
+        // article ("The Gilded Pear") is the venue.
+        static const WordSet surnames = wordSet(u"lamb duck salmon ham pears peach sole pear");
+        if (to - from >= 2 && food(to - 1) && !surnames.contains(key(m_words[to - 1])) && m_words[to - 1].capitalised
+            && !m_words[to - 1].possessive && !m_lexicon.family.contains(key(m_words[to - 1]))
+            && !isTitle(m_words[from]) && !articles().contains(key(m_words[from]))) {
             return true;
         }
         // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".
