@@ -1197,6 +1197,7 @@ public:
             i = std::max(next, i + 1);
         }
         addListedPeople(out);
+        addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
         return out;
     }
@@ -1423,6 +1424,116 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// The people a text's shape names where the words around them say nothing more: who opens a chat's line
+    /// before a colon by a given name ("Jolanta: is the room free?"), whom a chat mentions by a name at a line's
+    /// start, where what follows may read like the name's verb ("@Tunde the font looks off"), and whose mailbox an
+    /// address names beside them ("Hortensia Bermejo, hortensia.bermejo@…", where both words are also words).
+    void addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
+    {
+        const bool mentions = indexOfChar(m_text, u'@') >= 0;
+        if (!mentions && indexOfChar(m_text, u':') < 0) {
+            return;
+        }
+        const Lexicon& l = m_lexicon;
+        const auto covered = [&out](const Word& from, const Word& to) {
+            return std::any_of(out.begin(), out.end(),
+                [&](const NameToken& t) { return t.start < to.end && from.start < t.end; });
+        };
+        const auto mayBeSomeone = [&](const Word& w) {
+            return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
+                && !pronouns().contains(key(w)) && !departments().contains(key(w)) && !l.neverNames.contains(key(w))
+                && !l.places.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        // The alphabetic parts of each mailbox's name, folded to plain letters: "hortensia.bermejo", "j-m.roux".
+        QList<QStringList> mailboxes;
+        if (mentions) {
+            for (qsizetype at = indexOfChar(m_text, u'@'); at >= 0; at = indexOfChar(m_text, u'@', at + 1)) {
+                qsizetype from = at;
+                while (from > 0 && (m_text[from - 1].isLetterOrNumber() || m_text[from - 1] == u'.'
+                           || m_text[from - 1] == u'_' || m_text[from - 1] == u'-')) {
+                    --from;
+                }
+                if (from == at || at + 1 >= m_text.size() || !m_text[at + 1].isLetterOrNumber()) {
+                    continue;
+                }
+                static const QRegularExpression separators(u"[._\\-\\d]+"_qs);
+                QStringList parts;
+                for (const QString& part :
+                    plainLetters(m_text.sliced(from, at - from).toLower()).split(separators, Qt::SkipEmptyParts)) {
+                    if (part.size() >= 2) {
+                        parts << part;
+                    }
+                }
+                if (!parts.isEmpty()) {
+                    mailboxes << parts;
+                }
+            }
+        }
+        const auto inMailbox = [&](const Word& a, const Word& b) {
+            const QString first = plainLetters(lower(a).toString());
+            const QString second = plainLetters(lower(b).toString());
+            return std::any_of(mailboxes.begin(), mailboxes.end(),
+                [&](const QStringList& parts) { return parts.contains(first) && parts.contains(second); });
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            if (!mayBeSomeone(w) || w.possessive) {
+                continue;
+            }
+            // A given name and a surname, both in a mailbox's name.
+            if (!mailboxes.isEmpty() && k + 1 < m_words.size() && m_words[k + 1].capitalised
+                && m_words[k + 1].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' '
+                && mayBeSomeone(m_words[k + 1]) && inMailbox(w, m_words[k + 1])
+                && (k + 2 >= m_words.size() || !m_words[k + 2].capitalised
+                    || !joinable(m_text, m_words[k + 1].writtenEnd, m_words[k + 2].start))
+                && !covered(w, m_words[k + 1])) {
+                more.append({ w.start, m_words[k + 1].end, { { NameTag::personalName, 0.85 } } });
+                ++k;
+                continue;
+            }
+            const QStringView before = QStringView(m_text).first(w.start);
+            const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
+            const QStringView opening = trim(before.sliced(lineStart));
+            if (covered(w, w)) {
+                continue;
+            }
+            // "@Tunde the font…": a mention opening its line, by a given name or a name no dictionary holds.
+            if (opening == u"@" && (l.given.contains(key(w)) || noWords(k, k + 1))) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
+                continue;
+            }
+            // "Jolanta: is the room free?": a given name that is no word, opening its line before a colon and a
+            // lower-case word; a notice's heading goes on with an article ("Reyes: el día 6…").
+            if (opening.isEmpty() && k + 1 < m_words.size() && l.given.contains(key(w))
+                && !l.givenWords.contains(key(w)) && !m_words[k + 1].capitalised
+                && m_words[k + 1].text.front().isLetter() && !articles().contains(key(m_words[k + 1]))) {
+                const QStringView gap
+                    = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
+                if (gap == u": " || gap == u" : ") {
+                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                }
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// `text` without its accents: a mailbox's name is mostly written in plain letters ("jose.garcia" for José García).
+    static QString plainLetters(const QString& text)
+    {
+        QString plain;
+        plain.reserve(text.size());
+        for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+            if (c.category() != QChar::Mark_NonSpacing) {
+                plain += c;
+            }
+        }
+        return plain;
     }
 
     /// The conjunctions that join a list's last item.
