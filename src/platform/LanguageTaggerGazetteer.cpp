@@ -1438,8 +1438,8 @@ public:
         }
         const Lexicon& l = m_lexicon;
         const auto covered = [&out](const Word& from, const Word& to) {
-            return std::any_of(out.begin(), out.end(),
-                [&](const NameToken& t) { return t.start < to.end && from.start < t.end; });
+            return std::any_of(
+                out.begin(), out.end(), [&](const NameToken& t) { return t.start < to.end && from.start < t.end; });
         };
         const auto mayBeSomeone = [&](const Word& w) {
             return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
@@ -1451,8 +1451,9 @@ public:
         if (mentions) {
             for (qsizetype at = indexOfChar(m_text, u'@'); at >= 0; at = indexOfChar(m_text, u'@', at + 1)) {
                 qsizetype from = at;
-                while (from > 0 && (m_text[from - 1].isLetterOrNumber() || m_text[from - 1] == u'.'
-                           || m_text[from - 1] == u'_' || m_text[from - 1] == u'-')) {
+                while (from > 0
+                    && (m_text[from - 1].isLetterOrNumber() || m_text[from - 1] == u'.' || m_text[from - 1] == u'_'
+                        || m_text[from - 1] == u'-')) {
                     --from;
                 }
                 if (from == at || at + 1 >= m_text.size() || !m_text[at + 1].isLetterOrNumber()) {
@@ -1506,13 +1507,23 @@ public:
                 continue;
             }
             // "Jolanta: is the room free?": a given name that is no word, opening its line before a colon and a
-            // lower-case word; a notice's heading goes on with an article ("Reyes: el día 6…").
-            if (opening.isEmpty() && k + 1 < m_words.size() && l.given.contains(key(w))
-                && !l.givenWords.contains(key(w)) && !m_words[k + 1].capitalised
+            // lower-case word; a notice's heading goes on with an article ("Reyes: el día 6…"). By a name no
+            // dictionary holds, the line asks a question as people do ("Ibukun: is the room free at 11?"), where a
+            // program's notice says what happened ("Jira: build failed").
+            if (opening.isEmpty() && k + 1 < m_words.size() && !m_words[k + 1].capitalised
                 && m_words[k + 1].text.front().isLetter() && !articles().contains(key(m_words[k + 1]))) {
-                const QStringView gap
-                    = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
-                if (gap == u": " || gap == u" : ") {
+                const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
+                const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
+                if ((gap == u": " || gap == u" : ") && (named || (noWords(k, k + 1) && asksInChat(k + 1)))) {
+                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                    continue;
+                }
+            }
+            // "— Marthe, La Ruche, marthe@laruche.fr": a given name that opens the mailbox's name beside it.
+            if (!mailboxes.isEmpty() && l.given.contains(key(w)) && !l.givenWords.contains(key(w))) {
+                const QString name = plainLetters(lower(w).toString());
+                if (std::any_of(mailboxes.begin(), mailboxes.end(),
+                        [&name](const QStringList& parts) { return parts.first() == name; })) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                 }
             }
@@ -1521,6 +1532,23 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// Whether word `k` opens a question that a chat's line asks, up to its question mark on the same line: "is the
+    /// room free at 11?", "can someone cover Friday?", "kann jemand…?", "quelqu'un peut…?", "¿alguien puede…?".
+    bool asksInChat(qsizetype k) const
+    {
+        static const WordSet openings = wordSet(
+            u"is are was can could would will shall should does do did has have anyone someone who where when what "
+            u"any ist sind kann könnte hat habt wer wo wann gibt est peut quelqu qui où quand hay alguien puede quién "
+            u"dónde cuándo");
+        if (!openings.contains(key(m_words[k]))) {
+            return false;
+        }
+        const qsizetype end = m_text.indexOf(u'\n', m_words[k].start);
+        const QStringView line
+            = QStringView(m_text).sliced(m_words[k].start, (end < 0 ? m_text.size() : end) - m_words[k].start);
+        return indexOfChar(line, u'?') >= 0;
     }
 
     /// `text` without its accents: a mailbox's name is mostly written in plain letters ("jose.garcia" for José García).

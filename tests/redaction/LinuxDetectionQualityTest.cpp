@@ -1917,6 +1917,22 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // A text opened by a given name no dictionary holds and what they are to do; a word there opens a plan.
         { u"Sunniva to chase the printer for the proofs.", { u"person:Sunniva"_qs } },
         { u"Zorblix to launch in May, says the plan.", {} },
+        // A mention opening its line, before what reads like its verb; a team mentioned there is no one.
+        { u"@Oyelaran the invoice template looks off, can you check?", { u"person:Oyelaran"_qs } },
+        { u"@Finance the invoice template looks off, can you check?", {} },
+        // A chat's speaker by a given name before a lower-case word, and by a name no dictionary holds where the line
+        // asks as people do; a program's notice says what happened, a heading goes on with an article.
+        { u"Radmila: is the small room free after four?", { u"person:Radmila"_qs } },
+        { u"Oyelaran: is the small room free after four?", { u"person:Oyelaran"_qs } },
+        { u"Quorbix: is down again since the update.", {} },
+        { u"Radmila: the small room is free after four.", {} },
+        // A name beside the mailbox that names it, though both its words are words too; a firm's mailbox names no one.
+        { u"Pagos a Dorada Cordero, dorada.cordero@mercadito.es, antes del lunes.",
+            { u"person:Dorada Cordero"_qs, u"email:dorada.cordero@mercadito.es"_qs } },
+        { u"— Radmila, Kettle & Crumb, radmila@kettlecrumb.co.uk",
+            { u"person:Radmila"_qs, u"organization:Kettle & Crumb"_qs, u"email:radmila@kettlecrumb.co.uk"_qs } },
+        { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
+            { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
     });
 }
 
