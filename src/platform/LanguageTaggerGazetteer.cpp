@@ -1433,9 +1433,6 @@ public:
     void addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
     {
         const bool mentions = indexOfChar(m_text, u'@') >= 0;
-        if (!mentions && indexOfChar(m_text, u':') < 0) {
-            return;
-        }
         const Lexicon& l = m_lexicon;
         const auto covered = [&out](const Word& from, const Word& to) {
             return std::any_of(
@@ -1495,6 +1492,15 @@ public:
                 ++k;
                 continue;
             }
+            // "tenant Baraka Otieno", "buddy Nurul", "locataire Aune Kettunen": a role or a relation a person has,
+            // right before a name whose every word is a given name that is no word, a surname or no word at all.
+            if (const qsizetype end = nameAfterRole(k); end > k) {
+                if (!covered(w, m_words[end - 1])) {
+                    more.append({ w.start, m_words[end - 1].end, { { NameTag::personalName, 0.78 } } });
+                }
+                k = end - 1;
+                continue;
+            }
             const QStringView before = QStringView(m_text).first(w.start);
             const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
             const QStringView opening = trim(before.sliced(lineStart));
@@ -1532,6 +1538,50 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// The end of the name of one to three words that word `k` opens right after the lower-case noun of a role or a
+    /// relation someone has ("tenant", "buddy", "voisine", "inquilina"), each word a given name that is no word, a
+    /// surname or no word of any language; `k` where there is none. "the tenant Fairview Lettings" is a firm, whose
+    /// words are words.
+    qsizetype nameAfterRole(qsizetype k) const
+    {
+        static const WordSet roles = wordSet(
+            u"tenant tenants landlord landlady buddy mentor mentee colleague coworker teammate intern trainee "
+            u"apprentice "
+            u"admin administrator assistant manager boss supervisor recruiter candidate applicant client customer "
+            u"patient neighbour neighbor flatmate housemate roommate cousin nephew niece grandson granddaughter nanny "
+            u"childminder tutor pupil courier caller locataire propriétaire collègue voisin voisine stagiaire "
+            u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
+            u"becario becaria paciente");
+        const Lexicon& l = m_lexicon;
+        if (k == 0 || !m_profile->capitalsMarkNames || m_words[k - 1].capitalised
+            || m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' '
+            || !roles.contains(key(m_words[k - 1]))) {
+            return k;
+        }
+        const auto nameWord = [&](qsizetype at) {
+            const Word& w = m_words[at];
+            return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
+                && !l.neverNames.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
+                && !departments().contains(key(w)) && !isCodeIdentifier(w)
+                && ((l.given.contains(key(w)) && !l.givenWords.contains(key(w))) || l.family.contains(key(w))
+                    || noWords(at, at + 1));
+        };
+        qsizetype end = k;
+        while (end < m_words.size() && end - k < 3 && nameWord(end)
+            && (end == k || joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start))) {
+            if (m_words[end].possessive) {
+                return k;
+            }
+            ++end;
+        }
+        // A longer run of capitals is some other name ("buddy Nurul Izzah Enterprise Solutions").
+        if (end < m_words.size() && end > k && m_words[end].capitalised
+            && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+            return k;
+        }
+        return end;
     }
 
     /// Whether word `k` opens a question that a chat's line asks, up to its question mark on the same line: "is the

@@ -1931,6 +1931,14 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Dorada Cordero"_qs, u"email:dorada.cordero@mercadito.es"_qs } },
         { u"— Radmila, Kettle & Crumb, radmila@kettlecrumb.co.uk",
             { u"person:Radmila"_qs, u"organization:Kettle & Crumb"_qs, u"email:radmila@kettlecrumb.co.uk"_qs } },
+        // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
+        // program's it names no one.
+        { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
+            { u"person:Tobenna"_qs, u"person:Oyelaran Adeyemi"_qs } },
+        { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
+            { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
+        { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        { u"Their admin Portal needs a reset.", {} },
         { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
             { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
     });
