@@ -3411,8 +3411,17 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
             && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
-            && noWords(from + 1, j) && !namesATeam(from, j) && !isAcronym(first)) {
-            // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.": a line or a review signed after its dash.
+            && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
+            // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
+            // its dash, the surname's initial also a word.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && m_profile->capitalsMarkNames && !first.possessive && signsAfterDash(from, j)
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first)) && !namesATeam(from, j)) {
+            // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone; one
+            // signed by its office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.

@@ -1931,6 +1931,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Dorada Cordero"_qs, u"email:dorada.cordero@mercadito.es"_qs } },
         { u"— Radmila, Kettle & Crumb, radmila@kettlecrumb.co.uk",
             { u"person:Radmila"_qs, u"organization:Kettle & Crumb"_qs, u"email:radmila@kettlecrumb.co.uk"_qs } },
+        // A message signed after its dash by a given name alone; one signed by its office names no one.
+        { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
+        { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
+        { u"The bins go out on Tuesday now. — Finance", {} },
         // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
         // program's it names no one.
         { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
