@@ -7095,7 +7095,8 @@ private:
         if (!greeted && !says) {
             return false;
         }
-        return m_lexicon.commonGiven.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
+        // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
+        return m_lexicon.given.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
             && (WordDictionary::shipped().spellings(key(w).hash)
                    & (englishWord | germanWord | frenchWord | spanishWord))
             == 0;

@@ -1738,6 +1738,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"ok thanks callum, see you at the pub\npriya said she'd look at it after lunch",
             { u"person:callum"_qs, u"person:priya"_qs } },
         { u"thanks mark, and hi grace; the boss said no.", {} },
+        // A less common given name too, where no dictionary holds it.
+        { u"jolanta said she'd bring the cake\nthe kettle said nothing", { u"person:jolanta"_qs } },
         { u"Ask Robert “Bobby” Kaczmarek about the van; I told Anna \"Yes\" and left.",
             { u"person:Robert “Bobby” Kaczmarek"_qs, u"person:Anna"_qs } },
         { u"Morwood from Pennick Glass Ltd phoned; Finance from Quorbix Ltd did not.",
