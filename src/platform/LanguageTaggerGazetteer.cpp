@@ -1199,6 +1199,7 @@ public:
         addListedPeople(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
+        dropPeopleJoinedFromWords(out);
         return out;
     }
 
@@ -1423,6 +1424,55 @@ public:
         if (!more.isEmpty()) {
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// "ping DevOps", "ask LinkedIn", "via PayPal": a word run together from two words, the second with its capital,
+    /// is a team's, a program's or a firm's, where a name's inner capital follows its particle ("McAllister",
+    /// "DeShawn", "LaToya") or opens a second given name ("JoAnne").
+    bool joinedFromWords(const Word& w) const
+    {
+        qsizetype hump = -1;
+        for (qsizetype k = 1; k < w.text.size(); ++k) {
+            if (w.text[k].isUpper()) {
+                if (hump >= 0 || !w.text[k - 1].isLower()) {
+                    return false;
+                }
+                hump = k;
+            }
+        }
+        if (hump < 2 || w.text.size() - hump < 2) {
+            return false;
+        }
+        static const WordSet particles
+            = wordSet(u"mc mac fitz de di da du del della le la lo van von ten ter st saint sainte o al el ben ibn");
+        const WordKey head = wordKey(lower(w).first(hump));
+        const WordKey tail = wordKey(lower(w).sliced(hump));
+        const WordDictionary& dictionary = WordDictionary::shipped();
+        const quint8 words = englishWord | germanWord | frenchWord | spanishWord;
+        return !particles.contains(head) && !m_lexicon.given.contains(tail) && !m_lexicon.family.contains(tail)
+            && (dictionary.spellings(tail.hash) & words) != 0;
+    }
+
+    void dropPeopleJoinedFromWords(QList<NameToken>& out) const
+    {
+        qsizetype k = 0;
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            const NameToken& token = out[t];
+            if (token.hypotheses.isEmpty() || token.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            while (k < m_words.size() && m_words[k].end <= token.start) {
+                ++k;
+            }
+            bool joined = false;
+            for (qsizetype at = k; at < m_words.size() && m_words[at].start < token.end && !joined; ++at) {
+                joined = joinedFromWords(m_words[at]);
+            }
+            if (joined) {
+                out.removeAt(t);
+                --t;
+            }
         }
     }
 

@@ -1689,6 +1689,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Dagny"_qs, u"person:Torvald"_qs, u"person:Ingrid"_qs, u"person:Wojtek"_qs } },
         { u"Anna, Zephyrine and Tobiah are out today. Hi Anna, Quorbix is down again.",
             { u"person:Anna"_qs, u"person:Zephyrine"_qs, u"person:Tobiah"_qs, u"person:Anna"_qs } },
+        // A word run together from two words is a team's or a program's; a name's inner capital follows its particle
+        // or opens a second given name.
+        { u"Deploy is done, ping DevOps if the alerts come back; Shona McAllister approved it.",
+            { u"person:Shona McAllister"_qs } },
+        { u"Ask FinOps about the budget, and thank JoAnne Whitfield for the figures.",
+            { u"person:JoAnne Whitfield"_qs } },
         { u"Thanks!\nJoaquim", { u"person:Joaquim"_qs } },
         { u"Thanks!\nThe Finance Team", {} },
         { u"Cheers,\nOlumide\nHi Mum, I'll be late.", { u"person:Olumide"_qs } },
