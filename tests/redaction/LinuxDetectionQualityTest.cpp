@@ -1922,6 +1922,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Given names of the Nordic countries, Turkey, West Africa and Eastern Europe that the other lists lack.
         { u"Stand-up: Folasade out sick, Tuulikki on the help desk.",
             { u"person:Folasade"_qs, u"person:Tuulikki"_qs } },
+        // And those of Uzbekistan, Indonesia, South Africa and Latvia; a word of the same shape stays a word.
+        { u"Stand-up: Anna out sick, Gulnora on the help desk, Aisyah, Amahle and Jānis in the workshop.",
+            { u"person:Anna"_qs, u"person:Gulnora"_qs, u"person:Aisyah"_qs, u"person:Amahle"_qs, u"person:Jānis"_qs } },
+        { u"Stand-up: Finance out sick, Legal on the help desk.", {} },
         // A text opened by a given name no dictionary holds and what they are to do; a word there opens a plan.
         { u"Sunniva to chase the printer for the proofs.", { u"person:Sunniva"_qs } },
         { u"Zorblix to launch in May, says the plan.", {} },
