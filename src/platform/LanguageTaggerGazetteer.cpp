@@ -2301,6 +2301,44 @@ private:
         return at < m_text.size() && m_text[at] == u':';
     }
 
+    /// Whether a bare count stands right before the run `[from, to)` and a plural of a common word ends it or follows
+    /// it: "40 Chelsea Buns", "6 Sage plates". A number that a house, a room or a flat has ("Flat 5 Anna…") is no
+    /// count.
+    bool countedGoods(qsizetype from, qsizetype to) const
+    {
+        const qsizetype start = m_words[from].start;
+        if (start < 2 || m_text[start - 1] != u' ' || !m_text[start - 2].isDigit()) {
+            return false;
+        }
+        qsizetype digits = start - 2;
+        while (digits > 0 && m_text[digits - 1].isDigit()) {
+            --digits;
+        }
+        if (start - 1 - digits > 4 || (digits > 0 && !m_text[digits - 1].isSpace() && m_text[digits - 1] != u'(')) {
+            return false;
+        }
+        static const WordSet numbered
+            = wordSet(u"flat room unit suite house desk locker apt apartment no platform gate "
+                      u"table seat year class group team floor level building block wohnung "
+                      u"zimmer raum etage salle bureau appartement piso planta sala");
+        if (from > 0 && m_words[from - 1].writtenEnd == digits - 1 && numbered.contains(key(m_words[from - 1]))) {
+            return false;
+        }
+        const auto plural = [this](qsizetype k) {
+            const QStringView word = lower(m_words[k]);
+            if (word.size() < 4 || !word.endsWith(u's') || isKnownWord(m_words[k])) {
+                return false;
+            }
+            static const std::array<quint8, languageCount> common
+                = { englishWord, germanWord, frenchWord, spanishWord };
+            return (WordDictionary::shipped().spellings(word.chopped(1)) & common[std::size_t(m_language)]) != 0;
+        };
+        // The word after may be a verb's ("5 Anna lives upstairs"): there the name must be a word itself ("Sage").
+        return plural(to - 1)
+            || (to == from + 1 && m_lexicon.givenWords.contains(key(m_words[from])) && to < m_words.size()
+                && !m_words[to].capitalised && m_words[to].start == m_words[to - 1].writtenEnd + 1 && plural(to));
+    }
+
     /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
     /// seven letters or more: "Settings", "Blankets", "Matemáticas".
     bool pluralOfCommonWord(const Word& w) const
@@ -4016,6 +4054,12 @@ private:
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
         // goods, whatever they are named after.
         if (!hypotheses.isEmpty() && countedItem(from)) {
+            hypotheses.clear();
+        }
+        // "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates": a count right before a name whose last word,
+        // or the word after it, is the plural of a common word counts goods; people are not counted by the dozen.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && countedGoods(from, j)) {
             hypotheses.clear();
         }
         // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.

@@ -1543,6 +1543,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
+        // What is counted by the dozen, named after someone or not, is goods; at a house's number someone lives.
+        { u"The café ordered 40 Chelsea Buns, 12 Victoria Sponges and 6 Rose bowls for Friday.", {} },
+        { u"At number 5 Anna Roberts lives upstairs.", { u"person:Anna Roberts"_qs } },
         // A menu's path names its items, where a journey's arrow stands between towns; the word for a post names the
         // job after it.
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
