@@ -207,12 +207,12 @@ TEST_F(ConversationPlaceholders, EachPersonKeepsOnePlaceholderInEveryRequestOfTh
     EXPECT_NE(placeholders.value(margaret.name), placeholders.value(desmond.name)) << "two people, two placeholders";
 }
 
-// Two turns of the agent over the brain: the second turn's request hands the model the passages
-// the first turn found, naming each passage's file without its folders, and with the person they
-// name as the placeholder the first turn gave them.
+// A question answered from the brain, then a follow-up to the agent: the agent's request hands the
+// model the passages the first answer drew on, naming each passage's file without its folders, and
+// with the person they name as the placeholder the first turn gave them.
 TEST_F(ConversationPlaceholders, AFollowUpAgentTurnSendsTheEarlierPassagesByFileNameWithTheirPlaceholders)
 {
-    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Desmond Achterberg mend after the frost?"), true));
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Desmond Achterberg mend after the frost?")));
     const size_t firstTurnEnd = server.requests().size();
     ASSERT_NO_FATAL_FAILURE(
         ask(QStringLiteral("Thanks. What did Desmond Achterberg mend after the frost? Once more, briefly."), true));

@@ -373,9 +373,10 @@ TEST_F(TemplateRoutesTest, ASmartReplyDrawnOnABrainIsRedactedUnderThatBrainsSett
     ASSERT_TRUE(plain.ok());
 }
 
-// A reply drawn on a brain that names two people in another order than the message does: the
-// brain search's helper requests and the reply's own request are one conversation, so each person
-// leaves as the same placeholder in every request the reply sends.
+// A reply drawn on a brain, its hint naming another person than the message: the brain search's
+// helper requests (which carry the message alone) and the reply's own request (which carries the
+// passages and the hint too) are one conversation, so the message's person leaves as one
+// placeholder in every request the reply sends.
 TEST_F(TemplateRoutesTest, ASmartReplysBrainSearchAndAnswerGiveEachPersonOnePlaceholder)
 {
     BrainViewModel* brains = shell->delegate().brains();
@@ -401,8 +402,8 @@ TEST_F(TemplateRoutesTest, ASmartReplysBrainSearchAndAnswerGiveEachPersonOnePlac
     server.respond("POST", QStringLiteral("/v1/chat/completions"),
         [](const test::RecordedRequest& request) { return answer(request, "Thanks, noted."); });
 
-    shell->delegate().runWritingAction(QStringLiteral("Smart reply"),
-        QStringLiteral("Daniel Okafor asked whether Margaret Holloway can join the call."));
+    shell->delegate().runWritingAction(
+        QStringLiteral("Smart reply"), QStringLiteral("Daniel Okafor asked to join the call."));
     SmartReplyWindow* reply = shown<SmartReplyWindow>(QStringLiteral("replyEmailWindow"));
     ASSERT_NE(reply, nullptr);
     QAbstractButton* brainPill = nullptr;
@@ -413,13 +414,15 @@ TEST_F(TemplateRoutesTest, ASmartReplysBrainSearchAndAnswerGiveEachPersonOnePlac
     }
     ASSERT_NE(brainPill, nullptr) << "the window offers the brain";
     QTest::mouseClick(brainPill, Qt::LeftButton);
+    // Only the reply's own request carries the hint, and with it a person the search never saw.
+    QTest::keyClicks(reply->hintEditor(), QStringLiteral("say Margaret Holloway agrees"));
     QTest::mouseClick(reply->generateButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return reply->replyEditor()->toPlainText() == u"Thanks, noted."_qs; }))
         << reply->errorLabel()->text().toStdString();
 
     // The message as each request carried it, read after its own words.
-    const QRegularExpression asked(QStringLiteral("(PERSON_\\d+) asked whether (PERSON_\\d+)"));
-    QStringList pairs;
+    const QRegularExpression asked(QStringLiteral("(PERSON_\\d+) asked to join"));
+    QStringList placeholders;
     bool answerSent = false;
     for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
         const QString body = QString::fromUtf8(request.body);
@@ -428,12 +431,13 @@ TEST_F(TemplateRoutesTest, ASmartReplysBrainSearchAndAnswerGiveEachPersonOnePlac
         QRegularExpressionMatchIterator found = asked.globalMatch(body);
         while (found.hasNext()) {
             const QRegularExpressionMatch match = found.next();
-            pairs << match.captured(1) + u' ' + match.captured(2);
+            placeholders << match.captured(1);
         }
     }
     EXPECT_TRUE(answerSent);
-    ASSERT_GE(pairs.size(), 2) << "the answer and at least one helper of the search carry the message";
-    EXPECT_EQ(pairs.count(pairs.first()), pairs.size()) << pairs.join(u", "_qs).toStdString();
+    ASSERT_GE(placeholders.size(), 2) << "the answer and at least one helper of the search carry the message";
+    EXPECT_EQ(placeholders.count(placeholders.first()), placeholders.size())
+        << placeholders.join(u", "_qs).toStdString();
 }
 
 // The palette's "Smart Reply" entry shows the smart reply inside the palette, on the text the
