@@ -313,7 +313,8 @@ public:
     /// The chat card is live (questions are ready).
     Published<bool> isRightPanelActive { this, false };
     bool hasUserChattedWithFile() const { return !fileIndexingChatMessages.get().isEmpty(); }
-    /// Sources are in, indexed, and a model can answer now (hybrid, or the on-device model ready).
+    /// Sources are in, indexed, and a model can answer now (hybrid, or the on-device model ready);
+    /// before the privacy-mode choice, only a model on this computer answers.
     bool canAskQuestionsNow() const;
     /// What the empty chat says is still missing.
     figures::ChatEmptyState chatEmptyState() const;

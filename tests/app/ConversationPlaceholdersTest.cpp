@@ -207,4 +207,44 @@ TEST_F(ConversationPlaceholders, EachPersonKeepsOnePlaceholderInEveryRequestOfTh
     EXPECT_NE(placeholders.value(margaret.name), placeholders.value(desmond.name)) << "two people, two placeholders";
 }
 
+// A question answered from the brain, then a follow-up to the agent: the agent's request hands the
+// model the passages the first answer drew on, naming each passage's file without its folders, and
+// with the person they name as the placeholder the first turn gave them.
+TEST_F(ConversationPlaceholders, AFollowUpAgentTurnSendsTheEarlierPassagesByFileNameWithTheirPlaceholders)
+{
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Desmond Achterberg mend after the frost?")));
+    const size_t firstTurnEnd = server.requests().size();
+    ASSERT_NO_FATAL_FAILURE(
+        ask(QStringLiteral("Thanks. What did Desmond Achterberg mend after the frost? Once more, briefly."), true));
+
+    const std::vector<test::RecordedRequest> sent = conversation();
+    const QRegularExpression mended(desmond.frames.first());
+    QSet<QString> firstTurn;
+    for (size_t i = 0; i < firstTurnEnd - sentBefore; ++i) {
+        for (const QRegularExpressionMatch& found : mended.globalMatch(QString::fromUtf8(sent[i].body))) {
+            firstTurn.insert(found.captured(1));
+        }
+    }
+    ASSERT_EQ(firstTurn.size(), 1) << "the first turn's search found the note about the pond";
+    int carrying = 0;
+    for (size_t i = firstTurnEnd - sentBefore; i < sent.size(); ++i) {
+        const QString body = QString::fromUtf8(sent[i].body);
+        if (!body.contains(u"PREVIOUS BRAIN CONTENT"_qs)) {
+            continue;
+        }
+        ++carrying;
+        const QString earlier = body.mid(body.indexOf(u"PREVIOUS BRAIN CONTENT"_qs));
+        EXPECT_TRUE(earlier.contains(u"pond.md"_qs)) << sent[i].body.toStdString();
+        EXPECT_FALSE(body.contains(home.path())) << "a folder of this computer left: " << sent[i].body.toStdString();
+        EXPECT_FALSE(body.contains(u"Garden/pond.md"_qs)) << sent[i].body.toStdString();
+        EXPECT_FALSE(body.contains(u"Achterberg"_qs)) << sent[i].body.toStdString();
+        QSet<QString> here;
+        for (const QRegularExpressionMatch& found : mended.globalMatch(earlier)) {
+            here.insert(found.captured(1));
+        }
+        EXPECT_EQ(here, firstTurn) << "the earlier passage numbers its person afresh: " << sent[i].body.toStdString();
+    }
+    EXPECT_GE(carrying, 1) << "no request of the second turn handed on the first turn's passages";
+}
+
 } // namespace corvane::conversation_placeholders_test

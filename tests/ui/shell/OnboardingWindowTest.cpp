@@ -187,13 +187,11 @@ protected:
         return currentPage<Page>(shell);
     }
 
-    /// Creates the onboarding brain from the first sample document, skips the file page, takes
-    /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
-    BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
+    /// Creates the onboarding brain from the first sample document and waits for the
+    /// try-with-your-file page; the page, or null when a step did not come.
+    BoardingTryWithFileNF* tryPageWithExampleFile(ApplicationShell& shell)
     {
-        using corvane::onboarding::BoardingPageNFEnum;
-        using corvane::onboarding::OnboardingPrivacyMode;
-        container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
+        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::createBrainPage);
         auto* create = reach<BoardingcreateBrainView>(shell);
         if (!create) {
             return nullptr;
@@ -207,7 +205,15 @@ protected:
             return nullptr;
         }
         clickWhenReady(create->createButton());
-        auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+        return reach<BoardingTryWithFileNF>(shell);
+    }
+
+    /// Creates the onboarding brain from the first sample document, skips the file page, takes
+    /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
+    BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
+    {
+        using corvane::onboarding::OnboardingPrivacyMode;
+        auto* tryFile = tryPageWithExampleFile(shell);
         if (!tryFile) {
             return nullptr;
         }
@@ -883,6 +889,71 @@ TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivac
         EXPECT_FALSE(request.method == "POST" && request.path.startsWith(u"/v1/"_qs))
             << "before the privacy choice: " << request.path.toStdString() << " "
             << request.body.left(400).toStdString();
+    }
+}
+
+// Private mode only preselected, no on-device model yet: the card beside the example file speaks
+// of its questions as that card does, not of a model loading that nobody asked for, and the
+// questions made here from the file's name stand.
+TEST_F(OnboardingWindowTest, TheTryWithFileCardSpeaksOfItsQuestionsWhilePrivateModeIsOnlyPreselected)
+{
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::privateMode);
+    BoardingTryWithFileNF* tryFile = tryPageWithExampleFile(shell);
+    ASSERT_NE(tryFile, nullptr);
+    OnboardingChatPanel* chat = tryFile->chat();
+    ASSERT_TRUE(processEventsUntil([&] { return chat->chips().size() == 4 && chat->chips().first()->isVisible(); }));
+    EXPECT_FALSE(tryFile->chatVeil()->isVisible()) << "the card is live once its questions are stored";
+    EXPECT_EQ(chat->emptyTitle()->text(), u"Ask a question about your file"_qs);
+    EXPECT_EQ(chat->emptyBody()->text(), u"Try one of the suggestions below"_qs);
+    for (const QLabel* label : tryFile->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains(u"still loading"_qs)) << label->text().toStdString();
+    }
+    EXPECT_EQ(state->localModelState(), OfflineModelState::notDownloaded) << "no model was asked for";
+    EXPECT_TRUE(tryFile->skipButton()->isEnabled());
+    ASSERT_TRUE(processEventsUntil([&] { return !tryFile->graphicsEffect(); })) << "the page settles in";
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"try-with-file-preselected.png"_qs));
+}
+
+// Hybrid mode preselected on a computer without the on-device runtime, a cloud model chosen for the
+// chat: before the user chose on the privacy-mode page, no question about the file is taken, so no
+// passage of it leaves; the field keeps what was typed.
+TEST_F(OnboardingWindowTest, TheTryWithFileCardSendsNoFileTextBeforeThePrivacyChoice)
+{
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    AppEnvironment configured = AppEnvironment::compose(std::move(machine));
+    configured.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+    configured.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
+    server.on("POST", QStringLiteral("/v1/chat/completions"), test::ScriptedResponse::eventStream(answerChunks()));
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, configured.platform.secrets.get(), configured.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
+        ProviderMeta { QString(), QStringLiteral("sk-saved") }, aiProvider::rawValue(AIProviderEnum::openAI))));
+    FeatureModelStorage(*configured.synced, configured.defaults.get(), false)
+        .saveSelection({ aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") },
+            DataSensitivityStore::chatFeature);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
+    BoardingTryWithFileNF* tryFile = tryPageWithExampleFile(shell);
+    ASSERT_NE(tryFile, nullptr);
+    OnboardingChatPanel* chat = tryFile->chat();
+    ASSERT_TRUE(processEventsUntil([&] { return chat->chips().size() == 4 && chat->chips().first()->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+    chat->field()->setText(u"What does the example say?"_qs);
+    QTest::mouseClick(chat->sendButton(), Qt::LeftButton, {}, chat->sendButton()->rect().center());
+    QTest::mouseClick(chat->chips().first(), Qt::LeftButton, {}, chat->chips().first()->rect().center());
+    test::view_checks::letTheLoopRun(300);
+    EXPECT_TRUE(chat->bubbles().isEmpty());
+    EXPECT_EQ(chat->field()->text(), u"What does the example say?"_qs);
+    EXPECT_FALSE(tryFile->nextButton()->isEnabled());
+    // (The embedding service is probed with the program's own words; no model is asked anything.)
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        ADD_FAILURE() << "before the privacy choice: " << request.body.left(400).toStdString();
     }
 }
 

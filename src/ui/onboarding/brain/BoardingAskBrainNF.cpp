@@ -99,7 +99,8 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
     columns->setSpacing(24);
     columns->addWidget(makeLeftColumn());
     auto* chatPanel = new OnboardingPanel;
-    m_chat = new OnboardingChatPanel(fileConversation(m_state), ChatBubble::Style::panel);
+    m_chat
+        = new OnboardingChatPanel(fileConversation(m_state, FileChatPlace::askBrainColumn), ChatBubble::Style::panel);
     chatPanel->contentLayout()->addWidget(m_chat);
     columns->addWidget(chatPanel, 1);
     root->addLayout(columns, 1);
