@@ -823,6 +823,62 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConver
     }
 }
 
+// Sources the user adds through the create page's sources sheet go to the brain's own indexing,
+// not to the try-with-your-file run: once indexed, the ask page still opens its chat, and the
+// question is answered from them.
+TEST_F(OnboardingWindowTest, SourcesAddedThroughTheSheetOpenTheAskPagesChatOnceIndexed)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    using corvane::onboarding::OnboardingPrivacyMode;
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    state.currentPage.set(BoardingPageNFEnum::createBrainPage);
+    auto* create = reach<BoardingcreateBrainView>(shell);
+    ASSERT_NE(create, nullptr);
+
+    const QString folder = home.filePath(u"Harbour"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + u"/keeper-notes.md"_qs);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("The lighthouse keeper measures the fog density every evening at dusk.\n");
+    note.close();
+    // What the sheet's "Add files or folders" does with the folder the user picks.
+    ASSERT_TRUE(state.ensureOnboardingBrainCreatedIfNeeded());
+    BrainViewModel* controller = state.brainController();
+    ASSERT_NE(controller, nullptr);
+    const IndexingStartOutcome indexing = QCoro::waitFor(controller->startIndexing({ folder }));
+    ASSERT_EQ(indexing.kind, IndexingStartOutcome::Kind::Started);
+    state.refreshOnboardingSources();
+    ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isEnabled(); }));
+    clickOnboarding(create->createButton());
+    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    clickOnboarding(tryFile->skipButton());
+    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
+    ASSERT_NE(privacy, nullptr);
+    clickOnboarding(privacy->card(OnboardingPrivacyMode::hybrid));
+    clickOnboarding(privacy->continueButton());
+    auto* ask = reach<BoardingAskBrainNF>(shell, u"ask-after-sheet"_qs);
+    ASSERT_NE(ask, nullptr);
+
+    EXPECT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }))
+        << "the chat stays closed: " << state.chatEmptyState().title.toStdString();
+    EXPECT_NE(state.chatEmptyState().title, u"Your Brain is almost ready."_qs);
+    ASSERT_TRUE(askInTurn(ask->chat(), { u"Who measures the fog?"_qs }, answerText));
+    int answers = 0;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        if (request.body.contains("into their Duzev Arizi") && request.body.contains("Who measures the fog?")) {
+            ++answers;
+            EXPECT_TRUE(request.body.contains("fog density")) << "answered without the note";
+        }
+    }
+    EXPECT_EQ(answers, 1);
+}
+
 // The demo's conversation over three questions naming two people: each question carries the
 // earlier turns once, as they were asked and answered, with the people as the same placeholders.
 TEST_F(OnboardingWindowTest, TheDemoChatSendsEachEarlierTurnOnceWithItsPlaceholders)
