@@ -191,10 +191,7 @@ protected:
     /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
     BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
     {
-        using corvane::onboarding::BoardingPageNFEnum;
-        using corvane::onboarding::OnboardingPrivacyMode;
-        container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
-        auto* create = reach<BoardingcreateBrainView>(shell);
+        auto* create = createPage(shell);
         if (!create) {
             return nullptr;
         }
@@ -206,6 +203,22 @@ protected:
             })) {
             return nullptr;
         }
+        return askPageAfterCreating(shell, create);
+    }
+
+    /// Moves the onboarding to the create-brain page; the page, or null when it did not come.
+    BoardingcreateBrainView* createPage(ApplicationShell& shell)
+    {
+        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::createBrainPage);
+        return reach<BoardingcreateBrainView>(shell);
+    }
+
+    /// Creates the brain the create page shows, skips the file page, takes the hybrid mode and
+    /// waits for the ask page; the page, or null when a step did not come.
+    BoardingAskBrainNF* askPageAfterCreating(
+        ApplicationShell& shell, BoardingcreateBrainView* create, const QString& screenshot = {})
+    {
+        using corvane::onboarding::OnboardingPrivacyMode;
         clickWhenReady(create->createButton());
         auto* tryFile = reach<BoardingTryWithFileNF>(shell);
         if (!tryFile) {
@@ -218,7 +231,7 @@ protected:
         }
         clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
         clickWhenReady(privacy->continueButton());
-        return reach<BoardingAskBrainNF>(shell);
+        return reach<BoardingAskBrainNF>(shell, screenshot);
     }
 
     /// Clicks `widget` once it is shown, enabled and laid out with a size.
@@ -828,24 +841,20 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConver
 // question is answered from them.
 TEST_F(OnboardingWindowTest, SourcesAddedThroughTheSheetOpenTheAskPagesChatOnceIndexed)
 {
-    using corvane::onboarding::BoardingPageNFEnum;
-    using corvane::onboarding::OnboardingPrivacyMode;
-    AppEnvironment configured = environment();
-    answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
-    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
-    ASSERT_NE(started, nullptr);
-    corvane::onboarding::OnboardingState& state = *started;
-    state.currentPage.set(BoardingPageNFEnum::createBrainPage);
-    auto* create = reach<BoardingcreateBrainView>(shell);
-    ASSERT_NE(create, nullptr);
-
     const QString folder = home.filePath(u"Harbour"_qs);
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile note(folder + u"/keeper-notes.md"_qs);
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write("The lighthouse keeper measures the fog density every evening at dusk.\n");
     note.close();
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    auto* create = createPage(shell);
+    ASSERT_NE(create, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
     // What the sheet's "Add files or folders" does with the folder the user picks.
     ASSERT_TRUE(state.ensureOnboardingBrainCreatedIfNeeded());
     BrainViewModel* controller = state.brainController();
@@ -854,15 +863,7 @@ TEST_F(OnboardingWindowTest, SourcesAddedThroughTheSheetOpenTheAskPagesChatOnceI
     ASSERT_EQ(indexing.kind, IndexingStartOutcome::Kind::Started);
     state.refreshOnboardingSources();
     ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isEnabled(); }));
-    clickOnboarding(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    clickOnboarding(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickOnboarding(privacy->card(OnboardingPrivacyMode::hybrid));
-    clickOnboarding(privacy->continueButton());
-    auto* ask = reach<BoardingAskBrainNF>(shell, u"ask-after-sheet"_qs);
+    auto* ask = askPageAfterCreating(shell, create, u"ask-after-sheet"_qs);
     ASSERT_NE(ask, nullptr);
 
     EXPECT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }))
