@@ -99,14 +99,16 @@ inline bool click(QWidget* target, QPoint pos = {}, Qt::MouseButton button = Qt:
     }
     const QPoint at = pos.isNull() ? target->rect().center() : pos;
     const QPointer<QWidget> guard(target);
+    const QPointer<QWidget> window(target->window());
+    const QPoint global = target->mapToGlobal(at);
     if (!detail::sendToWindow(target, at, button, button, QEvent::MouseButtonPress, mods, 10'000)) {
         return false;
     }
     letTheLoopRun();
-    // The window takes the release even when the pressed widget went away meanwhile.
-    QWidget* window = guard ? guard->window() : QApplication::activeWindow();
-    const QPoint global = guard ? guard->mapToGlobal(at) : QPoint();
-    if (guard) {
+    // The window takes the release where the press was, even when the pressed widget went away or
+    // was taken out of the window meanwhile (a list that rebuilds its rows), as the pointer's
+    // release does.
+    if (guard && guard->isVisible() && guard->window() == window) {
         detail::sendToWindow(guard, at, button, Qt::NoButton, QEvent::MouseButtonRelease, mods, 40);
     } else if (window && window->windowHandle()) {
         detail::inputClock() += 40;
