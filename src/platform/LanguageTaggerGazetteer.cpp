@@ -1207,7 +1207,9 @@ public:
             i = std::max(next, i + 1);
         }
         addListedPeople(out);
+        addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
+        dropPeopleJoinedFromWords(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1225,6 +1227,17 @@ public:
     /// counts, right before the name at `start`, is goods, no one and no firm. A number after a capitalised word is a
     /// room's, a year's or a flat's ("Room 4 Ellie"), one after a preposition a day or an hour ("at 10 Jane"), and one
     /// after a dash a score ("2–1 Ringwood Rovers").
+    /// What a number names rather than counts when it follows: a flat, a room, a seat, a house ("Flat 5 Anna…",
+    /// "at number 5 Anna Roberts").
+    static const WordSet& numberedThings()
+    {
+        static const WordSet numbered
+            = wordSet(u"flat room unit suite house desk locker apt apartment no number platform gate "
+                      u"table seat year class group team floor level building block wohnung "
+                      u"zimmer raum etage salle bureau appartement piso planta sala");
+        return numbered;
+    }
+
     bool counted(qsizetype start) const
     {
         qsizetype at = start;
@@ -1261,7 +1274,9 @@ public:
         static const WordSet times = wordSet(u"at on by until till from to in since before after around about of "
                                              u"um am bis ab seit vom zum zur im an à le du au en dès depuis vers a el "
                                              u"las los desde hasta de del");
-        return !word.front().isUpper() && !times.contains(wordKey(word.toString().toLower()));
+        const QString lowered = word.toString().toLower();
+        return !word.front().isUpper() && !times.contains(wordKey(lowered))
+            && !numberedThings().contains(wordKey(lowered));
     }
 
     /// "Kestrel Ridge IT", "Power BI", "Lieferschein LS": a name of several words that ends in capital letters ends in
@@ -1281,7 +1296,15 @@ public:
                 wordStart = k;
             } else if (name[k].isUpper() && name[k - 1].isLower()
                 && !prefixes.contains(name.sliced(wordStart, k - wordStart))) {
-                return true;
+                // "JoAnne", "DeShawn": a given name written with a capital inside is still the name.
+                qsizetype wordEnd = k;
+                while (wordEnd < name.size() && name[wordEnd].isLetter()) {
+                    ++wordEnd;
+                }
+                if (!m_lexicon.given.contains(
+                        wordKey(name.sliced(wordStart, wordEnd - wordStart).toString().toLower()))) {
+                    return true;
+                }
             }
         }
         return false;
@@ -1524,6 +1547,243 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "ping DevOps", "ask LinkedIn", "via PayPal": a word run together from two words, the second with its capital,
+    /// is a team's, a program's or a firm's, where a name's inner capital follows its particle ("McAllister",
+    /// "DeShawn", "LaToya") or opens a second given name ("JoAnne").
+    bool joinedFromWords(const Word& w) const
+    {
+        qsizetype hump = -1;
+        for (qsizetype k = 1; k < w.text.size(); ++k) {
+            if (w.text[k].isUpper()) {
+                if (hump >= 0 || !w.text[k - 1].isLower()) {
+                    return false;
+                }
+                hump = k;
+            }
+        }
+        if (hump < 2 || w.text.size() - hump < 2) {
+            return false;
+        }
+        static const WordSet particles
+            = wordSet(u"mc mac fitz de di da du del della le la lo van von ten ter st saint sainte o al el ben ibn");
+        const WordKey head = wordKey(lower(w).first(hump));
+        const WordKey tail = wordKey(lower(w).sliced(hump));
+        const WordDictionary& dictionary = WordDictionary::shipped();
+        const quint8 words = englishWord | germanWord | frenchWord | spanishWord;
+        return !particles.contains(head) && !m_lexicon.given.contains(tail) && !m_lexicon.family.contains(tail)
+            && (dictionary.spellings(tail.hash) & words) != 0;
+    }
+
+    void dropPeopleJoinedFromWords(QList<NameToken>& out) const
+    {
+        qsizetype k = 0;
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            const NameToken& token = out[t];
+            if (token.hypotheses.isEmpty() || token.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            while (k < m_words.size() && m_words[k].end <= token.start) {
+                ++k;
+            }
+            bool joined = false;
+            for (qsizetype at = k; at < m_words.size() && m_words[at].start < token.end && !joined; ++at) {
+                joined = joinedFromWords(m_words[at]);
+            }
+            if (joined) {
+                out.removeAt(t);
+                --t;
+            }
+        }
+    }
+
+    /// The people a text's shape names where the words around them say nothing more: who opens a chat's line
+    /// before a colon by a given name ("Jolanta: is the room free?"), whom a chat mentions by a name at a line's
+    /// start, where what follows may read like the name's verb ("@Tunde the font looks off"), and whose mailbox an
+    /// address names beside them ("Hortensia Bermejo, hortensia.bermejo@…", where both words are also words).
+    void addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
+    {
+        const bool mentions = indexOfChar(m_text, u'@') >= 0;
+        const Lexicon& l = m_lexicon;
+        const auto covered = [&out](const Word& from, const Word& to) {
+            return std::any_of(
+                out.begin(), out.end(), [&](const NameToken& t) { return t.start < to.end && from.start < t.end; });
+        };
+        const auto mayBeSomeone = [&](const Word& w) {
+            return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
+                && !pronouns().contains(key(w)) && !departments().contains(key(w)) && !l.neverNames.contains(key(w))
+                && !l.places.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        // The alphabetic parts of each mailbox's name, folded to plain letters: "hortensia.bermejo", "j-m.roux".
+        QList<QStringList> mailboxes;
+        if (mentions) {
+            for (qsizetype at = indexOfChar(m_text, u'@'); at >= 0; at = indexOfChar(m_text, u'@', at + 1)) {
+                qsizetype from = at;
+                while (from > 0
+                    && (m_text[from - 1].isLetterOrNumber() || m_text[from - 1] == u'.' || m_text[from - 1] == u'_'
+                        || m_text[from - 1] == u'-')) {
+                    --from;
+                }
+                if (from == at || at + 1 >= m_text.size() || !m_text[at + 1].isLetterOrNumber()) {
+                    continue;
+                }
+                static const QRegularExpression separators(u"[._\\-\\d]+"_qs);
+                QStringList parts;
+                for (const QString& part :
+                    plainLetters(m_text.sliced(from, at - from).toLower()).split(separators, Qt::SkipEmptyParts)) {
+                    if (part.size() >= 2) {
+                        parts << part;
+                    }
+                }
+                if (!parts.isEmpty()) {
+                    mailboxes << parts;
+                }
+            }
+        }
+        const auto inMailbox = [&](const Word& a, const Word& b) {
+            const QString first = plainLetters(lower(a).toString());
+            const QString second = plainLetters(lower(b).toString());
+            return std::any_of(mailboxes.begin(), mailboxes.end(),
+                [&](const QStringList& parts) { return parts.contains(first) && parts.contains(second); });
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            if (!mayBeSomeone(w) || w.possessive) {
+                continue;
+            }
+            // A given name and a surname, both in a mailbox's name.
+            if (!mailboxes.isEmpty() && k + 1 < m_words.size() && m_words[k + 1].capitalised
+                && m_words[k + 1].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' '
+                && mayBeSomeone(m_words[k + 1]) && inMailbox(w, m_words[k + 1])
+                && (k + 2 >= m_words.size() || !m_words[k + 2].capitalised
+                    || !joinable(m_text, m_words[k + 1].writtenEnd, m_words[k + 2].start))
+                && !covered(w, m_words[k + 1])) {
+                more.append({ w.start, m_words[k + 1].end, { { NameTag::personalName, 0.85 } } });
+                ++k;
+                continue;
+            }
+            // "tenant Baraka Otieno", "buddy Nurul", "locataire Aune Kettunen": a role or a relation a person has,
+            // right before a name whose every word is a given name that is no word, a surname or no word at all.
+            if (const qsizetype end = nameAfterRole(k); end > k) {
+                if (!covered(w, m_words[end - 1])) {
+                    more.append({ w.start, m_words[end - 1].end, { { NameTag::personalName, 0.78 } } });
+                }
+                k = end - 1;
+                continue;
+            }
+            const QStringView before = QStringView(m_text).first(w.start);
+            const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
+            const QStringView opening = trim(before.sliced(lineStart));
+            if (covered(w, w)) {
+                continue;
+            }
+            // "@Tunde the font…": a mention opening its line, by a given name or a name no dictionary holds.
+            if (opening == u"@" && (l.given.contains(key(w)) || noWords(k, k + 1))) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
+                continue;
+            }
+            // "Jolanta: is the room free?": a given name that is no word, opening its line before a colon and a
+            // lower-case word; a notice's heading goes on with an article ("Reyes: el día 6…"). By a name no
+            // dictionary holds, the line asks a question as people do ("Ibukun: is the room free at 11?"), where a
+            // program's notice says what happened ("Jira: build failed").
+            if (opening.isEmpty() && k + 1 < m_words.size() && !m_words[k + 1].capitalised
+                && m_words[k + 1].text.front().isLetter() && !articles().contains(key(m_words[k + 1]))) {
+                const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
+                const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
+                if ((gap == u": " || gap == u" : ") && (named || (noWords(k, k + 1) && asksInChat(k + 1)))) {
+                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                    continue;
+                }
+            }
+            // "— Marthe, La Ruche, marthe@laruche.fr": a given name that opens the mailbox's name beside it.
+            if (!mailboxes.isEmpty() && l.given.contains(key(w)) && !l.givenWords.contains(key(w))) {
+                const QString name = plainLetters(lower(w).toString());
+                if (std::any_of(mailboxes.begin(), mailboxes.end(),
+                        [&name](const QStringList& parts) { return parts.first() == name; })) {
+                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                }
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// The end of the name of one to three words that word `k` opens right after the lower-case noun of a role or a
+    /// relation someone has ("tenant", "buddy", "voisine", "inquilina"), each word a given name that is no word, a
+    /// surname or no word of any language; `k` where there is none. "the tenant Fairview Lettings" is a firm, whose
+    /// words are words.
+    qsizetype nameAfterRole(qsizetype k) const
+    {
+        static const WordSet roles = wordSet(
+            u"tenant tenants landlord landlady buddy mentor mentee colleague coworker teammate intern trainee "
+            u"apprentice "
+            u"admin administrator assistant manager boss supervisor recruiter candidate applicant client customer "
+            u"patient neighbour neighbor flatmate housemate roommate cousin nephew niece grandson granddaughter nanny "
+            u"childminder tutor pupil courier caller locataire propriétaire collègue voisin voisine stagiaire "
+            u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
+            u"becario becaria paciente");
+        const Lexicon& l = m_lexicon;
+        if (k == 0 || !m_profile->capitalsMarkNames || m_words[k - 1].capitalised
+            || m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' '
+            || !roles.contains(key(m_words[k - 1]))) {
+            return k;
+        }
+        const auto nameWord = [&](qsizetype at) {
+            const Word& w = m_words[at];
+            return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
+                && !l.neverNames.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
+                && !departments().contains(key(w)) && !isCodeIdentifier(w)
+                && ((l.given.contains(key(w)) && !l.givenWords.contains(key(w))) || l.family.contains(key(w))
+                    || noWords(at, at + 1));
+        };
+        qsizetype end = k;
+        while (end < m_words.size() && end - k < 3 && nameWord(end)
+            && (end == k || joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start))) {
+            if (m_words[end].possessive) {
+                return k;
+            }
+            ++end;
+        }
+        // A longer run of capitals is some other name ("buddy Nurul Izzah Enterprise Solutions").
+        if (end < m_words.size() && end > k && m_words[end].capitalised
+            && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+            return k;
+        }
+        return end;
+    }
+
+    /// Whether word `k` opens a question that a chat's line asks, up to its question mark on the same line: "is the
+    /// room free at 11?", "can someone cover Friday?", "kann jemand…?", "quelqu'un peut…?", "¿alguien puede…?".
+    bool asksInChat(qsizetype k) const
+    {
+        static const WordSet openings = wordSet(
+            u"is are was can could would will shall should does do did has have anyone someone who where when what "
+            u"any ist sind kann könnte hat habt wer wo wann gibt est peut quelqu qui où quand hay alguien puede quién "
+            u"dónde cuándo");
+        if (!openings.contains(key(m_words[k]))) {
+            return false;
+        }
+        const qsizetype end = m_text.indexOf(u'\n', m_words[k].start);
+        const QStringView line
+            = QStringView(m_text).sliced(m_words[k].start, (end < 0 ? m_text.size() : end) - m_words[k].start);
+        return indexOfChar(line, u'?') >= 0;
+    }
+
+    /// `text` without its accents: a mailbox's name is mostly written in plain letters ("jose.garcia" for José García).
+    static QString plainLetters(const QString& text)
+    {
+        QString plain;
+        plain.reserve(text.size());
+        for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+            if (c.category() != QChar::Mark_NonSpacing) {
+                plain += c;
+            }
+        }
+        return plain;
     }
 
     /// The conjunctions that join a list's last item.
@@ -2207,6 +2467,41 @@ private:
             ++at;
         }
         return at < m_text.size() && m_text[at] == u':';
+    }
+
+    /// Whether a bare count stands right before the run `[from, to)` and a plural of a common word ends it or follows
+    /// it: "40 Chelsea Buns", "6 Sage plates". A number that a house, a room or a flat has ("Flat 5 Anna…") is no
+    /// count.
+    bool countedGoods(qsizetype from, qsizetype to) const
+    {
+        const qsizetype start = m_words[from].start;
+        if (start < 2 || m_text[start - 1] != u' ' || !m_text[start - 2].isDigit()) {
+            return false;
+        }
+        qsizetype digits = start - 2;
+        while (digits > 0 && m_text[digits - 1].isDigit()) {
+            --digits;
+        }
+        if (start - 1 - digits > 4 || (digits > 0 && !m_text[digits - 1].isSpace() && m_text[digits - 1] != u'(')) {
+            return false;
+        }
+        if (from > 0 && m_words[from - 1].writtenEnd == digits - 1
+            && numberedThings().contains(key(m_words[from - 1]))) {
+            return false;
+        }
+        const auto plural = [this](qsizetype k) {
+            const QStringView word = lower(m_words[k]);
+            if (word.size() < 4 || !word.endsWith(u's') || isKnownWord(m_words[k])) {
+                return false;
+            }
+            static const std::array<quint8, languageCount> common
+                = { englishWord, germanWord, frenchWord, spanishWord };
+            return (WordDictionary::shipped().spellings(word.chopped(1)) & common[std::size_t(m_language)]) != 0;
+        };
+        // The word after may be a verb's ("5 Anna lives upstairs"): there the name must be a word itself ("Sage").
+        return plural(to - 1)
+            || (to == from + 1 && m_lexicon.givenWords.contains(key(m_words[from])) && to < m_words.size()
+                && !m_words[to].capitalised && m_words[to].start == m_words[to - 1].writtenEnd + 1 && plural(to));
     }
 
     /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
@@ -3399,8 +3694,17 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
             && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
-            && noWords(from + 1, j) && !namesATeam(from, j) && !isAcronym(first)) {
-            // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.": a line or a review signed after its dash.
+            && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
+            // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
+            // its dash, the surname's initial also a word.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && m_profile->capitalsMarkNames && !first.possessive && signsAfterDash(from, j)
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first)) && !namesATeam(from, j)) {
+            // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone; one
+            // signed by its office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
@@ -3945,6 +4249,12 @@ private:
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
         // goods, whatever they are named after.
         if (!hypotheses.isEmpty() && countedItem(from)) {
+            hypotheses.clear();
+        }
+        // "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates": a count right before a name whose last word,
+        // or the word after it, is the plural of a common word counts goods; people are not counted by the dozen.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && countedGoods(from, j)) {
             hypotheses.clear();
         }
         // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.
@@ -7083,7 +7393,8 @@ private:
         if (!greeted && !says) {
             return false;
         }
-        return m_lexicon.commonGiven.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
+        // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
+        return m_lexicon.given.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
             && (WordDictionary::shipped().spellings(key(w).hash)
                    & (englishWord | germanWord | frenchWord | spanishWord))
             == 0;

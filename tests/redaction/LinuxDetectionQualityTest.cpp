@@ -1582,6 +1582,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
+        // What is counted by the dozen, named after someone or not, is goods; at a house's number someone lives.
+        { u"The café ordered 40 Chelsea Buns, 12 Victoria Sponges and 6 Rose bowls for Friday.", {} },
+        { u"At number 5 Anna Roberts lives upstairs.", { u"person:Anna Roberts"_qs } },
         // A menu's path names its items, where a journey's arrow stands between towns; the word for a post names the
         // job after it.
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
@@ -1757,6 +1760,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Dagny"_qs, u"person:Torvald"_qs, u"person:Ingrid"_qs, u"person:Wojtek"_qs } },
         { u"Anna, Zephyrine and Tobiah are out today. Hi Anna, Quorbix is down again.",
             { u"person:Anna"_qs, u"person:Zephyrine"_qs, u"person:Tobiah"_qs, u"person:Anna"_qs } },
+        // A word run together from two words is a team's or a program's; a name's inner capital follows its particle
+        // or opens a second given name.
+        { u"Deploy is done, ping DevOps if the alerts come back; Shona McAllister approved it.",
+            { u"person:Shona McAllister"_qs } },
+        { u"Ask FinOps about the budget, and thank JoAnne Whitfield for the figures.",
+            { u"person:JoAnne Whitfield"_qs } },
         { u"Thanks!\nJoaquim", { u"person:Joaquim"_qs } },
         { u"Thanks!\nThe Finance Team", {} },
         { u"Cheers,\nOlumide\nHi Mum, I'll be late.", { u"person:Olumide"_qs } },
@@ -1806,6 +1815,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"ok thanks callum, see you at the pub\npriya said she'd look at it after lunch",
             { u"person:callum"_qs, u"person:priya"_qs } },
         { u"thanks mark, and hi grace; the boss said no.", {} },
+        // A less common given name too, where no dictionary holds it.
+        { u"jolanta said she'd bring the cake\nthe kettle said nothing", { u"person:jolanta"_qs } },
         { u"Ask Robert “Bobby” Kaczmarek about the van; I told Anna \"Yes\" and left.",
             { u"person:Robert “Bobby” Kaczmarek"_qs, u"person:Anna"_qs } },
         { u"Morwood from Pennick Glass Ltd phoned; Finance from Quorbix Ltd did not.",
@@ -1982,9 +1993,41 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Given names of the Nordic countries, Turkey, West Africa and Eastern Europe that the other lists lack.
         { u"Stand-up: Folasade out sick, Tuulikki on the help desk.",
             { u"person:Folasade"_qs, u"person:Tuulikki"_qs } },
+        // And those of Uzbekistan, Indonesia, South Africa and Latvia; a word of the same shape stays a word.
+        { u"Stand-up: Anna out sick, Gulnora on the help desk, Aisyah, Amahle and Jānis in the workshop.",
+            { u"person:Anna"_qs, u"person:Gulnora"_qs, u"person:Aisyah"_qs, u"person:Amahle"_qs, u"person:Jānis"_qs } },
+        { u"Stand-up: Finance out sick, Legal on the help desk.", {} },
         // A text opened by a given name no dictionary holds and what they are to do; a word there opens a plan.
         { u"Sunniva to chase the printer for the proofs.", { u"person:Sunniva"_qs } },
         { u"Zorblix to launch in May, says the plan.", {} },
+        // A mention opening its line, before what reads like its verb; a team mentioned there is no one.
+        { u"@Oyelaran the invoice template looks off, can you check?", { u"person:Oyelaran"_qs } },
+        { u"@Finance the invoice template looks off, can you check?", {} },
+        // A chat's speaker by a given name before a lower-case word, and by a name no dictionary holds where the line
+        // asks as people do; a program's notice says what happened, a heading goes on with an article.
+        { u"Radmila: is the small room free after four?", { u"person:Radmila"_qs } },
+        { u"Oyelaran: is the small room free after four?", { u"person:Oyelaran"_qs } },
+        { u"Quorbix: is down again since the update.", {} },
+        { u"Radmila: the small room is free after four.", {} },
+        // A name beside the mailbox that names it, though both its words are words too; a firm's mailbox names no one.
+        { u"Pagos a Dorada Cordero, dorada.cordero@mercadito.es, antes del lunes.",
+            { u"person:Dorada Cordero"_qs, u"email:dorada.cordero@mercadito.es"_qs } },
+        { u"— Radmila, Kettle & Crumb, radmila@kettlecrumb.co.uk",
+            { u"person:Radmila"_qs, u"organization:Kettle & Crumb"_qs, u"email:radmila@kettlecrumb.co.uk"_qs } },
+        // A message signed after its dash by a given name alone; one signed by its office names no one.
+        { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
+        { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
+        { u"The bins go out on Tuesday now. — Finance", {} },
+        // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
+        // program's it names no one.
+        { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
+            { u"person:Tobenna"_qs, u"person:Oyelaran Adeyemi"_qs } },
+        { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
+            { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
+        { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        { u"Their admin Portal needs a reset.", {} },
+        { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
+            { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
     });
 }
 
