@@ -2238,6 +2238,29 @@ private:
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
     }
 
+    /// "le collège Jean-Rostand", "l'école Paul-Bert", "el instituto Ramón y Cajal": French and Spanish write a
+    /// school's kind in lower case before the name it takes from someone or a saint, and the kind is the school's
+    /// name's too. The end of the name that opens at word `i`, or `i`; a town after "de" is where the school stands.
+    qsizetype schoolNamedAfterSomeone(qsizetype i) const
+    {
+        static const WordSet schools = wordSet(u"collège lycée école colegio instituto escuela");
+        if (i < 1 || (m_language != french && m_language != spanish) || m_words[i - 1].capitalised
+            || !schools.contains(key(m_words[i - 1])) || m_words[i].start - m_words[i - 1].writtenEnd != 1
+            || isStop(m_words[i]) || m_lexicon.places.contains(key(m_words[i]))
+            || m_lexicon.worldPlaces.contains(key(m_words[i]))) {
+            return i;
+        }
+        qsizetype end = venueNameEnd(i);
+        // "le lycée Montaigne de Bordeaux": the town the school stands in is no part of its name.
+        if (end - i >= 3
+            && (m_lexicon.places.contains(key(m_words[end - 1]))
+                || m_lexicon.worldPlaces.contains(key(m_words[end - 1])))
+            && !m_words[end - 2].capitalised) {
+            end -= 2;
+        }
+        return end;
+    }
+
     /// Whether the kind of a firm, a club or a group stands right before word `from` ("the company Hooli", "die
     /// Firma Hettlage", "la ONG Manos Unidas"): in lower case where capitals mark names, as an acronym in any case.
     bool kindBefore(qsizetype from) const
@@ -3053,6 +3076,10 @@ private:
     qsizetype tagRunAt(qsizetype i, QList<NameToken>& out) const
     {
         const Lexicon& l = m_lexicon;
+        if (const qsizetype end = schoolNamedAfterSomeone(i); end > i) {
+            out.append({ m_words[i - 1].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+            return end;
+        }
         qsizetype j = i + 1;
         while (j < m_words.size() && continues(j)) {
             ++j;

@@ -1449,6 +1449,12 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"La ONG Brazos Unidos reparte ropa hasta enero.", { u"organization:Brazos Unidos"_qs } },
         { u"The NGO Open Hands collects coats in winter.", { u"organization:Open Hands"_qs } },
         { u"El food truck La Arepera está en la plaza el jueves.", { u"organization:La Arepera"_qs } },
+        // French and Spanish write a school's kind in lower case before the name it takes from someone, and the kind
+        // is the name's; the town after it and a school named by its town stay places.
+        { u"Ma fille entre au lycée Victor-Hugo en septembre.", { u"organization:lycée Victor-Hugo"_qs } },
+        { u"Mi hija va al instituto Ramón y Cajal este año.", { u"organization:instituto Ramón y Cajal"_qs } },
+        { u"Il va au lycée Montaigne de Bordeaux.", { u"organization:lycée Montaigne"_qs, u"place:Bordeaux"_qs } },
+        { u"Nous avons visité l'école de Vierzon.", { u"place:Vierzon"_qs } },
         // A legal form after an ampersand makes a firm of common words, where common words joined alone are a title;
         // a co-operative closes a name.
         { u"Bank details for Lanterns & Co are on the invoice.", { u"organization:Lanterns & Co"_qs } },
