@@ -386,6 +386,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(fourthValidationText.size(), 250);
     const Measurement fourthValidation = measure(fourthValidationText);
     print("fourth office validation sentences", fourthValidation);
+    // A tenth, by a writer who never saw the detector, leaning to small firms named with common words or a founder's
+    // name and to addresses in all their parts, beside products and features named with common words too.
+    const QList<Sentence> tenthOfficeText = readCorpus(u"office-dev-10.txt"_qs);
+    ASSERT_GE(tenthOfficeText.size(), 250);
+    const Measurement tenthOffice
+        = measure(tenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("tenth office development sentences", tenthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> fifthValidationText = readCorpus(u"office-val-10.txt"_qs);
+    ASSERT_GE(fifthValidationText.size(), 250);
+    const Measurement fifthValidation = measure(fifthValidationText);
+    print("fifth office validation sentences", fifthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
