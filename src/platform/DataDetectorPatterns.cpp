@@ -41,6 +41,8 @@ enum class Anchor
     frenchSite,
     /// A five-digit postcode or a UK one: the rows that know a street by its postcode alone are tried only there.
     postcode,
+    /// A building's part or a floor in German, French or Spanish before a street ("2. OG", "4e étage", "Planta 2").
+    storey,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -250,13 +252,15 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
-        // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"); after a
-        // name and a comma it is the firm's of that name. Its own row, tried only around the word "floor".
-        r.push_back(
-            { QStringLiteral("(?<!\\p{L},\\s)(?<!\\p{L},)\\b(?:ground|first|second|third|fourth|fifth|sixth|top|"
-                             "\\d{1,2}(?:st|nd|rd|th))\\s{1,3}floor\\b")
-                    + afterFlat + englishStreetAddress,
-                T::address, Anchor::floor, 12, 280 });
+        // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"). After a
+        // name and a comma it opens it only where the numbered street follows it ("The Hive, 3rd Floor, 22 Mill
+        // Street"): before a building's name it is the firm's of that name ("Marrowgate Studio, 3rd floor, The Pen
+        // Factory, …"). Its own row, tried only around the word "floor".
+        const QString floorOrdinal
+            = QStringLiteral("\\b(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}floor\\b");
+        r.push_back({ QStringLiteral("(?:(?<!\\p{L},\\s)(?<!\\p{L},)") + floorOrdinal + afterFlat + QStringLiteral("|")
+                + floorOrdinal + QStringLiteral(",\\s{0,3}(?=\\d))") + englishStreetAddress,
+            T::address, Anchor::floor, 12, 280 });
         r.push_back({ englishStreetAddress, T::address, Anchor::englishStreet, 130, 150 });
         // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
         // Snoring, Fakenham NR21 0JE"): its street is an address only where the places after it end in a UK
@@ -274,26 +278,41 @@ const std::vector<Row>& rows()
                 "Workshop|Laundry|Surgery|Library)),\\s{1,3}");
         const QString placeName
             = QStringLiteral("(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}") + streetWord;
-        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3". The street's name starts with a capital and its
-        // number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
-        r.push_back(
-            { QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
-                             "Obere|Untere|Große|Kleine)\\s)?"
+        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3", "in der Neuen Straße 14". The street's name starts
+        // with a capital and its number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
+        const QString germanStreetAddress
+            = QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
+                             "Obere|Untere|Große|Kleine|Alten|Neuen|Langen|Hohen|Breiten|Kurzen|Oberen|Unteren|Großen|"
+                             "Kleinen)\\s)?"
                              "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
                              "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
                              "kamp)"
                              "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
                              "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
-                    + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
-                    + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
-                T::address, Anchor::germanStreet, 80, 80, true });
+            + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
+            + town + QStringLiteral(")?") + country;
+        r.push_back({ germanStreetAddress, T::address, Anchor::germanStreet, 80, 80, true });
         // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
-        r.push_back({ QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
-                                     "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
-                                     "(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
-                + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
-                + QStringLiteral(")?") + country,
-            T::address, Anchor::germanStreet, 2, 120 });
+        const QString germanPrepositionAddress
+            = QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
+                             "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
+                             "(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
+            + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
+            + QStringLiteral(")?") + country;
+        r.push_back({ germanPrepositionAddress, T::address, Anchor::germanStreet, 2, 120 });
+        // A building's part and its floor before the street, where they open the address after a comma or on a line
+        // of their own ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln"); after a word they describe a
+        // home ("Wohnung im 2. OG, Lindenstraße 4"), which is no part of the address.
+        const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
+        const QString germanBuilding = QStringLiteral(
+            "(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:Hinterhaus|Vorderhaus|"
+            "Seitenflügel|Gartenhaus|Quergebäude)(?:\\s{1,3}(?:links|rechts))?)");
+        const QString germanStorey = QStringLiteral(
+            "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
+        r.push_back({ storeyStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:") + germanStorey
+                + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3})(?:") + germanStreetAddress
+                + QStringLiteral("|") + germanPrepositionAddress + QStringLiteral(")"),
+            T::address, Anchor::storey, 40, 200 });
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
         // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
         const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
@@ -318,17 +337,25 @@ const std::vector<Row>& rows()
         // The site's own row, tried only around its words, keeps the plain row starting at its digits.
         r.push_back({ frenchSite + frenchStreetAddress, T::address, Anchor::frenchSite, 2, 330 });
         r.push_back({ frenchStreetAddress, T::address, Anchor::frenchStreet, 20, 260 });
+        // A floor before the street, where it opens the address after a comma ("Espace Nord, 4e étage, 17 rue de la
+        // Paix, 13002 Marseille"); after a word it says where a home is ("appartement au 3e étage, 27 rue …").
+        const QString frenchStorey
+            = QStringLiteral("(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}(?=\\d)");
+        r.push_back({ storeyStart + QStringLiteral("(?:") + frenchBuilding + QStringLiteral(")?") + frenchStorey
+                + frenchStreetAddress,
+            T::address, Anchor::storey, 20, 280 });
         // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
         r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
             T::address, Anchor::frenchStreet, 2, 120 });
-        r.push_back(
-            { QStringLiteral(
+        // A Portuguese street is written the Spanish way, its postcode of four digits and three ("Rua Augusta 41,
+        // 1100-053 Lisboa").
+        const QString spanishStreetAddress = QStringLiteral(
                   // "Gran Vía" is a street's whole name.
                   "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
-                  "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
+                  "travesía|rua|travessa|praça|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
@@ -338,9 +365,14 @@ const std::vector<Row>& rows()
                     + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
                                      "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|,?\\s{"
                                      "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
-                    + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("\\d{5}\\s{1,3}") + town
-                    + QStringLiteral(")?") + country,
-                T::address, Anchor::spanishStreet, 6, 230 });
+                    + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}") + town
+                    + QStringLiteral(")?") + country;
+        r.push_back({ spanishStreetAddress, T::address, Anchor::spanishStreet, 6, 230 });
+        // A floor before the street, where it opens the address after a comma ("Coworking Sur, Planta 2, Calle
+        // Alcalá 102, 28009 Madrid").
+        r.push_back({ storeyStart + QStringLiteral("(?:planta|piso)\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3}")
+                + spanishStreetAddress,
+            T::address, Anchor::storey, 2, 260 });
         // A post box stands for the street: "PO Box 1234, Springfield, IL 62704", "Postfach 10 12 34, 80001 München",
         // "Apartado de Correos 123, 28080 Madrid", and "BP 1234, 75001 Paris Cedex" only with its postcode, since a
         // firm is called BP.
@@ -555,7 +587,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 12> byAnchor;
+    std::array<Stretches, 13> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -576,12 +608,15 @@ const WordTrie& keywordTrie()
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
         add(Anchor::floor, u"floor");
+        add(Anchor::storey,
+            u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
+            u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude étage rez-de-chaussée planta piso");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
-            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol");
+            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "
@@ -1138,7 +1173,19 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 return;
             }
         }
-        if (end <= start || overlapsFound(start, end)) {
+        if (end <= start) {
+            return;
+        }
+        // An address an earlier row found may be the tail of a longer one a later row reads whole ("Am Stadtgraben
+        // 8, …" after "Stadtgraben 8, …", a floor before a house's name): the longer reading holds the shorter.
+        if (type == ResultType::address && overlapsFound(start, end)
+            && std::all_of(found.begin(), found.end(), [&](const Match& m) {
+                   return m.end <= start || end <= m.start
+                       || (m.type == ResultType::address && start <= m.start && m.end <= end);
+               })) {
+            found.removeIf([&](const Match& m) { return start <= m.start && m.end <= end; });
+        }
+        if (overlapsFound(start, end)) {
             return;
         }
         Match match { start, end, type, std::nullopt };
