@@ -463,9 +463,19 @@ const std::vector<Row>& rows()
                 + QStringLiteral("{1,3})?(?:") + streetWord + inLine + QStringLiteral("{1,3}){1,3}") + lineStreetKind
                 + lineEnd,
             T::address, Anchor::englishStreet, 60, 12, false, false, true, false, true });
+        // A numbered unit names the building after it whatever its kind ("Unit 9, The Arches"), and a building's part
+        // its floor ("Hinterhaus, 1. OG", "Bâtiment A, 3e étage"): on a line of their own they are the address's.
         r.push_back({ lineStart + flatWord + QStringLiteral(",?") + inLine + QStringLiteral("{1,3}(?:") + streetWord
-                + inLine + QStringLiteral("{1,3}){1,3}") + lineStreetKind + lineEnd,
+                + inLine + QStringLiteral("{0,3}){0,3}") + streetWord + lineEnd,
             T::address, Anchor::englishUnit, 12, 60, false, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",") + inLine
+                + QStringLiteral("{1,3})?") + germanStorey + QStringLiteral("(?:") + inLine
+                + QStringLiteral("{1,3}(?-i:links|rechts|Mitte))?") + lineEnd,
+            T::address, Anchor::storey, 40, 20, false, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3},") + inLine
+                + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
+                + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
+            T::address, Anchor::storey, 20, 4, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
