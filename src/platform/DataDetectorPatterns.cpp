@@ -256,8 +256,8 @@ const std::vector<Row>& rows()
         // name and a comma it opens it only where the numbered street follows it ("The Hive, 3rd Floor, 22 Mill
         // Street"): before a building's name it is the firm's of that name ("Marrowgate Studio, 3rd floor, The Pen
         // Factory, …"). Its own row, tried only around the word "floor".
-        const QString floorOrdinal
-            = QStringLiteral("\\b(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}floor\\b");
+        const QString floorOrdinal = QStringLiteral(
+            "\\b(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}floor\\b");
         r.push_back({ QStringLiteral("(?:(?<!\\p{L},\\s)(?<!\\p{L},)") + floorOrdinal + afterFlat + QStringLiteral("|")
                 + floorOrdinal + QStringLiteral(",\\s{0,3}(?=\\d))") + englishStreetAddress,
             T::address, Anchor::floor, 12, 280 });
@@ -304,14 +304,15 @@ const std::vector<Row>& rows()
         // of their own ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln"); after a word they describe a
         // home ("Wohnung im 2. OG, Lindenstraße 4"), which is no part of the address.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
-        const QString germanBuilding = QStringLiteral(
-            "(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:Hinterhaus|Vorderhaus|"
-            "Seitenflügel|Gartenhaus|Quergebäude)(?:\\s{1,3}(?:links|rechts))?)");
+        const QString germanBuilding
+            = QStringLiteral("(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
+                             "Hinterhaus|Vorderhaus|"
+                             "Seitenflügel|Gartenhaus|Quergebäude)(?:\\s{1,3}(?:links|rechts))?)");
         const QString germanStorey = QStringLiteral(
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
-        r.push_back({ storeyStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:") + germanStorey
-                + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3})(?:") + germanStreetAddress
-                + QStringLiteral("|") + germanPrepositionAddress + QStringLiteral(")"),
+        r.push_back({ storeyStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:")
+                + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3})(?:")
+                + germanStreetAddress + QStringLiteral("|") + germanPrepositionAddress + QStringLiteral(")"),
             T::address, Anchor::storey, 40, 200 });
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
         // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
@@ -351,22 +352,23 @@ const std::vector<Row>& rows()
             T::address, Anchor::frenchStreet, 2, 120 });
         // A Portuguese street is written the Spanish way, its postcode of four digits and three ("Rua Augusta 41,
         // 1100-053 Lisboa").
-        const QString spanishStreetAddress = QStringLiteral(
+        const QString spanishStreetAddress
+            = QStringLiteral(
                   // "Gran Vía" is a street's whole name.
                   "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
-                  "travesía|rua|travessa|praça|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
+                  "travesía|rua|travessa|praça|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|"
+                  "rambla|alameda|"
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
-                    + spanishDayName + QStringLiteral("|") + streetWord
-                    + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
-                    + streetWord
-                    + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
-                                     "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|,?\\s{"
-                                     "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
-                    + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}") + town
-                    + QStringLiteral(")?") + country;
+            + spanishDayName + QStringLiteral("|") + streetWord
+            + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}") + streetWord
+            + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
+                             "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|,?\\s{"
+                             "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
+            + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}")
+            + town + QStringLiteral(")?") + country;
         r.push_back({ spanishStreetAddress, T::address, Anchor::spanishStreet, 6, 230 });
         // A floor before the street, where it opens the address after a comma ("Coworking Sur, Planta 2, Calle
         // Alcalá 102, 28009 Madrid").
@@ -401,7 +403,9 @@ const std::vector<Row>& rows()
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten"); the kinds that also name districts, parks and
         // products ("Notting Hill", "Kew Gardens", "Google Drive") stay out.
-        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into)\\s)(?:") + streetWord
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into|for|near|from|to|via|past|"
+                                     "opposite|outside|behind)\\s)(?:")
+                + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
                                  "Parade|Walk|Place|Square|Approach)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
@@ -472,8 +476,8 @@ const std::vector<Row>& rows()
                 + QStringLiteral("{1,3})?") + germanStorey + QStringLiteral("(?:") + inLine
                 + QStringLiteral("{1,3}(?-i:links|rechts|Mitte))?") + lineEnd,
             T::address, Anchor::storey, 40, 20, false, false, true });
-        r.push_back({ lineStart + QStringLiteral("(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3},") + inLine
-                + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
+        r.push_back({ lineStart + QStringLiteral("(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3},")
+                + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
                 + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
             T::address, Anchor::storey, 20, 4, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
