@@ -450,6 +450,12 @@ const std::vector<Row>& rows()
                 + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){1,3},?\\s{1,3}") + ukPostcode + QStringLiteral("\\b)") + country,
             T::address, Anchor::postcode, 110, 60, false, false, true });
+        // A postcode under its label is the address's part a form asks for ("billing postcode S1 4QD", "Post code:
+        // LS6 1PA"), with no street around it.
+        r.push_back({ QStringLiteral("(?<=\\b(?:postcode|post code|postal code)\\s|\\b(?:postcode|post code|postal "
+                                     "code):\\s)")
+                + ukPostcode + QStringLiteral("\\b"),
+            T::address, Anchor::postcode, 4, 8, false, false, true });
         // A letter's head puts its address on lines of their own ("Unit 12, Tannery Yard", "Ashby Road",
         // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
         const QString lineStart = QStringLiteral("(?m:^)[ \\t]{0,8}");
