@@ -407,7 +407,8 @@ const std::vector<Row>& rows()
                                      "opposite|outside|behind)\\s)(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}gate)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])"
+                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}gate)\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                                 "\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
@@ -1104,9 +1105,6 @@ bool isZipPlusFour(QStringView candidate)
 QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) const
 {
     QList<Match> found;
-    auto overlapsFound = [&found](qsizetype start, qsizetype end) {
-        return std::any_of(found.begin(), found.end(), [&](const Match& m) { return m.start < end && start < m.end; });
-    };
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
     anchors.byAnchor[size_t(datadetector::Anchor::postcode)] = datadetector::postcodes(text);
@@ -1197,16 +1195,19 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             return;
         }
         // An address an earlier row found may be the tail of a longer one a later row reads whole ("Am Stadtgraben
-        // 8, …" after "Stadtgraben 8, …", a floor before a house's name): the longer reading holds the shorter.
-        if (type == ResultType::address && overlapsFound(start, end)
-            && std::all_of(found.begin(), found.end(), [&](const Match& m) {
-                   return m.end <= start || end <= m.start
-                       || (m.type == ResultType::address && start <= m.start && m.end <= end);
-               })) {
-            found.removeIf([&](const Match& m) { return start <= m.start && m.end <= end; });
+        // 8, …" after "Stadtgraben 8, …", a floor before a house's name): the longer reading holds the shorter. One
+        // walk over the found matches tells both, as a letter holds thousands of them.
+        bool overlaps = false;
+        for (const Match& m : std::as_const(found)) {
+            if (m.start < end && start < m.end) {
+                overlaps = true;
+                if (type != ResultType::address || m.type != ResultType::address || m.start < start || m.end > end) {
+                    return;
+                }
+            }
         }
-        if (overlapsFound(start, end)) {
-            return;
+        if (overlaps) {
+            found.removeIf([&](const Match& m) { return start <= m.start && m.end <= end; });
         }
         Match match { start, end, type, std::nullopt };
         if (type == ResultType::link) {
