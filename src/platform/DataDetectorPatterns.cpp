@@ -402,12 +402,14 @@ const std::vector<Row>& rows()
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
         // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten", "parking on Abbey Foregate"); the kinds that also
-        // name districts, parks and products ("Notting Hill", "Kew Gardens", "Google Drive") stay out.
+        // name districts, parks and products ("Notting Hill", "Kew Gardens", "Google Drive") stay out, and so do the
+        // verbs that end like a gate ("Navigate", "Aggregate", "Delegate").
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into|for|near|from|to|via|past|"
                                      "opposite|outside|behind)\\s)(?:")
                 + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}gate)\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate)\\b(?:,"
+                                 "\\s{0,3}(?-i:[A-Z])"
                                  "\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
