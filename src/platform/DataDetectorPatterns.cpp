@@ -479,7 +479,7 @@ const std::vector<Row>& rows()
         // A numbered unit names the building after it whatever its kind ("Unit 9, The Arches"), and a building's part
         // its floor ("Hinterhaus, 1. OG", "Bâtiment A, 3e étage"): on a line of their own they are the address's.
         r.push_back({ lineStart + flatWord + QStringLiteral(",?") + inLine + QStringLiteral("{1,3}(?:") + streetWord
-                + inLine + QStringLiteral("{0,3}){0,3}") + streetWord + lineEnd,
+                + inLine + QStringLiteral("{1,3}){0,3}") + streetWord + lineEnd,
             T::address, Anchor::englishUnit, 12, 60, false, false, true });
         r.push_back({ lineStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",") + inLine
                 + QStringLiteral("{1,3})?") + germanStorey + QStringLiteral("(?:") + inLine
@@ -1203,7 +1203,9 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         for (const Match& m : std::as_const(found)) {
             if (m.start < end && start < m.end) {
                 overlaps = true;
-                if (type != ResultType::address || m.type != ResultType::address || m.start < start || m.end > end) {
+                // The same span read again by a later row, the commonest overlap, keeps the first reading.
+                const bool holdsIt = m.start >= start && m.end <= end && (m.start > start || m.end < end);
+                if (type != ResultType::address || m.type != ResultType::address || !holdsIt) {
                     return;
                 }
             }
