@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -288,7 +289,7 @@ const std::vector<Row>& rows()
                              "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
                              "kamp)"
                              "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                             "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
+                             "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
             + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
             + town + QStringLiteral(")?") + country;
         r.push_back({ germanStreetAddress, T::address, Anchor::germanStreet, 80, 80, true });
@@ -296,7 +297,7 @@ const std::vector<Row>& rows()
         const QString germanPrepositionAddress
             = QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
                              "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
-                             "(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
+                             "(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}[a-z]?")
             + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
             + QStringLiteral(")?") + country;
         r.push_back({ germanPrepositionAddress, T::address, Anchor::germanStreet, 2, 120 });
@@ -444,8 +445,9 @@ const std::vector<Row>& rows()
         const QString ukPostcode = QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{1,3}\\d[A-Z]{2})");
         const QString continentalPostcode = QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}");
         r.push_back({ QStringLiteral("(?<!\\p{L},\\s)\\b(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
-                + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?") + numberRange
-                + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}") + town + country,
+                + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
+                + numberRange + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}")
+                + town + country,
             T::address, Anchor::postcode, 90, 60, false, false, true });
         r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
@@ -1106,7 +1108,9 @@ bool isZipPlusFour(QStringView candidate)
 
 QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) const
 {
-    QList<Match> found;
+    // The matches taken never overlap, so kept by where they start, those a new one overlaps are the few beside it:
+    // a letter holds thousands of them, and each row's matches are weighed against all the earlier rows' ones.
+    std::map<qsizetype, Match> found;
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
     anchors.byAnchor[size_t(datadetector::Anchor::postcode)] = datadetector::postcodes(text);
@@ -1140,7 +1144,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             // Anchors and the found matches are both walked in the text's order: a letter holds thousands of each.
             datadetector::Stretches taken;
             taken.reserve(found.size());
-            for (const Match& m : std::as_const(found)) {
+            for (const auto& [at, m] : found) {
                 taken.append({ m.start, m.end });
             }
             taken = mergedStretches(std::move(taken));
@@ -1197,22 +1201,21 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             return;
         }
         // An address an earlier row found may be the tail of a longer one a later row reads whole ("Am Stadtgraben
-        // 8, …" after "Stadtgraben 8, …", a floor before a house's name): the longer reading holds the shorter. One
-        // walk over the found matches tells both, as a letter holds thousands of them.
-        bool overlaps = false;
-        for (const Match& m : std::as_const(found)) {
-            if (m.start < end && start < m.end) {
-                overlaps = true;
-                // The same span read again by a later row, the commonest overlap, keeps the first reading.
-                const bool holdsIt = m.start >= start && m.end <= end && (m.start > start || m.end < end);
-                if (type != ResultType::address || m.type != ResultType::address || !holdsIt) {
-                    return;
-                }
+        // 8, …" after "Stadtgraben 8, …", a floor before a house's name): the longer reading holds the shorter.
+        auto first = found.upper_bound(start);
+        if (first != found.begin() && std::prev(first)->second.end > start) {
+            --first;
+        }
+        auto last = first;
+        for (; last != found.end() && last->second.start < end; ++last) {
+            const Match& m = last->second;
+            // The same span read again by a later row, the commonest overlap, keeps the first reading.
+            const bool holdsIt = m.start >= start && m.end <= end && (m.start > start || m.end < end);
+            if (type != ResultType::address || m.type != ResultType::address || !holdsIt) {
+                return;
             }
         }
-        if (overlaps) {
-            found.removeIf([&](const Match& m) { return start <= m.start && m.end <= end; });
-        }
+        found.erase(first, last);
         Match match { start, end, type, std::nullopt };
         if (type == ResultType::link) {
             QString address = text.mid(start, end - start);
@@ -1224,7 +1227,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 match.url = url;
             }
         }
-        found.append(match);
+        found.emplace(start, std::move(match));
     };
     const std::vector<datadetector::Row>& rows = datadetector::rows();
     // Addresses first, then links, then dates and phone numbers: the order decides overlaps.
@@ -1248,8 +1251,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             take(m, rows[r].type);
         }
     }
-    std::sort(found.begin(), found.end(), [](const Match& a, const Match& b) { return a.start < b.start; });
-    return found;
+    QList<Match> all;
+    all.reserve(qsizetype(found.size()));
+    for (auto& [at, m] : found) {
+        all.append(std::move(m));
+    }
+    return all;
 }
 
 } // namespace corvane

@@ -356,6 +356,9 @@ const DetectorCase detectorCases[] = {
         { "phone:01632 960 483" } },
     { "a German street ending in -ring", "Wir wohnen am Kaiserring 12, 68161 Mannheim.",
         { "address:Kaiserring 12, 68161 Mannheim" } },
+    // No house number starts with 0: an area code after "Ring" is a phone's, which the street would cut in two.
+    { "an area code after the verb ring", "Ring 0161 496 0000 (option 2) or write to Am Ring 5, 10115 Berlin.",
+        { "phone:0161 496 0000", "address:Am Ring 5, 10115 Berlin" } },
     // A flat is numbered or lettered in capitals; the words after "flat" are no flat.
     { "the flat at a number", "She has the keys to the flat at 41 Spital Street, Dartford DA1 2DR.",
         { "address:41 Spital Street, Dartford DA1 2DR" } },
