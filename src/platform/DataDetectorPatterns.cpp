@@ -68,6 +68,8 @@ template<typename Pattern> struct RowOf
     bool endsInUkPostcode = false;
     /// The row's match may hold no digit: a street named without its number.
     bool mayLackDigit = false;
+    /// The row's match is no address alone but opens the one found right after it (a floor, a building's part).
+    bool opensAddress = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -108,8 +110,9 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     rows.reserve(specs.size());
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
-        rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
-            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit });
+        rows.push_back(
+            { std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after, spec.endsInStreetWord,
+                spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit, spec.opensAddress });
     }
     return rows;
 }
@@ -301,9 +304,7 @@ const std::vector<Row>& rows()
             + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
             + QStringLiteral(")?") + country;
         r.push_back({ germanPrepositionAddress, T::address, Anchor::germanStreet, 2, 120 });
-        // A building's part and its floor before the street, where they open the address after a comma or on a line
-        // of their own ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln"); after a word they describe a
-        // home ("Wohnung im 2. OG, Lindenstraße 4"), which is no part of the address.
+        // A building's part and a floor, in German, French and Spanish.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
         const QString germanBuilding
             = QStringLiteral("(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
@@ -311,10 +312,6 @@ const std::vector<Row>& rows()
                              "Seitenflügel|Gartenhaus|Quergebäude)(?:\\s{1,3}(?:links|rechts))?)");
         const QString germanStorey = QStringLiteral(
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
-        r.push_back({ storeyStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:")
-                + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3})(?:")
-                + germanStreetAddress + QStringLiteral("|") + germanPrepositionAddress + QStringLiteral(")"),
-            T::address, Anchor::storey, 40, 200 });
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
         // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
         const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
@@ -339,13 +336,6 @@ const std::vector<Row>& rows()
         // The site's own row, tried only around its words, keeps the plain row starting at its digits.
         r.push_back({ frenchSite + frenchStreetAddress, T::address, Anchor::frenchSite, 2, 330 });
         r.push_back({ frenchStreetAddress, T::address, Anchor::frenchStreet, 20, 260 });
-        // A floor before the street, where it opens the address after a comma ("Espace Nord, 4e étage, 17 rue de la
-        // Paix, 13002 Marseille"); after a word it says where a home is ("appartement au 3e étage, 27 rue …").
-        const QString frenchStorey
-            = QStringLiteral("(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}(?=\\d)");
-        r.push_back({ storeyStart + QStringLiteral("(?:") + frenchBuilding + QStringLiteral(")?") + frenchStorey
-                + frenchStreetAddress,
-            T::address, Anchor::storey, 20, 280 });
         // A hamlet's place without a street: "Lieu-dit Les Granges, 24260 Le Bugue".
         r.push_back({ QStringLiteral("\\blieu-?dit\\s{1,3}") + frenchArticles + streetWord
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
@@ -371,11 +361,6 @@ const std::vector<Row>& rows()
             + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}")
             + town + QStringLiteral(")?") + country;
         r.push_back({ spanishStreetAddress, T::address, Anchor::spanishStreet, 6, 230 });
-        // A floor before the street, where it opens the address after a comma ("Coworking Sur, Planta 2, Calle
-        // Alcalá 102, 28009 Madrid").
-        r.push_back({ storeyStart + QStringLiteral("(?:planta|piso)\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3}")
-                + spanishStreetAddress,
-            T::address, Anchor::storey, 2, 260 });
         // A post box stands for the street: "PO Box 1234, Springfield, IL 62704", "Postfach 10 12 34, 80001 München",
         // "Apartado de Correos 123, 28080 Madrid", and "BP 1234, 75001 Paris Cedex" only with its postcode, since a
         // firm is called BP.
@@ -491,6 +476,17 @@ const std::vector<Row>& rows()
                 + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
                 + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
             T::address, Anchor::storey, 20, 4, false, false, true });
+        // A building's part or a floor opens the address right after it where it stands after a comma or opens the
+        // line ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln", "Espace Sud, 4e étage, 17 rue de la
+        // Paix, …", "Coworking Luz, Planta 2, Calle Alcalá 102, …"); after a word it says where a home is in the
+        // building ("Wohnung im 2. OG, Lindenstraße 4", "appartement au 3e étage, 27 rue …"), which is no part of the
+        // address. Tried after every street row, it joins the address they found rather than reading it again.
+        r.push_back({ storeyStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:")
+                + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:")
+                + frenchBuilding
+                + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
+                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
+            T::address, Anchor::storey, 40, 8, false, false, false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -1229,6 +1225,18 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         }
         found.emplace(start, std::move(match));
     };
+    // The address found right where `opening` ends starts at the opening instead, unless the opening overlaps a match.
+    auto openAddress = [&found](const RegexMatch& opening) {
+        const auto next = found.find(opening.end());
+        if (next == found.end() || next->second.type != ResultType::address
+            || (next != found.begin() && std::prev(next)->second.end > opening.start())) {
+            return;
+        }
+        Match joined = next->second;
+        joined.start = opening.start();
+        found.erase(next);
+        found.emplace(joined.start, std::move(joined));
+    };
     const std::vector<datadetector::Row>& rows = datadetector::rows();
     // Addresses first, then links, then dates and phone numbers: the order decides overlaps.
     size_t addressRows = 0;
@@ -1240,7 +1248,11 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             ? datadetector::germanStreetMatches(rows[r].pattern, text, stretches(rows[r]))
             : rows[r].pattern.findAllWithin(text, stretches(rows[r]));
         for (const RegexMatch& m : matches) {
-            take(m, rows[r].type);
+            if (rows[r].opensAddress) {
+                openAddress(m);
+            } else {
+                take(m, rows[r].type);
+            }
         }
     }
     for (const RegexMatch& m : datadetector::linkPattern().findAllWithin(text, datadetector::linkStarts(text))) {
