@@ -400,6 +400,16 @@ const std::vector<Row>& rows()
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // A German street named alone after its article is the street the sentence speaks of ("Die Kirchstraße ist ab
+        // Montag gesperrt"); the compounds that name a kind of road ("die Landstraße", "eine Einbahnstraße") are none,
+        // and after the words that say where it is on ("in der Gartenstraße"), the name's reading stands.
+        r.push_back(
+            { QStringLiteral("(?<=\\b(?-i:Die|die|Der|der)\\s)(?<!\\b(?i:in|an|auf|aus|von|bis|ecke)\\s(?-i:der|die)"
+                             "\\s)(?!(?-i:Land|Bundes|Staats|Kreis|Seiten|Neben|Quer|Einbahn|Umgehungs|Zufahrts|"
+                             "Durchgangs|Einkaufs|Wohn|Spiel|Schnell|Fußgänger|Ring|Dorf|Haupt|Auto)"
+                             "(?:straße|strasse|gasse|allee)\\b)(?-i:[A-ZÄÖÜ][\\p{L}-]{2,40}(?:straße|strasse|gasse|"
+                             "allee))\\b(?![\\s,]{0,3}\\d)"),
+                T::address, Anchor::germanStreet, 16, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
         // 9AA"): the places after its name are its address where a UK postcode closes them.
         r.push_back({ QStringLiteral("\\b(?:") + streetWord

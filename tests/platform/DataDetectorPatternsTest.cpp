@@ -342,6 +342,12 @@ const DetectorCase detectorCases[] = {
         "Post an Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin und Elbchaussee 8, 3. OG, 22763 Hamburg.",
         { "address:Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin", "address:Elbchaussee 8, 3. OG, 22763 Hamburg" } },
     { "a platform is no street", "Der Zug fährt am Bahnsteig 3 ab.", {} },
+    // A German street named alone after its article is the one the sentence speaks of; a kind of road, and a street
+    // after the words that say where on it, which the names' reading has, are none.
+    { "a German street after its article",
+        "Die Kirchstraße ist gesperrt, der Umbau der Goethestraße dauert; die Landstraße ist glatt, sie wohnt in der "
+        "Gartenstraße.",
+        { "address:Kirchstraße", "address:Goethestraße" } },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
     // files are on and a district stay out.
     { "a street things are on", "The bins on Tanners Lane are emptied on Tuesdays.", { "address:Tanners Lane" } },

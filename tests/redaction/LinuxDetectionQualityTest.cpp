@@ -598,7 +598,8 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // The tenth set and its twin had 74.6% (89.8% right) and 65.0% (83.0% right) when they were added; at 93.2% with
     // none wrong and 75.0% (88.2% right), the ninth's twin at 71.9% (85.2% right), once a floor or a building's part
     // before the street after a venue's name, a unit's or a floor's line in a letter's head, a postcode under its
-    // label, Portuguese streets and a street after more of the words that say where were read.
+    // label, Portuguese streets and a street after more of the words that say where were read; the eighth's twin at
+    // 88.2% once a German street named alone after its article was.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -611,7 +612,7 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     expectAddresses("office-dev-10.txt", 0.92, 0.97);
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
-    expectAddresses("office-val-8.txt", 0.8, 0.9);
+    expectAddresses("office-val-8.txt", 0.85, 0.9);
     expectAddresses("office-val-9.txt", 0.7, 0.84);
     expectAddresses("office-val-10.txt", 0.73, 0.86);
 }
