@@ -146,7 +146,8 @@ const std::vector<Row>& rows()
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
         // building after a French one ("12, bâtiment C") and the flat after a German one ("14, Wohnung 5").
         const QString spanishUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])\\b)\\s{0,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])"
+            "(?:,?\\s{1,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])\\b)\\s{0,3}(?:\\d{1,"
+            "2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])"
             "\\b)|"
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
             "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
@@ -164,7 +165,8 @@ const std::vector<Row>& rows()
             "4}\\b|(?-i:Hinterhaus|"
             "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
             "rechts|"
-            "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)\\b)){0,2}");
+            "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)(?:\\s{1,3}(?-i:links|rechts|Mitte))?\\b))"
+            "{0,2}");
         // The town after a postcode, whole: "La Rochelle", "Alcalá de Henares", "Las Palmas de Gran Canaria",
         // "Frankfurt am Main" (a town named by its river or region), "Halle (Saale)", "Paris Cedex 08". Only an
         // article or a saint opens it, and only these particles carry it on, so a sentence's next word stays out.

@@ -341,6 +341,10 @@ const DetectorCase detectorCases[] = {
     { "German streets of the rarer kinds with their block and floor",
         "Post an Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin und Elbchaussee 8, 3. OG, 22763 Hamburg.",
         { "address:Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin", "address:Elbchaussee 8, 3. OG, 22763 Hamburg" } },
+    { "a floor and its side after the number",
+        "Lieferung an Hauptstr. 5a, 3. OG rechts, 70173 Stuttgart; die Wohnung "
+        "im 2. OG links ist frei.",
+        { "address:Hauptstr. 5a, 3. OG rechts, 70173 Stuttgart" } },
     { "a platform is no street", "Der Zug fährt am Bahnsteig 3 ab.", {} },
     // A German street named alone after its article is the one the sentence speaks of; a kind of road, and a street
     // after the words that say where on it, which the names' reading has, are none.

@@ -599,7 +599,8 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // none wrong and 75.0% (88.2% right), the ninth's twin at 71.9% (85.2% right), once a floor or a building's part
     // before the street after a venue's name, a unit's or a floor's line in a letter's head, a postcode under its
     // label, Portuguese streets and a street after more of the words that say where were read; the eighth's twin at
-    // 88.2% once a German street named alone after its article was.
+    // 88.2% once a German street named alone after its article was, the ninth's twin at 73.4% (87.0% right) once a
+    // German floor's side after the street's number was.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -613,7 +614,7 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
-    expectAddresses("office-val-9.txt", 0.7, 0.84);
+    expectAddresses("office-val-9.txt", 0.72, 0.85);
     expectAddresses("office-val-10.txt", 0.73, 0.86);
 }
 
