@@ -423,6 +423,14 @@ const std::vector<Row>& rows()
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
             + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("){0,2}");
+        // A street without its number before its postcode and town is the whole address ("place du Marché, 21000
+        // Dijon", "route de Lyon, 38000 Grenoble"), of any kind.
+        r.push_back({ QStringLiteral("\\b(?<!\\d[,\\s])(?<!\\d\\s[,\\s])(?:rue|avenue|boulevard|bd|place|chemin|allée|"
+                                     "impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|sentier)\\s{1,3}")
+                + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+                + frenchArticles + streetWord + QStringLiteral("){0,3}") + beforePostcode
+                + QStringLiteral("\\d{5}\\s{1,3}") + town + country,
+            T::address, Anchor::frenchStreet, 2, 120, false, false, true });
         // The street's word is asked for first: the looks back are dear at every place a stretch is tried.
         r.push_back(
             { QStringLiteral("\\b(?=(?:rue|allée|avenue|boulevard|impasse|quai)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])")

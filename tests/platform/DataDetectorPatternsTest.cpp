@@ -310,6 +310,11 @@ const DetectorCase detectorCases[] = {
         { "address:allée des Saules", "address:Calle del Almendro",
             "address:8 rue de la Monnaie, 2e étage, 59800 Lille" } },
     { "a street's number after a comma", "En la calle Mayor, 5, 2º B vive ella.", { "address:calle Mayor, 5, 2º B" } },
+    // A French street of any kind without its number is the whole address before its postcode and town; without them
+    // a square is only a square.
+    { "a French street without a number before its postcode",
+        "Rendez-vous place du Marché, 21000 Dijon ou route de Lyon, 38000 Grenoble ; la place du Marché est pleine.",
+        { "address:place du Marché, 21000 Dijon", "address:route de Lyon, 38000 Grenoble" } },
     // A postcode and its town after a name and a number make an address of a street of any name; without them, or
     // after another name and a comma, which may be a firm's, the same words stay out.
     { "streets of any name before their postcode",

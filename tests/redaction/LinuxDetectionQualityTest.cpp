@@ -613,7 +613,8 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // before the street after a venue's name, a unit's or a floor's line in a letter's head, a postcode under its
     // label, Portuguese streets and a street after more of the words that say where were read; the eighth's twin at
     // 88.2% once a German street named alone after its article was, the ninth's twin at 73.4% (87.0% right) once a
-    // German floor's side after the street's number was.
+    // German floor's side after the street's number was, and at 75.0% (87.3% right) once a French street without its
+    // number before its postcode was.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -627,7 +628,7 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
-    expectAddresses("office-val-9.txt", 0.72, 0.85);
+    expectAddresses("office-val-9.txt", 0.73, 0.85);
     expectAddresses("office-val-10.txt", 0.73, 0.86);
 }
 
