@@ -358,7 +358,7 @@ const std::vector<Row>& rows()
             + spanishDayName + QStringLiteral("|") + streetWord
             + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}") + streetWord
             + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
-                             "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|,?\\s{"
+                             "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?!\\d)(?:[-–]\\d{1,4})?|,?\\s{"
                              "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
             + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}")
             + town + QStringLiteral(")?") + country;
@@ -431,6 +431,13 @@ const std::vector<Row>& rows()
                 + frenchArticles + streetWord + QStringLiteral("){0,3}") + beforePostcode
                 + QStringLiteral("\\d{5}\\s{1,3}") + town + country,
             T::address, Anchor::frenchStreet, 2, 120, false, false, true });
+        // A Spanish one too ("Plaza Mayor, 40001 Segovia"), whose postcode no house number cuts into.
+        r.push_back({ QStringLiteral("\\b(?<!\\d[,\\s])(?:calle|avenida|avda\\.|plaza|paseo|camino|carretera|ronda|"
+                                     "travesía|glorieta|pasaje|carrer|passeig|plaça|rambla)\\s{1,3}(?:(?:de|del|la|los|"
+                                     "las)\\s{1,3}){0,2}")
+                + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
+                + QStringLiteral("){0,3},\\s{0,3}\\d{5}\\s{1,3}") + town + country,
+            T::address, Anchor::spanishStreet, 2, 120, false, false, true });
         // The street's word is asked for first: the looks back are dear at every place a stretch is tried.
         r.push_back(
             { QStringLiteral("\\b(?=(?:rue|allée|avenue|boulevard|impasse|quai)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])")

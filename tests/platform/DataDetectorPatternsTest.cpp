@@ -315,6 +315,9 @@ const DetectorCase detectorCases[] = {
     { "a French street without a number before its postcode",
         "Rendez-vous place du Marché, 21000 Dijon ou route de Lyon, 38000 Grenoble ; la place du Marché est pleine.",
         { "address:place du Marché, 21000 Dijon", "address:route de Lyon, 38000 Grenoble" } },
+    { "a Spanish street without a number before its postcode",
+        "Reserva en Plaza Mayor, 40001 Segovia o en la calle Mayor 5, 28013 Madrid; la plaza Mayor está llena.",
+        { "address:Plaza Mayor, 40001 Segovia", "address:calle Mayor 5, 28013 Madrid", "address:plaza Mayor" } },
     // A postcode and its town after a name and a number make an address of a street of any name; without them, or
     // after another name and a comma, which may be a firm's, the same words stay out.
     { "streets of any name before their postcode",
