@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -41,6 +42,8 @@ enum class Anchor
     frenchSite,
     /// A five-digit postcode or a UK one: the rows that know a street by its postcode alone are tried only there.
     postcode,
+    /// A building's part or a floor in German, French or Spanish before a street ("2. OG", "4e étage", "Planta 2").
+    storey,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -65,6 +68,8 @@ template<typename Pattern> struct RowOf
     bool endsInUkPostcode = false;
     /// The row's match may hold no digit: a street named without its number.
     bool mayLackDigit = false;
+    /// The row's match is no address alone but opens the one found right after it (a floor, a building's part).
+    bool opensAddress = false;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -105,8 +110,9 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     rows.reserve(specs.size());
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
-        rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
-            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit });
+        rows.push_back(
+            { std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after, spec.endsInStreetWord,
+                spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit, spec.opensAddress });
     }
     return rows;
 }
@@ -140,7 +146,8 @@ const std::vector<Row>& rows()
         // The floor and door after a Spanish number ("42, 3º B", "15, portal 2", "7, bajo"), the flat or
         // building after a French one ("12, bâtiment C") and the flat after a German one ("14, Wohnung 5").
         const QString spanishUnit = QStringLiteral(
-            "(?:,?\\s{1,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])\\b)\\s{0,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])"
+            "(?:,?\\s{1,3}(?:\\d{1,2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])\\b)\\s{0,3}(?:\\d{1,"
+            "2}\\.?\\s?(?:[ºª°]|(?-i:[rnta])"
             "\\b)|"
             "izquierda|izqda\\.?|izq\\.?|izda\\.?|"
             "derecha|dcha\\.?|dch\\.?|centro|planta|piso|(?-i:[A-Z])\\b)?|(?:piso|planta|puerta|pta\\.|portal|escalera|"
@@ -158,7 +165,8 @@ const std::vector<Row>& rows()
             "4}\\b|(?-i:Hinterhaus|"
             "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
             "rechts|"
-            "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)\\b)){0,2}");
+            "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)(?:\\s{1,3}(?-i:links|rechts|Mitte))?\\b))"
+            "{0,2}");
         // The town after a postcode, whole: "La Rochelle", "Alcalá de Henares", "Las Palmas de Gran Canaria",
         // "Frankfurt am Main" (a town named by its river or region), "Halle (Saale)", "Paris Cedex 08". Only an
         // article or a saint opens it, and only these particles carry it on, so a sentence's next word stays out.
@@ -250,13 +258,15 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
-        // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"); after a
-        // name and a comma it is the firm's of that name. Its own row, tried only around the word "floor".
-        r.push_back(
-            { QStringLiteral("(?<!\\p{L},\\s)(?<!\\p{L},)\\b(?:ground|first|second|third|fourth|fifth|sixth|top|"
-                             "\\d{1,2}(?:st|nd|rd|th))\\s{1,3}floor\\b")
-                    + afterFlat + englishStreetAddress,
-                T::address, Anchor::floor, 12, 280 });
+        // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"). After a
+        // name and a comma it opens it only where the numbered street follows it ("The Hive, 3rd Floor, 22 Mill
+        // Street"): before a building's name it is the firm's of that name ("Marrowgate Studio, 3rd floor, The Pen
+        // Factory, …"). Its own row, tried only around the word "floor".
+        const QString floorOrdinal = QStringLiteral(
+            "\\b(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}floor\\b");
+        r.push_back({ QStringLiteral("(?:(?<!\\p{L},\\s)(?<!\\p{L},)") + floorOrdinal + afterFlat + QStringLiteral("|")
+                + floorOrdinal + QStringLiteral(",\\s{0,3}(?=\\d))") + englishStreetAddress,
+            T::address, Anchor::floor, 12, 280 });
         r.push_back({ englishStreetAddress, T::address, Anchor::englishStreet, 130, 150 });
         // A country house or a farm goes by its name, without a number ("The Old Forge, Church Lane, Little
         // Snoring, Fakenham NR21 0JE"): its street is an address only where the places after it end in a UK
@@ -274,26 +284,36 @@ const std::vector<Row>& rows()
                 "Workshop|Laundry|Surgery|Library)),\\s{1,3}");
         const QString placeName
             = QStringLiteral("(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,2}") + streetWord;
-        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3". The street's name starts with a capital and its
-        // number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
-        r.push_back(
-            { QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
-                             "Obere|Untere|Große|Kleine)\\s)?"
+        // "Lindenstraße 14", "Berliner Straße 15", "Alte Gasse 3", "in der Neuen Straße 14". The street's name starts
+        // with a capital and its number is whole: "expiring 09/29" and "ring 01858 460 913" are no streets.
+        const QString germanStreetAddress
+            = QStringLiteral("\\b(?:(?-i:[A-ZÄÖÜ]\\p{L}{2,30}er|Alte|Neue|Lange|Hohe|Breite|Kurze|"
+                             "Obere|Untere|Große|Kleine|Alten|Neuen|Langen|Hohen|Breiten|Kurzen|Oberen|Unteren|Großen|"
+                             "Kleinen)\\s)?"
                              "(?=(?-i:\\p{Lu}))[\\p{L}-]{0,40}"
                              "(?:straße|strasse|str\\.|weg|platz|allee|gasse|ring|damm|chaussee|ufer|promenade|graben|"
                              "kamp)"
                              "(?:\\s{1,3}(?-i:des|der)\\s{1,3}(?-i:[A-ZÄÖÜ])[\\p{L}-]{2,30})?"
-                             "\\s{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?")
-                    + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode
-                    + QStringLiteral("\\s{1,3}") + town + QStringLiteral(")?") + country,
-                T::address, Anchor::germanStreet, 80, 80, true });
+                             "\\s{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
+            + numberRange + germanUnit + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}")
+            + town + QStringLiteral(")?") + country;
+        r.push_back({ germanStreetAddress, T::address, Anchor::germanStreet, 80, 80, true });
         // "Am Kreuzacker 9", "Im Gewerbepark 21", "An der Mühle 4": a preposition, a name and a number.
-        r.push_back({ QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
-                                     "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
-                                     "(?:Nr\\.\\s{0,2})?\\d{1,4}[a-z]?")
-                + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
-                + QStringLiteral(")?") + country,
-            T::address, Anchor::germanStreet, 2, 120 });
+        const QString germanPrepositionAddress
+            = QStringLiteral("(?-i:\\b(?:Am|Im|An der|An den|Auf der|Auf dem|Zum|Zur|In der|"
+                             "Unter den|Hinter der)\\s{1,3}[A-ZÄÖÜ][\\p{L}-]{2,30})\\s{1,3}"
+                             "(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}[a-z]?")
+            + numberRange + QStringLiteral("(?:") + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town
+            + QStringLiteral(")?") + country;
+        r.push_back({ germanPrepositionAddress, T::address, Anchor::germanStreet, 2, 120 });
+        // A building's part and a floor, in German, French and Spanish.
+        const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
+        const QString germanBuilding
+            = QStringLiteral("(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
+                             "Hinterhaus|Vorderhaus|"
+                             "Seitenflügel|Gartenhaus|Quergebäude)(?:\\s{1,3}(?:links|rechts))?)");
+        const QString germanStorey = QStringLiteral(
+            "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
         // Ampère", "Résidence Les Pins, bât. B, 3 allée des Lilas"): it is where the post goes, as the street is.
         const QString frenchArticles = QStringLiteral("(?:(?:de|du|des|la|le|les|l'|d'|l’|d’)\\s{0,3}){0,2}");
@@ -323,24 +343,26 @@ const std::vector<Row>& rows()
                 + QStringLiteral("(?:\\s{1,3}") + frenchArticles + streetWord + QStringLiteral("){0,3}")
                 + beforePostcode + postcode + QStringLiteral("\\s{1,3}") + town + country,
             T::address, Anchor::frenchStreet, 2, 120 });
-        r.push_back(
-            { QStringLiteral(
+        // A Portuguese street is written the Spanish way, its postcode of four digits and three ("Rua Augusta 41,
+        // 1100-053 Lisboa").
+        const QString spanishStreetAddress
+            = QStringLiteral(
                   // "Gran Vía" is a street's whole name.
                   "(?:\\bgran\\s{1,3}vía|(?:\\b(?:calle|c/"
                   "|c\\.|cl\\.|avenida|avda\\.|av\\.|plaza|pza\\.|pl\\.|paseo|ctra\\.|carrera|camino|rúa|ronda|"
-                  "travesía|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|rambla|alameda|"
+                  "travesía|rua|travessa|praça|glorieta|carretera|pasaje|callejón|carrer|avinguda|passeig|plaça|vía|"
+                  "rambla|alameda|"
                   "bulevar|cuesta|travessera|calzada|bajada|subida|muelle|praza|costanilla|senda|"
                   "polígono(?:\\s{1,3}industrial)?|pol\\.(?:\\s{0,3}ind\\.)?|urbanización|urb\\.)|\\bp[º°]\\.?)\\s{1,3}"
                   "(?:(?:de|del|la|los|las|do|da|dos|das|dels|d'|l')\\s{0,3}){0,3}(?:")
-                    + spanishDayName + QStringLiteral("|") + streetWord
-                    + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}")
-                    + streetWord
-                    + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
-                                     "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?:[-–]\\d{1,4})?|,?\\s{"
-                                     "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
-                    + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("\\d{5}\\s{1,3}") + town
-                    + QStringLiteral(")?") + country,
-                T::address, Anchor::spanishStreet, 6, 230 });
+            + spanishDayName + QStringLiteral("|") + streetWord
+            + QStringLiteral(")(?:\\s{1,3}(?:(?:de|del|la|los|las|y|el|do|da|dos|das|dels)\\s{1,3}){0,2}") + streetWord
+            + QStringLiteral("){0,4})(?:,?\\s{0,3}km\\.?\\s{0,2}\\d{1,3}(?:[.,]\\d{1,3})?|,?\\s{0,3}(?:(?:n\\.?"
+                             "\\s?[ºo°]\\.?|núm\\.?|número)\\s{0,3})?\\d{1,4}(?!\\d)(?:[-–]\\d{1,4})?|,?\\s{"
+                             "1,3}s/n|,\\s{0,3}(?:nave|pabellón|parcela)\\s{1,3}\\d{1,4})")
+            + spanishUnit + QStringLiteral("(?:") + beforePostcode + QStringLiteral("(?:\\d{5}|\\d{4}-\\d{3})\\s{1,3}")
+            + town + QStringLiteral(")?") + country;
+        r.push_back({ spanishStreetAddress, T::address, Anchor::spanishStreet, 6, 230 });
         // A post box stands for the street: "PO Box 1234, Springfield, IL 62704", "Postfach 10 12 34, 80001 München",
         // "Apartado de Correos 123, 28080 Madrid", and "BP 1234, 75001 Paris Cedex" only with its postcode, since a
         // firm is called BP.
@@ -367,14 +389,29 @@ const std::vector<Row>& rows()
                 + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
         // A street named without its number is one where the sentence puts something on it ("the speed bumps on
-        // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten"); the kinds that also name districts, parks and
-        // products ("Notting Hill", "Kew Gardens", "Google Drive") stay out.
-        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into)\\s)(?:") + streetWord
+        // Cobblers Lane", "on Bridge Street, Hebden Bridge at ten", "parking on Abbey Foregate"); the kinds that also
+        // name districts, parks and products ("Notting Hill", "Kew Gardens", "Google Drive") stay out, and so do the
+        // verbs that end like a gate ("Navigate", "Aggregate", "Delegate").
+        r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?<=\\b(?-i:on|at|along|in|off|into|for|near|from|to|via|past|"
+                                     "opposite|outside|behind)\\s)(?:")
+                + streetWord
                 + QStringLiteral("\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                                 "Parade|Walk|Place|Square|Approach)\\b(?:,\\s{0,3}(?-i:[A-Z])\\p{L}+(?:\\s(?-i:[A-Z])"
+                                 "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate)\\b(?:,"
+                                 "\\s{0,3}(?-i:[A-Z])"
+                                 "\\p{L}+(?:\\s(?-i:[A-Z])"
                                  "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
                                  "in|by|from|to|for)\\b|[.;!?]|$))?"),
             T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        // A German street named alone after its article is the street the sentence speaks of ("Die Kirchstraße ist ab
+        // Montag gesperrt"); the compounds that name a kind of road ("die Landstraße", "eine Einbahnstraße") are none,
+        // and after the words that say where it is on ("in der Gartenstraße"), the name's reading stands.
+        r.push_back(
+            { QStringLiteral("(?<=\\b(?-i:Die|die|Der|der)\\s)(?<!\\b(?i:in|an|auf|aus|von|bis|ecke)\\s(?-i:der|die)"
+                             "\\s)(?!(?-i:Land|Bundes|Staats|Kreis|Seiten|Neben|Quer|Einbahn|Umgehungs|Zufahrts|"
+                             "Durchgangs|Einkaufs|Wohn|Spiel|Schnell|Fußgänger|Ring|Dorf|Haupt|Auto)"
+                             "(?:straße|strasse|gasse|allee)\\b)(?-i:[A-ZÄÖÜ][\\p{L}-]{2,40}(?:straße|strasse|gasse|"
+                             "allee))\\b(?![\\s,]{0,3}\\d)"),
+                T::address, Anchor::germanStreet, 16, 2, false, false, true, false, true });
         // A house known by its name needs no street of a kind ("Ivy Cottage, Hollin Garth, Kildale, Guisborough TS14
         // 9AA"): the places after its name are its address where a UK postcode closes them.
         r.push_back({ QStringLiteral("\\b(?:") + streetWord
@@ -386,6 +423,21 @@ const std::vector<Row>& rows()
         const QString frenchStreetAlone = QStringLiteral("(?:rue|allée|avenue|boulevard|impasse|quai)\\s{1,3}")
             + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
             + frenchArticles + streetWord + QStringLiteral("){0,2}");
+        // A street without its number before its postcode and town is the whole address ("place du Marché, 21000
+        // Dijon", "route de Lyon, 38000 Grenoble"), of any kind.
+        r.push_back({ QStringLiteral("\\b(?<!\\d[,\\s])(?<!\\d\\s[,\\s])(?:rue|avenue|boulevard|bd|place|chemin|allée|"
+                                     "impasse|quai|route|cours|esplanade|square|voie|passage|faubourg|sentier)\\s{1,3}")
+                + frenchArticles + QStringLiteral("(?:(?<=\\s)|(?<=['’]))") + streetWord + QStringLiteral("(?:\\s{1,3}")
+                + frenchArticles + streetWord + QStringLiteral("){0,3}") + beforePostcode
+                + QStringLiteral("\\d{5}\\s{1,3}") + town + country,
+            T::address, Anchor::frenchStreet, 2, 120, false, false, true });
+        // A Spanish one too ("Plaza Mayor, 40001 Segovia"), whose postcode no house number cuts into.
+        r.push_back({ QStringLiteral("\\b(?<!\\d[,\\s])(?:calle|avenida|avda\\.|plaza|paseo|camino|carretera|ronda|"
+                                     "travesía|glorieta|pasaje|carrer|passeig|plaça|rambla)\\s{1,3}(?:(?:de|del|la|los|"
+                                     "las)\\s{1,3}){0,2}")
+                + streetWord + QStringLiteral("(?:\\s{1,3}(?:(?:de|del|la|los|las|y)\\s{1,3}){0,2}") + streetWord
+                + QStringLiteral("){0,3},\\s{0,3}\\d{5}\\s{1,3}") + town + country,
+            T::address, Anchor::spanishStreet, 2, 120, false, false, true });
         // The street's word is asked for first: the looks back are dear at every place a stretch is tried.
         r.push_back(
             { QStringLiteral("\\b(?=(?:rue|allée|avenue|boulevard|impasse|quai)\\s)(?<!\\d[,\\s])(?<!\\d\\s[,\\s])")
@@ -405,8 +457,9 @@ const std::vector<Row>& rows()
         const QString ukPostcode = QStringLiteral("(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{1,3}\\d[A-Z]{2})");
         const QString continentalPostcode = QStringLiteral("(?:(?-i:D|A|CH|F|B|L|E)-)?\\d{5}");
         r.push_back({ QStringLiteral("(?<!\\p{L},\\s)\\b(?:") + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
-                + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?\\d{1,4}(?!\\d)[a-z]?") + numberRange
-                + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}") + town + country,
+                + streetWord + inLine + QStringLiteral("{1,3}(?:Nr\\.\\s{0,2})?(?!0)\\d{1,4}(?!\\d)[a-z]?")
+                + numberRange + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}")
+                + town + country,
             T::address, Anchor::postcode, 90, 60, false, false, true });
         r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
@@ -414,6 +467,12 @@ const std::vector<Row>& rows()
                 + QStringLiteral("{1,3}") + town + QStringLiteral("|(?:,\\s{0,3}") + placeName
                 + QStringLiteral("){1,3},?\\s{1,3}") + ukPostcode + QStringLiteral("\\b)") + country,
             T::address, Anchor::postcode, 110, 60, false, false, true });
+        // A postcode under its label is the address's part a form asks for ("billing postcode S1 4QD", "Post code:
+        // LS6 1PA"), with no street around it.
+        r.push_back({ QStringLiteral("(?<=\\b(?:postcode|post code|postal code)\\s|\\b(?:postcode|post code|postal "
+                                     "code):\\s)")
+                + ukPostcode + QStringLiteral("\\b"),
+            T::address, Anchor::postcode, 4, 8, false, false, true });
         // A letter's head puts its address on lines of their own ("Unit 12, Tannery Yard", "Ashby Road",
         // "Loughborough LE11 3AB", "50667 Köln"): each such line is the address's, though it says nothing else.
         const QString lineStart = QStringLiteral("(?m:^)[ \\t]{0,8}");
@@ -431,9 +490,30 @@ const std::vector<Row>& rows()
                 + QStringLiteral("{1,3})?(?:") + streetWord + inLine + QStringLiteral("{1,3}){1,3}") + lineStreetKind
                 + lineEnd,
             T::address, Anchor::englishStreet, 60, 12, false, false, true, false, true });
+        // A numbered unit names the building after it whatever its kind ("Unit 9, The Arches"), and a building's part
+        // its floor ("Hinterhaus, 1. OG", "Bâtiment A, 3e étage"): on a line of their own they are the address's.
         r.push_back({ lineStart + flatWord + QStringLiteral(",?") + inLine + QStringLiteral("{1,3}(?:") + streetWord
-                + inLine + QStringLiteral("{1,3}){1,3}") + lineStreetKind + lineEnd,
+                + inLine + QStringLiteral("{1,3}){0,3}") + streetWord + lineEnd,
             T::address, Anchor::englishUnit, 12, 60, false, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",") + inLine
+                + QStringLiteral("{1,3})?") + germanStorey + QStringLiteral("(?:") + inLine
+                + QStringLiteral("{1,3}(?-i:links|rechts|Mitte))?") + lineEnd,
+            T::address, Anchor::storey, 40, 20, false, false, true });
+        r.push_back({ lineStart + QStringLiteral("(?:(?:bâtiment|bât\\.|escalier|esc\\.)\\s{0,3}[A-Z0-9]{1,3},")
+                + inLine + QStringLiteral("{1,3})?(?:\\d{1,2}(?:e|er|ème|è|re)") + inLine
+                + QStringLiteral("{1,3}étage|rez-de-chaussée)") + lineEnd,
+            T::address, Anchor::storey, 20, 4, false, false, true });
+        // A building's part or a floor opens the address right after it where it stands after a comma or opens the
+        // line ("Coworking Nord, Gebäude B, 2. OG, Hansaring 19, 50670 Köln", "Espace Sud, 4e étage, 17 rue de la
+        // Paix, …", "Coworking Luz, Planta 2, Calle Alcalá 102, …"); after a word it says where a home is in the
+        // building ("Wohnung im 2. OG, Lindenstraße 4", "appartement au 3e étage, 27 rue …"), which is no part of the
+        // address. Tried after every street row, it joins the address they found rather than reading it again.
+        r.push_back({ storeyStart + QStringLiteral("(?:") + germanBuilding + QStringLiteral(",\\s{1,3}(?:")
+                + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:")
+                + frenchBuilding
+                + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
+                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
+            T::address, Anchor::storey, 40, 8, false, false, false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -555,7 +635,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 12> byAnchor;
+    std::array<Stretches, 13> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -576,12 +656,15 @@ const WordTrie& keywordTrie()
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
         add(Anchor::floor, u"floor");
+        add(Anchor::storey,
+            u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
+            u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude étage rez-de-chaussée planta piso");
         add(Anchor::frenchSite,
             u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
-            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol");
+            u"bulevar cuesta travessera calzada bajada subida muelle praza costanilla senda pol rua travessa praça");
         add(Anchor::month,
             u"jan january januar janv jänner jän janvier feb february februar févr février märz mar march mars apr "
             u"april avr avril "
@@ -1048,10 +1131,9 @@ bool isZipPlusFour(QStringView candidate)
 
 QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) const
 {
-    QList<Match> found;
-    auto overlapsFound = [&found](qsizetype start, qsizetype end) {
-        return std::any_of(found.begin(), found.end(), [&](const Match& m) { return m.start < end && start < m.end; });
-    };
+    // The matches taken never overlap, so kept by where they start, those a new one overlaps are the few beside it:
+    // a letter holds thousands of them, and each row's matches are weighed against all the earlier rows' ones.
+    std::map<qsizetype, Match> found;
     datadetector::Keywords anchors = datadetector::keywords(text);
     anchors.byAnchor[size_t(datadetector::Anchor::digits)] = datadetector::numberRuns(text);
     anchors.byAnchor[size_t(datadetector::Anchor::postcode)] = datadetector::postcodes(text);
@@ -1085,7 +1167,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             // Anchors and the found matches are both walked in the text's order: a letter holds thousands of each.
             datadetector::Stretches taken;
             taken.reserve(found.size());
-            for (const Match& m : std::as_const(found)) {
+            for (const auto& [at, m] : found) {
                 taken.append({ m.start, m.end });
             }
             taken = mergedStretches(std::move(taken));
@@ -1138,9 +1220,25 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 return;
             }
         }
-        if (end <= start || overlapsFound(start, end)) {
+        if (end <= start) {
             return;
         }
+        // An address an earlier row found may be the tail of a longer one a later row reads whole ("Am Stadtgraben
+        // 8, …" after "Stadtgraben 8, …", a floor before a house's name): the longer reading holds the shorter.
+        auto first = found.upper_bound(start);
+        if (first != found.begin() && std::prev(first)->second.end > start) {
+            --first;
+        }
+        auto last = first;
+        for (; last != found.end() && last->second.start < end; ++last) {
+            const Match& m = last->second;
+            // The same span read again by a later row, the commonest overlap, keeps the first reading.
+            const bool holdsIt = m.start >= start && m.end <= end && (m.start > start || m.end < end);
+            if (type != ResultType::address || m.type != ResultType::address || !holdsIt) {
+                return;
+            }
+        }
+        found.erase(first, last);
         Match match { start, end, type, std::nullopt };
         if (type == ResultType::link) {
             QString address = text.mid(start, end - start);
@@ -1152,7 +1250,19 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
                 match.url = url;
             }
         }
-        found.append(match);
+        found.emplace(start, std::move(match));
+    };
+    // The address found right where `opening` ends starts at the opening instead, unless the opening overlaps a match.
+    auto openAddress = [&found](const RegexMatch& opening) {
+        const auto next = found.find(opening.end());
+        if (next == found.end() || next->second.type != ResultType::address
+            || (next != found.begin() && std::prev(next)->second.end > opening.start())) {
+            return;
+        }
+        Match joined = next->second;
+        joined.start = opening.start();
+        found.erase(next);
+        found.emplace(joined.start, std::move(joined));
     };
     const std::vector<datadetector::Row>& rows = datadetector::rows();
     // Addresses first, then links, then dates and phone numbers: the order decides overlaps.
@@ -1165,7 +1275,11 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             ? datadetector::germanStreetMatches(rows[r].pattern, text, stretches(rows[r]))
             : rows[r].pattern.findAllWithin(text, stretches(rows[r]));
         for (const RegexMatch& m : matches) {
-            take(m, rows[r].type);
+            if (rows[r].opensAddress) {
+                openAddress(m);
+            } else {
+                take(m, rows[r].type);
+            }
         }
     }
     for (const RegexMatch& m : datadetector::linkPattern().findAllWithin(text, datadetector::linkStarts(text))) {
@@ -1176,8 +1290,12 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
             take(m, rows[r].type);
         }
     }
-    std::sort(found.begin(), found.end(), [](const Match& a, const Match& b) { return a.start < b.start; });
-    return found;
+    QList<Match> all;
+    all.reserve(qsizetype(found.size()));
+    for (auto& [at, m] : found) {
+        all.append(std::move(m));
+    }
+    return all;
 }
 
 } // namespace corvane

@@ -153,7 +153,8 @@ bool isValidPhoneCandidate(const QString& candidate)
     if (count < 10 || count > 15 || distinctCount(digits) < 2) {
         return false;
     }
-    for (QChar mark : { u'+', u' ', u'-', u'(' }) {
+    // A German area code is parted from the number by a slash as often as by a blank ("0171/1234567").
+    for (QChar mark : { u'+', u' ', u'-', u'(', u'/' }) {
         if (candidate.contains(mark)) {
             return true;
         }

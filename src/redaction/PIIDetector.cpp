@@ -292,6 +292,25 @@ const QSet<QString>& nerFalsePositiveWords()
     return words;
 }
 
+/// A phone written in brackets after a name ("Ada Moss (+44 20 7946 0000)") is the number alone: a bracket at an
+/// edge of the match whose partner lies outside it is the sentence's, and stays in the text as written.
+void trimUnpairedBrackets(const QString& text, qsizetype& start, qsizetype& end)
+{
+    const auto opened = [&] {
+        qsizetype depth = 0;
+        for (qsizetype k = start; k < end; ++k) {
+            depth += text[k] == u'(' ? 1 : text[k] == u')' ? -1 : 0;
+        }
+        return depth;
+    };
+    while (end > start && text[end - 1] == u')' && opened() < 0) {
+        --end;
+    }
+    while (end > start && text[start] == u'(' && opened() > 0) {
+        ++start;
+    }
+}
+
 QList<DetectedPIIEntity> piiPatternPass(
     const QString& text, const DetectionPrescan& prescan, TextStretches* failedNumbers)
 {
@@ -304,6 +323,9 @@ QList<DetectedPIIEntity> piiPatternPass(
             qsizetype end = match.end();
             if (!isCharacterRange(text, start, end)) {
                 continue;
+            }
+            if (row.type == PIIEntityType::phone) {
+                trimUnpairedBrackets(text, start, end);
             }
             QString candidate = text.mid(start, end - start);
             bool passes = piiPassesTest(row.test, text, candidate, start);

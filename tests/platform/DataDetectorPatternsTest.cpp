@@ -233,10 +233,28 @@ const DetectorCase detectorCases[] = {
         { "address:4 Abbey Chase, Bury BL8 2QR", "address:17 Beacon Brow, Ripon" } },
     { "a flat in a building of any name", "Keys for Flat 6, The Maltings, 3 Quay Street, Bristol BS1 4DB are here.",
         { "address:Flat 6, The Maltings, 3 Quay Street, Bristol BS1 4DB" } },
-    { "a floor alone is the firm's before it",
-        "Grey Design, Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE, "
-        "England.",
-        { "address:22 Grey Street, Newcastle upon Tyne NE1 6AE, England" } },
+    { "a floor before a building is the firm's before it",
+        "Grey Design, Second Floor, The Lead Works, 22 Grey Street, Newcastle upon Tyne NE1 6AE, England.",
+        { "address:The Lead Works, 22 Grey Street, Newcastle upon Tyne NE1 6AE, England" } },
+    // After a venue's name and a comma, a floor or a building's part right before the street opens the address in
+    // each language; after a word that says where a home is in the building, it stays out.
+    { "a floor after a venue opens the address",
+        "Desks at The Loom, 2nd Floor, 14 Mill Street, Bristol BS1 4DJ; Coworking Nord, Gebäude C, 3. OG, Kaiserring "
+        "12, 68161 Mannheim; Atelier Sud, 2e étage, 9 rue des Carmes, 31000 Toulouse; Espacio Luz, Planta 3, Calle "
+        "Mayor 12, 28013 Madrid.",
+        { "address:2nd Floor, 14 Mill Street, Bristol BS1 4DJ",
+            "address:Gebäude C, 3. OG, Kaiserring 12, 68161 Mannheim",
+            "address:2e étage, 9 rue des Carmes, 31000 Toulouse", "address:Planta 3, Calle Mayor 12, 28013 Madrid" } },
+    { "a floor after a word describes the home",
+        "Wohnung im 2. OG links, Zeppelinstraße 17, 73730 Esslingen; appartement au 3e étage, 27 rue Paul-Bert, "
+        "69003 Lyon; piso 4º izda., Calle San Vicente 21, 46002 Valencia.",
+        { "address:Zeppelinstraße 17, 73730 Esslingen", "address:27 rue Paul-Bert, 69003 Lyon",
+            "address:Calle San Vicente 21, 46002 Valencia" } },
+    // A street's name read whole by a later row holds the shorter reading an earlier row made of its tail.
+    { "a German street opened by its preposition", "Die Praxis, Am Stadtgraben 8, 48143 Münster, ruft an.",
+        { "address:Am Stadtgraben 8, 48143 Münster" } },
+    { "a Portuguese street and postcode", "Hotel: Casa Azul, Rua Augusta 41, 1100-053 Lisboa; the 41 Rua buses.",
+        { "address:Rua Augusta 41, 1100-053 Lisboa" } },
     { "a floor alone opens an address", "Our office: Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE.",
         { "address:Second Floor, 22 Grey Street, Newcastle upon Tyne NE1 6AE" } },
     { "a village, its town and county, and a post box's town before the postcode",
@@ -278,6 +296,12 @@ const DetectorCase detectorCases[] = {
         "50667 Köln\nSK11 6NE\n2025 Roadmap\nThe Yard is shut.",
         { "address:Unit 12, Tannery Yard", "address:Ashby Road", "address:Loughborough LE11 3AB", "address:50667 Köln",
             "address:SK11 6NE" } },
+    { "a unit or a building's part and its floor on a line of their own",
+        "Unit 4, The Sidings\nHinterhaus, 3. OG\nBâtiment B, 1er étage\nUnit 4 of the course is hard.\nLevel 3",
+        { "address:Unit 4, The Sidings", "address:Hinterhaus, 3. OG", "address:Bâtiment B, 1er étage" } },
+    // A postcode under its label stands for the address a form asks for; the same code in a sentence is none.
+    { "a postcode under its label", "Billing postcode S1 4QD; Post code: LS6 1PA; the SW1A 1AA area.",
+        { "address:S1 4QD", "address:LS6 1PA" } },
     // French and Spanish streets named without their number are addresses where they stand, and the number after them
     // keeps the whole address in one.
     { "French and Spanish streets without a number",
@@ -286,6 +310,14 @@ const DetectorCase detectorCases[] = {
         { "address:allée des Saules", "address:Calle del Almendro",
             "address:8 rue de la Monnaie, 2e étage, 59800 Lille" } },
     { "a street's number after a comma", "En la calle Mayor, 5, 2º B vive ella.", { "address:calle Mayor, 5, 2º B" } },
+    // A French street of any kind without its number is the whole address before its postcode and town; without them
+    // a square is only a square.
+    { "a French street without a number before its postcode",
+        "Rendez-vous place du Marché, 21000 Dijon ou route de Lyon, 38000 Grenoble ; la place du Marché est pleine.",
+        { "address:place du Marché, 21000 Dijon", "address:route de Lyon, 38000 Grenoble" } },
+    { "a Spanish street without a number before its postcode",
+        "Reserva en Plaza Mayor, 40001 Segovia o en la calle Mayor 5, 28013 Madrid; la plaza Mayor está llena.",
+        { "address:Plaza Mayor, 40001 Segovia", "address:calle Mayor 5, 28013 Madrid", "address:plaza Mayor" } },
     // A postcode and its town after a name and a number make an address of a street of any name; without them, or
     // after another name and a comma, which may be a firm's, the same words stay out.
     { "streets of any name before their postcode",
@@ -317,17 +349,34 @@ const DetectorCase detectorCases[] = {
     { "German streets of the rarer kinds with their block and floor",
         "Post an Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin und Elbchaussee 8, 3. OG, 22763 Hamburg.",
         { "address:Tempelhofer Ufer 17, Hinterhaus, 10963 Berlin", "address:Elbchaussee 8, 3. OG, 22763 Hamburg" } },
+    { "a floor and its side after the number",
+        "Lieferung an Hauptstr. 5a, 3. OG rechts, 70173 Stuttgart; die Wohnung "
+        "im 2. OG links ist frei.",
+        { "address:Hauptstr. 5a, 3. OG rechts, 70173 Stuttgart" } },
     { "a platform is no street", "Der Zug fährt am Bahnsteig 3 ab.", {} },
+    // A German street named alone after its article is the one the sentence speaks of; a kind of road, and a street
+    // after the words that say where on it, which the names' reading has, are none.
+    { "a German street after its article",
+        "Die Kirchstraße ist gesperrt, der Umbau der Goethestraße dauert; die Landstraße ist glatt, sie wohnt in der "
+        "Gartenstraße.",
+        { "address:Kirchstraße", "address:Goethestraße" } },
     // A street named without its number is one where something is on it; a lane one goes down in memory, a drive
     // files are on and a district stay out.
     { "a street things are on", "The bins on Tanners Lane are emptied on Tuesdays.", { "address:Tanners Lane" } },
     { "a street and its town", "We met on Quarry Road, Kendal at noon.", { "address:Quarry Road, Kendal" } },
     { "streets of no address", "A trip down Memory Lane, saved on Google Drive, from Notting Hill.", {} },
+    { "a street after the words that say where", "Your permit for Laburnum Road, the shop opposite Kiln Lane.",
+        { "address:Laburnum Road", "address:Kiln Lane" } },
+    { "a street named by its gate", "Parking on Abbey Foregate; the talk on Data Aggregate and to Team Delegate.",
+        { "address:Abbey Foregate" } },
     // English words ending like a German street are none, and a German street's number is whole.
     { "a word ending in -ring before digits", "Please ring 01632 960 483 about the card expiring 09/29.",
         { "phone:01632 960 483" } },
     { "a German street ending in -ring", "Wir wohnen am Kaiserring 12, 68161 Mannheim.",
         { "address:Kaiserring 12, 68161 Mannheim" } },
+    // No house number starts with 0: an area code after "Ring" is a phone's, which the street would cut in two.
+    { "an area code after the verb ring", "Ring 0161 496 0000 (option 2) or write to Am Ring 5, 10115 Berlin.",
+        { "phone:0161 496 0000", "address:Am Ring 5, 10115 Berlin" } },
     // A flat is numbered or lettered in capitals; the words after "flat" are no flat.
     { "the flat at a number", "She has the keys to the flat at 41 Spital Street, Dartford DA1 2DR.",
         { "address:41 Spital Street, Dartford DA1 2DR" } },

@@ -39,6 +39,8 @@ const ValidatorCase validatorCases[] = {
     { "phone twelve bare digits", pii::isValidPhoneCandidate, "555123456789", false },
     { "phone twelve digits with a dash", pii::isValidPhoneCandidate, "5551-23456789", true },
     { "phone one distinct digit", pii::isValidPhoneCandidate, "0000000000", false },
+    { "phone with its area code after a slash", pii::isValidPhoneCandidate, "0171/1234567", true },
+    { "a date parted by slashes is no phone", pii::isValidPhoneCandidate, "12/03/2025", false },
     { "labelled phone of nine digits", pii::isValidLabelledPhoneNumber, "912345678", true },
     { "labelled phone of eight digits", pii::isValidLabelledPhoneNumber, "91234567", false },
     { "labelled phone of two distinct digits", pii::isValidLabelledPhoneNumber, "900000009", false },

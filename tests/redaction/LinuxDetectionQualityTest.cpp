@@ -608,6 +608,13 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // a street, and streets of any name before their postcode, in the sets tuned on and in those only ever measured.
     // Measured at 93.8% and 90.3% found with none wrong in the eighth and ninth sets, 86.7%, 85.7%, 82.4% and 70.3%
     // (84.9% right) in the validation sets, where the ninth set and its twin had 48.4% and 45.3% when they were added.
+    // The tenth set and its twin had 74.6% (89.8% right) and 65.0% (83.0% right) when they were added; at 93.2% with
+    // none wrong and 75.0% (88.2% right), the ninth's twin at 71.9% (85.2% right), once a floor or a building's part
+    // before the street after a venue's name, a unit's or a floor's line in a letter's head, a postcode under its
+    // label, Portuguese streets and a street after more of the words that say where were read; the eighth's twin at
+    // 88.2% once a German street named alone after its article was, the ninth's twin at 73.4% (87.0% right) once a
+    // German floor's side after the street's number was, and at 75.0% (87.3% right) once a French street without its
+    // number before its postcode was.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -616,11 +623,13 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
         EXPECT_GE(m.kind(u"address"_qs).precision(), precision);
     };
     expectAddresses("office-dev-8.txt", 0.9, 0.97);
-    expectAddresses("office-dev-9.txt", 0.87, 0.97);
+    expectAddresses("office-dev-9.txt", 0.92, 0.97);
+    expectAddresses("office-dev-10.txt", 0.92, 0.97);
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
-    expectAddresses("office-val-8.txt", 0.8, 0.9);
-    expectAddresses("office-val-9.txt", 0.68, 0.82);
+    expectAddresses("office-val-8.txt", 0.85, 0.9);
+    expectAddresses("office-val-9.txt", 0.73, 0.85);
+    expectAddresses("office-val-10.txt", 0.73, 0.86);
 }
 
 // Sentences written only to measure: unseen names, firms and places in four languages, passport

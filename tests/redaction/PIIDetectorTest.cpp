@@ -109,6 +109,10 @@ const PatternCase patternCases[] = {
     { "german number dialled with zeros", "Tel. 0049 30 1234567 bitte", { "phone:0049 30 1234567" } },
     { "zeros inside a run of digits dial no country", "Print 77 0044 1234 56 on it", {} },
     { "german number with its extension", "Durchwahl 0711/2345-678, sonst", { "phone:0711/2345-678" } },
+    { "german mobile after a slash", "Handy 0171/1234567, sonst", { "phone:0171/1234567" } },
+    // A phone in brackets after a name leaves the sentence's brackets out and keeps those inside the number.
+    { "a phone in brackets after a name", "Ada Moss (+44 20 7946 0000) and Paul (+33 (0)1 42 68 53 00) rang",
+        { "phone:+44 20 7946 0000", "phone:+33 (0)1 42 68 53 00" } },
     { "labelled number with an extension", "Rechnung 0711/2345-678 ist offen", {} },
     { "npi", "NPI: 1234567893", { "npi:1234567893" } },
     // Ten digits still look like a phone number once the NPI check fails.
