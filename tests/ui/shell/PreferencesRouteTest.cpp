@@ -369,7 +369,7 @@ int thumbContrast(QScrollBar* bar)
 TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherAppearance)
 {
     ApplicationShell shell(application(), environment());
-    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    const auto [main, route] = openPreferences(shell, QSize(1280, 560));
     ASSERT_NE(route, nullptr);
     QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::general), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return route->pane() && route->pane()->isVisible(); }));
@@ -377,7 +377,7 @@ TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherA
     ASSERT_NE(scroll, nullptr);
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_TRUE(processEventsUntil([&] { return bar->isVisible() && bar->maximum() > 0; }))
-        << "the General pane is longer than a laptop-sized window";
+        << "the General pane is longer than a short window";
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*qApp, dark);
         corvane::test::view_checks::letTheLoopRun(50);
@@ -451,6 +451,34 @@ TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
     EXPECT_TRUE(defaults.boolValue(u"browserURLReadingEnabled"_s));
     // The other switches say nothing of the kind.
     EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::showRawData)->unavailableNote(), nullptr);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// In a laptop-sized window the General pane's texts take their column's full width: a title or a
+// description that fits in it stays on one line instead of breaking after a few words.
+TEST_F(PreferencesRouteOverHome, TheGeneralPanesTextsKeepToOneLineWhereTheirColumnHoldsThem)
+{
+    ApplicationShell shell(application(), environment());
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    ASSERT_NE(route, nullptr);
+    auto* general = qobject_cast<PreferenceLumenoGeneralView*>(route->pane());
+    ASSERT_NE(general, nullptr);
+    corvane::test::view_checks::letTheLoopRun(50);
+    ASSERT_FALSE(general->rows().isEmpty());
+    for (LumenoGeneralActionView* row : general->rows()) {
+        for (const QString& name : { u"rowTitle"_s, u"rowDescription"_s }) {
+            auto* text = row->findChild<CorvaneText*>(name);
+            ASSERT_NE(text, nullptr) << name.toStdString();
+            const QFontMetrics metrics(text->font());
+            const int oneLine = metrics.horizontalAdvance(text->text());
+            if (oneLine > 500) {
+                continue;
+            }
+            EXPECT_GE(text->width(), oneLine) << text->text().toStdString();
+            EXPECT_LT(text->height(), 2 * metrics.lineSpacing())
+                << "\"" << text->text().toStdString() << "\" breaks over lines in its column";
+        }
+    }
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
