@@ -1,8 +1,10 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/StatusBarController.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "vocabulary/UserDefaultsKey.h"
 
+#include "support/AsyncTestSupport.h"
 #include "support/MachineOverHome.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <QApplication>
+#include <QImage>
 #include <QProxyStyle>
 #include <QStyle>
 
@@ -57,6 +60,57 @@ TEST(ApplicationShell, TheLookFollowsTheDesktopUnlessTheAppSettingSaysOtherwise)
 
     defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 0);
     EXPECT_EQ(textColorOf(label), CorvaneTheme::Text::primary().dark);
+
+    QApplication::setPalette(before);
+}
+
+/// How light the mark of the status item is: the mean lightness of its drawn pixels.
+double markLightness(const QPixmap& picture)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 128) {
+                sum += pixel.lightnessF();
+                ++drawn;
+            }
+        }
+    }
+    return drawn ? sum / drawn : -1;
+}
+
+// The status area is the desktop's panel, drawn in the desktop's look: the program's mark in it
+// follows the desktop, not the app's own light or dark setting, so it stays readable there.
+TEST(ApplicationShell, TheStatusItemsMarkReadsOnTheDesktopsPanelWhateverTheAppsOwnLook)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QPalette before = QApplication::palette();
+
+    QTemporaryDir home;
+    AppEnvironment environment = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
+    std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 2);
+    auto source = std::make_unique<AppearanceSourceDouble>();
+    AppearanceSourceDouble* desktop = source.get();
+    desktop->setScheme(DesktopColorScheme::light);
+    auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
+    ApplicationShell shell(*application, std::move(environment), std::move(appearance));
+    shell.start();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return shell.statusBar() != nullptr; }));
+    ASSERT_TRUE(CorvaneTheme::isDarkAppearance()) << "the app is dark by its own setting";
+
+    EXPECT_LT(markLightness(shell.statusBar()->statusItemPicture()), 0.4)
+        << "a light mark on the light desktop's panel";
+
+    // The desktop turns dark while the app is set to light: the mark turns light with the panel.
+    defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 1);
+    desktop->setScheme(DesktopColorScheme::dark);
+    ASSERT_FALSE(CorvaneTheme::isDarkAppearance());
+    EXPECT_GT(markLightness(shell.statusBar()->statusItemPicture()), 0.6) << "a dark mark on the dark desktop's panel";
 
     QApplication::setPalette(before);
 }
