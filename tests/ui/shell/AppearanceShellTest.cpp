@@ -11,6 +11,9 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 #include <QApplication>
 #include <QImage>
 #include <QProxyStyle>
@@ -24,19 +27,40 @@ QColor textColorOf(CorvaneText& label)
     return label.palette().color(QPalette::WindowText);
 }
 
+/// The program over a temporary home on a desktop whose look the test sets; `prepare` runs on the
+/// settings and the desktop before the shell is made.
+struct ShellOnADesktop
+{
+    explicit ShellOnADesktop(const std::function<void(UserDefaults&, AppearanceSourceDouble&)>& prepare = {})
+    {
+        AppEnvironment environment
+            = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
+        defaults = environment.defaults;
+        auto source = std::make_unique<AppearanceSourceDouble>();
+        desktop = source.get();
+        if (prepare) {
+            prepare(*defaults, *desktop);
+        }
+        auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
+        shell = std::make_unique<ApplicationShell>(
+            *qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment), std::move(appearance));
+    }
+
+    QTemporaryDir home;
+    std::shared_ptr<UserDefaults> defaults;
+    AppearanceSourceDouble* desktop = nullptr;
+    std::unique_ptr<ApplicationShell> shell;
+};
+
 TEST(ApplicationShell, TheLookFollowsTheDesktopUnlessTheAppSettingSaysOtherwise)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     const QPalette before = QApplication::palette();
 
-    QTemporaryDir home;
-    AppEnvironment environment = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
-    std::shared_ptr<UserDefaults> defaults = environment.defaults;
-    auto source = std::make_unique<AppearanceSourceDouble>();
-    AppearanceSourceDouble* desktop = source.get();
-    auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
-    ApplicationShell shell(*application, std::move(environment), std::move(appearance));
+    ShellOnADesktop program;
+    std::shared_ptr<UserDefaults> defaults = program.defaults;
+    AppearanceSourceDouble* desktop = program.desktop;
 
     // Fusion, under the theme's own drawing of a few controls.
     auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
@@ -90,15 +114,13 @@ TEST(ApplicationShell, TheStatusItemsMarkReadsOnTheDesktopsPanelWhateverTheAppsO
     ASSERT_NE(application, nullptr);
     const QPalette before = QApplication::palette();
 
-    QTemporaryDir home;
-    AppEnvironment environment = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
-    std::shared_ptr<UserDefaults> defaults = environment.defaults;
-    defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 2);
-    auto source = std::make_unique<AppearanceSourceDouble>();
-    AppearanceSourceDouble* desktop = source.get();
-    desktop->setScheme(DesktopColorScheme::light);
-    auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
-    ApplicationShell shell(*application, std::move(environment), std::move(appearance));
+    ShellOnADesktop program([](UserDefaults& defaults, AppearanceSourceDouble& desktop) {
+        defaults.setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 2);
+        desktop.setScheme(DesktopColorScheme::light);
+    });
+    std::shared_ptr<UserDefaults> defaults = program.defaults;
+    AppearanceSourceDouble* desktop = program.desktop;
+    ApplicationShell& shell = *program.shell;
     shell.start();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return shell.statusBar() != nullptr; }));
     ASSERT_TRUE(CorvaneTheme::isDarkAppearance()) << "the app is dark by its own setting";
