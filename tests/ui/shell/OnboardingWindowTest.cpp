@@ -619,6 +619,29 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
 }
 
+// The device check's readiness rows keep their label and figure clear of the bar under them: each
+// row is its texts, a gap and then the bar, not a bar drawn against the letters.
+TEST_F(OnboardingWindowTest, TheDeviceChecksBarsSitBelowTheirTextsWithAGap)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    started->currentPage.set(BoardingPageNFEnum::deviceCheckPage);
+    auto* device = reach<BoardingDeviceCheckNF>(shell);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->rows().size(), 4);
+    for (OnboardingMetricBarRow* row : device->rows()) {
+        const QList<QLabel*> texts = row->findChildren<QLabel*>();
+        ASSERT_EQ(texts.size(), 2);
+        for (QLabel* text : texts) {
+            const int bottom = text->mapTo(row, QPoint(0, text->height())).y();
+            EXPECT_LE(bottom + 8, row->trackRect().top()) << "\"" << text->text().toStdString() << "\" ends at "
+                                                          << bottom << ", its bar starts at " << row->trackRect().top();
+        }
+    }
+}
+
 // With the processor runtime the build places beside the program, the private branch offers the
 // catalogue's models, fetches the chosen one through the download manager (its size and checksum
 // checked), starts it and makes it the chat's model.
