@@ -642,6 +642,32 @@ TEST_F(OnboardingWindowTest, TheDeviceChecksBarsSitBelowTheirTextsWithAGap)
     }
 }
 
+// The model choice opens with the model chosen for this computer in view: a card scrolled out of
+// sight is a model a user installs without having seen it.
+TEST_F(OnboardingWindowTest, TheModelChoiceOpensWithTheChosenModelInView)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    started->currentPage.set(BoardingPageNFEnum::deviceCheckPage);
+    auto* device = reach<BoardingDeviceCheckNF>(shell);
+    ASSERT_NE(device, nullptr);
+    clickOnboarding(device->chooseButton());
+    auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
+    ASSERT_NE(choice, nullptr);
+    const qsizetype chosen = choice->cardModelIds().indexOf(started->selectedLocalModelId.get());
+    ASSERT_GE(chosen, 0) << "no card is chosen";
+    ChoiceCard* card = choice->cards().at(chosen);
+    auto* scroll = qobject_cast<QScrollArea*>(card->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QRect shown(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+        return scroll->viewport()->rect().contains(shown);
+    })) << "the chosen card ("
+        << chosen + 1 << " of " << choice->cards().size() << ") is out of view";
+}
+
 // With the processor runtime the build places beside the program, the private branch offers the
 // catalogue's models, fetches the chosen one through the download manager (its size and checksum
 // checked), starts it and makes it the chat's model.
