@@ -619,9 +619,10 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
 }
 
-// The device check's readiness rows keep their label and figure clear of the bar under them: each
-// row is its texts, a gap and then the bar, not a bar drawn against the letters.
-TEST_F(OnboardingWindowTest, TheDeviceChecksBarsSitBelowTheirTextsWithAGap)
+// The on-device pages as a new user meets them: the device check's readiness rows keep their label
+// and figure clear of the bar under them, and the model choice opens with the model chosen for
+// this computer in view (a card scrolled out of sight is a model installed without being seen).
+TEST_F(OnboardingWindowTest, TheOnDevicePagesShowTheirFiguresClearAndTheChosenModelInView)
 {
     using corvane::onboarding::BoardingPageNFEnum;
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
@@ -640,19 +641,7 @@ TEST_F(OnboardingWindowTest, TheDeviceChecksBarsSitBelowTheirTextsWithAGap)
                                                           << bottom << ", its bar starts at " << row->trackRect().top();
         }
     }
-}
 
-// The model choice opens with the model chosen for this computer in view: a card scrolled out of
-// sight is a model a user installs without having seen it.
-TEST_F(OnboardingWindowTest, TheModelChoiceOpensWithTheChosenModelInView)
-{
-    using corvane::onboarding::BoardingPageNFEnum;
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
-    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
-    ASSERT_NE(started, nullptr);
-    started->currentPage.set(BoardingPageNFEnum::deviceCheckPage);
-    auto* device = reach<BoardingDeviceCheckNF>(shell);
-    ASSERT_NE(device, nullptr);
     clickOnboarding(device->chooseButton());
     auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
     ASSERT_NE(choice, nullptr);
