@@ -67,6 +67,7 @@ Appearance::Appearance(
 {
     connect(m_source.get(), &DesktopAppearanceSource::changed, this, &Appearance::reevaluate);
     m_dark = isDark();
+    m_desktopDark = isDesktopDark();
 }
 
 Appearance::~Appearance() = default;
@@ -81,6 +82,11 @@ bool Appearance::isDark() const
     case AppAppearance::system:
         break;
     }
+    return isDesktopDark();
+}
+
+bool Appearance::isDesktopDark() const
+{
     switch (m_source->scheme()) {
     case DesktopColorScheme::dark:
         return true;
@@ -104,6 +110,11 @@ void Appearance::reevaluate()
     if (dark != m_dark) {
         m_dark = dark;
         Q_EMIT darkChanged(dark);
+    }
+    const bool desktopDark = isDesktopDark();
+    if (desktopDark != m_desktopDark) {
+        m_desktopDark = desktopDark;
+        Q_EMIT desktopDarkChanged(desktopDark);
     }
 }
 

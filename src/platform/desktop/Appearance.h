@@ -53,6 +53,9 @@ public:
     ~Appearance() override;
 
     bool isDark() const;
+    /// Whether the desktop itself is dark, whatever the app's own setting: the desktop's panels,
+    /// the status area among them, keep the desktop's look.
+    bool isDesktopDark() const;
     AppAppearance setting() const { return m_setting; }
     void setSetting(AppAppearance setting);
     DesktopAppearanceSource& source() { return *m_source; }
@@ -64,6 +67,8 @@ public:
 Q_SIGNALS:
     /// Emitted once for each change of `isDark()`.
     void darkChanged(bool dark);
+    /// Emitted once for each change of `isDesktopDark()`.
+    void desktopDarkChanged(bool dark);
 
 private:
     void reevaluate();
@@ -72,6 +77,7 @@ private:
     std::function<bool()> m_desktopPaletteIsDark;
     AppAppearance m_setting = AppAppearance::system;
     bool m_dark = false;
+    bool m_desktopDark = false;
 };
 
 /// The desktop settings portal ("org.freedesktop.appearance" / "color-scheme"). Asks once without

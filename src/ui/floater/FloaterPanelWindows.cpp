@@ -184,7 +184,12 @@ void FloaterPanelWindows::openDiffWindow(const DiffFloater& floater)
     window->setMinimumHeight(100);
     window->setMaximumHeight(500);
     window->setContentView(new TextDiffView(floater.oldText(), floater.diffs()));
-    window->setGeometry(QRect(QCursor::pos(), inplace::diffWindowSize(floater.oldText().size())));
+    // It opens at the pointer, moved in (and on a small screen made smaller) where the pointer is
+    // near the screen's edge, so the words it compares are not cut off there.
+    const QPoint pointer = QCursor::pos();
+    const QRect room = screenRoomAt(pointer);
+    const QSize size = inplace::diffWindowSize(floater.oldText().size()).boundedTo(room.size());
+    window->setGeometry(movedInto(QRect(pointer, size), room));
     m_diffWindow = window;
     window->show();
 }

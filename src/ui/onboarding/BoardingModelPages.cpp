@@ -360,6 +360,7 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
     }
     cards->addStretch(1);
     auto* scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -382,6 +383,19 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
     column->addWidget(onboardingFooterActions(m_back, m_install));
     m_state.selectedLocalModelId.subscribe(this, [this](const QString&) { refresh(); });
     refresh();
+}
+
+void BoardingLocalModelChoiceNF::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The model chosen for this computer may be the last card: it is scrolled into view once the
+    // page has its size, so the user sees what "Install model" installs.
+    QTimer::singleShot(0, this, [this] {
+        const qsizetype chosen = m_ids.indexOf(m_state.selectedLocalModelId.get());
+        if (chosen >= 0) {
+            m_scroll->ensureWidgetVisible(m_cards.at(chosen), 0, 0);
+        }
+    });
 }
 
 bool BoardingLocalModelChoiceNF::isRecommendedShown(int card) const

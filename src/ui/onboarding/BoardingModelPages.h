@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 
 namespace corvane::onboarding {
 class OnboardingState;
@@ -98,10 +99,14 @@ public:
     OnboardingSecondaryCTA* backButton() const { return m_back; }
     OnboardingPrimaryCTA* installButton() const { return m_install; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
 
     corvane::onboarding::OnboardingState& m_state;
+    QScrollArea* m_scroll = nullptr;
     QList<ChoiceCard*> m_cards;
     QStringList m_ids;
     QList<QWidget*> m_badges;

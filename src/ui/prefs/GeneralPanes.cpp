@@ -95,8 +95,10 @@ LumenoGeneralActionView::LumenoGeneralActionView(GeneralCase row, NewPreferences
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     QWidget* texts = settingTextColumn(title(row), description(row), this, 500);
-    line->addWidget(texts);
-    line->addStretch(1);
+    // The column takes its full width before the gap beside the control grows: left to its size hint,
+    // a wrapping text breaks after a few words.
+    line->addWidget(texts, 1);
+    line->addStretch(0);
     const KeyValueStore& defaults = preferences.services().defaults;
     // A switch for what this desktop cannot do says so beside it and does not claim to be on; the
     // stored choice stays for a desktop that can.

@@ -76,8 +76,9 @@ LumenoSupportActionView::LumenoSupportActionView(
     setObjectName(QStringLiteral("supportRow"));
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 5, 0, 5);
-    line->addWidget(settingTextColumn(title(row), description(row), this, 400));
-    line->addStretch(1);
+    // The column takes its full width before the gap beside the control grows (see the General pane).
+    line->addWidget(settingTextColumn(title(row), description(row), this, 400), 1);
+    line->addStretch(0);
     const bool identifier
         = row == PermissionType::version || row == PermissionType::anonymousID || row == PermissionType::iCloudID;
     if (identifier && !(row == PermissionType::iCloudID && !preferences.useriCloudID)) {

@@ -359,6 +359,9 @@ void ApplicationShell::buildStatusItem()
     }
     m_statusBar = std::make_unique<StatusBarController>(m_delegate->environment().defaults, m_delegate->state());
     connect(m_statusBar.get(), &StatusBarController::menuAction, this, &ApplicationShell::runMenuAction);
+    m_statusBar->setStatusAreaDark(m_appearance->isDesktopDark());
+    connect(m_appearance.get(), &Appearance::desktopDarkChanged, m_statusBar.get(),
+        &StatusBarController::setStatusAreaDark);
     // The tone, snippet and preset sub-menus follow the store's lists from here on.
     if (DynamicMenus* menus = m_delegate->dynamicMenus()) {
         m_statusBar->setRewriteTones(menus->rewriteToneTitles());

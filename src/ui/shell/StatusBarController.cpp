@@ -6,6 +6,7 @@
 #include "foundation/DebugLog.h"
 #include "shell/AppState.h"
 #include "ui/theme/IconTable.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -62,14 +63,15 @@ QKeySequence shortcutKeys(const ShortcutName& shortcut, const KeyValueStore& set
     return QKeySequence(QKeyCombination(toMenuItemModifiers(*combination), combination->key()));
 }
 
-QIcon statusItemImage()
+QIcon statusItemImage(bool statusAreaDark)
 {
-    // A 24-pixel mark drawn from the bundled symbol, in the panel's text colour.
+    // A 24-pixel mark drawn from the bundled symbol, in the text colour of the status area's look:
+    // the desktop draws that panel, so the app's own light or dark choice does not reach it.
     QPixmap image(24, 24);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.drawPixmap(
-        0, 0, symbolPixmap(QStringLiteral("sparkles"), QApplication::palette().color(QPalette::WindowText), 24));
+        0, 0, symbolPixmap(QStringLiteral("sparkles"), corvanePalette(statusAreaDark).color(QPalette::WindowText), 24));
     return QIcon(image);
 }
 } // namespace
@@ -118,7 +120,7 @@ void StatusBarController::createStatusItem()
         Q_EMIT trayUnavailable();
         return;
     }
-    m_tray = std::make_unique<QSystemTrayIcon>(statusItemImage());
+    m_tray = std::make_unique<QSystemTrayIcon>(statusItemImage(m_statusAreaDark));
     m_tray->setToolTip(QStringLiteral("Corvane"));
     m_tray->setContextMenu(m_menu.get());
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -461,15 +463,28 @@ void StatusBarController::setIconOpacity(qreal opacity)
     if (!m_tray) {
         return;
     }
+    m_tray->setIcon(QIcon(statusItemPicture()));
+}
+
+QPixmap StatusBarController::statusItemPicture() const
+{
     // The status area shows a picture, not a layer: the faded icon is drawn anew.
-    const QIcon full = statusItemImage();
+    const QIcon full = statusItemImage(m_statusAreaDark);
     QPixmap faded(24, 24);
     faded.fill(Qt::transparent);
     QPainter painter(&faded);
-    painter.setOpacity(opacity);
+    painter.setOpacity(m_iconOpacity);
     painter.drawPixmap(0, 0, full.pixmap(24, 24));
     painter.end();
-    m_tray->setIcon(QIcon(faded));
+    return faded;
+}
+
+void StatusBarController::setStatusAreaDark(bool dark)
+{
+    m_statusAreaDark = dark;
+    if (m_tray) {
+        m_tray->setIcon(QIcon(statusItemPicture()));
+    }
 }
 
 void StatusBarController::fade(qreal to, std::function<void()> then)

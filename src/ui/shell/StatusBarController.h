@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QSystemTrayIcon>
 
@@ -56,6 +57,10 @@ public:
     qreal iconOpacity() const { return m_iconOpacity; }
     /// How long one fade takes.
     void setPulsePhase(int milliseconds) { m_pulsePhase = milliseconds; }
+    /// Whether the desktop draws its status area dark; the icon is drawn to read on it.
+    void setStatusAreaDark(bool dark);
+    /// The picture the status area shows now (at the icon's opacity).
+    QPixmap statusItemPicture() const;
 
     /// A newer release is known: "Update available" goes at the end of the menu, once, and stays
     /// there when the menu is rebuilt.
@@ -102,6 +107,7 @@ private:
 
     bool m_loadingCompleted = true;
     qreal m_iconOpacity = 1.0;
+    bool m_statusAreaDark = false;
     int m_pulsePhase = 750;
     bool m_itemCreated = false;
     bool m_tracking = false;

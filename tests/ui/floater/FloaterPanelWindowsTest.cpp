@@ -10,11 +10,13 @@
 #include "ui/floater/FloatingButtonAppkit.h"
 #include "ui/floater/TextDiffView.h"
 #include "ui/kit/IconButtons.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
@@ -331,6 +333,26 @@ TEST_F(FloaterPanelWindowsTest, DiffPanelWaitsThenCountsAndListsTheWords)
     QTest::mouseClick(panels.diffView()->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(async_test::processEventsUntil([&] { return panels.diffWindow() == nullptr; }))
         << "its close button closes its own window";
+}
+
+// A badge near the screen's corner opens its comparison on the screen: the window that opens at the
+// pointer moves in, so its words are not cut off at the screen's edge.
+TEST_F(FloaterPanelWindowsTest, TheComparisonOpenedNearTheScreensCornerStaysOnTheScreen)
+{
+    const QRect room = screenRoomAt(QPoint(0, 0));
+    const QString oldText = QStringLiteral("The quarterly survey notes. ").repeated(20);
+    panels.showDiff(DiffRequest {
+        QRectF(room.right() - 40, room.bottom() - 40, 36, 36), QStringLiteral("Editor"), 1, {}, oldText });
+    DiffFloater* floater = panels.diffFloater();
+    ASSERT_NE(floater, nullptr);
+    QCursor::setPos(room.bottomRight() - QPoint(20, 20));
+    QTest::mouseClick(floater, Qt::LeftButton);
+    ASSERT_NE(panels.diffWindow(), nullptr);
+    const QRect shown = panels.diffWindow()->geometry();
+    EXPECT_GE(shown.width(), 500) << "a long text gets a wide comparison";
+    EXPECT_TRUE(room.contains(shown)) << "the comparison at " << shown.x() << "," << shown.y() << " " << shown.width()
+                                      << "x" << shown.height() << " runs past the screen's " << room.width() << "x"
+                                      << room.height();
 }
 
 TEST_F(FloaterPanelWindowsTest, EachBadgeCountsDownOnItsOwnAndAWaitingOneTimesOutToo)

@@ -316,6 +316,26 @@ TEST_F(BrainSheetRoute, TheSourcesOfABrainAskedFromTheGeneralChatComeWithTheBrai
     })) << (card ? card->previewText().toStdString() : std::string("no card"));
 }
 
+// The sheet's privacy card is one line padded round: it is not stretched to the height of the
+// indexed-mode lines the same place shows for another kind of brain.
+TEST_F(BrainSheetRoute, TheSheetsPrivacyCardIsAsTallAsItsLine)
+{
+    std::optional<BrainItemNew> brain;
+    ASSERT_NO_FATAL_FAILURE(openWithNewBrain(brain));
+    QPointer<BrainSettingsLumenoView> sheet = openSettings(*brain->brainId);
+    ASSERT_TRUE(sheet);
+    auto* summary = sheet->findChild<AIBehaviorSummaryView*>();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_FALSE(summary->showsIndexedLines());
+    auto* learn = summary->findChild<QAbstractButton*>(QStringLiteral("privacyLearnMore"));
+    ASSERT_NE(learn, nullptr);
+    QWidget* card = learn->parentWidget();
+    ASSERT_TRUE(processEventsUntil([&] { return card->isVisible(); }));
+    EXPECT_LE(card->height(), card->sizeHint().height())
+        << "the card is " << card->height() << " px tall for a line that needs " << card->sizeHint().height();
+    EXPECT_LE(summary->height(), card->sizeHint().height() + 20) << "the card's place keeps room it does not use";
+}
+
 TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)
 {
     std::optional<BrainItemNew> brain;

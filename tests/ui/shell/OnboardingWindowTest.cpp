@@ -652,6 +652,44 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
     ASSERT_TRUE(processEventsUntil([&] { return state.currentPage.get() == BoardingPageNFEnum::askBrainPage; }));
 }
 
+// The on-device pages as a new user meets them: the device check's readiness rows keep their label
+// and figure clear of the bar under them, and the model choice opens with the model chosen for
+// this computer in view (a card scrolled out of sight is a model installed without being seen).
+TEST_F(OnboardingWindowTest, TheOnDevicePagesShowTheirFiguresClearAndTheChosenModelInView)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    started->currentPage.set(BoardingPageNFEnum::deviceCheckPage);
+    auto* device = reach<BoardingDeviceCheckNF>(shell);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->rows().size(), 4);
+    for (OnboardingMetricBarRow* row : device->rows()) {
+        const QList<QLabel*> texts = row->findChildren<QLabel*>();
+        ASSERT_EQ(texts.size(), 2);
+        for (QLabel* text : texts) {
+            const int bottom = text->mapTo(row, QPoint(0, text->height())).y();
+            EXPECT_LE(bottom + 8, row->trackRect().top()) << "\"" << text->text().toStdString() << "\" ends at "
+                                                          << bottom << ", its bar starts at " << row->trackRect().top();
+        }
+    }
+
+    clickOnboarding(device->chooseButton());
+    auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
+    ASSERT_NE(choice, nullptr);
+    const qsizetype chosen = choice->cardModelIds().indexOf(started->selectedLocalModelId.get());
+    ASSERT_GE(chosen, 0) << "no card is chosen";
+    ChoiceCard* card = choice->cards().at(chosen);
+    auto* scroll = qobject_cast<QScrollArea*>(card->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QRect shown(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+        return scroll->viewport()->rect().contains(shown);
+    })) << "the chosen card ("
+        << chosen + 1 << " of " << choice->cards().size() << ") is out of view";
+}
+
 // With the processor runtime the build places beside the program, the private branch offers the
 // catalogue's models, fetches the chosen one through the download manager (its size and checksum
 // checked), starts it and makes it the chat's model.

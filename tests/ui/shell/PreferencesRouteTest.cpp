@@ -369,7 +369,7 @@ int thumbContrast(QScrollBar* bar)
 TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherAppearance)
 {
     ApplicationShell shell(application(), environment());
-    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    const auto [main, route] = openPreferences(shell, QSize(1280, 560));
     ASSERT_NE(route, nullptr);
     QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::general), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return route->pane() && route->pane()->isVisible(); }));
@@ -377,7 +377,7 @@ TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherA
     ASSERT_NE(scroll, nullptr);
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_TRUE(processEventsUntil([&] { return bar->isVisible() && bar->maximum() > 0; }))
-        << "the General pane is longer than a laptop-sized window";
+        << "the General pane is longer than a short window";
     for (const bool dark : { false, true }) {
         applyCorvaneTheme(*qApp, dark);
         corvane::test::view_checks::letTheLoopRun(50);
@@ -451,6 +451,49 @@ TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
     EXPECT_TRUE(defaults.boolValue(u"browserURLReadingEnabled"_s));
     // The other switches say nothing of the kind.
     EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::showRawData)->unavailableNote(), nullptr);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+/// The row titles and descriptions of a pane that break over lines although one line of their
+/// column, at most `column` wide, holds them.
+QStringList brokenTexts(QWidget* pane, int column)
+{
+    QStringList faults;
+    for (const QString& name : { u"rowTitle"_s, u"rowDescription"_s }) {
+        for (CorvaneText* text : pane->findChildren<CorvaneText*>(name)) {
+            const QFontMetrics metrics(text->font());
+            const int oneLine = metrics.horizontalAdvance(text->text());
+            if (!text->isVisible() || oneLine > column) {
+                continue;
+            }
+            if (text->width() < oneLine || text->height() >= 2 * metrics.lineSpacing()) {
+                faults << u"\"%1\" in %2 px"_s.arg(text->text()).arg(text->width());
+            }
+        }
+    }
+    return faults;
+}
+
+// In a laptop-sized window the General and Support panes' texts take their column's full width: a
+// title or a description that fits in it stays on one line instead of breaking after a few words.
+TEST_F(PreferencesRouteOverHome, ThePanesTextsKeepToOneLineWhereTheirColumnHoldsThem)
+{
+    ApplicationShell shell(application(), environment());
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    ASSERT_NE(route, nullptr);
+    const struct
+    {
+        PreferenceLeftSideType pane;
+        int column;
+    } panes[] = { { PreferenceLeftSideType::general, 500 }, { PreferenceLeftSideType::support, 400 } };
+    for (const auto& [pane, column] : panes) {
+        QTest::mouseClick(route->paneList()->row(pane), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return route->pane() && route->pane()->isVisible(); }));
+        corvane::test::view_checks::letTheLoopRun(50);
+        ASSERT_FALSE(route->pane()->findChildren<CorvaneText*>(u"rowTitle"_s).isEmpty()) << title(pane).toStdString();
+        const QStringList faults = brokenTexts(route->pane(), column);
+        EXPECT_TRUE(faults.isEmpty()) << title(pane).toStdString() << ": " << faults.join(u", "_s).toStdString();
+    }
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

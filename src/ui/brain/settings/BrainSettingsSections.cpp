@@ -441,6 +441,14 @@ AIBehaviorSummaryView::AIBehaviorSummaryView(BrainSettingsController* controller
     m_stack->addWidget(lines);
     const auto refresh = [this](const BrainDraft& d) {
         m_stack->setCurrentIndex(d.useIndexedMode ? 1 : 0);
+        // A stack is as tall as its tallest page: only the page shown asks for room, so the privacy
+        // card keeps the height of its one line.
+        for (int page = 0; page < m_stack->count(); ++page) {
+            const bool shown = page == m_stack->currentIndex();
+            m_stack->widget(page)->setSizePolicy(
+                QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        }
+        m_stack->updateGeometry();
     };
     refresh(controller->draft.get());
     controller->draft.subscribe(this, refresh);

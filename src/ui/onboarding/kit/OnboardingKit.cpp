@@ -264,7 +264,9 @@ OnboardingMetricBarRow::OnboardingMetricBarRow(QWidget* parent)
     row->addStretch(1);
     row->addWidget(m_value);
     column->addLayout(row);
-    column->addSpacing(8);
+    // The gap under the texts and the bar painted at the foot: a spacer takes no layout spacing
+    // beside it, so it holds both.
+    column->addSpacing(8 + 8);
 }
 
 void OnboardingMetricBarRow::setValues(const QString& label, const QString& value, double progress, const QColor& tint)
