@@ -1181,6 +1181,21 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"The Leeds office moved, and we flew from Berlin to Vienna.",
             { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
         { u"El tema de Toledo es el turismo.", { u"place:Toledo"_qs } },
+        // German writes the product's kind before its name, and names joined to a product's are products too; the
+        // town's word before keeps the town.
+        { u"Die Vorlage Bremen ist veraltet, bitte die Themes Kiel und Rostock nehmen.", {} },
+        { u"Les modèles Lyon et Nantes sont obsolètes, le logiciel Rennes aussi.", {} },
+        { u"Die Stadt Bremen baut, und wir fahren nach Kiel und Rostock.",
+            { u"place:Bremen"_qs, u"place:Kiel"_qs, u"place:Rostock"_qs } },
+        // Clothes and furniture sold by a town's style; the town's shop and desk stay the town.
+        { u"Order 12 Oxford shirts, the Guernsey sweaters and four Windsor chairs.", {} },
+        { u"The Oxford shop and the Manchester desk open at nine.", { u"place:Oxford"_qs, u"place:Manchester"_qs } },
+        // A common word a setting, a plan or a card is changed to is its value; where one moves keeps its town.
+        { u"Move the card to Done, set your status to Away and the plan drops to Free.", {} },
+        { u"She moved to Reading and switched jobs to work in Leeds.", { u"place:Reading"_qs, u"place:Leeds"_qs } },
+        // A town's name in quotes of its own is a codename; written bare it is the town.
+        { u"Internal: \"Lisbon\" is the codename for release 4, and «Lyon» the next one.", {} },
+        { u"The release party is in Lisbon, then we fly to Lyon.", { u"place:Lisbon"_qs, u"place:Lyon"_qs } },
     });
 }
 
@@ -1434,6 +1449,16 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"The pitch at Castle Fields is waterlogged; Kew Gardens and Clapham Common are busy.",
             { u"place:Castle Fields"_qs, u"place:Kew Gardens"_qs, u"place:Clapham Common"_qs } },
         { u"Gracie Fields sang here once.", { u"person:Gracie Fields"_qs } },
+        // Parks, heaths, crofts and piers a town names; a park named only with common words is a kind of place, and a
+        // surname that is a park's word stays someone's.
+        { u"Year 4 visit Hatfield Park, then the pier at Brighton Pier and tea at Stokes Croft.",
+            { u"place:Hatfield Park"_qs, u"place:Brighton Pier"_qs, u"place:Stokes Croft"_qs } },
+        { u"The Business Park is shut; Seo-yeon Park will call.", { u"person:Seo-yeon Park"_qs } },
+        // A museum, a zoo or a planetarium named with its town is the institution; the town alone stays a place.
+        { u"La classe va au Muséum de Bordeaux le 3 mai, puis à Bordeaux même.",
+            { u"organization:Muséum de Bordeaux"_qs, u"date:3 mai"_qs, u"place:Bordeaux"_qs } },
+        { u"Die Klasse fährt in den Zoo Osnabrück und danach nach Osnabrück.",
+            { u"organization:Zoo Osnabrück"_qs, u"place:Osnabrück"_qs } },
         // A plural or abstract common word after a preposition is the thing it says; a singular one may be a town.
         { u"Party menu: Pigs in Blankets, then cancel any time in Settings.", {} },
         { u"Ha mejorado mucho en Matemáticas.", {} },
@@ -1554,6 +1579,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Lucía"_qs, u"person:Lucía"_qs } },
         { u"Les enfants veulent un gâteau Bob l'éponge.", {} },
         { u"On the menu: Chicken Kiev, a Lancashire hotpot and Tarta de Santiago; Crêpe Suzette follows.", {} },
+        { u"El horno pide 30 Tartas de Santiago y 10 Roscones de Reyes; después vamos a Santiago.",
+            { u"place:Santiago"_qs } },
+        { u"De postre, Turrón de Alicante; luego paseamos por Alicante.", { u"place:Alicante"_qs } },
         { u"Mrs Pettigrew cakes and Lord Ashcombe pie for the fête; Mrs Pettigrew baked them herself.",
             { u"person:Pettigrew"_qs } },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
