@@ -3312,6 +3312,9 @@ private:
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
+            if (!afterPreposition && namesAThingOfATown(from, j)) {
+                hypotheses.clear();
+            }
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
             && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(key(m_words[from - 1])))
             && !nextIsNumber(j - 1)) {
@@ -5214,6 +5217,29 @@ private:
         // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
         return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
+    }
+
+    /// Whether the run `from` to `to`, a listed town after an article or a possessive, describes the thing the word
+    /// after it names: "the Lisbon pricing tier", "the Monaco editor", "our Kensington lock". A town before a noun
+    /// says where the premises, the people or the journey are ("the Leeds office", "our Bristol team", "the York
+    /// train"); before anything else it names a product, a plan or a feature after the town.
+    bool namesAThingOfATown(qsizetype from, qsizetype to) const
+    {
+        if (m_language != english || from < 1 || to >= m_words.size()
+            || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)
+            || !m_profile->determiners.contains(key(m_words[from - 1])) || m_words[to].capitalised
+            || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
+            return false;
+        }
+        static const WordSet where = wordSet(
+            u"office offices branch branches site sites depot depots warehouse warehouses shop shops store stores "
+            u"unit units surgery clinic clinics studio studios showroom showrooms plant factory lab labs hub campus "
+            u"data centre center line desk one ones team teams staff crew area areas region side end hotel hotels "
+            u"airport station stations train trains flight flights trip trips visit visits route routes event events "
+            u"venue show fair conference summit meetup marathon market markets school schools hospital college "
+            u"university port docks yard premises location locations headquarters council number numbers address "
+            u"and or");
+        return !where.contains(key(m_words[to]));
     }
 
     /// Whether the text from `start` to `end` stands between quotes of its own: "\"Cardiff\"", "«Lyon»", "‘Oslo’".

@@ -1193,6 +1193,11 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // A common word a setting, a plan or a card is changed to is its value; where one moves keeps its town.
         { u"Move the card to Done, set your status to Away and the plan drops to Free.", {} },
         { u"She moved to Reading and switched jobs to work in Leeds.", { u"place:Reading"_qs, u"place:Leeds"_qs } },
+        // A listed town between an article and the thing it names is the product's or the plan's; before premises,
+        // a team or a journey it stays the town.
+        { u"The Lisbon pricing tier and our Kensington lock both need a look.", {} },
+        { u"The Lisbon office, our Bristol team and the York train are booked.",
+            { u"place:Lisbon"_qs, u"place:Bristol"_qs, u"place:York"_qs } },
         // A town's name in quotes of its own is a codename; written bare it is the town.
         { u"Internal: \"Lisbon\" is the codename for release 4, and «Lyon» the next one.", {} },
         { u"The release party is in Lisbon, then we fly to Lyon.", { u"place:Lisbon"_qs, u"place:Lyon"_qs } },
