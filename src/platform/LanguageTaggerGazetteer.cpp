@@ -3645,15 +3645,16 @@ private:
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
         // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
-        // premises a firm keeps in a town is the town's or its district's, where no list knows it as someone's or a
-        // firm's.
+        // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
+        // common given name or surname ("the Camden site", "our Leith studio": people go without the article).
         static const WordSet premises = wordSet(u"shop shops store stores branch branches office offices depot site "
                                                 u"warehouse showroom studio clinic salon");
         if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
             && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
             && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
             && (l.worldPlaces.contains(joined) || l.places.contains(joined)
-                || (noWords(from, j) && !l.given.contains(joined))
+                || (noWords(from, j)
+                    && (!l.given.contains(joined) || (!l.commonGiven.contains(joined) && !l.family.contains(joined))))
                 || ((WordDictionary::shipped().spellings(joined.hash) & englishProperName) != 0
                     && !l.commonGiven.contains(joined) && !l.family.contains(joined)))
             && !l.organizations.contains(joined) && !l.neverNames.contains(joined) && !departments().contains(joined)) {

@@ -1528,6 +1528,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // platform's shop is no place.
         { u"Collect it at our Headingley shop or the Morley branch.", { u"place:Headingley"_qs, u"place:Morley"_qs } },
         { u"Our Shopify store got a new theme.", {} },
+        // A rarer given name there is the district's too, where a common one before the premises stays unread.
+        { u"The Camden site and our Leith studio reopen on Monday.", { u"place:Camden"_qs, u"place:Leith"_qs } },
+        { u"The Emma shop reopens on Monday.", {} },
         { u"Er wohnt im Stadtgebiet Essen.", { u"place:Essen"_qs } },
         // A town's quarter, after "to" like the town it is left for.
         { u"The office is moving from Digbeth to Jewellery Quarter.",
