@@ -522,12 +522,25 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // templates, themes, plans, fonts and programs named like towns or run together from words, common words where
     // something is kept, feasts and foods named after towns were no places, and a travel line's end, a district before
     // a branch and a town's quarter were.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.905);
-    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.035);
-    EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.88);
-    EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.65);
-    EXPECT_GE(fourthValidation.overall().f2(), 0.83);
-    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.06);
+    // At F2 0.920 with 1.8% (places 94.1% at 80.0% precision), its twin at F2 0.840 with 3.6% (places 84.2% at
+    // 64.0%), once a town between an article and the product or plan it names, codenames in quotes, what a setting is
+    // changed to and museums named with their town were no places, and districts before a firm's premises were.
+    EXPECT_GE(ninthOffice.overall().f2(), 0.91);
+    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.025);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.9);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.75);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.835);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.045);
+    EXPECT_GE(fourthValidation.kind(u"place"_qs).precision(), 0.6);
+    // Measured at F2 0.796 with 4.4% of its look-alikes flagged, none of them only as money, when it was added
+    // (persons 83.7%, firms 54.5%, addresses 74.6%, places 92.6% at 55.6% precision), its twin at F2 0.806 with 4.4%
+    // (places 88.5% at 57.5%); at F2 0.808 with 2.3% (places 100% at 77.1%), its twin at F2 0.809 with 3.7% (places
+    // 92.3% at 61.5%), once themes and goods named after towns, dishes, parks and piers were read.
+    EXPECT_GE(tenthOffice.kind(u"place"_qs).recall(), 0.95);
+    EXPECT_GE(tenthOffice.kind(u"place"_qs).precision(), 0.72);
+    EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.03);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.58);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.045);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
