@@ -798,6 +798,23 @@ TEST(LinuxDetectionQuality, SeventhHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
 }
 
+// An eighth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
+// validation set of the same plan with other people, firms and places: small firms named with common words or a
+// founder's name, in running text, signatures, letter-heads, invoices and reviews, addresses in all their parts, and
+// working writing beside products and features named with common words. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, EighthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-8.txt"_qs, 300, "eighth held-out office text", "eighth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 400);
+
+    // Measured once on its arrival, at F2 0.778 and 4.5% (its validation twin at F2 0.806 and 4.4%; firms found
+    // 47.8%, addresses 68.3%): far short of the aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.77);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.055);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
