@@ -485,6 +485,8 @@ const WordSet& organizationHeads()
         u"university universität université universidad universitat universiteit hospital hôpital hospitalier "
         u"klinikum klinik clinic clinique clínica charité infirmary college collège colegio school schule école "
         u"escuela institute institut instituto museum musée museo ministry ministerium ministère ministerio "
+        // Museums, zoos and planetariums named after their town ("Muséum de Toulouse", "Zoo Osnabrück").
+        u"muséum zoo planetarium planetario planétarium tierpark aquarium acuario "
         u"foundation stiftung fondation fundación bank banco banque sparkasse academy akademie académie academia "
         u"centre center zentrum centro council agency agentur agence agencia "
         // Firms and bodies named by what they are, in the four languages.
@@ -3769,9 +3771,11 @@ private:
             // "Victoria Falls", "Death Valley", "Bondi Beach": a name before a landform's word is the place's.
             hypotheses = { { NameTag::placeName, 0.85 } };
         } else if (m_language == english && n >= 2 && !afterTitle && openGrounds().contains(key(last))
-            && !l.given.contains(key(first)) && !first.possessive) {
-            // "the pitch at Castle Fields", "Clapham Common", "Kew Gardens": the grounds a town names; "Gracie
-            // Fields" is someone.
+            && !l.given.contains(key(first)) && !first.possessive
+            && (!parksAndPiers().contains(key(last)) || !commonWordsOnly(from, j - 1))) {
+            // "the pitch at Castle Fields", "Clapham Common", "Kew Gardens", "a visit to Lyme Park", "Brighton Pier":
+            // the grounds a town names; "Gracie Fields" is someone, and "the Business Park" or "Village Green" a kind
+            // of place with no name of its own.
             hypotheses = { { NameTag::placeName, 0.82 } };
         } else if (m_language == english && n == 2 && !afterTitle && !afterDeterminer
             && villagePrefixes().contains(key(first)) && !last.possessive && noWords(from + 1, j)
@@ -3789,6 +3793,9 @@ private:
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
+            if (!afterPreposition && namesAThingOfATown(from, j)) {
+                hypotheses.clear();
+            }
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
             && (m_profile->capitalsMarkNames ? afterPreposition : placeWordsBefore().contains(key(m_words[from - 1])))
             && !nextIsNumber(j - 1)) {
@@ -4119,15 +4126,16 @@ private:
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
         // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
-        // premises a firm keeps in a town is the town's or its district's, where no list knows it as someone's or a
-        // firm's.
+        // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
+        // common given name or surname ("the Camden site", "our Leith studio": people go without the article).
         static const WordSet premises = wordSet(u"shop shops store stores branch branches office offices depot site "
                                                 u"warehouse showroom studio clinic salon");
         if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
             && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
             && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
             && (l.worldPlaces.contains(joined) || l.places.contains(joined)
-                || (noWords(from, j) && !l.given.contains(joined))
+                || (noWords(from, j)
+                    && (!l.given.contains(joined) || (!l.commonGiven.contains(joined) && !l.family.contains(joined))))
                 || ((WordDictionary::shipped().spellings(joined.hash) & englishProperName) != 0
                     && !l.commonGiven.contains(joined) && !l.family.contains(joined)))
             && !l.organizations.contains(joined) && !l.neverNames.contains(joined) && !departments().contains(joined)) {
@@ -4408,7 +4416,13 @@ private:
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
-            && productNamedAfterTown(from, j, afterPreposition)) {
+            && (productNamedAfterTown(from, j, afterPreposition) || settingChangedTo(from, j))) {
+            hypotheses.clear();
+        }
+        // "\"Cardiff\" is the codename for release 9", "we call it «Lyon»": a town's name in quotes of its own is a
+        // codename, a product's or a project's; a town is written bare.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
+            && quotedAlone(first.start, last.writtenEnd)) {
             hypotheses.clear();
         }
         // "Bei Lidl gibt es Gartenstühle", "En Primark hay rebajas", "At Tesco there are deals": a firm where something
@@ -5585,10 +5599,17 @@ private:
     }
 
     /// The words that end the English names of landforms.
-    /// The words that end the English names of a town's open grounds.
+    /// The words that end the English names of a town's open grounds, its parks and its piers.
     static const WordSet& openGrounds()
     {
-        static const WordSet set = wordSet(u"common fields gardens quarter");
+        static const WordSet set = wordSet(u"common fields gardens quarter park heath green croft pier");
+        return set;
+    }
+
+    /// The grounds' words that also close a kind of place named with common words ("Business Park", "Village Green").
+    static const WordSet& parksAndPiers()
+    {
+        static const WordSet set = wordSet(u"park parks green");
         return set;
     }
 
@@ -5619,8 +5640,24 @@ private:
     {
         static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
                                              u"editor edition editions tier lock locks update updates release releases "
+                                             u"plugin plugins extension extensions add-on add-ons widget widgets "
+                                             u"typeface typefaces "
                                              u"modèle modèles thème thèmes gabarit gabarits police plantilla "
-                                             u"plantillas tema temas fuente edición");
+                                             u"plantillas tema temas fuente edición logiciel application appli outil "
+                                             u"aplicación herramienta programa paquete");
+        // "12 × Oxford shirts", "the Guernsey sweater", "Windsor chairs": clothes, shoes and furniture are sold by
+        // the style a town gave its name to; "the Leeds shop" and "the Manchester desk" (who answers there) are the
+        // town's.
+        static const WordSet goods = wordSet(u"shirt shirts shoe shoes boot boots top tops sweater sweaters jumper "
+                                             u"jumpers jacket jackets coat coats blazer blazers trousers jeans dress "
+                                             u"dresses scarf scarves hat hats cap caps socks gloves knitwear chair "
+                                             u"chairs sofa sofas lamp lamps rug rugs mug mugs plate plates laptop "
+                                             u"laptops");
+        // German writes the kind of product before its name, with its capital: "die Themes Lübeck und Potsdam",
+        // "das Paket Potsdam", "die App Lugano"; "die Stadt Potsdam" is the town.
+        static const WordSet germanKinds = wordSet(u"theme themes template templates vorlage vorlagen design designs "
+                                                   u"layout layouts schriftart schriftarten paket pakete app apps "
+                                                   u"software programm plugin plugins tool tools edition tarif tarife");
         static const WordSet tiers = wordSet(u"pro plus premium express lite max cloud enterprise starter basic");
         static const WordSet ands = wordSet(u"and or et ou y o und oder");
         const auto kindAt = [this](qsizetype k, qsizetype after) {
@@ -5647,12 +5684,97 @@ private:
             && m_language != english) {
             return true;
         }
+        if (!m_profile->capitalsMarkNames && from > 0 && germanKinds.contains(key(m_words[from - 1]))
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+            return true;
+        }
         if (kindAt(to, to - 1)) {
+            return true;
+        }
+        if (m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
+            && m_words[to].start - m_words[to - 1].writtenEnd == 1 && goods.contains(key(m_words[to]))) {
+            return true;
+        }
+        // "die Themes Lübeck und Potsdam", "les modèles Lyon et Nantes": the names a conjunction joins to a product's
+        // are products too.
+        if (to - from == 1 && from >= 2 && !m_words[from - 1].capitalised && ands.contains(key(m_words[from - 1]))
+            && m_words[from - 2].capitalised && !m_words[from - 2].possessive
+            && productNamedAfterTown(from - 2, from - 1, false)) {
             return true;
         }
         // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
         return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
             && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
+    }
+
+    /// Whether the run `from` to `to`, a listed town after an article or a possessive, describes the thing the word
+    /// after it names: "the Lisbon pricing tier", "the Monaco editor", "our Kensington lock". A town before a noun
+    /// says where the premises, the people or the journey are ("the Leeds office", "our Bristol team", "the York
+    /// train"); before anything else it names a product, a plan or a feature after the town.
+    bool namesAThingOfATown(qsizetype from, qsizetype to) const
+    {
+        if (m_language != english || from < 1 || to >= m_words.size()
+            || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)
+            || !m_profile->determiners.contains(key(m_words[from - 1])) || m_words[to].capitalised
+            || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
+            return false;
+        }
+        static const WordSet where = wordSet(
+            u"office offices branch branches site sites depot depots warehouse warehouses shop shops store stores "
+            u"unit units surgery clinic clinics studio studios showroom showrooms plant factory lab labs hub campus "
+            u"data centre center line desk one ones team teams staff crew area areas region side end hotel hotels "
+            u"airport station stations train trains flight flights trip trips visit visits route routes event events "
+            u"venue show fair conference summit meetup marathon market markets school schools hospital college "
+            u"university port docks yard premises location locations headquarters council number numbers address "
+            u"and or");
+        return !where.contains(key(m_words[to]));
+    }
+
+    /// Whether the text from `start` to `end` stands between quotes of its own: "\"Cardiff\"", "«Lyon»", "‘Oslo’".
+    bool quotedAlone(qsizetype start, qsizetype end) const
+    {
+        if (start < 1 || end >= m_text.size()) {
+            return false;
+        }
+        static const QStringView opening = u"\"“„«‘'";
+        static const QStringView closing = u"\"”“»’'";
+        const qsizetype open = opening.indexOf(m_text[start - 1]);
+        const qsizetype close = closing.indexOf(m_text[end]);
+        // "'Oslo'", but not "the team's 'Oslo" nor a possessive's apostrophe.
+        return open >= 0 && close >= 0 && (start < 2 || !m_text[start - 2].isLetterOrNumber())
+            && (end + 1 >= m_text.size() || !m_text[end + 1].isLetterOrNumber());
+    }
+
+    /// Whether the run `from` to `to`, a lone English common word no list knows as a place, is what a setting, a
+    /// plan or a card is changed to: "move the card to Done", "the account drops to Free", "switch to Calendar".
+    /// One moves to a town too, but the towns named like words are the lists' ("moved to Reading").
+    bool settingChangedTo(qsizetype from, qsizetype to) const
+    {
+        const Lexicon& l = m_lexicon;
+        if (to - from != 1 || from < 2 || m_language != english || m_words[from - 1].capitalised
+            || lower(m_words[from - 1]) != u"to" || !commonWordsOnly(from, to)
+            || (spellingsOf(m_words[from]) & englishProperName) != 0) {
+            return false;
+        }
+        const WordKey& word = key(m_words[from]);
+        if (l.places.contains(word) || l.worldPlaces.contains(word) || l.placeWords.contains(word)) {
+            return false;
+        }
+        static const WordSet changing = wordSet(u"move moves moved moving switch switches switched switching set "
+                                                u"sets setting change changes changed changing drop drops dropped "
+                                                u"dropping revert reverts reverted reset resets flip flips flipped "
+                                                u"toggle toggled upgrade upgrades upgraded downgrade downgrades "
+                                                u"downgraded migrate migrates migrated rename renamed default "
+                                                u"defaults status");
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
+            if (changing.contains(key(m_words[k]))) {
+                return true;
+            }
+            if (m_words[k].sentenceStart) {
+                break;
+            }
+        }
+        return false;
     }
 
     /// Whether a word no list holds is coined the way programs and services are named: two English words run together
@@ -7283,7 +7405,8 @@ private:
             u"crêpes crepe tarte gâteau quiche soupe poulet pommes sole omelette galette tarta torta pastel flan "
             u"crema tortilla queso jamón chorizo morcilla sopa pollo huevos salsa kuchen torte wurst käse suppe "
             u"schnitzel brot salad salads sandwich sandwiches slice slices potato potatoes beans soup jam "
-            u"marmalade coca roscón turrón rhum chocolat citron miel amandes pommes");
+            u"marmalade coca roscón turrón rhum chocolat citron miel amandes pommes tartas tortas pasteles quesos "
+            u"turrones roscones");
         return set;
     }
 
@@ -7305,6 +7428,13 @@ private:
         };
         // "Crêpe Suzette" on a menu, the food's word capitalised too.
         if (to - from >= 2 && food(from) && !m_lexicon.given.contains(key(m_words[from]))) {
+            return true;
+        }
+        // "20 Tartas de Santiago", "Turrón de Jijona": the food's word opens the dish's name before "de", though a
+        // town may be spelt like it.
+        if (to - from == 1 && food(from) && to + 1 < m_words.size() && !m_words[to].capitalised
+            && (lower(m_words[to]) == u"de" || lower(m_words[to]) == u"del") && m_words[to + 1].capitalised
+            && !m_lexicon.given.contains(key(m_words[from]))) {
             return true;
         }
         if (foodFollows(to)) {

@@ -523,23 +523,32 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // templates, themes, plans, fonts and programs named like towns or run together from words, common words where
     // something is kept, feasts and foods named after towns were no places, and a travel line's end, a district before
     // a branch and a town's quarter were.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.905);
-    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.035);
-    EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.88);
-    EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.65);
+    // At F2 0.920 with 1.8% (places 94.1% at 80.0% precision), its twin at F2 0.840 with 3.6% (places 84.2% at
+    // 64.0%), once a town between an article and the product or plan it names, codenames in quotes, what a setting is
+    // changed to and museums named with their town were no places, and districts before a firm's premises were.
+    EXPECT_GE(ninthOffice.overall().f2(), 0.91);
+    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.025);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.9);
+    EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.75);
     // At F2 0.838 with 5.0% once names that end in capital letters were no longer read as someone's.
-    EXPECT_GE(fourthValidation.overall().f2(), 0.83);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.835);
     EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(fourthValidation.kind(u"place"_qs).precision(), 0.6);
     // Measured at F2 0.796 with 4.4% of its look-alikes flagged, none of them only as money, when it was added
     // (firms found 54.5%, addresses 74.6%, persons 83.7%, places 92.6% at 55.6% precision), its twin at F2 0.806
-    // with 4.4% (firms 59.8%); at F2 0.823 with 3.2% (firms 66.1%), its twin at F2 0.819 with 3.9% (firms 65.2%),
-    // once small firms, bands, charities and co-working spaces were found after the word for their kind, across
-    // their particles, and "& Co" and co-operatives closed a firm's name, and cakes, counted goods, tools written
-    // with a capital inside and names ending in capital letters were no longer read as people.
+    // with 4.4% (firms 59.8%, places 88.5% at 57.5%); at F2 0.823 with 3.2% (firms 66.1%), its twin at F2 0.819 with
+    // 3.9% (firms 65.2%), once small firms, bands, charities and co-working spaces were found after the word for their
+    // kind, across their particles, and "& Co" and co-operatives closed a firm's name, and cakes, counted goods, tools
+    // written with a capital inside and names ending in capital letters were no longer read as people; and with places
+    // at 100% and 77.1% precision, its twin's at 92.3% and 61.5%, once themes and goods named after towns, dishes,
+    // parks and piers were read.
     EXPECT_GE(tenthOffice.overall().f2(), 0.815);
     EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.04);
     EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.64);
+    EXPECT_GE(tenthOffice.kind(u"place"_qs).recall(), 0.95);
+    EXPECT_GE(tenthOffice.kind(u"place"_qs).precision(), 0.72);
     EXPECT_GE(fifthValidation.overall().f2(), 0.81);
+    EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.58);
     EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.045);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
@@ -1220,6 +1229,26 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         { u"The Leeds office moved, and we flew from Berlin to Vienna.",
             { u"place:Leeds"_qs, u"place:Berlin"_qs, u"place:Vienna"_qs } },
         { u"El tema de Toledo es el turismo.", { u"place:Toledo"_qs } },
+        // German writes the product's kind before its name, and names joined to a product's are products too; the
+        // town's word before keeps the town.
+        { u"Die Vorlage Bremen ist veraltet, bitte die Themes Kiel und Rostock nehmen.", {} },
+        { u"Les modèles Lyon et Nantes sont obsolètes, le logiciel Rennes aussi.", {} },
+        { u"Die Stadt Bremen baut, und wir fahren nach Kiel und Rostock.",
+            { u"place:Bremen"_qs, u"place:Kiel"_qs, u"place:Rostock"_qs } },
+        // Clothes and furniture sold by a town's style; the town's shop and desk stay the town.
+        { u"Order 12 Oxford shirts, the Guernsey sweaters and four Windsor chairs.", {} },
+        { u"The Oxford shop and the Manchester desk open at nine.", { u"place:Oxford"_qs, u"place:Manchester"_qs } },
+        // A common word a setting, a plan or a card is changed to is its value; where one moves keeps its town.
+        { u"Move the card to Done, set your status to Away and the plan drops to Free.", {} },
+        { u"She moved to Reading and switched jobs to work in Leeds.", { u"place:Reading"_qs, u"place:Leeds"_qs } },
+        // A listed town between an article and the thing it names is the product's or the plan's; before premises,
+        // a team or a journey it stays the town.
+        { u"The Lisbon pricing tier and our Kensington lock both need a look.", {} },
+        { u"The Lisbon office, our Bristol team and the York train are booked.",
+            { u"place:Lisbon"_qs, u"place:Bristol"_qs, u"place:York"_qs } },
+        // A town's name in quotes of its own is a codename; written bare it is the town.
+        { u"Internal: \"Lisbon\" is the codename for release 4, and «Lyon» the next one.", {} },
+        { u"The release party is in Lisbon, then we fly to Lyon.", { u"place:Lisbon"_qs, u"place:Lyon"_qs } },
     });
 }
 
@@ -1499,6 +1528,16 @@ TEST(LinuxDetectionQuality, NounsSpeltLikeTownsOrNamesAreNoNames)
         { u"The pitch at Castle Fields is waterlogged; Kew Gardens and Clapham Common are busy.",
             { u"place:Castle Fields"_qs, u"place:Kew Gardens"_qs, u"place:Clapham Common"_qs } },
         { u"Gracie Fields sang here once.", { u"person:Gracie Fields"_qs } },
+        // Parks, heaths, crofts and piers a town names; a park named only with common words is a kind of place, and a
+        // surname that is a park's word stays someone's.
+        { u"Year 4 visit Hatfield Park, then the pier at Brighton Pier and tea at Stokes Croft.",
+            { u"place:Hatfield Park"_qs, u"place:Brighton Pier"_qs, u"place:Stokes Croft"_qs } },
+        { u"The Business Park is shut; Seo-yeon Park will call.", { u"person:Seo-yeon Park"_qs } },
+        // A museum, a zoo or a planetarium named with its town is the institution; the town alone stays a place.
+        { u"La classe va au Muséum de Bordeaux le 3 mai, puis à Bordeaux même.",
+            { u"organization:Muséum de Bordeaux"_qs, u"date:3 mai"_qs, u"place:Bordeaux"_qs } },
+        { u"Die Klasse fährt in den Zoo Osnabrück und danach nach Osnabrück.",
+            { u"organization:Zoo Osnabrück"_qs, u"place:Osnabrück"_qs } },
         // A plural or abstract common word after a preposition is the thing it says; a singular one may be a town.
         { u"Party menu: Pigs in Blankets, then cancel any time in Settings.", {} },
         { u"Ha mejorado mucho en Matemáticas.", {} },
@@ -1563,6 +1602,9 @@ TEST(LinuxDetectionQuality, SharedNamesAreReadByWhatTheyDo)
         // platform's shop is no place.
         { u"Collect it at our Headingley shop or the Morley branch.", { u"place:Headingley"_qs, u"place:Morley"_qs } },
         { u"Our Shopify store got a new theme.", {} },
+        // A rarer given name there is the district's too, where a common one before the premises stays unread.
+        { u"The Camden site and our Leith studio reopen on Monday.", { u"place:Camden"_qs, u"place:Leith"_qs } },
+        { u"The Emma shop reopens on Monday.", {} },
         { u"Er wohnt im Stadtgebiet Essen.", { u"place:Essen"_qs } },
         // A town's quarter, after "to" like the town it is left for.
         { u"The office is moving from Digbeth to Jewellery Quarter.",
@@ -1622,6 +1664,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
             { u"person:Lucía"_qs, u"person:Lucía"_qs } },
         { u"Les enfants veulent un gâteau Bob l'éponge.", {} },
         { u"On the menu: Chicken Kiev, a Lancashire hotpot and Tarta de Santiago; Crêpe Suzette follows.", {} },
+        { u"El horno pide 30 Tartas de Santiago y 10 Roscones de Reyes; después vamos a Santiago.",
+            { u"place:Santiago"_qs } },
+        { u"De postre, Turrón de Alicante; luego paseamos por Alicante.", { u"place:Alicante"_qs } },
         { u"Mrs Pettigrew cakes and Lord Ashcombe pie for the fête; Mrs Pettigrew baked them herself.",
             { u"person:Pettigrew"_qs } },
         { u"Torquil brought Beef Wellington; we drove to Cornwall for a pasty.",
