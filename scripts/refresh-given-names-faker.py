@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes resources/gazetteer/given-names-faker.txt from the first names of the @faker-js/faker package's locales (MIT
-licence, Copyright 2022-2025 Faker): those of the Nordic countries, Turkey and Azerbaijan, Nigeria and Ghana, the Slavic
-countries, Romania, Portugal, Brazil and Mexico, whose given names the other lists know thinly.
+licence, Copyright 2022-2025 Faker): those of the Nordic countries, Turkey and Azerbaijan, Nigeria, Ghana and South
+Africa, the Slavic and Baltic countries, Hungary, Romania and Moldova, Portugal, Brazil and Mexico, Indonesia,
+Uzbekistan, Vietnam, the Kurds, the Low Countries, Wales, Ireland, India and Nepal, France, Germany and Italy, whose given
+names the other lists know thinly.
 
 The licence is vendored beside the list, as LICENSE.given-names-faker.
 
@@ -20,11 +22,13 @@ from gazetteer_lists import GAZETTEER, world_script
 
 LEAST_LETTERS = 4
 LOCALES = ["nb_NO", "sv", "da", "fi", "tr", "az", "yo_NG", "en_NG", "en_GH", "pl", "cs_CZ", "sk", "hr", "sr_RS_latin",
-           "sl_SI", "ro", "pt_PT", "pt_BR", "es_MX"]
-HEADER = """# Given names of the Nordic countries, Turkey and Azerbaijan, Nigeria and Ghana, the Slavic countries, Romania,
-# Portugal, Brazil and Mexico, from the locales of the @faker-js/faker package (MIT licence, Copyright 2022-2025
-# Faker), of four letters or more, less the names the other lists hold and those that are words of English, German,
-# French or Spanish.
+           "sl_SI", "ro", "pt_PT", "pt_BR", "es_MX", "af_ZA", "zu_ZA", "en_ZA", "id_ID", "uz_UZ_latin", "lv",
+           "ku_kmr_latin", "vi", "hu", "nl", "nl_BE", "cy", "en_IE", "en_IN", "en_NP", "fr", "de", "it", "ro_MD"]
+HEADER = """# Given names of the Nordic countries, Turkey and Azerbaijan, Nigeria, Ghana and South Africa, the Slavic and Baltic
+# countries, Hungary, Romania and Moldova, Portugal, Brazil and Mexico, Indonesia, Uzbekistan, Vietnam, the Kurds, the
+# Low Countries, Wales, Ireland, India and Nepal, France, Germany and Italy, from the locales of the @faker-js/faker
+# package (MIT licence, Copyright 2022-2025 Faker), of four letters or more, less the names the other lists hold and
+# those that are words of English, German, French or Spanish.
 """
 OTHER_LISTS = ["given-names.txt", "given-names-more.txt", "given-names-world.txt", "given-names-words.txt",
                "given-names-europe.txt", "given-names-east-asia.txt", "given-names-proper.txt", "surnames.txt",

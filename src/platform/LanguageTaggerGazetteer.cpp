@@ -341,7 +341,11 @@ const std::array<Profile, languageCount>& profiles()
                     // The kinds of small firm, club and charity a name follows ("our wholesaler, Dunmore Seafoods",
                     // "the choir Ashby Harmonics").
                     u"wholesaler distributor manufacturer retailer stockist reseller caterers insurer lender charity "
-                    u"choir club pub restaurant venue"),
+                    u"choir club pub restaurant venue "
+                    // The kinds of small firm, group and place to work a name follows in a clause ("the band Paper
+                    // Kites", "the co-working space Hive"): a common word there is the name's, as the kind says.
+                    u"band studio café cafe clinic co-op cooperative collective coworking co-working space truck "
+                    u"ngo"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
             wordSet(u"city town village county suburb region borough municipality"),
@@ -364,10 +368,12 @@ const std::array<Profile, languageCount>& profiles()
                 u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
-                u"vergangenen kommenden diesen jeden"),
+                u"vergangenen kommenden diesen jeden "
+                // The kinds of group and place a name follows, which never open one themselves.
+                u"band foodtruck coworking"),
             false,
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke verein chor "
-                    u"kita kindergarten großhändler versicherer"),
+                    u"kita kindergarten großhändler versicherer band foodtruck coworking initiative"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
                     u"lebt lebte rief ruft meinte meint bestätigte erklärte hat hatte"),
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
@@ -398,7 +404,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne maison "
                     u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
                     u"grossiste librairie boulangerie pâtisserie boucherie fromagerie épicerie pharmacie paroisse "
-                    u"brasserie auberge boutique magasin fleuriste"),
+                    u"brasserie auberge boutique magasin fleuriste food-truck foodtruck coworking ong collectif "
+                    u"studio"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -421,7 +428,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
                     u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
                     u"mayorista librería panadería pastelería carnicería frutería ferretería farmacia parroquia "
-                    u"tienda cafetería bodega"),
+                    u"tienda cafetería bodega ong sala truck coworking colectivo"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -464,7 +471,10 @@ const WordSet& organizationSuffixes()
         u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping "
         u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
         u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG Lettings Homes Creative Digital "
-        u"Design Tech");
+        u"Design Tech "
+        // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
+        // Co-operative").
+        u"Co-operative Co-op Cooperative Collective");
     return set;
 }
 
@@ -1197,8 +1207,122 @@ public:
             i = std::max(next, i + 1);
         }
         addListedPeople(out);
+        addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
+        dropPeopleJoinedFromWords(out);
+        out.removeIf([this](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
+        });
+        for (NameToken& t : out) {
+            if (!t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName
+                && (endsInLetters(t) || capitalInside(t))) {
+                // Only as sure as the reading as someone was: products end in letters too ("Power BI", "Smart TV").
+                t.hypotheses.first().tag = NameTag::organizationName;
+            }
+        }
         return out;
+    }
+
+    /// "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates", "commande 50 Paris-Brest": what a bare number
+    /// counts, right before the name at `start`, is goods, no one and no firm. A number after a capitalised word is a
+    /// room's, a year's or a flat's ("Room 4 Ellie"), one after a preposition a day or an hour ("at 10 Jane"), and one
+    /// after a dash a score ("2–1 Ringwood Rovers").
+    /// What a number names rather than counts when it follows: a flat, a room, a seat, a house ("Flat 5 Anna…",
+    /// "at number 5 Anna Roberts").
+    static const WordSet& numberedThings()
+    {
+        static const WordSet numbered
+            = wordSet(u"flat room unit suite house desk locker apt apartment no number platform gate "
+                      u"table seat year class group team floor level building block wohnung "
+                      u"zimmer raum etage salle bureau appartement piso planta sala");
+        return numbered;
+    }
+
+    bool counted(qsizetype start) const
+    {
+        qsizetype at = start;
+        if (at < 2 || m_text[at - 1] != u' ') {
+            return false;
+        }
+        --at;
+        const qsizetype end = at;
+        while (at > 0 && (m_text[at - 1].isDigit() || m_text[at - 1] == u',' || m_text[at - 1] == u'.')) {
+            --at;
+        }
+        if (at == end || !m_text[at].isDigit() || !m_text[end - 1].isDigit()) {
+            return false;
+        }
+        if (at == 0) {
+            return true;
+        }
+        const QChar before = m_text[at - 1];
+        if (before != u' ') {
+            return before == u'(' ? false : !before.isLetterOrNumber() && before != u'–' && before != u'-';
+        }
+        qsizetype w = at - 1;
+        while (w > 0 && m_text[w - 1] == u' ') {
+            --w;
+        }
+        const qsizetype wordEnd = w;
+        while (w > 0 && m_text[w - 1].isLetter()) {
+            --w;
+        }
+        if (w == wordEnd) {
+            return m_text[wordEnd - 1] == u':' || m_text[wordEnd - 1] == u',' || m_text[wordEnd - 1] == u';';
+        }
+        const QStringView word = QStringView(m_text).sliced(w, wordEnd - w);
+        static const WordSet times = wordSet(u"at on by until till from to in since before after around about of "
+                                             u"um am bis ab seit vom zum zur im an à le du au en dès depuis vers a el "
+                                             u"las los desde hasta de del");
+        const QString lowered = word.toString().toLower();
+        return !word.front().isUpper() && !times.contains(wordKey(lowered))
+            && !numberedThings().contains(wordKey(lowered));
+    }
+
+    /// "Kestrel Ridge IT", "Power BI", "Lieferschein LS": a name of several words that ends in capital letters ends in
+    /// what a firm does or in a product's or a code's letters, as no one's name does; a king's or a son's numeral
+    /// ends someone's ("Henry VIII").
+    /// "ping DevOps", "ask HubSpot": a word with a capital inside, after a lower-case letter, is a product's, a tool's
+    /// or a team's, as names of people write none but after their prefix ("McAuley", "MacInnes", "DeShawn",
+    /// "LeBlanc", "DiMaggio", "VanDyke").
+    bool capitalInside(const NameToken& t) const
+    {
+        static const QStringList prefixes = { u"Mc"_qs, u"Mac"_qs, u"De"_qs, u"Di"_qs, u"Da"_qs, u"Du"_qs, u"Le"_qs,
+            u"La"_qs, u"Van"_qs, u"Von"_qs, u"Fitz"_qs };
+        const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
+        qsizetype wordStart = 0;
+        for (qsizetype k = 1; k < name.size(); ++k) {
+            if (!name[k - 1].isLetter()) {
+                wordStart = k;
+            } else if (name[k].isUpper() && name[k - 1].isLower()
+                && !prefixes.contains(name.sliced(wordStart, k - wordStart))) {
+                // "JoAnne", "DeShawn": a given name written with a capital inside is still the name.
+                qsizetype wordEnd = k;
+                while (wordEnd < name.size() && name[wordEnd].isLetter()) {
+                    ++wordEnd;
+                }
+                if (!m_lexicon.given.contains(
+                        wordKey(name.sliced(wordStart, wordEnd - wordStart).toString().toLower()))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool endsInLetters(const NameToken& t) const
+    {
+        const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
+        const qsizetype blank = name.lastIndexOf(u' ');
+        if (blank < 1) {
+            return false;
+        }
+        const QStringView letters = name.sliced(blank + 1);
+        static const QStringList numerals = { u"II"_qs, u"III"_qs, u"IV"_qs, u"VI"_qs, u"VII"_qs, u"VIII"_qs, u"IX"_qs,
+            u"XI"_qs, u"XII"_qs, u"JR"_qs, u"SR"_qs };
+        return letters.size() >= 2 && letters.size() <= 4
+            && std::all_of(letters.begin(), letters.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })
+            && !numerals.contains(letters);
     }
 
     /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
@@ -1423,6 +1547,243 @@ public:
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
+    }
+
+    /// "ping DevOps", "ask LinkedIn", "via PayPal": a word run together from two words, the second with its capital,
+    /// is a team's, a program's or a firm's, where a name's inner capital follows its particle ("McAllister",
+    /// "DeShawn", "LaToya") or opens a second given name ("JoAnne").
+    bool joinedFromWords(const Word& w) const
+    {
+        qsizetype hump = -1;
+        for (qsizetype k = 1; k < w.text.size(); ++k) {
+            if (w.text[k].isUpper()) {
+                if (hump >= 0 || !w.text[k - 1].isLower()) {
+                    return false;
+                }
+                hump = k;
+            }
+        }
+        if (hump < 2 || w.text.size() - hump < 2) {
+            return false;
+        }
+        static const WordSet particles
+            = wordSet(u"mc mac fitz de di da du del della le la lo van von ten ter st saint sainte o al el ben ibn");
+        const WordKey head = wordKey(lower(w).first(hump));
+        const WordKey tail = wordKey(lower(w).sliced(hump));
+        const WordDictionary& dictionary = WordDictionary::shipped();
+        const quint8 words = englishWord | germanWord | frenchWord | spanishWord;
+        return !particles.contains(head) && !m_lexicon.given.contains(tail) && !m_lexicon.family.contains(tail)
+            && (dictionary.spellings(tail.hash) & words) != 0;
+    }
+
+    void dropPeopleJoinedFromWords(QList<NameToken>& out) const
+    {
+        qsizetype k = 0;
+        for (qsizetype t = 0; t < out.size(); ++t) {
+            const NameToken& token = out[t];
+            if (token.hypotheses.isEmpty() || token.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            while (k < m_words.size() && m_words[k].end <= token.start) {
+                ++k;
+            }
+            bool joined = false;
+            for (qsizetype at = k; at < m_words.size() && m_words[at].start < token.end && !joined; ++at) {
+                joined = joinedFromWords(m_words[at]);
+            }
+            if (joined) {
+                out.removeAt(t);
+                --t;
+            }
+        }
+    }
+
+    /// The people a text's shape names where the words around them say nothing more: who opens a chat's line
+    /// before a colon by a given name ("Jolanta: is the room free?"), whom a chat mentions by a name at a line's
+    /// start, where what follows may read like the name's verb ("@Tunde the font looks off"), and whose mailbox an
+    /// address names beside them ("Hortensia Bermejo, hortensia.bermejo@…", where both words are also words).
+    void addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
+    {
+        const bool mentions = indexOfChar(m_text, u'@') >= 0;
+        const Lexicon& l = m_lexicon;
+        const auto covered = [&out](const Word& from, const Word& to) {
+            return std::any_of(
+                out.begin(), out.end(), [&](const NameToken& t) { return t.start < to.end && from.start < t.end; });
+        };
+        const auto mayBeSomeone = [&](const Word& w) {
+            return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
+                && !pronouns().contains(key(w)) && !departments().contains(key(w)) && !l.neverNames.contains(key(w))
+                && !l.places.contains(key(w)) && !l.organizations.contains(key(w));
+        };
+        // The alphabetic parts of each mailbox's name, folded to plain letters: "hortensia.bermejo", "j-m.roux".
+        QList<QStringList> mailboxes;
+        if (mentions) {
+            for (qsizetype at = indexOfChar(m_text, u'@'); at >= 0; at = indexOfChar(m_text, u'@', at + 1)) {
+                qsizetype from = at;
+                while (from > 0
+                    && (m_text[from - 1].isLetterOrNumber() || m_text[from - 1] == u'.' || m_text[from - 1] == u'_'
+                        || m_text[from - 1] == u'-')) {
+                    --from;
+                }
+                if (from == at || at + 1 >= m_text.size() || !m_text[at + 1].isLetterOrNumber()) {
+                    continue;
+                }
+                static const QRegularExpression separators(u"[._\\-\\d]+"_qs);
+                QStringList parts;
+                for (const QString& part :
+                    plainLetters(m_text.sliced(from, at - from).toLower()).split(separators, Qt::SkipEmptyParts)) {
+                    if (part.size() >= 2) {
+                        parts << part;
+                    }
+                }
+                if (!parts.isEmpty()) {
+                    mailboxes << parts;
+                }
+            }
+        }
+        const auto inMailbox = [&](const Word& a, const Word& b) {
+            const QString first = plainLetters(lower(a).toString());
+            const QString second = plainLetters(lower(b).toString());
+            return std::any_of(mailboxes.begin(), mailboxes.end(),
+                [&](const QStringList& parts) { return parts.contains(first) && parts.contains(second); });
+        };
+        QList<NameToken> more;
+        for (qsizetype k = 0; k < m_words.size(); ++k) {
+            const Word& w = m_words[k];
+            if (!mayBeSomeone(w) || w.possessive) {
+                continue;
+            }
+            // A given name and a surname, both in a mailbox's name.
+            if (!mailboxes.isEmpty() && k + 1 < m_words.size() && m_words[k + 1].capitalised
+                && m_words[k + 1].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' '
+                && mayBeSomeone(m_words[k + 1]) && inMailbox(w, m_words[k + 1])
+                && (k + 2 >= m_words.size() || !m_words[k + 2].capitalised
+                    || !joinable(m_text, m_words[k + 1].writtenEnd, m_words[k + 2].start))
+                && !covered(w, m_words[k + 1])) {
+                more.append({ w.start, m_words[k + 1].end, { { NameTag::personalName, 0.85 } } });
+                ++k;
+                continue;
+            }
+            // "tenant Baraka Otieno", "buddy Nurul", "locataire Aune Kettunen": a role or a relation a person has,
+            // right before a name whose every word is a given name that is no word, a surname or no word at all.
+            if (const qsizetype end = nameAfterRole(k); end > k) {
+                if (!covered(w, m_words[end - 1])) {
+                    more.append({ w.start, m_words[end - 1].end, { { NameTag::personalName, 0.78 } } });
+                }
+                k = end - 1;
+                continue;
+            }
+            const QStringView before = QStringView(m_text).first(w.start);
+            const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
+            const QStringView opening = trim(before.sliced(lineStart));
+            if (covered(w, w)) {
+                continue;
+            }
+            // "@Tunde the font…": a mention opening its line, by a given name or a name no dictionary holds.
+            if (opening == u"@" && (l.given.contains(key(w)) || noWords(k, k + 1))) {
+                more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
+                continue;
+            }
+            // "Jolanta: is the room free?": a given name that is no word, opening its line before a colon and a
+            // lower-case word; a notice's heading goes on with an article ("Reyes: el día 6…"). By a name no
+            // dictionary holds, the line asks a question as people do ("Ibukun: is the room free at 11?"), where a
+            // program's notice says what happened ("Jira: build failed").
+            if (opening.isEmpty() && k + 1 < m_words.size() && !m_words[k + 1].capitalised
+                && m_words[k + 1].text.front().isLetter() && !articles().contains(key(m_words[k + 1]))) {
+                const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
+                const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
+                if ((gap == u": " || gap == u" : ") && (named || (noWords(k, k + 1) && asksInChat(k + 1)))) {
+                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                    continue;
+                }
+            }
+            // "— Marthe, La Ruche, marthe@laruche.fr": a given name that opens the mailbox's name beside it.
+            if (!mailboxes.isEmpty() && l.given.contains(key(w)) && !l.givenWords.contains(key(w))) {
+                const QString name = plainLetters(lower(w).toString());
+                if (std::any_of(mailboxes.begin(), mailboxes.end(),
+                        [&name](const QStringList& parts) { return parts.first() == name; })) {
+                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                }
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// The end of the name of one to three words that word `k` opens right after the lower-case noun of a role or a
+    /// relation someone has ("tenant", "buddy", "voisine", "inquilina"), each word a given name that is no word, a
+    /// surname or no word of any language; `k` where there is none. "the tenant Fairview Lettings" is a firm, whose
+    /// words are words.
+    qsizetype nameAfterRole(qsizetype k) const
+    {
+        static const WordSet roles = wordSet(
+            u"tenant tenants landlord landlady buddy mentor mentee colleague coworker teammate intern trainee "
+            u"apprentice "
+            u"admin administrator assistant manager boss supervisor recruiter candidate applicant client customer "
+            u"patient neighbour neighbor flatmate housemate roommate cousin nephew niece grandson granddaughter nanny "
+            u"childminder tutor pupil courier caller locataire propriétaire collègue voisin voisine stagiaire "
+            u"cousine tuteur tutrice élève patiente cliente inquilino inquilina vecino vecina compañero compañera "
+            u"becario becaria paciente");
+        const Lexicon& l = m_lexicon;
+        if (k == 0 || !m_profile->capitalsMarkNames || m_words[k - 1].capitalised
+            || m_words[k].start - m_words[k - 1].writtenEnd != 1 || m_text[m_words[k - 1].writtenEnd] != u' '
+            || !roles.contains(key(m_words[k - 1]))) {
+            return k;
+        }
+        const auto nameWord = [&](qsizetype at) {
+            const Word& w = m_words[at];
+            return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
+                && !l.neverNames.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
+                && !departments().contains(key(w)) && !isCodeIdentifier(w)
+                && ((l.given.contains(key(w)) && !l.givenWords.contains(key(w))) || l.family.contains(key(w))
+                    || noWords(at, at + 1));
+        };
+        qsizetype end = k;
+        while (end < m_words.size() && end - k < 3 && nameWord(end)
+            && (end == k || joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start))) {
+            if (m_words[end].possessive) {
+                return k;
+            }
+            ++end;
+        }
+        // A longer run of capitals is some other name ("buddy Nurul Izzah Enterprise Solutions").
+        if (end < m_words.size() && end > k && m_words[end].capitalised
+            && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+            return k;
+        }
+        return end;
+    }
+
+    /// Whether word `k` opens a question that a chat's line asks, up to its question mark on the same line: "is the
+    /// room free at 11?", "can someone cover Friday?", "kann jemand…?", "quelqu'un peut…?", "¿alguien puede…?".
+    bool asksInChat(qsizetype k) const
+    {
+        static const WordSet openings = wordSet(
+            u"is are was can could would will shall should does do did has have anyone someone who where when what "
+            u"any ist sind kann könnte hat habt wer wo wann gibt est peut quelqu qui où quand hay alguien puede quién "
+            u"dónde cuándo");
+        if (!openings.contains(key(m_words[k]))) {
+            return false;
+        }
+        const qsizetype end = m_text.indexOf(u'\n', m_words[k].start);
+        const QStringView line
+            = QStringView(m_text).sliced(m_words[k].start, (end < 0 ? m_text.size() : end) - m_words[k].start);
+        return indexOfChar(line, u'?') >= 0;
+    }
+
+    /// `text` without its accents: a mailbox's name is mostly written in plain letters ("jose.garcia" for José García).
+    static QString plainLetters(const QString& text)
+    {
+        QString plain;
+        plain.reserve(text.size());
+        for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+            if (c.category() != QChar::Mark_NonSpacing) {
+                plain += c;
+            }
+        }
+        return plain;
     }
 
     /// The conjunctions that join a list's last item.
@@ -1877,6 +2238,29 @@ private:
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
     }
 
+    /// Whether the kind of a firm, a club or a group stands right before word `from` ("the company Hooli", "die
+    /// Firma Hettlage", "la ONG Manos Unidas"): in lower case where capitals mark names, as an acronym in any case.
+    bool kindBefore(qsizetype from) const
+    {
+        if (from < 1) {
+            return false;
+        }
+        const Word& kind = m_words[from - 1];
+        if ((!kind.capitalised || !m_profile->capitalsMarkNames || isAcronym(kind))
+            && m_profile->organizationCues.contains(key(kind))) {
+            return true;
+        }
+        // "la asociación vecinal Barrio Vivo", "l'association sportive Les Cigales": French and Spanish put the
+        // kind's adjective after it.
+        if (from < 2) {
+            return false;
+        }
+        const Word& described = m_words[from - 2];
+        return (m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
+            && !described.capitalised && m_profile->organizationCues.contains(key(described))
+            && kind.start - described.writtenEnd == 1;
+    }
+
     /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
     /// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
     /// no list knows.
@@ -2060,6 +2444,41 @@ private:
             ++at;
         }
         return at < m_text.size() && m_text[at] == u':';
+    }
+
+    /// Whether a bare count stands right before the run `[from, to)` and a plural of a common word ends it or follows
+    /// it: "40 Chelsea Buns", "6 Sage plates". A number that a house, a room or a flat has ("Flat 5 Anna…") is no
+    /// count.
+    bool countedGoods(qsizetype from, qsizetype to) const
+    {
+        const qsizetype start = m_words[from].start;
+        if (start < 2 || m_text[start - 1] != u' ' || !m_text[start - 2].isDigit()) {
+            return false;
+        }
+        qsizetype digits = start - 2;
+        while (digits > 0 && m_text[digits - 1].isDigit()) {
+            --digits;
+        }
+        if (start - 1 - digits > 4 || (digits > 0 && !m_text[digits - 1].isSpace() && m_text[digits - 1] != u'(')) {
+            return false;
+        }
+        if (from > 0 && m_words[from - 1].writtenEnd == digits - 1
+            && numberedThings().contains(key(m_words[from - 1]))) {
+            return false;
+        }
+        const auto plural = [this](qsizetype k) {
+            const QStringView word = lower(m_words[k]);
+            if (word.size() < 4 || !word.endsWith(u's') || isKnownWord(m_words[k])) {
+                return false;
+            }
+            static const std::array<quint8, languageCount> common
+                = { englishWord, germanWord, frenchWord, spanishWord };
+            return (WordDictionary::shipped().spellings(word.chopped(1)) & common[std::size_t(m_language)]) != 0;
+        };
+        // The word after may be a verb's ("5 Anna lives upstairs"): there the name must be a word itself ("Sage").
+        return plural(to - 1)
+            || (to == from + 1 && m_lexicon.givenWords.contains(key(m_words[from])) && to < m_words.size()
+                && !m_words[to].capitalised && m_words[to].start == m_words[to - 1].writtenEnd + 1 && plural(to));
     }
 
     /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
@@ -2416,6 +2835,11 @@ private:
     /// Whether the words `from` to `to` joined by an ampersand are all common nouns ("Fathers & Sons", "Cats & Dogs").
     bool commonNounsJoined(qsizetype from, qsizetype to) const
     {
+        // "Sparks & Co", "Hooks & Co.": a legal form after the ampersand makes a firm of any words.
+        static const WordSet forms = wordSet(u"co co. cie cie. company ltd ltd. inc inc. llp gmbh kg");
+        if (forms.contains(key(m_words[to - 1]))) {
+            return false;
+        }
         return ampersandJoinsNoPeople(from, to)
             && std::all_of(m_words.begin() + from, m_words.begin() + to,
                 [this](const Word& w) { return looksLikeCommonNoun(w) || isSuffix(w); });
@@ -3056,13 +3480,35 @@ private:
         }
         // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
         // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
+        // "l'association Coup de Pouce", "la asociación Vecinos del Carmen": after the kind of firm or club, the name
+        // runs on across its particles as well.
+        // "La ONG Manos Unidas", "the NGO Open Hands": a kind written in capitals is no part of the name after it.
+        if (m_profile->capitalsMarkNames) {
+            for (qsizetype k = from; k + 1 < j; ++k) {
+                if (isAcronym(m_words[k]) && m_profile->organizationCues.contains(key(m_words[k]))) {
+                    from = k + 1;
+                    sentenceStart = false;
+                    afterDeterminer = false;
+                    break;
+                }
+            }
+        }
         const bool articleFirm = from == i && articleOpensFirm(i);
-        for (int joins = 0; articleFirm && joins < 2 && j + 1 < m_words.size(); ++joins) {
+        const bool kindFirm = m_profile->capitalsMarkNames && kindBefore(from) && !m_words[from].sentenceStart
+            && !looksLikePerson(from, j);
+        for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
             const Word& particle = m_words[j];
             const Word& next = m_words[j + 1];
+            // "Le Fournil d'Aimé": an elided particle stands its apostrophe before the next word.
+            const bool elided = next.start - particle.writtenEnd == 1 && isApostrophe(m_text[particle.writtenEnd]);
             if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
                 || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
-                || !joinable(m_text, particle.writtenEnd, next.start)) {
+                || (!elided && !joinable(m_text, particle.writtenEnd, next.start))) {
+                break;
+            }
+            // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
+            const bool town = m_lexicon.places.contains(key(next)) || m_lexicon.worldPlaces.contains(key(next));
+            if (!articleFirm && town && (j + 2 >= m_words.size() || !continues(j + 2))) {
                 break;
             }
             j += 2;
@@ -3151,9 +3597,8 @@ private:
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
         // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
-        const bool afterOrganizationCue = (from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-                                              && m_profile->organizationCues.contains(key(m_words[from - 1]))
-                                              && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
+        const bool afterOrganizationCue
+            = (kindBefore(from) && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
             || namedAfterItsKind(from, j) || articleFirm;
         // What stands right before and after the run, asked first by the rules that read the words around it.
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
@@ -3222,8 +3667,17 @@ private:
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n >= 2 && n <= 3 && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
             && signsAfterDash(from, j) && (l.given.contains(key(first)) || noWords(from, from + 1))
-            && noWords(from + 1, j) && !namesATeam(from, j) && !isAcronym(first)) {
-            // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.": a line or a review signed after its dash.
+            && (noWords(from + 1, j) || (n == 2 && last.initial)) && !namesATeam(from, j) && !isAcronym(first)) {
+            // "— Ottavio Bianchi-Raines, Head of Sales", "— Maite S.", "— Rufus T.": a line or a review signed after
+            // its dash, the surname's initial also a word.
+            hypotheses = { { NameTag::personalName, 0.8 } };
+        } else if (n == 1 && m_profile->capitalsMarkNames && !first.possessive && signsAfterDash(from, j)
+            && ((l.given.contains(key(first)) && !l.givenWords.contains(key(first))) || noWords(from, j))
+            && !isAcronym(first) && !isStop(first) && !isTitle(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first)) && !namesATeam(from, j)) {
+            // "We'd like a viewing on Saturday. — Ilsa": a message signed after its dash by a given name alone; one
+            // signed by its office ("— Office", "— Finance") names no one.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n <= 2 && unknownWords && !first.possessive && aloneAfterSignOff(from, j)) {
             // "Thanks!\nJoaquim": a letter's sign-off, and its writer alone on the next line.
@@ -3768,6 +4222,12 @@ private:
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
         // goods, whatever they are named after.
         if (!hypotheses.isEmpty() && countedItem(from)) {
+            hypotheses.clear();
+        }
+        // "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates": a count right before a name whose last word,
+        // or the word after it, is the plural of a common word counts goods; people are not counted by the dozen.
+        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
+            && countedGoods(from, j)) {
             hypotheses.clear();
         }
         // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.
@@ -6823,6 +7283,15 @@ private:
         if (foodFollows(to)) {
             return true;
         }
+        // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
+        // a surname that is a meat's or a fish's word stays someone's ("Charles Lamb"), and a venue opened by its
+        // article ("The Gilded Pear") is the venue.
+        static const WordSet surnames = wordSet(u"lamb duck salmon ham pears peach sole pear");
+        if (to - from >= 2 && food(to - 1) && !surnames.contains(key(m_words[to - 1])) && m_words[to - 1].capitalised
+            && !m_words[to - 1].possessive && !m_lexicon.family.contains(key(m_words[to - 1]))
+            && !isTitle(m_words[from]) && !articles().contains(key(m_words[from]))) {
+            return true;
+        }
         // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".
         if (to + 1 < m_words.size() && (lower(m_words[to]) == u"au" || lower(m_words[to]) == u"aux")
             && m_words[to].start - m_words[to - 1].writtenEnd == 1 && foodFollows(to + 1)) {
@@ -6897,7 +7366,8 @@ private:
         if (!greeted && !says) {
             return false;
         }
-        return m_lexicon.commonGiven.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
+        // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
+        return m_lexicon.given.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
             && (WordDictionary::shipped().spellings(key(w).hash)
                    & (englishWord | germanWord | frenchWord | spanishWord))
             == 0;

@@ -386,6 +386,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(fourthValidationText.size(), 250);
     const Measurement fourthValidation = measure(fourthValidationText);
     print("fourth office validation sentences", fourthValidation);
+    // A tenth, by a writer who never saw the detector, leaning to small firms named with common words or a founder's
+    // name and to addresses in all their parts, beside products and features named with common words too.
+    const QList<Sentence> tenthOfficeText = readCorpus(u"office-dev-10.txt"_qs);
+    ASSERT_GE(tenthOfficeText.size(), 250);
+    const Measurement tenthOffice
+        = measure(tenthOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("tenth office development sentences", tenthOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> fifthValidationText = readCorpus(u"office-val-10.txt"_qs);
+    ASSERT_GE(fifthValidationText.size(), 250);
+    const Measurement fifthValidation = measure(fifthValidationText);
+    print("fifth office validation sentences", fifthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -462,7 +474,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // F2 0.895 with 3.9% once a travel line's journey was read to its end and products, feasts and foods named after
     // towns were no longer taken for them.
     EXPECT_GE(validation.overall().f2(), 0.89);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.045);
+    // At F2 0.896 with 3.6% once cakes named after someone or a town were no longer taken for them.
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.04);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
     // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
@@ -514,8 +527,20 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.035);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.88);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.65);
+    // At F2 0.838 with 5.0% once names that end in capital letters were no longer read as someone's.
     EXPECT_GE(fourthValidation.overall().f2(), 0.83);
-    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.06);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.055);
+    // Measured at F2 0.796 with 4.4% of its look-alikes flagged, none of them only as money, when it was added
+    // (firms found 54.5%, addresses 74.6%, persons 83.7%, places 92.6% at 55.6% precision), its twin at F2 0.806
+    // with 4.4% (firms 59.8%); at F2 0.823 with 3.2% (firms 66.1%), its twin at F2 0.819 with 3.9% (firms 65.2%),
+    // once small firms, bands, charities and co-working spaces were found after the word for their kind, across
+    // their particles, and "& Co" and co-operatives closed a firm's name, and cakes, counted goods, tools written
+    // with a capital inside and names ending in capital letters were no longer read as people.
+    EXPECT_GE(tenthOffice.overall().f2(), 0.815);
+    EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.04);
+    EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.64);
+    EXPECT_GE(fifthValidation.overall().f2(), 0.81);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.045);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -771,6 +796,23 @@ TEST(LinuxDetectionQuality, SeventhHeldOutOfficeTextNeverTunedOn)
     // on several lines and programs named like towns were read.
     EXPECT_GE(m.overall().f2(), 0.805);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
+}
+
+// An eighth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
+// validation set of the same plan with other people, firms and places: small firms named with common words or a
+// founder's name, in running text, signatures, letter-heads, invoices and reviews, addresses in all their parts, and
+// working writing beside products and features named with common words. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, EighthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(measureHeldOut(
+        u"heldout-office-8.txt"_qs, 300, "eighth held-out office text", "eighth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 400);
+
+    // Measured once on its arrival, at F2 0.778 and 4.5% (its validation twin at F2 0.806 and 4.4%; firms found
+    // 47.8%, addresses 68.3%): far short of the aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.77);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.055);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
@@ -1393,6 +1435,26 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Lieferant: Quellwerk Umzüge", { u"organization:Quellwerk Umzüge"_qs } },
         { u"Client: Anna Fisher", { u"person:Anna Fisher"_qs } },
         { u"Hotel: Lisbon", { u"place:Lisbon"_qs } },
+        // The kind of a small firm, band, charity or co-working space before a name of common words makes it a firm's,
+        // and the name runs on across its particles, but for the town the body stands in; someone after the word
+        // stays someone.
+        { u"The band Copper Finches are playing at the fête on Saturday.", { u"organization:Copper Finches"_qs } },
+        { u"The band was late, so Maya Stone sang alone.", { u"person:Maya Stone"_qs } },
+        { u"Die Band Sturmvogel spielt am Samstag im Stadtpark.", { u"organization:Sturmvogel"_qs } },
+        { u"L'association Pas de Géant collecte des livres jusqu'en mai.", { u"organization:Pas de Géant"_qs } },
+        { u"La paroisse Saint-Éloi de Rouen organise une kermesse.",
+            { u"organization:Saint-Éloi"_qs, u"place:Rouen"_qs } },
+        { u"Livraison pour la boulangerie Le Pétrin d'Anaïs demain matin.", { u"organization:Le Pétrin d'Anaïs"_qs } },
+        { u"La asociación vecinal Brisa Nueva convoca asamblea el lunes.", { u"organization:Brisa Nueva"_qs } },
+        { u"La ONG Brazos Unidos reparte ropa hasta enero.", { u"organization:Brazos Unidos"_qs } },
+        { u"The NGO Open Hands collects coats in winter.", { u"organization:Open Hands"_qs } },
+        { u"El food truck La Arepera está en la plaza el jueves.", { u"organization:La Arepera"_qs } },
+        // A legal form after an ampersand makes a firm of common words, where common words joined alone are a title;
+        // a co-operative closes a name.
+        { u"Bank details for Lanterns & Co are on the invoice.", { u"organization:Lanterns & Co"_qs } },
+        { u"Fathers & Sons is on the reading list.", {} },
+        { u"Please post the form to Bramley Housing Co-operative this week.",
+            { u"organization:Bramley Housing Co-operative"_qs } },
         // Someone's role in brackets, then the firm they work for; a town and its country in brackets stay places.
         { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
             { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
@@ -1514,6 +1576,9 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"La réunion a lieu en salle Loire, puis nous partons à Tours.", { u"place:Tours"_qs } },
         // A given name before a food's word, listed on a menu, names the dish.
         { u"Room service: Club Sandwich, Caesar Salad and a pot of tea.", {} },
+        // What is counted by the dozen, named after someone or not, is goods; at a house's number someone lives.
+        { u"The café ordered 40 Chelsea Buns, 12 Victoria Sponges and 6 Rose bowls for Friday.", {} },
+        { u"At number 5 Anna Roberts lives upstairs.", { u"person:Anna Roberts"_qs } },
         // A menu's path names its items, where a journey's arrow stands between towns; the word for a post names the
         // job after it.
         { u"Update from Help → Check for Updates, then fly Exeter → Lisbon.",
@@ -1637,6 +1702,18 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"The order was dispatched via Parcelforce Express 24, and the samples via Leeds.", { u"place:Leeds"_qs } },
         { u"The order was dispatched with Hermes Standard 48, and Tamsin Hughes 2 days later.",
             { u"person:Tamsin Hughes"_qs } },
+        // A cake named after someone or a town, capitalised whole, and goods a bare number counts are no one; a venue
+        // opened by its article, someone an hour's number stands before and whoever orders stay names.
+        { u"For the fête: Victoria Sponge and two dozen Eccles Cakes.", {} },
+        { u"Lunch at The Golden Pear on Friday.", { u"organization:The Golden Pear"_qs } },
+        { u"Order for Maud: 12 Sage mugs and 6 Olive plates.", { u"person:Maud"_qs } },
+        { u"At 10 Priyanka arrives with the keys.", { u"person:Priyanka"_qs } },
+        // A word with a capital inside is a team's or a tool's, and a name that ends in capital letters a product's or
+        // a team's; a surname's prefix writes one too.
+        { u"Deploy done, ping DevOps if the build fails.", {} },
+        { u"Ask Callum McAuley about the build.", { u"person:Callum McAuley"_qs } },
+        { u"We book a session with Lumen QA about the test phones.", {} },
+        { u"Ask Ffion Reyes about the test plan.", { u"person:Ffion Reyes"_qs } },
     });
 }
 
@@ -1677,6 +1754,12 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
             { u"person:Dagny"_qs, u"person:Torvald"_qs, u"person:Ingrid"_qs, u"person:Wojtek"_qs } },
         { u"Anna, Zephyrine and Tobiah are out today. Hi Anna, Quorbix is down again.",
             { u"person:Anna"_qs, u"person:Zephyrine"_qs, u"person:Tobiah"_qs, u"person:Anna"_qs } },
+        // A word run together from two words is a team's or a program's; a name's inner capital follows its particle
+        // or opens a second given name.
+        { u"Deploy is done, ping DevOps if the alerts come back; Shona McAllister approved it.",
+            { u"person:Shona McAllister"_qs } },
+        { u"Ask FinOps about the budget, and thank JoAnne Whitfield for the figures.",
+            { u"person:JoAnne Whitfield"_qs } },
         { u"Thanks!\nJoaquim", { u"person:Joaquim"_qs } },
         { u"Thanks!\nThe Finance Team", {} },
         { u"Cheers,\nOlumide\nHi Mum, I'll be late.", { u"person:Olumide"_qs } },
@@ -1726,6 +1809,8 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"ok thanks callum, see you at the pub\npriya said she'd look at it after lunch",
             { u"person:callum"_qs, u"person:priya"_qs } },
         { u"thanks mark, and hi grace; the boss said no.", {} },
+        // A less common given name too, where no dictionary holds it.
+        { u"jolanta said she'd bring the cake\nthe kettle said nothing", { u"person:jolanta"_qs } },
         { u"Ask Robert “Bobby” Kaczmarek about the van; I told Anna \"Yes\" and left.",
             { u"person:Robert “Bobby” Kaczmarek"_qs, u"person:Anna"_qs } },
         { u"Morwood from Pennick Glass Ltd phoned; Finance from Quorbix Ltd did not.",
@@ -1902,9 +1987,41 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Given names of the Nordic countries, Turkey, West Africa and Eastern Europe that the other lists lack.
         { u"Stand-up: Folasade out sick, Tuulikki on the help desk.",
             { u"person:Folasade"_qs, u"person:Tuulikki"_qs } },
+        // And those of Uzbekistan, Indonesia, South Africa and Latvia; a word of the same shape stays a word.
+        { u"Stand-up: Anna out sick, Gulnora on the help desk, Aisyah, Amahle and Jānis in the workshop.",
+            { u"person:Anna"_qs, u"person:Gulnora"_qs, u"person:Aisyah"_qs, u"person:Amahle"_qs, u"person:Jānis"_qs } },
+        { u"Stand-up: Finance out sick, Legal on the help desk.", {} },
         // A text opened by a given name no dictionary holds and what they are to do; a word there opens a plan.
         { u"Sunniva to chase the printer for the proofs.", { u"person:Sunniva"_qs } },
         { u"Zorblix to launch in May, says the plan.", {} },
+        // A mention opening its line, before what reads like its verb; a team mentioned there is no one.
+        { u"@Oyelaran the invoice template looks off, can you check?", { u"person:Oyelaran"_qs } },
+        { u"@Finance the invoice template looks off, can you check?", {} },
+        // A chat's speaker by a given name before a lower-case word, and by a name no dictionary holds where the line
+        // asks as people do; a program's notice says what happened, a heading goes on with an article.
+        { u"Radmila: is the small room free after four?", { u"person:Radmila"_qs } },
+        { u"Oyelaran: is the small room free after four?", { u"person:Oyelaran"_qs } },
+        { u"Quorbix: is down again since the update.", {} },
+        { u"Radmila: the small room is free after four.", {} },
+        // A name beside the mailbox that names it, though both its words are words too; a firm's mailbox names no one.
+        { u"Pagos a Dorada Cordero, dorada.cordero@mercadito.es, antes del lunes.",
+            { u"person:Dorada Cordero"_qs, u"email:dorada.cordero@mercadito.es"_qs } },
+        { u"— Radmila, Kettle & Crumb, radmila@kettlecrumb.co.uk",
+            { u"person:Radmila"_qs, u"organization:Kettle & Crumb"_qs, u"email:radmila@kettlecrumb.co.uk"_qs } },
+        // A message signed after its dash by a given name alone; one signed by its office names no one.
+        { u"Is the flat still free? We'd like a viewing on Saturday. — Tobenna", { u"person:Tobenna"_qs } },
+        { u"Is the flat still free? We'd like a viewing on Saturday. — Office", {} },
+        { u"The bins go out on Tuesday now. — Finance", {} },
+        // A role or a relation someone has, right before a name no dictionary holds; before a firm's words or a
+        // program's it names no one.
+        { u"Our intern Tobenna starts on Monday; desk 14, buddy Oyelaran Adeyemi.",
+            { u"person:Tobenna"_qs, u"person:Oyelaran Adeyemi"_qs } },
+        { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
+            { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
+        { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        { u"Their admin Portal needs a reset.", {} },
+        { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
+            { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
     });
 }
 
