@@ -4,6 +4,8 @@
 // read back at the scripted server.
 // Under redaction each person has one placeholder in every request of the conversation, its search's
 // helper requests included, so the model never reads one person under another's placeholder.
+#include "ai/factory/FeatureModelStorage.h"
+#include "brain/BrainViewModel.h"
 #include "redaction/RedactionSettings.h"
 #include "support/LaunchOverHome.h"
 #include "support/WorkflowSteps.h"
@@ -70,6 +72,10 @@ void serve(test::ScriptedServer& server)
         }
         if (request.body.contains("Analyze this search query")) {
             return reply(R"({"queryType":"factual","expandedQueries":[],"confidence":0.9})");
+        }
+        // A model without tool calling chooses in JSON: it has enough at once.
+        if (request.body.contains("Select the most appropriate tool")) {
+            return reply(R"({"thought": "the notes answer it", "tool": "none", "needsFinalAnswer": true})");
         }
         return reply("[]");
     });
@@ -245,6 +251,58 @@ TEST_F(ConversationPlaceholders, AFollowUpAgentTurnSendsTheEarlierPassagesByFile
         EXPECT_EQ(here, firstTurn) << "the earlier passage numbers its person afresh: " << sent[i].body.toStdString();
     }
     EXPECT_GE(carrying, 1) << "no request of the second turn handed on the first turn's passages";
+}
+
+// On a model that chooses its tools in JSON, the agent's instructions name the previous question,
+// which carried the passages found for it: those leave redacted too, in the block the passages
+// are cached in, numbered as the conversation numbers its people.
+TEST_F(ConversationPlaceholders, TheAgentsInstructionsCarryThePreviousQuestionsPassagesRedacted)
+{
+    const ModelPreference jsonChoosing { test::openAIChatModel.provider, QStringLiteral("o1-mini") };
+    FeatureModelStorage models(*delegate->environment().synced, delegate->environment().defaults.get(), false);
+    for (const QString& feature :
+        { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"), QStringLiteral("accuracyContent") }) {
+        models.saveSelection(jsonChoosing, feature);
+    }
+    BrainViewModel* brains = delegate->brains();
+    ASSERT_NE(brains, nullptr);
+    BrainItemNew brain = *brains->selectedBrain.get();
+    brain.defaultChatModel = jsonChoosing.model;
+    ASSERT_TRUE(brains->saveBrain(brain).ok());
+    delegate->chatSession().updateChatViewModel(std::optional<BrainItemNew>(brain));
+
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Margaret Holloway plant?")));
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Desmond Achterberg mend after the frost?"), true));
+
+    const std::vector<test::RecordedRequest> sent = conversation();
+    qsizetype choices = 0;
+    QString planter;
+    for (const test::RecordedRequest& request : sent) {
+        const QString body = QString::fromUtf8(request.body);
+        if (!body.contains(u"Select the most appropriate tool")) {
+            continue;
+        }
+        ++choices;
+        EXPECT_TRUE(body.contains(u"Previous question: ")) << request.body.toStdString();
+        for (const Person* person : { &margaret, &desmond }) {
+            EXPECT_FALSE(body.contains(person->name.section(u' ', 1)))
+                << person->name.toStdString() << " left in clear: " << request.body.toStdString();
+        }
+        // The passage of the previous question names its planter as every request names her.
+        const QString here = QRegularExpression(margaret.frames.first()).match(body).captured(1);
+        EXPECT_FALSE(here.isEmpty()) << request.body.toStdString();
+        if (planter.isEmpty()) {
+            planter = here;
+        }
+        EXPECT_EQ(here, planter);
+    }
+    EXPECT_GE(choices, 1) << "the agent never chose in JSON";
+    for (const test::RecordedRequest& request : sent) {
+        const QString body = QString::fromUtf8(request.body);
+        if (!planter.isEmpty() && body.contains(u"planted the quince") && !body.contains(u"Select the most")) {
+            EXPECT_TRUE(body.contains(planter + u" planted the quince")) << request.body.toStdString();
+        }
+    }
 }
 
 } // namespace corvane::conversation_placeholders_test

@@ -187,12 +187,18 @@ protected:
         return currentPage<Page>(shell);
     }
 
-    /// Creates the onboarding brain from the first sample document and waits for the
-    /// try-with-your-file page; the page, or null when a step did not come.
-    BoardingTryWithFileNF* tryPageWithExampleFile(ApplicationShell& shell)
+    /// Moves the onboarding to the create-brain page; the page, or null when it did not come.
+    BoardingcreateBrainView* createPage(ApplicationShell& shell)
     {
         container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::createBrainPage);
-        auto* create = reach<BoardingcreateBrainView>(shell);
+        return reach<BoardingcreateBrainView>(shell);
+    }
+
+    /// The create-brain page with the first sample document added and indexed; the page, or null
+    /// when a step did not come.
+    BoardingcreateBrainView* createPageWithExampleFile(ApplicationShell& shell)
+    {
+        auto* create = createPage(shell);
         if (!create) {
             return nullptr;
         }
@@ -204,6 +210,17 @@ protected:
             })) {
             return nullptr;
         }
+        return create;
+    }
+
+    /// Creates the onboarding brain from the first sample document and waits for the
+    /// try-with-your-file page; the page, or null when a step did not come.
+    BoardingTryWithFileNF* tryPageWithExampleFile(ApplicationShell& shell)
+    {
+        auto* create = createPageWithExampleFile(shell);
+        if (!create) {
+            return nullptr;
+        }
         clickWhenReady(create->createButton());
         return reach<BoardingTryWithFileNF>(shell);
     }
@@ -212,8 +229,18 @@ protected:
     /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
     BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
     {
+        auto* create = createPageWithExampleFile(shell);
+        return create ? askPageAfterCreating(shell, create) : nullptr;
+    }
+
+    /// Creates the brain the create page shows, skips the file page, takes the hybrid mode and
+    /// waits for the ask page; the page, or null when a step did not come.
+    BoardingAskBrainNF* askPageAfterCreating(
+        ApplicationShell& shell, BoardingcreateBrainView* create, const QString& screenshot = {})
+    {
         using corvane::onboarding::OnboardingPrivacyMode;
-        auto* tryFile = tryPageWithExampleFile(shell);
+        clickWhenReady(create->createButton());
+        auto* tryFile = reach<BoardingTryWithFileNF>(shell);
         if (!tryFile) {
             return nullptr;
         }
@@ -224,7 +251,7 @@ protected:
         }
         clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
         clickWhenReady(privacy->continueButton());
-        return reach<BoardingAskBrainNF>(shell);
+        return reach<BoardingAskBrainNF>(shell, screenshot);
     }
 
     /// Clicks `widget` once it is shown, enabled and laid out with a size.
@@ -827,6 +854,50 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConver
         EXPECT_EQ(given.count(expected), given.size())
             << person.toStdString() << ": " << given.join(u' ').toStdString();
     }
+}
+
+// Sources the user adds through the create page's sources sheet go to the brain's own indexing,
+// not to the try-with-your-file run: once indexed, the ask page still opens its chat, and the
+// question is answered from them.
+TEST_F(OnboardingWindowTest, SourcesAddedThroughTheSheetOpenTheAskPagesChatOnceIndexed)
+{
+    const QString folder = home.filePath(u"Harbour"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + u"/keeper-notes.md"_qs);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("The lighthouse keeper measures the fog density every evening at dusk.\n");
+    note.close();
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    auto* create = createPage(shell);
+    ASSERT_NE(create, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    // What the sheet's "Add files or folders" does with the folder the user picks.
+    ASSERT_TRUE(state.ensureOnboardingBrainCreatedIfNeeded());
+    BrainViewModel* controller = state.brainController();
+    ASSERT_NE(controller, nullptr);
+    const IndexingStartOutcome indexing = QCoro::waitFor(controller->startIndexing({ folder }));
+    ASSERT_EQ(indexing.kind, IndexingStartOutcome::Kind::Started);
+    state.refreshOnboardingSources();
+    ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isEnabled(); }));
+    auto* ask = askPageAfterCreating(shell, create, u"ask-after-sheet"_qs);
+    ASSERT_NE(ask, nullptr);
+
+    EXPECT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }))
+        << "the chat stays closed: " << state.chatEmptyState().title.toStdString();
+    EXPECT_NE(state.chatEmptyState().title, u"Your Brain is almost ready."_qs);
+    ASSERT_TRUE(askInTurn(ask->chat(), { u"Who measures the fog?"_qs }, answerText));
+    int answers = 0;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        if (request.body.contains("into their Duzev Arizi") && request.body.contains("Who measures the fog?")) {
+            ++answers;
+            EXPECT_TRUE(request.body.contains("fog density")) << "answered without the note";
+        }
+    }
+    EXPECT_EQ(answers, 1);
 }
 
 // The demo's conversation over three questions naming two people: each question carries the
