@@ -355,7 +355,8 @@ TEST(WorkflowBuilderRunTest, OneTestRunAtATimeWithItsPreview)
     ASSERT_TRUE(done.ok());
     EXPECT_EQ(done->content, QStringLiteral("hello"));
     EXPECT_FALSE(model.isRunningTest());
-    EXPECT_EQ(model.previewText(), QStringLiteral("Running agent echo\nhello\n\n"));
+    EXPECT_EQ(model.previewText(),
+        QStringLiteral("Running agent echo\n\n**Agent Output:**\nhello\n\nFinal WF Output:\n hello\n"));
 
     // A failing run replaces the preview with its error.
     Agent broken = makeAgent(QStringLiteral("broken"), 1, AgentTool::youtube);

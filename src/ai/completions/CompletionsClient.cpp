@@ -37,14 +37,18 @@ CompletionsSession sessionFor(const CompletionsClientSetup& setup)
     return CompletionsSession::key;
 }
 
-// Each request redacts in a scope of its own, so two requests never share placeholders.
+// A request that serves no conversation redacts in a scope of its own, so two requests never share
+// placeholders; one that serves a conversation numbers its people as the conversation's other
+// requests do, or the same person would come back under another name.
 class RequestRedaction
 {
 public:
-    RequestRedaction(std::weak_ptr<ProviderRedactor> redactor, const QString& brain)
+    RequestRedaction(
+        std::weak_ptr<ProviderRedactor> redactor, const QString& brain, const std::optional<QString>& conversation)
         : m_redaction(std::move(redactor))
     {
         m_redaction.setBrainId(brain);
+        m_redaction.setContextId(conversation);
     }
 
     QString out(const QString& text, const QString& label)
@@ -236,7 +240,7 @@ QCoro::Task<Result<std::vector<LegacyCompletion>>> CompletionsClient::completion
     LegacyCompletionRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("completions");
-    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain, m_setup.conversation);
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }
@@ -281,7 +285,7 @@ QCoro::Task<Result<std::vector<completionApi::Edit>>> CompletionsClient::edit(
     completionApi::EditRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("edit");
-    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain, m_setup.conversation);
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }
@@ -316,7 +320,7 @@ QCoro::Task<Result<std::vector<completionApi::SearchResult>>> CompletionsClient:
     completionApi::SearchRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("search");
-    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain, m_setup.conversation);
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }
@@ -340,7 +344,7 @@ QCoro::Task<Result<completionApi::Classification>> CompletionsClient::classify(
     completionApi::ClassifyRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("classify");
-    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain, m_setup.conversation);
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }
@@ -376,7 +380,7 @@ QCoro::Task<Result<completionApi::Answers>> CompletionsClient::answer(
     completionApi::AnswerRequest request, CancelToken token) const
 {
     const QString label = QStringLiteral("answer");
-    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain, m_setup.conversation);
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }
@@ -447,7 +451,7 @@ QCoro::Task<Result<void>> CompletionsClient::deleteFile(QString id, CancelToken 
 
 QCoro::Task<Result<completionApi::File>> CompletionsClient::upload(Upload part, CancelToken token) const
 {
-    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain);
+    completions_client_detail::RequestRedaction redaction(m_redactor, m_setup.redactionBrain, m_setup.conversation);
     if (redaction.gone()) {
         co_return Failure(programQuittingError());
     }

@@ -61,6 +61,9 @@ struct CompletionsClientSetup
     /// The setting the requests' text is redacted under: the brain's key (`redactionScopeOf`) when a
     /// brain's text is in them, else the general chat's.
     QString redactionBrain { QStringLiteral("default") };
+    /// The conversation the requests serve: they number its people in its redaction scope, so a
+    /// person keeps one placeholder across its requests. None: each request has a scope of its own.
+    std::optional<QString> conversation;
 };
 
 /// The client of the legacy completion-style interface: completions, edits, engines, search,
@@ -70,7 +73,8 @@ struct CompletionsClientSetup
 /// failure, a time-out, an error body or a body that cannot be read is a failure, never text.
 ///
 /// The user's text (prompt, suffix, edit input, queries, documents, examples, uploaded text)
-/// leaves redacted like a chat request's, in a scope of its own per request, and texts that come
+/// leaves redacted like a chat request's, in the conversation's scope (`CompletionsClientSetup::
+/// conversation`) or else in a scope of its own per request, and texts that come
 /// back have the real values put back. The debug log gets sizes only: no key, text or reply.
 ///
 /// The HTTP client, the redactor and the secret store are the program's and are held weakly: a

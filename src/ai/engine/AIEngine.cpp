@@ -204,8 +204,8 @@ QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> fac
     }
 }
 
-QCoro::Task<Result<QString>> AIEngine::completionResponse(
-    ModelPreference modelData, QString prompt, double temperature, int tokens, std::optional<QString> redactionBrain)
+QCoro::Task<Result<QString>> AIEngine::completionResponse(ModelPreference modelData, QString prompt, double temperature,
+    int tokens, std::optional<QString> redactionBrain, std::optional<QString> conversation)
 {
     const std::optional<AIProviderEnum> kind = modelData.providerKind();
     // Tovalo's key belongs to Tovalo's service; outside its edition no session may carry it elsewhere.
@@ -238,6 +238,7 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(
     setup.tovaloEdition = m_services.tovaloEdition;
     setup.endpoints = m_services.completionEndpoints;
     setup.redactionBrain = redactionBrain.value_or(QStringLiteral("default"));
+    setup.conversation = std::move(conversation);
     CompletionsClient client(m_services.http, m_services.providers->redactor(), *m_services.secrets, setup);
     auto sending = AIProviderFactory::createAIRegularProvider(modelData, prompt, temperature, tokens, client);
     Result<std::vector<LegacyCompletion>> completions = co_await std::move(sending);
@@ -409,7 +410,8 @@ QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(ModelPreference mo
         auto asking = returnChatResponse(modelPref, prompt, type, temp, redactionBrain, std::move(conversation));
         answer = co_await std::move(asking);
     } else {
-        auto asking = completionResponse(modelPref, prompt, 0.5, int(tokens), std::move(redactionBrain));
+        auto asking = completionResponse(
+            modelPref, prompt, 0.5, int(tokens), std::move(redactionBrain), std::move(conversation));
         answer = co_await std::move(asking);
     }
     if (!answer) {

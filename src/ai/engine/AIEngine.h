@@ -113,9 +113,11 @@ public:
         std::optional<QString> redactionBrain = std::nullopt, std::optional<QString> conversation = std::nullopt);
 
     /// One prompt to the completion-style interface of the preference's service, redacted under
-    /// `redactionBrain` as in `askModel`. A service without that interface is an error.
+    /// `redactionBrain` and in the scope of `conversation` as in `askModel`. A service without that
+    /// interface is an error.
     QCoro::Task<Result<QString>> completionResponse(ModelPreference modelData, QString prompt, double temperature,
-        int tokens, std::optional<QString> redactionBrain = std::nullopt);
+        int tokens, std::optional<QString> redactionBrain = std::nullopt,
+        std::optional<QString> conversation = std::nullopt);
 
     // ---- classic completion calls ----
     /// One answer to the caller, or the error (never an error message as if it were the answer).

@@ -354,8 +354,10 @@ QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input, QStri
         m_previewText += progress.content + QStringLiteral("\n");
         Q_EMIT changed();
     });
+    // Each agent's answer sits under its own bold heading, so the user tells where one agent's
+    // words end and the next agent's begin.
     connect(run, &AgentWorkflowManager::agentOutput, this, [this](const AgentOutput& output) {
-        m_previewText += output.content + QStringLiteral("\n\n");
+        m_previewText += QStringLiteral("\n**Agent Output:**\n") + output.content;
         Q_EMIT changed();
     });
     auto running = run->executeWorkflow(input, {}, m_testToken);
@@ -363,7 +365,9 @@ QCoro::Task<Result<AgentOutput>> WorkflowViewModel::runTest(QString input, QStri
     if (!self) {
         co_return outcome;
     }
-    if (!outcome) {
+    if (outcome) {
+        m_previewText += QStringLiteral("\n\nFinal WF Output:\n ") + outcome->content + QStringLiteral("\n");
+    } else {
         m_previewText = QStringLiteral("Error: ") + outcome.error().message();
     }
     m_testRun = nullptr;

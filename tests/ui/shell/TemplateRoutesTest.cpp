@@ -6,7 +6,11 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "ai/completions/CompletionsClient.h"
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/AIEntries.h"
 #include "ai/engine/WritingHost.h"
+#include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
@@ -75,7 +79,10 @@ protected:
     {
         doubles = makeTestPlatformServices();
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-        AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        // The maker's backend, which answers the completion-style models.
+        machine.defaults->setValue(completionsBackendSetting, server.url(QStringLiteral("/backend")).toString());
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
         // The classic status menu, with the content and utility entries.
         environment.defaults->setValue(QStringLiteral("Modern"), false);
         environment.defaults->setValue(
@@ -438,6 +445,47 @@ TEST_F(TemplateRoutesTest, ASmartReplysBrainSearchAndAnswerGiveEachPersonOnePlac
     ASSERT_GE(placeholders.size(), 2) << "the answer and at least one helper of the search carry the message";
     EXPECT_EQ(placeholders.count(placeholders.first()), placeholders.size())
         << placeholders.join(u", "_qs).toStdString();
+}
+
+// A conversation whose requests go to a chat model and then to a completion-style one (a smart
+// reply whose content model is of the older kind): the person the first request named keeps its
+// placeholder in the second, where a fresh numbering would give it to the person named after.
+TEST_F(TemplateRoutesTest, ACompletionStyleRequestKeepsTheConversationsPlaceholders)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"),
+        [](const test::RecordedRequest& request) { return answer(request, "Noted."); });
+    server.on("POST", QStringLiteral("/backend/v1/completions"),
+        test::ScriptedResponse::json(QByteArrayLiteral(
+            R"({"id":"cmpl-1","object":"text_completion","created":1,"model":"gpt-3.5-turbo-instruct",)"
+            R"("choices":[{"text":"Noted.","index":0,"finish_reason":"stop"}]})")));
+    AIEngine& engine = shell->delegate().environment().aiEntries->engine();
+    const ModelPreference chat { aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-model") };
+    const ModelPreference completionStyle { QStringLiteral("Corvane"), QStringLiteral("gpt-3.5-turbo-instruct") };
+    ASSERT_FALSE(AIProviderFactory::isChatModel(completionStyle));
+    const QString conversation = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+    ASSERT_TRUE(async_test::awaitResult(
+        engine.getCompletionDataAsync(chat, QStringLiteral("Daniel Okafor asked to join the call."), 0.2, QString(),
+            1000, QString(), std::nullopt, conversation))
+                    .ok());
+    const Result<QString> second = async_test::awaitResult(engine.getCompletionDataAsync(completionStyle,
+        QStringLiteral("Daniel Okafor asked to join the call. Say Margaret Holloway agrees."), 0.2, QString(), 1000,
+        QString(), std::nullopt, conversation));
+    ASSERT_TRUE(second.ok()) << second.error().message().toStdString();
+
+    const std::vector<test::RecordedRequest> chats = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    const std::vector<test::RecordedRequest> completions
+        = server.requestsTo("POST", QStringLiteral("/backend/v1/completions"));
+    ASSERT_EQ(chats.size(), 1U);
+    ASSERT_EQ(completions.size(), 1U);
+    const QRegularExpression asked(QStringLiteral("(PERSON_\\d+) asked to join"));
+    const QRegularExpressionMatch first = asked.match(QString::fromUtf8(chats[0].body));
+    const QRegularExpressionMatch then = asked.match(QString::fromUtf8(completions[0].body));
+    ASSERT_TRUE(first.hasMatch()) << chats[0].body.toStdString();
+    ASSERT_TRUE(then.hasMatch()) << completions[0].body.toStdString();
+    EXPECT_EQ(then.captured(1).toStdString(), first.captured(1).toStdString()) << completions[0].body.toStdString();
+    EXPECT_FALSE(completions[0].body.contains("Okafor") || completions[0].body.contains("Holloway"))
+        << completions[0].body.toStdString();
 }
 
 // The palette's "Smart Reply" entry shows the smart reply inside the palette, on the text the

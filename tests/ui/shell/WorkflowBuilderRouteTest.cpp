@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -330,6 +332,17 @@ TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideIt
     })) << panel->output()->toPlainText().toStdString();
     EXPECT_FALSE(panel->runningLabel()->isVisible());
     EXPECT_FALSE(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).empty());
+    // The agent's answer stands under a bold heading of its own line, then the workflow's result.
+    const QStringList lines = panel->output()->toPlainText().split(u'\n');
+    const qsizetype heading = lines.indexOf(u"Agent Output:"_qs);
+    ASSERT_GE(heading, 0) << lines.join(u'|').toStdString();
+    ASSERT_LT(heading + 1, lines.size());
+    EXPECT_EQ(lines[heading + 1], u"The picnic is planned for noon."_qs) << lines.join(u'|').toStdString();
+    EXPECT_LT(heading, lines.indexOf(u"Final WF Output:"_qs)) << lines.join(u'|').toStdString();
+    const QTextCursor found = panel->output()->document()->find(u"Agent Output:"_qs);
+    ASSERT_FALSE(found.isNull());
+    EXPECT_GE(found.charFormat().fontWeight(), int(QFont::Bold)) << "the heading is bold";
+    EXPECT_FALSE(panel->output()->toPlainText().contains(u"**"_qs)) << "the heading's marks are not shown";
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-test-panel.png"));

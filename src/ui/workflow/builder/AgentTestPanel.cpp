@@ -120,8 +120,12 @@ void AgentTestPanel::follow()
 
 void AgentTestPanel::showOutput(QTextBrowser* browser, const QString& markdown)
 {
-    browser->document()->setMarkdown(markdown,
-        QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+    // The run writes one line per piece (a heading, then the agent's words); Markdown would join
+    // lines that a single break parts into one paragraph, so each break is kept as a line break.
+    QString kept = markdown;
+    kept.replace(u'\n', QStringLiteral("  \n"));
+    browser->document()->setMarkdown(
+        kept, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
 }
 
 QCoro::Task<void> AgentTestPanel::run()
