@@ -490,7 +490,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // shop or a branch, a travel line's end and programs, feasts and foods named like towns were read.
     EXPECT_GE(seventhOffice.overall().f2(), 0.97);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.845);
+    EXPECT_GE(secondValidation.overall().f2(), 0.85);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
@@ -512,7 +512,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
     // Its twin at F2 0.873 with 5.0% (places 90.9% at 68.2% precision) once products, templates and programs named
     // like towns or run together from words were no places.
-    EXPECT_GE(thirdValidation.overall().f2(), 0.865);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.875);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
@@ -526,8 +526,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.035);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.88);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.65);
-    EXPECT_GE(fourthValidation.overall().f2(), 0.83);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.835);
     EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.06);
+    // Measured at F2 0.796 with 4.4% of its look-alikes flagged beside money when it was added (persons found 83.7%,
+    // firms 54.5%, places 92.6% at 55.6% precision, addresses 74.6%), its twin at F2 0.806 with 4.4% (persons 87.1%,
+    // firms 59.8%, addresses 65.0%); at F2 0.805 with 3.7% (persons 86.1%), its twin at F2 0.810 (persons 88.3%), once
+    // a chat line's speaker who asks, a mention opening its line, a name beside its mailbox or after a role, a message
+    // signed by a given name alone and more countries' given names were read, and words run together and goods counted
+    // by the dozen were no people.
+    EXPECT_GE(tenthOffice.overall().f2(), 0.8);
+    EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.04);
+    EXPECT_GE(fifthValidation.overall().f2(), 0.805);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.05);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
