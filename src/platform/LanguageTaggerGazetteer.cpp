@@ -1484,9 +1484,13 @@ public:
     {
         const bool mentions = indexOfChar(m_text, u'@') >= 0;
         const Lexicon& l = m_lexicon;
-        const auto covered = [&out](const Word& from, const Word& to) {
-            return std::any_of(
-                out.begin(), out.end(), [&](const NameToken& t) { return t.start < to.end && from.start < t.end; });
+        // The tokens are in order of their start, and so are the words asked about: the walk goes on from the last.
+        qsizetype next = 0;
+        const auto covered = [&out, &next](const Word& from, const Word& to) {
+            while (next < out.size() && out[next].end <= from.start) {
+                ++next;
+            }
+            return next < out.size() && out[next].start < to.end;
         };
         const auto mayBeSomeone = [&](const Word& w) {
             return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
@@ -1528,7 +1532,7 @@ public:
         QList<NameToken> more;
         for (qsizetype k = 0; k < m_words.size(); ++k) {
             const Word& w = m_words[k];
-            if (!mayBeSomeone(w) || w.possessive) {
+            if (!w.capitalised || w.possessive || !mayBeSomeone(w)) {
                 continue;
             }
             // A given name and a surname, both in a mailbox's name.
@@ -1551,12 +1555,24 @@ public:
                 k = end - 1;
                 continue;
             }
-            const QStringView before = QStringView(m_text).first(w.start);
-            const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
-            const QStringView opening = trim(before.sliced(lineStart));
-            if (covered(w, w)) {
+            // "— Marthe, La Ruche, marthe@laruche.fr": a given name that opens the mailbox's name beside it.
+            if (!mailboxes.isEmpty() && l.given.contains(key(w)) && !l.givenWords.contains(key(w))) {
+                const QString name = plainLetters(lower(w).toString());
+                if (std::any_of(mailboxes.begin(), mailboxes.end(),
+                        [&name](const QStringList& parts) { return parts.first() == name; })
+                    && !covered(w, w)) {
+                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                    continue;
+                }
+            }
+            // What stands before the word on its line, where no word does: only the words' gaps are read.
+            const qsizetype gapStart = k == 0 ? 0 : m_words[k - 1].writtenEnd;
+            const QStringView gap = QStringView(m_text).sliced(gapStart, w.start - gapStart);
+            const qsizetype newline = gap.lastIndexOf(u'\n');
+            if ((k > 0 && newline < 0) || covered(w, w)) {
                 continue;
             }
+            const QStringView opening = trim(gap.sliced(newline + 1));
             // "@Tunde the font…": a mention opening its line, by a given name or a name no dictionary holds.
             if (opening == u"@" && (l.given.contains(key(w)) || noWords(k, k + 1))) {
                 more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
@@ -1573,14 +1589,6 @@ public:
                 if ((gap == u": " || gap == u" : ") && (named || (noWords(k, k + 1) && asksInChat(k + 1)))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
-                }
-            }
-            // "— Marthe, La Ruche, marthe@laruche.fr": a given name that opens the mailbox's name beside it.
-            if (!mailboxes.isEmpty() && l.given.contains(key(w)) && !l.givenWords.contains(key(w))) {
-                const QString name = plainLetters(lower(w).toString());
-                if (std::any_of(mailboxes.begin(), mailboxes.end(),
-                        [&name](const QStringList& parts) { return parts.first() == name; })) {
-                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                 }
             }
         }
