@@ -32,7 +32,7 @@ ModelPreference ProgramSmartReplyServices::contentModel() const
     return FeatureModelStorage(*m_services.synced, m_services.defaults.get(), isTovalo()).getDefaultContentModel();
 }
 
-QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain, QString text)
+QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain, QString text, QString conversation)
 {
     const std::shared_ptr<AIEntries> entries = m_services.entries;
     std::optional<BrainItemNew> found;
@@ -50,12 +50,14 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::brainContext(QUuid brain
     request.textSelected = std::move(text);
     request.modelPref = contentModel();
     request.brainItem = found;
+    request.redactionContextId = std::move(conversation);
     // The frame holds the entries, so they stay while the retrieval runs.
     auto asking = entries->brainContext().getBrainContext(std::move(request));
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt, std::optional<QUuid> brain)
+QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(
+    QString prompt, std::optional<QUuid> brain, QString conversation)
 {
     const std::shared_ptr<AIEntries> entries = m_services.entries;
     print(QStringLiteral("Smart reply request: ") + QString::number(prompt.size()) + QStringLiteral(" characters"));
@@ -70,7 +72,7 @@ QCoro::Task<Result<QString>> ProgramSmartReplyServices::complete(QString prompt,
         }
     }
     auto asking = entries->engine().getCompletionDataAsync(contentModel(), std::move(prompt), 0.2, QString(), 1000,
-        QStringLiteral("Response for Smart Reply"), std::move(redactionBrain));
+        QStringLiteral("Response for Smart Reply"), std::move(redactionBrain), std::move(conversation));
     co_return co_await std::move(asking);
 }
 

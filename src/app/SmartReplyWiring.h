@@ -35,8 +35,8 @@ public:
 
     explicit ProgramSmartReplyServices(Services services);
 
-    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text) override;
-    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain) override;
+    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text, QString conversation) override;
+    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain, QString conversation) override;
     QString toneExamples(const QString& tone) override;
     QString languagePrompt(const QString& text) override;
 

@@ -1,6 +1,7 @@
 #include "assistant/AssistantChatRoute.h"
 
 #include "assistant/AssistantPromptStore.h"
+#include "assistant/actions/BrainManageActions.h"
 #include "assistant/routing/IntentSorter.h"
 #include "assistant/routing/ProductQuestionGrounder.h"
 #include "assistant/routing/ProviderErrorAssist.h"
@@ -181,8 +182,10 @@ QCoro::Task<std::optional<chat::AssistantActionReply>> AssistantChatRoute::handl
     out.programWords = reply->programWords;
     m_scoreboard.record(*reply, threadId);
     const AssistantScoreboard::ThreadScore score = m_scoreboard.snapshot(threadId);
-    QList<HappyChip> chips
-        = FollowUpSuggester::immediateChips(*reply, score, m_bridge->registry().contains(ActionID::connectSource));
+    // The next step after a new brain offers Apple Notes only where the action can connect it: a
+    // chip the action then refuses is no step.
+    QList<HappyChip> chips = FollowUpSuggester::immediateChips(*reply, score,
+        ConnectSourceAction::connectsAppleNotes && m_bridge->registry().contains(ActionID::connectSource));
     const bool rescue = !chips.isEmpty() && score.consecutiveFailures >= 2;
     if (!chips.isEmpty()) {
         trackLog(u"Assistant.Happy.ChipsShown"_s,

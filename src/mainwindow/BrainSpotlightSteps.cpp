@@ -8,7 +8,8 @@ QList<BrainSpotlightStep> brainSpotlightFullTour(bool storeEdition)
         { QStringLiteral("knowledgeBase"), QStringLiteral("Knowledge Base"),
             QStringLiteral("Open the brain's knowledge panel. Files, sources, and instructions live here.") },
         { QStringLiteral("addFiles"), QStringLiteral("Add Files & Sources"),
-            QStringLiteral("Bring in documents and notes, or connect Apple Notes, Notion, Obsidian, and more.") },
+            // Apple Notes cannot be read on this computer: the tour names only what it can connect.
+            QStringLiteral("Bring in documents and notes, or connect Notion, Obsidian, and more.") },
         { QStringLiteral("autoSync"), QStringLiteral("Auto Sync"),
             QStringLiteral("Keep connected sources fresh. New changes flow into this brain automatically.") },
         { QStringLiteral("agenticMode"), QStringLiteral("Agentic Mode"),

@@ -207,6 +207,17 @@ ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bo
         QStringLiteral("The chat box will enable itself the moment your local model finishes loading.") };
 }
 
+ChatEmptyState fileCardEmptyState(bool generatingQuestions, bool panelActive)
+{
+    if (generatingQuestions) {
+        return { QStringLiteral("Generating questions..."), QString() };
+    }
+    if (panelActive) {
+        return { QStringLiteral("Ask a question about your file"), QStringLiteral("Try one of the suggestions below") };
+    }
+    return { QStringLiteral("Drop files to see the magic \u2728"), QString() };
+}
+
 namespace {
 
 /// One decimal at most, none when it is ".0".

@@ -62,6 +62,9 @@ struct ChatEmptyState
     QString body;
 };
 ChatEmptyState chatEmptyState(bool hasImportedSources, bool indexingComplete, bool modelAnswersNow);
+/// The try-with-your-file card's empty chat: questions being made, the live card's invitation, or
+/// the card waiting for files.
+ChatEmptyState fileCardEmptyState(bool generatingQuestions, bool panelActive);
 
 /// Which units a byte count may be shown in.
 enum class ByteUnits

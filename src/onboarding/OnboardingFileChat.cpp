@@ -35,14 +35,30 @@ QString topicOf(const QString& name)
 
 } // namespace
 
+bool OnboardingState::sourcesSearchable() const
+{
+    if (m_intake->isIndexingComplete.get()) {
+        return true;
+    }
+    if (m_intake->isFileIndexing.get()) {
+        return false;
+    }
+    // Only a try-with-your-file run marks its end; the sheet's sources are searchable once the
+    // brain's run has left nothing waiting and its store counts documents.
+    const QList<OnboardingProgressEntry>& progress = brainProgress.get();
+    const bool running = std::any_of(progress.begin(), progress.end(),
+        [](const OnboardingProgressEntry& entry) { return entry.status != OnboardingFileStatus::indexingDone; });
+    return !running && brainChunkCount.get() > 0;
+}
+
 bool OnboardingState::canAskQuestionsNow() const
 {
-    return canAskQuestionsNow(hasImportedSources(), m_intake->isIndexingComplete.get());
+    return canAskQuestionsNow(hasImportedSources(), sourcesSearchable());
 }
 
 figures::ChatEmptyState OnboardingState::chatEmptyState() const
 {
-    return figures::chatEmptyState(hasImportedSources(), m_intake->isIndexingComplete.get(),
+    return figures::chatEmptyState(hasImportedSources(), sourcesSearchable(),
         selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isSelectedLocalModelReady());
 }
 

@@ -226,8 +226,15 @@ bool OnboardingState::shouldShowInlineModelProgress() const
 
 bool OnboardingState::canAskQuestionsNow(bool hasImportedSources, bool indexingComplete) const
 {
-    return hasImportedSources && indexingComplete
-        && (selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isSelectedLocalModelReady());
+    if (!hasImportedSources || !indexingComplete) {
+        return false;
+    }
+    // A question leaves with passages of the user's files: until the user has chosen on the
+    // privacy-mode page, only a model on this computer may take it, whatever mode is preselected.
+    if (!m_privacyModeChosen && !modelPreference::isLocalModel(configuredChatPreference())) {
+        return false;
+    }
+    return selectedPrivacyMode.get() == OnboardingPrivacyMode::hybrid || isSelectedLocalModelReady();
 }
 
 // ---- permissions ----

@@ -313,8 +313,13 @@ public:
     /// The chat card is live (questions are ready).
     Published<bool> isRightPanelActive { this, false };
     bool hasUserChattedWithFile() const { return !fileIndexingChatMessages.get().isEmpty(); }
-    /// Sources are in, indexed, and a model can answer now (hybrid, or the on-device model ready).
+    /// Sources are in, indexed, and a model can answer now (hybrid, or the on-device model ready);
+    /// before the privacy-mode choice, only a model on this computer answers.
     bool canAskQuestionsNow() const;
+    /// The brain's sources can be searched: the last try-with-your-file run ended, or the sources
+    /// added otherwise (the sources sheet of the create page) are in the brain's store with no
+    /// indexing of the brain under way.
+    bool sourcesSearchable() const;
     /// What the empty chat says is still missing.
     figures::ChatEmptyState chatEmptyState() const;
     /// The ask page's progress while private mode waits for its model.

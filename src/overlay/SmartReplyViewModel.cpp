@@ -190,7 +190,7 @@ QCoro::Task<void> SmartReplyViewModel::generate(bool insert)
 
     QString context;
     if (choices.brain) {
-        auto asking = services.brainContext(*choices.brain, choices.inputText + choices.threadText);
+        auto asking = services.brainContext(*choices.brain, choices.inputText + choices.threadText, m_conversation);
         const Result<QString> found = co_await std::move(asking);
         if (!self) {
             co_return;
@@ -211,7 +211,7 @@ QCoro::Task<void> SmartReplyViewModel::generate(bool insert)
         QStringLiteral("replyInsert"), choices.insert ? QStringLiteral("yes") : QStringLiteral("no"));
     const QString prompt = smartReplyPrompt(choices, toneBlock, context,
         choices.threadText.isEmpty() ? QString() : services.languagePrompt(choices.threadText));
-    auto completing = services.complete(prompt, choices.brain);
+    auto completing = services.complete(prompt, choices.brain, m_conversation);
     const Result<QString> answer = co_await std::move(completing);
     if (!self) {
         co_return;

@@ -42,11 +42,13 @@ class SmartReplyServices
 public:
     virtual ~SmartReplyServices();
     /// The context the brain holds for `text` ("" when none), or why the brain could not be asked.
-    virtual QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text) = 0;
+    /// The search's helper requests are redacted in the scope of `conversation`, the reply's.
+    virtual QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text, QString conversation) = 0;
     /// One answer of the content model to `prompt` at temperature 0.2, 1000 tokens; the prompt
     /// passes the redaction like every request, under the setting of `brain` when it holds that
-    /// brain's context. The answer or the error, never an error as text.
-    virtual QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain) = 0;
+    /// brain's context, in the scope of `conversation`. The answer or the error, never an error as
+    /// text.
+    virtual QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain, QString conversation) = 0;
     /// The instruction for a built-in tone, the style sample block of the user's own, or "".
     virtual QString toneExamples(const QString& tone) = 0;
     /// "Write it in {language}." filled with the language of `text`.
@@ -156,6 +158,9 @@ private:
 
     SmartReplyEnvironment m_environment;
     bool m_running = false;
+    /// The reply window's one conversation: its brain search and its answers number each person
+    /// alike, so a name the user's message gives twice leaves as one placeholder.
+    const QString m_conversation = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 } // namespace corvane::overlay

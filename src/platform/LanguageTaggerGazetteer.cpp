@@ -341,7 +341,11 @@ const std::array<Profile, languageCount>& profiles()
                     // The kinds of small firm, club and charity a name follows ("our wholesaler, Dunmore Seafoods",
                     // "the choir Ashby Harmonics").
                     u"wholesaler distributor manufacturer retailer stockist reseller caterers insurer lender charity "
-                    u"choir club pub restaurant venue"),
+                    u"choir club pub restaurant venue "
+                    // The kinds of small firm, group and place to work a name follows in a clause ("the band Paper
+                    // Kites", "the co-working space Hive"): a common word there is the name's, as the kind says.
+                    u"band studio café cafe clinic co-op cooperative collective coworking co-working space truck "
+                    u"ngo"),
             wordSet(u"said says told asked wrote replied answered works worked lives lived joined called phoned "
                     u"emailed thinks thought agreed signed confirmed explained mentioned has had"),
             wordSet(u"city town village county suburb region borough municipality"),
@@ -364,10 +368,12 @@ const std::array<Profile, languageCount>& profiles()
                 u"montag dienstag mittwoch donnerstag freitag samstag sonntag januar februar märz mai juni juli "
                 u"oktober dezember heute morgen gestern rechnung bestellung konto vertrag firma termin besprechung "
                 u"unterlagen betrag woche deutsch englisch französisch spanisch straße letzten letzte nächsten nächste "
-                u"vergangenen kommenden diesen jeden"),
+                u"vergangenen kommenden diesen jeden "
+                // The kinds of group and place a name follows, which never open one themselves.
+                u"band foodtruck coworking"),
             false,
             wordSet(u"firma unternehmen gesellschaft konzern kanzlei agentur zulieferer lieferant marke verein chor "
-                    u"kita kindergarten großhändler versicherer"),
+                    u"kita kindergarten großhändler versicherer band foodtruck coworking initiative"),
             wordSet(u"sagte sagt schrieb schreibt fragte fragt antwortete antwortet arbeitet arbeitete wohnt wohnte "
                     u"lebt lebte rief ruft meinte meint bestätigte erklärte hat hatte"),
             wordSet(u"stadt gemeinde dorf ort ortschaft landkreis kreis großraum raum hansestadt kurort marktgemeinde "
@@ -398,7 +404,8 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"société entreprise firme cabinet agence compagnie groupe marque fournisseur enseigne maison "
                     u"start-up startup association mutuelle assureur banque chorale club restaurant crèche "
                     u"grossiste librairie boulangerie pâtisserie boucherie fromagerie épicerie pharmacie paroisse "
-                    u"brasserie auberge boutique magasin fleuriste"),
+                    u"brasserie auberge boutique magasin fleuriste food-truck foodtruck coworking ong collectif "
+                    u"studio"),
             wordSet(u"dit écrit demande répond répondit travaille travaillait habite habitait vit vivait appelle "
                     u"appela pense confirme explique a avait"),
             wordSet(u"ville village commune région département bourg agglomération"),
@@ -421,7 +428,7 @@ const std::array<Profile, languageCount>& profiles()
             wordSet(u"empresa compañía sociedad cooperativa firma agencia despacho grupo marca proveedor "
                     u"distribuidora constructora aseguradora mutua bar restaurante peña coro club asociación "
                     u"mayorista librería panadería pastelería carnicería frutería ferretería farmacia parroquia "
-                    u"tienda cafetería bodega"),
+                    u"tienda cafetería bodega ong sala truck coworking colectivo"),
             wordSet(u"dijo dice escribió escribe preguntó pregunta respondió responde trabaja trabajaba vive vivía "
                     u"llamó llama piensa confirmó explicó ha había"),
             wordSet(u"ciudad pueblo municipio localidad provincia región comarca villa"),
@@ -464,7 +471,10 @@ const WordSet& organizationSuffixes()
         u"Surveyors Plumbing Heating Roofing Joinery Electrical Electricians Landscaping "
         u"Interiors Opticians Energía Arquitectura Arquitectos Ingenieros Asesores "
         u"Hijos Hijas Énergie Architectes Notaires Energie Architekten mbB PartG Lettings Homes Creative Digital "
-        u"Design Tech");
+        u"Design Tech "
+        // The housing and workers' co-operatives and the collectives that close a name ("Ferncliff Housing
+        // Co-operative").
+        u"Co-operative Co-op Cooperative Collective");
     return set;
 }
 
@@ -1199,8 +1209,119 @@ public:
         addListedPeople(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
-        dropPeopleJoinedFromWords(out);
+        out.removeIf([this](const NameToken& t) {
+            return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
+        });
+        for (NameToken& t : out) {
+            if (!t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName
+                && (endsInLetters(t) || capitalInside(t))) {
+                // Only as sure as the reading as someone was: products end in letters too ("Power BI", "Smart TV").
+                t.hypotheses.first().tag = NameTag::organizationName;
+            }
+        }
         return out;
+    }
+
+    /// "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates", "commande 50 Paris-Brest": what a bare number
+    /// counts, right before the name at `start`, is goods, no one and no firm. A number after a capitalised word is a
+    /// room's, a year's or a flat's ("Room 4 Ellie"), one after a preposition a day or an hour ("at 10 Jane"), and one
+    /// after a dash a score ("2–1 Ringwood Rovers").
+    /// What a number names rather than counts when it follows: a flat, a room, a seat, a house ("Flat 5 Anna…",
+    /// "at number 5 Anna Roberts").
+    static const WordSet& numberedThings()
+    {
+        static const WordSet numbered
+            = wordSet(u"flat room unit suite house desk locker apt apartment no number platform gate "
+                      u"table seat year class group team floor level building block wohnung "
+                      u"zimmer raum etage salle bureau appartement piso planta sala");
+        return numbered;
+    }
+
+    bool counted(qsizetype start) const
+    {
+        qsizetype at = start;
+        if (at < 2 || m_text[at - 1] != u' ') {
+            return false;
+        }
+        --at;
+        const qsizetype end = at;
+        while (at > 0 && (m_text[at - 1].isDigit() || m_text[at - 1] == u',' || m_text[at - 1] == u'.')) {
+            --at;
+        }
+        if (at == end || !m_text[at].isDigit() || !m_text[end - 1].isDigit()) {
+            return false;
+        }
+        if (at == 0) {
+            return true;
+        }
+        const QChar before = m_text[at - 1];
+        if (before != u' ') {
+            return before == u'(' ? false : !before.isLetterOrNumber() && before != u'–' && before != u'-';
+        }
+        qsizetype w = at - 1;
+        while (w > 0 && m_text[w - 1] == u' ') {
+            --w;
+        }
+        const qsizetype wordEnd = w;
+        while (w > 0 && m_text[w - 1].isLetter()) {
+            --w;
+        }
+        if (w == wordEnd) {
+            return m_text[wordEnd - 1] == u':' || m_text[wordEnd - 1] == u',' || m_text[wordEnd - 1] == u';';
+        }
+        const QStringView word = QStringView(m_text).sliced(w, wordEnd - w);
+        static const WordSet times = wordSet(u"at on by until till from to in since before after around about of "
+                                             u"um am bis ab seit vom zum zur im an à le du au en dès depuis vers a el "
+                                             u"las los desde hasta de del");
+        const QString lowered = word.toString().toLower();
+        return !word.front().isUpper() && !times.contains(wordKey(lowered))
+            && !numberedThings().contains(wordKey(lowered));
+    }
+
+    /// "Kestrel Ridge IT", "Power BI", "Lieferschein LS": a name of several words that ends in capital letters ends in
+    /// what a firm does or in a product's or a code's letters, as no one's name does; a king's or a son's numeral
+    /// ends someone's ("Henry VIII").
+    /// "ping DevOps", "ask HubSpot": a word with a capital inside, after a lower-case letter, is a product's, a tool's
+    /// or a team's, as names of people write none but after their prefix ("McAuley", "MacInnes", "DeShawn",
+    /// "LeBlanc", "DiMaggio", "VanDyke").
+    bool capitalInside(const NameToken& t) const
+    {
+        static const QStringList prefixes = { u"Mc"_qs, u"Mac"_qs, u"De"_qs, u"Di"_qs, u"Da"_qs, u"Du"_qs, u"Le"_qs,
+            u"La"_qs, u"Van"_qs, u"Von"_qs, u"Fitz"_qs };
+        const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
+        qsizetype wordStart = 0;
+        for (qsizetype k = 1; k < name.size(); ++k) {
+            if (!name[k - 1].isLetter()) {
+                wordStart = k;
+            } else if (name[k].isUpper() && name[k - 1].isLower()
+                && !prefixes.contains(name.sliced(wordStart, k - wordStart))) {
+                // "JoAnne", "DeShawn": a given name written with a capital inside is still the name.
+                qsizetype wordEnd = k;
+                while (wordEnd < name.size() && name[wordEnd].isLetter()) {
+                    ++wordEnd;
+                }
+                if (!m_lexicon.given.contains(
+                        wordKey(name.sliced(wordStart, wordEnd - wordStart).toString().toLower()))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool endsInLetters(const NameToken& t) const
+    {
+        const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
+        const qsizetype blank = name.lastIndexOf(u' ');
+        if (blank < 1) {
+            return false;
+        }
+        const QStringView letters = name.sliced(blank + 1);
+        static const QStringList numerals = { u"II"_qs, u"III"_qs, u"IV"_qs, u"VI"_qs, u"VII"_qs, u"VIII"_qs, u"IX"_qs,
+            u"XI"_qs, u"XII"_qs, u"JR"_qs, u"SR"_qs };
+        return letters.size() >= 2 && letters.size() <= 4
+            && std::all_of(letters.begin(), letters.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })
+            && !numerals.contains(letters);
     }
 
     /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
@@ -1424,55 +1545,6 @@ public:
         if (!more.isEmpty()) {
             out += more;
             std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-        }
-    }
-
-    /// "ping DevOps", "ask LinkedIn", "via PayPal": a word run together from two words, the second with its capital,
-    /// is a team's, a program's or a firm's, where a name's inner capital follows its particle ("McAllister",
-    /// "DeShawn", "LaToya") or opens a second given name ("JoAnne").
-    bool joinedFromWords(const Word& w) const
-    {
-        qsizetype hump = -1;
-        for (qsizetype k = 1; k < w.text.size(); ++k) {
-            if (w.text[k].isUpper()) {
-                if (hump >= 0 || !w.text[k - 1].isLower()) {
-                    return false;
-                }
-                hump = k;
-            }
-        }
-        if (hump < 2 || w.text.size() - hump < 2) {
-            return false;
-        }
-        static const WordSet particles
-            = wordSet(u"mc mac fitz de di da du del della le la lo van von ten ter st saint sainte o al el ben ibn");
-        const WordKey head = wordKey(lower(w).first(hump));
-        const WordKey tail = wordKey(lower(w).sliced(hump));
-        const WordDictionary& dictionary = WordDictionary::shipped();
-        const quint8 words = englishWord | germanWord | frenchWord | spanishWord;
-        return !particles.contains(head) && !m_lexicon.given.contains(tail) && !m_lexicon.family.contains(tail)
-            && (dictionary.spellings(tail.hash) & words) != 0;
-    }
-
-    void dropPeopleJoinedFromWords(QList<NameToken>& out) const
-    {
-        qsizetype k = 0;
-        for (qsizetype t = 0; t < out.size(); ++t) {
-            const NameToken& token = out[t];
-            if (token.hypotheses.isEmpty() || token.hypotheses.first().tag != NameTag::personalName) {
-                continue;
-            }
-            while (k < m_words.size() && m_words[k].end <= token.start) {
-                ++k;
-            }
-            bool joined = false;
-            for (qsizetype at = k; at < m_words.size() && m_words[at].start < token.end && !joined; ++at) {
-                joined = joinedFromWords(m_words[at]);
-            }
-            if (joined) {
-                out.removeAt(t);
-                --t;
-            }
         }
     }
 
@@ -2124,6 +2196,29 @@ private:
         return to - from >= 2 && (isSuffix(m_words[to - 1]) || closesSmallFirm(from, to));
     }
 
+    /// Whether the kind of a firm, a club or a group stands right before word `from` ("the company Hooli", "die
+    /// Firma Hettlage", "la ONG Manos Unidas"): in lower case where capitals mark names, as an acronym in any case.
+    bool kindBefore(qsizetype from) const
+    {
+        if (from < 1) {
+            return false;
+        }
+        const Word& kind = m_words[from - 1];
+        if ((!kind.capitalised || !m_profile->capitalsMarkNames || isAcronym(kind))
+            && m_profile->organizationCues.contains(key(kind))) {
+            return true;
+        }
+        // "la asociación vecinal Barrio Vivo", "l'association sportive Les Cigales": French and Spanish put the
+        // kind's adjective after it.
+        if (from < 2) {
+            return false;
+        }
+        const Word& described = m_words[from - 2];
+        return (m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
+            && !described.capitalised && m_profile->organizationCues.contains(key(described))
+            && kind.start - described.writtenEnd == 1;
+    }
+
     /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
     /// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
     /// no list knows.
@@ -2307,44 +2402,6 @@ private:
             ++at;
         }
         return at < m_text.size() && m_text[at] == u':';
-    }
-
-    /// Whether a bare count stands right before the run `[from, to)` and a plural of a common word ends it or follows
-    /// it: "40 Chelsea Buns", "6 Sage plates". A number that a house, a room or a flat has ("Flat 5 Anna…") is no
-    /// count.
-    bool countedGoods(qsizetype from, qsizetype to) const
-    {
-        const qsizetype start = m_words[from].start;
-        if (start < 2 || m_text[start - 1] != u' ' || !m_text[start - 2].isDigit()) {
-            return false;
-        }
-        qsizetype digits = start - 2;
-        while (digits > 0 && m_text[digits - 1].isDigit()) {
-            --digits;
-        }
-        if (start - 1 - digits > 4 || (digits > 0 && !m_text[digits - 1].isSpace() && m_text[digits - 1] != u'(')) {
-            return false;
-        }
-        static const WordSet numbered
-            = wordSet(u"flat room unit suite house desk locker apt apartment no platform gate "
-                      u"table seat year class group team floor level building block wohnung "
-                      u"zimmer raum etage salle bureau appartement piso planta sala");
-        if (from > 0 && m_words[from - 1].writtenEnd == digits - 1 && numbered.contains(key(m_words[from - 1]))) {
-            return false;
-        }
-        const auto plural = [this](qsizetype k) {
-            const QStringView word = lower(m_words[k]);
-            if (word.size() < 4 || !word.endsWith(u's') || isKnownWord(m_words[k])) {
-                return false;
-            }
-            static const std::array<quint8, languageCount> common
-                = { englishWord, germanWord, frenchWord, spanishWord };
-            return (WordDictionary::shipped().spellings(word.chopped(1)) & common[std::size_t(m_language)]) != 0;
-        };
-        // The word after may be a verb's ("5 Anna lives upstairs"): there the name must be a word itself ("Sage").
-        return plural(to - 1)
-            || (to == from + 1 && m_lexicon.givenWords.contains(key(m_words[from])) && to < m_words.size()
-                && !m_words[to].capitalised && m_words[to].start == m_words[to - 1].writtenEnd + 1 && plural(to));
     }
 
     /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
@@ -2701,6 +2758,11 @@ private:
     /// Whether the words `from` to `to` joined by an ampersand are all common nouns ("Fathers & Sons", "Cats & Dogs").
     bool commonNounsJoined(qsizetype from, qsizetype to) const
     {
+        // "Sparks & Co", "Hooks & Co.": a legal form after the ampersand makes a firm of any words.
+        static const WordSet forms = wordSet(u"co co. cie cie. company ltd ltd. inc inc. llp gmbh kg");
+        if (forms.contains(key(m_words[to - 1]))) {
+            return false;
+        }
         return ampersandJoinsNoPeople(from, to)
             && std::all_of(m_words.begin() + from, m_words.begin() + to,
                 [this](const Word& w) { return looksLikeCommonNoun(w) || isSuffix(w); });
@@ -3341,13 +3403,35 @@ private:
         }
         // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
         // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
+        // "l'association Coup de Pouce", "la asociación Vecinos del Carmen": after the kind of firm or club, the name
+        // runs on across its particles as well.
+        // "La ONG Manos Unidas", "the NGO Open Hands": a kind written in capitals is no part of the name after it.
+        if (m_profile->capitalsMarkNames) {
+            for (qsizetype k = from; k + 1 < j; ++k) {
+                if (isAcronym(m_words[k]) && m_profile->organizationCues.contains(key(m_words[k]))) {
+                    from = k + 1;
+                    sentenceStart = false;
+                    afterDeterminer = false;
+                    break;
+                }
+            }
+        }
         const bool articleFirm = from == i && articleOpensFirm(i);
-        for (int joins = 0; articleFirm && joins < 2 && j + 1 < m_words.size(); ++joins) {
+        const bool kindFirm = m_profile->capitalsMarkNames && kindBefore(from) && !m_words[from].sentenceStart
+            && !looksLikePerson(from, j);
+        for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
             const Word& particle = m_words[j];
             const Word& next = m_words[j + 1];
+            // "Le Fournil d'Aimé": an elided particle stands its apostrophe before the next word.
+            const bool elided = next.start - particle.writtenEnd == 1 && isApostrophe(m_text[particle.writtenEnd]);
             if (particle.capitalised || !m_profile->connectors.contains(key(particle)) || !next.capitalised
                 || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
-                || !joinable(m_text, particle.writtenEnd, next.start)) {
+                || (!elided && !joinable(m_text, particle.writtenEnd, next.start))) {
+                break;
+            }
+            // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
+            const bool town = m_lexicon.places.contains(key(next)) || m_lexicon.worldPlaces.contains(key(next));
+            if (!articleFirm && town && (j + 2 >= m_words.size() || !continues(j + 2))) {
                 break;
             }
             j += 2;
@@ -3436,9 +3520,8 @@ private:
         }
         // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
         // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
-        const bool afterOrganizationCue = (from > 0 && (!m_words[from - 1].capitalised || !m_profile->capitalsMarkNames)
-                                              && m_profile->organizationCues.contains(key(m_words[from - 1]))
-                                              && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
+        const bool afterOrganizationCue
+            = (kindBefore(from) && !looksLikePerson(from, j) && !m_words[from].sentenceStart)
             || namedAfterItsKind(from, j) || articleFirm;
         // What stands right before and after the run, asked first by the rules that read the words around it.
         const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
@@ -4062,12 +4145,6 @@ private:
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
         // goods, whatever they are named after.
         if (!hypotheses.isEmpty() && countedItem(from)) {
-            hypotheses.clear();
-        }
-        // "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates": a count right before a name whose last word,
-        // or the word after it, is the plural of a common word counts goods; people are not counted by the dozen.
-        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
-            && countedGoods(from, j)) {
             hypotheses.clear();
         }
         // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.
@@ -7121,6 +7198,15 @@ private:
             return true;
         }
         if (foodFollows(to)) {
+            return true;
+        }
+        // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
+        // a surname that is a meat's or a fish's word stays someone's ("Charles Lamb"), and a venue opened by its
+        // article ("The Gilded Pear") is the venue.
+        static const WordSet surnames = wordSet(u"lamb duck salmon ham pears peach sole pear");
+        if (to - from >= 2 && food(to - 1) && !surnames.contains(key(m_words[to - 1])) && m_words[to - 1].capitalised
+            && !m_words[to - 1].possessive && !m_lexicon.family.contains(key(m_words[to - 1]))
+            && !isTitle(m_words[from]) && !articles().contains(key(m_words[from]))) {
             return true;
         }
         // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".

@@ -4,6 +4,8 @@
 // read back at the scripted server.
 // Under redaction each person has one placeholder in every request of the conversation, its search's
 // helper requests included, so the model never reads one person under another's placeholder.
+#include "ai/factory/FeatureModelStorage.h"
+#include "brain/BrainViewModel.h"
 #include "redaction/RedactionSettings.h"
 #include "support/LaunchOverHome.h"
 #include "support/WorkflowSteps.h"
@@ -70,6 +72,10 @@ void serve(test::ScriptedServer& server)
         }
         if (request.body.contains("Analyze this search query")) {
             return reply(R"({"queryType":"factual","expandedQueries":[],"confidence":0.9})");
+        }
+        // A model without tool calling chooses in JSON: it has enough at once.
+        if (request.body.contains("Select the most appropriate tool")) {
+            return reply(R"({"thought": "the notes answer it", "tool": "none", "needsFinalAnswer": true})");
         }
         return reply("[]");
     });
@@ -205,6 +211,98 @@ TEST_F(ConversationPlaceholders, EachPersonKeepsOnePlaceholderInEveryRequestOfTh
     }
     EXPECT_EQ(searches, 1) << "the workflow's web search never asked the engine";
     EXPECT_NE(placeholders.value(margaret.name), placeholders.value(desmond.name)) << "two people, two placeholders";
+}
+
+// A question answered from the brain, then a follow-up to the agent: the agent's request hands the
+// model the passages the first answer drew on, naming each passage's file without its folders, and
+// with the person they name as the placeholder the first turn gave them.
+TEST_F(ConversationPlaceholders, AFollowUpAgentTurnSendsTheEarlierPassagesByFileNameWithTheirPlaceholders)
+{
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Desmond Achterberg mend after the frost?")));
+    const size_t firstTurnEnd = server.requests().size();
+    ASSERT_NO_FATAL_FAILURE(
+        ask(QStringLiteral("Thanks. What did Desmond Achterberg mend after the frost? Once more, briefly."), true));
+
+    const std::vector<test::RecordedRequest> sent = conversation();
+    const QRegularExpression mended(desmond.frames.first());
+    QSet<QString> firstTurn;
+    for (size_t i = 0; i < firstTurnEnd - sentBefore; ++i) {
+        for (const QRegularExpressionMatch& found : mended.globalMatch(QString::fromUtf8(sent[i].body))) {
+            firstTurn.insert(found.captured(1));
+        }
+    }
+    ASSERT_EQ(firstTurn.size(), 1) << "the first turn's search found the note about the pond";
+    int carrying = 0;
+    for (size_t i = firstTurnEnd - sentBefore; i < sent.size(); ++i) {
+        const QString body = QString::fromUtf8(sent[i].body);
+        if (!body.contains(u"PREVIOUS BRAIN CONTENT"_qs)) {
+            continue;
+        }
+        ++carrying;
+        const QString earlier = body.mid(body.indexOf(u"PREVIOUS BRAIN CONTENT"_qs));
+        EXPECT_TRUE(earlier.contains(u"pond.md"_qs)) << sent[i].body.toStdString();
+        EXPECT_FALSE(body.contains(home.path())) << "a folder of this computer left: " << sent[i].body.toStdString();
+        EXPECT_FALSE(body.contains(u"Garden/pond.md"_qs)) << sent[i].body.toStdString();
+        EXPECT_FALSE(body.contains(u"Achterberg"_qs)) << sent[i].body.toStdString();
+        QSet<QString> here;
+        for (const QRegularExpressionMatch& found : mended.globalMatch(earlier)) {
+            here.insert(found.captured(1));
+        }
+        EXPECT_EQ(here, firstTurn) << "the earlier passage numbers its person afresh: " << sent[i].body.toStdString();
+    }
+    EXPECT_GE(carrying, 1) << "no request of the second turn handed on the first turn's passages";
+}
+
+// On a model that chooses its tools in JSON, the agent's instructions name the previous question,
+// which carried the passages found for it: those leave redacted too, in the block the passages
+// are cached in, numbered as the conversation numbers its people.
+TEST_F(ConversationPlaceholders, TheAgentsInstructionsCarryThePreviousQuestionsPassagesRedacted)
+{
+    const ModelPreference jsonChoosing { test::openAIChatModel.provider, QStringLiteral("o1-mini") };
+    FeatureModelStorage models(*delegate->environment().synced, delegate->environment().defaults.get(), false);
+    for (const QString& feature :
+        { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility"), QStringLiteral("accuracyContent") }) {
+        models.saveSelection(jsonChoosing, feature);
+    }
+    BrainViewModel* brains = delegate->brains();
+    ASSERT_NE(brains, nullptr);
+    BrainItemNew brain = *brains->selectedBrain.get();
+    brain.defaultChatModel = jsonChoosing.model;
+    ASSERT_TRUE(brains->saveBrain(brain).ok());
+    delegate->chatSession().updateChatViewModel(std::optional<BrainItemNew>(brain));
+
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Margaret Holloway plant?")));
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What did Desmond Achterberg mend after the frost?"), true));
+
+    const std::vector<test::RecordedRequest> sent = conversation();
+    qsizetype choices = 0;
+    QString planter;
+    for (const test::RecordedRequest& request : sent) {
+        const QString body = QString::fromUtf8(request.body);
+        if (!body.contains(u"Select the most appropriate tool")) {
+            continue;
+        }
+        ++choices;
+        EXPECT_TRUE(body.contains(u"Previous question: ")) << request.body.toStdString();
+        for (const Person* person : { &margaret, &desmond }) {
+            EXPECT_FALSE(body.contains(person->name.section(u' ', 1)))
+                << person->name.toStdString() << " left in clear: " << request.body.toStdString();
+        }
+        // The passage of the previous question names its planter as every request names her.
+        const QString here = QRegularExpression(margaret.frames.first()).match(body).captured(1);
+        EXPECT_FALSE(here.isEmpty()) << request.body.toStdString();
+        if (planter.isEmpty()) {
+            planter = here;
+        }
+        EXPECT_EQ(here, planter);
+    }
+    EXPECT_GE(choices, 1) << "the agent never chose in JSON";
+    for (const test::RecordedRequest& request : sent) {
+        const QString body = QString::fromUtf8(request.body);
+        if (!planter.isEmpty() && body.contains(u"planted the quince") && !body.contains(u"Select the most")) {
+            EXPECT_TRUE(body.contains(planter + u" planted the quince")) << request.body.toStdString();
+        }
+    }
 }
 
 } // namespace corvane::conversation_placeholders_test

@@ -189,6 +189,8 @@ TEST(OnboardingModelChoiceTest, OnlyPrivateModeWaitsForTheModelBeforeQuestions)
     OnboardingStores stores;
     auto state = stores.makeState(16);
     state->selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    EXPECT_FALSE(state->canAskQuestionsNow(true, true)) << "a preselected hybrid mode is no choice of the cloud";
+    state->continueAfterPrivacyChoice();
     EXPECT_TRUE(state->canAskQuestionsNow(true, true)) << "hybrid answers without the on-device model";
     EXPECT_FALSE(state->shouldShowInlineModelProgress());
     EXPECT_FALSE(state->canAskQuestionsNow(true, false));

@@ -20,16 +20,18 @@ using namespace std::chrono_literals;
 class ScriptedReplyServices final : public SmartReplyServices
 {
 public:
-    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text) override
+    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString text, QString conversation) override
     {
         contextAsked.append(brain);
+        conversations.append(conversation);
         Q_UNUSED(text);
         co_return context;
     }
-    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain) override
+    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain, QString conversation) override
     {
         prompts.append(prompt);
         completedFor.append(brain);
+        conversations.append(conversation);
         // The answer comes later, as a model's does: a second click can land meanwhile.
         bool ready = false;
         QTimer::singleShot(20, QCoreApplication::instance(), [&ready] { ready = true; });
@@ -43,6 +45,8 @@ public:
 
     QList<QUuid> contextAsked;
     QList<std::optional<QUuid>> completedFor;
+    /// The conversation each request named, in order.
+    QStringList conversations;
     QString context = QStringLiteral("brain facts");
     QStringList prompts;
     Result<QString> answer = QStringLiteral("Happy to join!");

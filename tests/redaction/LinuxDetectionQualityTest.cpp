@@ -474,7 +474,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // F2 0.895 with 3.9% once a travel line's journey was read to its end and products, feasts and foods named after
     // towns were no longer taken for them.
     EXPECT_GE(validation.overall().f2(), 0.89);
-    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.045);
+    // At F2 0.896 with 3.6% once cakes named after someone or a town were no longer taken for them.
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.04);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
     // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
@@ -526,18 +527,24 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.035);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.88);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.65);
+    // At F2 0.838 with 5.0% once names that end in capital letters were no longer read as someone's; at F2 0.842
+    // (persons 91.1%) once a chat line's speaker who asks, a mention opening its line, a name beside its mailbox or
+    // after a role, a message signed by a given name alone and more countries' given names were read.
     EXPECT_GE(fourthValidation.overall().f2(), 0.835);
-    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.06);
-    // Measured at F2 0.796 with 4.4% of its look-alikes flagged beside money when it was added (persons found 83.7%,
-    // firms 54.5%, places 92.6% at 55.6% precision, addresses 74.6%), its twin at F2 0.806 with 4.4% (persons 87.1%,
-    // firms 59.8%, addresses 65.0%); at F2 0.805 with 3.7% (persons 86.1%), its twin at F2 0.810 (persons 88.3%), once
-    // a chat line's speaker who asks, a mention opening its line, a name beside its mailbox or after a role, a message
-    // signed by a given name alone and more countries' given names were read, and words run together and goods counted
-    // by the dozen were no people.
-    EXPECT_GE(tenthOffice.overall().f2(), 0.8);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.055);
+    // Measured at F2 0.796 with 4.4% of its look-alikes flagged, none of them only as money, when it was added
+    // (firms found 54.5%, addresses 74.6%, persons 83.7%, places 92.6% at 55.6% precision), its twin at F2 0.806
+    // with 4.4% (firms 59.8%); at F2 0.823 with 3.2% (firms 66.1%), its twin at F2 0.819 with 3.9% (firms 65.2%),
+    // once small firms, bands, charities and co-working spaces were found after the word for their kind, across
+    // their particles, and "& Co" and co-operatives closed a firm's name, and cakes, counted goods, tools written
+    // with a capital inside and names ending in capital letters were no longer read as people.
+    // At F2 0.831 with 3.2% (persons 86.1%), its twin at F2 0.823 with 3.9% (persons 88.3%), once people were also
+    // read by the shapes above.
+    EXPECT_GE(tenthOffice.overall().f2(), 0.825);
     EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.04);
-    EXPECT_GE(fifthValidation.overall().f2(), 0.805);
-    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.05);
+    EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.64);
+    EXPECT_GE(fifthValidation.overall().f2(), 0.815);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.045);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -1432,6 +1439,26 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Lieferant: Quellwerk Umzüge", { u"organization:Quellwerk Umzüge"_qs } },
         { u"Client: Anna Fisher", { u"person:Anna Fisher"_qs } },
         { u"Hotel: Lisbon", { u"place:Lisbon"_qs } },
+        // The kind of a small firm, band, charity or co-working space before a name of common words makes it a firm's,
+        // and the name runs on across its particles, but for the town the body stands in; someone after the word
+        // stays someone.
+        { u"The band Copper Finches are playing at the fête on Saturday.", { u"organization:Copper Finches"_qs } },
+        { u"The band was late, so Maya Stone sang alone.", { u"person:Maya Stone"_qs } },
+        { u"Die Band Sturmvogel spielt am Samstag im Stadtpark.", { u"organization:Sturmvogel"_qs } },
+        { u"L'association Pas de Géant collecte des livres jusqu'en mai.", { u"organization:Pas de Géant"_qs } },
+        { u"La paroisse Saint-Éloi de Rouen organise une kermesse.",
+            { u"organization:Saint-Éloi"_qs, u"place:Rouen"_qs } },
+        { u"Livraison pour la boulangerie Le Pétrin d'Anaïs demain matin.", { u"organization:Le Pétrin d'Anaïs"_qs } },
+        { u"La asociación vecinal Brisa Nueva convoca asamblea el lunes.", { u"organization:Brisa Nueva"_qs } },
+        { u"La ONG Brazos Unidos reparte ropa hasta enero.", { u"organization:Brazos Unidos"_qs } },
+        { u"The NGO Open Hands collects coats in winter.", { u"organization:Open Hands"_qs } },
+        { u"El food truck La Arepera está en la plaza el jueves.", { u"organization:La Arepera"_qs } },
+        // A legal form after an ampersand makes a firm of common words, where common words joined alone are a title;
+        // a co-operative closes a name.
+        { u"Bank details for Lanterns & Co are on the invoice.", { u"organization:Lanterns & Co"_qs } },
+        { u"Fathers & Sons is on the reading list.", {} },
+        { u"Please post the form to Bramley Housing Co-operative this week.",
+            { u"organization:Bramley Housing Co-operative"_qs } },
         // Someone's role in brackets, then the firm they work for; a town and its country in brackets stay places.
         { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
             { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
@@ -1679,6 +1706,18 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"The order was dispatched via Parcelforce Express 24, and the samples via Leeds.", { u"place:Leeds"_qs } },
         { u"The order was dispatched with Hermes Standard 48, and Tamsin Hughes 2 days later.",
             { u"person:Tamsin Hughes"_qs } },
+        // A cake named after someone or a town, capitalised whole, and goods a bare number counts are no one; a venue
+        // opened by its article, someone an hour's number stands before and whoever orders stay names.
+        { u"For the fête: Victoria Sponge and two dozen Eccles Cakes.", {} },
+        { u"Lunch at The Golden Pear on Friday.", { u"organization:The Golden Pear"_qs } },
+        { u"Order for Maud: 12 Sage mugs and 6 Olive plates.", { u"person:Maud"_qs } },
+        { u"At 10 Priyanka arrives with the keys.", { u"person:Priyanka"_qs } },
+        // A word with a capital inside is a team's or a tool's, and a name that ends in capital letters a product's or
+        // a team's; a surname's prefix writes one too.
+        { u"Deploy done, ping DevOps if the build fails.", {} },
+        { u"Ask Callum McAuley about the build.", { u"person:Callum McAuley"_qs } },
+        { u"We book a session with Lumen QA about the test phones.", {} },
+        { u"Ask Ffion Reyes about the test plan.", { u"person:Ffion Reyes"_qs } },
     });
 }
 

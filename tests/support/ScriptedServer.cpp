@@ -170,6 +170,17 @@ ScriptedResponse ScriptedResponse::chatCompletion(const std::string& content)
     return json(QByteArray::fromStdString(reply.dump()));
 }
 
+ScriptedResponse ScriptedResponse::chatAnswer(const RecordedRequest& request, const std::string& content)
+{
+    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+    if (!(body.is_object() && body.value("stream", false))) {
+        return chatCompletion(content);
+    }
+    const nlohmann::json delta = { { "id", "x" }, { "object", "chat.completion.chunk" },
+        { "choices", { { { "index", 0 }, { "delta", { { "content", content } } } } } } };
+    return eventStream({ "data: " + QByteArray::fromStdString(delta.dump()) + "\n\n", "data: [DONE]\n\n" });
+}
+
 ScriptedResponse ScriptedResponse::eventStream(std::vector<QByteArray> chunks, std::chrono::milliseconds gap)
 {
     ScriptedResponse response;

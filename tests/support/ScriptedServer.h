@@ -15,6 +15,8 @@
 
 namespace corvane::test {
 
+struct RecordedRequest;
+
 /// One piece of a streamed reply, sent after waiting `delayBefore`.
 struct ScriptedChunk
 {
@@ -43,6 +45,9 @@ struct ScriptedResponse
     static ScriptedResponse json(QByteArray body, int status = 200);
     /// A whole (not streamed) chat-completions answer whose one message says `content`.
     static ScriptedResponse chatCompletion(const std::string& content);
+    /// A chat-completions answer saying `content` as `request` asked for it: streamed in one piece
+    /// when its body asks for a stream, else whole.
+    static ScriptedResponse chatAnswer(const RecordedRequest& request, const std::string& content);
     /// A server-sent event stream, one chunk per element, each after `gap`.
     static ScriptedResponse eventStream(
         std::vector<QByteArray> chunks, std::chrono::milliseconds gap = std::chrono::milliseconds { 0 });

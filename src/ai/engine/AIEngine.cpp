@@ -165,32 +165,35 @@ void AIEngine::reportError(
     }
 }
 
-QCoro::Task<Result<QString>> AIEngine::returnChatResponse(
-    ModelPreference modelData, QString prompt, QString type, double temp, std::optional<QString> redactionBrain)
+QCoro::Task<Result<QString>> AIEngine::returnChatResponse(ModelPreference modelData, QString prompt, QString type,
+    double temp, std::optional<QString> redactionBrain, std::optional<QString> conversation)
 {
     const QString systemPrompt = type == u"presentation" ? presentationSystemPrompt() : getSystemPrompt(type);
-    return askModel(std::move(modelData), systemPrompt, std::move(prompt), temp, std::move(redactionBrain));
+    return askModel(std::move(modelData), systemPrompt, std::move(prompt), temp, std::move(redactionBrain),
+        std::move(conversation));
 }
 
-QCoro::Task<Result<QString>> AIEngine::askModel(
-    ModelPreference modelData, QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain)
+QCoro::Task<Result<QString>> AIEngine::askModel(ModelPreference modelData, QString systemPrompt, QString prompt,
+    double temp, std::optional<QString> redactionBrain, std::optional<QString> conversation)
 {
     return askModelOnce(m_services.providers, std::move(modelData), std::move(systemPrompt), std::move(prompt), temp,
-        std::move(redactionBrain));
+        std::move(redactionBrain), std::move(conversation));
 }
 
 QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> factory, ModelPreference modelData,
-    QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain)
+    QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain,
+    std::optional<QString> conversation)
 {
     auto creating = factory->createAIProvider(modelData, systemPrompt, temp);
     Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(creating);
     if (!provider) {
         co_return Failure(provider.error());
     }
-    // Each request gets a redaction scope of its own, so two requests never mix their values; a brain's
-    // text in it leaves under that brain's own setting.
+    // Each request gets a redaction scope of its own, so two requests never mix their values, unless
+    // it serves a conversation, whose scope it shares; a brain's text in it leaves under that
+    // brain's own setting.
     (*provider)->setRedactionBrainId(redactionBrain.value_or(QStringLiteral("default")));
-    (*provider)->setRedactionContextId(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    (*provider)->setRedactionContextId(conversation.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     try {
         auto sending = (*provider)->sendMessage(prompt);
         QString answer = co_await std::move(sending);
@@ -394,7 +397,7 @@ void AIEngine::placeAnswer(Command& command, const QString& answer)
 }
 
 QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(ModelPreference modelPref, QString prompt, double temp,
-    QString type, double tokens, QString, std::optional<QString> redactionBrain)
+    QString type, double tokens, QString, std::optional<QString> redactionBrain, std::optional<QString> conversation)
 {
     BusyTicket busy = beginBusy();
     if (!type.isEmpty()) {
@@ -403,7 +406,7 @@ QCoro::Task<Result<QString>> AIEngine::getCompletionDataAsync(ModelPreference mo
     Result<QString> answer = QString();
     if (AIProviderFactory::isChatModel(modelPref)) {
         // The request type picks the system prompt: a presentation's teaches the slide format.
-        auto asking = returnChatResponse(modelPref, prompt, type, temp, redactionBrain);
+        auto asking = returnChatResponse(modelPref, prompt, type, temp, redactionBrain, std::move(conversation));
         answer = co_await std::move(asking);
     } else {
         auto asking = completionResponse(modelPref, prompt, 0.5, int(tokens), std::move(redactionBrain));

@@ -98,16 +98,19 @@ public:
         std::optional<ModelPreference> modelPref = std::nullopt, std::optional<QString> brainContext = std::nullopt);
 
     /// One prompt to a chat model, with the system prompt of its request type, redacted under a
-    /// scope of its own; the whole answer (real values put back) or the error. `redactionBrain` as
-    /// in `askModel`.
+    /// scope of its own; the whole answer (real values put back) or the error. `redactionBrain` and
+    /// `conversation` as in `askModel`.
     QCoro::Task<Result<QString>> returnChatResponse(ModelPreference modelData, QString prompt, QString type = QString(),
-        double temp = 0.5, std::optional<QString> redactionBrain = std::nullopt);
+        double temp = 0.5, std::optional<QString> redactionBrain = std::nullopt,
+        std::optional<QString> conversation = std::nullopt);
 
     /// One prompt to the preference's chat model with the given system prompt, under a redaction
     /// scope of its own: a fresh id under `redactionBrain` (the brain's id when a brain's text is
-    /// in the prompt, see `redactionScopeOf`), else under "default".
+    /// in the prompt, see `redactionScopeOf`), else under "default". A request that serves a
+    /// conversation gives its id as `conversation`, so each person keeps that conversation's
+    /// placeholder.
     QCoro::Task<Result<QString>> askModel(ModelPreference modelData, QString systemPrompt, QString prompt, double temp,
-        std::optional<QString> redactionBrain = std::nullopt);
+        std::optional<QString> redactionBrain = std::nullopt, std::optional<QString> conversation = std::nullopt);
 
     /// One prompt to the completion-style interface of the preference's service, redacted under
     /// `redactionBrain` as in `askModel`. A service without that interface is an error.
@@ -120,7 +123,8 @@ public:
     /// "email"); `tokens` limits completion-style models, which always run at 0.5. `redactionBrain` as
     /// in `askModel`.
     QCoro::Task<Result<QString>> getCompletionDataAsync(ModelPreference modelPref, QString prompt, double temp,
-        QString type, double tokens, QString title, std::optional<QString> redactionBrain = std::nullopt);
+        QString type, double tokens, QString title, std::optional<QString> redactionBrain = std::nullopt,
+        std::optional<QString> conversation = std::nullopt);
 
     // ---- busy state ----
     BusyTicket beginBusy() { return BusyTicket(this); }
@@ -163,6 +167,7 @@ private:
 /// scope of its own (the brain's given, else "default", and a fresh id): what `AIEngine::askModel` sends, for the
 /// services built before the engine (the meeting summaries of the indexing pipeline).
 QCoro::Task<Result<QString>> askModelOnce(std::shared_ptr<AIProviderFactory> factory, ModelPreference modelData,
-    QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain = std::nullopt);
+    QString systemPrompt, QString prompt, double temp, std::optional<QString> redactionBrain = std::nullopt,
+    std::optional<QString> conversation = std::nullopt);
 
 } // namespace corvane

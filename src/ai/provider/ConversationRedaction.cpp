@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace conversation_redaction_detail {
@@ -53,6 +55,18 @@ RedactionOutcome redactUserParts(
         merged.scopeHold = empty.scopeHold;
     }
     return merged;
+}
+
+bool systemMarksItsWords(const wire::Message& system)
+{
+    if (programText::isMarked(system.content)) {
+        return true;
+    }
+    if (!system.contentChildren) {
+        return false;
+    }
+    return std::any_of(system.contentChildren->begin(), system.contentChildren->end(),
+        [](const wire::ContentBlock& block) { return block.text && programText::isMarked(*block.text); });
 }
 
 } // namespace conversation_redaction_detail
@@ -176,15 +190,7 @@ bool ConversationRedaction::redactMessages(std::vector<wire::Message>& messages)
         replaced = replaced || outcome.redactedCount > 0;
         text = outcome.anonymizedText;
     };
-    // Every message (history, tool results, the new text) may hold the user's data and is redacted
-    // in the same scope, so its placeholders match the new text's. The system message is the
-    // program's own unless it marks its words: then the rest of it (a previous question, a
-    // conversation's context) is the user's and is redacted too.
-    if (programText::isMarked(messages.front().content)) {
-        redactText(messages.front().content);
-    }
-    for (std::size_t i = 1; i < messages.size(); ++i) {
-        wire::Message& message = messages[i];
+    auto redactMessage = [&](wire::Message& message) {
         redactText(message.content);
         if (message.contentChildren) {
             for (wire::ContentBlock& block : *message.contentChildren) {
@@ -196,6 +202,18 @@ bool ConversationRedaction::redactMessages(std::vector<wire::Message>& messages)
                 }
             }
         }
+    };
+    // Every message (history, tool results, the new text) may hold the user's data and is redacted
+    // in the same scope, so its placeholders match the new text's. The system message is the
+    // program's own unless it marks its words: then the rest of it (a previous question, a
+    // conversation's context) is the user's and is redacted too, in its blocks as well: a previous
+    // question that carried its passages leaves as blocks, the passages' one cached, and only the
+    // blocks are sent.
+    if (systemMarksItsWords(messages.front())) {
+        redactMessage(messages.front());
+    }
+    for (std::size_t i = 1; i < messages.size(); ++i) {
+        redactMessage(messages[i]);
     }
     return replaced;
 }

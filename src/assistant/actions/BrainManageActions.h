@@ -110,6 +110,9 @@ public:
 
     static std::optional<indexing::IntegrationType> integrationType(const QString& text);
     static QString manualConnectReply(indexing::IntegrationType type);
+    /// Whether Apple Notes can be connected from chat on this computer. No notes application
+    /// answers scripts here, so the action can only refuse it: nothing may offer it.
+    static constexpr bool connectsAppleNotes = false;
 
 private:
     AssistantActionServicesPtr m_services;

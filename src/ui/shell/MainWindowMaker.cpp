@@ -848,6 +848,11 @@ QWidget* makeWorkflowBuilder(
             owner->chat().setCurrentTitle(title);
         }
     };
+    services.openUrl = [app](const QUrl& url) {
+        if (app) {
+            app->openUrl(url);
+        }
+    };
     auto nameOf = [](const std::optional<BrainItemNew>& brain) {
         return brain ? brain->name.value_or(QString()) : QString();
     };

@@ -8,12 +8,12 @@ namespace corvane::ui {
 class ScriptedSmartReplies final : public overlay::SmartReplyServices
 {
 public:
-    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString) override
+    QCoro::Task<Result<QString>> brainContext(QUuid brain, QString, QString) override
     {
         asked.append(brain);
         co_return context;
     }
-    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain) override
+    QCoro::Task<Result<QString>> complete(QString prompt, std::optional<QUuid> brain, QString) override
     {
         prompts.append(prompt);
         completedFor.append(brain);

@@ -187,14 +187,18 @@ protected:
         return currentPage<Page>(shell);
     }
 
-    /// Creates the onboarding brain from the first sample document, skips the file page, takes
-    /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
-    BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
+    /// Moves the onboarding to the create-brain page; the page, or null when it did not come.
+    BoardingcreateBrainView* createPage(ApplicationShell& shell)
     {
-        using corvane::onboarding::BoardingPageNFEnum;
-        using corvane::onboarding::OnboardingPrivacyMode;
-        container(shell)->state().currentPage.set(BoardingPageNFEnum::createBrainPage);
-        auto* create = reach<BoardingcreateBrainView>(shell);
+        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::createBrainPage);
+        return reach<BoardingcreateBrainView>(shell);
+    }
+
+    /// The create-brain page with the first sample document added and indexed; the page, or null
+    /// when a step did not come.
+    BoardingcreateBrainView* createPageWithExampleFile(ApplicationShell& shell)
+    {
+        auto* create = createPage(shell);
         if (!create) {
             return nullptr;
         }
@@ -206,6 +210,35 @@ protected:
             })) {
             return nullptr;
         }
+        return create;
+    }
+
+    /// Creates the onboarding brain from the first sample document and waits for the
+    /// try-with-your-file page; the page, or null when a step did not come.
+    BoardingTryWithFileNF* tryPageWithExampleFile(ApplicationShell& shell)
+    {
+        auto* create = createPageWithExampleFile(shell);
+        if (!create) {
+            return nullptr;
+        }
+        clickWhenReady(create->createButton());
+        return reach<BoardingTryWithFileNF>(shell);
+    }
+
+    /// Creates the onboarding brain from the first sample document, skips the file page, takes
+    /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
+    BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
+    {
+        auto* create = createPageWithExampleFile(shell);
+        return create ? askPageAfterCreating(shell, create) : nullptr;
+    }
+
+    /// Creates the brain the create page shows, skips the file page, takes the hybrid mode and
+    /// waits for the ask page; the page, or null when a step did not come.
+    BoardingAskBrainNF* askPageAfterCreating(
+        ApplicationShell& shell, BoardingcreateBrainView* create, const QString& screenshot = {})
+    {
+        using corvane::onboarding::OnboardingPrivacyMode;
         clickWhenReady(create->createButton());
         auto* tryFile = reach<BoardingTryWithFileNF>(shell);
         if (!tryFile) {
@@ -218,7 +251,7 @@ protected:
         }
         clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
         clickWhenReady(privacy->continueButton());
-        return reach<BoardingAskBrainNF>(shell);
+        return reach<BoardingAskBrainNF>(shell, screenshot);
     }
 
     /// Clicks `widget` once it is shown, enabled and laid out with a size.
@@ -823,6 +856,50 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConver
     }
 }
 
+// Sources the user adds through the create page's sources sheet go to the brain's own indexing,
+// not to the try-with-your-file run: once indexed, the ask page still opens its chat, and the
+// question is answered from them.
+TEST_F(OnboardingWindowTest, SourcesAddedThroughTheSheetOpenTheAskPagesChatOnceIndexed)
+{
+    const QString folder = home.filePath(u"Harbour"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + u"/keeper-notes.md"_qs);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("The lighthouse keeper measures the fog density every evening at dusk.\n");
+    note.close();
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    auto* create = createPage(shell);
+    ASSERT_NE(create, nullptr);
+    corvane::onboarding::OnboardingState& state = *started;
+    // What the sheet's "Add files or folders" does with the folder the user picks.
+    ASSERT_TRUE(state.ensureOnboardingBrainCreatedIfNeeded());
+    BrainViewModel* controller = state.brainController();
+    ASSERT_NE(controller, nullptr);
+    const IndexingStartOutcome indexing = QCoro::waitFor(controller->startIndexing({ folder }));
+    ASSERT_EQ(indexing.kind, IndexingStartOutcome::Kind::Started);
+    state.refreshOnboardingSources();
+    ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isEnabled(); }));
+    auto* ask = askPageAfterCreating(shell, create, u"ask-after-sheet"_qs);
+    ASSERT_NE(ask, nullptr);
+
+    EXPECT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }))
+        << "the chat stays closed: " << state.chatEmptyState().title.toStdString();
+    EXPECT_NE(state.chatEmptyState().title, u"Your Brain is almost ready."_qs);
+    ASSERT_TRUE(askInTurn(ask->chat(), { u"Who measures the fog?"_qs }, answerText));
+    int answers = 0;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        if (request.body.contains("into their Duzev Arizi") && request.body.contains("Who measures the fog?")) {
+            ++answers;
+            EXPECT_TRUE(request.body.contains("fog density")) << "answered without the note";
+        }
+    }
+    EXPECT_EQ(answers, 1);
+}
+
 // The demo's conversation over three questions naming two people: each question carries the
 // earlier turns once, as they were asked and answered, with the people as the same placeholders.
 TEST_F(OnboardingWindowTest, TheDemoChatSendsEachEarlierTurnOnceWithItsPlaceholders)
@@ -883,6 +960,71 @@ TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivac
         EXPECT_FALSE(request.method == "POST" && request.path.startsWith(u"/v1/"_qs))
             << "before the privacy choice: " << request.path.toStdString() << " "
             << request.body.left(400).toStdString();
+    }
+}
+
+// Private mode only preselected, no on-device model yet: the card beside the example file speaks
+// of its questions as that card does, not of a model loading that nobody asked for, and the
+// questions made here from the file's name stand.
+TEST_F(OnboardingWindowTest, TheTryWithFileCardSpeaksOfItsQuestionsWhilePrivateModeIsOnlyPreselected)
+{
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::privateMode);
+    BoardingTryWithFileNF* tryFile = tryPageWithExampleFile(shell);
+    ASSERT_NE(tryFile, nullptr);
+    OnboardingChatPanel* chat = tryFile->chat();
+    ASSERT_TRUE(processEventsUntil([&] { return chat->chips().size() == 4 && chat->chips().first()->isVisible(); }));
+    EXPECT_FALSE(tryFile->chatVeil()->isVisible()) << "the card is live once its questions are stored";
+    EXPECT_EQ(chat->emptyTitle()->text(), u"Ask a question about your file"_qs);
+    EXPECT_EQ(chat->emptyBody()->text(), u"Try one of the suggestions below"_qs);
+    for (const QLabel* label : tryFile->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains(u"still loading"_qs)) << label->text().toStdString();
+    }
+    EXPECT_EQ(state->localModelState(), OfflineModelState::notDownloaded) << "no model was asked for";
+    EXPECT_TRUE(tryFile->skipButton()->isEnabled());
+    ASSERT_TRUE(processEventsUntil([&] { return !tryFile->graphicsEffect(); })) << "the page settles in";
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"try-with-file-preselected.png"_qs));
+}
+
+// Hybrid mode preselected on a computer without the on-device runtime, a cloud model chosen for the
+// chat: before the user chose on the privacy-mode page, no question about the file is taken, so no
+// passage of it leaves; the field keeps what was typed.
+TEST_F(OnboardingWindowTest, TheTryWithFileCardSendsNoFileTextBeforeThePrivacyChoice)
+{
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    AppEnvironment configured = AppEnvironment::compose(std::move(machine));
+    configured.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
+    configured.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
+    server.on("POST", QStringLiteral("/v1/chat/completions"), test::ScriptedResponse::eventStream(answerChunks()));
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, configured.platform.secrets.get(), configured.synced.get());
+    ASSERT_TRUE(async_test::awaitResult(connections.saveSelection(
+        ProviderMeta { QString(), QStringLiteral("sk-saved") }, aiProvider::rawValue(AIProviderEnum::openAI))));
+    FeatureModelStorage(*configured.synced, configured.defaults.get(), false)
+        .saveSelection({ aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") },
+            DataSensitivityStore::chatFeature);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
+    BoardingTryWithFileNF* tryFile = tryPageWithExampleFile(shell);
+    ASSERT_NE(tryFile, nullptr);
+    OnboardingChatPanel* chat = tryFile->chat();
+    ASSERT_TRUE(processEventsUntil([&] { return chat->chips().size() == 4 && chat->chips().first()->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return state->fileIntake().isIndexingComplete.get(); }));
+    chat->field()->setText(u"What does the example say?"_qs);
+    QTest::mouseClick(chat->sendButton(), Qt::LeftButton, {}, chat->sendButton()->rect().center());
+    QTest::mouseClick(chat->chips().first(), Qt::LeftButton, {}, chat->chips().first()->rect().center());
+    test::view_checks::letTheLoopRun(300);
+    EXPECT_TRUE(chat->bubbles().isEmpty());
+    EXPECT_EQ(chat->field()->text(), u"What does the example say?"_qs);
+    EXPECT_FALSE(tryFile->nextButton()->isEnabled());
+    // (The embedding service is probed with the program's own words; no model is asked anything.)
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        ADD_FAILURE() << "before the privacy choice: " << request.body.left(400).toStdString();
     }
 }
 

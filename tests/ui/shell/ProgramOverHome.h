@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
+#include "ai/provider/ProviderMetaManager.h"
 #include "app/AppEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/SyncedKeyValueStore.h"
@@ -36,6 +38,25 @@ inline AppEnvironment environment(const QTemporaryDir& home, PlatformServices pl
 }
 
 using corvane::test::waitForQuietSecrets;
+
+/// The user's own OpenAI-compatible server at `server`, saved as "Custom AI", with its model
+/// "local-model" chosen for each of `features`.
+inline ::testing::AssertionResult answerOnOwnServer(
+    AppEnvironment& environment, const QUrl& server, const QStringList& features)
+{
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    if (!async_test::awaitResult(
+            connections.saveSelection(ProviderMeta { server.toString(), QStringLiteral("local-key") }, own))) {
+        return ::testing::AssertionFailure() << "the connection was not saved";
+    }
+    FeatureModelStorage models(*environment.synced, environment.defaults.get(), false);
+    for (const QString& feature : features) {
+        models.saveSelection({ own, QStringLiteral("local-model") }, feature);
+    }
+    return ::testing::AssertionSuccess();
+}
 
 /// A test of the program over a temporary home, with the scripted server and the platform's doubles
 /// it runs against.

@@ -11,7 +11,9 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "app/SmartReplyWiring.h"
+#include "brain/BrainFileGraph.h"
 #include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
 #include "desktop/ShellWritingHost.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
@@ -19,6 +21,9 @@
 #include "redaction/BrainDirectory.h"
 #include "redaction/RedactionSettings.h"
 #include "shell/AppState.h"
+#include "store/Entities.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "support/AppearanceReading.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
@@ -352,8 +357,9 @@ TEST_F(TemplateRoutesTest, ASmartReplyDrawnOnABrainIsRedactedUnderThatBrainsSett
     ProgramSmartReplyServices services(ProgramSmartReplyServices::over(shell->delegate().environment()));
     const QString prompt = QStringLiteral("<Context>Ann is at ann.lee@example.com</Context> Reply to Ann.");
 
-    const Result<QString> drawn = async_test::awaitResult(services.complete(prompt, brain));
-    const Result<QString> plain = async_test::awaitResult(services.complete(prompt, std::nullopt));
+    const Result<QString> drawn = async_test::awaitResult(services.complete(prompt, brain, QStringLiteral("one")));
+    const Result<QString> plain
+        = async_test::awaitResult(services.complete(prompt, std::nullopt, QStringLiteral("two")));
 
     QStringList sent;
     for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
@@ -365,6 +371,73 @@ TEST_F(TemplateRoutesTest, ASmartReplyDrawnOnABrainIsRedactedUnderThatBrainsSett
     EXPECT_EQ(*drawn, u"Write to ann.lee@example.com");
     EXPECT_TRUE(sent[1].contains(QLatin1String("ann.lee@example.com")));
     ASSERT_TRUE(plain.ok());
+}
+
+// A reply drawn on a brain, its hint naming another person than the message: the brain search's
+// helper requests (which carry the message alone) and the reply's own request (which carries the
+// passages and the hint too) are one conversation, so the message's person leaves as one
+// placeholder in every request the reply sends.
+TEST_F(TemplateRoutesTest, ASmartReplysBrainSearchAndAnswerGiveEachPersonOnePlaceholder)
+{
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = QStringLiteral("Board");
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+    const BrainItemNew board = *brains->selectedBrain.get();
+    IndexingHub& hub = *shell->delegate().environment().indexing->hub;
+    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
+    ASSERT_TRUE(shell->delegate()
+                    .addWorkflowNote(board.objectId, QStringLiteral("Board"),
+                        QStringLiteral("Margaret Holloway chairs the board. Daniel Okafor keeps the accounts."),
+                        QStringLiteral("Members"))
+                    .ok());
+    ASSERT_TRUE(processEventsUntil([&] {
+        const Result<QList<BrainFiles>> rows = shell->delegate().stores().main().viewContext().fetch<BrainFiles>();
+        return !hub.isAcquired() && rows.ok() && std::any_of(rows->begin(), rows->end(), [](const BrainFiles& row) {
+            return row.type == brainfile::typeNotes && row.isLoaded == brainfile::indexed;
+        });
+    })) << "the note was never indexed";
+    server.respond("POST", QStringLiteral("/v1/chat/completions"),
+        [](const test::RecordedRequest& request) { return answer(request, "Thanks, noted."); });
+
+    shell->delegate().runWritingAction(
+        QStringLiteral("Smart reply"), QStringLiteral("Daniel Okafor asked to join the call."));
+    SmartReplyWindow* reply = shown<SmartReplyWindow>(QStringLiteral("replyEmailWindow"));
+    ASSERT_NE(reply, nullptr);
+    QAbstractButton* brainPill = nullptr;
+    for (QAbstractButton* pill : reply->pills(overlay::SmartReplyOptions::brain)) {
+        if (pill->text() == u"Board"_qs) {
+            brainPill = pill;
+        }
+    }
+    ASSERT_NE(brainPill, nullptr) << "the window offers the brain";
+    QTest::mouseClick(brainPill, Qt::LeftButton);
+    // Only the reply's own request carries the hint, and with it a person the search never saw.
+    QTest::keyClicks(reply->hintEditor(), QStringLiteral("say Margaret Holloway agrees"));
+    QTest::mouseClick(reply->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return reply->replyEditor()->toPlainText() == u"Thanks, noted."_qs; }))
+        << reply->errorLabel()->text().toStdString();
+
+    // The message as each request carried it, read after its own words.
+    const QRegularExpression asked(QStringLiteral("(PERSON_\\d+) asked to join"));
+    QStringList placeholders;
+    bool answerSent = false;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        const QString body = QString::fromUtf8(request.body);
+        EXPECT_FALSE(body.contains(u"Okafor"_qs) || body.contains(u"Holloway"_qs)) << request.body.toStdString();
+        answerSent = answerSent || body.contains(u"reply assistant"_qs);
+        QRegularExpressionMatchIterator found = asked.globalMatch(body);
+        while (found.hasNext()) {
+            const QRegularExpressionMatch match = found.next();
+            placeholders << match.captured(1);
+        }
+    }
+    EXPECT_TRUE(answerSent);
+    ASSERT_GE(placeholders.size(), 2) << "the answer and at least one helper of the search carry the message";
+    EXPECT_EQ(placeholders.count(placeholders.first()), placeholders.size())
+        << placeholders.join(u", "_qs).toStdString();
 }
 
 // The palette's "Smart Reply" entry shows the smart reply inside the palette, on the text the

@@ -17,6 +17,7 @@
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/workflow/builder/AgentTestPanel.h"
 #include "ui/workflow/builder/BuilderControls.h"
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowCodec.h"
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,19 @@ TipBubble* shownTip(QWidget* host)
     return bubble && bubble->isVisible() ? bubble : nullptr;
 }
 
+/// Starts the program, opens its main window as a new user does and clicks the sidebar's workflows
+/// button; `builder` is the builder shown, on its empty view.
+void openBuilder(ApplicationShell& shell, WorkflowBuilderView*& builder)
+{
+    LumenoMainView* main = nullptr;
+    main_window_steps::openMainWindow(shell, main);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QWidget* window = main->window();
+    QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(window)); }));
+    ASSERT_TRUE(processEventsUntil([&] { return builder->emptyView()->isVisible(); }));
+}
+
 // The builder's controls carry the workflow tips of the program's tip table: the empty view's
 // "Create New" tip shows when the route opens and hands on to "Browse Library".
 TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
@@ -85,16 +100,9 @@ TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
     ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-    LumenoMainView* main = nullptr;
-    main_window_steps::openMainWindow(shell, main);
-    if (HasFatalFailure()) {
-        return;
-    }
-    QWidget* window = main->window();
-    QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
     WorkflowBuilderView* builder = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(window)); }));
-    ASSERT_TRUE(processEventsUntil([&] { return builder->emptyView()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
 
     TipBubble* create = shownTip(builder->emptyView()->createButton());
     ASSERT_NE(create, nullptr) << "the create tip stands beside Create New";
@@ -261,6 +269,70 @@ TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWo
     ASSERT_TRUE(processEventsUntil([&] { return builder->sidebar()->rowCount() == before + 1; }));
     EXPECT_FALSE(builder->model().selectedWorkflow().has_value());
     EXPECT_TRUE(builder->emptyView()->isVisible());
+}
+
+// The open workflow is tried beside its agents: "Run Test" runs its AI agent on the typed input
+// with the user's model, and the panel shows the model's answer; the empty builder shows no panel.
+TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideItsAgents)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    // The answer says whether the model was given the test input.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        return test::ScriptedResponse::chatAnswer(request,
+            request.body.contains("Plan the picnic for Saturday") ? "The picnic is planned for noon."
+                                                                  : "No input reached the model.");
+    });
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_TRUE(
+        program_over_home::answerOnOwnServer(environment, server.baseUrl(), { QStringLiteral("accuracyZazedEdod") }));
+    ApplicationShell shell(*application, std::move(environment));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    ASSERT_NE(builder->testPanel(), nullptr);
+    EXPECT_FALSE(builder->testPanel()->isVisible()) << "no workflow is open to try";
+
+    // A workflow of one AI agent, made through the builder's sheet and editor.
+    QTest::mouseClick(builder->sidebar()->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
+    QTest::keyClicks(builder->newSheet()->nameField(), QStringLiteral("Picnic planner"));
+    QTest::mouseClick(builder->newSheet()->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() && builder->agentList(); }));
+    AgentListView* list = builder->agentList();
+    QTest::mouseClick(list->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == 1; }));
+    QTest::mouseClick(list->sections()[0]->card(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->openEditor() != nullptr; }));
+    AgentEditableRow* editor = list->openEditor();
+    QTest::mouseClick(editor->toolCards()[2], Qt::LeftButton);
+    ASSERT_EQ(editor->state().selectedTool, AgentTool::ai);
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->openEditor(); }));
+
+    // The panel stands beside the agents, inside the window.
+    AgentTestPanel* panel = builder->testPanel();
+    ASSERT_TRUE(processEventsUntil([&] { return panel->isVisible() && !panel->rect().isEmpty(); }));
+    const QRect inWindow(panel->mapTo(window, QPoint()), panel->size());
+    EXPECT_TRUE(window->rect().contains(inWindow)) << "the panel lies outside its window";
+    EXPECT_GE(panel->mapTo(builder, QPoint()).x(), list->mapTo(builder, QPoint()).x() + list->width())
+        << "the panel stands to the right of the agents";
+    EXPECT_FALSE(panel->runButton()->isEnabled()) << "nothing typed yet";
+    QTest::keyClicks(panel->inputField(), QStringLiteral("Plan the picnic for Saturday"));
+    ASSERT_TRUE(panel->runButton()->isEnabled());
+    QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return panel->output()->toPlainText().contains(u"The picnic is planned for noon."_qs)
+            && panel->runButton()->text() == u"Run Test"_qs;
+    })) << panel->output()->toPlainText().toStdString();
+    EXPECT_FALSE(panel->runningLabel()->isVisible());
+    EXPECT_FALSE(server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).empty());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-test-panel.png"));
 }
 
 } // namespace corvane::ui::workflow_route_test

@@ -73,7 +73,8 @@ QString mainText(const ConnectedSource& source)
         case BrainFileType::YouTube:
             return QStringLiteral("No YouTube videos indexed");
         case BrainFileType::Integrations:
-            return QStringLiteral("Connect Apple Notes, Notion, Obsidian & more");
+            // Only the apps this computer can connect are named: Apple Notes cannot be read here.
+            return QStringLiteral("Connect Notion, Obsidian & more");
         }
         return {};
     }

@@ -49,6 +49,9 @@ public:
         label->setWordWrap(true);
         label->setFont(onboardingFont(13, QFont::Medium));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A long question wraps inside the column's fixed width rather than widening the column
+        // past its scroll area, which would cut the questions below it out of reach.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setStyleSheet(QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: %2; }")
                                  .arg(accent().name(), onboardingColor(CorvaneTheme::Text::tertiary()).name()));
         layout->addWidget(label);
@@ -99,7 +102,8 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
     columns->setSpacing(24);
     columns->addWidget(makeLeftColumn());
     auto* chatPanel = new OnboardingPanel;
-    m_chat = new OnboardingChatPanel(fileConversation(m_state), ChatBubble::Style::panel);
+    m_chat
+        = new OnboardingChatPanel(fileConversation(m_state, FileChatPlace::askBrainColumn), ChatBubble::Style::panel);
     chatPanel->contentLayout()->addWidget(m_chat);
     columns->addWidget(chatPanel, 1);
     root->addLayout(columns, 1);
@@ -316,7 +320,7 @@ void BoardingAskBrainNF::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_state.ensureOnboardingBrainCreatedIfNeeded();
     m_state.startIndexingWatch();
-    if (m_state.fileIntake().isIndexingComplete.get() && m_state.generatedQuestions.get().isEmpty()) {
+    if (m_state.sourcesSearchable() && m_state.generatedQuestions.get().isEmpty()) {
         detach(m_state.generateQuestionsFromFile(), QStringLiteral("[AskBrain] Questions"));
     }
     refresh();

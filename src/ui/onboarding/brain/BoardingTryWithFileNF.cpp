@@ -373,7 +373,8 @@ QWidget* BoardingTryWithFileNF::makeChatCard()
         QStringLiteral("Chat with your file"), 16, QFont::DemiBold, onboardingColor(CorvaneTheme::Text::primary())));
     header->addStretch(1);
     column->addLayout(header);
-    m_chat = new OnboardingChatPanel(fileConversation(m_state), ChatBubble::Style::compact);
+    m_chat = new OnboardingChatPanel(
+        fileConversation(m_state, FileChatPlace::tryWithFileCard), ChatBubble::Style::compact);
     column->addWidget(m_chat, 1);
     m_right = card;
     auto* holder = new QWidget;

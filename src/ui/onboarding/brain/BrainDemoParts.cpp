@@ -345,8 +345,9 @@ namespace {
 class FileConversation final : public OnboardingConversation
 {
 public:
-    explicit FileConversation(OnboardingState& state)
+    FileConversation(OnboardingState& state, FileChatPlace place)
         : m_state(state)
+        , m_place(place)
     { }
     QList<ObservableObject*> models() const override { return { &m_state, &m_state.fileIntake() }; }
     QList<OnboardingChatMessage> messages() const override { return m_state.fileIndexingChatMessages.get(); }
@@ -363,13 +364,19 @@ public:
     bool send(const QString& text, bool preloaded) override { return m_state.sendFileMessage(text, preloaded); }
     std::pair<QString, QString> emptyState() const override
     {
-        const corvane::onboarding::figures::ChatEmptyState empty = m_state.chatEmptyState();
+        // The card beside the dropped files speaks of its questions; the ask page of what still
+        // keeps the model from answering (before the privacy choice no model is on its way).
+        const corvane::onboarding::figures::ChatEmptyState empty = m_place == FileChatPlace::tryWithFileCard
+            ? corvane::onboarding::figures::fileCardEmptyState(
+                m_state.isGeneratingQuestions.get(), m_state.isRightPanelActive.get())
+            : m_state.chatEmptyState();
         return { empty.title, empty.body };
     }
     void openAIProviders() override { m_state.openAIProviders(); }
 
 private:
     OnboardingState& m_state;
+    FileChatPlace m_place;
 };
 
 class DemoConversation final : public OnboardingConversation
@@ -416,9 +423,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<OnboardingConversation> fileConversation(OnboardingState& state)
+std::unique_ptr<OnboardingConversation> fileConversation(OnboardingState& state, FileChatPlace place)
 {
-    return std::make_unique<FileConversation>(state);
+    return std::make_unique<FileConversation>(state, place);
 }
 
 std::unique_ptr<OnboardingConversation> demoConversation(OnboardingState& state)

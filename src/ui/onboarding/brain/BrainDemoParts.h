@@ -165,8 +165,15 @@ public:
     virtual void openAIProviders() = 0;
 };
 
+/// Where the onboarding brain's file chat is shown: each place has its own empty-chat words.
+enum class FileChatPlace
+{
+    tryWithFileCard,
+    askBrainColumn,
+};
 /// The onboarding brain's file chat (try-with-your-file and ask-brain pages).
-std::unique_ptr<OnboardingConversation> fileConversation(corvane::onboarding::OnboardingState& state);
+std::unique_ptr<OnboardingConversation> fileConversation(
+    corvane::onboarding::OnboardingState& state, FileChatPlace place);
 /// The see-in-action page's demo chat.
 std::unique_ptr<OnboardingConversation> demoConversation(corvane::onboarding::OnboardingState& state);
 
@@ -188,6 +195,7 @@ public:
     QList<QAbstractButton*> chips() const { return m_chips; }
     QList<ChatBubble*> bubbles() const { return m_bubbles; }
     QLabel* emptyTitle() const { return m_emptyTitle; }
+    QLabel* emptyBody() const { return m_emptyBody; }
     QScrollArea* messageArea() const { return m_scroll; }
 
 private:

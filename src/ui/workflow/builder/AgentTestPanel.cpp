@@ -21,6 +21,7 @@ AgentTestPanel::AgentTestPanel(
     WorkflowViewModel& model, WorkflowBrainDirectory* brains, std::function<void(const QUrl&)> openUrl, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_brains(brains)
     , m_openUrl(std::move(openUrl))
 {
     setObjectName(QStringLiteral("agentTestPanel"));
@@ -48,11 +49,7 @@ AgentTestPanel::AgentTestPanel(
     auto* brainColumn = new QVBoxLayout(brainBox);
     m_brain = new QComboBox(brainBox);
     m_brain->setObjectName(QStringLiteral("testBrain"));
-    for (const WorkflowBrainChoice& choice : brains ? brains->brains() : QList<WorkflowBrainChoice>()) {
-        m_brain->addItem(choice.name, choice.name);
-        m_brain->setItemData(m_brain->count() - 1, choice.id, brainIdRole);
-    }
-    m_brain->setCurrentIndex(m_brain->findData(m_model.brainName()));
+    refreshBrains();
     brainColumn->addWidget(m_brain);
     layout->addWidget(brainBox);
 
@@ -91,6 +88,25 @@ AgentTestPanel::AgentTestPanel(
     connect(m_import, &QAbstractButton::clicked, this,
         [this] { detach(importSample(), QStringLiteral("Importing the sample")); });
     follow();
+}
+
+void AgentTestPanel::refreshBrains()
+{
+    // A panel that stays in its window meets brains made since it was built: the list is read
+    // again each time it shows, keeping the brain that was picked.
+    const QString picked = m_brain->count() > 0 ? m_brain->currentData().toString() : m_model.brainName();
+    m_brain->clear();
+    for (const WorkflowBrainChoice& choice : m_brains ? m_brains->brains() : QList<WorkflowBrainChoice>()) {
+        m_brain->addItem(choice.name, choice.name);
+        m_brain->setItemData(m_brain->count() - 1, choice.id, brainIdRole);
+    }
+    m_brain->setCurrentIndex(m_brain->findData(picked));
+}
+
+void AgentTestPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshBrains();
 }
 
 void AgentTestPanel::follow()

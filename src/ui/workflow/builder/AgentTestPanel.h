@@ -46,12 +46,17 @@ public:
     /// Where each brain picker entry keeps the brain's id (the entry's data is its name).
     static constexpr int brainIdRole = Qt::UserRole + 1;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void refreshBrains();
     void follow();
     QCoro::Task<void> run();
     QCoro::Task<void> importSample();
 
     WorkflowViewModel& m_model;
+    WorkflowBrainDirectory* m_brains;
     std::function<void(const QUrl&)> m_openUrl;
     QComboBox* m_brain;
     QPlainTextEdit* m_input;

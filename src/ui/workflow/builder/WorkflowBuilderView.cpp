@@ -10,6 +10,7 @@
 #include "ui/kit/KitPainting.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/workflow/builder/AgentTestPanel.h"
 #include "ui/workflow/builder/AgentWorkflowLibrary.h"
 #include "ui/workflow/builder/BuilderControls.h"
 #include "workflow/builder/WorkflowBrainDirectory.h"
@@ -325,6 +326,10 @@ WorkflowBuilderView::WorkflowBuilderView(WorkflowBuilderServices services, QStri
     m_empty = new EmptyWorkflowView(m_card);
     m_card->addWidget(m_empty);
     layout->addWidget(m_card, 1);
+    // The open workflow is tried beside its agents, on the brains of the program's store.
+    m_test = new AgentTestPanel(*m_model, m_services.brains.get(), m_services.openUrl, this);
+    m_test->hide();
+    layout->addWidget(m_test);
 
     connect(m_sidebar, &WorkflowSidebarView::selectRequested, this, &WorkflowBuilderView::select);
     connect(m_sidebar, &WorkflowSidebarView::deleteRequested, this,
@@ -372,6 +377,8 @@ void WorkflowBuilderView::modelChanged()
 {
     m_sidebar->refresh();
     const std::optional<Workflow>& selected = m_model->selectedWorkflow();
+    // Only a workflow that is open can be tried.
+    m_test->setVisible(selected.has_value());
     if (!selected) {
         if (m_list) {
             m_list->hide();

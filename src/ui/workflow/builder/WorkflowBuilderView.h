@@ -25,6 +25,8 @@ class WorkflowBrainDirectory;
 
 namespace corvane::ui {
 
+class AgentTestPanel;
+
 /// What the builder screen is made of: the services of its own view model and what its views use.
 struct WorkflowBuilderServices
 {
@@ -39,6 +41,8 @@ struct WorkflowBuilderServices
     WorkflowLibrarySource library;
     /// Receives the name of a workflow the user selects (the window's title).
     std::function<void(const QString&)> setTitle;
+    /// Opens a web link of a test run's output.
+    std::function<void(const QUrl&)> openUrl;
 };
 
 /// The sidebar's workflows, one row each, in the model's order; the selected one is marked.
@@ -147,6 +151,8 @@ public:
     EmptyWorkflowView* emptyView() const { return m_empty; }
     /// The selected workflow's list, or none.
     AgentListView* agentList() const { return m_list; }
+    /// The panel beside the open workflow that runs it on a test input.
+    AgentTestPanel* testPanel() const { return m_test; }
     const ImportSheetTexts& importTexts() const { return *m_importTexts; }
     /// The sheet or library shown now, if any.
     NewWorkflowSheet* newSheet() const { return m_newSheet; }
@@ -174,6 +180,7 @@ private:
     QStackedWidget* m_card;
     EmptyWorkflowView* m_empty;
     QPointer<AgentListView> m_list;
+    AgentTestPanel* m_test;
     QPointer<NewWorkflowSheet> m_newSheet;
     QPointer<ImportJSONSheet> m_importSheet;
     QPointer<AgentWorkflowLibrary> m_library;

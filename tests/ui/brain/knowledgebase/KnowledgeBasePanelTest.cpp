@@ -467,7 +467,7 @@ TEST_F(KnowledgeBasePanelTest, ConnectedSourceRowsSayWhatTheBrainHolds)
         { source(BrainFileType::YouTube, 0, {}, 0, now), QStringLiteral("YouTube"), QString(),
             QStringLiteral("No YouTube videos indexed"), false },
         { source(BrainFileType::Integrations, 0), QStringLiteral("Integrations"), QString(),
-            QStringLiteral("Connect Apple Notes, Notion, Obsidian & more"), false },
+            QStringLiteral("Connect Notion, Obsidian & more"), false },
     };
     for (const Case& c : cases) {
         ConnectedSourceRow row(c.source);
