@@ -1211,7 +1211,6 @@ public:
         addListedPeople(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
-        dropPeopleJoinedFromWords(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1551,55 +1550,6 @@ public:
         }
     }
 
-    /// "ping DevOps", "ask LinkedIn", "via PayPal": a word run together from two words, the second with its capital,
-    /// is a team's, a program's or a firm's, where a name's inner capital follows its particle ("McAllister",
-    /// "DeShawn", "LaToya") or opens a second given name ("JoAnne").
-    bool joinedFromWords(const Word& w) const
-    {
-        qsizetype hump = -1;
-        for (qsizetype k = 1; k < w.text.size(); ++k) {
-            if (w.text[k].isUpper()) {
-                if (hump >= 0 || !w.text[k - 1].isLower()) {
-                    return false;
-                }
-                hump = k;
-            }
-        }
-        if (hump < 2 || w.text.size() - hump < 2) {
-            return false;
-        }
-        static const WordSet particles
-            = wordSet(u"mc mac fitz de di da du del della le la lo van von ten ter st saint sainte o al el ben ibn");
-        const WordKey head = wordKey(lower(w).first(hump));
-        const WordKey tail = wordKey(lower(w).sliced(hump));
-        const WordDictionary& dictionary = WordDictionary::shipped();
-        const quint8 words = englishWord | germanWord | frenchWord | spanishWord;
-        return !particles.contains(head) && !m_lexicon.given.contains(tail) && !m_lexicon.family.contains(tail)
-            && (dictionary.spellings(tail.hash) & words) != 0;
-    }
-
-    void dropPeopleJoinedFromWords(QList<NameToken>& out) const
-    {
-        qsizetype k = 0;
-        for (qsizetype t = 0; t < out.size(); ++t) {
-            const NameToken& token = out[t];
-            if (token.hypotheses.isEmpty() || token.hypotheses.first().tag != NameTag::personalName) {
-                continue;
-            }
-            while (k < m_words.size() && m_words[k].end <= token.start) {
-                ++k;
-            }
-            bool joined = false;
-            for (qsizetype at = k; at < m_words.size() && m_words[at].start < token.end && !joined; ++at) {
-                joined = joinedFromWords(m_words[at]);
-            }
-            if (joined) {
-                out.removeAt(t);
-                --t;
-            }
-        }
-    }
-
     /// The people a text's shape names where the words around them say nothing more: who opens a chat's line
     /// before a colon by a given name ("Jolanta: is the room free?"), whom a chat mentions by a name at a line's
     /// start, where what follows may read like the name's verb ("@Tunde the font looks off"), and whose mailbox an
@@ -1608,9 +1558,13 @@ public:
     {
         const bool mentions = indexOfChar(m_text, u'@') >= 0;
         const Lexicon& l = m_lexicon;
-        const auto covered = [&out](const Word& from, const Word& to) {
-            return std::any_of(
-                out.begin(), out.end(), [&](const NameToken& t) { return t.start < to.end && from.start < t.end; });
+        // The tokens are in order of their start, and so are the words asked about: the walk goes on from the last.
+        qsizetype next = 0;
+        const auto covered = [&out, &next](const Word& from, const Word& to) {
+            while (next < out.size() && out[next].end <= from.start) {
+                ++next;
+            }
+            return next < out.size() && out[next].start < to.end;
         };
         const auto mayBeSomeone = [&](const Word& w) {
             return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
@@ -1652,7 +1606,7 @@ public:
         QList<NameToken> more;
         for (qsizetype k = 0; k < m_words.size(); ++k) {
             const Word& w = m_words[k];
-            if (!mayBeSomeone(w) || w.possessive) {
+            if (!w.capitalised || w.possessive || !mayBeSomeone(w)) {
                 continue;
             }
             // A given name and a surname, both in a mailbox's name.
@@ -1675,12 +1629,24 @@ public:
                 k = end - 1;
                 continue;
             }
-            const QStringView before = QStringView(m_text).first(w.start);
-            const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
-            const QStringView opening = trim(before.sliced(lineStart));
-            if (covered(w, w)) {
+            // "— Marthe, La Ruche, marthe@laruche.fr": a given name that opens the mailbox's name beside it.
+            if (!mailboxes.isEmpty() && l.given.contains(key(w)) && !l.givenWords.contains(key(w))) {
+                const QString name = plainLetters(lower(w).toString());
+                if (std::any_of(mailboxes.begin(), mailboxes.end(),
+                        [&name](const QStringList& parts) { return parts.first() == name; })
+                    && !covered(w, w)) {
+                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+                    continue;
+                }
+            }
+            // What stands before the word on its line, where no word does: only the words' gaps are read.
+            const qsizetype gapStart = k == 0 ? 0 : m_words[k - 1].writtenEnd;
+            const QStringView gap = QStringView(m_text).sliced(gapStart, w.start - gapStart);
+            const qsizetype newline = gap.lastIndexOf(u'\n');
+            if ((k > 0 && newline < 0) || covered(w, w)) {
                 continue;
             }
+            const QStringView opening = trim(gap.sliced(newline + 1));
             // "@Tunde the font…": a mention opening its line, by a given name or a name no dictionary holds.
             if (opening == u"@" && (l.given.contains(key(w)) || noWords(k, k + 1))) {
                 more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
@@ -1697,14 +1663,6 @@ public:
                 if ((gap == u": " || gap == u" : ") && (named || (noWords(k, k + 1) && asksInChat(k + 1)))) {
                     more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                     continue;
-                }
-            }
-            // "— Marthe, La Ruche, marthe@laruche.fr": a given name that opens the mailbox's name beside it.
-            if (!mailboxes.isEmpty() && l.given.contains(key(w)) && !l.givenWords.contains(key(w))) {
-                const QString name = plainLetters(lower(w).toString());
-                if (std::any_of(mailboxes.begin(), mailboxes.end(),
-                        [&name](const QStringList& parts) { return parts.first() == name; })) {
-                    more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                 }
             }
         }
@@ -2469,41 +2427,6 @@ private:
             ++at;
         }
         return at < m_text.size() && m_text[at] == u':';
-    }
-
-    /// Whether a bare count stands right before the run `[from, to)` and a plural of a common word ends it or follows
-    /// it: "40 Chelsea Buns", "6 Sage plates". A number that a house, a room or a flat has ("Flat 5 Anna…") is no
-    /// count.
-    bool countedGoods(qsizetype from, qsizetype to) const
-    {
-        const qsizetype start = m_words[from].start;
-        if (start < 2 || m_text[start - 1] != u' ' || !m_text[start - 2].isDigit()) {
-            return false;
-        }
-        qsizetype digits = start - 2;
-        while (digits > 0 && m_text[digits - 1].isDigit()) {
-            --digits;
-        }
-        if (start - 1 - digits > 4 || (digits > 0 && !m_text[digits - 1].isSpace() && m_text[digits - 1] != u'(')) {
-            return false;
-        }
-        if (from > 0 && m_words[from - 1].writtenEnd == digits - 1
-            && numberedThings().contains(key(m_words[from - 1]))) {
-            return false;
-        }
-        const auto plural = [this](qsizetype k) {
-            const QStringView word = lower(m_words[k]);
-            if (word.size() < 4 || !word.endsWith(u's') || isKnownWord(m_words[k])) {
-                return false;
-            }
-            static const std::array<quint8, languageCount> common
-                = { englishWord, germanWord, frenchWord, spanishWord };
-            return (WordDictionary::shipped().spellings(word.chopped(1)) & common[std::size_t(m_language)]) != 0;
-        };
-        // The word after may be a verb's ("5 Anna lives upstairs"): there the name must be a word itself ("Sage").
-        return plural(to - 1)
-            || (to == from + 1 && m_lexicon.givenWords.contains(key(m_words[from])) && to < m_words.size()
-                && !m_words[to].capitalised && m_words[to].start == m_words[to - 1].writtenEnd + 1 && plural(to));
     }
 
     /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
@@ -4257,12 +4180,6 @@ private:
         // "1 × Rosie apron in Sage", "2 × Chelsea buns", "1 × coussin Margot": what an order or a receipt counts is
         // goods, whatever they are named after.
         if (!hypotheses.isEmpty() && countedItem(from)) {
-            hypotheses.clear();
-        }
-        // "ordered 40 Chelsea Buns", "12 Nordic Blue mugs, 6 Sage plates": a count right before a name whose last word,
-        // or the word after it, is the plural of a common word counts goods; people are not counted by the dozen.
-        if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !afterTitle && !afterGreeting
-            && countedGoods(from, j)) {
             hypotheses.clear();
         }
         // "2.150 € + IVA", "IVA incluido": a given name written in capitals alone is the letters of a tax or a body.

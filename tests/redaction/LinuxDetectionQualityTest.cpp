@@ -491,7 +491,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // shop or a branch, a travel line's end and programs, feasts and foods named like towns were read.
     EXPECT_GE(seventhOffice.overall().f2(), 0.97);
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
-    EXPECT_GE(secondValidation.overall().f2(), 0.845);
+    EXPECT_GE(secondValidation.overall().f2(), 0.85);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.055);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
@@ -513,7 +513,7 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(eighthOffice.lookalikeRateBesideMoney(), 0.025);
     // Its twin at F2 0.873 with 5.0% (places 90.9% at 68.2% precision) once products, templates and programs named
     // like towns or run together from words were no places.
-    EXPECT_GE(thirdValidation.overall().f2(), 0.865);
+    EXPECT_GE(thirdValidation.overall().f2(), 0.875);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.06);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
@@ -530,7 +530,9 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.025);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.9);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.75);
-    // At F2 0.838 with 5.0% once names that end in capital letters were no longer read as someone's.
+    // At F2 0.838 with 5.0% once names that end in capital letters were no longer read as someone's; at F2 0.842
+    // (persons 91.1%) once a chat line's speaker who asks, a mention opening its line, a name beside its mailbox or
+    // after a role, a message signed by a given name alone and more countries' given names were read.
     EXPECT_GE(fourthValidation.overall().f2(), 0.835);
     EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.055);
     EXPECT_GE(fourthValidation.kind(u"place"_qs).precision(), 0.6);
@@ -541,13 +543,14 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // kind, across their particles, and "& Co" and co-operatives closed a firm's name, and cakes, counted goods, tools
     // written with a capital inside and names ending in capital letters were no longer read as people; and with places
     // at 100% and 77.1% precision, its twin's at 92.3% and 61.5%, once themes and goods named after towns, dishes,
-    // parks and piers were read.
-    EXPECT_GE(tenthOffice.overall().f2(), 0.815);
+    // parks and piers were read. At F2 0.831 with 3.2% (persons 86.1%), its twin at F2 0.823 with 3.9% (persons
+    // 88.3%), once people were also read by the shapes above.
+    EXPECT_GE(tenthOffice.overall().f2(), 0.825);
     EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.04);
     EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.64);
     EXPECT_GE(tenthOffice.kind(u"place"_qs).recall(), 0.95);
     EXPECT_GE(tenthOffice.kind(u"place"_qs).precision(), 0.72);
-    EXPECT_GE(fifthValidation.overall().f2(), 0.81);
+    EXPECT_GE(fifthValidation.overall().f2(), 0.815);
     EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.58);
     EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.045);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
