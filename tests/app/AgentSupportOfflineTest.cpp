@@ -89,7 +89,7 @@ protected:
             settings(*machine.defaults);
         }
         if (service) {
-            machine.chatEndpoints = { { *service, server.url(QStringLiteral("/v1/chat/completions")) } };
+            machine.chatEndpoints[*service] = server.url(QStringLiteral("/v1/chat/completions"));
         }
         AppEnvironment environment = AppEnvironment::compose(std::move(machine));
         environment.defaults->setValue(

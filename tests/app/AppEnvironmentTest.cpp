@@ -266,7 +266,7 @@ TEST(AppEnvironment, SnippetsOfTheMainStoreRunThroughTheProgramsEntries)
 
     TestPlatformServices platform = makeTestPlatformServices();
     AppEnvironment::Machine machine = test::machineOverHome(folder, platform.services, server.baseUrl());
-    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    machine.chatEndpoints[AIProviderEnum::openAI] = server.url(QStringLiteral("/v1/chat/completions"));
     AppEnvironment environment = AppEnvironment::compose(std::move(machine));
     ASSERT_TRUE(environment.aiEntries);
     ProviderMetaManager connections(
@@ -771,7 +771,7 @@ public:
                     return false;
                 } });
         machine.speechModelFolder = home.filePath(QStringLiteral("AudioModels"));
-        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+        machine.chatEndpoints[AIProviderEnum::openAI] = server.url(QStringLiteral("/v1/chat/completions"));
         machine.embeddingEndpoints.openAIBase = server.baseUrl();
         machine.rerankGateway = server.baseUrl();
         AppEnvironment environment = AppEnvironment::compose(std::move(machine));

@@ -533,7 +533,7 @@ TEST(ProviderCreationAtQuit, AChatRetriedAfterATooLongReplyStopsWhenTheProgramWe
     TestPlatformServices doubles = makeTestPlatformServices();
     const QPointer<InMemorySecretStore> keychain(doubles.secrets.get());
     AppEnvironment::Machine machine = test::machineOverHome(home, std::move(doubles.services), server.baseUrl());
-    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(chatPath) } };
+    machine.chatEndpoints[AIProviderEnum::openAI] = server.url(chatPath);
     auto delegate = std::make_unique<AppDelegate>(test::composeOffline(std::move(machine)));
     doubles = TestPlatformServices {};
     QSignalSpy finished(delegate.get(), &AppDelegate::launchJobsFinished);
@@ -577,7 +577,7 @@ protected:
         TestPlatformServices doubles = makeTestPlatformServices();
         keychain = doubles.secrets.get();
         AppEnvironment::Machine machine = test::machineOverHome(home, std::move(doubles.services), server.baseUrl());
-        machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(chatPath) } };
+        machine.chatEndpoints[AIProviderEnum::openAI] = server.url(chatPath);
         machine.defaults->setValue(completionsBackendSetting, server.url(QStringLiteral("/backend")).toString());
         delegate = std::make_unique<AppDelegate>(test::composeOffline(std::move(machine)));
         doubles = TestPlatformServices {};

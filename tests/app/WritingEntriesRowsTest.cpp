@@ -26,7 +26,7 @@ using async_test::awaitResult;
 AppEnvironment programAt(const QTemporaryDir& home, const test::ScriptedServer& server, PlatformServices platform)
 {
     AppEnvironment::Machine machine = test::machineOverHome(home, std::move(platform), server.baseUrl());
-    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    machine.chatEndpoints[AIProviderEnum::openAI] = server.url(QStringLiteral("/v1/chat/completions"));
     AppEnvironment environment = test::composeOffline(std::move(machine));
     ProviderMetaManager connections(
         ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());

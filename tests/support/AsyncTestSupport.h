@@ -116,12 +116,16 @@ inline void runOnOtherThread(std::function<void()> fn)
     worker.join();
 }
 
-/// Runs the event loop until `done` holds. The deadline only stops a broken test from hanging; no
-/// test relies on it to pass, so it is generous: a machine building while the tests run (CI on two
-/// cores) can take several seconds to launch the program.
+/// How long a test waits for a condition before it gives up. It only stops a broken test from
+/// hanging; no test relies on it to pass, so it is generous: a machine building while the tests run
+/// (CI on two cores) can take several seconds to launch the program. It is a share of the time CTest
+/// gives one test, so it grows with it in the builds that run several times slower.
+std::chrono::milliseconds waitLimit();
+
+/// Runs the event loop until `done` holds, for at most `waitLimit()`.
 inline bool processEventsUntil(const std::function<bool()>& done)
 {
-    QDeadlineTimer deadline(30000);
+    QDeadlineTimer deadline(waitLimit());
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;

@@ -33,7 +33,7 @@ inline void launchWithOpenAIOverHome(const QTemporaryDir& home, const ScriptedSe
     std::unique_ptr<AppDelegate>& delegate, const std::function<void(AppEnvironment&)>& prepare = {})
 {
     AppEnvironment::Machine machine = machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
-    machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
+    machine.chatEndpoints[AIProviderEnum::openAI] = server.url(QStringLiteral("/v1/chat/completions"));
     AppEnvironment environment = AppEnvironment::compose(std::move(machine));
     // The model catalogue comes from the scripted server, so the providers' boot after it ends here.
     environment.defaults->setValue(

@@ -7,6 +7,7 @@
 #include "foundation/UserDefaults.h"
 #include "store/MigrationHub.h"
 #include "store/PListManager.h"
+#include "vocabulary/AIProviderEnum.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -14,9 +15,9 @@
 namespace corvane::test {
 
 /// The machine a test's program runs on: its stores, brain folders, settings and indexing all
-/// inside `home`, the desktop given by `platform`, and every AI service (embeddings and the
-/// ranking gateway included), the Notion and Drive APIs, Google's token endpoint and the web search's
-/// results page ("/html") at `server`.
+/// inside `home`, the desktop given by `platform`, and every AI service (each hosted model's
+/// chat, embeddings and the ranking gateway included), the Notion and Drive APIs, Google's token
+/// endpoint and the web search's results page ("/html") at `server`.
 inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, PlatformServices platform, const QUrl& server)
 {
     AppEnvironment::Machine machine;
@@ -35,6 +36,13 @@ inline AppEnvironment::Machine machineOverHome(const QTemporaryDir& home, Platfo
         [] {
             return false;
         } });
+    // A hosted model is asked here too, never at its public address: a test that picks no model
+    // still sends its first question through the default one.
+    for (AIProviderEnum kind : aiProvider::allCases) {
+        if (aiProvider::isCloudProvider(kind)) {
+            machine.chatEndpoints[kind] = server.resolved(QUrl(QStringLiteral("/v1/chat/completions")));
+        }
+    }
     machine.embeddingEndpoints.openAIBase = server;
     machine.rerankGateway = server;
     machine.healthEndpoints.openAI = machine.healthEndpoints.voyage = machine.healthEndpoints.anthropic

@@ -216,9 +216,39 @@ protected:
         auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
         ConnectedSourceRow* found = nullptr;
         for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
-            found = row->isVisible() && row->nameText() == name ? row : found;
+            // A row the panel has just added is visible before its layout gives it a height, and a
+            // click on it then hits nothing.
+            found = row->isVisible() && !row->rect().isEmpty() && row->nameText() == name ? row : found;
         }
         return found;
+    }
+
+    /// The windows shown now, the active and the modal one marked: what stood in the user's way
+    /// when a dialog did not come.
+    static QString shownWindows()
+    {
+        QStringList shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible()) {
+                shown << test::view_checks::describe(top)
+                        + (top == QApplication::activeWindow() ? QStringLiteral(" (active)") : QString())
+                        + (top == QApplication::activeModalWidget() ? QStringLiteral(" (modal)") : QString());
+            }
+        }
+        return shown.join(QStringLiteral(" | "));
+    }
+
+    /// Clicks the knowledge-base panel's "Files & Folders" row once a click can reach it: shown,
+    /// enabled, and nothing modal over the window.
+    void clickFilesRow()
+    {
+        ConnectedSourceRow* files = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            files = shownSourceRow(QStringLiteral("Files & Folders"));
+            return files && files->isEnabled() && !QApplication::activeModalWidget();
+        })) << "windows: "
+            << shownWindows().toStdString();
+        QTest::mouseClick(files, Qt::LeftButton);
     }
 
     /// Opens the chooser the way `route` does, from the add-sources sheet the new brain offers.
@@ -237,13 +267,7 @@ protected:
         case Route::KnowledgeBasePlus: {
             QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
             ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
-            ConnectedSourceRow* files = nullptr;
-            // A click reaches the row once nothing modal stands over the window any more.
-            ASSERT_TRUE(processEventsUntil([&] {
-                files = shownSourceRow(QStringLiteral("Files & Folders"));
-                return files && files->isEnabled() && !QApplication::activeModalWidget();
-            }));
-            QTest::mouseClick(files, Qt::LeftButton);
+            clickFilesRow();
             break;
         }
         case Route::ChatAddMyFiles: {
@@ -277,7 +301,7 @@ protected:
     {
         QFileDialog* dialog = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (dialog = findVisibleAnywhere<QFileDialog>()); }))
-            << "no file dialog appeared";
+            << "no file dialog appeared; windows: " << shownWindows().toStdString();
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
         EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath()) << "it opens in the home folder";
         dialog->setDirectory(documents);
@@ -297,7 +321,7 @@ protected:
     {
         QFileDialog* dialog = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (dialog = findVisibleAnywhere<QFileDialog>()); }))
-            << "no file dialog appeared";
+            << "no file dialog appeared; windows: " << shownWindows().toStdString();
         dialog->setDirectory(QFileInfo(documents).absolutePath());
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
@@ -737,9 +761,7 @@ TEST_P(ChooserWhileIndexingTest, APickRefusedWhileAnotherBrainIsIndexedSaysSoAnd
 
     // The other run ends; the user picks the folder again from the panel, and it is indexed.
     ASSERT_TRUE(other->release().ok());
-    ConnectedSourceRow* files = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (files = shownSourceRow(QStringLiteral("Files & Folders"))); }));
-    QTest::mouseClick(files, Qt::LeftButton);
+    clickFilesRow();
     chooseProjectFolder();
     expectIndexedWithProgress(shell.delegate().chatSession());
 }

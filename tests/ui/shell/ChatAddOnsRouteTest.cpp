@@ -328,8 +328,9 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerShowsAServersListThatArrives
         picker = button->popover();
         return picker && picker->isVisible() && picker->searchField()->hasFocus();
     }));
-    corvane::test::view_checks::letTheLoopRun(50);
-    ASSERT_FALSE(server.requestsTo("GET", QStringLiteral("/v1/models")).empty()) << "the launch asked for no list";
+    // The server holds its answer, so however long the launch takes to ask, no model can come in.
+    ASSERT_TRUE(processEventsUntil([&] { return !server.requestsTo("GET", QStringLiteral("/v1/models")).empty(); }))
+        << "the launch asked for no list";
     EXPECT_FALSE(picker->groupTitles().contains(own)) << "the server's models were in before it sent them";
 
     *listReady = true;
