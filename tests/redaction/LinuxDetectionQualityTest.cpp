@@ -526,15 +526,15 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // At F2 0.920 with 1.8% (places 94.1% at 80.0% precision), its twin at F2 0.840 with 3.6% (places 84.2% at
     // 64.0%), once a town between an article and the product or plan it names, codenames in quotes, what a setting is
     // changed to and museums named with their town were no places, and districts before a firm's premises were.
-    EXPECT_GE(ninthOffice.overall().f2(), 0.91);
-    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.025);
+    EXPECT_GE(ninthOffice.overall().f2(), 0.925);
+    EXPECT_LE(ninthOffice.lookalikeRateBesideMoney(), 0.02);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).recall(), 0.9);
     EXPECT_GE(ninthOffice.kind(u"place"_qs).precision(), 0.75);
     // At F2 0.838 with 5.0% once names that end in capital letters were no longer read as someone's; at F2 0.842
     // (persons 91.1%) once a chat line's speaker who asks, a mention opening its line, a name beside its mailbox or
     // after a role, a message signed by a given name alone and more countries' given names were read.
-    EXPECT_GE(fourthValidation.overall().f2(), 0.835);
-    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_GE(fourthValidation.overall().f2(), 0.845);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.04);
     EXPECT_GE(fourthValidation.kind(u"place"_qs).precision(), 0.6);
     // Measured at F2 0.796 with 4.4% of its look-alikes flagged, none of them only as money, when it was added
     // (firms found 54.5%, addresses 74.6%, persons 83.7%, places 92.6% at 55.6% precision), its twin at F2 0.806
@@ -544,15 +544,16 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // written with a capital inside and names ending in capital letters were no longer read as people; and with places
     // at 100% and 77.1% precision, its twin's at 92.3% and 61.5%, once themes and goods named after towns, dishes,
     // parks and piers were read. At F2 0.831 with 3.2% (persons 86.1%), its twin at F2 0.823 with 3.9% (persons
-    // 88.3%), once people were also read by the shapes above.
-    EXPECT_GE(tenthOffice.overall().f2(), 0.825);
-    EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.04);
+    // 88.3%), once people were also read by the shapes above; at F2 0.867 with 1.2%, its twin at F2 0.838 with 3.2%,
+    // once addresses were also read by their floors and buildings.
+    EXPECT_GE(tenthOffice.overall().f2(), 0.86);
+    EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.02);
     EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.64);
     EXPECT_GE(tenthOffice.kind(u"place"_qs).recall(), 0.95);
     EXPECT_GE(tenthOffice.kind(u"place"_qs).precision(), 0.72);
-    EXPECT_GE(fifthValidation.overall().f2(), 0.815);
+    EXPECT_GE(fifthValidation.overall().f2(), 0.83);
     EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.58);
-    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.045);
+    EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.04);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -717,9 +718,10 @@ TEST(LinuxDetectionQuality, SecondHeldOutOfficeTextNeverTunedOn)
     // given names and firms were read more widely, it is held just under that, so that a regression shows; measured
     // at F2 0.897 and 11.5% once lists, chats, family notes, more kinds of small firm and goods were read, and at F2
     // 0.909 and 10.7% once more origins' given names, firms one orders from, addresses and programs named like towns
-    // were read.
+    // were read, and at F2 0.911 and 9.5% once small firms were read after their kind and goods, tools and towns
+    // naming a product were no names.
     EXPECT_GE(m.overall().f2(), 0.9);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.115);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.1);
 }
 
 // A third held-out set of office text, by a writer who never saw the detector, frozen before its first measurement:
@@ -814,9 +816,11 @@ TEST(LinuxDetectionQuality, SeventhHeldOutOfficeTextNeverTunedOn)
     // Measured once on its arrival, at F2 0.742 and 8.2% (its validation twin at F2 0.782 and 7.4%): far short of the
     // aims, it is held just under that, so that a regression shows; measured at F2 0.813 and 5.8% (the twin at F2 0.837
     // and 5.2%; addresses found 73.8%, firms 48.1%) once more origins' given names, firms one orders from, addresses
-    // on several lines and programs named like towns were read.
-    EXPECT_GE(m.overall().f2(), 0.805);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.065);
+    // on several lines and programs named like towns were read; at F2 0.831 and 4.5% (the twin at F2 0.851 and 3.3%;
+    // addresses 78.5%, firms 50.6%) once small firms were read after their kind, addresses by their floors and
+    // buildings, and goods, tools and towns naming a product were no names.
+    EXPECT_GE(m.overall().f2(), 0.825);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.05);
 }
 
 // An eighth held-out set of office text, by a writer who never saw the detector, written beside a tuning set and a
@@ -831,9 +835,12 @@ TEST(LinuxDetectionQuality, EighthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 400);
 
     // Measured once on its arrival, at F2 0.778 and 4.5% (its validation twin at F2 0.806 and 4.4%; firms found
-    // 47.8%, addresses 68.3%): far short of the aims, it is held just under that, so that a regression shows.
-    EXPECT_GE(m.overall().f2(), 0.77);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.055);
+    // 47.8%, addresses 68.3%): far short of the aims, it is held just under that, so that a regression shows;
+    // measured at F2 0.815 and 2.8% (the twin at F2 0.838 and 3.2%; firms 54.9%, addresses 80.0%, places 74.1% at
+    // 60.6% precision) once small firms were read after their kind, addresses by their floors and buildings, and
+    // goods, tools and towns naming a product were no names.
+    EXPECT_GE(m.overall().f2(), 0.81);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.035);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
