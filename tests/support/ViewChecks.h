@@ -59,6 +59,9 @@ inline void letTheLoopRun(int milliseconds = 5)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     } while (timer.elapsed() < milliseconds);
+    // What the last pass posted (the layout of rows a view has just rebuilt) is done before the next
+    // input arrives, as it is in the time a hand takes between two steps.
+    QCoreApplication::sendPostedEvents();
 }
 
 namespace detail {
