@@ -1211,6 +1211,8 @@ public:
         addListedPeople(out);
         addSpeakersMentionsAndMailboxes(out);
         addPeopleNamedInFull(out);
+        dropLetterheadKinds(out);
+        addSignersFirms(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1542,6 +1544,131 @@ public:
                 || (word.sentenceStart && !noWords(k, k + 1));
             if (!covered && !beside && !wordReading) {
                 more.append({ word.start, word.end, { { NameTag::personalName, 0.8 } } });
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+        }
+    }
+
+    /// The first word at or after `start`, by the words' order.
+    qsizetype wordAt(qsizetype start) const
+    {
+        return std::lower_bound(m_words.begin(), m_words.end(), start, [](const Word& w, qsizetype at) {
+            return w.start < at;
+        }) - m_words.begin();
+    }
+
+    /// Whether word `k` opens the text or a line of it.
+    bool opensTextLine(qsizetype k) const
+    {
+        return k == 0
+            || indexOfChar(
+                   QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd),
+                   u'\n')
+            >= 0;
+    }
+
+    /// "Hausverwaltung Ilmtal Wohnen, Herr Kuczera, 03643 …", "Agence Saône Habitat, Mme Marchetti, …": a letter-head
+    /// or a card that opens its line with the firm's trade, bare of any article, and goes on with its name, then a
+    /// comma and how to reach it, files the trade as a heading; the firm is the name after it. Inside a sentence the
+    /// trade stays the name's ("an Hausverwaltung Sternberg überweisen").
+    void dropLetterheadKinds(QList<NameToken>& out) const
+    {
+        for (NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName
+                || t.end >= m_text.size() || m_text[t.end] != u',') {
+                continue;
+            }
+            const qsizetype k = wordAt(t.start);
+            if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end > t.end
+                || !opensTextLine(k) || !m_words[k + 1].capitalised || m_words[k].possessive
+                || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_text[m_words[k].writtenEnd] != u' ') {
+                continue;
+            }
+            const Word& kind = m_words[k];
+            if ((isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))) && !isSuffix(kind)
+                && !isHeadWord(m_words[k + 1])) {
+                t.start = m_words[k + 1].start;
+            }
+        }
+    }
+
+    /// "— Snežana Vuković, Boxwell", "— Marthe, La Ruche, marthe@…", "Gruß, Theda von Werkbank, Tel. …": a message
+    /// signed after a dash or a sign-off by its writer, then a comma (or "from") and a name before the line ends or
+    /// a way to reach them, signs with the firm the writer is with. A job's title there is words and no name ("—
+    /// Ottavio, Head of Sales"); a place is a list's.
+    void addSignersFirms(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        static const WordSet withFirm = wordSet(u"from of at von bei de du chez del");
+        static const WordSet contacts = wordSet(u"tel tel. phone mobile mob fon telefon handy tél tél. téléphone "
+                                                u"portable móvil teléfono email e-mail mail");
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+                continue;
+            }
+            const qsizetype first = wordAt(t.start);
+            qsizetype from = wordAt(t.end);
+            if (first >= m_words.size() || from >= m_words.size()) {
+                continue;
+            }
+            // Signed after a dash that opens the line or ends a sentence, or after a sign-off's comma.
+            const bool signs = signsAfterDash(first, first + 1) || signsAfterDash(first, from)
+                || (first >= 1 && commaBefore(first) && opensTextLine(first - 1)
+                    && m_profile->greetings.contains(key(m_words[first - 1])));
+            if (!signs) {
+                continue;
+            }
+            const QStringView gap = QStringView(m_text).sliced(t.end, m_words[from].start - t.end);
+            bool afterWith = false;
+            if (gap == u", "_qs) {
+                // The firm follows the writer's comma.
+            } else if (trim(gap).isEmpty() && withFirm.contains(key(m_words[from])) && !m_words[from].capitalised
+                && from + 1 < m_words.size()) {
+                ++from;
+                afterWith = true;
+            } else {
+                continue;
+            }
+            qsizetype to = from;
+            while (to < m_words.size() && m_words[to].capitalised
+                && (to == from || joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start)) && to - from < 4) {
+                ++to;
+            }
+            if (to == from || to - from > 3) {
+                continue;
+            }
+            // What follows the name: the line's end, or a comma and a way to reach the writer.
+            const qsizetype after = m_words[to - 1].writtenEnd;
+            const QStringView rest = QStringView(m_text).sliced(after);
+            bool ends = rest.isEmpty() || rest.front() == u'\n' || trim(rest.left(2)) == u"."_qs;
+            bool reached = false;
+            if (!ends && rest.startsWith(u", "_qs) && to < m_words.size()) {
+                const QStringView next = trim(rest.sliced(2));
+                reached = contacts.contains(key(m_words[to]))
+                    || (!next.isEmpty() && (next.front().isDigit() || next.front() == u'+'))
+                    || indexOfChar(next.left(next.indexOf(u' ') < 0 ? next.size() : next.indexOf(u' ')), u'@') >= 0;
+            }
+            if (!ends && !reached) {
+                continue;
+            }
+            const Word& head = m_words[from];
+            const Phrase words = to - from == 1 ? Phrase {} : phrase(from, to);
+            const WordKey& joined = to - from == 1 ? key(head) : words;
+            if (isTitle(head) || isAcronym(head) || departments().contains(key(head)) || l.places.contains(joined)
+                || l.worldPlaces.contains(joined) || l.given.contains(key(head)) || l.neverNames.contains(key(head))
+                || std::any_of(
+                    m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isAcronym(w); })
+                || (!afterWith && commonWordsOfAnyLanguage(from, to) && !m_profile->determiners.contains(key(head)))) {
+                continue;
+            }
+            const bool covered = std::any_of(out.begin(), out.end(),
+                [&](const NameToken& o) { return o.start < m_words[to - 1].end && m_words[from].start < o.end; });
+            if (!covered) {
+                more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
             }
         }
         if (!more.isEmpty()) {
