@@ -855,6 +855,22 @@ TEST(LinuxDetectionQuality, EighthHeldOutOfficeTextNeverTunedOn)
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.035);
 }
 
+// A ninth held-out set of office text, by a writer who never saw the detector, written apart from the tuning and
+// validation sets of its plan (its own texts, order and sentence shapes): small firms named with common words, places
+// beside products that sound like places, and addresses in all their parts. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, NinthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(
+        measureHeldOut(u"heldout-office-9.txt"_qs, 300, "ninth held-out office text", "ninth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 450);
+
+    // Measured once on its arrival, at F2 0.726 and 9.5% (firms found 50.9%, addresses 53.7%, places 88.4% at 42.2%
+    // precision): far short of the aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.72);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.10);
+}
+
 // Look-alikes of names that office text is full of: the software people work in, after the
 // prepositions that put a place before a capitalised word, and the words that number a plan's parts.
 // None of them is a person or a place; a real name beside them still is.
