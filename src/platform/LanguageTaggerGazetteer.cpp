@@ -2421,6 +2421,23 @@ private:
     /// "l'association Les Amis du Vieux Lavoir", "chez Les Délices de Margaux", "la peña Los Amigos del Vino", "at The
     /// Wheatsheaf": after the kind of a firm or club, or the preposition a firm follows, an article with its capital
     /// opens the name, which keeps it; a heading gives every article its capital.
+    /// "la banda Los Tejones", "le groupe de jazz… la ferme Les Trois Chênes": in French and Spanish a noun after
+    /// its own article, in lower case, names the kind of what a capitalised article then opens, whatever kind it is;
+    /// a town's kind says a place follows ("el barrio El Carmen"), which the place cues read.
+    bool nounBeforeArticle(qsizetype k) const
+    {
+        if ((m_language != french && m_language != spanish) || k < 1) {
+            return false;
+        }
+        static const WordSet articles = wordSet(u"la le les el los las un una une al del au du des");
+        const Word& noun = m_words[k];
+        const Word& article = m_words[k - 1];
+        return (!article.capitalised || article.sentenceStart) && articles.contains(key(article))
+            && noun.text.size() >= 3 && !isStop(noun) && !m_profile->placeCues.contains(key(noun))
+            && !m_profile->connectors.contains(key(noun)) && m_words[k + 1].start - noun.writtenEnd == 1
+            && noun.start - article.writtenEnd == 1;
+    }
+
     bool articleOpensFirm(qsizetype k) const
     {
         if (k < 1 || k + 1 >= m_words.size() || !m_profile->capitalsMarkNames) {
@@ -2435,8 +2452,8 @@ private:
             return true;
         }
         return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
-            && (m_profile->organizationCues.contains(key(cue))
-                || m_profile->organizationPrepositions.contains(key(cue)))
+            && (m_profile->organizationCues.contains(key(cue)) || m_profile->organizationPrepositions.contains(key(cue))
+                || nounBeforeArticle(k - 1))
             && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
     }
 
@@ -5466,7 +5483,10 @@ private:
         }
         const WordKey& room = key(m_words[from - 1]);
         if (rooms.contains(room)) {
-            return true;
+            // "la sala El Sótano", "la salle La Cigale": a hall whose name keeps its article is a venue of its own.
+            static const WordSet articles = wordSet(u"el la los las le les");
+            return !(m_words[from].capitalised && !m_words[from].sentenceStart && articles.contains(key(m_words[from]))
+                && from + 1 < m_words.size() && m_words[from + 1].capitalised);
         }
 
         // "in the Thames room", "the Ebro meeting room".
