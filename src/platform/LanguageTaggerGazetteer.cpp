@@ -1595,18 +1595,25 @@ public:
         }
     }
 
-    /// "— Snežana Vuković, Boxwell", "— Marthe, La Ruche, marthe@…", "Gruß, Theda von Werkbank, Tel. …": a message
-    /// signed after a dash or a sign-off by its writer, then a comma (or "from") and a name before the line ends or
-    /// a way to reach them, signs with the firm the writer is with. A job's title there is words and no name ("—
-    /// Ottavio, Head of Sales"); a place is a list's.
+    /// "— Snežana Vuković, Boxwell", "Mit freundlichen Grüßen, Cornelius Adjei, Feinwerk, Tel. …", "Regards, Bart —
+    /// Old Mill Flour, Weir Cottage, …", "Gruß, Theda von Werkbank": a message signed after a dash or a sign-off by
+    /// its writer, then a comma, a dash or "from" and a name before the line ends, an address or a way to reach them,
+    /// signs with the firm the writer is with. After a comma a job's title is words and no name ("— Ottavio, Head of
+    /// Sales", "Responsable RH"); a place is a list's.
     void addSignersFirms(QList<NameToken>& out) const
     {
         const Lexicon& l = m_lexicon;
         static const WordSet withFirm = wordSet(u"from of at von bei de du chez del");
         static const WordSet contacts = wordSet(u"tel tel. phone mobile mob fon telefon handy tél tél. téléphone "
                                                 u"portable móvil teléfono email e-mail mail");
+        // The sign-offs a writer's name follows, in the singular too ("Un saludo,").
+        static const WordSet signOffs = wordSet(u"regards wishes thanks cheers best grüßen grüße gruß grüsse "
+                                                u"cordialement amitiés bises salutations saludo saludos abrazo "
+                                                u"abrazos atentamente");
         QList<NameToken> more;
-        for (const NameToken& t : out) {
+        QList<qsizetype> firms;
+        for (qsizetype index = 0; index < out.size(); ++index) {
+            const NameToken& t = out[index];
             if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
                 continue;
             }
@@ -1617,15 +1624,15 @@ public:
             }
             // Signed after a dash that opens the line or ends a sentence, or after a sign-off's comma.
             const bool signs = signsAfterDash(first, first + 1) || signsAfterDash(first, from)
-                || (first >= 1 && commaBefore(first) && opensTextLine(first - 1)
-                    && m_profile->greetings.contains(key(m_words[first - 1])));
+                || (first >= 1 && commaBefore(first) && signOffs.contains(key(m_words[first - 1])));
             if (!signs) {
                 continue;
             }
             const QStringView gap = QStringView(m_text).sliced(t.end, m_words[from].start - t.end);
+            const bool afterDash = gap == u" \u2014 "_qs || gap == u" \u2013 "_qs;
             bool afterWith = false;
-            if (gap == u", "_qs) {
-                // The firm follows the writer's comma.
+            if (gap == u", "_qs || afterDash) {
+                // The firm follows the writer's comma or dash.
             } else if (trim(gap).isEmpty() && withFirm.contains(key(m_words[from])) && !m_words[from].capitalised
                 && from + 1 < m_words.size()) {
                 ++from;
@@ -1641,14 +1648,18 @@ public:
             if (to == from || to - from > 3) {
                 continue;
             }
-            // What follows the name: the line's end, or a comma and a way to reach the writer.
+            // What follows the name: the line's end, or a comma and a way to reach the writer; after a dash, where a
+            // letter-head's lines are run together, its address too.
             const qsizetype after = m_words[to - 1].writtenEnd;
             const QStringView rest = QStringView(m_text).sliced(after);
-            bool ends = rest.isEmpty() || rest.front() == u'\n' || trim(rest.left(2)) == u"."_qs;
+            const bool ends = !afterDash && (rest.isEmpty() || rest.front() == u'\n' || trim(rest.left(2)) == u"."_qs);
             bool reached = false;
             if (!ends && rest.startsWith(u", "_qs) && to < m_words.size()) {
                 const QStringView next = trim(rest.sliced(2));
+                const QStringView line = next.left(next.indexOf(u'\n') < 0 ? next.size() : next.indexOf(u'\n'));
                 reached = contacts.contains(key(m_words[to]))
+                    || (afterDash && std::any_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); }))
+                    || m_profile->determiners.contains(key(m_words[from]))
                     || (!next.isEmpty() && (next.front().isDigit() || next.front() == u'+'))
                     || indexOfChar(next.left(next.indexOf(u' ') < 0 ? next.size() : next.indexOf(u' ')), u'@') >= 0;
             }
@@ -1662,14 +1673,25 @@ public:
                 || l.worldPlaces.contains(joined) || l.given.contains(key(head)) || l.neverNames.contains(key(head))
                 || std::any_of(
                     m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isAcronym(w); })
-                || (!afterWith && commonWordsOfAnyLanguage(from, to) && !m_profile->determiners.contains(key(head)))) {
+                || (!afterWith && !afterDash && !m_profile->determiners.contains(key(head))
+                    && (ends ? !noWords(from, to) : commonWordsOfAnyLanguage(from, to)))) {
                 continue;
             }
-            const bool covered = std::any_of(out.begin(), out.end(),
-                [&](const NameToken& o) { return o.start < m_words[to - 1].end && m_words[from].start < o.end; });
-            if (!covered) {
-                more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
+            const qsizetype start = head.start;
+            const qsizetype end = m_words[to - 1].end;
+            const auto covering = std::find_if(
+                out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; });
+            if (covering == out.end()) {
+                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+            } else if (covering->start == start && covering->end == end && !covering->hypotheses.isEmpty()
+                && covering->hypotheses.first().tag == NameTag::personalName && noWords(from, to)
+                && !l.family.contains(joined)) {
+                // Read as a second someone, though no one signs with another's name.
+                firms.append(covering - out.begin());
             }
+        }
+        for (const qsizetype k : firms) {
+            out[k].hypotheses = { { NameTag::organizationName, 0.8 } };
         }
         if (!more.isEmpty()) {
             out += more;
