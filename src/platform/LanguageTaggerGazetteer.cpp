@@ -1213,6 +1213,7 @@ public:
         addPeopleNamedInFull(out);
         dropLetterheadKinds(out);
         addSignersFirms(out);
+        dropQuestionsVerb(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1592,6 +1593,43 @@ public:
                 && !isHeadWord(m_words[k + 1])) {
                 t.start = m_words[k + 1].start;
             }
+        }
+    }
+
+    /// "Could Greenleaf Packaging ship the box?", "Can QA confirm?": an English question opens with its verb, which a
+    /// name's run takes in with its capital; the name is what follows it. Letters alone after it are a team's
+    /// ("QA", "HR"), unless a list knows the firm.
+    void dropQuestionsVerb(QList<NameToken>& out) const
+    {
+        if (m_language != english) {
+            return;
+        }
+        static const WordSet verbs = wordSet(u"can could will would should shall may might must does did do is are was "
+                                             u"were has have had");
+        QList<qsizetype> teams;
+        for (qsizetype index = 0; index < out.size(); ++index) {
+            NameToken& t = out[index];
+            const qsizetype k = wordAt(t.start);
+            if (t.hypotheses.isEmpty() || k + 1 >= m_words.size() || m_words[k].start != t.start
+                || !m_words[k].sentenceStart || !verbs.contains(key(m_words[k])) || m_words[k + 1].end > t.end) {
+                continue;
+            }
+            qsizetype end = t.end;
+            while (end < m_text.size() && m_text[end] != u'?' && m_text[end] != u'.' && m_text[end] != u'!'
+                && m_text[end] != u'\n') {
+                ++end;
+            }
+            if (end >= m_text.size() || m_text[end] != u'?') {
+                continue;
+            }
+            t.start = m_words[k + 1].start;
+            const Word& rest = m_words[k + 1];
+            if (rest.end == t.end && isAcronym(rest) && !m_lexicon.organizations.contains(key(rest))) {
+                teams.append(index);
+            }
+        }
+        for (qsizetype n = teams.size() - 1; n >= 0; --n) {
+            out.removeAt(teams[n]);
         }
     }
 
