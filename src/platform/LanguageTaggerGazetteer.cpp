@@ -1614,6 +1614,11 @@ public:
                 || !m_words[k].sentenceStart || !verbs.contains(key(m_words[k])) || m_words[k + 1].end > t.end) {
                 continue;
             }
+            // "Will Harvey come to the party?": a given name that is also the verb is read as the person's.
+            if (t.hypotheses.first().tag == NameTag::personalName && m_lexicon.given.contains(key(m_words[k]))
+                && !isAcronym(m_words[k + 1])) {
+                continue;
+            }
             qsizetype end = t.end;
             while (end < m_text.size() && m_text[end] != u'?' && m_text[end] != u'.' && m_text[end] != u'!'
                 && m_text[end] != u'\n') {

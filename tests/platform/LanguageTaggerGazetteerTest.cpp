@@ -247,6 +247,32 @@ const TaggerCase taggerCases[] = {
     { "a listed place written with two blanks", "de", "Sie arbeitet in Bad  Wildungen.", { "place:Bad  Wildungen" } },
     { "a firm joined by an ampersand", "de", "Wir kaufen bei Brandt & Söhne GmbH ein.", { "org:Brandt & Söhne GmbH" } },
     { "a name whose lower case is longer", "de", "Termin mit Dr. İlker Yılmaz am Montag.", { "person:İlker Yılmaz" } },
+    // A card's line that opens with the firm's trade files the trade as a heading; inside a sentence it is the name's.
+    { "a letter-head's trade is its heading", "de", "Gebäudereinigung Lindenhof Service, Frau Brenninger, 0841 2219.",
+        { "org:Lindenhof Service", "person:Brenninger" } },
+    { "a trade inside a sentence stays the name's", "de", "Die Miete geht an Hausverwaltung Lindenhof.",
+        { "org:Hausverwaltung Lindenhof" } },
+    // Who signs a message signs with the firm they are with; a job's title there is no firm.
+    { "a signer's firm after a comma", "en", "Hi Ossian, the quote is attached. — Ilse Brandvold, Tarnwick",
+        { "person:Ossian", "person:Ilse Brandvold", "org:Tarnwick" } },
+    { "a signer's firm before a phone", "de", "Viele Grüße, Jannik Ostermeyer, Zwirnwerk, Tel. 0351 448 2290",
+        { "person:Jannik Ostermeyer", "org:Zwirnwerk" } },
+    { "a signer's firm after a dash and before its address", "en",
+        "Best, Tamsin — Blue Gate Bakes, 4 Mill Lane, Ledbury HR8 1BZ",
+        { "person:Tamsin", "org:Blue Gate Bakes", "place:Ledbury" } },
+    { "a signer's title is no firm", "en", "Thanks for the order. — Rosalind Achterberg, Office Manager",
+        { "person:Rosalind Achterberg" } },
+    // A noun with its own article before a capitalised article names the kind of what that article opens.
+    { "a trio named with its article", "fr", "Le trio Les Trois Becs joue samedi.", { "org:Les Trois Becs" } },
+    { "a hall named with its article is a venue", "es", "Tocan en la sala El Tranvía Azul el sábado.",
+        { "org:El Tranvía Azul" } },
+    { "a meeting room named without one is a room", "es", "La reunión es en la sala Duero.", {} },
+    // A question opens with its verb, no part of the name that follows.
+    { "a question's verb before a firm", "en", "Could Brackenfold Joinery send the quote today?",
+        { "org:Brackenfold Joinery" } },
+    { "a question's verb before a team's letters", "en", "The export broke again. Can QA confirm?", {} },
+    { "a given name that is a verb, in a question", "en", "Will Thackeray join the team in May?",
+        { "person:Will Thackeray" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(

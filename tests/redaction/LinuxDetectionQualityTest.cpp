@@ -560,12 +560,24 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // once addresses were also read by their floors and buildings.
     EXPECT_GE(tenthOffice.overall().f2(), 0.86);
     EXPECT_LE(tenthOffice.lookalikeRateBesideMoney(), 0.02);
-    EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.64);
+    EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.73);
     EXPECT_GE(tenthOffice.kind(u"place"_qs).recall(), 0.95);
     EXPECT_GE(tenthOffice.kind(u"place"_qs).precision(), 0.72);
     EXPECT_GE(fifthValidation.overall().f2(), 0.83);
     EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.58);
     EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.04);
+    // Firms at 69.8% (84.6% precision) on the eleventh and 50.8% (81.1%) on its twin, firms at 80.0% on the ninth
+    // and 59.3% on its twin, 68.8% on the tenth's twin and 81.2% on the first validation text, once a letter-head's
+    // opening trade, a signer's firm, a name a noun's capitalised article opens and a question's opening verb were
+    // read (the eleventh and its twin measured first at 64.3% and 49.2%).
+    EXPECT_GE(eleventhOffice.kind(u"organization"_qs).recall(), 0.68);
+    EXPECT_GE(eleventhOffice.kind(u"organization"_qs).precision(), 0.82);
+    EXPECT_GE(sixthValidation.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(sixthValidation.kind(u"organization"_qs).precision(), 0.78);
+    EXPECT_GE(ninthOffice.kind(u"organization"_qs).recall(), 0.78);
+    EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.58);
+    EXPECT_GE(fifthValidation.kind(u"organization"_qs).recall(), 0.67);
+    EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.8);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
