@@ -1214,6 +1214,7 @@ public:
         dropLetterheadKinds(out);
         addSignersFirms(out);
         dropQuestionsVerb(out);
+        addFirmsAfterKindLabels(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1593,6 +1594,53 @@ public:
                 && !isHeadWord(m_words[k + 1])) {
                 t.start = m_words[k + 1].start;
             }
+        }
+    }
+
+    /// "Charity update: Second Helpings collected 1.2 tonnes", "Start-up chat: Nimbus is pitching": a line's label that
+    /// opens with a kind of firm or club says what the name right after its colon is; a title or a given name there
+    /// is someone's ("School office: Kai in Year 5…", "Clinic note: Mr Kilbride").
+    void addFirmsAfterKindLabels(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        QList<NameToken> more;
+        for (qsizetype k = 1; k < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            if (!first.capitalised || !labelEndsAt(k)) {
+                continue;
+            }
+            // The label: one or two words opening the line, the first the kind.
+            qsizetype label = k - 1;
+            while (label > 0 && k - label < 2 && !opensTextLine(label)) {
+                --label;
+            }
+            if (!opensTextLine(label) || !m_profile->organizationCues.contains(key(m_words[label]))) {
+                continue;
+            }
+            qsizetype to = k + 1;
+            while (to < m_words.size() && continues(to) && to - k < 4) {
+                ++to;
+            }
+            if (isStop(first) || isTitle(first) || isAcronym(first) || l.given.contains(key(first))
+                || l.places.contains(key(first)) || departments().contains(key(first))
+                || m_profile->determiners.contains(key(first)) || m_words[to - 1].possessive
+                || (to < m_words.size() && m_words[to].capitalised)) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype end = m_words[to - 1].end;
+            const auto covering = std::find_if(
+                out.begin(), out.end(), [&](const NameToken& o) { return o.start < end && start < o.end; });
+            if (covering == out.end()) {
+                more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
+            } else if (covering->start == start && covering->end == end && !covering->hypotheses.isEmpty()
+                && covering->hypotheses.first().tag == NameTag::personalName) {
+                covering->hypotheses = { { NameTag::organizationName, 0.8 } };
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }
 

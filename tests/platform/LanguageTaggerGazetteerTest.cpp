@@ -267,6 +267,9 @@ const TaggerCase taggerCases[] = {
     { "a hall named with its article is a venue", "es", "Tocan en la sala El Tranvía Azul el sábado.",
         { "org:El Tranvía Azul" } },
     { "a meeting room named without one is a room", "es", "La reunión es en la sala Duero.", {} },
+    // A line's label that opens with a kind of firm says what the name after its colon is; a title there is someone's.
+    { "a kind's label before a firm", "en", "Charity update: Warm Hands collected 300 coats.", { "org:Warm Hands" } },
+    { "a kind's label before a title", "en", "Clinic note: Mr Hargreaves was seen today.", { "person:Hargreaves" } },
     // A question opens with its verb, no part of the name that follows.
     { "a question's verb before a firm", "en", "Could Brackenfold Joinery send the quote today?",
         { "org:Brackenfold Joinery" } },
