@@ -1215,6 +1215,7 @@ public:
         addSignersFirms(out);
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
+        addFirmsListedWithFirms(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1594,6 +1595,106 @@ public:
                 && !isHeadWord(m_words[k + 1])) {
                 t.start = m_words[k + 1].start;
             }
+        }
+    }
+
+    /// "three quotes — Sitwell, Office Nest and Barlow Brothers", "our suppliers are Brackwell Foods, Dunmore and
+    /// Pellow": the names listed beside a firm are firms too, where no dictionary holds them and no list knows them
+    /// as someone or somewhere.
+    void addFirmsListedWithFirms(QList<NameToken>& out) const
+    {
+        const Lexicon& l = m_lexicon;
+        static const WordSet ands = wordSet(u"and und et y e or oder ou o");
+        // The words of the list's item before (`step` -1) or after (+1) the one that spans words `from` to `to`.
+        const auto neighbour = [&](qsizetype from, qsizetype to, int step) -> std::pair<qsizetype, qsizetype> {
+            if (step < 0) {
+                qsizetype end = from;
+                if (end >= 1 && !m_words[end - 1].capitalised && ands.contains(key(m_words[end - 1]))
+                    && m_words[end].start - m_words[end - 1].writtenEnd == 1) {
+                    --end;
+                    if (end >= 1 && m_words[end - 1].writtenEnd == m_words[end].start - 2
+                        && m_text[m_words[end - 1].writtenEnd] == u',') {
+                        // "Sitwell, Office Nest, and Barlow Brothers".
+                    } else if (end < 1 || m_words[end].start - m_words[end - 1].writtenEnd != 1) {
+                        return { 0, 0 };
+                    }
+                } else if (!commaBefore(end)) {
+                    return { 0, 0 };
+                }
+                qsizetype start = end - 1;
+                if (start < 0 || !m_words[start].capitalised) {
+                    return { 0, 0 };
+                }
+                while (start > 0 && m_words[start - 1].capitalised && continues(start)) {
+                    --start;
+                }
+                return { start, end };
+            }
+            qsizetype start = to;
+            if (start >= m_words.size()) {
+                return { 0, 0 };
+            }
+            const QStringView gap = QStringView(m_text).sliced(
+                m_words[to - 1].writtenEnd, m_words[start].start - m_words[to - 1].writtenEnd);
+            if (gap != u", "_qs && gap != u" "_qs) {
+                return { 0, 0 };
+            }
+            if (!m_words[start].capitalised && ands.contains(key(m_words[start]))) {
+                ++start;
+            } else if (gap != u", "_qs) {
+                return { 0, 0 };
+            }
+            if (start >= m_words.size() || !m_words[start].capitalised
+                || m_words[start].start - m_words[start - 1].writtenEnd > 2) {
+                return { 0, 0 };
+            }
+            qsizetype end = start + 1;
+            while (end < m_words.size() && continues(end)) {
+                ++end;
+            }
+            return { start, end };
+        };
+        QList<NameToken> more;
+        for (const NameToken& t : out) {
+            if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName
+                || t.hypotheses.first().probability < 0.88) {
+                continue;
+            }
+            const qsizetype seedFrom = wordAt(t.start);
+            qsizetype seedTo = wordAt(t.end);
+            if (seedFrom >= m_words.size() || m_words[seedFrom].start != t.start) {
+                continue;
+            }
+            for (const int step : { -1, 1 }) {
+                qsizetype from = seedFrom;
+                qsizetype to = seedTo;
+                for (int items = 0; items < 4; ++items) {
+                    const auto [start, end] = neighbour(from, to, step);
+                    if (end <= start) {
+                        break;
+                    }
+                    const Word& first = m_words[start];
+                    const qsizetype begin = first.start;
+                    const qsizetype finish = m_words[end - 1].end;
+                    const bool covered = std::any_of(
+                        out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; });
+                    if (!covered && !isStop(first) && !isTitle(first) && !isAcronym(first) && !first.sentenceStart
+                        && !l.given.contains(key(first)) && !l.places.contains(key(first))
+                        && !l.worldPlaces.contains(key(first)) && !departments().contains(key(first))
+                        && !m_words[end - 1].possessive && end - start == 1 && noWords(start, end)) {
+                        more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+                    }
+                    from = start;
+                    to = end;
+                }
+            }
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+            out.erase(std::unique(out.begin(), out.end(),
+                          [](const NameToken& a, const NameToken& b) { return a.start == b.start && a.end == b.end; }),
+                out.end());
         }
     }
 

@@ -270,6 +270,11 @@ const TaggerCase taggerCases[] = {
     // A line's label that opens with a kind of firm says what the name after its colon is; a title there is someone's.
     { "a kind's label before a firm", "en", "Charity update: Warm Hands collected 300 coats.", { "org:Warm Hands" } },
     { "a kind's label before a title", "en", "Clinic note: Mr Hargreaves was seen today.", { "person:Hargreaves" } },
+    // Names listed beside a firm are firms too, where no dictionary holds them; people listed there stay people.
+    { "names listed beside a firm", "en", "Quotes so far — Quorrick, Kelmscott Print Ltd and Fennick.",
+        { "org:Quorrick", "org:Kelmscott Print Ltd", "org:Fennick" } },
+    { "people listed beside a firm", "en", "We met Priya Raman and Kelmscott Print Ltd on Monday.",
+        { "person:Priya Raman", "org:Kelmscott Print Ltd" } },
     // A question opens with its verb, no part of the name that follows.
     { "a question's verb before a firm", "en", "Could Brackenfold Joinery send the quote today?",
         { "org:Brackenfold Joinery" } },

@@ -574,8 +574,8 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(eleventhOffice.kind(u"organization"_qs).precision(), 0.82);
     EXPECT_GE(sixthValidation.kind(u"organization"_qs).recall(), 0.49);
     EXPECT_GE(sixthValidation.kind(u"organization"_qs).precision(), 0.78);
-    EXPECT_GE(ninthOffice.kind(u"organization"_qs).recall(), 0.78);
-    EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.58);
+    EXPECT_GE(ninthOffice.kind(u"organization"_qs).recall(), 0.8);
+    EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.59);
     EXPECT_GE(fifthValidation.kind(u"organization"_qs).recall(), 0.67);
     EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.8);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
