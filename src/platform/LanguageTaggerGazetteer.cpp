@@ -1216,6 +1216,7 @@ public:
         dropQuestionsVerb(out);
         addFirmsAfterKindLabels(out);
         addFirmsListedWithFirms(out);
+        addKitchensOfMenus(out);
         out.removeIf([this](const NameToken& t) {
             return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
         });
@@ -1595,6 +1596,46 @@ public:
                 && !isHeadWord(m_words[k + 1])) {
                 t.start = m_words[k + 1].start;
             }
+        }
+    }
+
+    /// "Menu at Sal's Smokehouse: …", "Carte du Bistrot Gaston : …", "Carta de Casa Paco: …": a menu or a card of
+    /// dishes is a restaurant's, bar's or café's, which the name after it is.
+    void addKitchensOfMenus(QList<NameToken>& out) const
+    {
+        static const WordSet menus = wordSet(u"menu menus carte carta speisekarte menú");
+        static const WordSet of = wordSet(u"at of from du de del von vom im bei chez");
+        QList<NameToken> more;
+        for (qsizetype k = 2; k < m_words.size(); ++k) {
+            const Word& first = m_words[k];
+            const Word& by = m_words[k - 1];
+            if (!first.capitalised || by.capitalised || !of.contains(key(by)) || !menus.contains(key(m_words[k - 2]))
+                || by.start - m_words[k - 2].writtenEnd != 1 || first.start - by.writtenEnd != 1) {
+                continue;
+            }
+            qsizetype to = k + 1;
+            while (to < m_words.size() && to - k < 4
+                && (continues(to)
+                    || (m_words[to - 1].possessive && m_words[to].capitalised
+                        && m_words[to].start - m_words[to - 1].writtenEnd == 1))) {
+                ++to;
+            }
+            // The menu is a heading's: its colon follows the name.
+            if (!labelEndsAt(to) && to < m_words.size()) {
+                continue;
+            }
+            if (isStop(first) || isTitle(first) || m_profile->determiners.contains(key(first))
+                || m_lexicon.places.contains(key(first))) {
+                continue;
+            }
+            const qsizetype start = first.start;
+            const qsizetype end = m_words[to - 1].end;
+            out.removeIf([&](const NameToken& o) { return o.start < end && start < o.end; });
+            more.append({ start, end, { { NameTag::organizationName, 0.85 } } });
+        }
+        if (!more.isEmpty()) {
+            out += more;
+            std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
         }
     }
 

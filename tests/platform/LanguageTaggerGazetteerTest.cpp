@@ -275,6 +275,10 @@ const TaggerCase taggerCases[] = {
         { "org:Quorrick", "org:Kelmscott Print Ltd", "org:Fennick" } },
     { "people listed beside a firm", "en", "We met Priya Raman and Kelmscott Print Ltd on Monday.",
         { "person:Priya Raman", "org:Kelmscott Print Ltd" } },
+    // A menu heading names its kitchen.
+    { "a menu's kitchen", "en", "Menu at Dot's Griddle: fish pie and trifle.", { "org:Dot's Griddle" } },
+    { "a menu's kitchen in French", "fr", "Carte du Bistrot Lucien : soupe et tarte.", { "org:Bistrot Lucien" } },
+    { "a menu for a day", "en", "Menu for the Away Day: fish pie and trifle.", {} },
     // A question opens with its verb, no part of the name that follows.
     { "a question's verb before a firm", "en", "Could Brackenfold Joinery send the quote today?",
         { "org:Brackenfold Joinery" } },

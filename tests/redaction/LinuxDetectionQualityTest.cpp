@@ -570,9 +570,9 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // and 59.3% on its twin, 68.8% on the tenth's twin and 81.2% on the first validation text, once a letter-head's
     // opening trade, a signer's firm, a name a noun's capitalised article opens and a question's opening verb were
     // read (the eleventh and its twin measured first at 64.3% and 49.2%).
-    EXPECT_GE(eleventhOffice.kind(u"organization"_qs).recall(), 0.68);
+    EXPECT_GE(eleventhOffice.kind(u"organization"_qs).recall(), 0.72);
     EXPECT_GE(eleventhOffice.kind(u"organization"_qs).precision(), 0.82);
-    EXPECT_GE(sixthValidation.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(sixthValidation.kind(u"organization"_qs).recall(), 0.5);
     EXPECT_GE(sixthValidation.kind(u"organization"_qs).precision(), 0.78);
     EXPECT_GE(ninthOffice.kind(u"organization"_qs).recall(), 0.8);
     EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.59);
