@@ -1326,6 +1326,23 @@ public:
             && !numerals.contains(letters);
     }
 
+    /// "Client : Evrard Kerhervé", "Kunde: Okafor Nwachukwu": a client or a landlord may be someone, whose name is a
+    /// surname the lists know or a name no dictionary holds, then a surname no dictionary holds, without a firm's kind
+    /// or legal form; "Client: Harbour Print" is named with words.
+    bool namedAsSomeone(qsizetype from, qsizetype to) const
+    {
+        static const WordSet mayBeSomeone
+            = wordSet(u"client customer landlord kunde kundin auftraggeber vermieter cliente clienta");
+        if (from == 0 || !mayBeSomeone.contains(key(m_words[from - 1])) || to - from < 2 || to - from > 3
+            || endsWithSuffix(from, to) || hasOrganizationHead(from, to)) {
+            return false;
+        }
+        const Word& first = m_words[from];
+        return (m_lexicon.family.contains(key(first)) || noWords(from, from + 1)) && noWords(from + 1, to)
+            && std::none_of(m_words.begin() + from, m_words.begin() + to,
+                [](const Word& w) { return isAcronym(w) || w.possessive; });
+    }
+
     /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
     /// before one, and the client, the employer and the house one stays at ("Kunde:", "Hébergement :", "Venue:").
     bool afterFirmLabel(qsizetype from) const
@@ -1449,8 +1466,8 @@ public:
             const Lexicon& l = m_lexicon;
             const Phrase name = phrase(i, end);
             if (end - i <= 5 && !isStop(w) && !isTitle(w) && !l.places.contains(name) && !l.worldPlaces.contains(name)
-                && !(l.given.contains(key(w)) && !endsWithSuffix(i, end)) && !l.neverNames.contains(key(w))
-                && !departments().contains(key(w)) && !articles().contains(key(w))
+                && !(l.given.contains(key(w)) && !endsWithSuffix(i, end)) && !namedAsSomeone(i, end)
+                && !l.neverNames.contains(key(w)) && !departments().contains(key(w)) && !articles().contains(key(w))
                 && !(end - i == 1 && commonWordsOfAnyLanguage(i, end))) {
                 return { i, end };
             }
@@ -3203,8 +3220,12 @@ private:
             const Word& rest = m_words[from + 1];
             // A name only the lists of births abroad hold is no sign that the word before it opens nothing: "Cosmin
             // Dragomir" is one name.
+            // An initial that closes the run after a given name is that name's surname, written short ("— Auriane
+            // T.", "Rufus T."), whichever list knows the given name; one before a surname may follow a cue ("Call J.
+            // Okafor").
             const bool restIsName = (m_lexicon.given.contains(key(rest)) && !m_lexicon.abroad.contains(key(rest)))
-                || m_lexicon.places.contains(key(rest)) || m_lexicon.organizations.contains(key(rest)) || rest.initial;
+                || m_lexicon.places.contains(key(rest)) || m_lexicon.organizations.contains(key(rest))
+                || (rest.initial && (from + 2 < j || !m_lexicon.given.contains(key(w))));
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             // A heading gives its cues capitals too ("Call With Mark").
             const bool leadingCue
@@ -3425,7 +3446,8 @@ private:
             afterPlaceCue = true;
             afterDeterminer = false;
             sentenceStart = false;
-        } else if (from > 0 && !m_words[from - 1].capitalised) {
+        } else if (from > 0 && !m_words[from - 1].capitalised && !m_words[from].sentenceStart) {
+            // "the best in town. — Jun W.": a cue that ends the sentence before says nothing of the next one's name.
             afterPlaceCue = m_profile->placeCues.contains(key(m_words[from - 1]))
                 || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
                     && m_profile->placeCues.contains(key(m_words[from - 2])));
@@ -6545,6 +6567,8 @@ private:
                       u"responsable participants signataire demandeur contacto responsable participantes asistentes "
                       u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
                       u"antragsteller antragstellerin mieter vermieter present absent apologies invitees chair "
+                      // Whom a booking or an order is for, where a firm's name is read first: "Client : …", "Kunde:".
+                      u"client customer kunde kundin cliente clienta "
                       u"anwesend entschuldigt présents excusés presentes ausentes "
                       // The people a booking, a file or a review is about: "Traveller:", "Candidat :", "Paciente:".
                       u"traveller traveler passenger candidate patient reviewer approver author member volunteer "

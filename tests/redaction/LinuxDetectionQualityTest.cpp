@@ -2092,6 +2092,15 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Their admin Portal needs a reset.", {} },
         { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
             { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
+        // A review signed after its dash by a given name and the surname's initial, whichever list knows the name, and
+        // though the sentence before ends in a word that cues a town; that word still cues the town in its sentence.
+        { u"Lovely room, slow check-in. — Auriane T.", { u"person:Auriane T."_qs } },
+        { u"The best pastries in town. — Jun W.", { u"person:Jun W."_qs } },
+        { u"We moved to the town of Ludlow.", { u"place:Ludlow"_qs } },
+        { u"Great views from the room. — Block C.", {} },
+        // A client may be someone, by a surname and a name no dictionary holds; a client named with words is a firm.
+        { u"Chambre double, réservation HP-4410. Client : Evrard Kerhervé.", { u"person:Evrard Kerhervé"_qs } },
+        { u"Client: Harbour Print, invoice 4410.", { u"organization:Harbour Print"_qs } },
     });
 }
 
