@@ -398,6 +398,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(fifthValidationText.size(), 250);
     const Measurement fifthValidation = measure(fifthValidationText);
     print("fifth office validation sentences", fifthValidation);
+    // An eleventh, by a writer who never saw the detector, each of its texts written apart from its twin's: small
+    // firms named with common words, places beside products that sound like places, and addresses in all their parts.
+    const QList<Sentence> eleventhOfficeText = readCorpus(u"office-dev-11.txt"_qs);
+    ASSERT_GE(eleventhOfficeText.size(), 250);
+    const Measurement eleventhOffice
+        = measure(eleventhOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("eleventh office development sentences", eleventhOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> sixthValidationText = readCorpus(u"office-val-11.txt"_qs);
+    ASSERT_GE(sixthValidationText.size(), 250);
+    const Measurement sixthValidation = measure(sixthValidationText);
+    print("sixth office validation sentences", sixthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
