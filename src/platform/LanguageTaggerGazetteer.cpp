@@ -3810,6 +3810,13 @@ private:
             && !(afterDeterminer && articles().contains(key(m_words[from - 1])))) {
             // "the Town Hall", "the Great Hall": after an article, with no given name first, a surname is a hall's.
             hypotheses = { { NameTag::personalName, 0.82 } };
+        } else if (n == 1 && hyphenatedGiven(first) && !afterDeterminer && !first.possessive
+            && (startsClause(from) || commaBefore(from)) && followedByVerbLike(from) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first))) {
+            // "Jan-Hendrik schaut es sich an", "Marie-Laure a appelé": two given names joined by a hyphen, opening a
+            // clause before its verb, are someone's; a street or a square is named after someone too ("place
+            // Jean-Jaurès").
+            hypotheses = { { NameTag::personalName, 0.85 } };
         } else if (n == 1 && l.given.contains(key(first)) && !shortWithInnerCapital(first)) {
             const bool wordLike = l.givenWords.contains(key(first));
             if (wordLike && (!afterGreeting || first.sentenceStart) && !afterTitle && modifiesNoun(from)) {
@@ -7561,12 +7568,20 @@ private:
         if (m_language != english) {
             return true;
         }
-        const QStringView next = lower(m_words[k + 1]);
+        // "Anneli already has the laptop", "Ilse just rang": an adverb of time may stand between the subject and its
+        // verb.
+        static const WordSet adverbs = wordSet(u"already just also still never finally always often usually");
+        qsizetype at = k + 1;
+        if (adverbs.contains(key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
+            && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
+            ++at;
+        }
+        const QStringView next = lower(m_words[at]);
         // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
         static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
                                              u"bought paid rang wrote drove met kept lost spent put set sat stood "
                                              u"is was has had will can would could should");
-        return pasts.contains(key(m_words[k + 1])) || endsIn(next, u"ed"_qs)
+        return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }
 
@@ -7846,26 +7861,55 @@ private:
                       u"préparé présenté validé approuvé corrigé vérifié demandé dit parlé contacté relancé prévenu");
         static const WordSet frenchSelves = wordSet(u"s'en s’en s'occupe s’occupe se");
         static const WordSet frenchCharges = wordSet(u"occupe charge");
-        const WordKey next = lowerWordAt(k + 1);
+        // "Rocío ya actualizó", "Philippine a déjà mis à jour": an adverb of time may stand before the verb or after
+        // its auxiliary.
+        static const WordSet spanishAdverbs = wordSet(u"ya también todavía aún nunca siempre");
+        static const WordSet frenchAdverbs = wordSet(u"déjà bien encore aussi enfin jamais tout");
+        qsizetype at = k + 1;
+        if (m_language == spanish && spanishAdverbs.contains(lowerWordAt(at))) {
+            ++at;
+        }
+        const WordKey next = lowerWordAt(at);
         if (next.text.isEmpty()) {
             return false;
         }
+        // The preterite's third person ends in an accented "ó" that no noun ends in ("actualizó", "bloqueó"), and the
+        // perfect's participle after "ha" in "-ado" or "-ido"; by their ending alone only after a given name, as firms
+        // do things too ("Renfe canceló el tren").
+        const bool named = m_lexicon.given.contains(key(m_words[k]));
+        const auto spanishPast = [&](const WordKey& word) {
+            return spanishActs.contains(word) || (named && word.text.size() >= 4 && endsIn(word.text, u"ó"_qs));
+        };
         if (m_language == spanish) {
-            return spanishActs.contains(next)
-                || (spanishPronouns.contains(next) && spanishActs.contains(lowerWordAt(k + 2)));
+            const WordKey then = lowerWordAt(at + 1);
+            return spanishPast(next) || (spanishPronouns.contains(next) && spanishPast(then))
+                || (named && next.text == u"ha" && then.text.size() >= 5
+                    && (endsIn(then.text, u"ado"_qs) || endsIn(then.text, u"ido"_qs)));
         }
         if (m_language != french) {
             return false;
         }
         if (frenchSelves.contains(next)) {
-            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerWordAt(k + 2));
+            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerWordAt(at + 1));
         }
         if (!frenchAuxiliaries.contains(next)) {
             return false;
         }
-        const WordKey then = lowerWordAt(k + 2);
+        qsizetype after = at + 1;
         // "nous a", "lui a": the auxiliary after the pronoun.
-        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerWordAt(k + 3)));
+        if (lowerWordAt(after).text == u"a") {
+            ++after;
+        }
+        if (frenchAdverbs.contains(lowerWordAt(after))) {
+            ++after;
+        }
+        // A participle ends in "é", "i", "u", "is" or "it" ("envoyé", "fini", "relu", "mis", "écrit").
+        const WordKey then = lowerWordAt(after);
+        static const QStringList participleEnds = { u"é"_qs, u"i"_qs, u"u"_qs, u"is"_qs, u"it"_qs };
+        return frenchActs.contains(then)
+            || (then.text.size() >= 3
+                && std::any_of(participleEnds.begin(), participleEnds.end(),
+                    [&](const QString& end) { return endsIn(then.text, end); }));
     }
 
     /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",

@@ -2113,6 +2113,18 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // A client may be someone, by a surname and a name no dictionary holds; a client named with words is a firm.
         { u"Chambre double, réservation HP-4410. Client : Evrard Kerhervé.", { u"person:Evrard Kerhervé"_qs } },
         { u"Client: Harbour Print, invoice 4410.", { u"organization:Harbour Print"_qs } },
+        // A clause opened by a given name, then an adverb of time and its verb: a Spanish preterite by its ending, a
+        // French auxiliary and its participle, an English verb; a firm's or a product's name there stays unread, and
+        // a French auxiliary before a noun tells nothing.
+        { u"Hecho. Rocío ya bloqueó la cuenta.", { u"person:Rocío"_qs } },
+        { u"Quorbix canceló el pedido.", {} },
+        { u"C'est fait. Philippine a déjà mis à jour le tableau.", { u"person:Philippine"_qs } },
+        { u"Le tableau est prêt. Philippine a une jolie couleur.", {} },
+        { u"Anneli already has the keys.", { u"person:Anneli"_qs } },
+        { u"Orion already has a new logo.", {} },
+        // Two given names joined by a hyphen, opening a clause before its verb; a square named after someone is no one.
+        { u"Der Drucker hängt, Jan-Hendrik schaut es sich an.", { u"person:Jan-Hendrik"_qs } },
+        { u"On se retrouve place Jean-Jaurès à midi.", {} },
     });
 }
 
