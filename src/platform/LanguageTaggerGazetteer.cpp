@@ -3092,6 +3092,14 @@ private:
                 ++k;
                 ++connectors;
             }
+            // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
+            // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
+            // particles.
+            static const WordSet germanArticles = wordSet(u"der die das den dem des");
+            if (personStart && !m_profile->capitalsMarkNames && connectors == 1
+                && germanArticles.contains(key(m_words[particleAt]))) {
+                break;
+            }
             // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
             // names, where "Lefebvre Frères et Fils" is one.
             static const WordSet joiningConjunctions = wordSet(u"and und et y e");

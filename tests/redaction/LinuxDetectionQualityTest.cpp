@@ -2125,6 +2125,9 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Two given names joined by a hyphen, opening a clause before its verb; a square named after someone is no one.
         { u"Der Drucker hängt, Jan-Hendrik schaut es sich an.", { u"person:Jan-Hendrik"_qs } },
         { u"On se retrouve place Jean-Jaurès à midi.", {} },
+        // In German an article alone after a given name opens the object, no surname; two particles open one.
+        { u"Übrigens hat Wiebke den Dienstplan schon geändert.", { u"person:Wiebke"_qs } },
+        { u"Die Rechnung kam von Joost van den Heuvel.", { u"person:Joost van den Heuvel"_qs } },
     });
 }
 
