@@ -3081,12 +3081,17 @@ private:
                     || (extended - i == 1 && isTitle(m_words[i]))
                     || (extended - i == 2 && isTitle(m_words[i])
                         && (l.given.contains(key(m_words[i + 1])) || (noWords(i + 1, i + 2) && twoParticlesAhead()))));
+            // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
+            // and join the father's name to a given name of one word or two, whichever list knows it.
+            static const WordSet patronymics = wordSet(u"bin binti bint ibn");
+            const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
+                && patronymics.contains(key(m_words[k])) && l.given.contains(key(m_words[i]));
             const qsizetype particleAt = k;
             qsizetype connectors = 0;
-            bool surnameParticles = personStart;
+            bool surnameParticles = personStart || patronymic;
             while (k < m_words.size() && connectors < 2
                 && (m_profile->connectors.contains(key(m_words[k]))
-                    || (personStart && surnameParticleWords().contains(key(m_words[k]))))
+                    || ((personStart || patronymic) && surnameParticleWords().contains(key(m_words[k]))))
                 && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
                 surnameParticles = surnameParticles && surnameParticleWords().contains(key(m_words[k]));
                 ++k;
@@ -7939,7 +7944,7 @@ private:
     /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
     static const WordSet& surnameParticleWords()
     {
-        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap bin ibn bint");
+        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap bin ibn bint binti");
         return set;
     }
 

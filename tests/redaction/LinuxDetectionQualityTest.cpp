@@ -2037,6 +2037,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Surnames with the Arabic article or "bin" go on the given name; a bin is no particle before a day.
         { u"Please welcome Faisal al-Amiri to the team.", { u"person:Faisal al-Amiri"_qs } },
         { u"Khalid bin Walid signed the lease.", { u"person:Khalid bin Walid"_qs } },
+        { u"Please welcome Siti Aisyah binti Osman to the team.", { u"person:Siti Aisyah binti Osman"_qs } },
         { u"Put the paper in the bin Monday.", {} },
         // Minutes may give who was there after a lower-case label without its colon; what was in the room is no one.
         { u"Sitzung der Elterninitiative: anwesend Dörte Kalkbrenner, Ilvie, Quirinja.",
