@@ -4090,6 +4090,24 @@ private:
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
         }
+        // "book the panel with Giedrius", "pairing with Sota", "vérification avec Naïma", "reunión con Itziar": one
+        // meets, talks and works in pairs with someone, by a name that no list knows and no dictionary holds, where no
+        // reading as a firm or a town stood; what one deploys, pays or signs with is a program, and a name before a
+        // noun ("with Keycard access") describes it.
+        static const WordSet withWords = wordSet(u"with avec con");
+        static const WordSet togetherWords = wordSet(
+            u"meeting meetings call calls chat catch-up catchup session panel pairing paired pair interview check "
+            u"checked speak spoke speaking talk talked talking met meet sitting sat working worked shift rota "
+            u"booked appointment réunion rendez-vous entretien vérification point appel échange reunión llamada "
+            u"entrevista cita charla");
+        if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !sentenceStart && unknownWords
+            && noWords(from, j) && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1 && togetherWords.contains(key(m_words[from - 2]))
+            && !isAcronym(first) && !first.possessive && !isStop(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first)) && !nextIsNumber(j - 1)
+            && !modifiesNoun(from) && !(j < m_words.size() && m_words[j].capitalised)) {
+            hypotheses = { { NameTag::personalName, 0.76 } };
+        }
         // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
         // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
         // common given name or surname ("the Camden site", "our Leith studio": people go without the article).

@@ -2129,6 +2129,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // In German an article alone after a given name opens the object, no surname; two particles open one.
         { u"Übrigens hat Wiebke den Dienstplan schon geändert.", { u"person:Wiebke"_qs } },
         { u"Die Rechnung kam von Joost van den Heuvel.", { u"person:Joost van den Heuvel"_qs } },
+        // One pairs, meets and sits a panel with someone, by a name no dictionary holds; what one deploys with is a
+        // program, and a name before a noun describes it.
+        { u"Tomorrow: pairing with Vesnaja on the import job.", { u"person:Vesnaja"_qs } },
+        { u"The nightly build deploys with Ansible.", {} },
+        { u"Any issues with Keycard access, tell the front desk.", {} },
     });
 }
 
