@@ -3814,14 +3814,20 @@ private:
             && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))
             && !(afterDeterminer && pluralOfCommonWordClosing(from, j))
             && !givenWordBeforeCommonWord(from, j, afterGreeting)
-            && !(n >= 3 && l.abroad.contains(key(first)) && commonWordsOnly(from + 1, j))) {
+            && !(n >= 3 && l.abroad.contains(key(first)) && commonWordsOnly(from + 1, j))
+            && !(m_language == english && n == 2 && placeKindSurnames().contains(key(last))
+                && !l.commonGiven.contains(key(first)) && !l.givenWords.contains(key(first))
+                && !l.eastAsian.contains(key(first)))) {
             // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
             // with no surname after it, names a thing. "Marlowe Fresh Produce": a less common given name before
             // two common words names a firm after its founder.
             hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)
-            && !(afterDeterminer && articles().contains(key(m_words[from - 1])))) {
+            && !(afterDeterminer && articles().contains(key(m_words[from - 1])))
+            && !(m_language == english && placeKindSurnames().contains(key(last)))) {
             // "the Town Hall", "the Great Hall": after an article, with no given name first, a surname is a hall's.
+            // "Friends of Ashby Park", "Lowther Green": with no common given name first, a surname that is the word
+            // for a kind of place closes the place's name.
             hypotheses = { { NameTag::personalName, 0.82 } };
         } else if (n == 1 && hyphenatedGiven(first) && !afterDeterminer && !first.possessive
             && (startsClause(from) || commaBefore(from)) && followedByVerbLike(from) && !l.places.contains(key(first))
@@ -7957,6 +7963,14 @@ private:
             && m_words[k + 2].capitalised && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))
             && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
+    }
+
+    /// Surnames that are also the English words for a kind of place, which close a park's, a green's or a hall's name.
+    static const WordSet& placeKindSurnames()
+    {
+        static const WordSet set = wordSet(u"park hall green hill wood field fields bridge house court lane street "
+                                           u"gardens garden moor heath vale dale brook cross");
+        return set;
     }
 
     /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".

@@ -2134,6 +2134,11 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Tomorrow: pairing with Vesnaja on the import job.", { u"person:Vesnaja"_qs } },
         { u"The nightly build deploys with Ansible.", {} },
         { u"Any issues with Keycard access, tell the front desk.", {} },
+        // A surname that is the word for a kind of place closes a park's or a green's name after a name no common list
+        // gives; after a common given name or a Korean one it is someone's.
+        { u"The Friends of Ashby Park meet on Monday.", {} },
+        { u"Ask Daniel Wood about the lease; Ji-woo Park joined the team.",
+            { u"person:Daniel Wood"_qs, u"person:Ji-woo Park"_qs } },
     });
 }
 
