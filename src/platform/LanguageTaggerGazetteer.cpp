@@ -3815,6 +3815,12 @@ private:
             && !(afterDeterminer && pluralOfCommonWordClosing(from, j))
             && !givenWordBeforeCommonWord(from, j, afterGreeting)
             && !(n >= 3 && l.abroad.contains(key(first)) && commonWordsOnly(from + 1, j))
+            // "ask the Ashby Rotary": after "the", a name no common list gives and a word no list holds as a
+            // surname are a club's or a thing's; people go without the article, but a family goes by its surname's
+            // plural ("the Ashby Smiths").
+            && !(m_language == english && n == 2 && afterDeterminer && articles().contains(key(m_words[from - 1]))
+                && !l.commonGiven.contains(key(first)) && !l.family.contains(key(last))
+                && !(lower(last).endsWith(u's') && l.family.contains(wordKey(lower(last).chopped(1)))))
             && !(m_language == english && n == 2 && placeKindSurnames().contains(key(last))
                 && !l.commonGiven.contains(key(first)) && !l.givenWords.contains(key(first))
                 && !l.eastAsian.contains(key(first)))) {

@@ -2139,6 +2139,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"The Friends of Ashby Park meet on Monday.", {} },
         { u"Ask Daniel Wood about the lease; Ji-woo Park joined the team.",
             { u"person:Daniel Wood"_qs, u"person:Ji-woo Park"_qs } },
+        // After "the" a name no common list gives before a word that is no surname is a club's; before a surname the
+        // lists know it is still someone's.
+        { u"Please ask the Ashby Rotary about the benches.", {} },
+        { u"We finally met the Tomasz Nowak who runs the bakery.", { u"person:Tomasz Nowak"_qs } },
     });
 }
 
