@@ -566,6 +566,20 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(fifthValidation.overall().f2(), 0.83);
     EXPECT_GE(fifthValidation.kind(u"place"_qs).precision(), 0.58);
     EXPECT_LE(fifthValidation.lookalikeRateBesideMoney(), 0.04);
+    // People in the later sets and their twins: persons found 88.0% at 94.2% precision in the tenth set and 89.6% in
+    // its twin once a review signed by a given name and an initial, a client named by a surname, clauses opened by a
+    // given name before an adverb and its verb, and Malay names with "binti" were read; then 91.0% and 90.2%, its
+    // twin's precision at 94.8%, once whom one pairs or meets with was read and a club after "the" was no one. The
+    // eleventh set, at 87.0% (93.6% precision) when it was added, its twin at 91.4% (84.8%), at 89.1% (95.3%), its
+    // twin at 91.4% (86.5%), once a German article after a given name no longer ran the name on and a surname that is
+    // the word for a kind of place closed a park's name.
+    EXPECT_GE(tenthOffice.kind(u"person"_qs).recall(), 0.9);
+    EXPECT_GE(fifthValidation.kind(u"person"_qs).recall(), 0.89);
+    EXPECT_GE(fifthValidation.kind(u"person"_qs).precision(), 0.94);
+    EXPECT_GE(eleventhOffice.kind(u"person"_qs).recall(), 0.88);
+    EXPECT_GE(eleventhOffice.kind(u"person"_qs).precision(), 0.945);
+    EXPECT_GE(sixthValidation.kind(u"person"_qs).recall(), 0.9);
+    EXPECT_GE(sixthValidation.kind(u"person"_qs).precision(), 0.855);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
