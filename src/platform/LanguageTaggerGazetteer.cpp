@@ -1332,6 +1332,23 @@ public:
             && !numerals.contains(letters);
     }
 
+    /// "Client : Evrard Kerhervé", "Kunde: Okafor Nwachukwu": a client or a landlord may be someone, whose name is a
+    /// surname the lists know or a name no dictionary holds, then a surname no dictionary holds, without a firm's kind
+    /// or legal form; "Client: Harbour Print" is named with words.
+    bool namedAsSomeone(qsizetype from, qsizetype to) const
+    {
+        static const WordSet mayBeSomeone
+            = wordSet(u"client customer landlord kunde kundin auftraggeber vermieter cliente clienta");
+        if (from == 0 || !mayBeSomeone.contains(key(m_words[from - 1])) || to - from < 2 || to - from > 3
+            || endsWithSuffix(from, to) || hasOrganizationHead(from, to)) {
+            return false;
+        }
+        const Word& first = m_words[from];
+        return (m_lexicon.family.contains(key(first)) || noWords(from, from + 1)) && noWords(from + 1, to)
+            && std::none_of(m_words.begin() + from, m_words.begin() + to,
+                [](const Word& w) { return isAcronym(w) || w.possessive; });
+    }
+
     /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
     /// before one, and the client, the employer and the house one stays at ("Kunde:", "Hébergement :", "Venue:").
     bool afterFirmLabel(qsizetype from) const
@@ -1455,8 +1472,8 @@ public:
             const Lexicon& l = m_lexicon;
             const Phrase name = phrase(i, end);
             if (end - i <= 5 && !isStop(w) && !isTitle(w) && !l.places.contains(name) && !l.worldPlaces.contains(name)
-                && !(l.given.contains(key(w)) && !endsWithSuffix(i, end)) && !l.neverNames.contains(key(w))
-                && !departments().contains(key(w)) && !articles().contains(key(w))
+                && !(l.given.contains(key(w)) && !endsWithSuffix(i, end)) && !namedAsSomeone(i, end)
+                && !l.neverNames.contains(key(w)) && !departments().contains(key(w)) && !articles().contains(key(w))
                 && !(end - i == 1 && commonWordsOfAnyLanguage(i, end))) {
                 return { i, end };
             }
@@ -3463,16 +3480,29 @@ private:
                     || (extended - i == 1 && isTitle(m_words[i]))
                     || (extended - i == 2 && isTitle(m_words[i])
                         && (l.given.contains(key(m_words[i + 1])) || (noWords(i + 1, i + 2) && twoParticlesAhead()))));
+            // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
+            // and join the father's name to a given name of one word or two, whichever list knows it.
+            static const WordSet patronymics = wordSet(u"bin binti bint ibn");
+            const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
+                && patronymics.contains(key(m_words[k])) && l.given.contains(key(m_words[i]));
             const qsizetype particleAt = k;
             qsizetype connectors = 0;
-            bool surnameParticles = personStart;
+            bool surnameParticles = personStart || patronymic;
             while (k < m_words.size() && connectors < 2
                 && (m_profile->connectors.contains(key(m_words[k]))
-                    || (personStart && surnameParticleWords().contains(key(m_words[k]))))
+                    || ((personStart || patronymic) && surnameParticleWords().contains(key(m_words[k]))))
                 && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
                 surnameParticles = surnameParticles && surnameParticleWords().contains(key(m_words[k]));
                 ++k;
                 ++connectors;
+            }
+            // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
+            // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
+            // particles.
+            static const WordSet germanArticles = wordSet(u"der die das den dem des");
+            if (personStart && !m_profile->capitalsMarkNames && connectors == 1
+                && germanArticles.contains(key(m_words[particleAt]))) {
+                break;
             }
             // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
             // names, where "Lefebvre Frères et Fils" is one.
@@ -3602,8 +3632,12 @@ private:
             const Word& rest = m_words[from + 1];
             // A name only the lists of births abroad hold is no sign that the word before it opens nothing: "Cosmin
             // Dragomir" is one name.
+            // An initial that closes the run after a given name is that name's surname, written short ("— Auriane
+            // T.", "Rufus T."), whichever list knows the given name; one before a surname may follow a cue ("Call J.
+            // Okafor").
             const bool restIsName = (m_lexicon.given.contains(key(rest)) && !m_lexicon.abroad.contains(key(rest)))
-                || m_lexicon.places.contains(key(rest)) || m_lexicon.organizations.contains(key(rest)) || rest.initial;
+                || m_lexicon.places.contains(key(rest)) || m_lexicon.organizations.contains(key(rest))
+                || (rest.initial && (from + 2 < j || !m_lexicon.given.contains(key(w))));
             // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
             // A heading gives its cues capitals too ("Call With Mark").
             const bool leadingCue
@@ -3824,7 +3858,8 @@ private:
             afterPlaceCue = true;
             afterDeterminer = false;
             sentenceStart = false;
-        } else if (from > 0 && !m_words[from - 1].capitalised) {
+        } else if (from > 0 && !m_words[from - 1].capitalised && !m_words[from].sentenceStart) {
+            // "the best in town. — Jun W.": a cue that ends the sentence before says nothing of the next one's name.
             afterPlaceCue = m_profile->placeCues.contains(key(m_words[from - 1]))
                 || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
                     && m_profile->placeCues.contains(key(m_words[from - 2])));
@@ -4178,15 +4213,34 @@ private:
             && !(n == 2 && afterDeterminer && l.givenWords.contains(key(first)) && !l.family.contains(key(last)))
             && !(afterDeterminer && pluralOfCommonWordClosing(from, j))
             && !givenWordBeforeCommonWord(from, j, afterGreeting)
-            && !(n >= 3 && l.abroad.contains(key(first)) && commonWordsOnly(from + 1, j))) {
+            && !(n >= 3 && l.abroad.contains(key(first)) && commonWordsOnly(from + 1, j))
+            // "ask the Ashby Rotary": after "the", a name no common list gives and a word no list holds as a
+            // surname are a club's or a thing's; people go without the article, but a family goes by its surname's
+            // plural ("the Ashby Smiths").
+            && !(m_language == english && n == 2 && afterDeterminer && articles().contains(key(m_words[from - 1]))
+                && !l.commonGiven.contains(key(first)) && !l.family.contains(key(last))
+                && !(lower(last).endsWith(u's') && l.family.contains(wordKey(lower(last).chopped(1)))))
+            && !(m_language == english && n == 2 && placeKindSurnames().contains(key(last))
+                && !l.commonGiven.contains(key(first)) && !l.givenWords.contains(key(first))
+                && !l.eastAsian.contains(key(first)))) {
             // "the Autumn Release", "our Grace Period": after an article a given name that is also a word,
             // with no surname after it, names a thing. "Marlowe Fresh Produce": a less common given name before
             // two common words names a firm after its founder.
             hypotheses = { { NameTag::personalName, 0.9 } };
         } else if (n >= 2 && l.family.contains(key(last)) && !isStop(first)
-            && !(afterDeterminer && articles().contains(key(m_words[from - 1])))) {
+            && !(afterDeterminer && articles().contains(key(m_words[from - 1])))
+            && !(m_language == english && placeKindSurnames().contains(key(last)))) {
             // "the Town Hall", "the Great Hall": after an article, with no given name first, a surname is a hall's.
+            // "Friends of Ashby Park", "Lowther Green": with no common given name first, a surname that is the word
+            // for a kind of place closes the place's name.
             hypotheses = { { NameTag::personalName, 0.82 } };
+        } else if (n == 1 && hyphenatedGiven(first) && !afterDeterminer && !first.possessive
+            && (startsClause(from) || commaBefore(from)) && followedByVerbLike(from) && !l.places.contains(key(first))
+            && !l.organizations.contains(key(first))) {
+            // "Jan-Hendrik schaut es sich an", "Marie-Laure a appelé": two given names joined by a hyphen, opening a
+            // clause before its verb, are someone's; a street or a square is named after someone too ("place
+            // Jean-Jaurès").
+            hypotheses = { { NameTag::personalName, 0.85 } };
         } else if (n == 1 && l.given.contains(key(first)) && !shortWithInnerCapital(first)) {
             const bool wordLike = l.givenWords.contains(key(first));
             if (wordLike && (!afterGreeting || first.sentenceStart) && !afterTitle && modifiesNoun(from)) {
@@ -4446,6 +4500,24 @@ private:
             // "arrive en train de Briançon", "Rufisque": a town the general gazetteer knows, where no cue of a person
             // or a firm stood.
             hypotheses = { { NameTag::placeName, 0.78 } };
+        }
+        // "book the panel with Giedrius", "pairing with Sota", "vérification avec Naïma", "reunión con Itziar": one
+        // meets, talks and works in pairs with someone, by a name that no list knows and no dictionary holds, where no
+        // reading as a firm or a town stood; what one deploys, pays or signs with is a program, and a name before a
+        // noun ("with Keycard access") describes it.
+        static const WordSet withWords = wordSet(u"with avec con");
+        static const WordSet togetherWords = wordSet(
+            u"meeting meetings call calls chat catch-up catchup session panel pairing paired pair interview check "
+            u"checked speak spoke speaking talk talked talking met meet sitting sat working worked shift rota "
+            u"booked appointment réunion rendez-vous entretien vérification point appel échange reunión llamada "
+            u"entrevista cita charla");
+        if (hypotheses.isEmpty() && n == 1 && m_profile->capitalsMarkNames && !sentenceStart && unknownWords
+            && noWords(from, j) && from >= 2 && lowerBefore && withWords.contains(key(m_words[from - 1]))
+            && m_words[from].start - m_words[from - 1].writtenEnd == 1 && togetherWords.contains(key(m_words[from - 2]))
+            && !isAcronym(first) && !first.possessive && !isStop(first) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !pronouns().contains(key(first)) && !nextIsNumber(j - 1)
+            && !modifiesNoun(from) && !(j < m_words.size() && m_words[j].capitalised)) {
+            hypotheses = { { NameTag::personalName, 0.76 } };
         }
         // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
         // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
@@ -6947,6 +7019,8 @@ private:
                       u"responsable participants signataire demandeur contacto responsable participantes asistentes "
                       u"firmado solicitante titular kontakt teilnehmer teilnehmende verantwortlich unterzeichnet "
                       u"antragsteller antragstellerin mieter vermieter present absent apologies invitees chair "
+                      // Whom a booking or an order is for, where a firm's name is read first: "Client : …", "Kunde:".
+                      u"client customer kunde kundin cliente clienta "
                       u"anwesend entschuldigt présents excusés presentes ausentes "
                       // The people a booking, a file or a review is about: "Traveller:", "Candidat :", "Paciente:".
                       u"traveller traveler passenger candidate patient reviewer approver author member volunteer "
@@ -7939,12 +8013,20 @@ private:
         if (m_language != english) {
             return true;
         }
-        const QStringView next = lower(m_words[k + 1]);
+        // "Anneli already has the laptop", "Ilse just rang": an adverb of time may stand between the subject and its
+        // verb.
+        static const WordSet adverbs = wordSet(u"already just also still never finally always often usually");
+        qsizetype at = k + 1;
+        if (adverbs.contains(key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
+            && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
+            ++at;
+        }
+        const QStringView next = lower(m_words[at]);
         // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
         static const WordSet pasts = wordSet(u"left took made said sent brought told gave got went came found won ran "
                                              u"bought paid rang wrote drove met kept lost spent put set sat stood "
                                              u"is was has had will can would could should");
-        return pasts.contains(key(m_words[k + 1])) || endsIn(next, u"ed"_qs)
+        return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
             || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
     }
 
@@ -8224,26 +8306,55 @@ private:
                       u"préparé présenté validé approuvé corrigé vérifié demandé dit parlé contacté relancé prévenu");
         static const WordSet frenchSelves = wordSet(u"s'en s’en s'occupe s’occupe se");
         static const WordSet frenchCharges = wordSet(u"occupe charge");
-        const WordKey next = lowerWordAt(k + 1);
+        // "Rocío ya actualizó", "Philippine a déjà mis à jour": an adverb of time may stand before the verb or after
+        // its auxiliary.
+        static const WordSet spanishAdverbs = wordSet(u"ya también todavía aún nunca siempre");
+        static const WordSet frenchAdverbs = wordSet(u"déjà bien encore aussi enfin jamais tout");
+        qsizetype at = k + 1;
+        if (m_language == spanish && spanishAdverbs.contains(lowerWordAt(at))) {
+            ++at;
+        }
+        const WordKey next = lowerWordAt(at);
         if (next.text.isEmpty()) {
             return false;
         }
+        // The preterite's third person ends in an accented "ó" that no noun ends in ("actualizó", "bloqueó"), and the
+        // perfect's participle after "ha" in "-ado" or "-ido"; by their ending alone only after a given name, as firms
+        // do things too ("Renfe canceló el tren").
+        const bool named = m_lexicon.given.contains(key(m_words[k]));
+        const auto spanishPast = [&](const WordKey& word) {
+            return spanishActs.contains(word) || (named && word.text.size() >= 4 && endsIn(word.text, u"ó"_qs));
+        };
         if (m_language == spanish) {
-            return spanishActs.contains(next)
-                || (spanishPronouns.contains(next) && spanishActs.contains(lowerWordAt(k + 2)));
+            const WordKey then = lowerWordAt(at + 1);
+            return spanishPast(next) || (spanishPronouns.contains(next) && spanishPast(then))
+                || (named && next.text == u"ha" && then.text.size() >= 5
+                    && (endsIn(then.text, u"ado"_qs) || endsIn(then.text, u"ido"_qs)));
         }
         if (m_language != french) {
             return false;
         }
         if (frenchSelves.contains(next)) {
-            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerWordAt(k + 2));
+            return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerWordAt(at + 1));
         }
         if (!frenchAuxiliaries.contains(next)) {
             return false;
         }
-        const WordKey then = lowerWordAt(k + 2);
+        qsizetype after = at + 1;
         // "nous a", "lui a": the auxiliary after the pronoun.
-        return frenchActs.contains(then) || (then.text == u"a" && frenchActs.contains(lowerWordAt(k + 3)));
+        if (lowerWordAt(after).text == u"a") {
+            ++after;
+        }
+        if (frenchAdverbs.contains(lowerWordAt(after))) {
+            ++after;
+        }
+        // A participle ends in "é", "i", "u", "is" or "it" ("envoyé", "fini", "relu", "mis", "écrit").
+        const WordKey then = lowerWordAt(after);
+        static const QStringList participleEnds = { u"é"_qs, u"i"_qs, u"u"_qs, u"is"_qs, u"it"_qs };
+        return frenchActs.contains(then)
+            || (then.text.size() >= 3
+                && std::any_of(participleEnds.begin(), participleEnds.end(),
+                    [&](const QString& end) { return endsIn(then.text, end); }));
     }
 
     /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",
@@ -8262,10 +8373,18 @@ private:
             && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
     }
 
+    /// Surnames that are also the English words for a kind of place, which close a park's, a green's or a hall's name.
+    static const WordSet& placeKindSurnames()
+    {
+        static const WordSet set = wordSet(u"park hall green hill wood field fields bridge house court lane street "
+                                           u"gardens garden moor heath vale dale brook cross");
+        return set;
+    }
+
     /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
     static const WordSet& surnameParticleWords()
     {
-        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap bin ibn bint");
+        static const WordSet set = wordSet(u"van von der den ter de la del della di da du des ap bin ibn bint binti");
         return set;
     }
 

@@ -578,6 +578,20 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.59);
     EXPECT_GE(fifthValidation.kind(u"organization"_qs).recall(), 0.67);
     EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.8);
+    // People in the later sets and their twins: persons found 88.0% at 94.2% precision in the tenth set and 89.6% in
+    // its twin once a review signed by a given name and an initial, a client named by a surname, clauses opened by a
+    // given name before an adverb and its verb, and Malay names with "binti" were read; then 91.0% and 90.2%, its
+    // twin's precision at 94.8%, once whom one pairs or meets with was read and a club after "the" was no one. The
+    // eleventh set, at 87.0% (93.6% precision) when it was added, its twin at 91.4% (84.8%), at 89.1% (95.3%), its
+    // twin at 91.4% (86.5%), once a German article after a given name no longer ran the name on and a surname that is
+    // the word for a kind of place closed a park's name.
+    EXPECT_GE(tenthOffice.kind(u"person"_qs).recall(), 0.9);
+    EXPECT_GE(fifthValidation.kind(u"person"_qs).recall(), 0.89);
+    EXPECT_GE(fifthValidation.kind(u"person"_qs).precision(), 0.94);
+    EXPECT_GE(eleventhOffice.kind(u"person"_qs).recall(), 0.88);
+    EXPECT_GE(eleventhOffice.kind(u"person"_qs).precision(), 0.945);
+    EXPECT_GE(sixthValidation.kind(u"person"_qs).recall(), 0.9);
+    EXPECT_GE(sixthValidation.kind(u"person"_qs).precision(), 0.855);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -2065,6 +2079,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // Surnames with the Arabic article or "bin" go on the given name; a bin is no particle before a day.
         { u"Please welcome Faisal al-Amiri to the team.", { u"person:Faisal al-Amiri"_qs } },
         { u"Khalid bin Walid signed the lease.", { u"person:Khalid bin Walid"_qs } },
+        { u"Please welcome Siti Aisyah binti Osman to the team.", { u"person:Siti Aisyah binti Osman"_qs } },
         { u"Put the paper in the bin Monday.", {} },
         // Minutes may give who was there after a lower-case label without its colon; what was in the room is no one.
         { u"Sitzung der Elterninitiative: anwesend Dörte Kalkbrenner, Ilvie, Quirinja.",
@@ -2132,6 +2147,44 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Their admin Portal needs a reset.", {} },
         { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
             { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
+        // A review signed after its dash by a given name and the surname's initial, whichever list knows the name, and
+        // though the sentence before ends in a word that cues a town; that word still cues the town in its sentence.
+        { u"Lovely room, slow check-in. — Auriane T.", { u"person:Auriane T."_qs } },
+        { u"The best pastries in town. — Jun W.", { u"person:Jun W."_qs } },
+        { u"We moved to the town of Ludlow.", { u"place:Ludlow"_qs } },
+        { u"Great views from the room. — Block C.", {} },
+        // A client may be someone, by a surname and a name no dictionary holds; a client named with words is a firm.
+        { u"Chambre double, réservation HP-4410. Client : Evrard Kerhervé.", { u"person:Evrard Kerhervé"_qs } },
+        { u"Client: Harbour Print, invoice 4410.", { u"organization:Harbour Print"_qs } },
+        // A clause opened by a given name, then an adverb of time and its verb: a Spanish preterite by its ending, a
+        // French auxiliary and its participle, an English verb; a firm's or a product's name there stays unread, and
+        // a French auxiliary before a noun tells nothing.
+        { u"Hecho. Rocío ya bloqueó la cuenta.", { u"person:Rocío"_qs } },
+        { u"Quorbix canceló el pedido.", {} },
+        { u"C'est fait. Philippine a déjà mis à jour le tableau.", { u"person:Philippine"_qs } },
+        { u"Le tableau est prêt. Philippine a une jolie couleur.", {} },
+        { u"Anneli already has the keys.", { u"person:Anneli"_qs } },
+        { u"Orion already has a new logo.", {} },
+        // Two given names joined by a hyphen, opening a clause before its verb; a square named after someone is no one.
+        { u"Der Drucker hängt, Jan-Hendrik schaut es sich an.", { u"person:Jan-Hendrik"_qs } },
+        { u"On se retrouve place Jean-Jaurès à midi.", {} },
+        // In German an article alone after a given name opens the object, no surname; two particles open one.
+        { u"Übrigens hat Wiebke den Dienstplan schon geändert.", { u"person:Wiebke"_qs } },
+        { u"Die Rechnung kam von Joost van den Heuvel.", { u"person:Joost van den Heuvel"_qs } },
+        // One pairs, meets and sits a panel with someone, by a name no dictionary holds; what one deploys with is a
+        // program, and a name before a noun describes it.
+        { u"Tomorrow: pairing with Vesnaja on the import job.", { u"person:Vesnaja"_qs } },
+        { u"The nightly build deploys with Ansible.", {} },
+        { u"Any issues with Keycard access, tell the front desk.", {} },
+        // A surname that is the word for a kind of place closes a park's or a green's name after a name no common list
+        // gives; after a common given name or a Korean one it is someone's.
+        { u"The Friends of Ashby Park meet on Monday.", {} },
+        { u"Ask Daniel Wood about the lease; Ji-woo Park joined the team.",
+            { u"person:Daniel Wood"_qs, u"person:Ji-woo Park"_qs } },
+        // After "the" a name no common list gives before a word that is no surname is a club's; before a surname the
+        // lists know it is still someone's.
+        { u"Please ask the Ashby Rotary about the benches.", {} },
+        { u"We finally met the Tomasz Nowak who runs the bakery.", { u"person:Tomasz Nowak"_qs } },
     });
 }
 
