@@ -3716,7 +3716,7 @@ private:
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
-            if (!afterPreposition && namesAThingOfATown(from, j)) {
+            if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
                 hypotheses.clear();
             }
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
@@ -4035,8 +4035,13 @@ private:
             // place it leads from, is a place too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        // "Ayuntamiento de Getafe, Servicio de Urbanismo": a town hall's department after its town is none.
+        static const WordSet serviceOf
+            = wordSet(u"service services servicio servicios departamento département department direction dirección "
+                      u"concejalía área pôle bureau oficina");
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
-            && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
+            && !isStop(first) && !serviceOf.contains(key(first)) && !departments().contains(key(first))
+            && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -4052,7 +4057,7 @@ private:
         // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
         // common given name or surname ("the Camden site", "our Leith studio": people go without the article).
         static const WordSet premises = wordSet(u"shop shops store stores branch branches office offices depot site "
-                                                u"warehouse showroom studio clinic salon");
+                                                u"warehouse showroom studio clinic salon unit units yard");
         if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
             && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
             && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
@@ -4333,7 +4338,8 @@ private:
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
-            && (productNamedAfterTown(from, j, afterPreposition) || settingChangedTo(from, j))) {
+            && (productNamedAfterTown(from, j, afterPreposition) || settingChangedTo(from, j)
+                || (!afterPreposition && amongProductsNamedAfterTowns(from, j)))) {
             hypotheses.clear();
         }
         // "\"Cardiff\" is the codename for release 9", "we call it «Lyon»": a town's name in quotes of its own is a
@@ -5402,6 +5408,11 @@ private:
             return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) ? lower(m_words[k]) : QStringView();
         };
         const WordKey& preposition = key(m_words[from - 1]);
+        // "Tickets via Ticketbay", "signed via Docuflow", "bezahlt via Paylane": a journey goes via towns the lists
+        // know ("via Crewe"), so a lone name none of them holds after "via" is the service something went through.
+        if (preposition.text == u"via") {
+            return true;
+        }
         // "log in to", "signed into", "connecte-toi sur", "inicia sesión en": one logs into a program; "logged the
         // hours in Grimsby" logs something else.
         static const WordSet logging = wordSet(u"log logged logging sign signed signing");
@@ -5549,6 +5560,16 @@ private:
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
     }
 
+    /// Whether a German compound ends in the word for a range of goods or a product's kind: "das Regalsystem Lindau",
+    /// "die Sofaserie Bergen", "das Schreibtischmodell Oslo", whose name follows it as a town's never does.
+    static bool namesAKindOfGoods(QStringView word)
+    {
+        static const std::array<QStringView, 7> endings { u"system", u"serie", u"modell", u"vorlage", u"design",
+            u"kollektion", u"paket" };
+        return word.size() > 8
+            && std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return endsIn(word, end); });
+    }
+
     /// Whether the run from `from` to `to` names a product after a town: a template, a theme or an edition
     /// ("the Berlin template", "Dublin theme shows NaN", "the Berlin and Vienna templates", "le modèle Bordeaux",
     /// "la plantilla Toledo") or a plan's tier ("Hamburg Pro", "Lyon Express"). "The Leeds office" and "el tema de
@@ -5561,7 +5582,12 @@ private:
                                              u"typeface typefaces "
                                              u"modèle modèles thème thèmes gabarit gabarits police plantilla "
                                              u"plantillas tema temas fuente edición logiciel application appli outil "
-                                             u"aplicación herramienta programa paquete");
+                                             u"aplicación herramienta programa paquete "
+                                             // A design or a mock-up is named as its product is: "la maquette
+                                             // Bordeaux", "el diseño Toledo", "the Denver mockup".
+                                             u"design designs mockup mockups mock-up wireframe wireframes prototype "
+                                             u"prototypes maquette maquettes diseño diseños maqueta "
+                                             u"maquetas boceto bocetos prototipo prototipos");
         // "12 × Oxford shirts", "the Guernsey sweater", "Windsor chairs": clothes, shoes and furniture are sold by
         // the style a town gave its name to; "the Leeds shop" and "the Manchester desk" (who answers there) are the
         // town's.
@@ -5601,8 +5627,8 @@ private:
             && m_language != english) {
             return true;
         }
-        if (!m_profile->capitalsMarkNames && from > 0 && germanKinds.contains(key(m_words[from - 1]))
-            && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+        if (!m_profile->capitalsMarkNames && from > 0 && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && (germanKinds.contains(key(m_words[from - 1])) || namesAKindOfGoods(lower(m_words[from - 1])))) {
             return true;
         }
         if (kindAt(to, to - 1)) {
@@ -5636,6 +5662,13 @@ private:
             || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
             return false;
         }
+        return !townNouns().contains(key(m_words[to]));
+    }
+
+    /// The nouns a town before them says where of: the premises, the people or the journey ("the Leeds office", "our
+    /// Bristol team", "the York train").
+    static const WordSet& townNouns()
+    {
         static const WordSet where = wordSet(
             u"office offices branch branches site sites depot depots warehouse warehouses shop shops store stores "
             u"unit units surgery clinic clinics studio studios showroom showrooms plant factory lab labs hub campus "
@@ -5644,7 +5677,61 @@ private:
             u"venue show fair conference summit meetup marathon market markets school schools hospital college "
             u"university port docks yard premises location locations headquarters council number numbers address "
             u"and or");
-        return !where.contains(key(m_words[to]));
+        return where;
+    }
+
+    /// Whether the listed town that ends at word `to`, after no place's preposition, is what its clause speaks of:
+    /// the subject of "is", "has" or "can", or joined by "and" to another ("Kyoto is still blocked on the API", "your
+    /// Assam and Darjeeling sampler", "Ashford and Windsor stay for old accounts"). Office text says where things are
+    /// with a preposition ("the meeting in Leeds"), so a town standing bare before these is mostly a product, a
+    /// codename, a tea or a dish named after it. German gives every noun a capital and its towns rules of their own.
+    bool townIsWhatAClauseSpeaksOf(qsizetype to) const
+    {
+        static const WordSet follows
+            = wordSet(u"is are was were has have had will would can could should may might must "
+                      u"does did do and or est sont et ou es son y o");
+        return m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
+            && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
+    }
+
+    /// Whether the text between two words is only a semicolon or a colon, which opens another clause of the same
+    /// sentence.
+    bool semicolonOrColonBetween(qsizetype from, qsizetype to) const
+    {
+        const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+        return between == u";" || between == u":";
+    }
+
+    /// Whether the sentence around the run `from` to `to`, which stands after no place's preposition, speaks of the
+    /// kind of product teams name after towns: "The Hamilton template is the default; Ashford and Windsor stay for old
+    /// accounts", "Le thème Nantes remplace Lille". A town the sentence goes to or is in keeps its preposition.
+    bool amongProductsNamedAfterTowns(qsizetype from, qsizetype to) const
+    {
+        static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
+                                             u"typeface typefaces mockup mockups wireframe wireframes modèle modèles "
+                                             u"thème thèmes gabarit gabarits maquette maquettes plantilla plantillas "
+                                             u"tema temas diseño diseños maqueta maquetas vorlage vorlagen");
+        static const WordSet ands = wordSet(u"and or");
+        if (to < m_words.size() && !m_words[to].capitalised && townNouns().contains(key(m_words[to]))
+            && !ands.contains(key(m_words[to]))) {
+            return false;
+        }
+        for (qsizetype k = from - 1; k >= 0; --k) {
+            if (kinds.contains(key(m_words[k]))) {
+                return true;
+            }
+            // A semicolon or a colon opens a clause of the same sentence, which the capital after it does not end.
+            if (m_words[k].sentenceStart
+                && (k == 0 || !semicolonOrColonBetween(m_words[k - 1].writtenEnd, m_words[k].start))) {
+                break;
+            }
+        }
+        for (qsizetype k = to; k < m_words.size() && !m_words[k].sentenceStart; ++k) {
+            if (kinds.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether the text from `start` to `end` stands between quotes of its own: "\"Cardiff\"", "«Lyon»", "‘Oslo’".
@@ -8269,6 +8356,13 @@ private:
         if (hasEnglishTownEnding(m_words[from]) || hasEnglishTownEnding(m_words[to - 1])) {
             return false;
         }
+        return speaksOfSoftware(from, to);
+    }
+
+    /// Whether the clause around the run `from` to `to` speaks of software: its access, sign-in, sync, updates, bugs
+    /// and guides, or what one keeps in a program.
+    bool speaksOfSoftware(qsizetype from, qsizetype to) const
+    {
         static const WordSet software = wordSet(
             u"access sign-in signin login logins log logged fails failed crash crashes crashed bug bugs fix fixed "
             u"fixes sync synced syncs syncing update updated updates install installed uninstall guide guides docs "
