@@ -3991,7 +3991,8 @@ private:
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
-            && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))) {
+            && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
+            && !prepositionSaysNoPlace(from)) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
@@ -5692,6 +5693,26 @@ private:
                       u"does did do and or est sont et ou es son y o");
         return m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
             && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
+    }
+
+    /// Whether the word before the preposition ahead of word `from` takes the preposition for something else than a
+    /// place: "interested in", "answers to", "experienced in", "muy bien en", "mejoras en", "demander à". One is
+    /// interested in a feature, answers to a pet's name, has improved a search and asks someone; the towns these take
+    /// are the lists' ("interested in Leeds").
+    bool prepositionSaysNoPlace(qsizetype from) const
+    {
+        static const WordSet governors
+            = wordSet(u"interested involved specialised specialized specialises specializes specialising specializing "
+                      u"experienced skilled trained expert experts invest invested investing belongs belong belonged "
+                      u"answers answer answered listen listened reply replied replies talk talked talking speak spoke "
+                      u"speaking chat chatted good better best great bien mejor mejoras mejora cambios interesado "
+                      u"interesada interesados experto experta especializado especializada intéressé intéressée "
+                      u"spécialisé spécialisée demander demandé demande parler parlé répondre");
+        if (from < 2) {
+            return false;
+        }
+        const Word& governor = m_words[from - 2];
+        return (!governor.capitalised || governor.sentenceStart) && governors.contains(key(governor));
     }
 
     /// Whether the text between two words is only a semicolon or a colon, which opens another clause of the same
