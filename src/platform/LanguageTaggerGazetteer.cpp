@@ -3992,7 +3992,7 @@ private:
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
             && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
-            && !prepositionSaysNoPlace(from)) {
+            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first))) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
@@ -5695,6 +5695,14 @@ private:
             && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
     }
 
+    /// Whether a word is the plural of a weekday or a month, which stand among the stop words: "moves to Thursdays",
+    /// "on Mondays".
+    bool pluralOfADay(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        return word.size() > 4 && word.endsWith(u's') && m_profile->stopWords.contains(wordKey(word.chopped(1)));
+    }
+
     /// Whether the word before the preposition ahead of word `from` takes the preposition for something else than a
     /// place: "interested in", "answers to", "experienced in", "muy bien en", "mejoras en", "demander à". One is
     /// interested in a feature, answers to a pet's name, has improved a search and asks someone; the towns these take
@@ -6482,6 +6490,13 @@ private:
             return false;
         }
         const QStringView stem = word.chopped(end->size());
+        // "zum Kundenportal", "das Stammkapital": a compound of a noun that ends like a valley is the noun's.
+        static const std::array<QStringView, 4> nounsEndingLikeValleys { u"por", u"kapi", u"hospi", u"digi" };
+        if (end->size() == 3
+            && std::any_of(nounsEndingLikeValleys.begin(), nounsEndingLikeValleys.end(),
+                [stem](QStringView noun) { return endsIn(stem, noun); })) {
+            return false;
+        }
         return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
     }
 
