@@ -5745,7 +5745,8 @@ private:
             && !ands.contains(key(m_words[to]))) {
             return false;
         }
-        for (qsizetype k = from - 1; k >= 0; --k) {
+        // The sentence, and no further than twelve words either side: a long text without full stops is no sentence.
+        for (qsizetype k = from - 1; k >= 0 && k >= from - 12; --k) {
             if (kinds.contains(key(m_words[k]))) {
                 return true;
             }
@@ -5755,7 +5756,7 @@ private:
                 break;
             }
         }
-        for (qsizetype k = to; k < m_words.size() && !m_words[k].sentenceStart; ++k) {
+        for (qsizetype k = to; k < m_words.size() && k < to + 12 && !m_words[k].sentenceStart; ++k) {
             if (kinds.contains(key(m_words[k]))) {
                 return true;
             }
