@@ -3426,9 +3426,16 @@ private:
             afterDeterminer = false;
             sentenceStart = false;
         } else if (from > 0 && !m_words[from - 1].capitalised) {
-            afterPlaceCue = m_profile->placeCues.contains(key(m_words[from - 1]))
+            // "the best in town. — Jun W.": the cue must stand in the name's clause, only blanks between them.
+            const auto blanksOnly = [this](qsizetype before, qsizetype after) {
+                return m_text.sliced(m_words[before].writtenEnd, m_words[after].start - m_words[before].writtenEnd)
+                    .trimmed()
+                    .isEmpty();
+            };
+            afterPlaceCue = (m_profile->placeCues.contains(key(m_words[from - 1])) && blanksOnly(from - 1, from))
                 || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
-                    && m_profile->placeCues.contains(key(m_words[from - 2])));
+                    && m_profile->placeCues.contains(key(m_words[from - 2])) && blanksOnly(from - 1, from)
+                    && blanksOnly(from - 2, from - 1));
         }
         // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
         // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
