@@ -5366,6 +5366,10 @@ private:
         if (room.text != u"raum") {
             return false;
         }
+        // "den Raum Säntis buchen": the land around a town is named after a town the lists know.
+        if (!m_lexicon.places.contains(key(m_words[from])) && !m_lexicon.worldPlaces.contains(key(m_words[from]))) {
+            return true;
+        }
         static const WordSet meetings = wordSet(u"sitzung besprechung meeting termin workshop schulung gespräch "
                                                 u"vorstellungsgespräch interview treffen");
         for (qsizetype k = from - 2; k >= 0; --k) {
