@@ -4347,7 +4347,7 @@ private:
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
             && (productNamedAfterTown(from, j, afterPreposition) || settingChangedTo(from, j)
-                || (!afterPreposition && amongProductsNamedAfterTowns(from, j)))) {
+                || (!afterPreposition && !followsPlaceInList(from, out) && amongProductsNamedAfterTowns(from, j)))) {
             hypotheses.clear();
         }
         // "\"Cardiff\" is the codename for release 9", "we call it «Lyon»": a town's name in quotes of its own is a

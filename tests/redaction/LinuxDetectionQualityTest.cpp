@@ -1222,7 +1222,8 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
 }
 
 // The programs and online services office text keeps its work, data and bookings in are no towns, whatever the
-// preposition before them; one that employs someone stays a firm.
+// preposition before them; one that employs someone stays a firm. Nor are the products, designs, teas, rooms,
+// features and days office text names like towns, nor a town hall's departments; where one is, goes or works stays.
 TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
 {
     expectFound({
@@ -1271,6 +1272,45 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // A town's name in quotes of its own is a codename; written bare it is the town.
         { u"Internal: \"Lisbon\" is the codename for release 4, and «Lyon» the next one.", {} },
         { u"The release party is in Lisbon, then we fly to Lyon.", { u"place:Lisbon"_qs, u"place:Lyon"_qs } },
+        // A town standing bare as what a clause speaks of, before "is", "has" or "and", is a product, a codename or a
+        // tea; after a preposition it is where one is or goes.
+        { u"Kyoto is still blocked on the payments API, and your Assam and Ceylon sampler has shipped.", {} },
+        { u"The team is in Kyoto and flies on to Osaka.", { u"place:Kyoto"_qs, u"place:Osaka"_qs } },
+        // Towns in a sentence about templates or themes are the templates', though the kind stands in another clause;
+        // the towns one drives to stay towns.
+        { u"The Hamilton template is the default now; Ashford and Windsor stay for old accounts.", {} },
+        { u"The template is ready; we drive to Ashford and Windsor tomorrow.",
+            { u"place:Ashford"_qs, u"place:Windsor"_qs } },
+        // A design or a mock-up named after a town, and a German range of goods before its name.
+        { u"On doit boucler la maquette Bordeaux avant vendredi.", {} },
+        { u"Hay que cerrar el diseño Toledo hoy.", {} },
+        { u"Das Angebot für das Regalsystem Lindau liegt vor.", {} },
+        { u"La réunion est à Bordeaux, puis nous allons à Toledo.", { u"place:Bordeaux"_qs, u"place:Toledo"_qs } },
+        // What went via a name no list knows as a town is a service; a journey goes via towns.
+        { u"Tickets via Ticketbay; the train goes via Crewe.", { u"place:Crewe"_qs } },
+        // What one is interested in, answers to or did well in is a feature, a pet's name or a subject; moving to a
+        // place keeps it.
+        { u"Interested in Tablet Ordering, and the cat answers to Sherlock.", {} },
+        { u"Ha trabajado muy bien en Lengua y mejoras en Búsqueda.", {} },
+        { u"Interested in moving to Skipton.", { u"place:Skipton"_qs } },
+        // Days in the plural are when, not where.
+        { u"The flour order moves to Thursdays.", {} },
+        { u"The flour order moves to Thirsk.", { u"place:Thirsk"_qs } },
+        // A German portal written as one word ends like a valley and is none.
+        { u"Bitte den Zugang zum Kundenportal einrichten; wir wandern im Zillertal.", { u"place:Zillertal"_qs } },
+        // A room booked by a name no list knows as a town is the room; the land around a known town stays the town.
+        { u"Wer bucht den Raum Säntis für Montag?", {} },
+        { u"Wir liefern im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
+        // A town hall's department after its town is none; the towns listed after a town are towns.
+        { u"Mairie de Pornic, Service Urbanisme : dossier accepté.", { u"place:Pornic"_qs } },
+        { u"Ayuntamiento de Lorca, Servicio de Urbanismo: solicitud aprobada.", { u"place:Lorca"_qs } },
+        { u"Livraison à Pornic, Nantes et Vannes.", { u"place:Pornic"_qs, u"place:Nantes"_qs, u"place:Vannes"_qs } },
+        // A district before a firm's unit is where it stands; before a meeting it names none.
+        { u"He's at the Hollinsend unit until lunch.", { u"place:Hollinsend"_qs } },
+        { u"He's at the Hollinsend meeting until lunch.", {} },
+        // The word for a town at one sentence's end says nothing of the name that signs the next.
+        { u"The best pies in town. — Jun W.", { u"person:Jun W."_qs } },
+        { u"We drove to the town of Ludlow.", { u"place:Ludlow"_qs } },
     });
 }
 
