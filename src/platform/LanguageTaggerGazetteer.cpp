@@ -3859,10 +3859,16 @@ private:
             afterDeterminer = false;
             sentenceStart = false;
         } else if (from > 0 && !m_words[from - 1].capitalised && !m_words[from].sentenceStart) {
-            // "the best in town. — Jun W.": a cue that ends the sentence before says nothing of the next one's name.
-            afterPlaceCue = m_profile->placeCues.contains(key(m_words[from - 1]))
+            // "the best in town. — Jun W.": the cue must stand in the name's clause, only blanks between them.
+            const auto blanksOnly = [this](qsizetype before, qsizetype after) {
+                return m_text.sliced(m_words[before].writtenEnd, m_words[after].start - m_words[before].writtenEnd)
+                    .trimmed()
+                    .isEmpty();
+            };
+            afterPlaceCue = (m_profile->placeCues.contains(key(m_words[from - 1])) && blanksOnly(from - 1, from))
                 || (from > 1 && m_profile->connectors.contains(key(m_words[from - 1])) && !m_words[from - 2].capitalised
-                    && m_profile->placeCues.contains(key(m_words[from - 2])));
+                    && m_profile->placeCues.contains(key(m_words[from - 2])) && blanksOnly(from - 1, from)
+                    && blanksOnly(from - 2, from - 1));
         }
         // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
         // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
@@ -4150,7 +4156,7 @@ private:
         } else if ((l.places.contains(joined) || (townWithParticle && from == i)) && !afterTitle) {
             // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
             hypotheses = { { NameTag::placeName, afterPreposition ? 0.95 : 0.85 } };
-            if (!afterPreposition && namesAThingOfATown(from, j)) {
+            if (!afterPreposition && (namesAThingOfATown(from, j) || townIsWhatAClauseSpeaksOf(j))) {
                 hypotheses.clear();
             }
         } else if (n == 1 && !sentenceStart && l.placeWords.contains(joined) && from > 0
@@ -4444,7 +4450,8 @@ private:
             hypotheses = { { NameTag::organizationName, 0.8 } };
         } else if (m_profile->capitalsMarkNames && afterPreposition && !sentenceStart && !isStop(first)
             && !afterDeterminer && !ofWords().contains(key(m_words[from - 1])) && !hasAbstractEnding(last)
-            && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))) {
+            && !pronouns().contains(key(first)) && !(n == 1 && pluralOfCommonWord(first))
+            && !prepositionSaysNoPlace(from) && !(n == 1 && pluralOfADay(first))) {
             // "cancel any time in Settings", "Pigs in Blankets", "bons résultats en Mathématiques": the plural of a
             // common word of the language names a screen, a dish or a subject there; towns named like words ("from
             // Bury", "à Tulle") are seldom plurals.
@@ -4488,8 +4495,13 @@ private:
             // place it leads from, is a place too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
+        // "Ayuntamiento de Getafe, Servicio de Urbanismo": a town hall's department after its town is none.
+        static const WordSet serviceOf
+            = wordSet(u"service services servicio servicios departamento département department direction dirección "
+                      u"concejalía área pôle bureau oficina");
         if (hypotheses.isEmpty() && n <= 3 && !sentenceStart && !afterDeterminer && followsPlaceInList(from, out)
-            && !isStop(first) && (m_profile->capitalsMarkNames || listedInGerman())) {
+            && !isStop(first) && !serviceOf.contains(key(first)) && !departments().contains(key(first))
+            && (m_profile->capitalsMarkNames || listedInGerman())) {
             // "in Adorf, Treuen und Lengenfeld": the names listed after a place are places too.
             hypotheses = { { NameTag::placeName, 0.8 } };
         }
@@ -4523,7 +4535,7 @@ private:
         // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
         // common given name or surname ("the Camden site", "our Leith studio": people go without the article).
         static const WordSet premises = wordSet(u"shop shops store stores branch branches office offices depot site "
-                                                u"warehouse showroom studio clinic salon");
+                                                u"warehouse showroom studio clinic salon unit units yard");
         if (hypotheses.isEmpty() && m_language == english && n == 1 && afterDeterminer && !first.possessive
             && !isStop(first) && !isAcronym(first) && j < m_words.size() && !m_words[j].capitalised
             && m_words[j].start - first.writtenEnd == 1 && premises.contains(key(m_words[j]))
@@ -4804,7 +4816,8 @@ private:
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n <= 2 && !afterPlaceCue
-            && (productNamedAfterTown(from, j, afterPreposition) || settingChangedTo(from, j))) {
+            && (productNamedAfterTown(from, j, afterPreposition) || settingChangedTo(from, j)
+                || (!afterPreposition && !followsPlaceInList(from, out) && amongProductsNamedAfterTowns(from, j)))) {
             hypotheses.clear();
         }
         // "\"Cardiff\" is the codename for release 9", "we call it «Lyon»": a town's name in quotes of its own is a
@@ -5826,6 +5839,10 @@ private:
         if (room.text != u"raum") {
             return false;
         }
+        // "den Raum Säntis buchen": the land around a town is named after a town the lists know.
+        if (!m_lexicon.places.contains(key(m_words[from])) && !m_lexicon.worldPlaces.contains(key(m_words[from]))) {
+            return true;
+        }
         static const WordSet meetings = wordSet(u"sitzung besprechung meeting termin workshop schulung gespräch "
                                                 u"vorstellungsgespräch interview treffen");
         for (qsizetype k = from - 2; k >= 0; --k) {
@@ -5876,6 +5893,11 @@ private:
             return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) ? lower(m_words[k]) : QStringView();
         };
         const WordKey& preposition = key(m_words[from - 1]);
+        // "Tickets via Ticketbay", "signed via Docuflow", "bezahlt via Paylane": a journey goes via towns the lists
+        // know ("via Crewe"), so a lone name none of them holds after "via" is the service something went through.
+        if (preposition.text == u"via") {
+            return true;
+        }
         // "log in to", "signed into", "connecte-toi sur", "inicia sesión en": one logs into a program; "logged the
         // hours in Grimsby" logs something else.
         static const WordSet logging = wordSet(u"log logged logging sign signed signing");
@@ -6023,6 +6045,16 @@ private:
         return std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return word.endsWith(end); });
     }
 
+    /// Whether a German compound ends in the word for a range of goods or a product's kind: "das Regalsystem Lindau",
+    /// "die Sofaserie Bergen", "das Schreibtischmodell Oslo", whose name follows it as a town's never does.
+    static bool namesAKindOfGoods(QStringView word)
+    {
+        static const std::array<QStringView, 7> endings { u"system", u"serie", u"modell", u"vorlage", u"design",
+            u"kollektion", u"paket" };
+        return word.size() > 8
+            && std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return endsIn(word, end); });
+    }
+
     /// Whether the run from `from` to `to` names a product after a town: a template, a theme or an edition
     /// ("the Berlin template", "Dublin theme shows NaN", "the Berlin and Vienna templates", "le modèle Bordeaux",
     /// "la plantilla Toledo") or a plan's tier ("Hamburg Pro", "Lyon Express"). "The Leeds office" and "el tema de
@@ -6035,7 +6067,12 @@ private:
                                              u"typeface typefaces "
                                              u"modèle modèles thème thèmes gabarit gabarits police plantilla "
                                              u"plantillas tema temas fuente edición logiciel application appli outil "
-                                             u"aplicación herramienta programa paquete");
+                                             u"aplicación herramienta programa paquete "
+                                             // A design or a mock-up is named as its product is: "la maquette
+                                             // Bordeaux", "el diseño Toledo", "the Denver mockup".
+                                             u"design designs mockup mockups mock-up wireframe wireframes prototype "
+                                             u"prototypes maquette maquettes diseño diseños maqueta "
+                                             u"maquetas boceto bocetos prototipo prototipos");
         // "12 × Oxford shirts", "the Guernsey sweater", "Windsor chairs": clothes, shoes and furniture are sold by
         // the style a town gave its name to; "the Leeds shop" and "the Manchester desk" (who answers there) are the
         // town's.
@@ -6075,8 +6112,8 @@ private:
             && m_language != english) {
             return true;
         }
-        if (!m_profile->capitalsMarkNames && from > 0 && germanKinds.contains(key(m_words[from - 1]))
-            && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
+        if (!m_profile->capitalsMarkNames && from > 0 && m_words[from].start - m_words[from - 1].writtenEnd == 1
+            && (germanKinds.contains(key(m_words[from - 1])) || namesAKindOfGoods(lower(m_words[from - 1])))) {
             return true;
         }
         if (kindAt(to, to - 1)) {
@@ -6110,6 +6147,13 @@ private:
             || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
             return false;
         }
+        return !townNouns().contains(key(m_words[to]));
+    }
+
+    /// The nouns a town before them says where of: the premises, the people or the journey ("the Leeds office", "our
+    /// Bristol team", "the York train").
+    static const WordSet& townNouns()
+    {
         static const WordSet where = wordSet(
             u"office offices branch branches site sites depot depots warehouse warehouses shop shops store stores "
             u"unit units surgery clinic clinics studio studios showroom showrooms plant factory lab labs hub campus "
@@ -6118,7 +6162,90 @@ private:
             u"venue show fair conference summit meetup marathon market markets school schools hospital college "
             u"university port docks yard premises location locations headquarters council number numbers address "
             u"and or");
-        return !where.contains(key(m_words[to]));
+        return where;
+    }
+
+    /// Whether the listed town that ends at word `to`, after no place's preposition, is what its clause speaks of:
+    /// the subject of "is", "has" or "can", or joined by "and" to another ("Kyoto is still blocked on the API", "your
+    /// Assam and Darjeeling sampler", "Ashford and Windsor stay for old accounts"). Office text says where things are
+    /// with a preposition ("the meeting in Leeds"), so a town standing bare before these is mostly a product, a
+    /// codename, a tea or a dish named after it. German gives every noun a capital and its towns rules of their own.
+    bool townIsWhatAClauseSpeaksOf(qsizetype to) const
+    {
+        static const WordSet follows
+            = wordSet(u"is are was were has have had will would can could should may might must "
+                      u"does did do and or est sont et ou es son y o");
+        return m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
+            && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
+    }
+
+    /// Whether a word is the plural of a weekday or a month, which stand among the stop words: "moves to Thursdays",
+    /// "on Mondays".
+    bool pluralOfADay(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        return word.size() > 4 && word.endsWith(u's') && m_profile->stopWords.contains(wordKey(word.chopped(1)));
+    }
+
+    /// Whether the word before the preposition ahead of word `from` takes the preposition for something else than a
+    /// place: "interested in", "answers to", "experienced in", "muy bien en", "mejoras en", "demander à". One is
+    /// interested in a feature, answers to a pet's name, has improved a search and asks someone; the towns these take
+    /// are the lists' ("interested in Leeds").
+    bool prepositionSaysNoPlace(qsizetype from) const
+    {
+        static const WordSet governors
+            = wordSet(u"interested involved specialised specialized specialises specializes specialising specializing "
+                      u"experienced skilled trained expert experts invest invested investing belongs belong belonged "
+                      u"answers answer answered listen listened reply replied replies talk talked talking speak spoke "
+                      u"speaking chat chatted good better best great bien mejor mejoras mejora cambios interesado "
+                      u"interesada interesados experto experta especializado especializada intéressé intéressée "
+                      u"spécialisé spécialisée demander demandé demande parler parlé répondre");
+        if (from < 2) {
+            return false;
+        }
+        const Word& governor = m_words[from - 2];
+        return (!governor.capitalised || governor.sentenceStart) && governors.contains(key(governor));
+    }
+
+    /// Whether the text between two words is only a semicolon or a colon, which opens another clause of the same
+    /// sentence.
+    bool semicolonOrColonBetween(qsizetype from, qsizetype to) const
+    {
+        const QStringView between = trim(QStringView(m_text).sliced(from, to - from));
+        return between == u";" || between == u":";
+    }
+
+    /// Whether the sentence around the run `from` to `to`, which stands after no place's preposition, speaks of the
+    /// kind of product teams name after towns: "The Hamilton template is the default; Ashford and Windsor stay for old
+    /// accounts", "Le thème Nantes remplace Lille". A town the sentence goes to or is in keeps its preposition.
+    bool amongProductsNamedAfterTowns(qsizetype from, qsizetype to) const
+    {
+        static const WordSet kinds = wordSet(u"template templates theme themes skin skins layout layouts font fonts "
+                                             u"typeface typefaces mockup mockups wireframe wireframes modèle modèles "
+                                             u"thème thèmes gabarit gabarits maquette maquettes plantilla plantillas "
+                                             u"tema temas diseño diseños maqueta maquetas vorlage vorlagen");
+        static const WordSet ands = wordSet(u"and or");
+        if (to < m_words.size() && !m_words[to].capitalised && townNouns().contains(key(m_words[to]))
+            && !ands.contains(key(m_words[to]))) {
+            return false;
+        }
+        // The sentence, and no further than twelve words either side: a long text without full stops is no sentence.
+        for (qsizetype k = from - 1; k >= 0 && k >= from - 12; --k) {
+            if (kinds.contains(key(m_words[k]))) {
+                return true;
+            }
+            // A semicolon or a colon opens a clause of the same sentence, which the capital after it does not end.
+            if (m_words[k].sentenceStart
+                && (k == 0 || !semicolonOrColonBetween(m_words[k - 1].writtenEnd, m_words[k].start))) {
+                break;
+            }
+        }
+        for (qsizetype k = to; k < m_words.size() && k < to + 12 && !m_words[k].sentenceStart; ++k) {
+            if (kinds.contains(key(m_words[k]))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether the text from `start` to `end` stands between quotes of its own: "\"Cardiff\"", "«Lyon»", "‘Oslo’".
@@ -6848,6 +6975,13 @@ private:
             return false;
         }
         const QStringView stem = word.chopped(end->size());
+        // "zum Kundenportal", "das Stammkapital": a compound of a noun that ends like a valley is the noun's.
+        static const std::array<QStringView, 4> nounsEndingLikeValleys { u"por", u"kapi", u"hospi", u"digi" };
+        if (end->size() == 3
+            && std::any_of(nounsEndingLikeValleys.begin(), nounsEndingLikeValleys.end(),
+                [stem](QStringView noun) { return endsIn(stem, noun); })) {
+            return false;
+        }
         return stem.size() >= 3 && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
     }
 
@@ -8790,6 +8924,13 @@ private:
         if (hasEnglishTownEnding(m_words[from]) || hasEnglishTownEnding(m_words[to - 1])) {
             return false;
         }
+        return speaksOfSoftware(from, to);
+    }
+
+    /// Whether the clause around the run `from` to `to` speaks of software: its access, sign-in, sync, updates, bugs
+    /// and guides, or what one keeps in a program.
+    bool speaksOfSoftware(qsizetype from, qsizetype to) const
+    {
         static const WordSet software = wordSet(
             u"access sign-in signin login logins log logged fails failed crash crashes crashed bug bugs fix fixed "
             u"fixes sync synced syncs syncing update updated updates install installed uninstall guide guides docs "

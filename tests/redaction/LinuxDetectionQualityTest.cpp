@@ -488,6 +488,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(validation.overall().f2(), 0.89);
     // At F2 0.896 with 3.6% once cakes named after someone or a town were no longer taken for them.
     EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.04);
+    // At F2 0.899 with 2.1% (places at 80.6% precision) once towns standing bare before "is" or "and", designs named
+    // after towns and rooms booked by a name no list knows as a town were no places.
+    EXPECT_GE(validation.kind(u"place"_qs).precision(), 0.78);
+    EXPECT_LE(validation.lookalikeRateBesideMoney(), 0.03);
     // Measured at F2 0.797 with 8.1% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 78.0%, firms 59.3%, places 91.7%), its twin at F2 0.728 with 8.7%; at F2 0.871 with 7.2% (persons 94.1%,
     // places 97.2%), its twin at F2 0.764 with 8.7%, once names listed beside someone's, chats, family notes, whose day
@@ -505,6 +509,10 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_LE(seventhOffice.lookalikeRateBesideMoney(), 0.027);
     EXPECT_GE(secondValidation.overall().f2(), 0.85);
     EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.055);
+    // At F2 0.855 with 4.5% (places at 78.8% precision) once towns standing bare before "is" or "and" and rooms booked
+    // by a name no list knows as a town were no places.
+    EXPECT_GE(secondValidation.kind(u"place"_qs).precision(), 0.76);
+    EXPECT_LE(secondValidation.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.836 with 4.8% of its look-alikes flagged, none of them only as money, when it was added (persons
     // found 81.4%, firms 63.9%, places 87.1%), its twin at F2 0.796 with 8.6%; at F2 0.845 with the same look-alikes
     // (places 90.3%), its twin at F2 0.801, once a name no list knows after thanks was read as someone's, a walk named
@@ -527,6 +535,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     // like towns or run together from words were no places.
     EXPECT_GE(thirdValidation.overall().f2(), 0.875);
     EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.06);
+    // At F2 0.884 with 4.3% (places at 71.4% precision) once teas and products standing bare before "is" or "and" and
+    // rooms booked by a name no list knows as a town were no places.
+    EXPECT_GE(thirdValidation.overall().f2(), 0.88);
+    EXPECT_GE(thirdValidation.kind(u"place"_qs).precision(), 0.69);
+    EXPECT_LE(thirdValidation.lookalikeRateBesideMoney(), 0.05);
     // Measured at F2 0.784 with 7.5% of its look-alikes flagged, none of them only as money, when it was added
     // (addresses found 48.4%, firms 52.5%, persons 89.0%, places 82.4% at 40.0% precision), its twin at F2 0.782
     // with 7.4%; at F2 0.810 with 7.0% (persons 96.5%), its twin at F2 0.788 with 6.9% (persons 90.0%), once a rota's
@@ -548,6 +561,11 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(fourthValidation.overall().f2(), 0.845);
     EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.04);
     EXPECT_GE(fourthValidation.kind(u"place"_qs).precision(), 0.6);
+    // At F2 0.854 with 2.9% (places at 71.1% precision, persons 91.7%) once towns standing bare before "is" or "and"
+    // were no places and a word for a town ending one sentence no longer made the name signing the next a place.
+    EXPECT_GE(fourthValidation.overall().f2(), 0.85);
+    EXPECT_GE(fourthValidation.kind(u"place"_qs).precision(), 0.68);
+    EXPECT_LE(fourthValidation.lookalikeRateBesideMoney(), 0.035);
     // Measured at F2 0.796 with 4.4% of its look-alikes flagged, none of them only as money, when it was added
     // (firms found 54.5%, addresses 74.6%, persons 83.7%, places 92.6% at 55.6% precision), its twin at F2 0.806
     // with 4.4% (firms 59.8%, places 88.5% at 57.5%); at F2 0.823 with 3.2% (firms 66.1%), its twin at F2 0.819 with
@@ -592,6 +610,22 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(eleventhOffice.kind(u"person"_qs).precision(), 0.945);
     EXPECT_GE(sixthValidation.kind(u"person"_qs).recall(), 0.9);
     EXPECT_GE(sixthValidation.kind(u"person"_qs).precision(), 0.855);
+    // At F2 0.870 with 0.9% (places at 87.1% precision) once services reached via a site and the name signing a review
+    // after "in town." were no places; its twin unmoved.
+    EXPECT_GE(tenthOffice.kind(u"place"_qs).precision(), 0.84);
+    // Measured at F2 0.819 with 5.8% of its look-alikes flagged, none of them only as money, when it was added (persons
+    // found 87.0%, firms 64.3%, places 85.2% at 48.9% precision, addresses 73.7%), its twin at F2 0.751 with 8.1%
+    // (persons 91.4%, firms 49.2%, places 92.3% at 54.5%, addresses 58.8%); at F2 0.825 with 3.4% (places 88.9% at
+    // 64.9%), its twin at F2 0.752 with 7.6% (places at 57.1%), once designs and ranges of goods named after towns,
+    // towns standing bare before "is" or "and" or in a sentence about templates, a town hall's departments, features
+    // one is interested in, days in the plural and a German portal were no places, and a district before a unit was.
+    EXPECT_GE(eleventhOffice.overall().f2(), 0.82);
+    EXPECT_LE(eleventhOffice.lookalikeRateBesideMoney(), 0.04);
+    EXPECT_GE(eleventhOffice.kind(u"place"_qs).recall(), 0.85);
+    EXPECT_GE(eleventhOffice.kind(u"place"_qs).precision(), 0.62);
+    EXPECT_GE(sixthValidation.overall().f2(), 0.745);
+    EXPECT_LE(sixthValidation.lookalikeRateBesideMoney(), 0.08);
+    EXPECT_GE(sixthValidation.kind(u"place"_qs).precision(), 0.55);
     for (const QString& kind : { u"person"_qs, u"organization"_qs, u"place"_qs }) {
         SCOPED_TRACE(qPrintable(kind));
         EXPECT_GE(office.kind(kind).recall(), 0.97);
@@ -1264,7 +1298,8 @@ TEST(LinuxDetectionQuality, GivenNamesAloneAndSmallFirmsAreFound)
 }
 
 // The programs and online services office text keeps its work, data and bookings in are no towns, whatever the
-// preposition before them; one that employs someone stays a firm.
+// preposition before them; one that employs someone stays a firm. Nor are the products, designs, teas, rooms,
+// features and days office text names like towns, nor a town hall's departments; where one is, goes or works stays.
 TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
 {
     expectFound({
@@ -1313,6 +1348,45 @@ TEST(LinuxDetectionQuality, ServicesWorkIsKeptInAreNoPlacesButEmployersStay)
         // A town's name in quotes of its own is a codename; written bare it is the town.
         { u"Internal: \"Lisbon\" is the codename for release 4, and «Lyon» the next one.", {} },
         { u"The release party is in Lisbon, then we fly to Lyon.", { u"place:Lisbon"_qs, u"place:Lyon"_qs } },
+        // A town standing bare as what a clause speaks of, before "is", "has" or "and", is a product, a codename or a
+        // tea; after a preposition it is where one is or goes.
+        { u"Kyoto is still blocked on the payments API, and your Assam and Ceylon sampler has shipped.", {} },
+        { u"The team is in Kyoto and flies on to Osaka.", { u"place:Kyoto"_qs, u"place:Osaka"_qs } },
+        // Towns in a sentence about templates or themes are the templates', though the kind stands in another clause;
+        // the towns one drives to stay towns.
+        { u"The Hamilton template is the default now; Ashford and Windsor stay for old accounts.", {} },
+        { u"The template is ready; we drive to Ashford and Windsor tomorrow.",
+            { u"place:Ashford"_qs, u"place:Windsor"_qs } },
+        // A design or a mock-up named after a town, and a German range of goods before its name.
+        { u"On doit boucler la maquette Bordeaux avant vendredi.", {} },
+        { u"Hay que cerrar el diseño Toledo hoy.", {} },
+        { u"Das Angebot für das Regalsystem Lindau liegt vor.", {} },
+        { u"La réunion est à Bordeaux, puis nous allons à Toledo.", { u"place:Bordeaux"_qs, u"place:Toledo"_qs } },
+        // What went via a name no list knows as a town is a service; a journey goes via towns.
+        { u"Tickets via Ticketbay; the train goes via Crewe.", { u"place:Crewe"_qs } },
+        // What one is interested in, answers to or did well in is a feature, a pet's name or a subject; moving to a
+        // place keeps it.
+        { u"Interested in Tablet Ordering, and the cat answers to Sherlock.", {} },
+        { u"Ha trabajado muy bien en Lengua y mejoras en Búsqueda.", {} },
+        { u"Interested in moving to Skipton.", { u"place:Skipton"_qs } },
+        // Days in the plural are when, not where.
+        { u"The flour order moves to Thursdays.", {} },
+        { u"The flour order moves to Thirsk.", { u"place:Thirsk"_qs } },
+        // A German portal written as one word ends like a valley and is none.
+        { u"Bitte den Zugang zum Kundenportal einrichten; wir wandern im Zillertal.", { u"place:Zillertal"_qs } },
+        // A room booked by a name no list knows as a town is the room; the land around a known town stays the town.
+        { u"Wer bucht den Raum Säntis für Montag?", {} },
+        { u"Wir liefern im Raum Stuttgart.", { u"place:Stuttgart"_qs } },
+        // A town hall's department after its town is none; the towns listed after a town are towns.
+        { u"Mairie de Pornic, Service Urbanisme : dossier accepté.", { u"place:Pornic"_qs } },
+        { u"Ayuntamiento de Lorca, Servicio de Urbanismo: solicitud aprobada.", { u"place:Lorca"_qs } },
+        { u"Livraison à Pornic, Nantes et Vannes.", { u"place:Pornic"_qs, u"place:Nantes"_qs, u"place:Vannes"_qs } },
+        // A district before a firm's unit is where it stands; before a meeting it names none.
+        { u"He's at the Hollinsend unit until lunch.", { u"place:Hollinsend"_qs } },
+        { u"He's at the Hollinsend meeting until lunch.", {} },
+        // The word for a town at one sentence's end says nothing of the name that signs the next.
+        { u"The best pies in town. — Jun W.", { u"person:Jun W."_qs } },
+        { u"We drove to the town of Ludlow.", { u"place:Ludlow"_qs } },
     });
 }
 
