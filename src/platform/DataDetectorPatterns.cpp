@@ -249,13 +249,22 @@ const std::vector<Row>& rows()
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
         const QString flatWord
             = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay)\\s{1,3}") + flatNumber;
+        // Before a street, a numbered studio, room, shop or stall is the post's unit as a flat is ("Studio 4, The
+        // Leathermarket, Weston Street", "Room 2.14, Arts Tower, Western Bank"), and so is a flat named by where it
+        // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
+        // shop's, so only the street rows read them.
+        const QString unitWord = QStringLiteral("(?:") + flatWord
+            + QStringLiteral("|\\b(?-i:Studio|Room|Office|Shop|Stall|Kiosk|Desk|Workshop|Block|Plot|Berth)\\s{1,3}")
+            + flatNumber
+            + QStringLiteral("(?:\\.\\d{1,3})?|\\b(?-i:Basement|Garden|Lower Ground Floor|Ground Floor|First Floor|"
+                             "Top Floor|Top) Flat\\b)");
         const QString floorWord = QStringLiteral(
             "(?:,\\s{0,3}|\\s{1,3})(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}"
             "floor\\b");
         const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
             + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
         const QString afterFlat = QStringLiteral("(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?");
-        r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
+        r.push_back({ QStringLiteral("(?:") + unitWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
         // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"). After a
@@ -377,13 +386,13 @@ const std::vector<Row>& rows()
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
         r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite|level|bay)\\b)(?:")
-                + flatWord + QStringLiteral(",?\\s{1,3}(?:") + buildingName + QStringLiteral(")?)?(?:") + namedHouse
+                + unitWord + QStringLiteral(",?\\s{1,3}(?:") + buildingName + QStringLiteral(")?)?(?:") + namedHouse
                 + QStringLiteral(")?\\b(?:(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:")
                 + englishStreetType
                 // With its town and postcode after it, a basin, a green or a gate is a street ("Canal Basin, Leeds LS1
                 // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
                 + QStringLiteral(
-                    "|(?:estate|park|basin|green|gate|view|side|market)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))\\b)"
+                    "|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))\\b)"
                     "(?:,\\s{0,3}")
                 + placeName + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b")
                 + country,
@@ -461,6 +470,7 @@ const std::vector<Row>& rows()
                 + numberRange + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}")
                 + town + country,
             T::address, Anchor::postcode, 90, 60, false, false, true });
+        // A room's number after its floor's is no house's ("Room 4.12, Arts Tower").
         r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
@@ -651,7 +661,7 @@ const WordTrie& keywordTrie()
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
             u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
-            u"broadway brow promenade fold");
+            u"broadway brow promenade fold market");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
@@ -673,7 +683,8 @@ const WordTrie& keywordTrie()
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
-            u"flat unit apartment apt suite level bay house cottage lodge farm barn mansions "
+            u"flat unit apartment apt suite level bay studio room office shop stall kiosk desk workshop plot berth "
+            u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
             u"factory works warehouse exchange chambers tower mill");
