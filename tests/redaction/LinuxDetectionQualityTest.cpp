@@ -398,6 +398,18 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     ASSERT_GE(fifthValidationText.size(), 250);
     const Measurement fifthValidation = measure(fifthValidationText);
     print("fifth office validation sentences", fifthValidation);
+    // An eleventh, by a writer who never saw the detector, each of its texts written apart from its twin's: small
+    // firms named with common words, places beside products that sound like places, and addresses in all their parts.
+    const QList<Sentence> eleventhOfficeText = readCorpus(u"office-dev-11.txt"_qs);
+    ASSERT_GE(eleventhOfficeText.size(), 250);
+    const Measurement eleventhOffice
+        = measure(eleventhOfficeText, qEnvironmentVariableIsSet("CORVANE_LIST_DETECTION_MISTAKES"));
+    print("eleventh office development sentences", eleventhOffice);
+    // Its twin of the same writer and plan, only ever measured, like the validation texts above.
+    const QList<Sentence> sixthValidationText = readCorpus(u"office-val-11.txt"_qs);
+    ASSERT_GE(sixthValidationText.size(), 250);
+    const Measurement sixthValidation = measure(sixthValidationText);
+    print("sixth office validation sentences", sixthValidation);
 
     EXPECT_EQ(eval.kind(u"email"_qs).recall(), 1.0);
     EXPECT_EQ(eval.kind(u"creditCard"_qs).recall(), 1.0);
@@ -841,6 +853,22 @@ TEST(LinuxDetectionQuality, EighthHeldOutOfficeTextNeverTunedOn)
     // goods, tools and towns naming a product were no names.
     EXPECT_GE(m.overall().f2(), 0.81);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.035);
+}
+
+// A ninth held-out set of office text, by a writer who never saw the detector, written apart from the tuning and
+// validation sets of its plan (its own texts, order and sentence shapes): small firms named with common words, places
+// beside products that sound like places, and addresses in all their parts. Frozen before its first measurement.
+TEST(LinuxDetectionQuality, NinthHeldOutOfficeTextNeverTunedOn)
+{
+    Measurement m;
+    ASSERT_NO_FATAL_FAILURE(
+        measureHeldOut(u"heldout-office-9.txt"_qs, 300, "ninth held-out office text", "ninth held-out office text", m));
+    ASSERT_GE(m.lookalikes, 450);
+
+    // Measured once on its arrival, at F2 0.726 and 9.5% (firms found 50.9%, addresses 53.7%, places 88.4% at 42.2%
+    // precision): far short of the aims, it is held just under that, so that a regression shows.
+    EXPECT_GE(m.overall().f2(), 0.72);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.10);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
