@@ -163,7 +163,9 @@ const std::vector<Row>& rows()
         const QString germanUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
             "4}\\b|(?-i:Hinterhaus|"
-            "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
+            "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise|Hochparterre|"
+            "Souterrain|"
+            "Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
             "rechts|"
             "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)(?:\\s{1,3}(?-i:links|rechts|Mitte))?\\b))"
             "{0,2}");
@@ -171,7 +173,7 @@ const std::vector<Row>& rows()
         // "Frankfurt am Main" (a town named by its river or region), "Halle (Saale)", "Paris Cedex 08". Only an
         // article or a saint opens it, and only these particles carry it on, so a sentence's next word stays out.
         const QString town
-            = QStringLiteral("(?:(?-i:Le|La|Les|El|Las|Los|Bad|San|Santa|Sant|Saint|Sainte|St\\.)\\s{1,3})?")
+            = QStringLiteral("(?:(?-i:Le|La|Les|El|Las|Los|A|O|As|Os|Bad|San|Santa|Sant|Saint|Sainte|St\\.)\\s{1,3})?")
             + streetWord + QStringLiteral("(?:\\s{1,3}(?-i:de|del|de la|de los|de las)\\s{1,3}") + streetWord
             + QStringLiteral(
                 "(?:\\s(?-i:[A-ZÁÉÍÓÚ])\\p{L}{2,30})?)?"
@@ -254,7 +256,9 @@ const std::vector<Row>& rows()
         // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
         // shop's, so only the street rows read them.
         const QString unitWord = QStringLiteral("(?:") + flatWord
-            + QStringLiteral("|\\b(?-i:Studio|Room|Office|Shop|Stall|Kiosk|Desk|Workshop|Block|Plot|Berth)\\s{1,3}")
+            + QStringLiteral(
+                "|\\b(?-i:Studio|Room|Office|Shop|Stall|Kiosk|Desk|Workshop|Block|Plot|Berth|Arch|Dock|Pier|"
+                "Hangar|Warehouse|Wing)\\s{1,3}")
             + flatNumber
             + QStringLiteral("(?:\\.\\d{1,3})?|\\b(?-i:Basement|Garden|Lower Ground Floor|Ground Floor|First Floor|"
                              "Top Floor|Top) Flat\\b)");
@@ -317,10 +321,17 @@ const std::vector<Row>& rows()
         r.push_back({ germanPrepositionAddress, T::address, Anchor::germanStreet, 2, 120 });
         // A building's part and a floor, in German, French and Spanish.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
-        const QString germanBuilding
-            = QStringLiteral("(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
-                             "Hinterhaus|Vorderhaus|"
-                             "Seitenflügel|Gartenhaus|Quergebäude)(?:\\s{1,3}(?:links|rechts))?)");
+        const QString germanBuilding = QStringLiteral(
+            "(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
+            "Hinterhaus|Vorderhaus|"
+            "Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise)(?:\\s{1,3}(?:links|"
+            "rechts))?)");
+        // A Spanish building and its floor before the street ("Edificio Nervión, 2.º izquierda, Avenida …").
+        const QString spanishBuilding = QStringLiteral("(?-i:Edificio|Torre)\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?("
+                                                       "?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
+                                                       "[\\p{L}-]{1,30})?,\\s{1,3}(?:\\d{1,2}\\.?\\s?[ºª°](?:\\s{1,3}(?"
+                                                       ":izquierda|derecha|izda\\.?|dcha\\.?|centro|"
+                                                       "(?-i:[A-Z])\\b))?,\\s{1,3})?");
         const QString germanStorey = QStringLiteral(
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
@@ -391,9 +402,9 @@ const std::vector<Row>& rows()
                 + englishStreetType
                 // With its town and postcode after it, a basin, a green or a gate is a street ("Canal Basin, Leeds LS1
                 // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
-                + QStringLiteral(
-                    "|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))\\b)"
-                    "(?:,\\s{0,3}")
+                + QStringLiteral("|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?"
+                                 ":gate|way))\\b)"
+                                 "(?:,\\s{0,3}")
                 + placeName + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b")
                 + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
@@ -522,8 +533,22 @@ const std::vector<Row>& rows()
                 + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:")
                 + frenchBuilding
                 + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
-                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
-            T::address, Anchor::storey, 40, 8, false, false, false, false, false, true });
+                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3}|")
+                + spanishBuilding + QStringLiteral(")"),
+            T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        // Whom the post goes through opens the address it is sent to ("c/o Werkhof, Seitenflügel, 3. OG, Lausitzer
+        // Straße 10", "Chez M. Pereira, Bât. B, 18 chemin des Vignes"): it is where the post is left, as a flat is.
+        // "Chez" alone before a comma is often a restaurant's name ("Chez Mémé, 12 rue …"), so only a title after
+        // it makes it someone's home.
+        const QString careOfName
+            = QStringLiteral("(?:(?:(?-i:\\p{Lu})[\\p{L}'’.-]*|&)\\s{1,3}){0,4}(?-i:\\p{Lu})[\\p{L}'’.-]*,\\s{1,3}");
+        r.push_back({ QStringLiteral("\\bc/o\\s{1,3}") + careOfName, T::address, Anchor::spanishStreet, 4, 80, false,
+            false, false, false, false, true });
+        r.push_back(
+            { QStringLiteral("\\b(?-i:Chez|chez)\\s{1,3}(?-i:M\\.|Mme|Mlle|Me|Dr|Monsieur|Madame|famille|Famille)\\.?"
+                             "\\s{1,3}")
+                    + careOfName,
+                T::address, Anchor::frenchSite, 0, 80, false, false, false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -668,9 +693,11 @@ const WordTrie& keywordTrie()
         add(Anchor::floor, u"floor");
         add(Anchor::storey,
             u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
-            u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude étage rez-de-chaussée planta piso");
+            u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude hinterhof vorderhof innenhof remise étage "
+            u"rez-de-chaussée planta piso edificio torre");
         add(Anchor::frenchSite,
-            u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc");
+            u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
+            u"chez");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
@@ -684,6 +711,7 @@ const WordTrie& keywordTrie()
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
             u"flat unit apartment apt suite level bay studio room office shop stall kiosk desk workshop plot berth "
+            u"arch dock pier hangar wing "
             u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
@@ -1072,7 +1100,9 @@ bool followsFlatWord(const QString& text, qsizetype start)
         return false;
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
-    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay" }) {
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"studio",
+             u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"block", u"plot", u"berth",
+             u"arch", u"dock", u"pier", u"hangar", u"warehouse", u"wing" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }
