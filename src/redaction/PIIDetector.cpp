@@ -492,6 +492,146 @@ const std::vector<QString>& legalFormsAfterComma()
     return forms;
 }
 
+// Where a UK postcode starts `at` ("NE46 1AZ", "SW1A 2AA"), the end of it; -1 where none does.
+qsizetype ukPostcodeEnd(const QString& text, qsizetype at)
+{
+    const qsizetype size = text.size();
+    const auto upper = [&](qsizetype k) {
+        return k < size && text[k] >= u'A' && text[k] <= u'Z';
+    };
+    const auto digit = [&](qsizetype k) {
+        return k < size && text[k] >= u'0' && text[k] <= u'9';
+    };
+    qsizetype k = at;
+    if (!upper(k)) {
+        return -1;
+    }
+    k += upper(k + 1) ? 2 : 1;
+    if (!digit(k)) {
+        return -1;
+    }
+    ++k;
+    if (upper(k) || digit(k)) {
+        ++k;
+    }
+    const qsizetype blanks = k;
+    while (k < size && k - blanks < 3 && text[k] == u' ') {
+        ++k;
+    }
+    if (k == blanks || !digit(k) || !upper(k + 1) || !upper(k + 2)) {
+        return -1;
+    }
+    k += 3;
+    return k < size && text[k].isLetterOrNumber() ? -1 : k;
+}
+
+// A town the names pass found beside its postcode is an address's part, not a place a sentence speaks of: "Hexham
+// NE46 1AZ", "bis 20457 Hamburg". Read as a place, the postcode beside it would leave the text; a firm's or a
+// street's name before the town stays the reading it has.
+void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    const qsizetype count = found.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const DetectedPIIEntity& town = found[i];
+        if (town.type != PIIEntityType::place
+            || std::any_of(found.begin(), found.begin() + count, [&town](const DetectedPIIEntity& e) {
+                   return e.type == PIIEntityType::address && e.start < town.end && town.start < e.end;
+               })) {
+            continue;
+        }
+        qsizetype start = town.start;
+        qsizetype end = town.end;
+        qsizetype after = end;
+        if (after < text.size() && text[after] == u',') {
+            ++after;
+        }
+        const qsizetype blanksAfter = after;
+        while (after < text.size() && after - blanksAfter < 3 && text[after] == u' ') {
+            ++after;
+        }
+        if (after > blanksAfter) {
+            if (const qsizetype postcodeEnd = ukPostcodeEnd(text, after); postcodeEnd > 0) {
+                end = postcodeEnd;
+            }
+        }
+        // A continental postcode of five digits before the town, or of four or five behind its country's letter
+        // ("CH-8001 Zürich"); a number in a longer one, an amount or a count's separators make none.
+        qsizetype before = start;
+        while (before > 0 && start - before < 3 && text[before - 1] == u' ') {
+            --before;
+        }
+        if (before < start) {
+            qsizetype digits = before;
+            while (digits > 0 && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') {
+                --digits;
+            }
+            const qsizetype length = before - digits;
+            qsizetype postcodeStart = digits;
+            if (digits >= 2 && text[digits - 1] == u'-' && (length == 4 || length == 5)) {
+                qsizetype letters = digits - 1;
+                while (letters > 0 && text[letters - 1] >= u'A' && text[letters - 1] <= u'Z') {
+                    --letters;
+                }
+                const QStringView country = QStringView(text).mid(letters, digits - 1 - letters);
+                if (country == u"CH" || country == u"A" || country == u"D" || country == u"F" || country == u"B"
+                    || country == u"L") {
+                    postcodeStart = letters;
+                }
+            }
+            const bool prefixed = postcodeStart < digits;
+            const bool bounded = postcodeStart == 0
+                || !(text[postcodeStart - 1].isLetterOrNumber()
+                    || QStringView(u".,-/€$£").contains(text[postcodeStart - 1]));
+            if ((length == 5 || (prefixed && length == 4)) && bounded) {
+                start = postcodeStart;
+            }
+        }
+        if (start == town.start && end == town.end) {
+            continue;
+        }
+        // The parts of the address written before, each after a comma: a street of no kind, a district, a house
+        // ("Cheapside, Liverpool L2 2DY", "Speicherstadt, Brooktorkai 20, 20457 Hamburg"). A name found there is a
+        // firm's or someone's, written before the address, and ends it.
+        for (int parts = 0; parts < 3 && start >= 3 && text[start - 1] == u' ' && text[start - 2] == u','; ++parts) {
+            qsizetype partStart = start - 2;
+            int words = 0;
+            while (partStart > 0 && words < 4) {
+                qsizetype wordStart = partStart;
+                while (wordStart > 0 && text[wordStart - 1] != u' ' && text[wordStart - 1] != u',') {
+                    --wordStart;
+                }
+                const QStringView word = QStringView(text).mid(wordStart, partStart - wordStart);
+                if (word.isEmpty() || word.back() == u':'
+                    || !(word.front().isUpper() || word.front().isDigit() || word == u"&")) {
+                    break;
+                }
+                ++words;
+                partStart = wordStart;
+                if (partStart == 0 || text[partStart - 1] != u' ' || (partStart >= 2 && text[partStart - 2] == u',')) {
+                    break;
+                }
+                --partStart;
+            }
+            if (text[partStart] == u' ') {
+                ++partStart;
+            }
+            if (words == 0 || partStart >= start - 2) {
+                break;
+            }
+            const bool named = std::any_of(found.begin(), found.begin() + count, [&](const DetectedPIIEntity& e) {
+                return (e.type == PIIEntityType::person || e.type == PIIEntityType::organization) && e.start < start - 2
+                    && partStart < e.end;
+            });
+            const bool opensSentence = partStart > 0 && text[partStart - 1] != u' ';
+            if (named || opensSentence) {
+                break;
+            }
+            start = partStart;
+        }
+        found.append({ text.mid(start, end - start), start, end, PIIEntityType::address, 0.9 });
+    }
+}
+
 // Words that join the parts of a firm's name ("Ortega y Asociados", "Martin et Fils").
 bool isFirmNameJoiner(QStringView word)
 {
@@ -584,6 +724,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiTravelPassportPass(text, prescan);
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
+    detail::addTownsBesideTheirPostcode(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
     // or version number is neither a phone number nor an address of a machine, nor a date; an amount
