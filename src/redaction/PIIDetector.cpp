@@ -525,6 +525,32 @@ qsizetype ukPostcodeEnd(const QString& text, qsizetype at)
     return k < size && text[k].isLetterOrNumber() ? -1 : k;
 }
 
+// Whether what stands before `at` lets a postcode start there: the text's or a line's start, a comma or a colon, or a
+// word that says where ("in 20457 Hamburg", "à 75011 Paris"). After any other word the digits count something
+// ("12000 Leeds fans").
+bool opensPostalPart(const QString& text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t')) {
+        --end;
+    }
+    if (end == 0 || text[end - 1] == u'\n' || text[end - 1] == u',' || text[end - 1] == u':') {
+        return true;
+    }
+    qsizetype begin = end;
+    while (begin > 0 && text[begin - 1].isLetter()) {
+        --begin;
+    }
+    const QStringView word = QStringView(text).mid(begin, end - begin);
+    for (const char16_t* where : { u"in", u"an", u"nach", u"aus", u"bei", u"von", u"to", u"at", u"from", u"à", u"en",
+             u"a", u"de", u"vers", u"desde", u"hasta" }) {
+        if (word.compare(QStringView(where), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A town the names pass found beside its postcode is an address's part, not a place a sentence speaks of: "Hexham
 // NE46 1AZ", "bis 20457 Hamburg". Read as a place, the postcode beside it would leave the text; a firm's or a
 // street's name before the town stays the reading it has.
@@ -582,7 +608,7 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             const bool bounded = postcodeStart == 0
                 || !(text[postcodeStart - 1].isLetterOrNumber()
                     || QStringView(u".,-/€$£").contains(text[postcodeStart - 1]));
-            if ((length == 5 || (prefixed && length == 4)) && bounded) {
+            if ((length == 5 || (prefixed && length == 4)) && bounded && opensPostalPart(text, postcodeStart)) {
                 start = postcodeStart;
             }
         }
