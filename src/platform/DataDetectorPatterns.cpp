@@ -44,6 +44,8 @@ enum class Anchor
     postcode,
     /// A building's part or a floor in German, French or Spanish before a street ("2. OG", "4e étage", "Planta 2").
     storey,
+    /// A numbered studio, room, shop or stall before an English street ("Studio 4", "Arch 5").
+    namedUnit,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -254,23 +256,26 @@ const std::vector<Row>& rows()
         // Before a street, a numbered studio, room, shop or stall is the post's unit as a flat is ("Studio 4, The
         // Leathermarket, Weston Street", "Room 2.14, Arts Tower, Western Bank"), and so is a flat named by where it
         // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
-        // shop's, so only the street rows read them.
-        const QString unitWord = QStringLiteral("(?:") + flatWord
-            + QStringLiteral(
-                "|\\b(?-i:Studio|Room|Office|Shop|Stall|Kiosk|Desk|Workshop|Block|Plot|Berth|Arch|Dock|Pier|"
-                "Hangar|Warehouse|Wing)\\s{1,3}")
-            + flatNumber
-            + QStringLiteral("(?:\\.\\d{1,3})?|\\b(?-i:Basement|Garden|Lower Ground Floor|Ground Floor|First Floor|"
-                             "Top Floor|Top) Flat\\b)");
+        // shop's, so only the street rows read them. Their own row, tried only around their words, keeps the flat's
+        // row as short as it was: those words stand in many texts.
+        const QString namedUnit
+            = QStringLiteral("(?:\\b(?-i:Studio|Room|Office|Shop|Stall|Kiosk|Desk|Workshop|Plot|Berth|Arch|Dock|"
+                             "Pier|Hangar|Wing)\\s{1,3}")
+            + flatNumber + QStringLiteral("(?:\\.\\d{1,3})?|\\b(?-i:Basement|Garden) Flat\\b)");
+        const QString unitWord
+            = QStringLiteral("(?:") + flatWord + QStringLiteral("|") + namedUnit + QStringLiteral(")");
         const QString floorWord = QStringLiteral(
             "(?:,\\s{0,3}|\\s{1,3})(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}"
             "floor\\b");
         const QString buildingName = QStringLiteral("(?:(?-i:The)\\s{1,3})?(?:") + streetWord
             + QStringLiteral("\\s{1,3}){0,2}") + streetWord + QStringLiteral(",\\s{1,3}");
         const QString afterFlat = QStringLiteral("(?:,\\s{0,3}|\\s{1,3})(?:") + buildingName + QStringLiteral(")?");
-        r.push_back({ QStringLiteral("(?:") + unitWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
+        r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
+        r.push_back(
+            { namedUnit + QStringLiteral("(?:") + floorWord + QStringLiteral(")?") + afterFlat + englishStreetAddress,
+                T::address, Anchor::namedUnit, 0, 280 });
         // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"). After a
         // name and a comma it opens it only where the numbered street follows it ("The Hive, 3rd Floor, 22 Mill
         // Street"): before a building's name it is the firm's of that name ("Marrowgate Studio, 3rd floor, The Pen
@@ -670,7 +675,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 13> byAnchor;
+    std::array<Stretches, 14> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -710,12 +715,13 @@ const WordTrie& keywordTrie()
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
-            u"flat unit apartment apt suite level bay studio room office shop stall kiosk desk workshop plot berth "
-            u"arch dock pier hangar wing "
+            u"flat unit apartment apt suite level bay "
             u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
             u"factory works warehouse exchange chambers tower mill");
+        add(Anchor::namedUnit,
+            u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden");
         add(Anchor::weekday,
             u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
             u"samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miércoles miercoles "
@@ -1101,8 +1107,8 @@ bool followsFlatWord(const QString& text, qsizetype start)
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
     for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"studio",
-             u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"block", u"plot", u"berth",
-             u"arch", u"dock", u"pier", u"hangar", u"warehouse", u"wing" }) {
+             u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth", u"arch", u"dock",
+             u"pier", u"hangar", u"wing" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }

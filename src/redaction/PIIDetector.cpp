@@ -556,13 +556,36 @@ bool opensPostalPart(const QString& text, qsizetype at)
 // street's name before the town stays the reading it has.
 void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& found)
 {
-    const qsizetype count = found.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const DetectedPIIEntity& town = found[i];
-        if (town.type != PIIEntityType::place
-            || std::any_of(found.begin(), found.begin() + count, [&town](const DetectedPIIEntity& e) {
-                   return e.type == PIIEntityType::address && e.start < town.end && town.start < e.end;
-               })) {
+    if (std::none_of(
+            found.begin(), found.end(), [](const DetectedPIIEntity& e) { return e.type == PIIEntityType::place; })) {
+        return;
+    }
+    // Which characters an address or a name covers: a letter holds thousands of places and addresses, each looked up
+    // over the few characters around it rather than against all the others.
+    constexpr char uncovered = 0;
+    constexpr char inAddress = 1;
+    constexpr char inName = 2;
+    std::vector<char> covered(std::size_t(text.size()), uncovered);
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        const char mark = e.type == PIIEntityType::address                             ? inAddress
+            : e.type == PIIEntityType::person || e.type == PIIEntityType::organization ? inName
+                                                                                       : uncovered;
+        for (qsizetype k = std::max<qsizetype>(0, e.start); mark != uncovered && k < std::min(e.end, text.size());
+             ++k) {
+            covered[std::size_t(k)] = char(covered[std::size_t(k)] | mark);
+        }
+    }
+    const auto covers = [&covered](qsizetype from, qsizetype to, char mark) {
+        for (qsizetype k = from; k < to; ++k) {
+            if (covered[std::size_t(k)] & mark) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QList<DetectedPIIEntity> addresses;
+    for (const DetectedPIIEntity& town : std::as_const(found)) {
+        if (town.type != PIIEntityType::place || covers(town.start, town.end, inAddress)) {
             continue;
         }
         qsizetype start = town.start;
@@ -644,18 +667,16 @@ void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& 
             if (words == 0 || partStart >= start - 2) {
                 break;
             }
-            const bool named = std::any_of(found.begin(), found.begin() + count, [&](const DetectedPIIEntity& e) {
-                return (e.type == PIIEntityType::person || e.type == PIIEntityType::organization) && e.start < start - 2
-                    && partStart < e.end;
-            });
+            const bool named = covers(partStart, start - 2, inName);
             const bool opensSentence = partStart > 0 && text[partStart - 1] != u' ';
             if (named || opensSentence) {
                 break;
             }
             start = partStart;
         }
-        found.append({ text.mid(start, end - start), start, end, PIIEntityType::address, 0.9 });
+        addresses.append({ text.mid(start, end - start), start, end, PIIEntityType::address, 0.9 });
     }
+    found += addresses;
 }
 
 // Words that join the parts of a firm's name ("Ortega y Asociados", "Martin et Fils").
