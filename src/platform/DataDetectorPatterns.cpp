@@ -44,6 +44,8 @@ enum class Anchor
     postcode,
     /// A building's part or a floor in German, French or Spanish before a street ("2. OG", "4e étage", "Planta 2").
     storey,
+    /// A numbered studio, room, shop or stall before an English street ("Studio 4", "Arch 5").
+    namedUnit,
 };
 
 /// Every row but the link row matches text that holds a digit and its anchor, and reaches at most
@@ -163,7 +165,9 @@ const std::vector<Row>& rows()
         const QString germanUnit = QStringLiteral(
             "(?:,?\\s{1,3}(?:(?:Wohnung|Whg\\.|Haus|Aufgang|Stiege|Top|Gebäude|Geb\\.|Eingang|Etage)\\s{0,3}[A-Z0-9]{1,"
             "4}\\b|(?-i:Hinterhaus|"
-            "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
+            "Vorderhaus|Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise|Hochparterre|"
+            "Souterrain|"
+            "Erdgeschoss|Dachgeschoss|EG|DG)(?:\\s{1,3}(?-i:links|"
             "rechts|"
             "Mitte))?\\b|\\d{1,2}\\.\\s{0,2}(?-i:OG|Obergeschoss|Stock|Etage)(?:\\s{1,3}(?-i:links|rechts|Mitte))?\\b))"
             "{0,2}");
@@ -171,7 +175,7 @@ const std::vector<Row>& rows()
         // "Frankfurt am Main" (a town named by its river or region), "Halle (Saale)", "Paris Cedex 08". Only an
         // article or a saint opens it, and only these particles carry it on, so a sentence's next word stays out.
         const QString town
-            = QStringLiteral("(?:(?-i:Le|La|Les|El|Las|Los|Bad|San|Santa|Sant|Saint|Sainte|St\\.)\\s{1,3})?")
+            = QStringLiteral("(?:(?-i:Le|La|Les|El|Las|Los|A|O|As|Os|Bad|San|Santa|Sant|Saint|Sainte|St\\.)\\s{1,3})?")
             + streetWord + QStringLiteral("(?:\\s{1,3}(?-i:de|del|de la|de los|de las)\\s{1,3}") + streetWord
             + QStringLiteral(
                 "(?:\\s(?-i:[A-ZÁÉÍÓÚ])\\p{L}{2,30})?)?"
@@ -249,6 +253,17 @@ const std::vector<Row>& rows()
         // before a building is the firm's that names it first ("Marrowgate Studio, 3rd floor, The Pen Factory").
         const QString flatWord
             = QStringLiteral("\\b(?:flat|unit|apartment|apt\\.?|suite|level|bay)\\s{1,3}") + flatNumber;
+        // Before a street, a numbered studio, room, shop or stall is the post's unit as a flat is ("Studio 4, The
+        // Leathermarket, Weston Street", "Room 2.14, Arts Tower, Western Bank"), and so is a flat named by where it
+        // is in the house ("Basement Flat, 40 Cathcart Road"); alone on a line they may be a meeting room or a
+        // shop's, so only the street rows read them. Their own row, tried only around their words, keeps the flat's
+        // row as short as it was: those words stand in many texts.
+        const QString namedUnit
+            = QStringLiteral("(?:\\b(?-i:Studio|Room|Office|Shop|Stall|Kiosk|Desk|Workshop|Plot|Berth|Arch|Dock|"
+                             "Pier|Hangar|Wing)\\s{1,3}")
+            + flatNumber + QStringLiteral("(?:\\.\\d{1,3})?|\\b(?-i:Basement|Garden) Flat\\b)");
+        const QString unitWord
+            = QStringLiteral("(?:") + flatWord + QStringLiteral("|") + namedUnit + QStringLiteral(")");
         const QString floorWord = QStringLiteral(
             "(?:,\\s{0,3}|\\s{1,3})(?:ground|first|second|third|fourth|fifth|sixth|top|\\d{1,2}(?:st|nd|rd|th))\\s{1,3}"
             "floor\\b");
@@ -258,6 +273,9 @@ const std::vector<Row>& rows()
         r.push_back({ QStringLiteral("(?:") + flatWord + QStringLiteral("(?:") + floorWord + QStringLiteral(")?")
                 + afterFlat + QStringLiteral("|") + houseName + QStringLiteral(")") + englishStreetAddress,
             T::address, Anchor::englishUnit, 70, 280 });
+        r.push_back(
+            { namedUnit + QStringLiteral("(?:") + floorWord + QStringLiteral(")?") + afterFlat + englishStreetAddress,
+                T::address, Anchor::namedUnit, 0, 280 });
         // A floor alone opens the address where nothing stands before it ("Second Floor, 22 Grey Street"). After a
         // name and a comma it opens it only where the numbered street follows it ("The Hive, 3rd Floor, 22 Mill
         // Street"): before a building's name it is the firm's of that name ("Marrowgate Studio, 3rd floor, The Pen
@@ -308,10 +326,17 @@ const std::vector<Row>& rows()
         r.push_back({ germanPrepositionAddress, T::address, Anchor::germanStreet, 2, 120 });
         // A building's part and a floor, in German, French and Spanish.
         const QString storeyStart = QStringLiteral("(?<![\\p{L}\\d.]\\s)(?<![\\p{L}\\d.]\\s\\s)(?<![\\p{L}\\d])");
-        const QString germanBuilding
-            = QStringLiteral("(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
-                             "Hinterhaus|Vorderhaus|"
-                             "Seitenflügel|Gartenhaus|Quergebäude)(?:\\s{1,3}(?:links|rechts))?)");
+        const QString germanBuilding = QStringLiteral(
+            "(?-i:(?:Gebäude|Geb\\.|Haus|Aufgang|Eingang|Stiege|Block)\\s{1,3}[A-Z0-9]{1,3}\\b|(?:"
+            "Hinterhaus|Vorderhaus|"
+            "Seitenflügel|Gartenhaus|Quergebäude|Hinterhof|Vorderhof|Innenhof|Remise)(?:\\s{1,3}(?:links|"
+            "rechts))?)");
+        // A Spanish building and its floor before the street ("Edificio Nervión, 2.º izquierda, Avenida …").
+        const QString spanishBuilding = QStringLiteral("(?-i:Edificio|Torre)\\s{1,3}(?:(?:de|del|la|las|los)\\s{1,3})?("
+                                                       "?-i:\\p{Lu})[\\p{L}-]{1,30}(?:\\s{1,3}(?-i:\\p{Lu})"
+                                                       "[\\p{L}-]{1,30})?,\\s{1,3}(?:\\d{1,2}\\.?\\s?[ºª°](?:\\s{1,3}(?"
+                                                       ":izquierda|derecha|izda\\.?|dcha\\.?|centro|"
+                                                       "(?-i:[A-Z])\\b))?,\\s{1,3})?");
         const QString germanStorey = QStringLiteral(
             "(?-i:\\d{1,2}\\.\\s{0,2}(?:OG|Obergeschoss|Stock|Etage)|EG|DG|Erdgeschoss|Dachgeschoss)\\b");
         // A business zone, a residence or a building opens a French address before its number ("ZA des Landes, 14 rue
@@ -377,14 +402,14 @@ const std::vector<Row>& rows()
         // Last of the addresses, so that it is tried only where no other row found one. A firm's unit on an estate or a
         // park is written the same way ("Unit 4, Riverside Industrial Estate").
         r.push_back({ QStringLiteral("\\b(?=(?-i:\\p{Lu})|(?:flat|unit|apartment|apt|suite|level|bay)\\b)(?:")
-                + flatWord + QStringLiteral(",?\\s{1,3}(?:") + buildingName + QStringLiteral(")?)?(?:") + namedHouse
+                + unitWord + QStringLiteral(",?\\s{1,3}(?:") + buildingName + QStringLiteral(")?)?(?:") + namedHouse
                 + QStringLiteral(")?\\b(?:(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}(?:")
                 + englishStreetType
                 // With its town and postcode after it, a basin, a green or a gate is a street ("Canal Basin, Leeds LS1
                 // 4BR", "Parsons Green, London SW6 4UL"), and so is one word of a way ("Kingsway, Gateshead NE9 5PA").
-                + QStringLiteral(
-                    "|(?:estate|park|basin|green|gate|view|side|market)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?:gate|way))\\b)"
-                    "(?:,\\s{0,3}")
+                + QStringLiteral("|(?:estate|park|basin|green|gate|view|side|market|bank)\\b)|(?-i:[A-Z]\\p{Ll}{2,30}(?"
+                                 ":gate|way))\\b)"
+                                 "(?:,\\s{0,3}")
                 + placeName + QStringLiteral("){1,3},?\\s{1,3}(?-i:[A-Z]{1,2}\\d[A-Z\\d]?\\s{0,3}\\d[A-Z]{2})\\b")
                 + country,
             T::address, Anchor::englishStreet, 80, 110, false, false, true, true });
@@ -461,6 +486,7 @@ const std::vector<Row>& rows()
                 + numberRange + germanUnit + beforePostcode + continentalPostcode + inLine + QStringLiteral("{1,3}")
                 + town + country,
             T::address, Anchor::postcode, 90, 60, false, false, true });
+        // A room's number after its floor's is no house's ("Room 4.12, Arts Tower").
         r.push_back({ QStringLiteral("\\b\\d{1,4}(?!\\d)[a-z]?(?:\\s?(?:bis|ter))?,?") + inLine
                 + QStringLiteral("{1,3}(?:") + frenchArticles + streetWord + inLine + QStringLiteral("{1,3}){0,3}")
                 + frenchArticles + streetWord + QStringLiteral("(?:") + beforePostcode + continentalPostcode + inLine
@@ -512,8 +538,22 @@ const std::vector<Row>& rows()
                 + germanStorey + QStringLiteral(",\\s{1,3})?|") + germanStorey + QStringLiteral(",\\s{1,3}|(?:")
                 + frenchBuilding
                 + QStringLiteral(")?(?:\\d{1,2}(?:e|er|ème|è|re)\\s{1,3}étage|rez-de-chaussée),\\s{1,3}|(?:planta|piso)"
-                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3})"),
-            T::address, Anchor::storey, 40, 8, false, false, false, false, false, true });
+                                 "\\s{1,3}\\d{1,2}(?:\\.?\\s?[ºª])?,\\s{1,3}|")
+                + spanishBuilding + QStringLiteral(")"),
+            T::address, Anchor::storey, 40, 60, false, false, false, false, false, true });
+        // Whom the post goes through opens the address it is sent to ("c/o Werkhof, Seitenflügel, 3. OG, Lausitzer
+        // Straße 10", "Chez M. Pereira, Bât. B, 18 chemin des Vignes"): it is where the post is left, as a flat is.
+        // "Chez" alone before a comma is often a restaurant's name ("Chez Mémé, 12 rue …"), so only a title after
+        // it makes it someone's home.
+        const QString careOfName
+            = QStringLiteral("(?:(?:(?-i:\\p{Lu})[\\p{L}'’.-]*|&)\\s{1,3}){0,4}(?-i:\\p{Lu})[\\p{L}'’.-]*,\\s{1,3}");
+        r.push_back({ QStringLiteral("\\bc/o\\s{1,3}") + careOfName, T::address, Anchor::spanishStreet, 4, 80, false,
+            false, false, false, false, true });
+        r.push_back(
+            { QStringLiteral("\\b(?-i:Chez|chez)\\s{1,3}(?-i:M\\.|Mme|Mlle|Me|Dr|Monsieur|Madame|famille|Famille)\\.?"
+                             "\\s{1,3}")
+                    + careOfName,
+                T::address, Anchor::frenchSite, 0, 80, false, false, false, false, false, true });
         r.push_back({ QStringLiteral("\\b(?:") + weekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
@@ -635,7 +675,7 @@ Stretches numberRuns(const QString& text)
 /// The words of the keyword families, with the stretches they cover.
 struct Keywords
 {
-    std::array<Stretches, 13> byAnchor;
+    std::array<Stretches, 14> byAnchor;
 };
 
 const WordTrie& keywordTrie()
@@ -651,16 +691,18 @@ const WordTrie& keywordTrie()
             u"street st avenue ave road rd boulevard blvd lane ln drive dr way court ct place pl square terrace close "
             u"crescent parkway pkwy highway hwy row gardens grove mews walk circle trail alley rise wharf quay yard "
             u"parade hill embankment esplanade estate park approach croft chase meadows vale ridge circus drove wynd "
-            u"broadway brow promenade fold");
+            u"broadway brow promenade fold market");
         add(Anchor::frenchStreet,
             u"rue avenue boulevard bd place chemin allée impasse quai route cours esplanade square voie passage "
             u"faubourg sentier lieu-dit lieudit");
         add(Anchor::floor, u"floor");
         add(Anchor::storey,
             u"og obergeschoss stock etage erdgeschoss dachgeschoss gebäude geb haus aufgang eingang stiege block "
-            u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude étage rez-de-chaussée planta piso");
+            u"hinterhaus vorderhaus seitenflügel gartenhaus quergebäude hinterhof vorderhof innenhof remise étage "
+            u"rez-de-chaussée planta piso edificio torre");
         add(Anchor::frenchSite,
-            u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc");
+            u"za zi zac zae zal zil zone parc résidence rés immeuble lotissement hameau bâtiment bât escalier esc "
+            u"chez");
         add(Anchor::spanishStreet,
             u"calle c avenida avda av plaza paseo carrera camino rúa ronda travesía glorieta carretera pasaje "
             u"callejón carrer avinguda passeig plaça polígono urbanización urb cl pza pl ctra pº vía rambla alameda "
@@ -673,10 +715,13 @@ const WordTrie& keywordTrie()
             u"febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre");
         add(Anchor::postBox, u"box postfach boîte boite bp correos");
         add(Anchor::englishUnit,
-            u"flat unit apartment apt suite level bay house cottage lodge farm barn mansions "
+            u"flat unit apartment apt suite level bay "
+            u"house cottage lodge farm barn mansions "
             u"building buildings "
             u"hall "
             u"factory works warehouse exchange chambers tower mill");
+        add(Anchor::namedUnit,
+            u"studio room office shop stall kiosk desk workshop plot berth arch dock pier hangar wing basement garden");
         add(Anchor::weekday,
             u"monday tuesday wednesday thursday friday saturday sunday montag dienstag mittwoch donnerstag freitag "
             u"samstag sonntag lundi mardi mercredi jeudi vendredi samedi dimanche lunes martes miércoles miercoles "
@@ -1061,7 +1106,9 @@ bool followsFlatWord(const QString& text, qsizetype start)
         return false;
     }
     const QStringView word = QStringView(text).mid(begin, end - begin);
-    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay" }) {
+    for (const QStringView flat : { u"unit", u"flat", u"suite", u"apartment", u"apt", u"level", u"bay", u"studio",
+             u"room", u"office", u"shop", u"stall", u"kiosk", u"desk", u"workshop", u"plot", u"berth", u"arch", u"dock",
+             u"pier", u"hangar", u"wing" }) {
         if (word.compare(flat, Qt::CaseInsensitive) == 0) {
             return true;
         }

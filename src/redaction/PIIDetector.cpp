@@ -492,6 +492,193 @@ const std::vector<QString>& legalFormsAfterComma()
     return forms;
 }
 
+// Where a UK postcode starts `at` ("NE46 1AZ", "SW1A 2AA"), the end of it; -1 where none does.
+qsizetype ukPostcodeEnd(const QString& text, qsizetype at)
+{
+    const qsizetype size = text.size();
+    const auto upper = [&](qsizetype k) {
+        return k < size && text[k] >= u'A' && text[k] <= u'Z';
+    };
+    const auto digit = [&](qsizetype k) {
+        return k < size && text[k] >= u'0' && text[k] <= u'9';
+    };
+    qsizetype k = at;
+    if (!upper(k)) {
+        return -1;
+    }
+    k += upper(k + 1) ? 2 : 1;
+    if (!digit(k)) {
+        return -1;
+    }
+    ++k;
+    if (upper(k) || digit(k)) {
+        ++k;
+    }
+    const qsizetype blanks = k;
+    while (k < size && k - blanks < 3 && text[k] == u' ') {
+        ++k;
+    }
+    if (k == blanks || !digit(k) || !upper(k + 1) || !upper(k + 2)) {
+        return -1;
+    }
+    k += 3;
+    return k < size && text[k].isLetterOrNumber() ? -1 : k;
+}
+
+// Whether what stands before `at` lets a postcode start there: the text's or a line's start, a comma or a colon, or a
+// word that says where ("in 20457 Hamburg", "à 75011 Paris"). After any other word the digits count something
+// ("12000 Leeds fans").
+bool opensPostalPart(const QString& text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t')) {
+        --end;
+    }
+    if (end == 0 || text[end - 1] == u'\n' || text[end - 1] == u',' || text[end - 1] == u':') {
+        return true;
+    }
+    qsizetype begin = end;
+    while (begin > 0 && text[begin - 1].isLetter()) {
+        --begin;
+    }
+    const QStringView word = QStringView(text).mid(begin, end - begin);
+    for (const char16_t* where : { u"in", u"an", u"nach", u"aus", u"bei", u"von", u"to", u"at", u"from", u"à", u"en",
+             u"a", u"de", u"vers", u"desde", u"hasta" }) {
+        if (word.compare(QStringView(where), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A town the names pass found beside its postcode is an address's part, not a place a sentence speaks of: "Hexham
+// NE46 1AZ", "bis 20457 Hamburg". Read as a place, the postcode beside it would leave the text; a firm's or a
+// street's name before the town stays the reading it has.
+void addTownsBesideTheirPostcode(const QString& text, QList<DetectedPIIEntity>& found)
+{
+    if (std::none_of(
+            found.begin(), found.end(), [](const DetectedPIIEntity& e) { return e.type == PIIEntityType::place; })) {
+        return;
+    }
+    // Which characters an address or a name covers: a letter holds thousands of places and addresses, each looked up
+    // over the few characters around it rather than against all the others.
+    constexpr char uncovered = 0;
+    constexpr char inAddress = 1;
+    constexpr char inName = 2;
+    std::vector<char> covered(std::size_t(text.size()), uncovered);
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        const char mark = e.type == PIIEntityType::address                             ? inAddress
+            : e.type == PIIEntityType::person || e.type == PIIEntityType::organization ? inName
+                                                                                       : uncovered;
+        for (qsizetype k = std::max<qsizetype>(0, e.start); mark != uncovered && k < std::min(e.end, text.size());
+             ++k) {
+            covered[std::size_t(k)] = char(covered[std::size_t(k)] | mark);
+        }
+    }
+    const auto covers = [&covered](qsizetype from, qsizetype to, char mark) {
+        for (qsizetype k = from; k < to; ++k) {
+            if (covered[std::size_t(k)] & mark) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QList<DetectedPIIEntity> addresses;
+    for (const DetectedPIIEntity& town : std::as_const(found)) {
+        if (town.type != PIIEntityType::place || covers(town.start, town.end, inAddress)) {
+            continue;
+        }
+        qsizetype start = town.start;
+        qsizetype end = town.end;
+        qsizetype after = end;
+        if (after < text.size() && text[after] == u',') {
+            ++after;
+        }
+        const qsizetype blanksAfter = after;
+        while (after < text.size() && after - blanksAfter < 3 && text[after] == u' ') {
+            ++after;
+        }
+        if (after > blanksAfter) {
+            if (const qsizetype postcodeEnd = ukPostcodeEnd(text, after); postcodeEnd > 0) {
+                end = postcodeEnd;
+            }
+        }
+        // A continental postcode of five digits before the town, or of four or five behind its country's letter
+        // ("CH-8001 Zürich"); a number in a longer one, an amount or a count's separators make none.
+        qsizetype before = start;
+        while (before > 0 && start - before < 3 && text[before - 1] == u' ') {
+            --before;
+        }
+        if (before < start) {
+            qsizetype digits = before;
+            while (digits > 0 && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') {
+                --digits;
+            }
+            const qsizetype length = before - digits;
+            qsizetype postcodeStart = digits;
+            if (digits >= 2 && text[digits - 1] == u'-' && (length == 4 || length == 5)) {
+                qsizetype letters = digits - 1;
+                while (letters > 0 && text[letters - 1] >= u'A' && text[letters - 1] <= u'Z') {
+                    --letters;
+                }
+                const QStringView country = QStringView(text).mid(letters, digits - 1 - letters);
+                if (country == u"CH" || country == u"A" || country == u"D" || country == u"F" || country == u"B"
+                    || country == u"L") {
+                    postcodeStart = letters;
+                }
+            }
+            const bool prefixed = postcodeStart < digits;
+            const bool bounded = postcodeStart == 0
+                || !(text[postcodeStart - 1].isLetterOrNumber()
+                    || QStringView(u".,-/€$£").contains(text[postcodeStart - 1]));
+            if ((length == 5 || (prefixed && length == 4)) && bounded && opensPostalPart(text, postcodeStart)) {
+                start = postcodeStart;
+            }
+        }
+        if (start == town.start && end == town.end) {
+            continue;
+        }
+        // The parts of the address written before, each after a comma: a street of no kind, a district, a house
+        // ("Cheapside, Liverpool L2 2DY", "Speicherstadt, Brooktorkai 20, 20457 Hamburg"). A name found there is a
+        // firm's or someone's, written before the address, and ends it.
+        for (int parts = 0; parts < 3 && start >= 3 && text[start - 1] == u' ' && text[start - 2] == u','; ++parts) {
+            qsizetype partStart = start - 2;
+            int words = 0;
+            while (partStart > 0 && words < 4) {
+                qsizetype wordStart = partStart;
+                while (wordStart > 0 && text[wordStart - 1] != u' ' && text[wordStart - 1] != u',') {
+                    --wordStart;
+                }
+                const QStringView word = QStringView(text).mid(wordStart, partStart - wordStart);
+                if (word.isEmpty() || word.back() == u':'
+                    || !(word.front().isUpper() || word.front().isDigit() || word == u"&")) {
+                    break;
+                }
+                ++words;
+                partStart = wordStart;
+                if (partStart == 0 || text[partStart - 1] != u' ' || (partStart >= 2 && text[partStart - 2] == u',')) {
+                    break;
+                }
+                --partStart;
+            }
+            if (text[partStart] == u' ') {
+                ++partStart;
+            }
+            if (words == 0 || partStart >= start - 2) {
+                break;
+            }
+            const bool named = covers(partStart, start - 2, inName);
+            const bool opensSentence = partStart > 0 && text[partStart - 1] != u' ';
+            if (named || opensSentence) {
+                break;
+            }
+            start = partStart;
+        }
+        addresses.append({ text.mid(start, end - start), start, end, PIIEntityType::address, 0.9 });
+    }
+    found += addresses;
+}
+
 // Words that join the parts of a firm's name ("Ortega y Asociados", "Martin et Fils").
 bool isFirmNameJoiner(QStringView word)
 {
@@ -584,6 +771,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiTravelPassportPass(text, prescan);
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
+    detail::addTownsBesideTheirPostcode(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
     // or version number is neither a phone number nor an address of a machine, nor a date; an amount

@@ -289,6 +289,37 @@ const DetectorCase detectorCases[] = {
         "Bay 4, Eastwood Trading Estate, Rotherham S65 1SU.",
         { "address:Level 5, Cotton Exchange, Old Hall Street, Liverpool L3 9JR",
             "address:Bay 4, Eastwood Trading Estate, Rotherham S65 1SU" } },
+    // A numbered studio, arch, dock or stall before the street is the post's unit, as a flat is, and so is a flat named
+    // by where it is in the house; the same words in a sentence without a street after them are none, and a stall's
+    // number is never read as the house's.
+    { "a studio, an arch, a dock or a basement flat before the street",
+        "Deliver to Studio 4, The Leathermarket, Weston Street, London SE1 3ER, Arch 5, Tooley Street, London SE1 "
+        "2TF, Dock 7, Harbour Trading Estate, Tilbury RM18 7AA and Basement Flat, 40 Cathcart Road, London SW10 9JQ.",
+        { "address:Studio 4, The Leathermarket, Weston Street, London SE1 3ER",
+            "address:Arch 5, Tooley Street, London SE1 2TF", "address:Dock 7, Harbour Trading Estate, Tilbury RM18 7AA",
+            "address:Basement Flat, 40 Cathcart Road, London SW10 9JQ" } },
+    { "a stall's number and rooms in a sentence",
+        "Kiosk 5, Grainger Market, Newcastle NE1 5QQ; the review moved to Room 4 on the second floor; Studio 2 is "
+        "booked.",
+        { "address:Kiosk 5, Grainger Market, Newcastle NE1 5QQ" } },
+    // Whom the post goes through opens the address it is left at; "Chez" before a restaurant's name is no home, so
+    // only a title after it makes it someone's.
+    { "whom the post goes through",
+        "Lieferadresse: c/o Atelier Nord, Hinterhaus, 2. OG, Weserstraße 40, 12045 Berlin; adresse : Chez Mme Lefort, "
+        "Bât. C, 4 allée des Pins, 33700 Mérignac.",
+        { "address:c/o Atelier Nord, Hinterhaus, 2. OG, Weserstraße 40, 12045 Berlin",
+            "address:Chez Mme Lefort, Bât. C, 4 allée des Pins, 33700 Mérignac" } },
+    { "a restaurant named after chez", "Avis : Chez Mémé, 12 rue Oberkampf, 75011 Paris.",
+        { "address:12 rue Oberkampf, 75011 Paris" } },
+    // A Berlin block's courtyard after the number, its wing with its side before the street, a Spanish building and
+    // its floor before the street, and a Galician town opened by its article.
+    { "a courtyard, a wing's side, a Spanish building and a Galician town",
+        "Post an Pannierstraße 9, Hinterhof, 12047 Berlin; neu: Seitenflügel links, Oranienstraße 185, 10999 Berlin; "
+        "envío: Edificio Sol, 3.º derecha, Calle Mayor 8, 28013 Madrid; o Calle Real 3, 1.º D, 15003 A Coruña.",
+        { "address:Pannierstraße 9, Hinterhof, 12047 Berlin",
+            "address:Seitenflügel links, Oranienstraße 185, 10999 Berlin",
+            "address:Edificio Sol, 3.º derecha, Calle Mayor 8, 28013 Madrid",
+            "address:Calle Real 3, 1.º D, 15003 A Coruña" } },
     // A letter's head puts the parts of its address on lines of their own; the same words inside a sentence, and a
     // year before a heading's word, are no address.
     { "an address on the lines of a letter's head",

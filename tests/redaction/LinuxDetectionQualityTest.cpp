@@ -699,7 +699,11 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
     // label, Portuguese streets and a street after more of the words that say where were read; the eighth's twin at
     // 88.2% once a German street named alone after its article was, the ninth's twin at 73.4% (87.0% right) once a
     // German floor's side after the street's number was, and at 75.0% (87.3% right) once a French street without its
-    // number before its postcode was.
+    // number before its postcode was. The eleventh set and its twin had 73.7% (80.8% right) and 58.8% (63.8% right)
+    // when they were added; at 87.7% (96.2% right) and 62.7% (68.1% right), the ninth's twin at 78.1% (87.7% right)
+    // and the tenth's at 80.0% (90.6% right), once whom the post goes through, a numbered studio, arch or dock, a
+    // courtyard, a Spanish building and its floor and a Galician town were read, and a town beside its postcode closed
+    // the address with the parts written before it.
     const auto expectAddresses = [](const char* name, double recall, double precision) {
         SCOPED_TRACE(name);
         const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
@@ -708,13 +712,42 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
         EXPECT_GE(m.kind(u"address"_qs).precision(), precision);
     };
     expectAddresses("office-dev-8.txt", 0.9, 0.97);
-    expectAddresses("office-dev-9.txt", 0.92, 0.97);
+    expectAddresses("office-dev-9.txt", 0.94, 0.97);
     expectAddresses("office-dev-10.txt", 0.92, 0.97);
     expectAddresses("office-val-6.txt", 0.84, 0.9);
     expectAddresses("office-val-7.txt", 0.83, 0.9);
     expectAddresses("office-val-8.txt", 0.85, 0.9);
-    expectAddresses("office-val-9.txt", 0.73, 0.85);
-    expectAddresses("office-val-10.txt", 0.73, 0.86);
+    expectAddresses("office-val-9.txt", 0.77, 0.86);
+    expectAddresses("office-val-10.txt", 0.78, 0.88);
+    expectAddresses("office-dev-11.txt", 0.86, 0.95);
+    expectAddresses("office-val-11.txt", 0.61, 0.66);
+    // Phones in the eleventh set and its twin: all found, none wrong in the set, two of the twelve found wrong in its
+    // twin.
+    for (const auto& [name, precision] : { std::pair { "office-dev-11.txt", 0.97 }, { "office-val-11.txt", 0.8 } }) {
+        SCOPED_TRACE(name);
+        const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
+        EXPECT_GE(m.kind(u"phone"_qs).gold, 8);
+        EXPECT_GE(m.kind(u"phone"_qs).recall(), 0.97);
+        EXPECT_GE(m.kind(u"phone"_qs).precision(), precision);
+    }
+}
+
+// A town beside its postcode closes an address, with the parts written before it after their commas (a street of no
+// kind, a district), so the postcode never leaves the text beside a town read as a place. A firm found before the
+// town stays the firm, a label stays out, and a count before a town is no postcode.
+TEST(LinuxDetectionQuality, TownsBesideTheirPostcodeCloseTheirAddress)
+{
+    expectFound({
+        { u"We are based in Hexham NE46 1AZ these days.", { u"address:Hexham NE46 1AZ"_qs } },
+        { u"Die Möbel kommen in die Speicherstadt, Brooktorkai 20, 20457 Hamburg am Montag.",
+            { u"address:Speicherstadt, Brooktorkai 20, 20457 Hamburg"_qs } },
+        { u"Pick-up point: Cheapside, Liverpool L2 2DY.", { u"address:Cheapside, Liverpool L2 2DY"_qs } },
+        { u"Wir sind umgezogen nach 27404 Zeven.", { u"address:27404 Zeven"_qs } },
+        { u"Invoices from Acme Ltd, Leeds LS1 4AP arrive monthly.",
+            { u"organization:Acme Ltd"_qs, u"address:Leeds LS1 4AP"_qs } },
+        { u"Unsere Adresse: Am Lindenhof 6, 79098 Freiburg.", { u"address:Am Lindenhof 6, 79098 Freiburg"_qs } },
+        { u"The club has 12000 Leeds fans.", { u"place:Leeds"_qs } },
+    });
 }
 
 // Sentences written only to measure: unseen names, firms and places in four languages, passport
