@@ -184,13 +184,14 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // and then its number in any of the usual words ("Hospital ID", "Patient ref.", "Pat.-Nr.", "N° patient",
         // "número de paciente", "NHC").
         add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
-            uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|fall-nr\.?|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,3}(?! ?\d)|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|[A-Z0-9-]{6,16})\b)",
+            uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|fall-nr\.?)"
+            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,3}(?! ?\d)|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|[A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
                 u"krankenaktennummer", u"hospital", u"mrn", u"chart", u"versichertennummer", u"versicherten",
                 u"krankenversichertennummer", u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier",
                 u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic", u"krankenversicherungsnummer", u"pat",
-                u"fall", u"identifiant", u"nhc", u"tarjeta" });
+                u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente", u"réf", u"ref", u"kv" });
         // A patient is also filed under the number their health or social insurer gives them: the French
         // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
         // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
@@ -202,7 +203,7 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
                 u"krankenversicherten" });
         // A Spanish clinic may write the bare "historia" before the record: only a code of the clinic's letters and
         // its digits ("historia HC-7731045") is one, where digits alone may be a story's ("la historia 2208714").
-        add(uR"((?i)\bhistoria\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
+        add(uR"((?i)\bhistoria\s*:?\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
             pii::isValidMedicalRecordNumber, { u"historia" });
         // A French practice's bare "dossier" too, where a case file's reference is grouped in hyphens
         // ("dossier DS-7781-2290") and stays a reference.
@@ -495,6 +496,79 @@ QList<DetectedPIIEntity> piiTravelPassportPass(const QString& text, const Detect
     return found;
 }
 
+// Words that put a number in a patient's record: an NHS number often goes unlabelled after the patient's name and
+// birth date ("Mrs Begum, DOB 02/11/1958, 228 203 6107"), where it reads as a phone number.
+bool hasPatientCue(const QString& text, qsizetype start, qsizetype end)
+{
+    static const QStringList cues = [] {
+        QStringList list;
+        for (const char16_t* w : { u"patient", u"nhs", u"dob", u"d.o.b", u"gp", u"clinic", u"hospital", u"surgery",
+                 u"ward", u"referral", u"referred", u"discharge", u"prescription", u"consultant" }) {
+            list << QString::fromUtf16(w);
+        }
+        return list;
+    }();
+    const qsizetype from = std::max<qsizetype>(0, start - 90);
+    const QString window = text.mid(from, std::min<qsizetype>(text.size(), end + 40) - from).toLower();
+    return std::any_of(cues.begin(), cues.end(), [&window](const QString& cue) {
+        for (qsizetype at = window.indexOf(cue); at >= 0; at = window.indexOf(cue, at + 1)) {
+            const qsizetype after = at + cue.size();
+            if ((at == 0 || !window[at - 1].isLetter()) && (after == window.size() || !window[after].isLetter())) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+// An NHS number without its label: ten digits grouped three, three and four, whose check digit holds, in a sentence
+// about a patient. Its first digit is never a 0, which every UK phone number starts with, and a phone's label before
+// it keeps it a phone.
+QList<DetectedPIIEntity> piiPatientNhsNumberPass(const QString& text, const DetectionPrescan& prescan)
+{
+    static const Regex shape
+        = compilePiiPattern(uR"((?<![\w+./-])[1-9]\d{2}([ -]?)\d{3}\1\d{4}(?![\w/-]|[.,]\d))", false);
+    static const Regex phoneLabel = compilePiiPattern(
+        uR"((?i)\b(?:tel|t[ée]l|phone|telephone|mobile|call|ring|fax|text|whatsapp)\b\.?[\s:]*(?:on\s+|us\s+on\s+)?$)",
+        false);
+    QList<DetectedPIIEntity> found;
+    for (const RegexMatch& match : shape.findAllWithin(text, prescan.numbers())) {
+        const qsizetype start = match.start();
+        const qsizetype end = match.end();
+        const QString candidate = text.mid(start, end - start);
+        if (!pii::isValidNHSNumber(candidate) || !hasPatientCue(text, start, end)) {
+            continue;
+        }
+        const qsizetype before = std::max<qsizetype>(0, start - 24);
+        if (phoneLabel.search(text.mid(before, start - before)).has_value()) {
+            continue;
+        }
+        found.append({ candidate, start, end, PIIEntityType::nhsNumber, 0.93 });
+    }
+    return found;
+}
+
+// An address never begins inside a number whose check holds ("NHS no: 228-203-6107, GP Dr Shah"): a street row that
+// starts at the number's last digits has read the number's tail as a house's.
+void dropAddressesInsideCheckedNumbers(QList<DetectedPIIEntity>& found)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> numbers;
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        if (e.type == PIIEntityType::nhsNumber || e.type == PIIEntityType::iban
+            || e.type == PIIEntityType::creditCard) {
+            numbers.emplace_back(e.start, e.end);
+        }
+    }
+    if (numbers.empty()) {
+        return;
+    }
+    found.removeIf([&numbers](const DetectedPIIEntity& e) {
+        return e.type == PIIEntityType::address && std::any_of(numbers.begin(), numbers.end(), [&e](const auto& n) {
+            return n.first < e.start && e.start < n.second;
+        });
+    });
+}
+
 // Legal forms a firm's name may take after a comma ("Ortega y Asociados, S.L.", "Acme, Inc."). Bare "AG", "SA" and
 // "Co." are left out: after a comma they as often name a canton, a country or a county.
 const std::vector<QString>& legalFormsAfterComma()
@@ -633,9 +707,11 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiPatternPass(text, prescan, &failedNumbers);
     all += detail::piiKeywordPass(text, prescan);
     all += detail::piiTravelPassportPass(text, prescan);
+    all += detail::piiPatientNhsNumberPass(text, prescan);
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::endNamesBeforeDates(all);
+    detail::dropAddressesInsideCheckedNumbers(all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
     // or version number is neither a phone number nor an address of a machine, nor a date; an amount

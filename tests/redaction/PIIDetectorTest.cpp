@@ -191,6 +191,16 @@ const PatternCase patternCases[] = {
     { "spanish social security control wrong", "NUSS 28 12345678 41 del paciente", {} },
     { "german health insurance grouped", "KVNR: M 507 318 460", { "medicalRecordNumber:M 507 318 460" } },
     { "passport grouped in threes", "passport 533 817 264 on file", { "passport:533 817 264" } },
+    // An NHS number needs no label in a sentence about a patient, where its check holds; a phone's label, a failed
+    // check, a UK phone's leading 0 or a sentence about no patient keeps it a phone.
+    { "unlabelled nhs number of a patient", "Patient: Mrs Begum, DOB 02/11/1958, 228 203 6107.",
+        { "nhsNumber:228 203 6107" } },
+    { "unlabelled nhs number run together", "Referred by her GP, 4857773015, last week.", { "nhsNumber:4857773015" } },
+    { "a patient's phone after its label", "Patient Mrs Begum, call 228 203 6107 to book.", { "phone:228 203 6107" } },
+    { "a patient's number whose check fails", "Patient: Mrs Begum, 228 203 6108.", { "phone:228 203 6108" } },
+    { "no patient in the sentence", "The order ships from 228 203 6107 today.", { "phone:228 203 6107" } },
+    { "more labels of a record", "KV-Nummer K-20417733, Réf. patient NIC-5502817, Historia: HC-7719043.",
+        { "medicalRecordNumber:K-20417733", "medicalRecordNumber:NIC-5502817", "medicalRecordNumber:HC-7719043" } },
     { "a number after the sentence ends", "Her passport is in the drawer. The order is 120935771.", {} },
     { "a word after the verb", "The patient number we gave was wrong, ticket 44719020 says", {} },
     { "nhs number abbreviated", "NHS no. 401 023 2137, referred", { "nhsNumber:401 023 2137" } },
@@ -304,6 +314,22 @@ TEST(PIIDetector, ANameEndsBeforeTheWeekdayADateOpensWith)
     EXPECT_EQ(got,
         (QStringList { u"person:Anna"_qs, u"date:Dienstag, 19. Mai"_qs, u"date:Montag, 1. Juni"_qs, u"person:Ben"_qs,
             u"date:Friday 04/03/2025"_qs, u"person:Ben Friday"_qs }))
+        << describe(found).toStdString();
+}
+
+// A street read from an NHS number's last digits ("6107, GP Dr") is no address: the number whose check holds stays
+// whole, where the longer address would otherwise win the merge and leave the number's first digits in the text.
+TEST(PIIDetector, AnAddressStartingInsideACheckedNumberIsDropped)
+{
+    Detectors d;
+    d.dataDetector->script(QStringLiteral("203-6107, GP Dr"), DataDetector::ResultType::address);
+    d.dataDetector->script(QStringLiteral("12 Mill Lane, Leeds"), DataDetector::ResultType::address);
+    const auto found = d.detector.detectAll(QStringLiteral("NHS no: 228-203-6107, GP Dr Shah, 12 Mill Lane, Leeds."));
+    QStringList got;
+    for (const auto& e : found) {
+        got << rawValue(e.type) + u':' + e.text;
+    }
+    EXPECT_EQ(got, (QStringList { u"nhsNumber:228-203-6107"_qs, u"address:12 Mill Lane, Leeds"_qs }))
         << describe(found).toStdString();
 }
 
