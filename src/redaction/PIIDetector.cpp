@@ -522,8 +522,8 @@ bool hasPatientCue(const QString& text, qsizetype start, qsizetype end)
 }
 
 // An NHS number without its label: ten digits grouped three, three and four, whose check digit holds, in a sentence
-// about a patient. Its first digit is never a 0, which every UK phone number starts with, and a phone's label before
-// it keeps it a phone.
+// about a patient. Its first digit is never a 0, which every UK phone number starts with; a phone's label before it
+// keeps it a phone, and an order's, an invoice's or a ticket's keeps it theirs.
 QList<DetectedPIIEntity> piiPatientNhsNumberPass(const QString& text, const DetectionPrescan& prescan)
 {
     static const Regex shape
@@ -536,7 +536,7 @@ QList<DetectedPIIEntity> piiPatientNhsNumberPass(const QString& text, const Dete
         const qsizetype start = match.start();
         const qsizetype end = match.end();
         const QString candidate = text.mid(start, end - start);
-        if (!pii::isValidNHSNumber(candidate) || !hasPatientCue(text, start, end)) {
+        if (!pii::isValidNHSNumber(candidate) || !hasPatientCue(text, start, end) || isLabelledNumber(text, start)) {
             continue;
         }
         const qsizetype before = std::max<qsizetype>(0, start - 24);

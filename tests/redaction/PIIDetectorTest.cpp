@@ -199,6 +199,8 @@ const PatternCase patternCases[] = {
     { "a patient's phone after its label", "Patient Mrs Begum, call 228 203 6107 to book.", { "phone:228 203 6107" } },
     { "a patient's number whose check fails", "Patient: Mrs Begum, 228 203 6108.", { "phone:228 203 6108" } },
     { "no patient in the sentence", "The order ships from 228 203 6107 today.", { "phone:228 203 6107" } },
+    { "an invoice of a clinic keeps its number", "Invoice 228 203 6107 for the clinic is paid.", {} },
+    { "a ticket about patients keeps its number", "Ticket 228-203-6107: the patient portal is down.", {} },
     { "more labels of a record", "KV-Nummer K-20417733, Réf. patient NIC-5502817, Historia: HC-7719043.",
         { "medicalRecordNumber:K-20417733", "medicalRecordNumber:NIC-5502817", "medicalRecordNumber:HC-7719043" } },
     { "a number after the sentence ends", "Her passport is in the drawer. The order is 120935771.", {} },
