@@ -130,11 +130,17 @@ const std::vector<Row>& rows()
             "june?|juni|juin|july?|juli|juil(?:let)?|aug(?:ust)?|août|sep(?:t(?:ember|embre)?)?|oct(?:ober|obre)?|"
             "okt(?:ober)?|nov(?:ember|embre)?|dec(?:ember)?|dez(?:ember)?|déc(?:embre)?|enero|febrero|marzo|abril|mayo|"
             "junio|julio|agosto|septiembre|octubre|noviembre|diciembre)\\.?");
-        // "Monday, 3 March", "Dienstag, 4. Februar", "lundi 10 mars", "martes, 11 de marzo".
+        // "Monday, 3 March", "Dienstag, 4. Februar", "lundi 10 mars", "martes, 11 de marzo", and the days as a
+        // diary or a minute shortens them ("Tue 12 May", "Di., 19. Mai", "mar. 3 mars", "mié. 4 de junio"): the
+        // English ones capitalised, the others with their full stop, so that "do", "so" and "mar" stay words.
         const QString weekday = QStringLiteral(
-            "(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|montag|dienstag|mittwoch|donnerstag|freitag|samstag|"
+            "(?:(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|montag|dienstag|mittwoch|donnerstag|freitag|samstag|"
             "sonntag|lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche|lunes|martes|miércoles|miercoles|jueves|"
-            "viernes|sábado|sabado|domingo),?\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
+            "viernes|sábado|sabado|domingo)|(?-i:(?:Mon|Tue|Tues|Wed|Weds|Thu|Thur|Thurs|Fri|Sat|Sun)\\b\\.?|(?:Mo|Di|"
+            "Mi|Do|"
+            "Fr|"
+            "Sa|So)\\.|(?:[Ll]un|[Mm]ar|[Mm]er|[Jj]eu|[Vv]en|[Ss]am|[Dd]im|[Mm]ié|[Jj]ue|[Vv]ie|[Ss]áb|[Dd]om)\\.)),?"
+            "\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
         // Street and town names start with a capital even where the rest of the row ignores case.
         const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
         // The blanks inside a street's or a town's name, which never part it over two lines: a letter's head puts
@@ -585,12 +591,16 @@ const std::vector<Row>& rows()
         // be hyphenated throughout ("3-Mar-2025").
         r.push_back({ QStringLiteral("\\b(?:")
                 + weekday
-                // A stay or a booking may span days of one month ("3–5 October", "12.–14. März").
-                + QStringLiteral(")?(?:\\d{1,2}(?:st|nd|rd|th|er|\\.)?\\s?[-–]\\s?)?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])"
-                                 "?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
-                                 "january|february|march|april|may|june|july|august|"
-                                 "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
-                                 "\\.?-\\d{4}\\b))")
+                // A stay or a booking may span days of one month ("3–5 October", "12.–14. März"), also joined by a word
+                // ("du 2 au 5 décembre", "del 10 al 14 de noviembre", "vom 20. bis 22. November"); a version's last
+                // number is no first day ("version 2.3 to 5 June").
+                + QStringLiteral(
+                    ")?(?:(?<!\\d[.,])\\d{1,2}(?:st|nd|rd|th|er|\\.)?(?:\\s?[-–]\\s?|\\s{1,3}(?:au|al|bis|to)\\s{1,3})"
+                    ")?\\d{1,2}(?:st|nd|rd|th|er|\\.?[ºª])"
+                    "?(?:\\.?\\s{1,3}(?:(?:de|of(?=\\s{1,3}(?:"
+                    "january|february|march|april|may|june|july|august|"
+                    "september|october|november|december)\\b(?!['’]s)))\\s{1,3})?|-(?=\\p{L}{3,9}"
+                    "\\.?-\\d{4}\\b))")
                 + months + QStringLiteral("(?:(?:,?\\s{1,3}(?:del?\\s{1,3})?|-)\\d{4})?\\b"),
             T::date, Anchor::month, 50, 40 });
         r.push_back({ QStringLiteral("\\b(?:") + weekday + QStringLiteral(")?") + months

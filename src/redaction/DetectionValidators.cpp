@@ -384,6 +384,82 @@ bool isValidNHSNumber(const QString& candidate)
     return (r == 0 && check == 0) || (r != 1 && check == 11 - r);
 }
 
+bool isValidFrenchSocialSecurityNumber(const QString& candidate)
+{
+    QString n = normalizeAlphaNumeric(candidate);
+    if (n.size() != 15) {
+        return false;
+    }
+    // Corsica's départements count as 19 and 18 in the key.
+    if (n.mid(5, 2) == QLatin1String("2A") || n.mid(5, 2) == QLatin1String("2B")) {
+        n.replace(5, 2, n[6] == u'A' ? QStringLiteral("19") : QStringLiteral("18"));
+    }
+    std::array<int, 15> d {};
+    for (qsizetype i = 0; i < 15; ++i) {
+        d[std::size_t(i)] = n[i] >= u'0' && n[i] <= u'9' ? n[i].unicode() - u'0' : -1;
+        if (d[std::size_t(i)] < 0) {
+            return false;
+        }
+    }
+    qint64 value = 0;
+    for (std::size_t i = 0; i < 13; ++i) {
+        value = value * 10 + d[i];
+    }
+    const int month = d[3] * 10 + d[4];
+    const int key = d[13] * 10 + d[14];
+    const bool knownMonth = (month >= 1 && month <= 12) || (month >= 20 && month <= 42) || month >= 50;
+    return (d[0] == 1 || d[0] == 2 || d[0] == 7 || d[0] == 8) && knownMonth && key == 97 - int(value % 97);
+}
+
+bool isValidGermanHealthInsuranceNumber(const QString& candidate)
+{
+    const QString n = normalizeAlphaNumeric(candidate);
+    if (n.size() != 10 || n[0] < u'A' || n[0] > u'Z') {
+        return false;
+    }
+    const int letter = n[0].unicode() - u'A' + 1;
+    std::array<int, 10> digits { letter / 10, letter % 10 };
+    for (int i = 1; i < 9; ++i) {
+        digits[std::size_t(i + 1)] = detail::decimalValue(n[i].unicode());
+        if (digits[std::size_t(i + 1)] < 0) {
+            return false;
+        }
+    }
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int product = digits[i] * (i % 2 == 0 ? 1 : 2);
+        sum += product / 10 + product % 10;
+    }
+    return detail::decimalValue(n[9].unicode()) == sum % 10;
+}
+
+bool isValidSpanishSocialSecurityNumber(const QString& candidate)
+{
+    const QString digits = digitsOf(candidate);
+    if (digits.size() != 12) {
+        return false;
+    }
+    qint64 province = 0;
+    qint64 middle = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        const int d = detail::decimalValue(digits[i].unicode());
+        if (d < 0) {
+            return false;
+        }
+        (i < 2 ? province : middle) = (i < 2 ? province : middle) * 10 + d;
+    }
+    const int control = detail::decimalValue(digits[10].unicode()) * 10 + detail::decimalValue(digits[11].unicode());
+    // A number under ten million is joined to its province without its leading zero.
+    const qint64 value = middle < 10000000 ? province * 10000000 + middle : province * 100000000 + middle;
+    return province >= 1 && province <= 53 && control == int(value % 97) && distinctCount(digits) > 2;
+}
+
+bool isValidInsuredPersonNumber(const QString& candidate)
+{
+    return isValidFrenchSocialSecurityNumber(candidate) || isValidGermanHealthInsuranceNumber(candidate)
+        || isValidSpanishSocialSecurityNumber(candidate);
+}
+
 bool isValidRoutingNumber(const QString& candidate)
 {
     const QString digits = digitsOf(candidate);

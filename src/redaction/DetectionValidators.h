@@ -38,6 +38,17 @@ bool isValidMedicalRecordNumber(const QString& candidate);
 bool isValidPolicyNumber(const QString& candidate);
 bool isValidNPI(const QString& candidate);
 bool isValidNHSNumber(const QString& candidate);
+/// A French social-security number (NIR): sex, year, month, département (Corsica's "2A"/"2B" too), commune and
+/// birth order, thirteen characters in all, whose two-digit key is 97 less the number's remainder by 97.
+bool isValidFrenchSocialSecurityNumber(const QString& candidate);
+/// A German health-insurance number: a capital and nine digits, the last the check digit of the letter's place
+/// in the alphabet and the first eight.
+bool isValidGermanHealthInsuranceNumber(const QString& candidate);
+/// A Spanish social-security number: province, a number of up to eight digits and two control digits, the
+/// remainder by 97 of the two first parts read as one number.
+bool isValidSpanishSocialSecurityNumber(const QString& candidate);
+/// Any of the three above: a health or social insurer's number under its label.
+bool isValidInsuredPersonNumber(const QString& candidate);
 bool isValidRoutingNumber(const QString& candidate);
 bool isValidAccountNumber(const QString& candidate);
 bool isValidSwiftBic(const QString& candidate);

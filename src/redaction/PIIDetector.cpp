@@ -171,24 +171,44 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // ("passport (no. …)"). A few words of the same sentence may come between the label and its verb
         // ("the passport number we have on file is …", "la Versichertennummer von Leni lautet …", "le numéro de
         // dossier patient de Lilou à l'hôpital est le …"); without the verb they may not, so a number a few words
-        // after the label ("la historia 2208714 de la casa") stays what it was.
-        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*([A-Z0-9]{7,9})\b)",
+        // after the label ("la historia 2208714 de la casa") stays what it was. A passport of digits alone may be
+        // grouped in threes ("passport 533 817 264"), which the label tells from a phone number.
+        add(uR"((?i)\b(?:passport(?:\s+(?:number|no\.?))?|reisepass(?:nummer|-nr\.?|\s+nr\.?)?|passnummer|pass-nr\.?|passeport|pasaporte|(?:num[ée]ro|n[úu]mero|n[°º])\s+de\s+(?:passeport|pasaporte))\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{3} \d{3} \d{3}(?! ?\d)|[A-Z0-9]{7,9})\b)",
             K::passport, 0.92, pii::isValidPassportNumber,
             { u"passport", u"reisepass", u"reisepassnummer", u"passnummer", u"pass", u"passeport", u"pasaporte",
                 u"numéro", u"numero", u"número", u"n", u"nº" });
         // A German patient is filed under the number of their health insurance ("Versichertennummer"), a French
         // one under their "dossier patient" or its permanent identifier ("IPP"). A record may be grouped in blanks
-        // like a phone number ("Patient ID 372 280 0730"), which its label tells apart.
-        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|patient)\s+(?:number|no\.?)|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,3}(?! ?\d)|[A-Z0-9-]{6,16})\b)",
+        // like a phone number ("Patient ID 372 280 0730"), which its label tells apart, or part the clinic's letters
+        // from its digits ("hospital number RX 4412907"). The label names the patient, the hospital or the clinic
+        // and then its number in any of the usual words ("Hospital ID", "Patient ref.", "Pat.-Nr.", "N° patient",
+        // "número de paciente", "NHC").
+        add(uR"((?i)\b(?:medical record(?:\s+number)?|patientennummer|patienten-id|patient-id|fallnummer|krankenakte(?:nummer)?|mrn|chart\s+number|patient\s+id|(?:hospital|hosp\.|patient|clinic)\s*(?:number|no\.?|id|ref(?:erence|\.)?|#))"
+            uR"(|(?:kranken)?versichertennummer|(?:kranken)?versicherten-?nr\.?|krankenversicherungsnummer|patienten-?nr\.?|pat\.-nr\.?|fall-nr\.?)"
+            uR"(|(?:num[ée]ro|n[°º])\s+(?:de\s+|du\s+)?patient|identifiant\s+(?:du\s+)?patient|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+paciente|nhc|historia\s+(?:cl[íi]nica\s+)?(?=n)|tarjeta\s+sanitaria|(?:(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+)?expediente\s+cl[íi]nico|r[ée]f\.?\s+patient|kv-?nummer|kv-nr\.?|(?:num[ée]ro\s+de\s+|n[°º]\s+de\s+)?dossier\s+(?:m[ée]dical|(?:du\s+)?patient)|(?:dossier\s+)?ipp|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+historia(?:\s+cl[íi]nica)?|historia\s+cl[íi]nica|kvnr)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?|number)?\s*(?:(?:\s+[\p{L}'’-]{1,20}){0,8}?\s+(?:is|was|lautet|ist|est|es|era|était|(?:has|hat|porte|tiene|lleva)\s+(?:the|die|le|el)\s+(?:number|nummer|num[ée]ro|n[úu]mero))\s+(?:(?:the|le|la|el)\s+)?)?\s*[:#-]?\s*(\d{2,4}(?: \d{2,4}){1,3}(?! ?\d)|(?-i:[A-Z]) \d{3} ?\d{3} ?\d{3}(?! ?\d)|(?-i:[A-Z]{1,4}) \d{5,12}(?! ?\d)|[A-Z0-9-]{6,16})\b)",
             K::medicalRecordNumber, 0.96, pii::isValidMedicalRecordNumber,
             { u"medical", u"patientennummer", u"patienten", u"patient", u"fallnummer", u"krankenakte",
                 u"krankenaktennummer", u"hospital", u"mrn", u"chart", u"versichertennummer", u"versicherten",
                 u"krankenversichertennummer", u"krankenversicherten", u"numéro", u"numero", u"n", u"nº", u"dossier",
-                u"número", u"historia", u"ipp" });
+                u"número", u"historia", u"ipp", u"kvnr", u"hosp", u"clinic", u"krankenversicherungsnummer", u"pat",
+                u"fall", u"identifiant", u"nhc", u"tarjeta", u"expediente", u"réf", u"ref", u"kv" });
+        // A patient is also filed under the number their health or social insurer gives them: the French
+        // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
+        // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
+        // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled.
+        add(uR"((?i)\b(?:(?:num[ée]ro|n[°º])\s+(?:de\s+)?s[ée]cu(?:rit[ée]\s+sociale)?|s[ée]curit[ée]\s+sociale|(?:num[ée]ro|n[°º])\s+d['’]assur[ée](?:\s+social)?|nir|n[°º]\s+ss|nuss|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+(?:la\s+)?seguridad\s+social|seguridad\s+social|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
+            K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
+            { u"numéro", u"numero", u"número", u"n", u"nº", u"sécurité", u"securite", u"seguridad", u"nir", u"nuss",
+                u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
+                u"krankenversicherten" });
         // A Spanish clinic may write the bare "historia" before the record: only a code of the clinic's letters and
         // its digits ("historia HC-7731045") is one, where digits alone may be a story's ("la historia 2208714").
-        add(uR"((?i)\bhistoria\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
+        add(uR"((?i)\bhistoria\s*:?\s+((?-i:[A-Z]{1,3})-\d{5,12})\b)", K::medicalRecordNumber, 0.96,
             pii::isValidMedicalRecordNumber, { u"historia" });
+        // A French practice's bare "dossier" too, where a case file's reference is grouped in hyphens
+        // ("dossier DS-7781-2290") and stays a reference.
+        add(uR"((?i)\bdossier\s*(?:n[°º]\s*)?:?\s*((?-i:[A-Z]{1,3})-\d{5,12})(?![\w-]))", K::medicalRecordNumber, 0.96,
+            pii::isValidMedicalRecordNumber, { u"dossier" });
         return r;
     }();
     return rows;
@@ -476,6 +496,79 @@ QList<DetectedPIIEntity> piiTravelPassportPass(const QString& text, const Detect
     return found;
 }
 
+// Words that put a number in a patient's record: an NHS number often goes unlabelled after the patient's name and
+// birth date ("Mrs Begum, DOB 02/11/1958, 228 203 6107"), where it reads as a phone number.
+bool hasPatientCue(const QString& text, qsizetype start, qsizetype end)
+{
+    static const QStringList cues = [] {
+        QStringList list;
+        for (const char16_t* w : { u"patient", u"nhs", u"dob", u"d.o.b", u"gp", u"clinic", u"hospital", u"surgery",
+                 u"ward", u"referral", u"referred", u"discharge", u"prescription", u"consultant" }) {
+            list << QString::fromUtf16(w);
+        }
+        return list;
+    }();
+    const qsizetype from = std::max<qsizetype>(0, start - 90);
+    const QString window = text.mid(from, std::min<qsizetype>(text.size(), end + 40) - from).toLower();
+    return std::any_of(cues.begin(), cues.end(), [&window](const QString& cue) {
+        for (qsizetype at = window.indexOf(cue); at >= 0; at = window.indexOf(cue, at + 1)) {
+            const qsizetype after = at + cue.size();
+            if ((at == 0 || !window[at - 1].isLetter()) && (after == window.size() || !window[after].isLetter())) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+// An NHS number without its label: ten digits grouped three, three and four, whose check digit holds, in a sentence
+// about a patient. Its first digit is never a 0, which every UK phone number starts with; a phone's label before it
+// keeps it a phone, and an order's, an invoice's or a ticket's keeps it theirs.
+QList<DetectedPIIEntity> piiPatientNhsNumberPass(const QString& text, const DetectionPrescan& prescan)
+{
+    static const Regex shape
+        = compilePiiPattern(uR"((?<![\w+./-])[1-9]\d{2}([ -]?)\d{3}\1\d{4}(?![\w/-]|[.,]\d))", false);
+    static const Regex phoneLabel = compilePiiPattern(
+        uR"((?i)\b(?:tel|t[ée]l|phone|telephone|mobile|call|ring|fax|text|whatsapp)\b\.?[\s:]*(?:on\s+|us\s+on\s+)?$)",
+        false);
+    QList<DetectedPIIEntity> found;
+    for (const RegexMatch& match : shape.findAllWithin(text, prescan.numbers())) {
+        const qsizetype start = match.start();
+        const qsizetype end = match.end();
+        const QString candidate = text.mid(start, end - start);
+        if (!pii::isValidNHSNumber(candidate) || !hasPatientCue(text, start, end) || isLabelledNumber(text, start)) {
+            continue;
+        }
+        const qsizetype before = std::max<qsizetype>(0, start - 24);
+        if (phoneLabel.search(text.mid(before, start - before)).has_value()) {
+            continue;
+        }
+        found.append({ candidate, start, end, PIIEntityType::nhsNumber, 0.93 });
+    }
+    return found;
+}
+
+// An address never begins inside a number whose check holds ("NHS no: 228-203-6107, GP Dr Shah"): a street row that
+// starts at the number's last digits has read the number's tail as a house's.
+void dropAddressesInsideCheckedNumbers(QList<DetectedPIIEntity>& found)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> numbers;
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        if (e.type == PIIEntityType::nhsNumber || e.type == PIIEntityType::iban
+            || e.type == PIIEntityType::creditCard) {
+            numbers.emplace_back(e.start, e.end);
+        }
+    }
+    if (numbers.empty()) {
+        return;
+    }
+    found.removeIf([&numbers](const DetectedPIIEntity& e) {
+        return e.type == PIIEntityType::address && std::any_of(numbers.begin(), numbers.end(), [&e](const auto& n) {
+            return n.first < e.start && e.start < n.second;
+        });
+    });
+}
+
 // Legal forms a firm's name may take after a comma ("Ortega y Asociados, S.L.", "Acme, Inc."). Bare "AG", "SA" and
 // "Co." are left out: after a comma they as often name a canton, a country or a county.
 const std::vector<QString>& legalFormsAfterComma()
@@ -747,6 +840,38 @@ void addFirmsWithLegalFormAfterComma(const QString& text, QList<DetectedPIIEntit
     }
 }
 
+// A name read on over the weekday a date opens with ("Stand-up Dienstag, 19. Mai") would win the merge over the
+// date by its length and leave the day unredacted: the weekday is the date's, and the name ends before it.
+void endNamesBeforeDates(QList<DetectedPIIEntity>& found)
+{
+    std::vector<qsizetype> dayStarts;
+    for (const DetectedPIIEntity& e : std::as_const(found)) {
+        if (e.type == PIIEntityType::date && !e.text.isEmpty() && e.text.front().isLetter()) {
+            dayStarts.push_back(e.start);
+        }
+    }
+    if (dayStarts.empty()) {
+        return;
+    }
+    std::sort(dayStarts.begin(), dayStarts.end());
+    for (DetectedPIIEntity& e : found) {
+        if (!isNameKind(e.type)) {
+            continue;
+        }
+        const auto day = std::upper_bound(dayStarts.begin(), dayStarts.end(), e.start);
+        if (day == dayStarts.end() || *day >= e.end) {
+            continue;
+        }
+        qsizetype end = *day;
+        while (end > e.start && !e.text[end - e.start - 1].isLetterOrNumber()) {
+            --end;
+        }
+        e.text.truncate(end - e.start);
+        e.end = end;
+    }
+    found.removeIf([](const DetectedPIIEntity& e) { return isNameKind(e.type) && graphemeCount(e.text) < 2; });
+}
+
 } // namespace detail
 
 PIIDetector::PIIDetector(std::shared_ptr<const LanguageTagger> tagger,
@@ -769,9 +894,12 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiPatternPass(text, prescan, &failedNumbers);
     all += detail::piiKeywordPass(text, prescan);
     all += detail::piiTravelPassportPass(text, prescan);
+    all += detail::piiPatientNhsNumberPass(text, prescan);
     all += detectWithDataDetector(text);
     detail::addFirmsWithLegalFormAfterComma(text, all);
     detail::addTownsBesideTheirPostcode(text, all);
+    detail::endNamesBeforeDates(all);
+    detail::dropAddressesInsideCheckedNumbers(all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
     // or version number is neither a phone number nor an address of a machine, nor a date; an amount

@@ -185,6 +185,17 @@ const DetectorCase detectorCases[] = {
     { "days of one month", "Booked 12–14 June, open June 3-5, and vom 3.–5. März.",
         { "date:12–14 June", "date:June 3-5", "date:3.–5. März" } },
     { "rooms in a range", "Rooms 3–5 are free all of June.", {} },
+    // The days of a stay joined by a word are one date; pages joined by one to a month's count stay none.
+    { "days joined by a word", "Stay du 2 au 5 décembre, del 10 al 14 de noviembre and vom 20. bis 22. November.",
+        { "date:2 au 5 décembre", "date:10 al 14 de noviembre", "date:20. bis 22. November" } },
+    { "pages joined by a word", "Read pages 3 to 5 before the March review.", {} },
+    { "a version's last number is no first day", "Version 2.3 to 5 June, and 2.4 to 9 June.",
+        { "date:5 June", "date:9 June" } },
+    // The days as a diary shortens them belong to the date; the same letters as a word do not.
+    { "shortened weekdays", "Stand-up Tue 12 May, Weds 4 June, Di., 19. Mai, mar. 3 mars and mié. 4 de junio.",
+        { "date:Tue 12 May", "date:Weds 4 June", "date:Di., 19. Mai", "date:mar. 3 mars", "date:mié. 4 de junio" } },
+    { "a weekday's letters as a word", "We do 12 May and so 3 March, mar 3 mars.",
+        { "date:12 May", "date:3 March", "date:3 mars" } },
     { "counts grouped in thousands", "We shipped 1 250 000 units and 12.500.000 parts.", {} },
     { "country dialled with zeros or in brackets", "Appelez le 0033 1 23 45 67 89 ou le (+34) 912 345 678.",
         { "phone:0033 1 23 45 67 89", "phone:(+34) 912 345 678" } },

@@ -730,6 +730,31 @@ TEST(LinuxDetectionQuality, ContactDataInOfficeTextIsFoundWhole)
         EXPECT_GE(m.kind(u"phone"_qs).recall(), 0.97);
         EXPECT_GE(m.kind(u"phone"_qs).precision(), precision);
     }
+    // Dates and identity numbers in the later sets, tuned on and only ever measured: the days of a stay joined by a
+    // word, a day as a diary shortens it, and a patient's number under the words a hospital, a clinic or an insurer
+    // gives it. Measured when the eleventh set and its twin were added at dates 94.5% to 97.2% found in the eighth to
+    // tenth sets and their twins, 91.5% and 86.8% in the eleventh and its twin, and records 75.0% in the tenth set and
+    // its twin, 60.0% in the office validation set and none of five in the eleventh's twin; all 100% but the
+    // eleventh's dates at 95.7% (97.8% right) and its twin's at 92.1% (94.6% right), the twin's records at 60.0% and
+    // passports at 75.0%, once those were read.
+    const auto expectIdentities = [](const char* name, double dates, double records, double passports) {
+        SCOPED_TRACE(name);
+        const Measurement m = measure(readCorpus(QString::fromUtf8(name)));
+        EXPECT_GE(m.kind(u"date"_qs).gold, 20);
+        EXPECT_GE(m.kind(u"date"_qs).recall(), dates);
+        EXPECT_GE(m.kind(u"date"_qs).precision(), std::min(dates + 0.02, 0.97));
+        EXPECT_GE(m.kind(u"medicalRecordNumber"_qs).recall(), records);
+        EXPECT_GE(m.kind(u"medicalRecordNumber"_qs).precision(), 0.97);
+        EXPECT_GE(m.kind(u"passport"_qs).recall(), passports);
+        EXPECT_GE(m.kind(u"passport"_qs).precision(), 0.97);
+    };
+    expectIdentities("office-val-6.txt", 0.97, 0.97, 0.97);
+    for (const char* name : { "office-dev-8.txt", "office-dev-9.txt", "office-dev-10.txt", "office-val-7.txt",
+             "office-val-8.txt", "office-val-9.txt", "office-val-10.txt" }) {
+        expectIdentities(name, 0.97, 0.97, 0.97);
+    }
+    expectIdentities("office-dev-11.txt", 0.95, 0.97, 0.97);
+    expectIdentities("office-val-11.txt", 0.91, 0.6, 0.75);
 }
 
 // A town beside its postcode closes an address, with the parts written before it after their commas (a street of no

@@ -167,6 +167,42 @@ const PatternCase patternCases[] = {
     { "medical history in Spanish", "El número de historia de Valeria en el centro de salud es HC-0093381.",
         { "medicalRecordNumber:HC-0093381" } },
     { "hospital number", "Hospital number: 4471902, ward 6", { "medicalRecordNumber:4471902" } },
+    // The patient's, the hospital's or the clinic's number under the other words for it, and a code whose letters
+    // stand apart from its digits; a number after a word that names no patient stays what it was.
+    { "hospital id with its letters apart", "Hospital ID RX 4412907 for the ward",
+        { "medicalRecordNumber:RX 4412907" } },
+    { "patient reference", "Patient ref. PN-5530981 attached", { "medicalRecordNumber:PN-5530981" } },
+    { "german patient number short", "Pat.-Nr. PN-7715204 bitte angeben", { "medicalRecordNumber:PN-7715204" } },
+    { "french patient number", "N° patient NIC-5502817 au dos", { "medicalRecordNumber:NIC-5502817" } },
+    { "spanish patient number", "Número de paciente HC-7719043 en la tarjeta", { "medicalRecordNumber:HC-7719043" } },
+    { "spanish clinical history short", "NHC: 7719043 en el informe", { "medicalRecordNumber:7719043" } },
+    { "french bare dossier code", "Patiente vue, dossier DM-4481207.", { "medicalRecordNumber:DM-4481207" } },
+    { "a case file grouped in hyphens stays a reference", "Le dossier DS-7781-2290 est clos.", {} },
+    { "a unit number is no patient's", "Unit number RX4412907 on the flat", {} },
+    // Insurers' numbers carry a check: they are found grouped or run together, and not when it fails.
+    { "french social security number", "n° de sécurité sociale 2 85 05 78 006 084 41.",
+        { "medicalRecordNumber:2 85 05 78 006 084 41" } },
+    { "french social security key wrong", "n° de sécurité sociale 2 85 05 78 006 084 42.", {} },
+    { "french insured number run together", "numéro d'assuré 184127511401869",
+        { "medicalRecordNumber:184127511401869" } },
+    { "spanish social security number", "NUSS 28 12345678 40 del paciente", { "medicalRecordNumber:28 12345678 40" } },
+    { "spanish social security slashed", "número de la seguridad social 08/04567812/11",
+        { "medicalRecordNumber:08/04567812/11" } },
+    { "spanish social security control wrong", "NUSS 28 12345678 41 del paciente", {} },
+    { "german health insurance grouped", "KVNR: M 507 318 460", { "medicalRecordNumber:M 507 318 460" } },
+    { "passport grouped in threes", "passport 533 817 264 on file", { "passport:533 817 264" } },
+    // An NHS number needs no label in a sentence about a patient, where its check holds; a phone's label, a failed
+    // check, a UK phone's leading 0 or a sentence about no patient keeps it a phone.
+    { "unlabelled nhs number of a patient", "Patient: Mrs Begum, DOB 02/11/1958, 228 203 6107.",
+        { "nhsNumber:228 203 6107" } },
+    { "unlabelled nhs number run together", "Referred by her GP, 4857773015, last week.", { "nhsNumber:4857773015" } },
+    { "a patient's phone after its label", "Patient Mrs Begum, call 228 203 6107 to book.", { "phone:228 203 6107" } },
+    { "a patient's number whose check fails", "Patient: Mrs Begum, 228 203 6108.", { "phone:228 203 6108" } },
+    { "no patient in the sentence", "The order ships from 228 203 6107 today.", { "phone:228 203 6107" } },
+    { "an invoice of a clinic keeps its number", "Invoice 228 203 6107 for the clinic is paid.", {} },
+    { "a ticket about patients keeps its number", "Ticket 228-203-6107: the patient portal is down.", {} },
+    { "more labels of a record", "KV-Nummer K-20417733, Réf. patient NIC-5502817, Historia: HC-7719043.",
+        { "medicalRecordNumber:K-20417733", "medicalRecordNumber:NIC-5502817", "medicalRecordNumber:HC-7719043" } },
     { "a number after the sentence ends", "Her passport is in the drawer. The order is 120935771.", {} },
     { "a word after the verb", "The patient number we gave was wrong, ticket 44719020 says", {} },
     { "nhs number abbreviated", "NHS no. 401 023 2137, referred", { "nhsNumber:401 023 2137" } },
@@ -258,6 +294,45 @@ TEST(PIIDetector, PatternBeatsTheDataDetectorOnTheSamePhone)
     ASSERT_EQ(found.size(), 1) << describe(found).toStdString();
     EXPECT_EQ(found[0].type, PIIEntityType::phone);
     EXPECT_DOUBLE_EQ(found[0].confidence, 0.9);
+}
+
+// A name read on over the weekday a date opens with ends before it, and one that is only the weekday goes; the same
+// name where no date follows keeps its length.
+TEST(PIIDetector, ANameEndsBeforeTheWeekdayADateOpensWith)
+{
+    Detectors d;
+    d.tagger->script(QStringLiteral("Anna Dienstag"), { { NameTag::personalName, 0.95 } });
+    d.tagger->script(QStringLiteral("Montag"), { { NameTag::placeName, 0.95 } });
+    d.tagger->script(QStringLiteral("Ben Friday"), { { NameTag::personalName, 0.95 } });
+    d.dataDetector->script(QStringLiteral("Dienstag, 19. Mai"), DataDetector::ResultType::date);
+    d.dataDetector->script(QStringLiteral("Montag, 1. Juni"), DataDetector::ResultType::date);
+    d.dataDetector->script(QStringLiteral("Friday 04/03/2025"), DataDetector::ResultType::date);
+    const auto found = d.detector.detectAll(
+        QStringLiteral("Anna Dienstag, 19. Mai; Montag, 1. Juni; with Ben Friday 04/03/2025 and Ben Friday alone."));
+    QStringList got;
+    for (const auto& e : found) {
+        got << rawValue(e.type) + u':' + e.text;
+    }
+    EXPECT_EQ(got,
+        (QStringList { u"person:Anna"_qs, u"date:Dienstag, 19. Mai"_qs, u"date:Montag, 1. Juni"_qs, u"person:Ben"_qs,
+            u"date:Friday 04/03/2025"_qs, u"person:Ben Friday"_qs }))
+        << describe(found).toStdString();
+}
+
+// A street read from an NHS number's last digits ("6107, GP Dr") is no address: the number whose check holds stays
+// whole, where the longer address would otherwise win the merge and leave the number's first digits in the text.
+TEST(PIIDetector, AnAddressStartingInsideACheckedNumberIsDropped)
+{
+    Detectors d;
+    d.dataDetector->script(QStringLiteral("203-6107, GP Dr"), DataDetector::ResultType::address);
+    d.dataDetector->script(QStringLiteral("12 Mill Lane, Leeds"), DataDetector::ResultType::address);
+    const auto found = d.detector.detectAll(QStringLiteral("NHS no: 228-203-6107, GP Dr Shah, 12 Mill Lane, Leeds."));
+    QStringList got;
+    for (const auto& e : found) {
+        got << rawValue(e.type) + u':' + e.text;
+    }
+    EXPECT_EQ(got, (QStringList { u"nhsNumber:228-203-6107"_qs, u"address:12 Mill Lane, Leeds"_qs }))
+        << describe(found).toStdString();
 }
 
 TEST(PIIDetector, DataDetectorKindsAndLinkRules)
