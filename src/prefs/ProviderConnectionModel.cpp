@@ -251,13 +251,12 @@ QCoro::Task<bool> ProviderConnectionModel::runCheck()
     auto making = factory->makeForConnection(m_provider, meta);
     const Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
     bool accepted = false;
-    QStringList offered;
+    std::shared_ptr<BaseAIProvider> adapter;
     std::optional<QStringList> deployments;
     if (made) {
-        std::shared_ptr<BaseAIProvider> adapter = made.value();
+        adapter = made.value();
         auto setting = adapter->setup(meta);
         accepted = co_await std::move(setting);
-        offered = offeredBy(*adapter, m_provider, m_preferences->modelSources());
         // Azure's models are the resource's deployments: a check that passes lists them afresh.
         if (auto azure = std::dynamic_pointer_cast<AzureOpenAIProvider>(adapter); azure && accepted) {
             auto listing = azure->fetchDeployments();
@@ -279,7 +278,8 @@ QCoro::Task<bool> ProviderConnectionModel::runCheck()
         co_return accepted && !deployments->isEmpty();
     }
     if (accepted) {
-        reloadModels(offered);
+        // Read once the sheet is known to be still there: the lists come from its preferences.
+        reloadModels(offeredBy(*adapter, m_provider, m_preferences->modelSources()));
     }
     showErrorMessage.set(!accepted);
     co_return accepted;
