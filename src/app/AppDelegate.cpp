@@ -1109,18 +1109,13 @@ std::unique_ptr<chat::ViewModel> AppDelegate::makeChatSession(chat::ChatThreads&
         return assistantRoute->groundedQuestion(question);
     };
     auto session = std::make_unique<chat::ViewModel>(std::move(services), nullptr);
-    // Every answer in a chat with a brain counts towards the satisfaction survey. The brain
-    // controller is made with the launch jobs, over a main store that opened.
-    connect(session.get(), &chat::ViewModel::answerFinished, this, [this](const QUuid&, const QUuid&) {
-        if (!m_brains || !m_brains->selectedBrain.get()) {
-            return;
-        }
-        const BrainItemNew& brain = *m_brains->selectedBrain.get();
-        m_survey->triggerBrainChatSurveyIfEligible({ { QStringLiteral("model"), brain.model.value_or(QString()) },
-            { QStringLiteral("provider"), brain.provider.value_or(QString()) },
-            { QStringLiteral("brainId"),
-                brain.brainId ? brain.brainId->toString(QUuid::WithoutBraces).toUpper() : QString() } });
-    });
+    // Every reply that completes in a chat with a brain counts towards the satisfaction survey; a
+    // chat without one, a failed or a stopped answer never does, whatever brain the window shows.
+    connect(session.get(), &chat::ViewModel::brainReplyCompleted, this,
+        [this](const ModelPreference& model, const QString& brain) {
+            m_survey->triggerBrainChatSurveyIfEligible({ { QStringLiteral("model"), model.model },
+                { QStringLiteral("provider"), model.provider }, { QStringLiteral("brainId"), brain } });
+        });
     // A due survey waits for a quiet spell: none while an answer is on its way, nor while the user
     // types, clicks or scrolls anywhere in the program.
     QPointer<chat::ViewModel> answering(session.get());

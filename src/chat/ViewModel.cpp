@@ -1360,6 +1360,10 @@ void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
     m_reloadSessionContext = false;
     releaseRun(*run);
     Q_EMIT answerFinished(run->threadId, run->runId);
+    if (run->brainChat) {
+        Q_EMIT brainReplyCompleted(
+            run->model, run->brainId ? run->brainId->toString(QUuid::WithoutBraces).toUpper() : run->brainKey);
+    }
 }
 
 QString ViewModel::partialReply(AnswerRun& run) const

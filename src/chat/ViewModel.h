@@ -320,6 +320,9 @@ Q_SIGNALS:
     void chatInitiated(const QString& inputMessage);
     /// A run ended (completed, failed or stopped) and its turn was handed to the store.
     void answerFinished(const QUuid& thread, const QUuid& runId);
+    /// A streamed reply completed in a chat with a brain: the model that gave it and the brain
+    /// (its id, or its name when the chat knows no id). Failed and stopped runs never count.
+    void brainReplyCompleted(const ModelPreference& model, const QString& brain);
     /// The chat's model changed (a choice, a thread or brain opened with its own model).
     void chatModelChanged(const ModelPreference& model);
 

@@ -74,8 +74,8 @@ QCoro::Task<void> OnboardingDemoChat::initializeDemoContent(QString roleTitle, M
     self->m_provider = *provider;
 }
 
-void OnboardingDemoChat::updateMessage(
-    const QUuid& id, const QString& text, bool loading, std::optional<QString> failure)
+void OnboardingDemoChat::updateMessage(const QUuid& id, const QString& text, bool loading,
+    std::optional<QString> failure, std::optional<ModelPreference> failedModel)
 {
     const QList<OnboardingChatMessage>& messages = chatMessages.get();
     for (int row = 0; row < messages.size(); ++row) {
@@ -85,6 +85,7 @@ void OnboardingDemoChat::updateMessage(
                     list[row].text = text;
                     list[row].isLoading = loading;
                     list[row].failure = failure;
+                    list[row].failedModel = failedModel;
                 });
             });
             return;
@@ -128,6 +129,7 @@ QCoro::Task<bool> OnboardingDemoChat::sendDemoMessage(
     isLoadingResponse.set(true);
 
     QPointer<OnboardingDemoChat> self(this);
+    const ModelPreference askedOf = model.value_or(m_model);
     QString reply;
     std::optional<AppError> failure;
     std::shared_ptr<BaseAIProvider> provider;
@@ -171,7 +173,7 @@ QCoro::Task<bool> OnboardingDemoChat::sendDemoMessage(
             + QString::number(failure->code()));
         trackLog(QStringLiteral("User.Onboarding.demoMessage.failed"),
             { { QStringLiteral("Error"), QString(failure->domain() + u'.' + QString::number(failure->code())) } });
-        self->updateMessage(answerId, apologyText, false, failure->message());
+        self->updateMessage(answerId, apologyText, false, failure->message(), askedOf);
         self->isLoadingResponse.set(false);
         co_return true;
     }

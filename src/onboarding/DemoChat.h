@@ -78,8 +78,8 @@ public:
 
 private:
     /// Rewrites the bubble `id` (wherever it is by now); nothing when it is gone.
-    void updateMessage(
-        const QUuid& id, const QString& text, bool loading, std::optional<QString> failure = std::nullopt);
+    void updateMessage(const QUuid& id, const QString& text, bool loading,
+        std::optional<QString> failure = std::nullopt, std::optional<ModelPreference> failedModel = std::nullopt);
 
     OnboardingChatProviders& m_providers;
     const OnboardingRoleContentLoader& m_content;

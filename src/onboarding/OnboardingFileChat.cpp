@@ -333,11 +333,12 @@ QCoro::Task<void> OnboardingState::streamFileAnswer(QUuid answerId, QString ques
     }
     if (failed) {
         print(QStringLiteral("[TryWithFile] Error sending message"));
-        self->editFileMessage(answerId, [&reason](OnboardingChatMessage& message) {
+        self->editFileMessage(answerId, [&reason, &model](OnboardingChatMessage& message) {
             message.text = fileChatFailureText;
             message.isLoading = false;
             message.sources.clear();
             message.failure = reason;
+            message.failedModel = model;
         });
     }
     self->isLoadingFileResponse.set(false);

@@ -89,6 +89,14 @@ void OnboardingState::persistSelectedLocalModel()
     storage.saveSelection(offlinePreference(*model), DataSensitivityStore::paletteFeature);
 }
 
+bool OnboardingState::chatModelChosenByUser() const
+{
+    FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
+    const std::optional<ModelPreference> stored = storage.getSelection(DataSensitivityStore::chatFeature);
+    return stored && !stored->model.isEmpty() && !modelPreference::isCorvaneOffline(*stored)
+        && *stored != modelMigrations::seededChoice(DataSensitivityStore::chatFeature, m_services.tovaloEdition);
+}
+
 ModelPreference OnboardingState::configuredChatPreference() const
 {
     FeatureModelStorage storage(m_services.synced, &m_services.defaults, m_services.tovaloEdition);
@@ -96,9 +104,7 @@ ModelPreference OnboardingState::configuredChatPreference() const
     // Until the mode page is passed, private mode is only preselected: a provider the user set up
     // for the chat (from a failed demo answer's button) answers in place of the on-device model
     // that nobody has prepared yet. Once private mode is chosen, the on-device model answers.
-    const bool ownProvider = !m_privacyModeChosen && stored && !stored->model.isEmpty()
-        && !modelPreference::isCorvaneOffline(*stored)
-        && *stored != modelMigrations::seededChoice(DataSensitivityStore::chatFeature, m_services.tovaloEdition);
+    const bool ownProvider = !m_privacyModeChosen && chatModelChosenByUser();
     if (selectedPrivacyMode.get() == OnboardingPrivacyMode::privateMode && !ownProvider) {
         if (const std::optional<OfflineModel> model = selectedLocalModel()) {
             return offlinePreference(*model);

@@ -64,7 +64,23 @@ std::optional<QString> OnboardingState::providerFailure() const
     if (!answer && m_demoChat) {
         answer = lastAnswer(m_demoChat->chatMessages.get());
     }
-    return answer ? answer->failure : std::nullopt;
+    if (!answer || !answer->failure) {
+        return std::nullopt;
+    }
+    // A failure speaks for the model that gave it, as things were then: once the user set up
+    // another one for the chat, or the on-device model that was missing has loaded since, nothing
+    // is known to be missing, though no answer came after. Another mode's default model is no
+    // set-up: it has not answered yet either.
+    if (const std::optional<ModelPreference>& failed = answer->failedModel) {
+        if (*failed != configuredChatPreference() && chatModelChosenByUser()) {
+            return std::nullopt;
+        }
+        if (modelPreference::isCorvaneOffline(*failed)
+            && m_services.models.state(failed->model) == OfflineModelState::loaded) {
+            return std::nullopt;
+        }
+    }
+    return answer->failure;
 }
 
 void OnboardingState::openAIProviders()

@@ -177,6 +177,9 @@ public:
     /// (while private mode is only preselected, a provider the user set up for the chat takes its
     /// place), else the stored chat model or the default.
     ModelPreference configuredChatPreference() const;
+    /// Whether the user chose the stored chat model themselves (a provider set up for the chat),
+    /// rather than the program's seeded default or the on-device model.
+    bool chatModelChosenByUser() const;
     /// Stores the choice, shows the download page and starts loading the model unless that model
     /// is already loading or loaded. Nothing without a chosen model.
     void beginSelectedModelPreparation();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Result.h"
+#include "vocabulary/ModelPreference.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -25,6 +26,8 @@ struct OnboardingChatMessage
     QStringList sources;
     /// An answer the provider could not give: the provider's own words for why (possibly empty).
     std::optional<QString> failure;
+    /// The model a failed answer was asked of: its failure says nothing of another one.
+    std::optional<ModelPreference> failedModel;
 };
 
 /// The simulated brain of one role on the see-in-action page.

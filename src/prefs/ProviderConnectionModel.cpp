@@ -4,7 +4,9 @@
 
 #include "ai/cloud/AzureOpenAIProvider.h"
 #include "ai/factory/AIProviderFactory.h"
+#include "ai/factory/ModelLists.h"
 #include "ai/factory/SharedProviders.h"
+#include "ai/local/LocalServerProvider.h"
 #include "foundation/DebugLog.h"
 #include "foundation/NetworkAddress.h"
 #include "foundation/Tasks.h"
@@ -18,16 +20,31 @@ namespace provider_connection_detail {
 
 constexpr int shortestKey = 5;
 
-// What a checked adapter serves, chat and embedding models alike, each once.
-QStringList offeredBy(const BaseAIProvider& adapter)
+// What the sheet lists for the checked adapter: the same list it shows when opened again, read
+// from the lists that adapter holds (a local server's embedding models included), so the count
+// does not change between the check and the next opening.
+QStringList offeredBy(const BaseAIProvider& adapter, AIProviderEnum provider, ModelListSources sources)
 {
-    QStringList models = adapter.availableModels();
-    for (const QString& chat : adapter.availableChatModels()) {
-        if (!models.contains(chat)) {
-            models.append(chat);
-        }
-    }
-    return models;
+    const auto fromChecked = [&adapter, provider](std::function<QStringList(AIProviderEnum)> shared,
+                                 std::function<QStringList(const BaseAIProvider&)> checked) {
+        return [&adapter, provider, shared = std::move(shared), checked = std::move(checked)](AIProviderEnum kind) {
+            if (kind == provider) {
+                return checked(adapter);
+            }
+            return shared ? shared(kind) : QStringList();
+        };
+    };
+    sources.availableModels = fromChecked(
+        std::move(sources.availableModels), [](const BaseAIProvider& checked) { return checked.availableModels(); });
+    sources.availableChatModels = fromChecked(std::move(sources.availableChatModels),
+        [](const BaseAIProvider& checked) { return checked.availableChatModels(); });
+    sources.serverModels = fromChecked(std::move(sources.serverModels), [](const BaseAIProvider& checked) {
+        const auto* local = dynamic_cast<const LocalServerProvider*>(&checked);
+        return local ? local->models() : QStringList();
+    });
+    const ModelsByProvider lists = modelLists::getAllValidModels(sources, ModelType::indexingModelAndAllModel);
+    const auto found = lists.find(aiProvider::rawValue(provider));
+    return found == lists.end() ? QStringList() : found->second;
 }
 
 } // namespace provider_connection_detail
@@ -234,13 +251,12 @@ QCoro::Task<bool> ProviderConnectionModel::runCheck()
     auto making = factory->makeForConnection(m_provider, meta);
     const Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
     bool accepted = false;
-    QStringList offered;
+    std::shared_ptr<BaseAIProvider> adapter;
     std::optional<QStringList> deployments;
     if (made) {
-        std::shared_ptr<BaseAIProvider> adapter = made.value();
+        adapter = made.value();
         auto setting = adapter->setup(meta);
         accepted = co_await std::move(setting);
-        offered = offeredBy(*adapter);
         // Azure's models are the resource's deployments: a check that passes lists them afresh.
         if (auto azure = std::dynamic_pointer_cast<AzureOpenAIProvider>(adapter); azure && accepted) {
             auto listing = azure->fetchDeployments();
@@ -262,7 +278,8 @@ QCoro::Task<bool> ProviderConnectionModel::runCheck()
         co_return accepted && !deployments->isEmpty();
     }
     if (accepted) {
-        reloadModels(offered);
+        // Read once the sheet is known to be still there: the lists come from its preferences.
+        reloadModels(offeredBy(*adapter, m_provider, m_preferences->modelSources()));
     }
     showErrorMessage.set(!accepted);
     co_return accepted;

@@ -16,8 +16,9 @@ namespace corvane::test {
 
 struct ScriptedServer::State
 {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
+    bool overTls = false;
     int port = 0;
     QString address;
 
@@ -196,31 +197,51 @@ ScriptedServer::ScriptedServer()
 { }
 
 ScriptedServer::ScriptedServer(const QString& address)
+    : ScriptedServer(address, std::nullopt)
+{ }
+
+ScriptedServer::ScriptedServer(const Tls& tls)
+    : ScriptedServer(QStringLiteral("127.0.0.1"), tls)
+{ }
+
+ScriptedServer::ScriptedServer(const QString& address, const std::optional<Tls>& tls)
     : m_state(std::make_shared<State>())
 {
     State* state = m_state.get();
+    if (tls) {
+        const std::string certificate = tls->certificateFile.toStdString();
+        const std::string key = tls->keyFile.toStdString();
+        auto secure = std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str());
+        if (!secure->is_valid()) {
+            throw std::runtime_error("the scripted server could not load its certificate " + certificate);
+        }
+        state->server = std::move(secure);
+        state->overTls = true;
+    } else {
+        state->server = std::make_unique<httplib::Server>();
+    }
     auto handler = [state](const httplib::Request& request, httplib::Response& reply) {
         state->handle(request, reply);
     };
     const char* anyPath = R"(.*)";
-    state->server.Get(anyPath, handler);
-    state->server.Post(anyPath, handler);
-    state->server.Put(anyPath, handler);
-    state->server.Patch(anyPath, handler);
-    state->server.Delete(anyPath, handler);
-    state->server.Options(anyPath, handler);
+    state->server->Get(anyPath, handler);
+    state->server->Post(anyPath, handler);
+    state->server->Put(anyPath, handler);
+    state->server->Patch(anyPath, handler);
+    state->server->Delete(anyPath, handler);
+    state->server->Options(anyPath, handler);
     // One request per connection: a connection kept alive for the client would hold stop() for the
     // server's whole keep-alive time-out, seconds per test.
-    state->server.set_keep_alive_max_count(1);
+    state->server->set_keep_alive_max_count(1);
     state->address = address;
-    state->port = state->server.bind_to_any_port(address.toStdString());
+    state->port = state->server->bind_to_any_port(address.toStdString());
     if (state->port <= 0) {
         throw std::runtime_error("the scripted server could not bind a port on " + address.toStdString());
     }
-    state->thread = std::thread([state] { state->server.listen_after_bind(); });
+    state->thread = std::thread([state] { state->server->listen_after_bind(); });
     // stop() only reaches a server whose accept loop has started; wait for it so that a test that
     // ends at once still shuts down cleanly.
-    while (!state->server.is_running()) {
+    while (!state->server->is_running()) {
         std::this_thread::yield();
     }
 }
@@ -232,7 +253,7 @@ ScriptedServer::~ScriptedServer()
         m_state->stopping = true;
     }
     m_state->stopSignal.notify_all();
-    m_state->server.stop();
+    m_state->server->stop();
     if (m_state->thread.joinable()) {
         m_state->thread.join();
     }
@@ -240,7 +261,8 @@ ScriptedServer::~ScriptedServer()
 
 QUrl ScriptedServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://%1:%2").arg(m_state->address).arg(m_state->port));
+    const QString scheme = m_state->overTls ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(QStringLiteral("%1://%2:%3").arg(scheme, m_state->address).arg(m_state->port));
 }
 
 QUrl ScriptedServer::url(const QString& path) const

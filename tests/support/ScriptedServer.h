@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,11 +84,20 @@ public:
     /// Listens on `address`, one of this machine's own ("192.0.2.2"), instead of 127.0.0.1: a server
     /// the program takes for one on another computer, though nothing leaves the machine.
     explicit ScriptedServer(const QString& address);
+    /// A certificate and its key, PEM files.
+    struct Tls
+    {
+        QString certificateFile;
+        QString keyFile;
+    };
+    /// Serves https on 127.0.0.1 with the given certificate; `baseUrl()` says "https".
+    explicit ScriptedServer(const Tls& tls);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-    /// "http://127.0.0.1:<port>" (or the address listened on) without a trailing slash.
+    /// "http://127.0.0.1:<port>" (or the address listened on; "https" when over TLS) without a
+    /// trailing slash.
     QUrl baseUrl() const;
     /// `baseUrl()` with the given path ("/v1/models").
     QUrl url(const QString& path) const;
@@ -116,6 +126,8 @@ public:
     std::vector<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
 
 private:
+    ScriptedServer(const QString& address, const std::optional<Tls>& tls);
+
     struct State;
     std::shared_ptr<State> m_state;
 };

@@ -5,6 +5,7 @@
 #include "ui/chat/ChatSearchBar.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/ChatViewsCommon.h"
+#include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
@@ -103,47 +104,6 @@ protected:
 
 private:
     Look m_look;
-};
-
-/// One suggested question: its title over its subtitle on a card.
-class QuestionCard : public HoverButton
-{
-public:
-    QuestionCard(const chat::SuggestedQuestion& question, QWidget* parent)
-        : HoverButton(parent)
-        , m_question(question)
-    {
-        setText(question.title);
-        setObjectName(QStringLiteral("questionCard"));
-        setMinimumHeight(64);
-        connect(this, &HoverButton::hoverChanged, this, qOverload<>(&QWidget::update));
-    }
-
-    QSize sizeHint() const override { return QSize(400, 64); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        fillRounded(painter, card, 12,
-            isHovered() ? AssetColor::hoverColorLumeno().current() : AssetColor::contentCardLumeno().current());
-        painter.setPen(QPen(isHovered() ? withOpacity(AssetColor::darkPurple().current(), 0.3)
-                                        : withOpacity(KitColor::gray().current(), 0.12),
-            1));
-        painter.drawRoundedRect(card, 12, 12);
-        painter.setPen(AssetColor::activeTextLumeno().current());
-        painter.setFont(systemFont(14, QFont::Medium));
-        const QRect inner = rect().adjusted(16, 12, -16, -12);
-        painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, m_question.title);
-        painter.setPen(AssetColor::secondaryTextLumeno().current());
-        painter.setFont(systemFont(12));
-        painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, m_question.subtitle);
-    }
-
-private:
-    chat::SuggestedQuestion m_question;
 };
 
 // The kit's centred column places its content by hand and so gives a layout no size; this one
@@ -667,7 +627,11 @@ QWidget* ChatListLumenoView::buildEmptyState()
     grid->setSpacing(20);
     for (const chat::SuggestedQuestion& question :
         chat::getQuestionsToDisplay(fromBrain, brain, m_environment.questions)) {
-        auto* card = new QuestionCard(question, empty);
+        // The same card as the empty chat's: a title of two lines at most, ending in "…" where it
+        // needs more, however narrow the column (the knowledge panel open beside it).
+        auto* card = new SampleQuestionCard(question, empty);
+        card->setObjectName(QStringLiteral("questionCard"));
+        card->setText(question.title);
         const QString title = question.title;
         connect(card, &QAbstractButton::clicked, this, [this, title] { Q_EMIT sendMessageRequested(title); });
         grid->addWidget(card);

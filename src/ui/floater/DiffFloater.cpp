@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -123,6 +124,7 @@ void DiffFloater::keyPressEvent(QKeyEvent* event)
 void DiffFloater::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    cutWindowToCircle();
     if (m_pulse) {
         m_pulse->start();
     }
@@ -135,6 +137,21 @@ void DiffFloater::hideEvent(QHideEvent* event)
         m_pulse->stop();
         m_opacity = diff_floater_detail::restingOpacity;
     }
+}
+
+void DiffFloater::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    cutWindowToCircle();
+}
+
+void DiffFloater::cutWindowToCircle()
+{
+    if (desktopComposites()) {
+        return;
+    }
+    QWidget* shown = window();
+    shown->setMask(QRegion(QRect(mapTo(shown, QPoint(0, 0)), size()), QRegion::Ellipse));
 }
 
 } // namespace corvane::ui

@@ -57,8 +57,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Where nothing shows through a window, the corners around the circle would be painted as a
+    /// square: the window is cut to the circle instead.
+    void cutWindowToCircle();
+
     QString m_appName;
     int m_count;
     std::vector<WordChange> m_diffs;

@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QTimer>
+#include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
@@ -47,6 +49,23 @@ private:
     QStringList m_typedHosts;
 };
 
+// The engine trusts only its own certificate database, which a company's authority installed in the
+// system store is not in; the program's own client (web search, crawls) trusts the system store. A
+// chain the engine does not know the authority of is taken when that same store vouches for it for
+// this host; every other certificate fault stays a failed load.
+void judgeCertificate(const QWebEngineCertificateError& reported)
+{
+    QWebEngineCertificateError error = reported;
+    const bool unknownAuthority = error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid;
+    if (unknownAuthority && error.isOverridable() && !error.certificateChain().isEmpty()
+        && QSslCertificate::verify(error.certificateChain(), error.url().host()).isEmpty()) {
+        error.acceptCertificate();
+        return;
+    }
+    print(QStringLiteral("Rendered page: certificate refused"));
+    error.rejectCertificate();
+}
+
 // One load: a page that opens no windows, in a profile of its own.
 class RenderPage final : public QWebEnginePage
 {
@@ -74,6 +93,7 @@ public:
             [page = m_page.get()](const QUrl& origin, QWebEnginePage::Feature feature) {
                 page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
             });
+        connect(m_page.get(), &QWebEnginePage::certificateError, this, &judgeCertificate);
         // A page that could not be loaded is shown by the engine as an error page of its own
         // ("This site can't be reached"), which would otherwise be read as the page's content.
         connect(m_page.get(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {

@@ -650,6 +650,15 @@ BoardingCompletionNF::BoardingCompletionNF(OnboardingState& state, QWidget* pare
     m_setup = new OnboardingSecondaryCTA(QStringLiteral("Set Up AI Provider"), QStringLiteral("cpu"));
     m_setup->setObjectName(QStringLiteral("setUpProvider"));
     connect(m_setup, &QAbstractButton::clicked, this, [this] { m_state.openAIProviders(); });
+    // The state says it will change before it does: the words are read again once it has.
+    connect(
+        &m_state, &ObservableObject::objectWillChange, this,
+        [this] {
+            if (isVisible()) {
+                refreshSetup();
+            }
+        },
+        Qt::QueuedConnection);
     texts->addWidget(m_setup, 0, Qt::AlignHCenter);
     content->addLayout(texts);
     m_proceed = new BoardingPrimaryButton(m_state, QStringLiteral("Proceed"), QStringLiteral("Completion Page"),

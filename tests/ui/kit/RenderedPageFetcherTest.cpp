@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QSslConfiguration>
 #include <QTcpServer>
 
 namespace corvane::ui::rendered_page_fetcher_test {
@@ -119,6 +120,35 @@ TEST_F(RenderedPageFetcherTest, APageScriptReachesNoLocalAddressTheUserDidNotTyp
         OutsideAddressGuard({ server.url({}).host(), QStringLiteral("localhost") })));
     ASSERT_TRUE(typed) << typed.error().describe().toStdString();
     EXPECT_FALSE(server.requestsTo("GET", QStringLiteral("/secret")).empty());
+}
+
+// Over https the loader trusts what the program's own client trusts, the system's store, and no
+// more: a certificate under an authority that store lacks is a failed load, not a page.
+TEST_F(RenderedPageFetcherTest, AnHttpsPageLoadsOnlyUnderAnAuthorityTheSystemTrusts)
+{
+    test::ScriptedServer secure(test::ScriptedServer::Tls { QStringLiteral(CORVANE_TEST_DATA_DIR "/tls/server.pem"),
+        QStringLiteral(CORVANE_TEST_DATA_DIR "/tls/server-key.pem") });
+    secure.on(
+        "GET", QStringLiteral("/orion"), page("<html><body><p>The Orion launch is on March 3.</p></body></html>"));
+    const QString address = secure.url(QStringLiteral("/orion")).toString();
+    const OutsideAddressGuard guard({ secure.url({}).host() });
+
+    {
+        RenderedPageFetcher fetcher;
+        const Result<QString> html = awaitResult(fetcher.fetchContent(address, guard));
+        ASSERT_FALSE(html) << html->left(300).toStdString();
+        EXPECT_EQ(html.error().code(), int(PageFetchError::failed)) << html.error().describe().toStdString();
+    }
+
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificates(QStringLiteral(CORVANE_TEST_DATA_DIR "/tls/ca.pem"));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    RenderedPageFetcher fetcher;
+    const Result<QString> html = awaitResult(fetcher.fetchContent(address, guard));
+    QSslConfiguration::setDefaultConfiguration(before);
+    ASSERT_TRUE(html) << html.error().describe().toStdString();
+    EXPECT_TRUE(html->contains(QStringLiteral("The Orion launch is on March 3."))) << html->toStdString();
 }
 
 } // namespace corvane::ui::rendered_page_fetcher_test

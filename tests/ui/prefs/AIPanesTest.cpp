@@ -191,6 +191,51 @@ TEST_F(AIPanesTest, AKeyTypedInTheSheetIsStoredBySaveWithTheTickedModels)
     EXPECT_EQ(visibleModels.unselectedModels(QStringLiteral("Groq")), QStringList { QStringLiteral("mixtral") });
 }
 
+// A local server that serves two chat and two embedding models: the sheet lists all four once the
+// address is checked, and the same four, in the same order, when it is opened again after Save.
+TEST_F(AIPanesTest, TheCustomAISheetListsTheSameModelsAfterTheCheckAndWhenOpenedAgain)
+{
+    test::ScriptedServer local;
+    local.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"llama-a","object":"model"},)"
+                                     R"({"id":"nomic-embed-text","object":"model"},{"id":"mixtral","object":"model"},)"
+                                     R"({"id":"bge-embed-small","object":"model"}]})"));
+    AIProviderPane pane(*vm);
+    pane.show();
+    AIProviderBlock* custom = pane.block(AIProviderEnum::lmStudio);
+    ASSERT_NE(custom, nullptr);
+    const auto shownModels = [](ProviderConnectionSheet& sheet) {
+        QStringList names;
+        for (QCheckBox* row : sheet.modelRows()) {
+            names.append(row->text());
+        }
+        return names;
+    };
+    const QStringList served { QStringLiteral("llama-a"), QStringLiteral("nomic-embed-text"), QStringLiteral("mixtral"),
+        QStringLiteral("bge-embed-small") };
+
+    QTest::mouseClick(custom->gear(), Qt::LeftButton);
+    ProviderConnectionSheet* sheet = custom->sheet();
+    ASSERT_TRUE(sheet && QTest::qWaitForWindowExposed(sheet));
+    sheet->model().setCheckDelay(std::chrono::milliseconds(0));
+    sheet->urlField()->selectAll();
+    QTest::keyClicks(sheet->urlField(), local.baseUrl().toString());
+    ASSERT_TRUE(processUntil([&] {
+        return !local.requestsTo("GET", QStringLiteral("/v1/models")).empty() && !sheet->modelRows().isEmpty()
+            && !sheet->model().checking.get();
+    }));
+    EXPECT_EQ(shownModels(*sheet), served) << "checked";
+    QTest::keyClick(sheet, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(processUntil([&] { return custom->sheet() == nullptr; }));
+
+    QTest::mouseClick(custom->gear(), Qt::LeftButton);
+    sheet = custom->sheet();
+    ASSERT_TRUE(sheet && QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(processUntil([&] { return !sheet->modelRows().isEmpty(); }));
+    test::view_checks::letTheLoopRun(50);
+    EXPECT_EQ(shownModels(*sheet), served) << "opened again";
+}
+
 // A key the keyring refuses is not saved, so the sheet must not close as if it were: it stays
 // open with the reason, and Save works once the keyring answers again.
 TEST_F(AIPanesTest, AKeyTheKeyringRefusesKeepsTheSheetOpenWithTheReason)

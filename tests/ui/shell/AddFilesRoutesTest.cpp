@@ -1,6 +1,7 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "ProgramDesk.h"
 #include "ProgramOverHome.h"
 #include "brain/BrainItemHub.h"
 #include "index/vector/VectorStore.h"
@@ -61,6 +62,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -776,6 +778,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, ChooserWhileIndexingTest,
 class AddWebRoutesTest : public AddFilesRoutesTest
 {
 protected:
+    void expectAPageReadAsItsScriptsLeaveIt(test::ScriptedServer& pages);
+
     /// Types `pages`, one a line, into the add-sources sheet's "Web Page" panel and adds them.
     void handToWebPanel(const QStringList& pages)
     {
@@ -1046,38 +1050,76 @@ TEST_P(AddWebRoutesTest, TheIndexingCardNamesEachFailedPageAndSaysWhy)
     EXPECT_EQ(compared, 2);
 }
 
-// The program as main() composes it reads a page with its scripts run: the text a script writes
-// is what the brain indexes.
-TEST_P(AddWebRoutesTest, APageIsReadAsItsScriptsLeaveIt)
+/// A page whose only text is what its script writes.
+test::ScriptedResponse scriptWrittenPage()
 {
-    server.on("GET", QStringLiteral("/launch"),
-        test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
-            "<html><head><title>Launch</title></head><body><p id=\"day\"></p><script>"
-            "document.getElementById('day').textContent = ['The', 'Vega', 'launch', 'is', 'on', 'May', "
-            "'9.'].join(' ');</script></body></html>" });
+    return test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+        "<html><head><title>Launch</title></head><body><p id=\"day\"></p><script>"
+        "document.getElementById('day').textContent = ['The', 'Vega', 'launch', 'is', 'on', 'May', "
+        "'9.'].join(' ');</script></body></html>" };
+}
+
+/// The program as main() composes it, with its window services: `pages` serves a page whose text
+/// its script writes, added to a new brain through the web panel; the brain indexes that text.
+void AddWebRoutesTest::expectAPageReadAsItsScriptsLeaveIt(test::ScriptedServer& pages)
+{
+    pages.on("GET", QStringLiteral("/launch"), scriptWrittenPage());
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
     addWindowServices(machine);
     ApplicationShell shell(*application, AppEnvironment::compose(std::move(machine)));
-    addPageToNewBrain(shell, QStringLiteral("/launch"));
+    openNewBrain(shell);
+    if (HasFatalFailure()) {
+        return;
+    }
+    addThroughWebPanel(pages.url(QStringLiteral("/launch")).toString());
     if (HasFatalFailure()) {
         return;
     }
     EXPECT_EQ(brains->lastReport.get()->failed, 0);
     EXPECT_EQ(brains->lastReport.get()->indexed, 1);
-    // The brain's chunks, as retrieval reads them.
     const std::optional<BrainItemNew> brain = brains->selectedBrain.get();
     ASSERT_TRUE(brain.has_value());
-    VectorStore::Options options;
-    options.preference = { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
-    auto store = VectorStore::open(
-        *BrainItemHub::indexFolder(*brain, shell.delegate().environment().brainPaths->getBrainsDirectory()), options);
-    QString indexed;
-    for (const Document& chunk : store->documents()) {
-        indexed += chunk.text() + u'\n';
-    }
+    const QString indexed = program_desk::indexedText(shell.delegate(), brain->objectId);
     EXPECT_TRUE(indexed.contains(QStringLiteral("The Vega launch is on May 9."))) << indexed.toStdString();
+    EXPECT_FALSE(pages.requestsTo("GET", QStringLiteral("/launch")).empty());
+}
+
+TEST_P(AddWebRoutesTest, APageIsReadAsItsScriptsLeaveIt)
+{
+    expectAPageReadAsItsScriptsLeaveIt(server);
+}
+
+/// Adds the test authority to the certificates this process trusts (the system's store as the
+/// program's client reads it) for the life of the object.
+class TrustedTestAuthority
+{
+public:
+    TrustedTestAuthority()
+        : m_before(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = m_before;
+        trusting.addCaCertificates(QStringLiteral(CORVANE_TEST_DATA_DIR "/tls/ca.pem"));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedTestAuthority() { QSslConfiguration::setDefaultConfiguration(m_before); }
+    TrustedTestAuthority(const TrustedTestAuthority&) = delete;
+    TrustedTestAuthority& operator=(const TrustedTestAuthority&) = delete;
+
+private:
+    QSslConfiguration m_before;
+};
+
+// A page served over https under an authority the system trusts but the web engine's own database
+// does not hold (a company's): the page is read with its scripts run, as over http, and not only
+// through the plain fetch that runs none.
+TEST_P(AddWebRoutesTest, AnHttpsPageUnderAnAuthorityTheSystemTrustsIsReadAsItsScriptsLeaveIt)
+{
+    const TrustedTestAuthority trusted;
+    test::ScriptedServer secure(test::ScriptedServer::Tls { QStringLiteral(CORVANE_TEST_DATA_DIR "/tls/server.pem"),
+        QStringLiteral(CORVANE_TEST_DATA_DIR "/tls/server-key.pem") });
+    expectAPageReadAsItsScriptsLeaveIt(secure);
 }
 
 // With the tracing switch on and every area's log enabled, a page added by its address leaves

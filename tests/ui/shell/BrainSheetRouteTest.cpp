@@ -16,6 +16,7 @@
 #include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
+#include "support/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/settings/BrainSettingsSections.h"
@@ -25,6 +26,7 @@
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/kit/ActionButtons.h"
@@ -485,6 +487,44 @@ TEST_F(NewBrainQuestionsRoute, ANewChatInTheBrainOffersTheQuestionsKeptForIt)
     ASSERT_NO_FATAL_FAILURE(keepQuestionsForTheBrain());
     ASSERT_NO_FATAL_FAILURE(openNewChatInTheBrain());
     EXPECT_EQ(offeredInEmptyChat().toStdString(), keptQuestions.toStdString());
+}
+
+// A question whose title needs more than two lines of the list's column: its card shows two lines,
+// the second ending in "…", each within the card, and the card is tall enough for both and its
+// subtitle.
+TEST_F(NewBrainQuestionsRoute, ALongQuestionInTheBrainsListShowsTwoLinesEndingInAnEllipsis)
+{
+    const QString longTitle = QStringLiteral(
+        "Read every note the keepers left about the winter storms of the last ten years, compare what they did on "
+        "each night the lamp failed, and suggest improvements to the night watch rota and the oil deliveries");
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [longTitle](const test::RecordedRequest&) {
+        return test::ScriptedResponse::chatCompletion(R"([{"title":")" + longTitle.toStdString()
+            + R"(","subtitle":"The rota"},)"
+              R"({"title":"Who brings the oil?","subtitle":"Oil"},{"title":"When is it lit?","subtitle":"Night"},)"
+              R"({"title":"What happens in a storm?","subtitle":"Storm"}])");
+    });
+    const QList<GeneratedQuestion> made
+        = async_test::awaitResult(shell->delegate().questionGenerator()->generateQuestionsForOnboarding(
+            *brain->brainId, QStringLiteral("Lighthouse"), { QStringLiteral("keepers.txt") }));
+    ASSERT_FALSE(made.isEmpty());
+    ASSERT_EQ(made.first().title, longTitle);
+    SampleQuestionCard* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        ChatListLumenoView* list = main_window_steps::visibleIn<ChatListLumenoView>(main->window());
+        const QList<HoverButton*> cards = list ? list->questionButtons() : QList<HoverButton*>();
+        card = cards.isEmpty() ? nullptr : qobject_cast<SampleQuestionCard*>(cards.first());
+        return card && card->question().title == longTitle && card->isVisible();
+    }));
+    test::view_checks::letTheLoopRun(50);
+    const QStringList lines = card->shownTitle().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << card->shownTitle().toStdString();
+    EXPECT_TRUE(longTitle.startsWith(lines.first())) << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+    const QFontMetrics metrics(pixelFont(13, QFont::DemiBold));
+    for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), card->width() - 36 - 30) << line.toStdString();
+    }
+    EXPECT_GE(card->height(), card->heightForWidth(card->width()));
 }
 
 } // namespace corvane::ui::brain_sheet_route_test

@@ -520,4 +520,41 @@ TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsForAQuietMomentAndComesOnceASession
     EXPECT_EQ(shownSurvey(), nullptr);
 }
 
+// Only a reply that completes in a chat with a brain counts towards the survey: an answer the
+// provider refused in the brain's chat, and an answer in the chat without a brain, earn nothing,
+// and no survey is on its way.
+TEST_F(FirstChatsOnScreenTest, AFailedBrainAnswerAndAnAnswerWithoutABrainNeverEarnTheSurvey)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    engagement::CSATSurvey& survey = shell->delegate().survey();
+    survey.displayDelayMs = 0;
+    survey.idleCheckMs = 10;
+    const auto earned = [&] {
+        doubles.clock->advance(std::chrono::minutes(5));
+        QDeadlineTimer spell(200);
+        while (!spell.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return shell->delegate().environment().defaults->integerValue(QStringLiteral("csat_brain_chat_count")) > 0
+            || survey.isWaitingForIdle() || visibleIn<CSATSurveyView>(main->window()) != nullptr;
+    };
+    ASSERT_NO_FATAL_FAILURE(openNewBrain());
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest&) {
+        return test::ScriptedResponse::json(R"({"error":{"message":"The server is overloaded"}})", 500);
+    });
+    chat::ViewModel& session = shell->delegate().chatSession();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("When is the Orion launch?")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && !session.messages().last().responseError.value_or(QString()).isEmpty();
+    }));
+    EXPECT_FALSE(earned()) << "a failed answer in the brain's chat";
+
+    serveOwnServer(server);
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
+    EXPECT_FALSE(earned()) << "an answer in the chat without a brain";
+}
+
 } // namespace corvane::ui::first_chats_on_screen_test

@@ -151,6 +151,41 @@ protected:
     }
     static inline const QString answerText = QStringLiteral("Every answer cites its file.");
 
+    /// The user's own server chosen for the chat with a model it no longer has: every answer asked
+    /// of "gone-model" fails with the server's words, any other model answers.
+    AppEnvironment withAGoneChatModel()
+    {
+        AppEnvironment configured = environment();
+        answerChats(configured, false);
+        chooseChatModel(configured, QStringLiteral("gone-model"));
+        server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+            if (request.body.contains("gone-model")) {
+                return test::ScriptedResponse::json(R"({"error":{"message":"The model does not exist"}})", 404);
+            }
+            return test::ScriptedResponse::eventStream(answerChunks());
+        });
+        return configured;
+    }
+
+    /// The first launch, up to the demo's first answer, which failed and offers the provider set-up.
+    void startWithAFailedDemoAnswer(ApplicationShell& shell, corvane::onboarding::OnboardingState*& started)
+    {
+        started = startFirstLaunch(shell);
+        ASSERT_NE(started, nullptr);
+        BoardingSeeInActionNF* demo = nullptr;
+        ChatBubble* failed = firstDemoAnswerFailed(shell, demo);
+        ASSERT_NE(failed, nullptr);
+        ASSERT_TRUE(failed->setupButton()->isVisible());
+    }
+
+    /// The user picks `model` of their own server for the chat.
+    static void chooseChatModel(const AppEnvironment& e, const QString& model)
+    {
+        FeatureModelStorage(*e.synced, e.defaults.get(), false)
+            .saveSelection(
+                { aiProvider::rawValue(AIProviderEnum::lmStudio), model }, DataSensitivityStore::chatFeature);
+    }
+
     QWidget* onboardingWindow(ApplicationShell& shell) { return shell.windows().window(onboardingWindowSlot); }
 
     BoardingNewDesignNF* container(ApplicationShell& shell)
@@ -1070,18 +1105,7 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSendsNoFileTextBeforeThePrivacyCh
 // another model for the chat and the next question is answered by it.
 TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQuestion)
 {
-    AppEnvironment configured = environment();
-    answerChats(configured, false);
-    const QString chatProvider = aiProvider::rawValue(AIProviderEnum::lmStudio);
-    FeatureModelStorage models(*configured.synced, configured.defaults.get(), false);
-    models.saveSelection({ chatProvider, QStringLiteral("gone-model") }, DataSensitivityStore::chatFeature);
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
-        if (request.body.contains("gone-model")) {
-            return test::ScriptedResponse::json(R"({"error":{"message":"The model does not exist"}})", 404);
-        }
-        return test::ScriptedResponse::eventStream(answerChunks());
-    });
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     auto* ask = askPageWithExampleBrain(shell);
     ASSERT_NE(ask, nullptr);
@@ -1102,8 +1126,7 @@ TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQu
     ASSERT_NE(failed, nullptr);
     EXPECT_TRUE(failed->setupButton()->isVisible());
 
-    FeatureModelStorage(*shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
-        .saveSelection({ chatProvider, QStringLiteral("local-model") }, DataSensitivityStore::chatFeature);
+    chooseChatModel(shell.delegate().environment(), QStringLiteral("local-model"));
     ChatBubble* answer = askAndWait(QStringLiteral("And now?"));
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->shownText(), answerText);
@@ -1114,27 +1137,11 @@ TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQu
 // the closing page goes by that later answer and says the program is ready, not "not set up yet".
 TEST_F(OnboardingWindowTest, AnAnswerFromTheNewBrainAfterAFailedDemoAnswerLeavesTheClosingPageReady)
 {
-    AppEnvironment configured = environment();
-    answerChats(configured, false);
-    const QString chatProvider = aiProvider::rawValue(AIProviderEnum::lmStudio);
-    FeatureModelStorage(*configured.synced, configured.defaults.get(), false)
-        .saveSelection({ chatProvider, QStringLiteral("gone-model") }, DataSensitivityStore::chatFeature);
-    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
-        if (request.body.contains("gone-model")) {
-            return test::ScriptedResponse::json(R"({"error":{"message":"The model does not exist"}})", 404);
-        }
-        return test::ScriptedResponse::eventStream(answerChunks());
-    });
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
-    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
-    ASSERT_NE(started, nullptr);
-    BoardingSeeInActionNF* demo = nullptr;
-    ChatBubble* failed = firstDemoAnswerFailed(shell, demo);
-    ASSERT_NE(failed, nullptr);
-    ASSERT_TRUE(failed->setupButton()->isVisible());
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
+    corvane::onboarding::OnboardingState* started = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startWithAFailedDemoAnswer(shell, started));
 
-    FeatureModelStorage(*shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
-        .saveSelection({ chatProvider, QStringLiteral("local-model") }, DataSensitivityStore::chatFeature);
+    chooseChatModel(shell.delegate().environment(), QStringLiteral("local-model"));
     auto* ask = askPageWithExampleBrain(shell);
     ASSERT_NE(ask, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return ask->chat()->field()->isEnabled(); }));
@@ -1151,6 +1158,35 @@ TEST_F(OnboardingWindowTest, AnAnswerFromTheNewBrainAfterAFailedDemoAnswerLeaves
     EXPECT_EQ(completion->headline()->text().toStdString(), "Corvane ready to serve");
     EXPECT_FALSE(completion->notSetUpLabel()->isVisible()) << completion->notSetUpLabel()->text().toStdString();
     EXPECT_FALSE(completion->setupButton()->isVisible());
+}
+
+// The demo's answer failed on a model that is gone; the user then set up another one and went on
+// without asking again: the closing page reads the set-up as it is now, not the old failure.
+TEST_F(OnboardingWindowTest, AProviderSetUpAfterAFailedAnswerLeavesTheClosingPageReadyWithoutAnotherAnswer)
+{
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
+    corvane::onboarding::OnboardingState* started = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startWithAFailedDemoAnswer(shell, started));
+
+    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
+    auto* completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    EXPECT_TRUE(completion->notSetUpLabel()->isVisible()) << "nothing was set up yet";
+    EXPECT_TRUE(completion->notSetUpLabel()->text().contains(u"The model does not exist"_qs))
+        << completion->notSetUpLabel()->text().toStdString();
+
+    chooseChatModel(shell.delegate().environment(), QStringLiteral("local-model"));
+    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+    ASSERT_NE(reach<BoardingSeeInActionNF>(shell), nullptr);
+    started->currentPage.set(corvane::onboarding::BoardingPageNFEnum::completionPage);
+    completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    EXPECT_EQ(completion->headline()->text().toStdString(), "Corvane ready to serve");
+    EXPECT_FALSE(completion->notSetUpLabel()->isVisible()) << completion->notSetUpLabel()->text().toStdString();
+    EXPECT_FALSE(completion->setupButton()->isVisible());
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        EXPECT_FALSE(request.body.contains("local-model")) << "no answer came after the failed one";
+    }
 }
 
 // Where the desktop has no status area (as on the offscreen display), the first launch shows the

@@ -906,6 +906,37 @@ TEST_F(UncompositedShellLaunch, FloatingWindowsPaintTheirBackgroundWhereNothingS
     shell->palette().window()->hide();
 }
 
+// The word-differences badge is round: where nothing shows through, its window is cut to its
+// circle, so no square of background is painted around it, and the circle itself is drawn whole.
+TEST_F(UncompositedShellLaunch, TheDiffBadgeIsCutToItsCircle)
+{
+    host->offerDiff(QStringLiteral("helo wrld"), QStringLiteral("hello world"));
+    ASSERT_NE(shell->floaterPanels(), nullptr);
+    DiffFloater* floater = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        floater = shell->floaterPanels()->diffFloater();
+        return floater && !floater->isWaiting() && floater->isVisible();
+    }));
+    QWidget& panel = shell->floaterPanels()->diffPanel();
+    ASSERT_TRUE(panel.isVisible());
+    const QRect badge = panel.rect();
+    const QRegion cut = panel.mask();
+    ASSERT_FALSE(cut.isEmpty()) << "the window keeps its square";
+    EXPECT_TRUE(cut.contains(badge.center()));
+    for (const QPoint& point : { QPoint(badge.width() / 2, 1), QPoint(1, badge.height() / 2),
+             QPoint(badge.width() - 2, badge.height() / 2), QPoint(badge.width() / 2, badge.height() - 2) }) {
+        EXPECT_TRUE(cut.contains(point)) << "the circle reaches its edge at " << point.x() << "," << point.y();
+    }
+    for (const QPoint& corner :
+        { QPoint(0, 0), QPoint(badge.width() - 1, 0), QPoint(0, badge.height() - 1), badge.bottomRight() }) {
+        EXPECT_FALSE(cut.contains(corner)) << "corner " << corner.x() << "," << corner.y();
+    }
+    // Inside the circle the badge's white face is painted, not the window's background.
+    const QImage shot = panel.grab().toImage();
+    const QColor face = shot.pixelColor(QPoint(6, badge.height() / 2) * shot.devicePixelRatio());
+    EXPECT_GT(face.lightness(), 200) << face.name().toStdString();
+}
+
 // The running program places the overlay badge on a text field of another application after the
 // user stays there, and a chosen action reaches the palette.
 TEST_F(SeededShellLaunch, TheOverlayBadgeShowsOnAFieldAndItsActionsReachThePalette)

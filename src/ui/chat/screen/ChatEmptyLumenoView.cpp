@@ -7,6 +7,7 @@
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
+#include "ui/kit/KitStrings.h"
 #include "ui/theme/IconTable.h"
 
 #include <QHBoxLayout>
@@ -86,10 +87,20 @@ int SampleQuestionCard::heightForWidth(int width) const
 {
     const QFontMetrics title(pixelFont(13, QFont::DemiBold));
     const QFontMetrics subtitle(pixelFont(12, QFont::Medium));
-    const int textWidth = std::max(40, width - 36 - 26);
-    const QRect titleRect = title.boundingRect(
-        QRect(0, 0, textWidth, title.lineSpacing() * 2), Qt::TextWordWrap | Qt::AlignLeft, m_question.title);
-    return 18 + std::min(titleRect.height(), title.lineSpacing() * 2) + 8 + subtitle.lineSpacing() + 18;
+    const int lines = int(titleLines(width).count(u'\n')) + 1;
+    return 18 + title.lineSpacing() * lines + 8 + subtitle.lineSpacing() + 18;
+}
+
+QString SampleQuestionCard::titleLines(int width) const
+{
+    // The text column: the card's padding and the chevron's place taken off.
+    const int textWidth = std::max(40, width - 36 - (10 + 12 + 8));
+    return firstLines(m_question.title, pixelFont(13, QFont::DemiBold), textWidth, 2);
+}
+
+QString SampleQuestionCard::shownTitle() const
+{
+    return titleLines(width());
 }
 
 QSize SampleQuestionCard::sizeHint() const
@@ -115,14 +126,14 @@ void SampleQuestionCard::paintEvent(QPaintEvent*)
     const QFontMetrics titleMetrics(titleFont);
     painter.setFont(titleFont);
     painter.setPen(AssetColor::primaryGrayTextColor().current());
-    const QRect titleRect(text.left(), text.top(), text.width(), titleMetrics.lineSpacing() * 2);
-    const QRect usedTitle = titleMetrics.boundingRect(titleRect, Qt::TextWordWrap | Qt::AlignLeft, m_question.title);
-    painter.drawText(titleRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_question.title);
+    const QString title = titleLines(width());
+    const int titleHeight = titleMetrics.lineSpacing() * int(title.count(u'\n') + 1);
+    painter.drawText(QRect(text.left(), text.top(), text.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop, title);
 
     const QFont subtitleFont = pixelFont(12, QFont::Medium);
     painter.setFont(subtitleFont);
     painter.setPen(AssetColor::dimHeaderTextLumeno().current());
-    const int subtitleTop = text.top() + std::min(usedTitle.height(), titleRect.height()) + 8;
+    const int subtitleTop = text.top() + titleHeight + 8;
     const QString subtitle = QFontMetrics(subtitleFont).elidedText(m_question.subtitle, Qt::ElideRight, text.width());
     painter.drawText(QRect(text.left(), subtitleTop, text.width(), QFontMetrics(subtitleFont).lineSpacing()),
         Qt::AlignLeft | Qt::AlignTop, subtitle);

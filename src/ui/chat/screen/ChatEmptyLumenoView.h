@@ -47,11 +47,17 @@ public:
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    /// The title as the card draws it at its present width: at most two lines, the second ending
+    /// in "…" when the title needs more.
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The title's lines in a card `width` wide.
+    QString titleLines(int width) const;
+
     chat::SuggestedQuestion m_question;
     qreal m_shift = 0;
     QVariantAnimation m_hover;
