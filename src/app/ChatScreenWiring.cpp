@@ -12,6 +12,7 @@
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/SavedSystemMessages.h"
 #include "chat/ViewModel.h"
+#include "chat/composer/MentionEditorModel.h"
 #include "chat/screen/ChatModelSwitch.h"
 #include "chat/screen/ChatReadinessCheckers.h"
 #include "foundation/DebugLog.h"
@@ -200,6 +201,13 @@ chat::ChatScreenServices chatScreenServices(const ChatScreenSources& sources)
             guarded->onTapModelSettings(model);
         }
     };
+    if (QPointer<chat::ComposerSessionState> composer = sources.composer) {
+        services.attachToMessage = [composer](const QList<QUrl>& urls) {
+            if (composer) {
+                composer->attachFiles(urls);
+            }
+        };
+    }
     services.brainFileDroped = [controller](const QList<QUrl>& urls) {
         if (!controller) {
             return;

@@ -6,10 +6,14 @@
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ChatInputModel.h"
+#include "chat/composer/MentionEditorModel.h"
 #include "chat/composer/WorkflowLookup.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreStacks.h"
+
+#include <QPointer>
 
 namespace corvane {
 
@@ -57,6 +61,25 @@ chat::ChatInputServices AppDelegate::composerServices(chat::ChatInputMode mode)
     services.workflows = std::make_shared<chat::SqliteWorkflowLookup>(m_environment.stores->main().filePath());
     services.defaults = m_environment.defaults.get();
     services.notifications = m_environment.notifications.get();
+    // A file dropped on the text field goes where a drop on the chat sends it.
+    chat::ViewModel* chat = &chatSession();
+    QPointer<chat::ComposerSessionState> attachments(&composerState());
+    QPointer<BrainViewModel> indexing(m_brains.get());
+    services.onFilesDropped = [chat, attachments, indexing](const QList<QUrl>& urls) {
+        if (!chat->session().selectedBrainId) {
+            if (attachments) {
+                attachments->attachFiles(urls);
+            }
+            return;
+        }
+        QStringList paths;
+        for (const QUrl& url : urls) {
+            paths << url.toLocalFile();
+        }
+        if (indexing && !paths.isEmpty()) {
+            detach(indexing->startIndexing(paths), QStringLiteral("indexing files dropped on the composer"));
+        }
+    };
     if (mode == chat::ChatInputMode::chatListNewConversation) {
         chat::ChatThreads* threads = &chatThreads();
         chat::ComposerSessionState* shared = &composerState();

@@ -223,6 +223,11 @@ void ChatSessionPort::startFreshThread()
 void ChatSessionPort::openThread(const QUuid& thread, const QString& title)
 {
     chat::ChatSessionState& state = m_threads.session();
+    // A thread stored elsewhere since the list was read (the palette's follow-up) is listed first:
+    // the window shows a thread only while its list holds it, and would stay on the list instead.
+    if (!m_threads.list().thread(thread)) {
+        m_threads.ops().fetchBrainMessages(state.selectedBrain, state.selectedBrainId);
+    }
     state.currentUUID = thread;
     state.currentTitle = title;
     state.chatHistoryLimit = -1;

@@ -185,6 +185,15 @@ void ChatInputModel::sendButtonClicked()
     trackLog(isGeneralChat() ? QStringLiteral("Chat.Default.Message") : QStringLiteral("Chat.Brain.Message"));
 }
 
+void ChatInputModel::filesDropped(const QList<QUrl>& urls)
+{
+    if (m_services.onFilesDropped) {
+        m_services.onFilesDropped(urls);
+    } else if (m_services.shared) {
+        m_services.shared->attachFiles(urls);
+    }
+}
+
 void ChatInputModel::stopClicked()
 {
     if (std::optional<QUuid> thread = session().currentUUID()) {

@@ -4,6 +4,8 @@
 #include "chat/composer/MentionEditorModel.h"
 #include "vocabulary/ModelPreference.h"
 
+#include <QUrl>
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -42,6 +44,9 @@ struct ChatInputServices
     std::function<void()> onAddSource;
     /// Called after every edit with the plain text.
     std::function<void(const QString& text)> onInputChanged;
+    /// Files of this computer dropped on the text field: what a drop on the chat does with them
+    /// (attached to the general chat's next message, added to a brain). Absent: attached here.
+    std::function<void(const QList<QUrl>& urls)> onFilesDropped;
     /// Starts a new conversation with the brain selected in the main window (the thread list's
     /// composer sends its first message into it). Absent: the message goes to the session as is.
     std::function<QCoro::Task<void>()> startNewChat;
@@ -104,6 +109,8 @@ public:
     void settingsButtonClicked();
     /// Sends and records the usage event of a message; a blank composer sends and records nothing.
     void sendButtonClicked();
+    /// Files of this computer dropped on the text field.
+    void filesDropped(const QList<QUrl>& urls);
     void stopClicked();
     void openPromptLibrary();
 

@@ -114,6 +114,17 @@ ComposerSessionState::ComposerSessionState(QObject* parent)
     , isKnowledgeBaseVisible(this, false)
 { }
 
+void ComposerSessionState::attachFiles(const QList<QUrl>& urls)
+{
+    droppedFiles.update([&urls](QStringList& files) {
+        for (const QUrl& url : urls) {
+            if (url.isLocalFile() && !files.contains(url.toLocalFile())) {
+                files.append(url.toLocalFile());
+            }
+        }
+    });
+}
+
 } // namespace corvane::chat
 
 #include "moc_MentionEditorModel.cpp"

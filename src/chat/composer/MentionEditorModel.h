@@ -3,6 +3,8 @@
 #include "chat/composer/ComposerTypes.h"
 #include "foundation/Observable.h"
 
+#include <QUrl>
+
 #include <QCoro/QCoroTask>
 
 #include <memory>
@@ -88,6 +90,8 @@ public:
     Published<std::optional<QString>> assistantPendingSlotKey;
     /// Files attached to the next message.
     Published<QStringList> droppedFiles;
+    /// Attaches the files of this computer among `urls` to the next message, each once.
+    void attachFiles(const QList<QUrl>& urls);
     /// The side panels: the chat settings and the knowledge base (never both open from the composer).
     Published<bool> showChatSettingsView;
     Published<bool> isKnowledgeBaseVisible;

@@ -457,6 +457,10 @@ void ChatScreenModel::dropFiles(const QList<QUrl>& urls)
         }
         return;
     }
+    if (m_services.attachToMessage) {
+        m_services.attachToMessage(urls);
+        return;
+    }
     for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
             droppedFiles.update([&](QStringList& files) { files.append(url.toLocalFile()); });

@@ -60,6 +60,9 @@ struct ChatScreenServices
     std::function<bool(const QString& brainName)> isInstructionOnlyBrain;
     /// Files dropped on the chat of a brain: they go into the window's selected brain.
     std::function<void(const QList<QUrl>&)> brainFileDroped;
+    /// Files dropped on the general chat: attached to the composer's next message, where its chips
+    /// show them and its send takes them.
+    std::function<void(const QList<QUrl>&)> attachToMessage;
     /// The scroll throttle's clock (the steady clock when absent).
     ChatAutoScroll::Clock clock;
     /// Opens the preferences on a pane (by its title); a reply that found no AI model offers it.

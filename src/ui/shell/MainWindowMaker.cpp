@@ -525,11 +525,7 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
     };
     chat::ComposerSessionState* composer = &delegate->composerState();
     hooks.attachToChat = [composer](const QList<QUrl>& urls) {
-        composer->droppedFiles.update([&urls](QStringList& files) {
-            for (const QUrl& url : urls) {
-                files.append(url.toLocalFile());
-            }
-        });
+        composer->attachFiles(urls);
     };
     hooks.showAddSourcesSheet = [window] {
         if (window) {

@@ -9,7 +9,14 @@ namespace corvane {
 
 ProviderModelCall::ProviderModelCall(const std::shared_ptr<BaseAIProvider>& chatProvider)
     : m_runProvider(chatProvider ? chatProvider->copyWithFreshHistory() : nullptr)
-{ }
+{
+    // The run is one conversation: each request's fresh copy would otherwise number its
+    // placeholders anew, and a person a brain search named PERSON_1 could be PERSON_2 to the step
+    // that reads its passages. A run from a chat already carries the chat's scope, kept as it is.
+    if (m_runProvider) {
+        m_runProvider->setRedactionContextId(m_runProvider->conversationScope());
+    }
+}
 
 void ProviderModelCall::setRedactionBrain(const QString& key)
 {

@@ -53,8 +53,10 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -521,6 +523,32 @@ bool isStreamed(const test::RecordedRequest& request)
     return body.is_object() && body.value("stream", false);
 }
 
+/// The model of an agent that reads the user's files: it goes to the agent, reads `paths` (the
+/// file reader's parameters, as JSON) on its first turn, then answers `answer`; `toolTurns` counts
+/// its tool choices.
+std::function<test::ScriptedResponse(const test::RecordedRequest&)> fileReadingAgent(
+    std::shared_ptr<std::atomic<int>> toolTurns, std::string paths, std::string answer)
+{
+    return [toolTurns, paths, answer](const test::RecordedRequest& request) {
+        if (isStreamed(request)) {
+            return streamedAnswer(answer);
+        }
+        if (request.body.contains("needsAgenticMode")) {
+            return test::ScriptedResponse::json(
+                completion(R"({"needsAgenticMode": true, "reasoning": "the dropped files"})"));
+        }
+        if (request.body.contains("Generate JSON parameters for the FileReader tool")) {
+            return test::ScriptedResponse::json(completion(paths));
+        }
+        if (request.body.contains("Select the most appropriate tool") && toolTurns->fetch_add(1) == 0) {
+            return test::ScriptedResponse::json(
+                completion(R"({"thought": "t", "tool": "FileReader", "needsFinalAnswer": false})"));
+        }
+        return test::ScriptedResponse::json(
+            completion(R"({"thought": "t", "tool": "none", "needsFinalAnswer": true})"));
+    };
+}
+
 TEST_F(ChatAddOnsRouteTest, AQuestionInABrainNamedDefaultReachesTheAgentAsThatBrain)
 {
     ChatInputView* composer = nullptr;
@@ -573,26 +601,8 @@ TEST_F(ChatAddOnsRouteTest, TheAgentKnowsTheUsersFilesByTheirNamesAndReadsThemBy
     auto toolTurns = std::make_shared<std::atomic<int>>(0);
     ChatInputView* composer = nullptr;
     // Only the general chat's agent reads local files.
-    ASSERT_NO_FATAL_FAILURE(startAgentInBrain(
-        QString(),
-        [toolTurns](const test::RecordedRequest& request) {
-            if (isStreamed(request)) {
-                return streamedAnswer("The keeper is Holloway.");
-            }
-            if (request.body.contains("needsAgenticMode")) {
-                return test::ScriptedResponse::json(
-                    completion(R"({"needsAgenticMode": true, "reasoning": "the dropped files"})"));
-            }
-            if (request.body.contains("Generate JSON parameters for the FileReader tool")) {
-                return test::ScriptedResponse::json(completion(R"j({"paths": ["notes.md%20(2)", "diary.md"]})j"));
-            }
-            if (request.body.contains("Select the most appropriate tool") && toolTurns->fetch_add(1) == 0) {
-                return test::ScriptedResponse::json(
-                    completion(R"({"thought": "t", "tool": "FileReader", "needsFinalAnswer": false})"));
-            }
-            return test::ScriptedResponse::json(
-                completion(R"({"thought": "t", "tool": "none", "needsFinalAnswer": true})"));
-        },
+    ASSERT_NO_FATAL_FAILURE(startAgentInBrain(QString(),
+        fileReadingAgent(toolTurns, R"j({"paths": ["notes.md%20(2)", "diary.md"]})j", "The keeper is Holloway."),
         composer));
     chat::ViewModel& session = shell->delegate().chatSession();
     session.session().fileFilterSeleced = { focused };
@@ -613,6 +623,73 @@ TEST_F(ChatAddOnsRouteTest, TheAgentKnowsTheUsersFilesByTheirNamesAndReadsThemBy
     EXPECT_FALSE(sent.contains(QStringLiteral("Never meant for the model.")));
     EXPECT_FALSE(sent.contains(account)) << "a folder reached the model";
     EXPECT_FALSE(sent.contains(home.path())) << "a folder reached the model";
+}
+
+/// Drags `paths` from another application onto `target` and drops them there, as the desktop
+/// delivers a drop.
+void dropFiles(QWidget* target, const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    // The desktop offers a file's address as text too.
+    mime.setText(urls.first().toString());
+    const QPointF at(target->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// A file dropped on the general chat's text field is attached to the message, as one dropped on
+// the chat is: its chip shows, the field stays empty, and the question reaches the model with the
+// file's text, its people as placeholders and its name without the folders it lies in.
+TEST_F(ChatAddOnsRouteTest, AFileDroppedOnTheTextFieldIsAttachedNotTypedAsItsPath)
+{
+    const QString account = QStringLiteral("raven-okafor");
+    const QString path = home.filePath(account + QStringLiteral("/Desktop/ferry-roster.md"));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("The morning ferry is run by Ingrid Sorensen, who lives at 17 Harbour Road.\n");
+    file.close();
+    auto toolTurns = std::make_shared<std::atomic<int>>(0);
+    ChatInputView* composer = nullptr;
+    // The agent reads the attached file by its name, then answers.
+    ASSERT_NO_FATAL_FAILURE(startAgentInBrain(QString(),
+        fileReadingAgent(toolTurns, R"({"paths": ["ferry-roster.md"]})", "The roster names the ferry's skipper."),
+        composer));
+    TokenTextView* text = composer->editor()->textView();
+    dropFiles(text->viewport(), { path });
+    EXPECT_TRUE(text->toPlainText().isEmpty()) << text->toPlainText().toStdString();
+    EXPECT_EQ(shell->delegate().composerState().droppedFiles.get(), QStringList { path });
+    auto* chips = composer->findChild<AddtoChatFileView*>();
+    ASSERT_NE(chips, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return chips->shownNames().contains(QStringLiteral("ferry-roster.md")); }))
+        << chips->shownNames().join(u", ").toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(ask(composer, QStringLiteral("Who runs the morning ferry?")));
+    const QString sent = sentToTheModel();
+    EXPECT_TRUE(sent.contains(QStringLiteral("Attached file paths: ferry-roster.md"))) << sent.left(4000).toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("The morning ferry is run by PERSON_"))) << sent.left(8000).toStdString();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Sorensen"))) << sent.left(4000).toStdString();
+    EXPECT_FALSE(sent.contains(account)) << "a folder reached the model";
+    EXPECT_FALSE(sent.contains(QStringLiteral("file://"))) << "a path reached the model";
+
+    // Dropped on the conversation above the composer, a file is attached to the next message too.
+    auto* conversation = visibleIn<ChatGPTContentView>(main->window());
+    ASSERT_NE(conversation, nullptr);
+    dropFiles(conversation, { path });
+    EXPECT_EQ(shell->delegate().composerState().droppedFiles.get(), QStringList { path });
+    EXPECT_TRUE(processEventsUntil([&] {
+        auto* shown = visibleIn<AddtoChatFileView>(main->window());
+        return shown && shown->shownNames().contains(QStringLiteral("ferry-roster.md"));
+    })) << "the file dropped on the conversation shows no chip";
 }
 
 // A brain whose index is missing from the disk says so over its chat, with the program's own

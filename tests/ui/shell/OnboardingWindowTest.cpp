@@ -222,6 +222,17 @@ protected:
         return currentPage<Page>(shell);
     }
 
+    /// Starts the program on its first launch and moves it to the see-in-action page, the demo's
+    /// conversation; the page, or null when a step did not come.
+    BoardingSeeInActionNF* demoPage(ApplicationShell& shell)
+    {
+        if (!startFirstLaunch(shell)) {
+            return nullptr;
+        }
+        container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+        return reach<BoardingSeeInActionNF>(shell);
+    }
+
     /// Moves the onboarding to the create-brain page; the page, or null when it did not come.
     BoardingcreateBrainView* createPage(ApplicationShell& shell)
     {
@@ -980,9 +991,7 @@ TEST_F(OnboardingWindowTest, TheDemoChatSendsEachEarlierTurnOnceWithItsPlacehold
     AppEnvironment configured = environment();
     answerChats(configured);
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
-    ASSERT_NE(startFirstLaunch(shell), nullptr);
-    container(shell)->state().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
-    auto* demo = reach<BoardingSeeInActionNF>(shell);
+    auto* demo = demoPage(shell);
     ASSERT_NE(demo, nullptr);
     const QStringList questions { u"Who is Margaret Holloway?"_qs, u"And who is Daniel Okafor?"_qs,
         u"Does Margaret Holloway know Daniel Okafor?"_qs };
@@ -1000,6 +1009,38 @@ TEST_F(OnboardingWindowTest, TheDemoChatSendsEachEarlierTurnOnceWithItsPlacehold
     EXPECT_EQ(turns,
         (QStringList { u"user: Who is PERSON_1?"_qs, u"assistant: "_qs + answerText, u"user: And who is PERSON_2?"_qs,
             u"assistant: "_qs + answerText, u"user: Does PERSON_1 know PERSON_2?"_qs }));
+}
+
+// Over five questions the demo's conversation keeps the newest turn in view: each question sent
+// scrolls the list to the bubbles it added, however many came before.
+TEST_F(OnboardingWindowTest, TheDemoChatKeepsTheNewestTurnInViewOverFiveQuestions)
+{
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    auto* demo = demoPage(shell);
+    ASSERT_NE(demo, nullptr);
+    OnboardingChatPanel* chat = demo->chat();
+    for (int turn = 1; turn <= 5; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(askInTurn(chat, { u"Question number %1 about the proposal?"_qs.arg(turn) }, answerText));
+        // The question just asked stands inside the list's view once the list has settled.
+        ChatBubble* asked = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QList<ChatBubble*> bubbles = chat->bubbles();
+            asked = bubbles.size() >= 2 ? bubbles.at(bubbles.size() - 2) : nullptr;
+            if (!asked || !asked->isVisible()) {
+                return false;
+            }
+            const QWidget* viewport = chat->messageArea()->viewport();
+            const int top = asked->mapTo(viewport, QPoint()).y();
+            return top >= 0 && top + asked->height() <= viewport->height();
+        })) << "the question just asked lies outside the conversation's view: at "
+            << (asked ? asked->mapTo(chat->messageArea()->viewport(), QPoint()).y() : -1) << " of "
+            << chat->messageArea()->viewport()->height() << ", scrolled "
+            << chat->messageArea()->verticalScrollBar()->value() << " of "
+            << chat->messageArea()->verticalScrollBar()->maximum();
+    }
 }
 
 // A provider set up before the brain is built: the brain's files leave for no suggested questions

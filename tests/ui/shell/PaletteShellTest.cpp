@@ -32,11 +32,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 namespace corvane::ui {
 namespace ui_shell_palette_shell_test {
@@ -119,6 +121,61 @@ protected:
     std::unique_ptr<ApplicationShell> program;
 };
 
+/// Clicks the palette's "Follow Up" and reads back the one conversation it stored; none when the
+/// palette stayed or the store holds another count of conversations.
+std::optional<BrainMessages> followUp(ApplicationShell& shell, SuperCommandNewView* palette)
+{
+    QTest::mouseClick(palette->followUpButton(), Qt::LeftButton);
+    if (!processEventsUntil([&] { return !palette->isVisible(); })) {
+        return std::nullopt;
+    }
+    chat::ChatThreadStore threads(shell.delegate().stores().chat());
+    const auto stored = threads.fetchThreads(chat::ThreadQuery {});
+    if (!stored || stored->size() != 1) {
+        return std::nullopt;
+    }
+    return stored->at(0);
+}
+
+/// The palette, once it is on screen, asked `hint` as the user types it and presses Return, with
+/// its answer shown; null when it never showed or answered.
+SuperCommandNewView* askOpenPalette(ApplicationShell& shell, const QString& hint)
+{
+    SuperCommandNewView* palette = nullptr;
+    if (!processEventsUntil([&] {
+            palette = shell.palette().window();
+            return palette && palette->isVisible();
+        })) {
+        return nullptr;
+    }
+    palette::SuperCommandVM* model = shell.palette().model();
+    palette->setHintText(hint);
+    if (!processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; })) {
+        return nullptr;
+    }
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    const bool answered = processEventsUntil([&] {
+        return model->previewText.get() == QStringLiteral("The palette answers here.") && !model->showLoader.get();
+    });
+    return answered ? palette : nullptr;
+}
+
+/// Whether a visible label or text view in `window` shows `text`.
+bool showsText(QWidget* window, const QString& text)
+{
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().contains(text)) {
+            return true;
+        }
+    }
+    for (QTextEdit* view : window->findChildren<QTextEdit*>()) {
+        if (view->isVisible() && view->toPlainText().contains(text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUpInTheChat)
 {
     ApplicationShell* launched = launch();
@@ -152,13 +209,9 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
     QApplication::sendEvent(palette, &deactivate);
     EXPECT_TRUE(palette->isVisible());
 
-    QTest::mouseClick(palette->followUpButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
-    chat::ChatThreadStore threads(shell.delegate().stores().chat());
-    const auto stored = threads.fetchThreads(chat::ThreadQuery {});
-    ASSERT_TRUE(stored);
-    ASSERT_EQ(stored->size(), 1);
-    EXPECT_EQ(stored->at(0).title, QStringLiteral("Say something about nothi"));
+    const std::optional<BrainMessages> stored = followUp(shell, palette);
+    ASSERT_TRUE(stored.has_value()) << "one conversation is stored and the palette closes";
+    EXPECT_EQ(stored->title, QStringLiteral("Say something about nothi"));
     // The main window opens on the stored thread and builds its content before the test ends.
     ASSERT_TRUE(processEventsUntil([&] {
         QWidget* main = shell.windows().window(WindowSlots::mainWindow);
@@ -186,6 +239,35 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
     QTest::keyClick(palette->field(), Qt::Key_Escape);
     EXPECT_FALSE(palette->isVisible());
     EXPECT_TRUE(model->userSelectedText.get().isEmpty());
+}
+
+// The main window already shows the chat's list of conversations when the user follows a palette
+// answer up: it turns to the conversation just stored, the answer on screen, and the list counts it.
+TEST_F(PaletteShellTest, FollowUpTurnsTheOpenMainWindowToTheStoredConversation)
+{
+    ApplicationShell* launched = launch();
+    ASSERT_TRUE(launched);
+    ApplicationShell& shell = *launched;
+    shell.showMainWindow();
+    QWidget* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        main = shell.windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible() && main->findChild<LumenoMainView*>();
+    }));
+
+    Q_EMIT shell.delegate().commandPaletteRequested();
+    SuperCommandNewView* palette = askOpenPalette(shell, QStringLiteral("Say something about nothing in particular"));
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return palette->followUpButton()->isVisible(); }));
+    const std::optional<BrainMessages> stored = followUp(shell, palette);
+    ASSERT_TRUE(stored.has_value()) << "one conversation is stored and the palette closes";
+    EXPECT_TRUE(processEventsUntil([&] {
+        main = shell.windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible() && shell.delegate().chatSession().session().currentUUID == stored->id
+            && showsText(main, QStringLiteral("The palette answers here."));
+    })) << "the main window is not on the conversation the palette stored: current "
+        << (shell.delegate().chatSession().session().currentUUID == stored->id) << ", answer shown "
+        << (main && showsText(main, QStringLiteral("The palette answers here.")));
 }
 
 // Closing the palette empties its preview, so an answer read from the preview after the close is
@@ -251,17 +333,9 @@ TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
 
     shell.delegate().environment().writingHost->openSuperCommand(
         QStringLiteral("the meeting are moved to tuesday"), QString(), PaletteSnippetItem { QString() });
-    SuperCommandNewView* palette = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell.palette().window();
-        return palette && palette->isVisible();
-    }));
-    palette::SuperCommandVM* model = shell.palette().model();
-    palette->setHintText(QStringLiteral("Say it kindly"));
-    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
-    QTest::keyClick(palette->field(), Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return palette->insertButton()->isVisible() && !model->showLoader.get(); }));
-    ASSERT_EQ(model->previewText.get(), QStringLiteral("The palette answers here."));
+    SuperCommandNewView* palette = askOpenPalette(shell, QStringLiteral("Say it kindly"));
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return palette->insertButton()->isVisible(); }));
 
     QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));

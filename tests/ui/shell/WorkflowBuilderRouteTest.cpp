@@ -8,11 +8,16 @@
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
 #include "platform/AlertService.h"
 #include "platform/InMemoryClipboard.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "support/AsyncTestSupport.h"
 #include "support/ScriptedServer.h"
 #include "support/ViewChecks.h"
+#include "support/WorkflowSteps.h"
 #include "ui/engagement/TipBubble.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -24,12 +29,15 @@
 #include "workflow/WorkflowStorage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +47,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace corvane::ui::workflow_route_test {
 
@@ -346,6 +356,120 @@ TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideIt
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-test-panel.png"));
+}
+
+/// The placeholder the first capture of `pattern` finds in `body`, or the empty text.
+QString placeholderIn(const QString& body, const QString& pattern)
+{
+    return QRegularExpression(pattern).match(body).captured(1);
+}
+
+// A test run from the panel is one conversation: the person the brain step's search named
+// PERSON_n is PERSON_n to the AI step that reads the passages found, and the answer shows the name.
+TEST(WorkflowBuilderRouteTest, ATestRunGivesEachPersonOnePlaceholderInEveryRequest)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    // The AI step answers with the keeper it was told of; the search's own questions get a label.
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        const QString body = QString::fromUtf8(request.body);
+        const QString keeper = placeholderIn(body, QStringLiteral("(PERSON_[0-9]+) keeps the lighthouse log"));
+        return test::ScriptedResponse::chatAnswer(
+            request, keeper.isEmpty() ? "factual" : "The keeper is " + keeper.toStdString() + ".");
+    });
+    TestPlatformServices doubles = makeTestPlatformServices();
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_TRUE(program_over_home::answerOnOwnServer(
+        environment, server.baseUrl(), { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }));
+    ApplicationShell shell(*application, std::move(environment));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    AppDelegate& delegate = shell.delegate();
+
+    // A brain whose note names two people, the one first that the question names second.
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, delegate.brains(), QStringLiteral("Harbour")));
+    const BrainItemNew brain = *delegate.brains()->selectedBrain.get();
+    IndexingHub& hub = *delegate.environment().indexing->hub;
+    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
+    ASSERT_TRUE(
+        delegate
+            .addWorkflowNote(brain.objectId, *brain.name,
+                QStringLiteral("Margaret Holloway keeps the lighthouse log. Tobias Lindqvist counts the zanzibarite "
+                               "stock."),
+                QStringLiteral("Crew"))
+            .ok());
+    ASSERT_TRUE(processEventsUntil([&] {
+        const Result<QList<BrainFiles>> rows = delegate.stores().main().viewContext().fetch<BrainFiles>();
+        return !hub.isAcquired() && rows.ok() && std::any_of(rows->begin(), rows->end(), [](const BrainFiles& row) {
+            return row.type == brainfile::typeNotes && row.isLoaded == brainfile::indexed;
+        });
+    }));
+
+    // The brain step searches the run's brain for the input; the AI step reads what it found.
+    Agent search = test::workflowStep(AgentTool::DuzevArizi, ActionType::searchBrain, 0);
+    search.inputSource = AgentInputSource::initial;
+    Agent letter = test::workflowStep(AgentTool::ai, ActionType::process, 1);
+    letter.inputSource = AgentInputSource::allPrevious;
+    letter.instructions = QStringLiteral("Draft a short note for the crew about what was found.");
+    Workflow workflow;
+    workflow.id = QUuid::createUuid();
+    workflow.name = QStringLiteral("Crew Letter");
+    workflow.agents = { search, letter };
+    ASSERT_TRUE(delegate.workflowStorage()->createWorkflow(workflow).ok());
+
+    QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(main->window())); }));
+    int row = -1;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QAbstractItemModel* rows = builder->sidebar()->list()->model();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            row = rows->index(i, 0).data().toString() == workflow.name ? i : row;
+        }
+        return row >= 0 && !builder->sidebar()->rowRect(row).isEmpty();
+    }));
+    QTest::mouseClick(
+        builder->sidebar()->list()->viewport(), Qt::LeftButton, {}, builder->sidebar()->rowRect(row).center());
+    AgentTestPanel* panel = builder->testPanel();
+    ASSERT_TRUE(
+        processEventsUntil([&] { return panel->isVisible() && panel->brainPicker()->findText(*brain.name) >= 0; }));
+    panel->brainPicker()->setCurrentIndex(panel->brainPicker()->findText(*brain.name));
+    const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+    QTest::keyClicks(
+        panel->inputField(), QStringLiteral("What does Tobias Lindqvist count, and what does Margaret Holloway keep?"));
+    QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return panel->output()->toPlainText().contains(u"Final WF Output:"_qs)
+            && panel->runButton()->text() == u"Run Test"_qs;
+    })) << panel->output()->toPlainText().toStdString();
+    // The answer comes back with the name the placeholder stood for.
+    EXPECT_TRUE(panel->output()->toPlainText().contains(u"The keeper is Margaret Holloway."_qs))
+        << panel->output()->toPlainText().toStdString();
+
+    const std::vector<test::RecordedRequest> requests
+        = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+    QString asked;
+    QString step;
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        const QString body = QString::fromUtf8(requests[i].body);
+        EXPECT_FALSE(body.contains(u"Holloway"_qs) || body.contains(u"Lindqvist"_qs)) << body.toStdString();
+        EXPECT_FALSE(body.contains(home.path())) << "a local path left: " << body.toStdString();
+        asked = body.contains(u"What does PERSON_"_qs) ? body : asked;
+        step = body.contains(u"keeps the lighthouse log"_qs) ? body : step;
+    }
+    ASSERT_FALSE(asked.isEmpty()) << "the search's question never reached the model";
+    ASSERT_FALSE(step.isEmpty()) << "the AI step never reached the model";
+    const QString counter = placeholderIn(asked, QStringLiteral("What does (PERSON_[0-9]+) count"));
+    const QString keeper = placeholderIn(asked, QStringLiteral("what does (PERSON_[0-9]+) keep"));
+    ASSERT_FALSE(counter.isEmpty() || keeper.isEmpty()) << asked.toStdString();
+    EXPECT_EQ(placeholderIn(step, QStringLiteral("(PERSON_[0-9]+) counts the zanzibarite")).toStdString(),
+        counter.toStdString())
+        << step.toStdString();
+    EXPECT_EQ(placeholderIn(step, QStringLiteral("(PERSON_[0-9]+) keeps the lighthouse log")).toStdString(),
+        keeper.toStdString())
+        << step.toStdString();
 }
 
 } // namespace corvane::ui::workflow_route_test

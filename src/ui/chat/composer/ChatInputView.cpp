@@ -161,6 +161,8 @@ ChatInputView::ChatInputView(chat::ChatInputServices services, ChatInputViewOpti
     cardLayout->setSpacing(0);
     m_editor = new ExpandableTaggableEditor(*m_model, m_card);
     m_editor->setMinimumWidth(250);
+    connect(m_editor->textView(), &TokenTextView::filesDropped, this,
+        [this](const QList<QUrl>& urls) { m_model->filesDropped(urls); });
     cardLayout->addWidget(m_editor);
     QWidget* fileFilter = m_options.makeFileFilter ? m_options.makeFileFilter(m_card) : nullptr;
     m_toolbar = new ComposerToolbar(*m_model, fileFilter, m_card);

@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace corvane::ui {
 
 namespace token_view_detail {
@@ -225,13 +227,30 @@ void TokenTextView::inputMethodEvent(QInputMethodEvent* event)
     QTextEdit::inputMethodEvent(event);
 }
 
+namespace {
+
+/// Files of this computer dragged in: they are attachments, never their paths typed into the
+/// message (a path names the user's folders to the model).
+bool carriesLocalFiles(const QMimeData* source)
+{
+    const QList<QUrl> urls = source->urls();
+    return !urls.isEmpty()
+        && std::all_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+} // namespace
+
 bool TokenTextView::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText();
+    return source->hasText() || carriesLocalFiles(source);
 }
 
 void TokenTextView::insertFromMimeData(const QMimeData* source)
 {
+    if (carriesLocalFiles(source)) {
+        Q_EMIT filesDropped(source->urls());
+        return;
+    }
     if (!source->hasText()) {
         return;
     }

@@ -62,6 +62,8 @@ public:
 
 Q_SIGNALS:
     void contentEdited();
+    /// Files of this computer were dropped on the field; their paths are not typed in.
+    void filesDropped(const QList<QUrl>& urls);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

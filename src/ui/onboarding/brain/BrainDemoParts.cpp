@@ -473,6 +473,14 @@ OnboardingChatPanel::OnboardingChatPanel(
     m_scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
+    // The bubbles of a new message are laid out after it is added: the list reaches its new end
+    // only then, and scrolling before would stop short of it, a little more with every turn.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (m_followNewest) {
+            m_followNewest = false;
+            m_scroll->verticalScrollBar()->setValue(maximum);
+        }
+    });
 
     // Questions written from the user's own files can be long: they wrap onto further rows rather
     // than widen the page past its window.
@@ -607,6 +615,7 @@ void OnboardingChatPanel::syncBubbles()
     // Only a new message scrolls the list; a growing answer leaves the reader where they are.
     if (messages.size() != m_shownCount) {
         m_shownCount = int(messages.size());
+        m_followNewest = true;
         QTimer::singleShot(
             0, this, [this] { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum()); });
     }

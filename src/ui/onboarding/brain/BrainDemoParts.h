@@ -219,6 +219,8 @@ private:
     QLineEdit* m_field = nullptr;
     QAbstractButton* m_send = nullptr;
     int m_shownCount = 0;
+    /// A new message waits for the list's new height to scroll to it.
+    bool m_followNewest = false;
 };
 
 } // namespace corvane::ui::onboarding
