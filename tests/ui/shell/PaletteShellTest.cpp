@@ -260,8 +260,11 @@ TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
     palette->setHintText(QStringLiteral("Say it kindly"));
     ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
     QTest::keyClick(palette->field(), Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return palette->insertButton()->isVisible() && !model->showLoader.get(); }));
-    ASSERT_EQ(model->previewText.get(), QStringLiteral("The palette answers here."));
+    // The answer streams in: the button shows with its first words, and the paste waits for the last.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return palette->insertButton()->isVisible() && !model->showLoader.get()
+            && model->previewText.get() == QStringLiteral("The palette answers here.");
+    })) << model->previewText.get().toStdString();
 
     QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
