@@ -114,10 +114,12 @@ function(corvane_domain name)
   endif()
 endfunction()
 
-# corvane_tests(<name> [UI] [FOLDER <path under tests>] [EXCLUDE <subfolders>...] [DEPS <targets>...])
-# One GoogleTest binary per domain; each test runs headless with its own temporary home.
+# corvane_tests(<name> [UI] [FOLDER <path under tests>] [EXCLUDE <subfolders>...] [DEPS <targets>...]
+#               [MODEL_TESTS <test names>...])
+# One GoogleTest binary per domain; each test runs headless with its own temporary home. The tests
+# named in MODEL_TESTS run a real model on the processor and get CORVANE_MODEL_TEST_TIMEOUT.
 function(corvane_tests name)
-  cmake_parse_arguments(ARG "UI" "FOLDER" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UI" "FOLDER" "EXCLUDE;DEPS;MODEL_TESTS" ${ARGN})
   if(NOT ARG_FOLDER)
     set(ARG_FOLDER ${name})
   endif()
@@ -151,6 +153,17 @@ function(corvane_tests name)
       LABELS ${name}
       TIMEOUT ${CORVANE_TEST_TIMEOUT}
       ENVIRONMENT "${environment}")
+  # The binary's tests are only known once CTest has listed them, so their own timeouts are set by a
+  # script CTest reads after that listing.
+  if(ARG_MODEL_TESTS)
+    set(timeouts "if(EXISTS \"$<TARGET_FILE:${target}>\")\n")
+    foreach(test IN LISTS ARG_MODEL_TESTS)
+      string(APPEND timeouts "  set_tests_properties(${test} PROPERTIES TIMEOUT ${CORVANE_MODEL_TEST_TIMEOUT})\n")
+    endforeach()
+    string(APPEND timeouts "endif()\n")
+    file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${target}_model_tests.cmake" CONTENT "${timeouts}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_BINARY_DIR}/${target}_model_tests.cmake")
+  endif()
   # CTest starts a process per test, which hides whatever one test leaves behind for the next
   # (detached tasks, singletons, objects freed late). This runs them all in one process as well; it
   # is the longest test, so its cost makes CTest start it first.

@@ -47,9 +47,18 @@ if(CORVANE_SANITIZE)
   # Instrumented code runs several times slower.
   set(CORVANE_TEST_TIMEOUT 900)
   set(CORVANE_WHOLE_BINARY_TIMEOUT 5400)
+  set(CORVANE_MODEL_TEST_TIMEOUT 3600)
+  set(CORVANE_DESKTOP_WALK_TIMEOUT 5400)
 else()
   set(CORVANE_TEST_TIMEOUT 120)
   set(CORVANE_WHOLE_BINARY_TIMEOUT 1800)
+  # A test that runs a real model on the processor (speech recognition of spoken sentences) does
+  # seconds of work on a free computer, and its time grows with the share of the processors it gets:
+  # beside a parallel build it takes several times longer without anything being wrong.
+  set(CORVANE_MODEL_TEST_TIMEOUT 480)
+  # A walk through the program's windows takes about thirty steps, each a few seconds on a free
+  # computer and up to a minute when the processors are shared several times over.
+  set(CORVANE_DESKTOP_WALK_TIMEOUT 1200)
 endif()
 
 # Links the sanitizers' default options into a program of a sanitizer build.

@@ -91,6 +91,11 @@ Transcript RecognizingTranscriber::transcribe(const QString& path, const QString
     if (!isAvailable()) {
         return { {}, QStringLiteral("Speech recognition is unavailable.") };
     }
+    // A language the engine cannot hear is refused before the file is read: decoding an hour of
+    // recording only to refuse it would keep the user's file waiting for nothing.
+    if (auto refused = refuseLanguage(*m_recognizer, language)) {
+        return { {}, refused->message() };
+    }
     const CancelToken never;
     auto samples = m_decoder->decodeMono16k(path, never);
     if (!samples) {

@@ -67,6 +67,16 @@ std::string pluginFolder()
     return {};
 }
 
+// One thread per 128 MB of weights, up to half the processors: a small model spends more time
+// waiting for its threads to meet than computing (they wait by spinning, which on a busy computer
+// takes the processors the work needs), and the other half stays free for the program and the
+// desktop.
+int threadsFor(const llama_model* model)
+{
+    const int cores = int(std::max(1U, std::thread::hardware_concurrency() / 2));
+    return int(std::clamp<std::uint64_t>(llama_model_size(model) >> 27, 1, std::uint64_t(cores)));
+}
+
 void startBackendsOnce()
 {
     static std::once_flag once;
@@ -284,13 +294,8 @@ struct corvane_engine
         }
         contextParams.n_ctx = std::uint32_t(std::max<std::int64_t>(window, 64));
         contextParams.n_batch = std::min<std::uint32_t>(contextParams.n_ctx, 512);
-        // One thread per 128 MB of weights, up to half the processors: a small model spends more
-        // time waiting for its threads to meet than computing, and the other half stays free for
-        // the program and the desktop.
-        const int cores = int(std::max(1U, std::thread::hardware_concurrency() / 2));
-        const int threads = int(std::clamp<std::uint64_t>(llama_model_size(model) >> 27, 1, std::uint64_t(cores)));
-        contextParams.n_threads = threads;
-        contextParams.n_threads_batch = threads;
+        contextParams.n_threads = threadsFor(model);
+        contextParams.n_threads_batch = contextParams.n_threads;
         contextParams.no_perf = true;
         context = llama_init_from_model(model, contextParams);
         if (!context) {
@@ -688,6 +693,8 @@ CORVANE_EXPORT corvane_model* corvane_model_open(const char* compiled_path, corv
     params.n_ubatch = params.n_ctx;
     params.embeddings = true;
     params.pooling_type = LLAMA_POOLING_TYPE_RANK;
+    params.n_threads = threadsFor(opened->model);
+    params.n_threads_batch = params.n_threads;
     params.no_perf = true;
     opened->context = llama_init_from_model(opened->model, params);
     if (!opened->context || llama_pooling_type(opened->context) != LLAMA_POOLING_TYPE_RANK) {

@@ -121,6 +121,11 @@ TEST_F(SuggestedQuestionsTest, TheFilesTextGoesOnlyToTheChosenModelRedacted)
             QStringLiteral("accuracyZazedEdod"));
 
     const BrainItemNew brain = brainWithItsQuestions();
+    // On a busy computer the file's run and its question request can outlast the fixture's pause.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !requestsWithTheFilesText().empty()
+            && delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
+    })) << "no questions were asked about the file";
 
     const std::vector<test::RecordedRequest> sent = requestsWithTheFilesText();
     ASSERT_EQ(sent.size(), 1u);

@@ -47,8 +47,8 @@ TEST(PocketSphinx, RunsOnTheInstalledEnglishModel)
     ASSERT_TRUE(recognizer.isAvailable());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString said = QStringLiteral(
-        "the weather was nice today so we walked to the park and then we went home for dinner with our friends");
+    // Short: the recogniser's time grows with what it hears, and it hears this four times below.
+    const QString said = QStringLiteral("we walked to the park today and then we went home for dinner");
     const std::vector<float> speech = test::spokenEnglish(said, dir.filePath(QStringLiteral("speech.wav")));
     ASSERT_GT(speech.size(), size_t(speechSampleRate)) << "a few seconds of speech";
     // Synthetic speech from a file, as the decoder hands it over. The engine does poorly on a
@@ -174,6 +174,21 @@ TEST(RecognizingTranscriber, DecoderAndEngineFailuresAreErrorsNeverText)
         = RecognizingTranscriber(decoder, counting).transcribe(dir.filePath(QStringLiteral("gone.wav")));
     EXPECT_FALSE(unreadable.ok());
     EXPECT_EQ(counting->calls(), 1) << "nothing is recognised when nothing was decoded";
+
+    // A language the engine does not know is refused before the file is read at all.
+    int decoded = 0;
+    auto watched = std::make_shared<ScriptedAudioDecoder>([&](const QString&) -> Result<std::vector<float>> {
+        ++decoded;
+        return std::vector<float>(3200, 0.1f);
+    });
+    const Transcript german = RecognizingTranscriber(watched, counting).transcribe(path, QStringLiteral("de"));
+    EXPECT_FALSE(german.ok());
+    EXPECT_TRUE(german.text.isEmpty());
+    EXPECT_TRUE(german.error.contains(QLatin1String("\"de\""))) << german.error.toStdString();
+    EXPECT_EQ(decoded, 0) << "the file was decoded only to be refused";
+    EXPECT_EQ(counting->calls(), 1);
+    ASSERT_TRUE(RecognizingTranscriber(watched, counting).transcribe(path, QStringLiteral("en")).ok());
+    EXPECT_EQ(decoded, 1);
 }
 
 } // namespace

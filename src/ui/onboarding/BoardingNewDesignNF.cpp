@@ -18,17 +18,61 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace corvane::ui::onboarding {
 
 using corvane::onboarding::BoardingPageNFEnum;
 using corvane::onboarding::OnboardingPageLayer;
 using corvane::onboarding::OnboardingState;
+
+namespace {
+
+constexpr qreal cardShadowBlur = 20;
+constexpr QPointF cardShadowOffset(0, 5);
+constexpr qreal cardCornerRadius = 6;
+
+/// How far past the card its shadow may reach on any side (a blur spreads up to twice its radius).
+int cardShadowReach()
+{
+    return int(
+        std::ceil(2 * cardShadowBlur + std::max(std::abs(cardShadowOffset.x()), std::abs(cardShadowOffset.y()))));
+}
+
+/// The card's silhouette, blurred and offset as a drop shadow, with the card's own fill on top;
+/// the image starts `cardShadowReach()` above and left of the card.
+QImage renderCardShadow(QSize card, qreal pixelRatio)
+{
+    QGraphicsScene scene;
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), card), cardCornerRadius, cardCornerRadius);
+    auto* silhouette = scene.addPath(outline, Qt::NoPen, onboardingColor(CorvaneTheme::Background::card()));
+    auto* shadow = new QGraphicsDropShadowEffect;
+    shadow->setBlurRadius(cardShadowBlur);
+    shadow->setOffset(cardShadowOffset);
+    shadow->setColor(onboardingColor(CorvaneTheme::Shadow::card()));
+    silhouette->setGraphicsEffect(shadow);
+    const int reach = cardShadowReach();
+    const QRectF area = QRectF(QPointF(0, 0), card).adjusted(-reach, -reach, reach, reach);
+    QImage image((area.size() * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    return image;
+}
+
+} // namespace
 
 OnboardingWhiteCard::OnboardingWhiteCard(QWidget* page, QWidget* parent)
     : QWidget(parent)
@@ -45,11 +89,9 @@ OnboardingWhiteCard::OnboardingWhiteCard(QWidget* page, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);
     layout->addWidget(scroll);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(20);
-    shadow->setOffset(0, 5);
-    shadow->setColor(onboardingColor(CorvaneTheme::Shadow::card()));
-    setGraphicsEffect(shadow);
+    // The shadow is drawn by the view behind the card, not by a graphics effect on it: an effect
+    // renders and blurs the whole card again for every change inside it, so a page that animates
+    // (a pulsing drop zone, a spinner) kept the program busy drawing and slow to answer a click.
 }
 
 void OnboardingWhiteCard::paintEvent(QPaintEvent*)
@@ -57,7 +99,7 @@ void OnboardingWhiteCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(rect(), 6, 6);
+    path.addRoundedRect(rect(), cardCornerRadius, cardCornerRadius);
     painter.fillPath(path, onboardingColor(CorvaneTheme::Background::card()));
 }
 
@@ -162,6 +204,7 @@ void BoardingNewDesignNF::placeCard()
     const int width = std::min(cardWidth, this->width());
     const int height = std::min(cardHeight, this->height());
     m_card->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    update();
 }
 
 void BoardingNewDesignNF::resizeEvent(QResizeEvent* event)
@@ -174,6 +217,17 @@ void BoardingNewDesignNF::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), onboardingColor(CorvaneTheme::Background::app()));
+    if (!m_card || !m_card->isVisible()) {
+        return;
+    }
+    // Made once per card size; a repaint inside the card only copies the part it covers.
+    if (m_cardShadow.isNull() || m_cardShadowSize != m_card->size()
+        || m_cardShadow.devicePixelRatio() != devicePixelRatioF()) {
+        m_cardShadow = renderCardShadow(m_card->size(), devicePixelRatioF());
+        m_cardShadowSize = m_card->size();
+    }
+    const int reach = cardShadowReach();
+    painter.drawImage(m_card->geometry().topLeft() - QPoint(reach, reach), m_cardShadow);
 }
 
 } // namespace corvane::ui::onboarding

@@ -2,6 +2,7 @@
 
 #include "onboarding/OnboardingPages.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,8 @@ private:
     QPointer<QWidget> m_slot;
     QPointer<QWidget> m_page;
     QPointer<OnboardingWhiteCard> m_card;
+    QImage m_cardShadow;
+    QSize m_cardShadowSize;
 };
 
 } // namespace corvane::ui::onboarding

@@ -234,21 +234,37 @@ protected:
                                       << " is not drawn in " << name.toStdString();
     }
 
-    /// The highest text field of the window named `window` (its first, in reading order).
+    /// The highest text field of the window named `window` (its first, in reading order), taken
+    /// from the one reading that showed it: a busy program can answer a second reading without it.
     std::optional<Control> field(const QString& window, const QString& role = QStringLiteral("text"))
     {
-        const auto inWindow = [&](const Control& c) {
-            return c.window == window && c.role == role;
-        };
-        if (!waitFor(
-                inWindow, QString(QStringLiteral("a ") + role + QStringLiteral(" field in ") + window).toStdString())) {
-            return std::nullopt;
-        }
         std::optional<Control> highest;
-        for (const Control& c : showingControls(program.processId())) {
-            if (inWindow(c) && !c.frame.isEmpty() && (!highest || c.frame.top() < highest->frame.top())) {
-                highest = c;
-            }
+        std::vector<Control> last;
+        waitUntil(
+            [&] {
+                if (program.state() != QProcess::Running) {
+                    return true;
+                }
+                last = showingControls(program.processId());
+                for (const Control& c : last) {
+                    if (c.window == window && c.role == role && !c.frame.isEmpty()
+                        && (!highest || c.frame.top() < highest->frame.top())) {
+                        highest = c;
+                    }
+                }
+                if (!highest) {
+                    QThread::msleep(150);
+                }
+                return highest.has_value();
+            },
+            30000);
+        if (!highest && program.state() != QProcess::Running) {
+            ADD_FAILURE() << "the program ended (exit code " << program.exitCode() << ") before showing a "
+                          << role.toStdString() << " field in " << window.toStdString();
+        } else if (!highest) {
+            ADD_FAILURE() << "the user is stuck: no " << role.toStdString() << " field in " << window.toStdString()
+                          << " on screen\n"
+                          << describeControls(last).toStdString();
         }
         return highest;
     }

@@ -14,9 +14,9 @@ namespace corvane {
 namespace {
 
 // Short sentences: the recogniser's time grows with the length of what it hears, and every case
-// below hears them again; ten words are enough for two recordings to come out as different words.
-const QString weatherSaid = QStringLiteral("the weather was nice so we walked to the park today");
-const QString reportSaid = QStringLiteral("please send the quarterly report to the finance team on friday");
+// below hears them again; six words are enough for two recordings to come out as different words.
+const QString weatherSaid = QStringLiteral("we walked to the park today");
+const QString reportSaid = QStringLiteral("please send the report on friday");
 
 /// The words the program's recogniser hears in `samples` after it has heard each of `before`.
 QString heardAfter(const std::vector<const std::vector<float>*>& before, const std::vector<float>& samples)

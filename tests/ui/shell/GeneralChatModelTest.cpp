@@ -1499,7 +1499,7 @@ TEST_F(GeneralChatModelTest, ARecordingInAChosenLanguageRecognitionLacksIsRefuse
         return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
     })) << lastText().toStdString();
     EXPECT_FALSE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
-    EXPECT_EQ(recognizer->languagesAsked(), QStringList { QStringLiteral("de") });
+    EXPECT_TRUE(recognizer->languagesAsked().isEmpty()) << "the recording was heard only to be refused";
     const Result<QList<BrainFiles>> rows = shell->delegate().stores().main().viewContext().fetch<BrainFiles>();
     ASSERT_TRUE(rows);
     const auto recording = std::find_if(rows->begin(), rows->end(),

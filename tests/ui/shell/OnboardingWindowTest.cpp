@@ -40,8 +40,10 @@
 #include "ui/onboarding/brain/BrainDemoParts.h"
 #include "ui/onboarding/firstgen/FirstGenOnboardingViews.h"
 #include "ui/onboarding/kit/BoardingButtons.h"
+#include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 #include "ui/prefs/AIProviderPane.h"
+#include "ui/theme/CorvaneTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -1100,6 +1102,68 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSpeaksOfItsQuestionsWhilePrivateM
     EXPECT_TRUE(tryFile->skipButton()->isEnabled());
     ASSERT_TRUE(processEventsUntil([&] { return !tryFile->graphicsEffect(); })) << "the page settles in";
     test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"try-with-file-preselected.png"_qs));
+}
+
+/// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The file page's drop zone pulses for as long as it waits for a folder. A frame of it repaints the
+// drop zone and what lies under it, never the rest of the card: a card rendered and blurred whole
+// for every frame kept a slow computer drawing, and the user's clicks and keys waited behind it.
+// The card keeps its shadow.
+TEST_F(OnboardingWindowTest, TheDropZonesPulseRepaintsTheDropZoneAloneOnACardThatKeepsItsShadow)
+{
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    state->currentPage.set(corvane::onboarding::BoardingPageNFEnum::tryWithYourFilePage);
+    BoardingTryWithFileNF* tryFile = reach<BoardingTryWithFileNF>(shell);
+    ASSERT_NE(tryFile, nullptr);
+    DropZone* zone = tryFile->dropZone();
+    ASSERT_TRUE(processEventsUntil([&] { return zone->isVisible() && zone->isPulsing(); }));
+    QLabel* title = nullptr;
+    for (QLabel* label : tryFile->findChildren<QLabel*>()) {
+        title = label->text() == u"Your Files. Real Answers."_qs ? label : title;
+    }
+    ASSERT_NE(title, nullptr);
+    test::view_checks::letTheLoopRun(100);
+    PaintCounter zonePaints(zone);
+    PaintCounter titlePaints(title);
+    PaintCounter skipPaints(tryFile->skipButton());
+    PaintCounter chatPaints(tryFile->chat());
+    ASSERT_TRUE(processEventsUntil([&] { return zonePaints.count >= 10; })) << "the drop zone pulses";
+    EXPECT_EQ(titlePaints.count, 0) << "the heading was drawn again for the drop zone's pulse";
+    EXPECT_EQ(skipPaints.count, 0) << "the Skip button was drawn again for the drop zone's pulse";
+    EXPECT_EQ(chatPaints.count, 0) << "the chat card was drawn again for the drop zone's pulse";
+
+    // Beside the card, over the window's background, its shadow: darker than the background
+    // further out, and darker nearer the card.
+    BoardingNewDesignNF* root = container(shell);
+    ASSERT_NE(root->card(), nullptr);
+    onboardingWindow(shell)->resize(1400, 800);
+    ASSERT_TRUE(processEventsUntil([&] { return root->card()->geometry().left() >= 8; }))
+        << "a wide window leaves room beside the card";
+    const QImage drawn = root->grab().toImage();
+    const QRect card = root->card()->geometry();
+    const int y = card.center().y();
+    const int background = qGray(onboardingColor(CorvaneTheme::Background::app()).rgb());
+    const int near = qGray(drawn.pixel(card.left() - 2, y));
+    const int further = qGray(drawn.pixel(card.left() - 8, y));
+    EXPECT_LT(near, further) << "no shadow beside the card";
+    EXPECT_LT(near, background);
+    EXPECT_LE(further, background);
 }
 
 // Hybrid mode preselected on a computer without the on-device runtime, a cloud model chosen for the

@@ -335,7 +335,12 @@ TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
         QStringLiteral("the meeting are moved to tuesday"), QString(), PaletteSnippetItem { QString() });
     SuperCommandNewView* palette = askOpenPalette(shell, QStringLiteral("Say it kindly"));
     ASSERT_NE(palette, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return palette->insertButton()->isVisible(); }));
+    palette::SuperCommandVM* model = shell.palette().model();
+    // The answer streams in: the button shows with its first words, and the paste waits for the last.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return palette->insertButton()->isVisible() && !model->showLoader.get()
+            && model->previewText.get() == QStringLiteral("The palette answers here.");
+    })) << model->previewText.get().toStdString();
 
     QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));

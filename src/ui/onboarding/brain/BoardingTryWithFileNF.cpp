@@ -43,7 +43,7 @@ QColor leftText()
 }
 
 /// Lies over the chat card while it is not live: draws it at half strength and takes its clicks.
-/// (An opacity effect inside the white card's shadow effect would draw out of place.)
+/// (An opacity effect would render the chat card anew for every change inside it.)
 class InactiveVeil : public QWidget
 {
 public:
