@@ -141,6 +141,12 @@ const std::vector<Row>& rows()
             "Fr|"
             "Sa|So)\\.|(?:[Ll]un|[Mm]ar|[Mm]er|[Jj]eu|[Vv]en|[Ss]am|[Dd]im|[Mm]ié|[Jj]ue|[Vv]ie|[Ss]áb|[Dd]om)\\.)),?"
             "\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
+        // The numeric rows take the days written out only: a shortened day before digits alone is rare, and every
+        // branch more is tried at each digit those rows look at.
+        const QString fullWeekday = QStringLiteral(
+            "(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|montag|dienstag|mittwoch|donnerstag|freitag|samstag|"
+            "sonntag|lundi|mardi|mercredi|jeudi|vendredi|samedi|dimanche|lunes|martes|miércoles|miercoles|jueves|"
+            "viernes|sábado|sabado|domingo),?\\s{1,3}(?:(?:the|den|le|el)\\s{1,3})?");
         // Street and town names start with a capital even where the rest of the row ignores case.
         const QString streetWord = QStringLiteral("(?-i:[A-ZÄÖÜÉÈÁÍÓÚ])(?:[\\p{L}'’-]|\\.(?=\\p{L})){1,30}");
         // The blanks inside a street's or a town's name, which never part it over two lines: a letter's head puts
@@ -560,10 +566,10 @@ const std::vector<Row>& rows()
                              "\\s{1,3}")
                     + careOfName,
                 T::address, Anchor::frenchSite, 0, 80, false, false, false, false, false, true });
-        r.push_back({ QStringLiteral("\\b(?:") + weekday
+        r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{4}(?:-\\d{2}-|/\\d{2}/)\\d{2}(?:\\b|(?=T\\d{2}:))(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
-        r.push_back({ QStringLiteral("\\b(?:") + weekday
+        r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}[./]\\d{1,2}[./](?:\\d{4}|\\d{2})\\b(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
         // A day and a month without the year, German style ("am 24.12."), only after the word that makes it a day:
@@ -584,7 +590,7 @@ const std::vector<Row>& rows()
                 T::date, Anchor::digits, 0, 2 });
         // Day, month and a four-digit year joined by hyphens ("7-11-2025"); two-digit years stay
         // phone-like and ambiguous.
-        r.push_back({ QStringLiteral("\\b(?:") + weekday
+        r.push_back({ QStringLiteral("\\b(?:") + fullWeekday
                 + QStringLiteral(")?(?<!\\d[./-])\\d{1,2}-\\d{1,2}-\\d{4}\\b(?![./-]\\d)"),
             T::date, Anchor::digits, 40, 2 });
         // The year may follow a comma ("14 March, 2025") or "del" ("3 de enero del 2025"), and a form's date may

@@ -196,10 +196,12 @@ const std::vector<PiiKeywordRow>& piiKeywordRows()
         // social-security number ("n° de sécurité sociale 2 84 05 69 123 456 34"), the Spanish one ("NUSS 28
         // 12345678 40") and the German health insurer's ("Krankenversichertennummer A 123 456 780"). Each
         // carries a check its look-alikes lack, so it is reported grouped or run together, however it is labelled.
-        add(uR"((?i)\b(?:(?:num[ée]ro|n[°º])\s+(?:de\s+)?s[ée]cu(?:rit[ée]\s+sociale)?|s[ée]curit[ée]\s+sociale|(?:num[ée]ro|n[°º])\s+d['’]assur[ée](?:\s+social)?|nir|n[°º]\s+ss|nuss|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+(?:la\s+)?seguridad\s+social|seguridad\s+social|(?:n[úu]mero|n\.?\s?[°º]\.?)\s+de\s+afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
+        // The row starts at the label's own word, not at the "n°" or "numéro" before it, which would have it tried
+        // after every number a French or Spanish text names.
+        add(uR"((?i)\b(?:s[ée]cu(?:rit[ée]\s+sociale)?|assur[ée](?:\s+social)?|nir|ss|nuss|seguridad\s+social|afiliaci[óo]n|kvnr|(?:kranken)?versichertennummer|(?:kranken)?versicherten-nr\.?)\s*[(,]?\s*(?:n[°º]|n\.[°º]|nr\.|no\.?)?\s*(?:(?:est|es|lautet|ist)\s+(?:(?:le|el)\s+)?)?[:#-]?\s*((?-i:[1278]) ?\d{2} ?\d{2} ?(?:\d{2}|2[AB]) ?\d{3} ?\d{3} ?\d{2}|\d{2}[ /-]?\d{8}[ /-]?\d{2}|(?-i:[A-Z]) ?\d{3} ?\d{3} ?\d{3})(?![\w-]))",
             K::medicalRecordNumber, 0.96, pii::isValidInsuredPersonNumber,
-            { u"numéro", u"numero", u"número", u"n", u"nº", u"sécurité", u"securite", u"seguridad", u"nir", u"nuss",
-                u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
+            { u"sécu", u"secu", u"assuré", u"assure", u"nir", u"ss", u"nuss", u"seguridad", u"afiliación",
+                u"afiliacion", u"kvnr", u"versichertennummer", u"krankenversichertennummer", u"versicherten",
                 u"krankenversicherten" });
         // A Spanish clinic may write the bare "historia" before the record: only a code of the clinic's letters and
         // its digits ("historia HC-7731045") is one, where digits alone may be a story's ("la historia 2208714").
