@@ -264,8 +264,10 @@ TipAnchor::TipAnchor(QWidget* host, chat::InAppTip tip, engagement::TipEngine& e
     host->setProperty(anchorProperty, QVariant::fromValue<QObject*>(this));
     host->installEventFilter(this);
     connect(&engine, &engagement::TipEngine::eligibilityChanged, this, [this](chat::InAppTip changed) {
+        // After the event: a control that let the tip go may be in the middle of its destruction,
+        // and placing the card reads the window's controls.
         if (changed == m_tip) {
-            refresh();
+            queueRefresh();
         }
     });
     refresh();
