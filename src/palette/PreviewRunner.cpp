@@ -89,6 +89,17 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
     };
     QString error;
     try {
+        std::optional<ModelPreference> model;
+        if (services.synced) {
+            model = FeatureModelStorage(*services.synced, services.defaults, false)
+                        .getSelection(QStringLiteral("accuracySuperCommand"));
+        }
+        if (!model || model->model.isEmpty() || !services.providers) {
+            throw AppException(AppError(QStringLiteral("palette"), 1, noModelMessage));
+        }
+        // One conversation for the whole run: the brain search's helper requests and the answer
+        // number each person alike, so the answer's placeholders are those its question was given.
+        const QString conversation = QUuid::createUuid().toString(QUuid::WithoutBraces);
         QString question = plainQuestion(run.hint, run.selectedText);
         QString systemPrompt = services.defaults
             ? services.defaults->stringValue(QStringLiteral("systemMessageDefault"), defaultSystemPrompt)
@@ -102,6 +113,9 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
             request.brainName = run.brainName;
             request.textSelected = run.hint + run.selectedText;
             request.brainItem = run.brain;
+            // The model that answers sizes the passages and runs the search's helpers.
+            request.modelPref = *model;
+            request.redactionContextId = conversation;
             auto asking = services.brainContext->getBrainContext(request);
             const Result<QString> found = co_await std::move(asking);
             if (!current()) {
@@ -117,14 +131,6 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
                 ? *run.brain->systemHeadline
                 : defaultSystemPrompt;
         }
-        std::optional<ModelPreference> model;
-        if (services.synced) {
-            model = FeatureModelStorage(*services.synced, services.defaults, false)
-                        .getSelection(QStringLiteral("accuracySuperCommand"));
-        }
-        if (!model || model->model.isEmpty() || !services.providers) {
-            throw AppException(AppError(QStringLiteral("palette"), 1, noModelMessage));
-        }
         auto making = services.providers->createAIProvider(*model, systemPrompt, 0.5);
         Result<std::shared_ptr<BaseAIProvider>> made = co_await std::move(making);
         if (!current()) {
@@ -137,7 +143,7 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
         // The brain's id: a brain named "default" is redacted under its own policy, and its placeholders
         // are those of its chat.
         active->provider->setRedactionBrainId(redactionScopeOf(run.brainName, run.brainId));
-        active->provider->setRedactionContextId(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        active->provider->setRedactionContextId(conversation);
         std::weak_ptr<BaseAIProvider> weak = active->provider;
         run.cancel.onCancel(self, [weak] {
             if (std::shared_ptr<BaseAIProvider> provider = weak.lock()) {

@@ -46,14 +46,24 @@ WritingAction toneAction(const QString& description)
 }
 
 QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* brainContext, QString title,
-    QString text, QString brainName, std::optional<BrainItemNew> brain)
+    QString text, QString brainName, std::optional<BrainItemNew> brain, ModelPreference paletteModel)
 {
+    // The search's helper requests and the command's own are one conversation, so each person
+    // keeps one placeholder and the answer written back has the names.
+    const QString conversation = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    WritingAction action = standardAction();
+    if (brain) {
+        action.brainName = brain->name.value_or(brainName);
+        action.brainId = brain->brainId.value_or(brain->objectId);
+    }
     QString context;
     if (brainContext) {
         BrainContextRequest request;
         request.brainName = brainName;
         request.textSelected = text;
         request.brainItem = brain;
+        request.modelPref = std::move(paletteModel);
+        request.redactionContextId = conversation;
         auto asking = brainContext->getBrainContext(request);
         const Result<QString> found = co_await std::move(asking);
         if (!engine) {
@@ -70,7 +80,7 @@ QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* b
         co_return;
     }
     // The text captured when the command started, whatever the palette holds by now.
-    auto writing = engine->getCompletion(title, text, standardAction(), std::nullopt, context);
+    auto writing = engine->getCompletion(title, text, action, std::nullopt, context, conversation);
     co_await std::move(writing);
 }
 
@@ -330,9 +340,14 @@ void SuperCommandVM::runReplaceText(const SuperCommandItem& item)
             fail(QStringLiteral("This brain no longer exists."));
             return;
         }
+        ModelPreference paletteModel;
+        if (m_services.preview.synced) {
+            paletteModel = FeatureModelStorage(*m_services.preview.synced, m_services.preview.defaults, false)
+                               .getDefaultSuperCommandModel();
+        }
         detach(writeWithBrain(engine, m_services.preview.brainContext,
                    continuing ? QStringLiteral("Continue writing") : QStringLiteral("Smart write"), text,
-                   item.description, brain),
+                   item.description, brain, paletteModel),
             QStringLiteral("palette brain writing"));
     } else if (item.superCommandCategory == C::tones && engine) {
         detach(engine->getCompletion(item.name, text, toneAction(item.description)),

@@ -101,6 +101,7 @@ struct AIEngine::Command
     WritingPrompt parts;
     QString prompt;
     int tokenLimit = 2500;
+    std::optional<QString> conversation;
     BusyTicket busy;
 };
 
@@ -249,7 +250,7 @@ QCoro::Task<Result<QString>> AIEngine::completionResponse(ModelPreference modelD
 }
 
 QCoro::Task<void> AIEngine::getCompletion(QString title, QString text, WritingAction supplied,
-    std::optional<ModelPreference> modelPref, std::optional<QString> brainContext)
+    std::optional<ModelPreference> modelPref, std::optional<QString> brainContext, std::optional<QString> conversation)
 {
     auto command = std::make_shared<Command>();
     command->title = title;
@@ -257,8 +258,15 @@ QCoro::Task<void> AIEngine::getCompletion(QString title, QString text, WritingAc
     command->supplied = supplied;
     command->action = supplied;
     command->preference = modelPref.value_or(ModelPreference());
+    command->conversation = std::move(conversation);
     if (supplied.title.isEmpty()) {
         command->action = m_services.findAlgo ? m_services.findAlgo(title) : WritingAction { title };
+        // The brain's passages in the prompt leave under that brain's setting, whichever row the
+        // title finds.
+        if (supplied.brainName && !command->action.brainName) {
+            command->action.brainName = supplied.brainName;
+            command->action.brainId = supplied.brainId;
+        }
         if (std::optional<ModelPreference> mapped = featureModel(title)) {
             command->preference = *mapped;
         }
@@ -312,11 +320,12 @@ QCoro::Task<void> AIEngine::runCommand(QPointer<AIEngine> self, std::shared_ptr<
     Result<QString> answer = QString();
     const std::optional<QString> redactionBrain = redactionBrainOf(command->action);
     if (chat) {
-        auto asking = self->returnChatResponse(command->preference, command->prompt, title, 0.5, redactionBrain);
+        auto asking = self->returnChatResponse(
+            command->preference, command->prompt, title, 0.5, redactionBrain, command->conversation);
         answer = co_await std::move(asking);
     } else {
-        auto asking = self->completionResponse(
-            command->preference, command->prompt, command->action.temperature, command->tokenLimit, redactionBrain);
+        auto asking = self->completionResponse(command->preference, command->prompt, command->action.temperature,
+            command->tokenLimit, redactionBrain, command->conversation);
         answer = co_await std::move(asking);
     }
     if (!self) {

@@ -93,9 +93,12 @@ public:
     // ---- writing commands ----
     /// Runs a writing command on the user's text: the feature's model, the action's prompt, the
     /// busy indicators while the request runs, and the answer placed by the result handlers. An
-    /// action whose title is empty is looked up by `title`.
+    /// action whose title is empty is looked up by `title`; the brain `supplied` draws on stays.
+    /// `conversation` is the redaction scope `brainContext` was searched in: the command's request
+    /// shares it, so each person keeps the placeholder the search gave them.
     QCoro::Task<void> getCompletion(QString title, QString text, WritingAction supplied,
-        std::optional<ModelPreference> modelPref = std::nullopt, std::optional<QString> brainContext = std::nullopt);
+        std::optional<ModelPreference> modelPref = std::nullopt, std::optional<QString> brainContext = std::nullopt,
+        std::optional<QString> conversation = std::nullopt);
 
     /// One prompt to a chat model, with the system prompt of its request type, redacted under a
     /// scope of its own; the whole answer (real values put back) or the error. `redactionBrain` and

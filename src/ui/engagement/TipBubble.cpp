@@ -5,6 +5,7 @@
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/CorvaneTheme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,19 +29,49 @@ bool dark()
 {
     return CorvaneTheme::isDarkAppearance();
 }
+
+/// The part of `widget` its parents leave on screen, in the window's coordinates; empty when
+/// nothing of it shows.
+QRect shownInWindow(const QWidget* widget)
+{
+    QRect shown(QPoint(0, 0), widget->size());
+    const QWidget* at = widget;
+    while (!at->isWindow() && at->parentWidget()) {
+        shown.translate(at->pos());
+        at = at->parentWidget();
+        shown &= at->rect();
+    }
+    return shown;
+}
+
+/// The sides a card may take, the tip's own first: where that one would hide a control, below the
+/// control, then above it, then on its other side.
+QList<TipArrowEdge> edgesToTry(TipArrowEdge preferred)
+{
+    QList<TipArrowEdge> edges { preferred };
+    const TipArrowEdge opposite = preferred == TipArrowEdge::trailing ? TipArrowEdge::leading
+        : preferred == TipArrowEdge::leading                          ? TipArrowEdge::trailing
+        : preferred == TipArrowEdge::top                              ? TipArrowEdge::bottom
+                                                                      : TipArrowEdge::top;
+    for (const TipArrowEdge edge : { TipArrowEdge::top, TipArrowEdge::bottom, opposite }) {
+        if (!edges.contains(edge)) {
+            edges << edge;
+        }
+    }
+    return edges;
+}
 } // namespace
 
 TipBubble::TipBubble(const engagement::TipSpec& tip, TipArrowEdge edge, QWidget* window)
     : QWidget(window)
     , m_tip(tip.id)
     , m_edge(edge)
+    , m_preferred(edge)
 {
     setObjectName(u"tipBubble"_s);
     makeSeeThrough(this);
-    auto* column = new QVBoxLayout(this);
-    const int a = arrowSize;
-    column->setContentsMargins(12 + (edge == TipArrowEdge::leading ? a : 0), 12 + (edge == TipArrowEdge::top ? a : 0),
-        12 + (edge == TipArrowEdge::trailing ? a : 0), 12 + (edge == TipArrowEdge::bottom ? a : 0));
+    m_column = new QVBoxLayout(this);
+    QVBoxLayout* column = m_column;
     column->setSpacing(6);
     m_title = new QLabel(engagement::tipText(tip.titleKey), this);
     m_title->setObjectName(u"tipTitle"_s);
@@ -64,10 +95,40 @@ TipBubble::TipBubble(const engagement::TipSpec& tip, TipArrowEdge edge, QWidget*
     column->addLayout(row);
     applyStyle();
     connect(m_action, &QPushButton::clicked, this, &TipBubble::actionPressed);
+    setEdge(edge);
+}
+
+void TipBubble::setEdge(TipArrowEdge edge)
+{
+    m_edge = edge;
+    const int a = arrowSize;
+    m_column->setContentsMargins(12 + (edge == TipArrowEdge::leading ? a : 0), 12 + (edge == TipArrowEdge::top ? a : 0),
+        12 + (edge == TipArrowEdge::trailing ? a : 0), 12 + (edge == TipArrowEdge::bottom ? a : 0));
     const bool sideways = edge == TipArrowEdge::leading || edge == TipArrowEdge::trailing;
     const int width = cardWidth + (sideways ? a : 0);
     setFixedWidth(width);
-    setFixedHeight(column->heightForWidth(width) > 0 ? column->heightForWidth(width) : sizeHint().height());
+    setFixedHeight(m_column->heightForWidth(width) > 0 ? m_column->heightForWidth(width) : sizeHint().height());
+}
+
+bool TipBubble::hidesAControl(const QRect& card, const QRect& target) const
+{
+    if (card.intersects(target)) {
+        return true;
+    }
+    QWidget* window = parentWidget();
+    if (!window) {
+        return false;
+    }
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button == m_action || isAncestorOf(button) || !button->isVisibleTo(window)) {
+            continue;
+        }
+        const QRect shown = shownInWindow(button);
+        if (!shown.isEmpty() && shown.intersects(card)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QRect TipBubble::cardRect() const
@@ -78,6 +139,27 @@ QRect TipBubble::cardRect() const
 }
 
 void TipBubble::placeBeside(const QRect& target)
+{
+    // The tip's own side, unless the card would stand over a control there (a narrow column
+    // beside the control leaves it no room): a card in the way of what it explains hides it.
+    const QList<TipArrowEdge> edges = edgesToTry(m_preferred);
+    for (const TipArrowEdge edge : edges) {
+        setEdge(edge);
+        const QPoint origin = originBeside(target);
+        if (!hidesAControl(QRect(origin, size()), target)) {
+            break;
+        }
+        if (edge == edges.last()) {
+            setEdge(m_preferred);
+        }
+    }
+    const QPoint origin = originBeside(target);
+    move(origin);
+    raise();
+    update();
+}
+
+QPoint TipBubble::originBeside(const QRect& target)
 {
     QWidget* window = parentWidget();
     const QSize size = this->size();
@@ -106,9 +188,7 @@ void TipBubble::placeBeside(const QRect& target)
         origin.setY(std::clamp(origin.y(), 0, std::max(0, window->height() - size.height())));
     }
     m_arrowPoint = tipPoint - origin;
-    move(origin);
-    raise();
-    update();
+    return origin;
 }
 
 void TipBubble::applyStyle()
@@ -184,8 +264,10 @@ TipAnchor::TipAnchor(QWidget* host, chat::InAppTip tip, engagement::TipEngine& e
     host->setProperty(anchorProperty, QVariant::fromValue<QObject*>(this));
     host->installEventFilter(this);
     connect(&engine, &engagement::TipEngine::eligibilityChanged, this, [this](chat::InAppTip changed) {
+        // After the event: a control that let the tip go may be in the middle of its destruction,
+        // and placing the card reads the window's controls.
         if (changed == m_tip) {
-            refresh();
+            queueRefresh();
         }
     });
     refresh();
@@ -236,14 +318,7 @@ namespace {
 /// parent, has no card beside it.
 bool partlyShown(const QWidget* host)
 {
-    QRect shown(QPoint(0, 0), host->size());
-    const QWidget* at = host;
-    while (!at->isWindow() && at->parentWidget()) {
-        shown.translate(at->pos());
-        at = at->parentWidget();
-        shown &= at->rect();
-    }
-    return !shown.isEmpty();
+    return !shownInWindow(host).isEmpty();
 }
 
 /// Whether another layer of the window (a sheet and its scrim) lies over the host's middle: a card

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace corvane::ui {
 
@@ -29,7 +30,9 @@ public:
     QPushButton* actionButton() const { return m_action; }
 
     /// Places the card beside `target` (in the window's coordinates) on the side its arrow
-    /// names, moved back inside the window where it would leave it.
+    /// names, moved back inside the window where it would leave it. Where the card would stand
+    /// over a button of the window (or the target) there, it goes below the target, above it or on
+    /// its other side, the first of them that leaves every button clear.
     void placeBeside(const QRect& target);
 
 Q_SIGNALS:
@@ -43,9 +46,17 @@ private:
     void applyStyle();
     bool m_restyling = false;
     QRect cardRect() const;
+    /// Puts the arrow on `edge`: the margins and the size follow.
+    void setEdge(chat::TipArrowEdge edge);
+    /// Where the card goes on its current side of `target`, inside the window; sets the arrow's point.
+    QPoint originBeside(const QRect& target);
+    bool hidesAControl(const QRect& card, const QRect& target) const;
 
     chat::InAppTip m_tip;
     chat::TipArrowEdge m_edge;
+    /// The side the tip names.
+    chat::TipArrowEdge m_preferred;
+    QVBoxLayout* m_column = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_message = nullptr;
     QPushButton* m_action = nullptr;

@@ -102,6 +102,17 @@ void openBuilder(ApplicationShell& shell, WorkflowBuilderView*& builder)
     ASSERT_TRUE(processEventsUntil([&] { return builder->emptyView()->isVisible(); }));
 }
 
+/// A new workflow of that name through the builder's sheet, as the user makes one; `list` is its
+/// agent list.
+void createThroughSheet(WorkflowBuilderView* builder, const QString& name, AgentListView*& list)
+{
+    QTest::mouseClick(builder->sidebar()->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
+    QTest::keyClicks(builder->newSheet()->nameField(), name);
+    QTest::mouseClick(builder->newSheet()->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() && (list = builder->agentList()); }));
+}
+
 // The builder's controls carry the workflow tips of the program's tip table: the empty view's
 // "Create New" tip shows when the route opens and hands on to "Browse Library".
 TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
@@ -128,6 +139,72 @@ TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
     EXPECT_EQ(library->tip(), chat::InAppTip::BrowseWorkFlowLibraryViewTip);
     EXPECT_TRUE(
         shell.delegate().environment().defaults->boolValue(QStringLiteral("tips.createWorkFlowViewTip.invalidated")));
+}
+
+/// The buttons of `window` whose shown part the card stands over (the card's own button aside).
+QStringList buttonsUnder(QWidget* window, const TipBubble* card)
+{
+    const QRect cardRect(card->mapTo(window, QPoint(0, 0)), card->size());
+    QStringList covered;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (card->isAncestorOf(button) || !button->isVisibleTo(window)) {
+            continue;
+        }
+        QRect shown(QPoint(0, 0), button->size());
+        for (const QWidget* at = button; !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
+            shown.translate(at->pos());
+            shown &= at->parentWidget()->rect();
+        }
+        if (shown.intersects(cardRect)) {
+            covered << (button->text().isEmpty() ? button->objectName() : button->text());
+        }
+    }
+    return covered;
+}
+
+// The "Add Agent" tip's card leaves every control of the builder in view, the workflow list's
+// "Browse Library" beside the agent list included, when the workflow is new and once it has an
+// agent (the tip stays until its own button is pressed); its arrow still points at the button.
+TEST(WorkflowBuilderRouteTest, TheAddAgentTipStandsOverNoButtonBeforeAndAfterAnAgentIsAdded)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+
+    for (int agents = 0; agents < 2; ++agents) {
+        SCOPED_TRACE(agents);
+        if (agents > 0) {
+            QTest::mouseClick(list->addButton(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
+        }
+        TipBubble* tip = shownTip(list->addButton());
+        ASSERT_NE(tip, nullptr) << "the tip stands beside Add Agent";
+        EXPECT_EQ(tip->tip(), chat::InAppTip::AddAgentViewTip);
+        // Settled: the list's own rebuild moves the button before the card follows it.
+        QTest::qWait(300);
+        const QRect button(list->addButton()->mapTo(window, QPoint(0, 0)), list->addButton()->size());
+        const QRect card(tip->mapTo(window, QPoint(0, 0)), tip->size());
+        const QStringList covered = buttonsUnder(window, tip);
+        EXPECT_TRUE(covered.isEmpty()) << "the card stands over " << covered.join(u", ").toStdString();
+        EXPECT_FALSE(card.intersects(button));
+        // The button ends the window's column, so the card stands right above it, its arrow
+        // pointing down at the button.
+        EXPECT_EQ(tip->edge(), chat::TipArrowEdge::bottom);
+        EXPECT_LT(card.bottom(), button.top());
+        EXPECT_LE(button.top() - card.bottom(), 2);
+        EXPECT_TRUE(card.left() < button.center().x() && button.center().x() < card.right());
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-tip-add-agent.png"));
 }
 
 TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWorkflowRoute)
@@ -163,12 +240,8 @@ TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWo
     ASSERT_TRUE(storage);
 
     // A new workflow through the sheet.
-    QTest::mouseClick(builder->sidebar()->createButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
-    QTest::keyClicks(builder->newSheet()->nameField(), QStringLiteral("Research flow"));
-    QTest::mouseClick(builder->newSheet()->createButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() && builder->agentList(); }));
-    AgentListView* list = builder->agentList();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
     const QUuid workflowId = list->controller().workflow().id;
     EXPECT_EQ(list->header()->text(), u"Research flow");
 
@@ -309,12 +382,8 @@ TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideIt
     EXPECT_FALSE(builder->testPanel()->isVisible()) << "no workflow is open to try";
 
     // A workflow of one AI agent, made through the builder's sheet and editor.
-    QTest::mouseClick(builder->sidebar()->createButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return builder->newSheet() && builder->newSheet()->isVisible(); }));
-    QTest::keyClicks(builder->newSheet()->nameField(), QStringLiteral("Picnic planner"));
-    QTest::mouseClick(builder->newSheet()->createButton(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() && builder->agentList(); }));
-    AgentListView* list = builder->agentList();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Picnic planner"), list));
     QTest::mouseClick(list->addButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == 1; }));
     QTest::mouseClick(list->sections()[0]->card(), Qt::LeftButton);

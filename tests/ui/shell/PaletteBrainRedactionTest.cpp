@@ -1,0 +1,270 @@
+// The palette asked with a brain, in the program as main() composes it: the brain search's helper
+// requests and the answer are one conversation, so a person named in the selection and in the
+// brain's passages keeps one placeholder in every request, and what the user inserts has the names
+// back.
+#include "ui/shell/ApplicationShell.h"
+#include "ui/shell/PaletteOpening.h"
+
+#include "ProgramOverHome.h"
+
+#include "ai/engine/WritingHost.h"
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/IndexingHub.h"
+#include "palette/SuperCommandVM.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/SyntheticKeys.h"
+#include "redaction/RedactionSettings.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
+#include "support/AsyncTestSupport.h"
+#include "support/ScriptedServer.h"
+#include "ui/kit/TextFields.h"
+#include "ui/palette/BrainPopUpView.h"
+#include "ui/palette/SuperCommandNewView.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListView>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace corvane::ui::palette_brain_redaction_test {
+
+using async_test::processEventsUntil;
+
+const QString chatPath = QStringLiteral("/v1/chat/completions");
+const QString selection = QStringLiteral("Margaret Holloway asked about the harbour office.");
+
+/// The placeholder the request gives Margaret: the one in front of the selection's own words.
+QString margaretIn(const QString& body)
+{
+    const QRegularExpressionMatch found
+        = QRegularExpression(QStringLiteral("(PERSON_\\d+) asked about the harbour office")).match(body);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
+/// The placeholder the request gives Daniel: the one the typed instruction asks about.
+QString danielIn(const QString& body)
+{
+    const QRegularExpressionMatch found = QRegularExpression(QStringLiteral("Did (PERSON_\\d+) call her")).match(body);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
+/// The user's own server: the answer (streamed for the palette, whole for a writing command) names, by the placeholder
+/// its question gave her, the people the selection and the instruction name; the helpers' one-shot requests get an
+/// empty analysis.
+void serveModel(test::ScriptedServer& server)
+{
+    server.on("GET", QStringLiteral("/catalogue.json"), test::ScriptedResponse::json("[]"));
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    server.respond("POST", chatPath, [](const test::RecordedRequest& request) {
+        const QString body = QString::fromUtf8(request.body);
+        if (body.contains(u"query analysis assistant")) {
+            return test::ScriptedResponse::chatAnswer(request, "{}");
+        }
+        return test::ScriptedResponse::chatAnswer(
+            request, "Ask " + margaretIn(body).toStdString() + " and " + danielIn(body).toStdString() + ".");
+    });
+}
+
+class PaletteBrainRedactionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(application, nullptr);
+        serveModel(server);
+        AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+        machine.syntheticKeys = keys;
+        AppEnvironment environment = AppEnvironment::compose(std::move(machine));
+        environment.defaults->setValue(
+            QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
+        ASSERT_TRUE(program_over_home::answerOnOwnServer(environment, server.baseUrl(),
+            { QStringLiteral("accuracySuperCommand"), QStringLiteral("accuracyContinue") }));
+        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+        // Off in general: the brain's own setting is what redacts its run.
+        shell->delegate().environment().redactionSettings->setEnabled(false);
+    }
+
+    void TearDown() override
+    {
+        program_over_home::waitForQuietSecrets(*doubles.secrets);
+        shell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    AppDelegate& delegate() { return shell->delegate(); }
+
+    BrainItemNew addBrain(const QString& name)
+    {
+        BrainViewModel* brains = delegate().brains();
+        EXPECT_NE(brains, nullptr);
+        brains->addNewBrain();
+        BrainItemNew draft = *brains->selectedBrain.get();
+        draft.name = name;
+        draft.smartRedactionModeRaw = qint16(BrainSmartRedactionMode::alwaysEnable);
+        EXPECT_TRUE(brains->saveBrain(draft).ok());
+        return *brains->selectedBrain.get();
+    }
+
+    /// Keeps `text` as a note of the brain and waits until it is indexed.
+    ::testing::AssertionResult addNote(const BrainItemNew& brain, const QString& text)
+    {
+        IndexingHub& hub = *delegate().environment().indexing->hub;
+        if (!processEventsUntil([&] { return !hub.isAcquired(); })) {
+            return ::testing::AssertionFailure() << "indexing never went idle";
+        }
+        if (!delegate().addWorkflowNote(brain.objectId, *brain.name, text, QStringLiteral("Harbour")).ok()) {
+            return ::testing::AssertionFailure() << "the note was not kept";
+        }
+        const auto indexed = [&] {
+            const Result<QList<BrainFiles>> rows = delegate().stores().main().viewContext().fetch<BrainFiles>();
+            return rows.ok() && std::any_of(rows->begin(), rows->end(), [](const BrainFiles& row) {
+                return row.type == brainfile::typeNotes && row.isLoaded == brainfile::indexed;
+            });
+        };
+        if (!processEventsUntil([&] { return !hub.isAcquired() && indexed(); })) {
+            return ::testing::AssertionFailure() << "the note was never indexed";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    /// The brain whose note names both people, and the clipboard's texts at each paste from now on.
+    void brainAndClipboard()
+    {
+        harbour = addBrain(QStringLiteral("Harbour"));
+        ASSERT_TRUE(addNote(harbour, QStringLiteral("Daniel Okafor met Margaret Holloway at the harbour office.")));
+        QObject::connect(doubles.clipboard.get(), &Clipboard::changed, &receiver, [this](ClipboardMode mode) {
+            if (mode == ClipboardMode::Clipboard) {
+                pasted.append(doubles.clipboard->text());
+            }
+        });
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
+    std::unique_ptr<ApplicationShell> shell;
+    BrainItemNew harbour;
+    QStringList pasted;
+    QObject receiver;
+};
+
+/// The people as a request numbered them ("PERSON_1/PERSON_2", Margaret first), for every request
+/// that carries the question; the answer's (the one that carries the passage) last.
+::testing::AssertionResult oneNumbering(const std::vector<test::RecordedRequest>& requests)
+{
+    const QRegularExpression passageOf(QStringLiteral("(PERSON_\\d+) met (PERSON_\\d+) at the harbour office"));
+    QStringList helpers;
+    QString answer;
+    for (const test::RecordedRequest& request : requests) {
+        const QString body = QString::fromUtf8(request.body);
+        if (body.contains(u"Holloway") || body.contains(u"Okafor")) {
+            return ::testing::AssertionFailure() << "a name left in clear: " << body.toStdString();
+        }
+        if (body.contains(passageOf)) {
+            answer = body;
+        } else if (!margaretIn(body).isEmpty()) {
+            helpers << margaretIn(body) + u'/' + danielIn(body);
+        }
+    }
+    if (helpers.isEmpty()) {
+        return ::testing::AssertionFailure() << "the brain search asked the model nothing about the question";
+    }
+    const QRegularExpressionMatch passage = passageOf.match(answer);
+    if (!passage.hasMatch()) {
+        return ::testing::AssertionFailure() << "no answer request carries the passage";
+    }
+    const QString asked = margaretIn(answer) + u'/' + danielIn(answer);
+    const QString passed = passage.captured(2) + u'/' + passage.captured(1);
+    if (asked != passed || margaretIn(answer) == danielIn(answer) || helpers.count(asked) != helpers.size()) {
+        return ::testing::AssertionFailure() << "answer " << asked.toStdString() << ", passage " << passed.toStdString()
+                                             << ", helpers " << helpers.join(u' ').toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The passage names Daniel and Margaret; the typed instruction asks about Daniel, the selection
+// names Margaret. The search's helpers carry the instruction first, the answer the selection first:
+// numbered afresh for the answer, they would swap.
+TEST_F(PaletteBrainRedactionTest, APreviewNumbersEachPersonOnceForTheSearchAndTheAnswerAndInsertsTheNames)
+{
+    brainAndClipboard();
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    delegate().environment().writingHost->openSuperCommand(selection, QString(), PaletteSnippetItem { QString() });
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell->palette().window();
+        return palette && palette->isVisible() && palette->brainChooser()->brains().contains(*harbour.name);
+    }));
+    palette::SuperCommandVM* model = shell->palette().model();
+    palette->brainChooser()->setSelectedBrain(*harbour.name);
+    ASSERT_EQ(palette->selectedBrain(), *harbour.name);
+    palette->setHintText(QStringLiteral("Did Daniel Okafor call her? "));
+    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return palette->insertButton()->isVisible() && !model->showLoader.get(); }))
+        << model->statusText.get().toStdString();
+
+    EXPECT_TRUE(oneNumbering(server.requestsTo("POST", chatPath)));
+    EXPECT_EQ(model->previewText.get(), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
+    QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
+    EXPECT_EQ(pasted.value(0), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
+}
+
+// The brain's writing command writes its answer over the selection: the search's helpers and the
+// command's request are one conversation too, and what is written back has the names.
+TEST_F(PaletteBrainRedactionTest, ABrainWritingCommandNumbersEachPersonOnceAndWritesTheNamesBack)
+{
+    brainAndClipboard();
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    delegate().environment().writingHost->openSuperCommand(
+        QStringLiteral("Did Daniel Okafor call her? ") + selection, QString(), PaletteSnippetItem { QString() });
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell->palette().window();
+        return palette && palette->isVisible();
+    }));
+    const QString entry = QStringLiteral("Continue write using ") + *harbour.name;
+    QTest::keyClicks(palette->field(), QStringLiteral("Continue write"));
+    QListView* list = palette->list();
+    QModelIndex row;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QModelIndexList found
+            = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+        row = found.isEmpty() ? QModelIndex() : found.first();
+        return row.isValid();
+    })) << "the palette offers "
+        << entry.toStdString();
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
+
+    EXPECT_TRUE(oneNumbering(server.requestsTo("POST", chatPath)));
+    ASSERT_FALSE(pasted.isEmpty());
+    EXPECT_TRUE(pasted.last().contains(QStringLiteral("Ask Margaret Holloway and Daniel Okafor.")))
+        << pasted.last().toStdString();
+}
+
+} // namespace corvane::ui::palette_brain_redaction_test
