@@ -821,7 +821,7 @@ TEST(LinuxDetectionQuality, HeldOutOfficeTextNeverTunedOn)
     // at F2 0.961 with the same look-alikes once more origins' given names, firms one orders from, addresses and
     // programs named like towns were read, when one English place more was missed (16 of 18, where it had found 17):
     // places hold a floor one miss lower, so that the next miss still shows.
-    EXPECT_GE(m.overall().f2(), 0.955);
+    EXPECT_GE(m.overall().f2(), 0.96);
     EXPECT_LE(m.lookalikeRate(), 0.06);
     for (const auto& [kind, byLanguage] : m.scores) {
         for (const auto& [language, score] : byLanguage) {
@@ -850,7 +850,7 @@ TEST(LinuxDetectionQuality, SecondHeldOutOfficeTextNeverTunedOn)
     // 0.909 and 10.7% once more origins' given names, firms one orders from, addresses and programs named like towns
     // were read, and at F2 0.911 and 9.5% once small firms were read after their kind and goods, tools and towns
     // naming a product were no names.
-    EXPECT_GE(m.overall().f2(), 0.9);
+    EXPECT_GE(m.overall().f2(), 0.91);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.1);
 }
 
@@ -868,7 +868,7 @@ TEST(LinuxDetectionQuality, ThirdHeldOutOfficeTextNeverTunedOn)
     // and firms were read more widely, it is held just under that, so that a regression shows; measured at F2 0.861
     // and 6.3% once lists, chats, family notes, more kinds of small firm and goods were read, and at F2 0.883 and 6.1%
     // once given names of more origins, people by what is done with them and more kinds of firm were read.
-    EXPECT_GE(m.overall().f2(), 0.875);
+    EXPECT_GE(m.overall().f2(), 0.88);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.07);
 }
 
@@ -888,7 +888,7 @@ TEST(LinuxDetectionQuality, FourthHeldOutOfficeTextNeverTunedOn)
     // lists, chats, family notes, more kinds of small firm and goods were read, and at F2 0.865 and 5.9% once given
     // names of more origins, people by what is done with them and more kinds of firm were read, and at F2 0.885 and
     // 5.6% once more origins' given names, firms one orders from, addresses and programs named like towns were read.
-    EXPECT_GE(m.overall().f2(), 0.88);
+    EXPECT_GE(m.overall().f2(), 0.885);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.06);
 }
 
@@ -908,7 +908,7 @@ TEST(LinuxDetectionQuality, FifthHeldOutOfficeTextNeverTunedOn)
     // given names of more origins, people by what is done with them and more kinds of firm were read, and at F2 0.886
     // and 4.0% once more origins' given names, firms one orders from, addresses and programs named like towns were
     // read.
-    EXPECT_GE(m.overall().f2(), 0.88);
+    EXPECT_GE(m.overall().f2(), 0.885);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.045);
 }
 
@@ -928,7 +928,7 @@ TEST(LinuxDetectionQuality, SixthHeldOutOfficeTextNeverTunedOn)
     // and 7.2%) once given names of more origins, people by what is done with them and more kinds of firm were read.
     // At F2 0.858 and 4.5% once more origins' given names, firms one orders from, addresses and programs named like
     // towns were read.
-    EXPECT_GE(m.overall().f2(), 0.85);
+    EXPECT_GE(m.overall().f2(), 0.86);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.05);
 }
 
@@ -948,8 +948,9 @@ TEST(LinuxDetectionQuality, SeventhHeldOutOfficeTextNeverTunedOn)
     // and 5.2%; addresses found 73.8%, firms 48.1%) once more origins' given names, firms one orders from, addresses
     // on several lines and programs named like towns were read; at F2 0.831 and 4.5% (the twin at F2 0.851 and 3.3%;
     // addresses 78.5%, firms 50.6%) once small firms were read after their kind, addresses by their floors and
-    // buildings, and goods, tools and towns naming a product were no names.
-    EXPECT_GE(m.overall().f2(), 0.825);
+    // buildings, and goods, tools and towns naming a product were no names; at F2 0.848 and 3.9% once signers' firms,
+    // days of a stay, patients' numbers and towns beside their postcode were read.
+    EXPECT_GE(m.overall().f2(), 0.84);
     EXPECT_LE(m.lookalikeRateBesideMoney(), 0.05);
 }
 
@@ -968,9 +969,10 @@ TEST(LinuxDetectionQuality, EighthHeldOutOfficeTextNeverTunedOn)
     // 47.8%, addresses 68.3%): far short of the aims, it is held just under that, so that a regression shows;
     // measured at F2 0.815 and 2.8% (the twin at F2 0.838 and 3.2%; firms 54.9%, addresses 80.0%, places 74.1% at
     // 60.6% precision) once small firms were read after their kind, addresses by their floors and buildings, and
-    // goods, tools and towns naming a product were no names.
-    EXPECT_GE(m.overall().f2(), 0.81);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.035);
+    // goods, tools and towns naming a product were no names; at F2 0.839 and 2.6% (firms 60.2%, addresses 81.7%) once
+    // signers' firms, days of a stay, patients' numbers and towns beside their postcode were read.
+    EXPECT_GE(m.overall().f2(), 0.83);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.03);
 }
 
 // A ninth held-out set of office text, by a writer who never saw the detector, written apart from the tuning and
@@ -984,9 +986,11 @@ TEST(LinuxDetectionQuality, NinthHeldOutOfficeTextNeverTunedOn)
     ASSERT_GE(m.lookalikes, 450);
 
     // Measured once on its arrival, at F2 0.726 and 9.5% (firms found 50.9%, addresses 53.7%, places 88.4% at 42.2%
-    // precision): far short of the aims, it is held just under that, so that a regression shows.
-    EXPECT_GE(m.overall().f2(), 0.72);
-    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.10);
+    // precision): far short of the aims, it is held just under that, so that a regression shows; measured at F2
+    // 0.744 and 7.4% (firms 52.1%, addresses 55.2%, places 88.4% at 49.4%) once signers' firms, days of a stay,
+    // patients' numbers, towns beside their postcode and products named after towns were read.
+    EXPECT_GE(m.overall().f2(), 0.74);
+    EXPECT_LE(m.lookalikeRateBesideMoney(), 0.08);
 }
 
 // Look-alikes of names that office text is full of: the software people work in, after the
