@@ -1,6 +1,7 @@
 #include "foundation/HttpClient.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/InMemorySecretStore.h"
+#include "redaction/ProgramText.h"
 #include "workflow/WorkflowRunStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/AIToolLogic.h"
@@ -125,7 +126,8 @@ TEST(AIToolTest, InitialAgentsSendTheirInstructionsAndOthersTheNeutralSystem)
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(first->content, QStringLiteral("answer"));
     EXPECT_EQ(first->tokenUsage.totalTokens(), 10);
-    EXPECT_EQ(model->systems.last(), QStringLiteral("Translate to French"));
+    EXPECT_EQ(programText::unmarked(model->systems.last()),
+        AIToolLogic::neutralSystem + QStringLiteral("\n\nTranslate to French"));
     // 3.0 is no count: the default limit applies and nothing is cut.
     EXPECT_EQ(model->prompts.last(), QStringLiteral("a b c d"));
 

@@ -5,6 +5,7 @@
 #include "foundation/StrictJson.h"
 #include "workflow/WorkflowCodec.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
@@ -102,6 +103,34 @@ QCoro::Task<Result<QList<WorkflowLibraryEntry>>> loadWorkflowLibrary(
 QString agentCountText(qsizetype count)
 {
     return QString::number(count) + (count < 2 ? QStringLiteral(" agent") : QStringLiteral(" agents"));
+}
+
+const QStringList& shippedInstructionTexts()
+{
+    static const QStringList texts = [] {
+        QStringList found;
+        QFile resource(QStringLiteral(":/workflows/AgentWorkflowsDefault.json"));
+        if (!resource.open(QIODevice::ReadOnly)) {
+            return found;
+        }
+        const Result<Json> parsed = parseJson(resource.readAll());
+        if (!parsed || !parsed->is_array()) {
+            return found;
+        }
+        for (const Json& item : *parsed) {
+            const Result<Workflow> read = WorkflowCodec::importWorkflow(item, QString());
+            if (!read) {
+                continue;
+            }
+            for (const Agent& agent : read->agents) {
+                if (!agent.instructions.trimmed().isEmpty() && !found.contains(agent.instructions)) {
+                    found.append(agent.instructions);
+                }
+            }
+        }
+        return found;
+    }();
+    return texts;
 }
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -54,6 +55,10 @@ QUrl workflowLibraryUrl(const QUrl& host, int random);
 /// shipped one; an error only when neither reads.
 QCoro::Task<Result<QList<WorkflowLibraryEntry>>> loadWorkflowLibrary(
     std::shared_ptr<HttpClient> http, WorkflowLibrarySource source);
+
+/// The instructions of every agent of the shipped list (the "AgentWorkflowsDefault" resource): the
+/// program's own words, wherever they stand in an agent's instructions. Read once.
+const QStringList& shippedInstructionTexts();
 
 /// The count line of a workflow: "0 agent", "1 agent", "2 agents".
 QString agentCountText(qsizetype count);

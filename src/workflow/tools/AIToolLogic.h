@@ -12,8 +12,8 @@ public:
     QCoro::Task<Result<ToolResult>> execute(ToolCall call) override;
 
     static inline const QString neutralSystem = QStringLiteral("You are a helpful assistant.");
-    /// The system text of an AI agent: its own instructions when its input does not carry them
-    /// already (an `initial` agent), else the neutral text.
+    /// The system text of an AI agent: the neutral text, followed by its own instructions when its
+    /// input does not carry them already (an `initial` agent); the program's words in it are marked.
     static QString systemText(const Agent& agent);
 };
 

@@ -59,7 +59,11 @@ void serveModel(test::ScriptedServer& server)
         const std::string address = placeholder.hasMatch() ? placeholder.captured().toStdString()
             : body.contains(u"ann.lee@example.com")        ? std::string("ann.lee@example.com")
                                                            : std::string("nobody");
-        const std::string content = "Write to " + address + ".";
+        // A signer named in the instructions is signed with as it was sent.
+        const QRegularExpressionMatch signer
+            = QRegularExpression(QStringLiteral("Sign as ([^ .]+(?: [^ .]+)?)\\.")).match(body);
+        const std::string content = "Write to " + address + "."
+            + (signer.hasMatch() ? " Signed, " + signer.captured(1).toStdString() + "." : std::string());
         const nlohmann::json parsed = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         if (!(parsed.is_object() && parsed.value("stream", false))) {
             const nlohmann::json reply = { { "id", "x" }, { "object", "chat.completion" },
@@ -382,6 +386,96 @@ TEST_F(WorkflowBrainRedactionTest, ARunStartedOutsideAChatIsOneConversationOfIts
         }
         // The model answers with the first address it was given, the one the second step added.
         EXPECT_EQ(output->content, QStringLiteral("Write to bo.kim@example.com."));
+    }
+}
+
+/// The builder over the program's run services, with the workflow named `name` selected.
+std::unique_ptr<WorkflowViewModel> builderOn(AppDelegate& delegate, const QString& name)
+{
+    WorkflowViewModel::Services services;
+    services.storage = delegate.workflowStorage();
+    services.secrets = delegate.environment().platform.secrets.get();
+    services.runServices = [&delegate] {
+        return delegate.workflowRunServices();
+    };
+    auto builder = std::make_unique<WorkflowViewModel>(std::move(services), QString());
+    EXPECT_TRUE(async_test::awaitResult(builder->loadWorkflows()).ok());
+    for (const Workflow& workflow : builder->workflows()) {
+        if (workflow.name == name) {
+            builder->selectWorkflow(workflow.id);
+        }
+    }
+    return builder;
+}
+
+/// The system message of a request body.
+QString systemOf(const QString& body)
+{
+    const nlohmann::json parsed = nlohmann::json::parse(body.toStdString(), nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("messages")) {
+        return {};
+    }
+    for (const nlohmann::json& message : parsed["messages"]) {
+        if (message.value("role", std::string()) == "system" && message["content"].is_string()) {
+            return QString::fromStdString(message["content"].get<std::string>());
+        }
+    }
+    return {};
+}
+
+// A first step's instructions go to the model as the system message: what the user wrote there (an
+// address, a name) leaves as placeholders of the run's conversation, the program's text in front
+// of it as written, and the answer comes back with the names restored.
+TEST_F(WorkflowBrainRedactionTest, AFirstStepsInstructionsLeaveRedactedAndTheAnswerRestored)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    Agent first = test::workflowStep(AgentTool::ai, ActionType::process, 0);
+    first.inputSource = AgentInputSource::initial;
+    first.instructions = QStringLiteral("Copy bo.kim@example.com in. Sign as Margaret Holloway.");
+    createWorkflow(QStringLiteral("Signed letter"), { first });
+    const std::unique_ptr<WorkflowViewModel> builder = builderOn(delegate(), QStringLiteral("Signed letter"));
+    const Result<AgentOutput> output = async_test::awaitResult(builder->runTest(
+        QStringLiteral("Write to ann.lee@example.com about the launch."), *clients.name, clients.brainId));
+    ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
+    const std::vector<QString> sent = sentFrom(server, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    const QString system = systemOf(sent[0]);
+    EXPECT_TRUE(system.startsWith(QStringLiteral("You are a helpful assistant.\n\nCopy EMAIL_")))
+        << system.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("Copy EMAIL_[0-9]+ in\\. Sign as PERSON_[0-9]+\\.")).match(system).hasMatch())
+        << system.toStdString();
+    EXPECT_FALSE(sent[0].contains(u"@example.com")) << sent[0].toStdString();
+    EXPECT_FALSE(sent[0].contains(u"Holloway")) << sent[0].toStdString();
+    EXPECT_EQ(output->content, QStringLiteral("Write to bo.kim@example.com. Signed, Margaret Holloway."));
+}
+
+// The shipped workflows' instructions are the program's words: they leave byte for byte on both
+// roads (a first step's system message, a later step's input), also where the user added to them,
+// while the additions are redacted.
+TEST_F(WorkflowBrainRedactionTest, AShippedWorkflowsInstructionsLeaveAsWrittenAndTheUsersAdditionsRedacted)
+{
+    const BrainItemNew clients = addBrain(QStringLiteral("Clients"), BrainSmartRedactionMode::alwaysEnable);
+    const QString summarize = QStringLiteral("Summarize the content of these pages in a few paragraphs.");
+    const QString brief = QStringLiteral("Write a short, well-structured brief from the passages above.");
+    Agent first = test::workflowStep(AgentTool::ai, ActionType::process, 0);
+    first.inputSource = AgentInputSource::initial;
+    first.instructions = summarize + QStringLiteral(" Sign as Margaret Holloway.");
+    Agent second = test::workflowStep(AgentTool::ai, ActionType::process, 1);
+    second.instructions = brief + QStringLiteral(" Copy bo.kim@example.com in.");
+    createWorkflow(QStringLiteral("Shipped words"), { first, second });
+    const std::unique_ptr<WorkflowViewModel> builder = builderOn(delegate(), QStringLiteral("Shipped words"));
+    const Result<AgentOutput> output = async_test::awaitResult(
+        builder->runTest(QStringLiteral("Pages about the launch."), *clients.name, clients.brainId));
+    ASSERT_TRUE(output.ok()) << output.error().describe().toStdString();
+    const std::vector<QString> sent = sentFrom(server, 0);
+    ASSERT_EQ(sent.size(), 2u);
+    const QString system = systemOf(sent[0]);
+    EXPECT_TRUE(system.contains(summarize + QStringLiteral(" Sign as PERSON_"))) << system.toStdString();
+    EXPECT_TRUE(sent[1].contains(brief + QStringLiteral(" Copy EMAIL_"))) << sent[1].toStdString();
+    for (const QString& body : sent) {
+        EXPECT_FALSE(body.contains(u"@example.com")) << body.toStdString();
+        EXPECT_FALSE(body.contains(u"Holloway")) << body.toStdString();
     }
 }
 
