@@ -3,6 +3,7 @@
 #include "platform/InMemorySecretStore.h"
 #include "redaction/ProgramText.h"
 #include "workflow/WorkflowRunStorage.h"
+#include "workflow/builder/WorkflowLibraryCatalogue.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/AIToolLogic.h"
 #include "workflow/tools/APICallsToolLogic.h"
@@ -142,6 +143,31 @@ TEST(AIToolTest, InitialAgentsSendTheirInstructionsAndOthersTheNeutralSystem)
     auto nothing = awaitResult(tool.execute(callFor(none, QStringLiteral("x"))));
     EXPECT_EQ(nothing->content, QStringLiteral("No action found"));
     EXPECT_EQ(model->prompts.size(), 2);
+}
+
+// A shipped workflow's instructions are the program's words on both roads, also where the user
+// added to them: only what the user wrote around them is handed to redaction.
+TEST(AIToolTest, ShippedInstructionsAreMarkedAsTheProgramsOnBothRoads)
+{
+    const QString brief = QStringLiteral("Write a short, well-structured brief from the passages above.");
+    ASSERT_TRUE(shippedInstructionTexts().contains(brief));
+    const auto userParts = [](const QString& text) {
+        return programText::mapUserParts(text, [](const QString& part) -> QString { return u'<' + part + u'>'; });
+    };
+    auto model = std::make_shared<RecordingModel>();
+    AIToolLogic tool(ToolServices { model });
+    Agent initial = agentWith(AgentTool::ai, ActionType::process, {});
+    initial.instructions = brief + QStringLiteral(" Sign as Bo.");
+    ASSERT_TRUE(awaitResult(tool.execute(callFor(initial, QStringLiteral("Notes")))).ok());
+    EXPECT_EQ(programText::unmarked(userParts(model->systems.last())),
+        AIToolLogic::neutralSystem + QStringLiteral("\n\n") + brief + QStringLiteral("< Sign as Bo.>"));
+    EXPECT_EQ(userParts(model->prompts.last()), QStringLiteral("<Notes>"));
+
+    Agent later = agentWith(AgentTool::ai, ActionType::process, {}, AgentInputSource::previousAgent);
+    ASSERT_TRUE(
+        awaitResult(tool.execute(callFor(later, QStringLiteral("Bo: ") + brief + QStringLiteral("\n\nNotes")))).ok());
+    EXPECT_EQ(programText::unmarked(userParts(model->prompts.last())),
+        QStringLiteral("<Bo: >") + brief + QStringLiteral("<\n\nNotes>"));
 }
 
 class ProviderModelCallTest : public ::testing::Test, public test::ProviderFixtureBase
