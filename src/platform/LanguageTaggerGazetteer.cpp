@@ -2643,6 +2643,137 @@ private:
             && kind.start - described.writtenEnd == 1;
     }
 
+    /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
+    /// named with: set beside the kind of firm it is ("our plumber, Dripfix,", "Sunny Side Up, the breakfast café"),
+    /// owning what only a firm has ("Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API"),
+    /// run by the people only a firm has ("owner of Loaf & Ladle", "the team at Brightwater") or dealt with as only a
+    /// firm is ("a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "can Boxwell supply"). Someone's
+    /// given name alone fills those slots too ("our plumber, Dave", "Ana's site", "a quote from Priya"): a run that
+    /// reads as someone's is theirs, unless it ends in a common word no one is named with ("Marlowe Fresh Produce").
+    bool firmByItsRole(qsizetype from, qsizetype to) const
+    {
+        if (m_language != english || to <= from) {
+            return false;
+        }
+        const Lexicon& l = m_lexicon;
+        const Word& first = m_words[from];
+        if (qEnvironmentVariableIsSet("ORGS_DEBUG")) fprintf(stderr, "firmByItsRole %s n=%d\n", qPrintable(first.text.toString()), int(to-from));
+        const Word& last = m_words[to - 1];
+        const qsizetype n = to - from;
+        if (isStop(first) || isTitle(first) || isAcronym(first) || departments().contains(key(first))
+            || l.neverNames.contains(key(first)) || pronouns().contains(key(first)) || l.places.contains(key(first))
+            || l.worldPlaces.contains(key(first))) {
+            return false;
+        }
+        const bool endsInCommonWord = n >= 2 && (spellingsOf(last) & englishWord) != 0 && !l.family.contains(key(last))
+            && !l.given.contains(key(last));
+        if ((l.given.contains(key(first)) || (n == 1 && l.family.contains(key(first)))) && !endsInCommonWord) {
+            return false;
+        }
+        // Word `k` in lower case and in `set`.
+        const auto lowerIn = [this](qsizetype k, const WordSet& set) {
+            return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
+        };
+        // What stands between word `k - 1` and word `k`.
+        const auto gapBefore = [this](qsizetype k) {
+            return QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
+        };
+        static const WordSet kinds = wordSet(
+            u"company firm supplier suppliers vendor agency consultancy bakery wholesaler distributor manufacturer "
+            u"retailer stockist caterer caterers charity pub restaurant venue band studio café cafe clinic co-op "
+            u"cooperative collective truck shop deli bistro bar salon gym nursery brewery bakers plumber plumbers "
+            u"electrician electricians builder builders roofer roofers florist florists printer printers cleaners "
+            u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
+            u"contractor contractors provider startup start-up");
+        // "our plumber, Dripfix,", "our new caterer, Spice Route,".
+        if (ablate(1) && from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
+            static const WordSet owners = wordSet(u"our my your their the his her");
+            for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
+                if (owners.contains(key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
+                    return true;
+                }
+                if (m_words[k].capitalised) {
+                    break;
+                }
+            }
+        }
+        // "Sunny Side Up, the breakfast café on Castle Street", "Spice Route, the Gujarati food truck": the kind after
+        // the comma, where "Femi, the café owner" is someone's job there.
+        static const WordSet articles = wordSet(u"the a an our");
+        static const WordSet peopleThere
+            = wordSet(u"owner owners manager managers staff chef team founder boss worker workers");
+        if (ablate(2) && to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs
+            && lowerIn(to, articles)) {
+            for (qsizetype k = to + 1; k < m_words.size() && k <= to + 4; ++k) {
+                if (gapBefore(k) != u" "_qs || m_words[k].possessive) {
+                    break;
+                }
+                if (lowerIn(k, kinds)) {
+                    return !lowerIn(k + 1, peopleThere);
+                }
+            }
+        }
+        // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
+        static const WordSet firmsOwn = wordSet(
+            u"site website app shop store storefront menu prices pricing api apis staff premises warehouse depot fleet "
+            u"vans yard kitchen checkout catalogue catalog showroom franchise branch branches headquarters hq "
+            u"customers owner owners founder founders ceo chef baristas engineers drivers deliveries invoices portal "
+            u"helpdesk");
+        // "API" is written in capitals.
+        const auto owned = [this](qsizetype k) { return k < m_words.size() && firmsOwn.contains(key(m_words[k])); };
+        if (ablate(4) && last.possessive && owned(to)) {
+            return true;
+        }
+        if (ablate(4) && to + 1 < m_words.size() && gapBefore(to) == u", "_qs && lower(m_words[to]) == u"whose"
+            && owned(to + 1)) {
+            return true;
+        }
+        static const WordSet subordinators = wordSet(u"because as since that if when although though after once");
+        if (ablate(8) && (startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
+            for (qsizetype k = to; k + 1 < m_words.size() && k < to + 12; ++k) {
+                if ((m_words[k].capitalised && !owned(k)) || (k > to && closesClause(m_words[k - 1]) && m_text[m_words[k - 1].writtenEnd] != u',')) {
+                    break;
+                }
+                if (lower(m_words[k]) == u"their" && owned(k + 1)) {
+                    return true;
+                }
+            }
+        }
+        // "owner of Loaf & Ladle", "the team at Brightwater".
+        static const WordSet firmsPeople
+            = wordSet(u"owner owners co-owner founder founders co-founder cofounder staff team chef baristas");
+        if (ablate(16) && from >= 2 && gapBefore(from) == u" "_qs && (lowerIn(from - 1, wordSet(u"of at")))
+            && lowerIn(from - 2, firmsPeople)) {
+            return true;
+        }
+        // "raise a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "thanks for choosing Sparks & Co".
+        static const WordSet dealtFrom
+            = wordSet(u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
+        static const WordSet dealtFor = wordSet(u"po invoice");
+        static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
+        if (ablate(32) && from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
+            const QStringView before = lower(m_words[from - 1]);
+            const Word& deal = m_words[from - 2];
+            if ((before == u"from" && lowerIn(from - 2, dealtFrom)) || (before == u"by" && lowerIn(from - 2, dealtBy))
+                || (before == u"for" && dealtFor.contains(key(deal)))
+                || (before == u"choosing" && lower(deal) == u"for")) {
+                return true;
+            }
+        }
+        // "can Boxwell supply", "Oakline stocks the desks".
+        static const WordSet supplying = wordSet(u"supply supplies supplied stock stocks stocked sells cater caters");
+        if (ablate(64) && !last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs
+            && lowerIn(to, supplying)) {
+            return true;
+        }
+        return false;
+    }
+    static bool ablate(int bit)
+    {
+        static const int off = qEnvironmentVariableIntValue("ORGS_OFF");
+        return (off & bit) == 0;
+    }
+
     /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
     /// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
     /// no list knows.
@@ -4935,6 +5066,10 @@ private:
             && !m_words[from - 2].capitalised && foods().contains(key(m_words[from - 2]))
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
+        }
+        if ((hypotheses.isEmpty() || hypotheses.first().tag != NameTag::organizationName) && !afterTitle
+            && firmByItsRole(from, j)) {
+            hypotheses = { { NameTag::organizationName, 0.8 } };
         }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning

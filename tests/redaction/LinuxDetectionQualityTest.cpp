@@ -2354,3 +2354,19 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
             { u"person:Joy Lantern"_qs, u"person:Hope Meadow"_qs, u"person:Amber Thistle"_qs } },
     });
 }
+
+TEST(LinuxDetectionQuality, ScratchProbe)
+{
+    QFile f(qEnvironmentVariable("PROBE"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
+        std::make_shared<PatternDataDetector>());
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        std::printf("%s\n", qPrintable(line));
+        for (const DetectedPIIEntity& e : detector.detectAll(line)) {
+            std::printf("    %s «%s»\n", qPrintable(rawValue(e.type)), qPrintable(e.text));
+        }
+    }
+}
