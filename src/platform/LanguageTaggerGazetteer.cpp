@@ -1415,10 +1415,18 @@ public:
     std::pair<qsizetype, qsizetype> bodyNamedByItsLine(qsizetype i) const
     {
         const Word& w = m_words[i];
-        // A review's stars, blanks aside, right before the name.
+        // A review's stars, blanks and one dash or colon aside, right before the name ("★★☆☆☆ — The Copper Pan").
         qsizetype at = w.start;
         while (at > 0 && m_text[at - 1] == u' ') {
             --at;
+        }
+        if (at > 1 && ablate(256)
+            && (m_text[at - 1] == u'\u2014' || m_text[at - 1] == u'\u2013' || m_text[at - 1] == u':'
+                || m_text[at - 1] == u'-')) {
+            --at;
+            while (at > 0 && m_text[at - 1] == u' ') {
+                --at;
+            }
         }
         if (at > 0 && (m_text[at - 1] == u'\u2605' || m_text[at - 1] == u'\u2606')) {
             // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
@@ -1432,7 +1440,11 @@ public:
                         && m_words[end].start == after + 1)
                     || (after + 1 < m_text.size() && m_text[after] == u' '
                         && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
-            if (end - i <= 6 && placed && !commonWordsOfAnyLanguage(i, end)
+            // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
+            const bool opensWithArticle = ablate(512) && end - i >= 2 && articles().contains(key(w))
+                && m_words[i + 1].capitalised;
+            const bool ofItsKind = ablate(1024) && end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
+            if (end - i <= 6 && placed && (opensWithArticle || ofItsKind || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
             }
@@ -2657,12 +2669,11 @@ private:
         }
         const Lexicon& l = m_lexicon;
         const Word& first = m_words[from];
-        if (qEnvironmentVariableIsSet("ORGS_DEBUG")) fprintf(stderr, "firmByItsRole %s n=%d\n", qPrintable(first.text.toString()), int(to-from));
         const Word& last = m_words[to - 1];
         const qsizetype n = to - from;
         if (isStop(first) || isTitle(first) || isAcronym(first) || departments().contains(key(first))
             || l.neverNames.contains(key(first)) || pronouns().contains(key(first)) || l.places.contains(key(first))
-            || l.worldPlaces.contains(key(first))) {
+            || l.worldPlaces.contains(key(first)) || (from >= 1 && m_profile->greetings.contains(key(m_words[from - 1])))) {
             return false;
         }
         const bool endsInCommonWord = n >= 2 && (spellingsOf(last) & englishWord) != 0 && !l.family.contains(key(last))
@@ -2700,12 +2711,13 @@ private:
         // "Sunny Side Up, the breakfast café on Castle Street", "Spice Route, the Gujarati food truck": the kind after
         // the comma, where "Femi, the café owner" is someone's job there.
         static const WordSet articles = wordSet(u"the a an our");
+        static const WordSet prepositions = wordSet(u"for of at in on with to from by");
         static const WordSet peopleThere
             = wordSet(u"owner owners manager managers staff chef team founder boss worker workers");
         if (ablate(2) && to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs
             && lowerIn(to, articles)) {
             for (qsizetype k = to + 1; k < m_words.size() && k <= to + 4; ++k) {
-                if (gapBefore(k) != u" "_qs || m_words[k].possessive) {
+                if (gapBefore(k) != u" "_qs || m_words[k].possessive || lowerIn(k, prepositions)) {
                     break;
                 }
                 if (lowerIn(k, kinds)) {
@@ -2718,7 +2730,7 @@ private:
             u"site website app shop store storefront menu prices pricing api apis staff premises warehouse depot fleet "
             u"vans yard kitchen checkout catalogue catalog showroom franchise branch branches headquarters hq "
             u"customers owner owners founder founders ceo chef baristas engineers drivers deliveries invoices portal "
-            u"helpdesk");
+            u"helpdesk office offices taproom");
         // "API" is written in capitals.
         const auto owned = [this](qsizetype k) { return k < m_words.size() && firmsOwn.contains(key(m_words[k])); };
         if (ablate(4) && last.possessive && owned(to)) {
@@ -2751,19 +2763,31 @@ private:
             = wordSet(u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
+        static const WordSet dealtWith = wordSet(u"booked going go went sticking stick signed partnered");
+        static const WordSet paying = wordSet(u"pay paid");
         if (ablate(32) && from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
             const QStringView before = lower(m_words[from - 1]);
             const Word& deal = m_words[from - 2];
-            if ((before == u"from" && lowerIn(from - 2, dealtFrom)) || (before == u"by" && lowerIn(from - 2, dealtBy))
-                || (before == u"for" && dealtFor.contains(key(deal)))
+            // The slot's noun or verb, with its capital where it opens the sentence ("Quotes from Bagsworth").
+            const auto dealt = [&](const WordSet& set) {
+                return (!deal.capitalised || deal.sentenceStart) && set.contains(key(deal));
+            };
+            if ((before == u"from" && dealt(dealtFrom)) || (before == u"by" && dealt(dealtBy))
+                || (before == u"for" && dealtFor.contains(key(deal))) || (before == u"with" && endsInCommonWord && dealt(dealtWith))
                 || (before == u"choosing" && lower(deal) == u"for")) {
                 return true;
             }
         }
+        // People are paid and booked with too ("pay Hyacinth", "booked with Nazanin"): a firm's name there ends in a
+        // common word.
+        if (ablate(32) && endsInCommonWord && from >= 1 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised
+            && paying.contains(key(m_words[from - 1]))) {
+            return true;
+        }
         // "can Boxwell supply", "Oakline stocks the desks".
-        static const WordSet supplying = wordSet(u"supply supplies supplied stock stocks stocked sells cater caters");
+        static const WordSet supplying = wordSet(u"supply supplies supplied stocks sells caters quoted");
         if (ablate(64) && !last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs
-            && lowerIn(to, supplying)) {
+            && lowerIn(to, supplying) && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
             return true;
         }
         return false;
@@ -3647,7 +3671,14 @@ private:
             const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart
                 && m_language == english && clauseJoins.contains(key(m_words[particleAt]))
                 && commonWordsOnly(i, extended);
-            if (connectors == 0 || twoNamesJoined || verbBefore || k >= m_words.size() || !m_words[k].capitalised
+            // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On Press":
+            // "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and Spencer" and
+            // "Dunmore and Sons" are one.
+            const bool firmsListed = ablate(2048) && m_language == english && connectors == 1 && joins == 0
+                && lower(m_words[particleAt]) == u"and"
+                && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
+            if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
+                || !m_words[k].capitalised
                 || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
                 break;
             }
@@ -5067,9 +5098,11 @@ private:
             && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1) {
             hypotheses.clear();
         }
-        if ((hypotheses.isEmpty() || hypotheses.first().tag != NameTag::organizationName) && !afterTitle
-            && firmByItsRole(from, j)) {
-            hypotheses = { { NameTag::organizationName, 0.8 } };
+        // A town stays a town after a place's preposition ("the invoices from Bury").
+        if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName
+                || (hypotheses.first().tag == NameTag::placeName && !afterPreposition))
+            && !afterTitle && firmByItsRole(from, j)) {
+            hypotheses = { { NameTag::organizationName, 0.88 } };
         }
         if (!hypotheses.isEmpty()) {
             // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
