@@ -1885,8 +1885,23 @@ public:
                 continue;
             }
             // Signed after a dash that opens the line or ends a sentence, or after a sign-off's comma.
+            // "Thanks — Imani, …", "Cheers all — Greer, …": a sign-off, then a dash.
+            static const WordSet addressed = wordSet(u"all everyone team folks");
+            const auto signOffBeforeDash = [&] {
+                if (!ablate(8192) || first < 1) {
+                    return false;
+                }
+                const QStringView dash = QStringView(m_text).sliced(
+                    m_words[first - 1].writtenEnd, m_words[first].start - m_words[first - 1].writtenEnd);
+                if (dash != u" \u2014 "_qs && dash != u" \u2013 "_qs) {
+                    return false;
+                }
+                const qsizetype off = first >= 2 && addressed.contains(key(m_words[first - 1])) ? first - 2 : first - 1;
+                return signOffs.contains(key(m_words[off])) && (off == 0 || opensTextLine(off) || m_words[off].sentenceStart);
+            };
             const bool signs = signsAfterDash(first, first + 1) || signsAfterDash(first, from)
-                || (first >= 1 && commaBefore(first) && signOffs.contains(key(m_words[first - 1])));
+                || (first >= 1 && commaBefore(first) && signOffs.contains(key(m_words[first - 1])))
+                || signOffBeforeDash();
             if (!signs) {
                 continue;
             }
@@ -1909,6 +1924,28 @@ public:
             }
             if (to == from || to - from > 3) {
                 continue;
+            }
+            // "— Greer, Community Manager, Saltbox": the writer's job, then the firm after its comma.
+            static const WordSet jobs = wordSet(u"manager director officer lead coordinator engineer designer "
+                                                u"consultant assistant administrator owner founder co-founder editor "
+                                                u"producer buyer adviser advisor specialist executive analyst "
+                                                u"secretary treasurer chair president ceo cto cfo coo geschäftsführer "
+                                                u"geschäftsführerin leiter leiterin inhaber inhaberin gérant gérante "
+                                                u"directrice responsable gerente directora");
+            bool afterJob = false;
+            if (ablate(4096) && !afterWith && jobs.contains(key(m_words[to - 1])) && to < m_words.size()
+                && m_words[to].start == m_words[to - 1].writtenEnd + 2 && m_text[m_words[to - 1].writtenEnd] == u','
+                && m_words[to].capitalised) {
+                from = to;
+                to = from + 1;
+                while (to < m_words.size() && m_words[to].capitalised
+                    && joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start) && to - from < 4) {
+                    ++to;
+                }
+                if (to - from > 3) {
+                    continue;
+                }
+                afterJob = true;
             }
             // What follows the name: the line's end, or a comma and a way to reach the writer; after a dash, where a
             // letter-head's lines are run together, its address too.
@@ -1935,7 +1972,7 @@ public:
                 || l.worldPlaces.contains(joined) || l.given.contains(key(head)) || l.neverNames.contains(key(head))
                 || std::any_of(
                     m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isAcronym(w); })
-                || (!afterWith && !afterDash && !m_profile->determiners.contains(key(head))
+                || (!afterWith && !afterDash && !afterJob && !m_profile->determiners.contains(key(head))
                     && (ends ? !noWords(from, to) : commonWordsOfAnyLanguage(from, to)))) {
                 continue;
             }
@@ -1946,8 +1983,8 @@ public:
             if (covering == out.end()) {
                 more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
             } else if (covering->start == start && covering->end == end && !covering->hypotheses.isEmpty()
-                && covering->hypotheses.first().tag == NameTag::personalName && noWords(from, to)
-                && !l.family.contains(joined)) {
+                && covering->hypotheses.first().tag == NameTag::personalName
+                && (afterJob || (noWords(from, to) && !l.family.contains(joined)))) {
                 // Read as a second someone, though no one signs with another's name.
                 firms.append(covering - out.begin());
             }
@@ -8113,6 +8150,53 @@ private:
             && m_words[to].start - last.writtenEnd == 1 && foods().contains(key(m_words[to]));
     }
 
+    /// Whether the list the words `from` to `to` stand in has a dish, named with a food's word first or last, on each
+    /// side of them, or on the one side where the list goes on: the items are apart by a comma or a conjunction.
+    bool dishesAround(qsizetype from, qsizetype to) const
+    {
+        static const WordSet ors = wordSet(u"or and oder und ou et o y");
+        const auto food = [this](qsizetype k) { return foods().contains(key(m_words[k])); };
+        // A dish of two words or more, opened or closed by its food's word, where "Tom Salad" is someone.
+        const auto dish = [&](qsizetype start, qsizetype end) {
+            return end - start >= 2 && (food(start) || (food(end - 1) && !m_lexicon.given.contains(key(m_words[start]))));
+        };
+        const auto joined = [&](qsizetype k) {
+            // Whether a list's comma or conjunction stands before word `k`: the conjunction's index, `k` for a comma.
+            if (commaBefore(k)) {
+                return k;
+            }
+            return k >= 2 && !m_words[k - 1].capitalised && ors.contains(key(m_words[k - 1]))
+                    && m_words[k].start - m_words[k - 1].writtenEnd == 1
+                    && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1
+                ? k - 1
+                : qsizetype(-1);
+        };
+        int dishes = 0;
+        int sides = 0;
+        const qsizetype left = from >= 1 ? joined(from) : -1;
+        if (left >= 1 && m_words[left - 1].capitalised) {
+            ++sides;
+            qsizetype start = left - 1;
+            while (start > 0 && m_words[start - 1].capitalised && continues(start) && left - start < 4) {
+                --start;
+            }
+            dishes += dish(start, left) ? 1 : 0;
+        }
+        qsizetype right = to;
+        if (right < m_words.size() && !m_words[right].capitalised && ors.contains(key(m_words[right]))) {
+            ++right;
+        }
+        if (right < m_words.size() && m_words[right].capitalised && joined(right) >= 0) {
+            ++sides;
+            qsizetype end = right + 1;
+            while (end < m_words.size() && continues(end) && end - right < 4) {
+                ++end;
+            }
+            dishes += dish(right, end) ? 1 : 0;
+        }
+        return dishes > 0 && dishes == sides;
+    }
+
     /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
     /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
     /// Santiago", "Tarte Tatin").
@@ -8133,6 +8217,18 @@ private:
             return true;
         }
         if (foodFollows(to)) {
+            return true;
+        }
+        // "Schwarzwälder Kirschtorte", "Wiener Apfelstrudel": German joins the food's word to what it is made of.
+        static const Endings germanFoods { u"torte"_qs, u"kuchen"_qs, u"suppe"_qs, u"salat"_qs, u"strudel"_qs,
+            u"knödel"_qs, u"brötchen"_qs };
+        if (ablate(16384) && m_language == german && to - from >= 2 && m_words[to - 1].capitalised
+            && germanFoods.any(lower(m_words[to - 1]), 3)) {
+            return true;
+        }
+        // "Lunch poll: Caesar Wrap, Cobb Salad, Reuben or Eggs Florentine?": what a list of dishes puts between two
+        // dishes, or first before one, is a dish too, though it is also someone's name.
+        if (ablate(32768) && dishesAround(from, to)) {
             return true;
         }
         // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
