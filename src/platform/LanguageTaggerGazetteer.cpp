@@ -1420,7 +1420,7 @@ public:
         while (at > 0 && m_text[at - 1] == u' ') {
             --at;
         }
-        if (at > 1 && ablate(256)
+        if (at > 1
             && (m_text[at - 1] == u'\u2014' || m_text[at - 1] == u'\u2013' || m_text[at - 1] == u':'
                 || m_text[at - 1] == u'-')) {
             --at;
@@ -1441,9 +1441,8 @@ public:
                     || (after + 1 < m_text.size() && m_text[after] == u' '
                         && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
             // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
-            const bool opensWithArticle = ablate(512) && end - i >= 2 && articles().contains(key(w))
-                && m_words[i + 1].capitalised;
-            const bool ofItsKind = ablate(1024) && end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
+            const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
+            const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
             if (end - i <= 6 && placed && (opensWithArticle || ofItsKind || !commonWordsOfAnyLanguage(i, end))
                 && !m_lexicon.places.contains(phrase(i, end))) {
                 return { i, end };
@@ -1885,23 +1884,8 @@ public:
                 continue;
             }
             // Signed after a dash that opens the line or ends a sentence, or after a sign-off's comma.
-            // "Thanks — Imani, …", "Cheers all — Greer, …": a sign-off, then a dash.
-            static const WordSet addressed = wordSet(u"all everyone team folks");
-            const auto signOffBeforeDash = [&] {
-                if (!ablate(8192) || first < 1) {
-                    return false;
-                }
-                const QStringView dash = QStringView(m_text).sliced(
-                    m_words[first - 1].writtenEnd, m_words[first].start - m_words[first - 1].writtenEnd);
-                if (dash != u" \u2014 "_qs && dash != u" \u2013 "_qs) {
-                    return false;
-                }
-                const qsizetype off = first >= 2 && addressed.contains(key(m_words[first - 1])) ? first - 2 : first - 1;
-                return signOffs.contains(key(m_words[off])) && (off == 0 || opensTextLine(off) || m_words[off].sentenceStart);
-            };
             const bool signs = signsAfterDash(first, first + 1) || signsAfterDash(first, from)
-                || (first >= 1 && commaBefore(first) && signOffs.contains(key(m_words[first - 1])))
-                || signOffBeforeDash();
+                || (first >= 1 && commaBefore(first) && signOffs.contains(key(m_words[first - 1])));
             if (!signs) {
                 continue;
             }
@@ -1924,28 +1908,6 @@ public:
             }
             if (to == from || to - from > 3) {
                 continue;
-            }
-            // "— Greer, Community Manager, Saltbox": the writer's job, then the firm after its comma.
-            static const WordSet jobs = wordSet(u"manager director officer lead coordinator engineer designer "
-                                                u"consultant assistant administrator owner founder co-founder editor "
-                                                u"producer buyer adviser advisor specialist executive analyst "
-                                                u"secretary treasurer chair president ceo cto cfo coo geschäftsführer "
-                                                u"geschäftsführerin leiter leiterin inhaber inhaberin gérant gérante "
-                                                u"directrice responsable gerente directora");
-            bool afterJob = false;
-            if (ablate(4096) && !afterWith && jobs.contains(key(m_words[to - 1])) && to < m_words.size()
-                && m_words[to].start == m_words[to - 1].writtenEnd + 2 && m_text[m_words[to - 1].writtenEnd] == u','
-                && m_words[to].capitalised) {
-                from = to;
-                to = from + 1;
-                while (to < m_words.size() && m_words[to].capitalised
-                    && joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start) && to - from < 4) {
-                    ++to;
-                }
-                if (to - from > 3) {
-                    continue;
-                }
-                afterJob = true;
             }
             // What follows the name: the line's end, or a comma and a way to reach the writer; after a dash, where a
             // letter-head's lines are run together, its address too.
@@ -1972,7 +1934,7 @@ public:
                 || l.worldPlaces.contains(joined) || l.given.contains(key(head)) || l.neverNames.contains(key(head))
                 || std::any_of(
                     m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isAcronym(w); })
-                || (!afterWith && !afterDash && !afterJob && !m_profile->determiners.contains(key(head))
+                || (!afterWith && !afterDash && !m_profile->determiners.contains(key(head))
                     && (ends ? !noWords(from, to) : commonWordsOfAnyLanguage(from, to)))) {
                 continue;
             }
@@ -1983,8 +1945,8 @@ public:
             if (covering == out.end()) {
                 more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
             } else if (covering->start == start && covering->end == end && !covering->hypotheses.isEmpty()
-                && covering->hypotheses.first().tag == NameTag::personalName
-                && (afterJob || (noWords(from, to) && !l.family.contains(joined)))) {
+                && covering->hypotheses.first().tag == NameTag::personalName && noWords(from, to)
+                && !l.family.contains(joined)) {
                 // Read as a second someone, though no one signs with another's name.
                 firms.append(covering - out.begin());
             }
@@ -2710,7 +2672,8 @@ private:
         const qsizetype n = to - from;
         if (isStop(first) || isTitle(first) || isAcronym(first) || departments().contains(key(first))
             || l.neverNames.contains(key(first)) || pronouns().contains(key(first)) || l.places.contains(key(first))
-            || l.worldPlaces.contains(key(first)) || (from >= 1 && m_profile->greetings.contains(key(m_words[from - 1])))) {
+            || l.worldPlaces.contains(key(first))
+            || (from >= 1 && m_profile->greetings.contains(key(m_words[from - 1])))) {
             return false;
         }
         const bool endsInCommonWord = n >= 2 && (spellingsOf(last) & englishWord) != 0 && !l.family.contains(key(last))
@@ -2734,7 +2697,7 @@ private:
             u"decorators landscaper landscapers locksmith garage courier couriers movers glaziers joiners carpenters "
             u"contractor contractors provider startup start-up");
         // "our plumber, Dripfix,", "our new caterer, Spice Route,".
-        if (ablate(1) && from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
+        if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
             static const WordSet owners = wordSet(u"our my your their the his her");
             for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
                 if (owners.contains(key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
@@ -2751,8 +2714,7 @@ private:
         static const WordSet prepositions = wordSet(u"for of at in on with to from by");
         static const WordSet peopleThere
             = wordSet(u"owner owners manager managers staff chef team founder boss worker workers");
-        if (ablate(2) && to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs
-            && lowerIn(to, articles)) {
+        if (to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs && lowerIn(to, articles)) {
             for (qsizetype k = to + 1; k < m_words.size() && k <= to + 4; ++k) {
                 if (gapBefore(k) != u" "_qs || m_words[k].possessive || lowerIn(k, prepositions)) {
                     break;
@@ -2769,18 +2731,20 @@ private:
             u"customers owner owners founder founders ceo chef baristas engineers drivers deliveries invoices portal "
             u"helpdesk office offices taproom");
         // "API" is written in capitals.
-        const auto owned = [this](qsizetype k) { return k < m_words.size() && firmsOwn.contains(key(m_words[k])); };
-        if (ablate(4) && last.possessive && owned(to)) {
+        const auto owned = [this](qsizetype k) {
+            return k < m_words.size() && firmsOwn.contains(key(m_words[k]));
+        };
+        if (last.possessive && owned(to)) {
             return true;
         }
-        if (ablate(4) && to + 1 < m_words.size() && gapBefore(to) == u", "_qs && lower(m_words[to]) == u"whose"
-            && owned(to + 1)) {
+        if (to + 1 < m_words.size() && gapBefore(to) == u", "_qs && lower(m_words[to]) == u"whose" && owned(to + 1)) {
             return true;
         }
         static const WordSet subordinators = wordSet(u"because as since that if when although though after once");
-        if (ablate(8) && (startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
+        if ((startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
             for (qsizetype k = to; k + 1 < m_words.size() && k < to + 12; ++k) {
-                if ((m_words[k].capitalised && !owned(k)) || (k > to && closesClause(m_words[k - 1]) && m_text[m_words[k - 1].writtenEnd] != u',')) {
+                if ((m_words[k].capitalised && !owned(k))
+                    || (k > to && closesClause(m_words[k - 1]) && m_text[m_words[k - 1].writtenEnd] != u',')) {
                     break;
                 }
                 if (lower(m_words[k]) == u"their" && owned(k + 1)) {
@@ -2788,21 +2752,14 @@ private:
                 }
             }
         }
-        // "owner of Loaf & Ladle", "the team at Brightwater".
-        static const WordSet firmsPeople
-            = wordSet(u"owner owners co-owner founder founders co-founder cofounder staff team chef baristas");
-        if (ablate(16) && from >= 2 && gapBefore(from) == u" "_qs && (lowerIn(from - 1, wordSet(u"of at")))
-            && lowerIn(from - 2, firmsPeople)) {
-            return true;
-        }
         // "raise a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "thanks for choosing Sparks & Co".
-        static const WordSet dealtFrom
-            = wordSet(u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
+        static const WordSet dealtFrom = wordSet(
+            u"quote quotes quotation invoice invoices order orders ordered delivery catering bought purchased");
         static const WordSet dealtFor = wordSet(u"po invoice");
         static const WordSet dealtBy = wordSet(u"supplied delivered catered invoiced");
         static const WordSet dealtWith = wordSet(u"booked going go went sticking stick signed partnered");
         static const WordSet paying = wordSet(u"pay paid");
-        if (ablate(32) && from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
+        if (from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
             const QStringView before = lower(m_words[from - 1]);
             const Word& deal = m_words[from - 2];
             // The slot's noun or verb, with its capital where it opens the sentence ("Quotes from Bagsworth").
@@ -2810,29 +2767,25 @@ private:
                 return (!deal.capitalised || deal.sentenceStart) && set.contains(key(deal));
             };
             if ((before == u"from" && dealt(dealtFrom)) || (before == u"by" && dealt(dealtBy))
-                || (before == u"for" && dealtFor.contains(key(deal))) || (before == u"with" && endsInCommonWord && dealt(dealtWith))
+                || (before == u"for" && dealtFor.contains(key(deal)))
+                || (before == u"with" && endsInCommonWord && dealt(dealtWith))
                 || (before == u"choosing" && lower(deal) == u"for")) {
                 return true;
             }
         }
         // People are paid and booked with too ("pay Hyacinth", "booked with Nazanin"): a firm's name there ends in a
         // common word.
-        if (ablate(32) && endsInCommonWord && from >= 1 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised
+        if (endsInCommonWord && from >= 1 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised
             && paying.contains(key(m_words[from - 1]))) {
             return true;
         }
         // "can Boxwell supply", "Oakline stocks the desks".
         static const WordSet supplying = wordSet(u"supply supplies supplied stocks sells caters quoted");
-        if (ablate(64) && !last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs
-            && lowerIn(to, supplying) && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
+        if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
+            && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
             return true;
         }
         return false;
-    }
-    static bool ablate(int bit)
-    {
-        static const int off = qEnvironmentVariableIntValue("ORGS_OFF");
-        return (off & bit) == 0;
     }
 
     /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
@@ -3708,15 +3661,14 @@ private:
             const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart
                 && m_language == english && clauseJoins.contains(key(m_words[particleAt]))
                 && commonWordsOnly(i, extended);
-            // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On Press":
-            // "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and Spencer" and
-            // "Dunmore and Sons" are one.
-            const bool firmsListed = ablate(2048) && m_language == english && connectors == 1 && joins == 0
+            // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
+            // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
+            // Spencer" and "Dunmore and Sons" are one.
+            const bool firmsListed = m_language == english && connectors == 1 && joins == 0
                 && lower(m_words[particleAt]) == u"and"
                 && (endsWithSuffix(i, extended) || (i >= 2 && commaBefore(i) && m_words[i - 1].capitalised));
             if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || k >= m_words.size()
-                || !m_words[k].capitalised
-                || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+                || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
                 break;
             }
             qsizetype end = k + 1;
@@ -8155,10 +8107,13 @@ private:
     bool dishesAround(qsizetype from, qsizetype to) const
     {
         static const WordSet ors = wordSet(u"or and oder und ou et o y");
-        const auto food = [this](qsizetype k) { return foods().contains(key(m_words[k])); };
+        const auto food = [this](qsizetype k) {
+            return foods().contains(key(m_words[k]));
+        };
         // A dish of two words or more, opened or closed by its food's word, where "Tom Salad" is someone.
         const auto dish = [&](qsizetype start, qsizetype end) {
-            return end - start >= 2 && (food(start) || (food(end - 1) && !m_lexicon.given.contains(key(m_words[start]))));
+            return end - start >= 2
+                && (food(start) || (food(end - 1) && !m_lexicon.given.contains(key(m_words[start]))));
         };
         const auto joined = [&](qsizetype k) {
             // Whether a list's comma or conjunction stands before word `k`: the conjunction's index, `k` for a comma.
@@ -8222,13 +8177,13 @@ private:
         // "Schwarzwälder Kirschtorte", "Wiener Apfelstrudel": German joins the food's word to what it is made of.
         static const Endings germanFoods { u"torte"_qs, u"kuchen"_qs, u"suppe"_qs, u"salat"_qs, u"strudel"_qs,
             u"knödel"_qs, u"brötchen"_qs };
-        if (ablate(16384) && m_language == german && to - from >= 2 && m_words[to - 1].capitalised
+        if (m_language == german && to - from >= 2 && m_words[to - 1].capitalised
             && germanFoods.any(lower(m_words[to - 1]), 3)) {
             return true;
         }
         // "Lunch poll: Caesar Wrap, Cobb Salad, Reuben or Eggs Florentine?": what a list of dishes puts between two
         // dishes, or first before one, is a dish too, though it is also someone's name.
-        if (ablate(32768) && dishesAround(from, to)) {
+        if (dishesAround(from, to)) {
             return true;
         }
         // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
