@@ -608,6 +608,25 @@ TEST(LinuxDetectionQuality, RecallAndPrecisionPerKindAndLanguage)
     EXPECT_GE(fourthValidation.kind(u"organization"_qs).recall(), 0.59);
     EXPECT_GE(fifthValidation.kind(u"organization"_qs).recall(), 0.67);
     EXPECT_GE(validation.kind(u"organization"_qs).recall(), 0.8);
+    // Firms at 50.4% (77.9% precision) on the twelfth and 47.4% (79.0%) on its twin, first read at 42.9% and 45.9%, at
+    // 77.0% on the eleventh, 79.5% on the tenth, 86.2% on the ninth and 52.5% on the eleventh's twin, once firms were
+    // read by the role they have in their clause (beside their kind, owning a firm's site, prices or API, quoted,
+    // ordered from or supplying), two firms joined by "and" after a trade or in a list were two, and a review's stars
+    // before a dash opened a venue's name; and with 5.0% of the twelfth's look-alikes flagged (6.0% first) and 6.7% of
+    // the eleventh's twin's (7.3%) once dishes listed between dishes and German cakes named by what they are made of
+    // were no one.
+    EXPECT_GE(twelfthOffice.kind(u"organization"_qs).recall(), 0.49);
+    EXPECT_GE(twelfthOffice.kind(u"organization"_qs).precision(), 0.76);
+    EXPECT_GE(seventhValidation.kind(u"organization"_qs).recall(), 0.46);
+    EXPECT_GE(seventhValidation.kind(u"organization"_qs).precision(), 0.77);
+    EXPECT_GE(eleventhOffice.kind(u"organization"_qs).recall(), 0.76);
+    EXPECT_GE(tenthOffice.kind(u"organization"_qs).recall(), 0.78);
+    EXPECT_GE(ninthOffice.kind(u"organization"_qs).recall(), 0.85);
+    EXPECT_GE(sixthValidation.kind(u"organization"_qs).recall(), 0.52);
+    EXPECT_GE(twelfthOffice.overall().f2(), 0.77);
+    EXPECT_GE(seventhValidation.overall().f2(), 0.755);
+    EXPECT_LE(twelfthOffice.lookalikeRateBesideMoney(), 0.055);
+    EXPECT_LE(sixthValidation.lookalikeRateBesideMoney(), 0.07);
     // People in the later sets and their twins: persons found 88.0% at 94.2% precision in the tenth set and 89.6% in
     // its twin once a review signed by a given name and an initial, a client named by a surname, clauses opened by a
     // given name before an adverb and its verb, and Malay names with "binti" were read; then 91.0% and 90.2%, its
@@ -1737,6 +1756,34 @@ TEST(LinuxDetectionQuality, FirmsAndClubsNoListKnowsAreFoundByHowTheyAreNamed)
         { u"Call with Anders Lövgren (Head of Buying, Quellmark Textiles) and Ines (Porto, Portugal).",
             { u"person:Anders Lövgren"_qs, u"organization:Quellmark Textiles"_qs, u"person:Ines"_qs, u"place:Porto"_qs,
                 u"place:Portugal"_qs } },
+        // Named by the role a firm has in its clause, whatever its words: beside the kind of firm it is, owning what
+        // only a firm has, or dealt with as only a firm is. Someone's given name in those slots stays theirs, a town
+        // after "from" stays a town, and a firm one books or pays is named with a common word.
+        { u"Our electrician, Voltaro, comes on Tuesday; our electrician, Margaret, is off.",
+            { u"organization:Voltaro"_qs, u"person:Margaret"_qs } },
+        { u"Lunch came from Saffron Alley, the Persian deli by the station.", { u"organization:Saffron Alley"_qs } },
+        { u"Ask Femi, the café manager, about the order.", { u"person:Femi"_qs } },
+        { u"The menu on Hollowmere Kitchen's site is out of date.", { u"organization:Hollowmere Kitchen"_qs } },
+        { u"Priya's site is down again.", { u"person:Priya"_qs } },
+        { u"Checkout is late because Skyrail changed their API again.", { u"organization:Skyrail"_qs } },
+        { u"Brindleford, whose warehouse flooded, can't ship this week.", { u"organization:Brindleford"_qs } },
+        { u"Quotes from Wrenstock are in the folder; please raise a PO for Tallowmere.",
+            { u"organization:Wrenstock"_qs, u"organization:Tallowmere"_qs } },
+        { u"The quotes from Leeds are in the folder.", { u"place:Leeds"_qs } },
+        { u"The gutters are booked with Clean Sweep on Friday.", { u"organization:Clean Sweep"_qs } },
+        { u"Inventory check is booked with Nazanin at ten.", { u"person:Nazanin"_qs } },
+        { u"Thanks for choosing Brightloom. Tarnwick supplies the chairs.",
+            { u"organization:Brightloom"_qs, u"organization:Tarnwick"_qs } },
+        { u"Subject: Quarterly stock count for the warehouse", {} },
+        // A review's stars, then a dash or a colon and the venue, whose article may open a name of words; a verdict
+        // after the stars names nothing.
+        { u"Review ★★★☆☆ — The Salted Lemon in Frome. Slow but tasty.",
+            { u"organization:The Salted Lemon"_qs, u"place:Frome"_qs } },
+        { u"Review ★★★★☆ — The food was lovely, the room cold.", {} },
+        // "and" after a firm's trade joins two firms; before kin it closes one.
+        { u"Kestle Brewing and Marrowby Design launch a new ale.",
+            { u"organization:Kestle Brewing"_qs, u"organization:Marrowby Design"_qs } },
+        { u"We bought the table from Harrow and Sons.", { u"organization:Harrow and Sons"_qs } },
     });
 }
 
@@ -2008,6 +2055,12 @@ TEST(LinuxDetectionQuality, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Ask Callum McAuley about the build.", { u"person:Callum McAuley"_qs } },
         { u"We book a session with Lumen QA about the test phones.", {} },
         { u"Ask Ffion Reyes about the test plan.", { u"person:Ffion Reyes"_qs } },
+        // What a list of dishes names between two dishes, or at its end beside one, is a dish, though it is someone's
+        // name too; German joins a cake's word to what it is made of. Outside the list the name is someone's.
+        { u"Lunch vote: Caesar Wrap, Waldorf Salad, Reuben or Eggs Benedict?", {} },
+        { u"Waldorf Salad for Reuben and Ama.", { u"person:Reuben"_qs, u"person:Ama"_qs } },
+        { u"Zum Kaffee gibt es Streuselkuchen und Schwarzwälder Kirschtorte.", {} },
+        { u"Zum Kaffee kommen Oma Hilde und Tante Grete.", { u"person:Hilde"_qs, u"person:Grete"_qs } },
     });
 }
 
@@ -2387,20 +2440,4 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Ask Joy Lantern about it; Hope Meadow said yes. Hi Amber Thistle,",
             { u"person:Joy Lantern"_qs, u"person:Hope Meadow"_qs, u"person:Amber Thistle"_qs } },
     });
-}
-
-TEST(LinuxDetectionQuality, ScratchProbe)
-{
-    QFile f(qEnvironmentVariable("PROBE"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return;
-    }
-    const PIIDetector detector(std::make_shared<GazetteerLanguageTagger>(), std::make_shared<Cld2LanguageIdentifier>(),
-        std::make_shared<PatternDataDetector>());
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        std::printf("%s\n", qPrintable(line));
-        for (const DetectedPIIEntity& e : detector.detectAll(line)) {
-            std::printf("    %s «%s»\n", qPrintable(rawValue(e.type)), qPrintable(e.text));
-        }
-    }
 }
