@@ -2292,7 +2292,7 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         // myth or a product lately is no sign, nor is a given name before two common words, which names a firm.
         { u"Lyle Quennell scored twice in the second half.", { u"person:Lyle Quennell"_qs } },
         { u"Loki Quennell scored twice in the second half.", {} },
-        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", {} },
+        { u"Our supplier, Lyle Fresh Produce, has raised its prices.", { u"organization:Lyle Fresh Produce"_qs } },
         // A less common given name the dictionaries hold only with its capital, before an auxiliary, is someone's.
         { u"AOB: Bertram will book the hall for the quiz.", { u"person:Bertram"_qs } },
         { u"Orion launch slipped again.", {} },
