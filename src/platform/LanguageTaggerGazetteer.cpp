@@ -4117,10 +4117,14 @@ private:
             // "Your agent is Verity from Harbourside Lets", "Fen from upstairs left a note", "Nazlı from our Talent
             // team": someone is from a firm, a team or the flat upstairs; what a product is from is a version.
             hypotheses = { { NameTag::personalName, 0.8 } };
-        } else if (n <= 2 && unknownWords && !first.possessive && !last.possessive && !isAcronym(first)
-            && !isStop(first) && noWords(from, j) && !l.neverNames.contains(key(first)) && thanked(from)) {
+        } else if (n <= 2 && !first.possessive && !last.possessive && !isAcronym(first) && !isStop(first)
+            && ((unknownWords && noWords(from, j))
+                || (n == 1 && l.family.contains(joined) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+                    && !l.organizations.contains(joined) && !l.given.contains(joined)))
+            && !l.neverNames.contains(key(first)) && thanked(from)) {
             // "Merci à Rokia pour ses tests", "¡Gracias a Yurena por probarlo!", "Thanks to Tendai for the slides",
-            // "zugewiesen an Veikko": thanks and tasks go to someone; "à Lyon" alone is a town.
+            // "zugewiesen an Veikko", "Thanks to Tolulope": thanks and tasks go to someone, by a name no list knows or
+            // one the lists know only as a surname; "à Lyon" alone is a town.
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (n == 1 && isStop(first)) {
             // A sentence's first word, a weekday, a month.
@@ -8974,7 +8978,9 @@ private:
     bool thanked(qsizetype from) const
     {
         static const WordSet to = wordSet(u"à a to an");
-        static const WordSet thanks = wordSet(u"merci grâce gracias thanks danke grazie obrigado obrigada");
+        // "Grüße an Jurgita", "besos a Nahia", "love to Wren": greetings are sent to someone as thanks are.
+        static const WordSet thanks = wordSet(u"merci grâce gracias thanks danke grazie obrigado obrigada grüße grüsse "
+                                              u"gruß greetings love bises bisous amitiés saludos besos recuerdos");
         if (from < 2 || m_words[from - 1].capitalised || !to.contains(key(m_words[from - 1]))
             || m_words[from].start - m_words[from - 1].writtenEnd != 1
             || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {

@@ -1249,6 +1249,11 @@ TEST(LinuxDetectionQuality, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant
         { u"Merci à Yzalis pour ses tests !", { u"person:Yzalis"_qs } },
         { u"¡Gracias a Anaíde por la ayuda!", { u"person:Anaíde"_qs } },
         { u"Thanks to Oyelaran for the slides.", { u"person:Oyelaran"_qs } },
+        // A name the lists know only as a surname is thanked or greeted as a given name is; a town thanked for its
+        // welcome stays a town.
+        { u"Thanks to Nwosu for the minutes.", { u"person:Nwosu"_qs } },
+        { u"Viele Grüße an Lindqvist und das Team.", { u"person:Lindqvist"_qs } },
+        { u"Thanks to Hastings for a lovely weekend.", { u"place:Hastings"_qs } },
         { u"Bienvenue à Plouzévédé !", { u"place:Plouzévédé"_qs } },
         { u"We moved to Ombersley last spring.", { u"place:Ombersley"_qs } },
         { u"The lamp on Cobbles Walk is out again.", { u"address:Cobbles Walk"_qs } },
