@@ -4322,6 +4322,14 @@ private:
             // "Keoni is chasing them", "Ulvhild left the keys": a name no list knows and no dictionary holds, doing
             // what people do; a common word ("Finance is covering") or a product named with one stays a word.
             hypotheses = { { NameTag::personalName, 0.76 } };
+        } else if (n <= 2 && m_language == english && startsClause(from) && unknownWords && !first.possessive
+            && !last.possessive && noWords(from, j) && !isAcronym(first) && !isAcronym(last) && !isCodeIdentifier(first)
+            && !namesATeam(from, j) && !pronouns().contains(key(first)) && !departments().contains(key(first))
+            && !l.neverNames.contains(key(first)) && !joinsTwoEnglishWords(first) && followedByPastOfSomeone(j - 1)) {
+            // "Chukwudi got the crash rate down", "Ayotunde sorted the quotes": a clause's subject by a name no list
+            // knows and no dictionary holds, before a verb in the past that people do; programs crash, fail and
+            // update, which says nothing of who.
+            hypotheses = { { NameTag::personalName, 0.76 } };
         } else if (n == 2 && startsClause(from) && m_profile->capitalsMarkNames && !first.possessive && !last.possessive
             && noWords(from + 1, j) && !isAcronym(first) && !isAcronym(last)
             && (noWords(from, from + 1) || (l.given.contains(key(first)) && !l.givenWords.contains(key(first))))
@@ -9276,6 +9284,52 @@ private:
             || (k > 0
                 && (closesClause(m_words[k - 1])
                     || (!m_words[k - 1].capitalised && clauses.contains(key(m_words[k - 1])))));
+    }
+
+    /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the past that people
+    /// do: an irregular one of theirs, or a word the English dictionaries hold ending in "-ed", other than what
+    /// programs and machines do too.
+    bool followedByPastOfSomeone(qsizetype k) const
+    {
+        const WordKey next = lowerWordAt(k + 1);
+        if (next.text.isEmpty() || k + 2 > m_words.size()) {
+            return false;
+        }
+        static const WordSet irregular
+            = wordSet(u"got did made took gave brought bought sent told said met spent caught taught thought felt held "
+                      u"led paid sold spoke wrote found kept won lost drove flew rode ran sat stood understood chose "
+                      u"forgot forgave");
+        static const WordSet machines = wordSet(
+            u"crashed failed updated launched released stopped synced loaded deployed rebooted restarted froze expired "
+            u"renewed charged billed flagged blocked logged errored timed uploaded downloaded installed processed "
+            u"declined rejected accepted detected returned raised added removed changed started finished closed opened "
+            u"shipped dropped listed priced rated ranked based named called powered hosted owned backed funded "
+            u"acquired merged lost won ran kept");
+        if (machines.contains(next)) {
+            return false;
+        }
+        if (irregular.contains(next)) {
+            return true;
+        }
+        return next.text.size() >= 5 && next.text.endsWith(u"ed")
+            && (WordDictionary::shipped().spellings(next.hash) & englishWord) != 0;
+    }
+
+    /// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",
+    /// "Mailchimp"): the way products and firms are named, where people's names seldom split so.
+    bool joinsTwoEnglishWords(const Word& w) const
+    {
+        const QStringView word = lower(w);
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto english = [&d](QStringView piece) {
+            return (d.spellings(piece) & englishWord) != 0;
+        };
+        for (qsizetype cut = 3; cut + 3 <= word.size(); ++cut) {
+            if (english(word.first(cut)) && english(word.sliced(cut))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether the word after word `k`, with only a blank between, is one of `peoplesActs`.

@@ -2350,6 +2350,12 @@ TEST(LinuxDetectionQuality, NamesNoDictionaryHoldsAreSomeonesAndCommonWordsAreNo
         { u"Obinna Kaveh won the award; Ferdia Brannagh signed the lease.",
             { u"person:Obinna Kaveh"_qs, u"person:Ferdia Brannagh"_qs } },
         { u"Zorblix Qantor and biscuits are on the shelf.", {} },
+        // Who did what in the past, by a name that is no word, is someone; a program processes, and a name made of
+        // two words is a firm's or a product's.
+        { u"Tavita sorted the rota before lunch.", { u"person:Tavita"_qs } },
+        { u"The rota is done; Nalesoni got the keys from reception.", { u"person:Nalesoni"_qs } },
+        { u"Quorbix processed the refund overnight.", {} },
+        { u"Leafwater delivered the chairs on Monday.", {} },
         { u"Bonnes vacances, Ysée ! Well done, Wiremu", { u"person:Ysée"_qs, u"person:Wiremu"_qs } },
         { u"Great work, Everyone! We shipped the release today, Finance", {} },
         // In English a given name that is also a word, before a common word that is no surname, names a drink, an
