@@ -2100,7 +2100,19 @@ public:
                     || noWords(at, at + 1));
         };
         qsizetype end = k;
-        while (end < m_words.size() && end - k < 3 && nameWord(end)
+        // "tenant Baraka Otieno", "locataire Aune Kettunen": a given name that is also a word of some language, before
+        // a surname that is none, is still the person the role names.
+        const auto wordBeforeSurname = [&](qsizetype at) {
+            const Word& w = m_words[at];
+            return at == k && at + 1 < m_words.size() && w.capitalised && !w.initial && !w.possessive
+                && w.text.size() >= 3 && !isAcronym(w) && !isStop(w) && !isTitle(w) && !l.neverNames.contains(key(w))
+                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w))
+                && !departments().contains(key(w)) && !isCodeIdentifier(w) && !isSuffix(w) && !isHeadWord(w)
+                && joinable(m_text, w.writtenEnd, m_words[at + 1].start) && nameWord(at + 1)
+                && !m_words[at + 1].possessive && (l.family.contains(key(m_words[at + 1])) || noWords(at + 1, at + 2))
+                && !isSuffix(m_words[at + 1]) && !isHeadWord(m_words[at + 1]);
+        };
+        while (end < m_words.size() && end - k < 3 && (nameWord(end) || wordBeforeSurname(end))
             && (end == k || joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start))) {
             if (m_words[end].possessive) {
                 return k;

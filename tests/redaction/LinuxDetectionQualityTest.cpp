@@ -2285,6 +2285,10 @@ TEST(LinuxDetectionQuality, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre
         { u"Bail signé, locataire Tuulikki Haapanen, entrée le 1er mars.",
             { u"person:Tuulikki Haapanen"_qs, u"date:1er mars"_qs } },
         { u"The tenant Fairview Lettings manages the block.", { u"organization:Fairview Lettings"_qs } },
+        // A given name that is also a word, before a surname that is none, after the role: the person still.
+        { u"Deposit returned to tenant Fidelity Mwangi on Friday.", { u"person:Fidelity Mwangi"_qs } },
+        { u"Contrat signé par la locataire Aube Kallunki.", { u"person:Aube Kallunki"_qs } },
+        { u"Our client Portal Services emailed again.", { u"organization:Portal Services"_qs } },
         { u"Their admin Portal needs a reset.", {} },
         { u"Write to Silver Birch Lodge at bookings@silverbirch.co.uk.",
             { u"organization:Silver Birch Lodge"_qs, u"email:bookings@silverbirch.co.uk"_qs } },
